@@ -1,0 +1,95 @@
+#include "database/sqlite/connection.h"
+
+#include "database/sqlite/database_error.h"
+#include "database/sqlite/korvane_extension.h"
+
+#include <sqlite3.h>
+
+namespace korvane {
+
+void Connection::Closer::operator()(sqlite3* handle) const
+{
+    sqlite3_close_v2(handle);
+}
+
+Connection::Connection(const QString& path, OpenMode mode)
+    : m_path(path)
+{
+    registerKorvaneExtension();
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    switch (mode) {
+    case OpenMode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
+    m_handle.reset(raw);
+    if (rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(raw, rc, QStringLiteral("open %1").arg(path));
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_update_hook(raw, &Connection::onUpdate, this);
+    sqlite3_commit_hook(raw, &Connection::onCommit, this);
+    sqlite3_rollback_hook(raw, &Connection::onRollback, this);
+}
+
+Connection::~Connection() = default;
+
+void Connection::execute(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_handle.get(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(m_handle.get(), rc, sql);
+}
+
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_handle.get()) == 0;
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_handle.get());
+}
+
+void Connection::onUpdate(void* self, int operation, const char* database, const char* table, long long)
+{
+    auto* connection = static_cast<Connection*>(self);
+    if (qstrcmp(database, "main") != 0)
+        return;
+    if (connection->m_triggerTargets.contains(QByteArray::fromRawData(table, int(qstrlen(table)))))
+        ++connection->m_triggerTargetWrites;
+    if (!connection->m_updateHook)
+        return;
+    const RowOperation kind = operation == SQLITE_INSERT ? RowOperation::Insert
+        : operation == SQLITE_DELETE                     ? RowOperation::Delete
+                                                         : RowOperation::Update;
+    connection->m_updateHook(kind, QString::fromUtf8(table));
+}
+
+int Connection::onCommit(void* self)
+{
+    auto* connection = static_cast<Connection*>(self);
+    ++connection->m_transactionSerial;
+    if (connection->m_commitHook)
+        connection->m_commitHook();
+    return 0;
+}
+
+void Connection::onRollback(void* self)
+{
+    auto* connection = static_cast<Connection*>(self);
+    ++connection->m_transactionSerial;
+    if (connection->m_rollbackHook)
+        connection->m_rollbackHook();
+}
+
+} // namespace korvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace korvane {
+
+enum class RowOperation { Insert, Update, Delete };
+
+// One SQLite connection. Opening runs the Korvane extension (PRAGMAs, Unicode
+// lower()/upper()); the connection belongs to the thread that uses it.
+class Connection
+{
+public:
+    enum class OpenMode { ReadWriteCreate, ReadWrite, ReadOnly };
+
+    explicit Connection(const QString& path, OpenMode mode = OpenMode::ReadWriteCreate);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return m_handle.get(); }
+    QString path() const { return m_path; }
+
+    // Runs one or more statements without results.
+    void execute(const QString& sql);
+
+    bool inTransaction() const;
+    qint64 lastInsertRowId() const;
+
+    // Counts up on every commit and rollback: code that caches something per
+    // transaction compares it to know when the transaction has ended.
+    quint64 transactionSerial() const { return m_transactionSerial; }
+
+    // Rows written by triggers into these tables count as rows changed by the
+    // statement that fired them (SQLite itself reports 0 for INSTEAD OF triggers).
+    void setTriggerTargets(const QSet<QByteArray>& tables) { m_triggerTargets = tables; }
+    quint64 triggerTargetWrites() const { return m_triggerTargetWrites; }
+
+    using UpdateHook = std::function<void(RowOperation, const QString& table)>;
+    void setUpdateHook(UpdateHook hook) { m_updateHook = std::move(hook); }
+    void setCommitHook(std::function<void()> hook) { m_commitHook = std::move(hook); }
+    void setRollbackHook(std::function<void()> hook) { m_rollbackHook = std::move(hook); }
+
+    // Used by Transaction to join nested scopes into the outermost one.
+    int& transactionDepth() { return m_transactionDepth; }
+    bool& rollbackOnly() { return m_rollbackOnly; }
+
+private:
+    struct Closer
+    {
+        void operator()(sqlite3* handle) const;
+    };
+
+    static void onUpdate(void* self, int operation, const char* database, const char* table, long long rowId);
+    static int onCommit(void* self);
+    static void onRollback(void* self);
+
+    std::unique_ptr<sqlite3, Closer> m_handle;
+    QString m_path;
+    QSet<QByteArray> m_triggerTargets;
+    quint64 m_triggerTargetWrites = 0;
+    quint64 m_transactionSerial = 0;
+    UpdateHook m_updateHook;
+    std::function<void()> m_commitHook;
+    std::function<void()> m_rollbackHook;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+} // namespace korvane

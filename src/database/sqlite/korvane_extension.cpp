@@ -1,0 +1,59 @@
+#include "database/sqlite/korvane_extension.h"
+
+#include <QDebug>
+#include <QString>
+
+#include <mutex>
+#include <sqlite3.h>
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* kConnectionPragmas[] = {
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA synchronous = NORMAL",
+    "PRAGMA busy_timeout = 30000",
+    "PRAGMA journal_size_limit = 6291456",
+};
+
+template<QString (QString::*Fold)() const &>
+void foldCase(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const QByteArray folded = (QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])).*Fold)().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+int korvaneExtensionEntry(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    for (const char* pragma : kConnectionPragmas) {
+        // A read-only or in-memory file cannot switch to WAL; that is no reason to
+        // refuse the connection.
+        char* error = nullptr;
+        if (sqlite3_exec(db, pragma, nullptr, nullptr, &error) != SQLITE_OK)
+            qWarning() << "connection pragma failed:" << pragma << (error ? error : "");
+        sqlite3_free(error);
+    }
+    // SQLite's built-in lower()/upper() fold ASCII only; Cyrillic names must match too.
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, &foldCase<&QString::toLower>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, &foldCase<&QString::toUpper>, nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void registerKorvaneExtension()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&korvaneExtensionEntry));
+    });
+}
+
+} // namespace korvane

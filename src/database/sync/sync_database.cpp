@@ -1,0 +1,372 @@
+#include "database/sync/sync_database.h"
+
+#include "database/sqlite/database_error.h"
+#include "database/sqlite/sql_identifier.h"
+#include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
+#include "database/sync/sync_view_sql.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <sqlite3.h>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kLayerVersion = 1;
+const QString kStoragePrefix = QStringLiteral("sync_data__");
+
+// Per-connection state of sync_tx_id(): all queue entries of one transaction share
+// one id, the next free one when the transaction wrote its first entry.
+struct TransactionIdState
+{
+    Connection* connection = nullptr;
+    bool valid = false;
+    quint64 serial = 0;
+    qint64 transactionId = 0;
+};
+
+void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
+    if (!state->valid || state->serial != state->connection->transactionSerial()) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3* db = sqlite3_context_db_handle(context);
+        int rc = sqlite3_prepare_v2(db, "SELECT IFNULL(MAX(tx_id), 0) + 1 FROM sync_crud", -1, &query, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(query);
+        if (rc != SQLITE_ROW) {
+            sqlite3_finalize(query);
+            sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
+            return;
+        }
+        state->transactionId = sqlite3_column_int64(query, 0);
+        sqlite3_finalize(query);
+        state->serial = state->connection->transactionSerial();
+        state->valid = true;
+    }
+    sqlite3_result_int64(context, state->transactionId);
+}
+
+std::optional<QString> objectType(Connection& connection, const QString& name)
+{
+    Statement query(connection, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?1 LIMIT 1"));
+    query.bind(1, name);
+    if (!query.step())
+        return std::nullopt;
+    return query.text(0);
+}
+
+std::optional<QString> metaValue(Connection& connection, const QString& key)
+{
+    Statement query(connection, QStringLiteral("SELECT value FROM sync_meta WHERE key = ?1"));
+    query.bind(1, key);
+    if (!query.step())
+        return std::nullopt;
+    return query.text(0);
+}
+
+void setMetaValue(Connection& connection, const QString& key, const QString& value)
+{
+    Statement write(connection, QStringLiteral("INSERT OR REPLACE INTO sync_meta (key, value) VALUES (?1, ?2)"));
+    write.bind(1, key);
+    write.bind(2, value);
+    write.execute();
+}
+
+QSet<QString> storageColumns(Connection& connection, const QString& storageTable)
+{
+    Statement query(connection, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    query.bind(1, storageTable);
+    QSet<QString> names;
+    while (query.step())
+        names.insert(query.text(0));
+    return names;
+}
+
+SqlValue toSqlValue(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return SqlValue(value.toBool());
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)))
+            return SqlValue(qint64(number));
+        return SqlValue(number);
+    }
+    case QJsonValue::String:
+        return SqlValue(value.toString());
+    case QJsonValue::Array:
+        return SqlValue(QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)));
+    case QJsonValue::Object:
+        return SqlValue(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)));
+    default:
+        return {};
+    }
+}
+
+CrudEntry::Op parseOp(const QString& op)
+{
+    if (op == QLatin1String("PATCH"))
+        return CrudEntry::Op::Patch;
+    if (op == QLatin1String("DELETE"))
+        return CrudEntry::Op::Delete;
+    return CrudEntry::Op::Put;
+}
+
+} // namespace
+
+QString CrudEntry::opName(Op op)
+{
+    switch (op) {
+    case Op::Patch:
+        return QStringLiteral("PATCH");
+    case Op::Delete:
+        return QStringLiteral("DELETE");
+    case Op::Put:
+        break;
+    }
+    return QStringLiteral("PUT");
+}
+
+void installSyncFunctions(Connection& connection)
+{
+    auto* state = new TransactionIdState{&connection};
+    const int rc = sqlite3_create_function_v2(
+        connection.handle(), "sync_tx_id", 0, SQLITE_UTF8, state, &transactionIdFunction, nullptr, nullptr,
+        [](void* p) { delete static_cast<TransactionIdState*>(p); });
+    if (rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(connection.handle(), rc, QStringLiteral("register sync_tx_id"));
+}
+
+QString SyncDatabase::storageTableName(const QString& table)
+{
+    return kStoragePrefix + table;
+}
+
+SyncDatabase::SyncDatabase(std::unique_ptr<Connection> connection, const SyncSchema& schema)
+    : m_connection(std::move(connection))
+    , m_schema(schema)
+{
+    for (const SyncTable& table : m_schema.tables)
+        m_viewForStorage.insert(storageTableName(table.name), table.name);
+}
+
+SyncDatabase::~SyncDatabase() = default;
+
+std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const SyncSchema& schema)
+{
+    auto connection = std::make_unique<Connection>(path);
+    installSyncFunctions(*connection);
+    std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
+    database->prepareFile();
+    database->installHooks();
+    return database;
+}
+
+std::unique_ptr<Connection> SyncDatabase::openWorkerConnection() const
+{
+    auto connection = std::make_unique<Connection>(m_connection->path(), Connection::OpenMode::ReadWrite);
+    installSyncFunctions(*connection);
+    QSet<QByteArray> targets;
+    for (const QString& storage : m_viewForStorage.keys())
+        targets.insert(storage.toUtf8());
+    connection->setTriggerTargets(targets);
+    return connection;
+}
+
+void SyncDatabase::prepareFile()
+{
+    Connection& connection = *m_connection;
+    Transaction transaction(connection);
+    connection.execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT);"
+        "CREATE TABLE IF NOT EXISTS sync_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL,"
+        " op TEXT NOT NULL, table_name TEXT NOT NULL, row_id TEXT NOT NULL, data TEXT)"));
+
+    const int storedVersion = metaValue(connection, QStringLiteral("layer_version")).value_or(QStringLiteral("0")).toInt();
+    if (storedVersion > kLayerVersion) {
+        throw DatabaseError(SQLITE_CANTOPEN,
+                            QStringLiteral("the sync storage was written by a newer version (%1)").arg(storedVersion));
+    }
+    setMetaValue(connection, QStringLiteral("layer_version"), QString::number(kLayerVersion));
+
+    const QString fingerprint = m_schema.fingerprint();
+    const bool schemaChanged = metaValue(connection, QStringLiteral("schema")) != fingerprint;
+    for (const SyncTable& table : m_schema.tables)
+        prepareTable(table, schemaChanged);
+    setMetaValue(connection, QStringLiteral("schema"), fingerprint);
+    transaction.commit();
+}
+
+void SyncDatabase::prepareTable(const SyncTable& table, bool rebuildViews)
+{
+    Connection& connection = *m_connection;
+    const QString storage = storageTableName(table.name);
+    connection.execute(SyncViewSql::storageTable(table));
+    const QSet<QString> existing = storageColumns(connection, storage);
+    for (const SyncColumn& column : table.columns) {
+        if (!existing.contains(column.name))
+            connection.execute(SyncViewSql::addStorageColumn(table, column));
+    }
+    for (const QString& index : SyncViewSql::storageIndexes(table))
+        connection.execute(index);
+
+    const std::optional<QString> type = objectType(connection, table.name);
+    if (type == QLatin1String("table")) {
+        // A real table under a synced name holds rows nobody else has: keep it.
+        qWarning() << "sync: a real table stands under the synced name" << table.name << "- it gets no view";
+        return;
+    }
+    if (type && type != QLatin1String("view")) {
+        qWarning() << "sync: a" << *type << "stands under the synced name" << table.name << "- it gets no view";
+        return;
+    }
+    if (type == QLatin1String("view")) {
+        Statement query(connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1"));
+        query.bind(1, table.name);
+        const bool ours = query.step() && query.text(0).contains(quoteIdentifier(storage));
+        if (!ours) {
+            qWarning() << "sync: a foreign view stands under the synced name" << table.name << "- left alone";
+            return;
+        }
+        bool triggersPresent = true;
+        for (const QString& trigger : SyncViewSql::triggerNames(table))
+            triggersPresent = triggersPresent && objectType(connection, trigger) == QLatin1String("trigger");
+        if (!rebuildViews && triggersPresent) {
+            m_views.insert(table.name);
+            return;
+        }
+        connection.execute(QStringLiteral("DROP VIEW %1").arg(quoteIdentifier(table.name)));
+    }
+    connection.execute(SyncViewSql::view(table));
+    for (const QString& trigger : SyncViewSql::triggers(table))
+        connection.execute(trigger);
+    m_views.insert(table.name);
+}
+
+void SyncDatabase::installHooks()
+{
+    QSet<QByteArray> targets;
+    for (const QString& storage : m_viewForStorage.keys())
+        targets.insert(storage.toUtf8());
+    m_connection->setTriggerTargets(targets);
+    m_connection->setUpdateHook([this](RowOperation, const QString& table) { onRowWritten(table); });
+    m_connection->setCommitHook([this] { onCommit(); });
+    m_connection->setRollbackHook([this] { m_pending.clear(); });
+}
+
+void SyncDatabase::onRowWritten(const QString& table)
+{
+    if (const auto view = m_viewForStorage.constFind(table); view != m_viewForStorage.cend()) {
+        m_pending.insert(*view);
+        return;
+    }
+    if (table.startsWith(QLatin1String("sync_")) || table.startsWith(QLatin1String("sqlite_")))
+        return;
+    m_pending.insert(table);
+}
+
+void SyncDatabase::onCommit()
+{
+    // Runs inside SQLite's commit: nothing may touch the connection here, so the
+    // report goes out from the event loop.
+    if (m_pending.isEmpty())
+        return;
+    QStringList tables(m_pending.cbegin(), m_pending.cend());
+    tables.sort();
+    m_pending.clear();
+    m_committed.append(tables);
+    if (m_flushScheduled)
+        return;
+    m_flushScheduled = true;
+    QMetaObject::invokeMethod(this, &SyncDatabase::flushCommitted, Qt::QueuedConnection);
+}
+
+void SyncDatabase::flushCommitted()
+{
+    m_flushScheduled = false;
+    const QList<QStringList> committed = std::exchange(m_committed, {});
+    for (const QStringList& tables : committed)
+        Q_EMIT tablesUpdated(tables);
+}
+
+std::optional<CrudBatch> SyncDatabase::nextCrudBatch(int limit)
+{
+    Statement query(*m_connection, QStringLiteral(
+        "SELECT id, tx_id, op, table_name, row_id, data FROM sync_crud ORDER BY id LIMIT ?1"));
+    query.bind(1, qint64(limit) + 1);
+    CrudBatch batch;
+    while (query.step()) {
+        if (batch.entries.size() == limit) {
+            batch.hasMore = true;
+            break;
+        }
+        CrudEntry entry;
+        entry.clientId = query.integer(0);
+        entry.transactionId = query.integer(1);
+        entry.op = parseOp(query.text(2));
+        entry.table = query.text(3);
+        entry.id = query.text(4);
+        if (!query.isNull(5))
+            entry.data = QJsonDocument::fromJson(query.text(5).toUtf8()).object();
+        batch.entries.append(entry);
+    }
+    if (batch.entries.isEmpty())
+        return std::nullopt;
+    return batch;
+}
+
+void SyncDatabase::complete(const CrudBatch& batch)
+{
+    if (batch.entries.isEmpty())
+        return;
+    // A batch is always the oldest entries, so everything up to its last one is it.
+    Statement remove(*m_connection, QStringLiteral("DELETE FROM sync_crud WHERE id <= ?1"));
+    remove.bind(1, batch.entries.last().clientId);
+    remove.execute();
+}
+
+qint64 SyncDatabase::pendingUploadCount()
+{
+    Statement query(*m_connection, QStringLiteral("SELECT COUNT(*) FROM sync_crud"));
+    query.step();
+    return query.integer(0);
+}
+
+void SyncDatabase::applyDownloadedRows(const QList<DownloadedRow>& rows)
+{
+    Transaction transaction(*m_connection);
+    for (const DownloadedRow& row : rows) {
+        const SyncTable* table = m_schema.table(row.table);
+        if (!table) {
+            qWarning() << "sync: downloaded row for an unknown table" << row.table << "skipped";
+            continue;
+        }
+        const QString storage = quoteIdentifier(storageTableName(table->name));
+        if (!row.data) {
+            Statement remove(*m_connection, QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?1").arg(storage));
+            remove.bind(1, row.id);
+            remove.execute();
+            continue;
+        }
+        const QStringList columns = table->columnNames();
+        QStringList placeholders;
+        for (int i = 0; i <= columns.size(); ++i)
+            placeholders << QStringLiteral("?%1").arg(i + 1);
+        Statement write(*m_connection, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                           .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
+                                                placeholders.join(QLatin1String(", "))));
+        write.bind(1, row.id);
+        for (int i = 0; i < columns.size(); ++i)
+            write.bind(i + 2, toSqlValue(row.data->value(columns.at(i))));
+        write.execute();
+    }
+    transaction.commit();
+}
+
+} // namespace korvane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "database/sqlite/connection.h"
+#include "database/sync/crud_entry.h"
+#include "database/sync/sync_schema.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+
+namespace korvane {
+
+// The local half of the offline sync layer. It owns the database file: every synced
+// table is a view under its own name over an internal storage table, and INSTEAD OF
+// triggers turn each write through the view into a storage write plus one entry of
+// the upload queue. Rows downloaded from the server go to the storage directly and
+// queue nothing. After each commit the changed tables (view names) are reported.
+class SyncDatabase : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Creates or opens the file and brings storage, views and triggers up to date.
+    // Throws DatabaseError.
+    static std::unique_ptr<SyncDatabase> open(const QString& path, const SyncSchema& schema);
+    ~SyncDatabase() override;
+
+    Connection& connection() { return *m_connection; }
+    const SyncSchema& schema() const { return m_schema; }
+    QString path() const { return m_connection->path(); }
+
+    // Synced tables presented as views; a table name that already stood as a real
+    // table when the file was opened is kept as it is and is not listed.
+    bool hasView(const QString& table) const { return m_views.contains(table); }
+
+    // The oldest queued writes, at most `limit`; nullopt when nothing is queued.
+    std::optional<CrudBatch> nextCrudBatch(int limit = 100);
+    // Removes exactly the entries of the batch from the queue.
+    void complete(const CrudBatch& batch);
+    qint64 pendingUploadCount();
+
+    // Writes rows received from the server without queueing them; one transaction.
+    void applyDownloadedRows(const QList<DownloadedRow>& rows);
+
+    // A second connection on the same file, for work off the UI thread. It can
+    // write through the views (its writes queue like any other).
+    std::unique_ptr<Connection> openWorkerConnection() const;
+
+    static QString storageTableName(const QString& table);
+
+Q_SIGNALS:
+    // Once per commit that changed rows, the view or table names it touched, sorted.
+    void tablesUpdated(const QStringList& tables);
+
+private:
+    SyncDatabase(std::unique_ptr<Connection> connection, const SyncSchema& schema);
+
+    void prepareFile();
+    void prepareTable(const SyncTable& table, bool rebuildViews);
+    void installHooks();
+    void onRowWritten(const QString& table);
+    void onCommit();
+    void flushCommitted();
+
+    std::unique_ptr<Connection> m_connection;
+    SyncSchema m_schema;
+    QSet<QString> m_views;
+    QHash<QString, QString> m_viewForStorage;
+    QSet<QString> m_pending;
+    QList<QStringList> m_committed;
+    bool m_flushScheduled = false;
+};
+
+// Registers the SQL functions the sync triggers call on a connection.
+void installSyncFunctions(Connection& connection);
+
+} // namespace korvane

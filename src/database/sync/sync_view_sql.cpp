@@ -1,0 +1,153 @@
+#include "database/sync/sync_view_sql.h"
+
+#include "database/sqlite/sql_identifier.h"
+#include "database/sync/sync_database.h"
+
+namespace korvane {
+
+namespace {
+
+QString sqlType(SyncColumnType type)
+{
+    switch (type) {
+    case SyncColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case SyncColumnType::Real:
+        return QStringLiteral("REAL");
+    case SyncColumnType::Text:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString storage(const SyncTable& table)
+{
+    return quoteIdentifier(SyncDatabase::storageTableName(table.name));
+}
+
+QString triggerName(const QString& kind, const SyncTable& table)
+{
+    return QStringLiteral("sync_%1__%2").arg(kind, table.name);
+}
+
+QString queueInsert(const QString& op, const SyncTable& table, const QString& rowId, const QString& data)
+{
+    return QStringLiteral("INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) SELECT sync_tx_id(), %1, %2, %3, %4")
+        .arg(quoteLiteral(op), quoteLiteral(table.name), rowId, data);
+}
+
+QString allColumnsJson(const SyncTable& table)
+{
+    QStringList pairs;
+    for (const SyncColumn& column : table.columns)
+        pairs << quoteLiteral(column.name) + QStringLiteral(", NEW.") + quoteIdentifier(column.name);
+    return QStringLiteral("json_object(") + pairs.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+QString changedCondition(const SyncColumn& column)
+{
+    const QString name = quoteIdentifier(column.name);
+    return QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(name);
+}
+
+QString changedColumnsJson(const SyncTable& table)
+{
+    QStringList selects;
+    for (const SyncColumn& column : table.columns) {
+        selects << QStringLiteral("SELECT %1 AS k, NEW.%2 AS v WHERE %3")
+                       .arg(quoteLiteral(column.name), quoteIdentifier(column.name), changedCondition(column));
+    }
+    return QStringLiteral("(SELECT json_group_object(k, v) FROM (") + selects.join(QLatin1String(" UNION ALL "))
+        + QStringLiteral("))");
+}
+
+QString anyColumnChanged(const SyncTable& table)
+{
+    QStringList conditions;
+    for (const SyncColumn& column : table.columns)
+        conditions << changedCondition(column);
+    return conditions.join(QLatin1String(" OR "));
+}
+
+} // namespace
+
+namespace SyncViewSql {
+
+QString storageTable(const SyncTable& table)
+{
+    QStringList columns{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
+    for (const SyncColumn& column : table.columns)
+        columns << quoteIdentifier(column.name) + QLatin1Char(' ') + sqlType(column.type);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(storage(table), columns.join(QLatin1String(", ")));
+}
+
+QString addStorageColumn(const SyncTable& table, const SyncColumn& column)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(storage(table), quoteIdentifier(column.name), sqlType(column.type));
+}
+
+QStringList storageIndexes(const SyncTable& table)
+{
+    // Index names are global to the file, so each is qualified by its storage table.
+    QStringList statements;
+    for (const SyncIndex& index : table.indexes) {
+        const QString name = SyncDatabase::storageTableName(table.name) + QStringLiteral("__") + index.name;
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(quoteIdentifier(name), storage(table), quoteIdentifiers(index.columns));
+    }
+    return statements;
+}
+
+QString view(const SyncTable& table)
+{
+    const QString columns = quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames());
+    return QStringLiteral("CREATE VIEW %1 (%2) AS SELECT %2 FROM %3").arg(quoteIdentifier(table.name), columns, storage(table));
+}
+
+QStringList triggerNames(const SyncTable& table)
+{
+    return {triggerName(QStringLiteral("insert"), table), triggerName(QStringLiteral("update"), table),
+            triggerName(QStringLiteral("delete"), table)};
+}
+
+QStringList triggers(const SyncTable& table)
+{
+    const QStringList names = triggerNames(table);
+    const QString viewName = quoteIdentifier(table.name);
+    const QString allColumns = quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames());
+    const QString newValues = quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames(), QStringLiteral("NEW."));
+
+    // OR IGNORE / OR REPLACE on the view carry over to the storage insert, so the
+    // queue entry is written only when the storage insert really changed a row.
+    const QString insert = QStringLiteral(
+        "CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 FOR EACH ROW BEGIN "
+        "INSERT INTO %3 (%4) VALUES (%5); "
+        "%6 WHERE changes() > 0; END")
+        .arg(quoteIdentifier(names[0]), viewName, storage(table), allColumns, newValues,
+             queueInsert(QStringLiteral("PUT"), table, QStringLiteral("NEW.\"id\""), allColumnsJson(table)));
+
+    QStringList assignments;
+    for (const SyncColumn& column : table.columns)
+        assignments << QStringLiteral("%1 = NEW.%1").arg(quoteIdentifier(column.name));
+    const QString update = QStringLiteral(
+        "CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 FOR EACH ROW BEGIN "
+        "SELECT RAISE(ABORT, 'the id of a synced row cannot change') WHERE NEW.\"id\" IS NOT OLD.\"id\"; "
+        "UPDATE %3 SET %4 WHERE \"id\" = OLD.\"id\"; "
+        "%5 WHERE %6; END")
+        .arg(quoteIdentifier(names[1]), viewName, storage(table), assignments.join(QLatin1String(", ")),
+             queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), changedColumnsJson(table)),
+             anyColumnChanged(table));
+
+    const QString remove = QStringLiteral(
+        "CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 FOR EACH ROW BEGIN "
+        "DELETE FROM %3 WHERE \"id\" = OLD.\"id\"; "
+        "%4 WHERE changes() > 0; END")
+        .arg(quoteIdentifier(names[2]), viewName, storage(table),
+             queueInsert(QStringLiteral("DELETE"), table, QStringLiteral("OLD.\"id\""), QStringLiteral("NULL")));
+
+    return {insert, update, remove};
+}
+
+} // namespace SyncViewSql
+
+} // namespace korvane

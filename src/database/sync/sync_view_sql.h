@@ -1,0 +1,22 @@
+#pragma once
+
+#include "database/sync/sync_schema.h"
+
+#include <QStringList>
+
+namespace korvane {
+
+// The DDL that presents one synced table as a view over its storage, with the
+// triggers that write the storage and the upload queue.
+namespace SyncViewSql {
+
+QString storageTable(const SyncTable& table);
+QString addStorageColumn(const SyncTable& table, const SyncColumn& column);
+QStringList storageIndexes(const SyncTable& table);
+QString view(const SyncTable& table);
+QStringList triggers(const SyncTable& table);
+QStringList triggerNames(const SyncTable& table);
+
+} // namespace SyncViewSql
+
+} // namespace korvane
