@@ -20,7 +20,8 @@ constexpr int kLayerVersion = 1;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
 
 // Per-connection state of sync_tx_id(): all queue entries of one transaction share
-// one id, the next free one when the transaction wrote its first entry.
+// one id, the queue position its first entry takes. Read from the AUTOINCREMENT
+// sequence, so it costs one lookup whatever the length of the queue.
 struct TransactionIdState
 {
     Connection* connection = nullptr;
@@ -35,7 +36,7 @@ void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
     if (!state->valid || state->serial != state->connection->transactionSerial()) {
         sqlite3_stmt* query = nullptr;
         sqlite3* db = sqlite3_context_db_handle(context);
-        int rc = sqlite3_prepare_v2(db, "SELECT IFNULL(MAX(tx_id), 0) + 1 FROM sync_crud", -1, &query, nullptr);
+        int rc = sqlite3_prepare_v2(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1, &query, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(query);
         if (rc != SQLITE_ROW) {

@@ -1,0 +1,97 @@
+// Cost of writing through a synced view (storage row + upload-queue entry) against
+// the same insert into a plain table, and of opening a file with 10,000 tasks.
+#include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
+#include "database/sync/sync_database.h"
+#include "database/uuid.h"
+#include "features/sync/domain/power_sync_schema.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace korvane;
+
+namespace {
+
+constexpr int kExistingRows = 10'000;
+
+const QString kColumns = QStringLiteral("id, title, priority, is_completed, is_archived, sort_order, created_at, updated_at, revision");
+const QString kValues = QStringLiteral("?1, ?2, 4, 0, 0, 0, 1700000000000, 1700000000000, 1");
+
+void insertTask(Connection& connection, const QString& table)
+{
+    Statement insert(connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, kColumns, kValues));
+    insert.bind(1, newUuid());
+    insert.bind(2, QStringLiteral("Позвонить в банк"));
+    insert.execute();
+}
+
+void fill(Connection& connection, const QString& table)
+{
+    Transaction tx(connection);
+    for (int i = 0; i < kExistingRows; ++i)
+        insertTask(connection, table);
+    tx.commit();
+}
+
+void BM_InsertThroughSyncedView(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    fill(sync->connection(), QStringLiteral("tasks"));
+    for (auto _ : state)
+        insertTask(sync->connection(), QStringLiteral("tasks"));
+}
+BENCHMARK(BM_InsertThroughSyncedView)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertIntoPlainTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    Connection& connection = sync->connection();
+    connection.execute(QStringLiteral(
+        "CREATE TABLE plain_tasks (id TEXT PRIMARY KEY NOT NULL, title TEXT, note TEXT, due_date INTEGER,"
+        " deadline INTEGER, reminder_at INTEGER, ends_at INTEGER, recurrence_rule TEXT, project_id TEXT,"
+        " section_id TEXT, priority INTEGER, is_completed INTEGER, is_archived INTEGER, sort_order INTEGER,"
+        " created_at INTEGER, updated_at INTEGER, completed_at INTEGER, deleted_at INTEGER, user_id TEXT,"
+        " assignee_user_id TEXT, location TEXT, fee_amount INTEGER, fee_currency TEXT, revision INTEGER,"
+        " updated_by_user_id TEXT);"
+        "CREATE INDEX plain_user ON plain_tasks (user_id); CREATE INDEX plain_project ON plain_tasks (project_id);"
+        "CREATE INDEX plain_section ON plain_tasks (section_id); CREATE INDEX plain_due ON plain_tasks (due_date);"
+        "CREATE INDEX plain_assignee ON plain_tasks (assignee_user_id); CREATE INDEX plain_archived ON plain_tasks (is_archived);"));
+    fill(connection, QStringLiteral("plain_tasks"));
+    for (auto _ : state)
+        insertTask(connection, QStringLiteral("plain_tasks"));
+}
+BENCHMARK(BM_InsertIntoPlainTable)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenFileToFirstQuery(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.sqlite"));
+    {
+        auto sync = SyncDatabase::open(path, powerSyncSchema());
+        fill(sync->connection(), QStringLiteral("tasks"));
+    }
+    for (auto _ : state) {
+        auto sync = SyncDatabase::open(path, powerSyncSchema());
+        Statement query(sync->connection(), QStringLiteral(
+            "SELECT id, title FROM tasks WHERE deleted_at IS NULL AND is_archived = 0 AND is_completed = 0"
+            " ORDER BY priority, due_date, sort_order, created_at DESC LIMIT 50"));
+        benchmark::DoNotOptimize(query.step());
+    }
+}
+BENCHMARK(BM_OpenFileToFirstQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,143 @@
+#include "database/sqlite/connection.h"
+#include "database/sqlite/database_error.h"
+#include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace korvane {
+namespace {
+
+class SqliteLayerTest : public testing::Test
+{
+protected:
+    SqliteLayerTest() { db.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v)")); }
+
+    qint64 count()
+    {
+        Statement query(db, QStringLiteral("SELECT COUNT(*) FROM t"));
+        query.step();
+        return query.integer(0);
+    }
+
+    Connection db{QStringLiteral(":memory:")};
+};
+
+TEST_F(SqliteLayerTest, BoundValuesComeBackWithTheirTypes)
+{
+    const QList<SqlValue> values{SqlValue(), SqlValue(qint64(9'007'199'254'740'993LL)), SqlValue(-2.5),
+                                 SqlValue(QStringLiteral("Задача ✓")), SqlValue(QByteArray("\x00\x01", 2))};
+    for (const SqlValue& value : values) {
+        Statement insert(db, QStringLiteral("INSERT INTO t (v) VALUES (?1)"));
+        insert.bind(1, value);
+        EXPECT_EQ(insert.execute(), 1);
+        Statement read(db, QStringLiteral("SELECT v FROM t WHERE id = ?1"));
+        read.bind(1, db.lastInsertRowId());
+        ASSERT_TRUE(read.step());
+        EXPECT_EQ(read.value(0), value);
+    }
+}
+
+TEST_F(SqliteLayerTest, ErrorsCarryTheExtendedCodeAndMessage)
+{
+    Statement insert(db, QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+    insert.execute();
+    Statement duplicate(db, QStringLiteral("INSERT INTO t (id) VALUES (1)"));
+    try {
+        duplicate.execute();
+        FAIL() << "expected a constraint error";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.extendedCode(), SQLITE_CONSTRAINT_PRIMARYKEY);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("UNIQUE")));
+    }
+    EXPECT_THROW(Statement(db, QStringLiteral("SELEC nonsense")), DatabaseError);
+}
+
+TEST_F(SqliteLayerTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction tx(db);
+        db.execute(QStringLiteral("INSERT INTO t (v) VALUES (1)"));
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        Transaction tx(db);
+        db.execute(QStringLiteral("INSERT INTO t (v) VALUES (1)"));
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(SqliteLayerTest, NestedTransactionsJoinTheOutermost)
+{
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            EXPECT_FALSE(inner.isOutermost());
+            db.execute(QStringLiteral("INSERT INTO t (v) VALUES (1)"));
+            inner.commit();
+            EXPECT_TRUE(db.inTransaction()) << "an inner commit must not end the outer transaction";
+        }
+        // Leaving without commit rolls back the inner work as well.
+    }
+    EXPECT_EQ(count(), 0);
+
+    // An inner scope abandoned by an exception someone caught poisons the outer commit.
+    Transaction outer(db);
+    db.execute(QStringLiteral("INSERT INTO t (v) VALUES (2)"));
+    try {
+        Transaction inner(db);
+        throw std::runtime_error("boom");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_THROW(outer.commit(), DatabaseError);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(SqliteLayerTest, HooksReportWritesCommitsAndRollbacks)
+{
+    QStringList written;
+    int commits = 0;
+    int rollbacks = 0;
+    db.setUpdateHook([&](RowOperation, const QString& table) { written << table; });
+    db.setCommitHook([&] { ++commits; });
+    db.setRollbackHook([&] { ++rollbacks; });
+
+    db.execute(QStringLiteral("INSERT INTO t (v) VALUES (1)"));
+    EXPECT_EQ(written, QStringList{QStringLiteral("t")});
+    EXPECT_EQ(commits, 1);
+    {
+        Transaction tx(db);
+        db.execute(QStringLiteral("DELETE FROM t"));
+    }
+    EXPECT_EQ(rollbacks, 1);
+}
+
+TEST(KorvaneExtensionTest, EveryConnectionRunsThePragmasAndFoldsCyrillic)
+{
+    test::TempDatabaseDir dir;
+    Connection db(dir.path());
+    const auto pragma = [&](const char* name) {
+        Statement query(db, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        query.step();
+        return query.value(0).toText();
+    };
+    EXPECT_EQ(pragma("journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(pragma("synchronous"), QStringLiteral("1"));
+    EXPECT_EQ(pragma("busy_timeout"), QStringLiteral("30000"));
+    EXPECT_EQ(pragma("journal_size_limit"), QStringLiteral("6291456"));
+
+    Statement fold(db, QStringLiteral("SELECT lower(?1), upper(?1), lower(NULL)"));
+    fold.bind(1, QStringLiteral("Ёлка РАБОТА Straße"));
+    ASSERT_TRUE(fold.step());
+    EXPECT_EQ(fold.text(0), QStringLiteral("ёлка работа straße"));
+    EXPECT_EQ(fold.text(1), QStringLiteral("ЁЛКА РАБОТА STRASSE"));
+    EXPECT_TRUE(fold.isNull(2));
+}
+
+} // namespace
+} // namespace korvane

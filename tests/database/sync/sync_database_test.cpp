@@ -1,0 +1,244 @@
+#include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
+#include "database/sync/sync_database.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class SyncDatabaseTest : public testing::Test
+{
+protected:
+    SyncDatabaseTest()
+        : sync(SyncDatabase::open(dir.path(), powerSyncSchema()))
+    {
+    }
+
+    qint64 run(const QString& sql, const QList<SqlValue>& values = {})
+    {
+        Statement statement(sync->connection(), sql);
+        statement.bindAll(values);
+        return statement.execute();
+    }
+
+    QList<CrudEntry> queue()
+    {
+        const auto batch = sync->nextCrudBatch(1000);
+        return batch ? batch->entries : QList<CrudEntry>{};
+    }
+
+    void insertLabel(const QString& id, const QString& name)
+    {
+        run(QStringLiteral("INSERT INTO labels (id, name, color) VALUES (?1, ?2, '#ff0000')"), {id, name});
+    }
+
+    test::TempDatabaseDir dir;
+    std::unique_ptr<SyncDatabase> sync;
+};
+
+TEST_F(SyncDatabaseTest, NewFileHasOneViewPerSyncedTableAndLeavesUserVersionAlone)
+{
+    Statement views(sync->connection(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"));
+    QStringList names;
+    while (views.step())
+        names << views.text(0);
+    QStringList expected = powerSyncSchema().tableNames();
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 19);
+
+    Statement version(sync->connection(), QStringLiteral("PRAGMA user_version"));
+    version.step();
+    EXPECT_EQ(version.integer(0), 0);
+}
+
+TEST_F(SyncDatabaseTest, EachWriteQueuesOneEntryOfTheRightKind)
+{
+    insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+    EXPECT_EQ(run(QStringLiteral("UPDATE labels SET name = 'Работа' WHERE id = 'l1'")), 1);
+    EXPECT_EQ(run(QStringLiteral("DELETE FROM labels WHERE id = 'l1'")), 1);
+
+    const QList<CrudEntry> entries = queue();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].op, CrudEntry::Op::Put);
+    EXPECT_EQ(entries[0].table, QStringLiteral("labels"));
+    EXPECT_EQ(entries[0].id, QStringLiteral("l1"));
+    EXPECT_EQ(entries[0].data->value(QStringLiteral("name")).toString(), QStringLiteral("Дом"));
+    EXPECT_TRUE(entries[0].data->contains(QStringLiteral("user_id")));
+    EXPECT_EQ(entries[0].data->size(), 5) << "PUT carries every column but id";
+
+    EXPECT_EQ(entries[1].op, CrudEntry::Op::Patch);
+    EXPECT_EQ(*entries[1].data, (QJsonObject{{QStringLiteral("name"), QStringLiteral("Работа")}}));
+
+    EXPECT_EQ(entries[2].op, CrudEntry::Op::Delete);
+    EXPECT_FALSE(entries[2].data.has_value());
+    EXPECT_LT(entries[0].clientId, entries[1].clientId);
+    EXPECT_NE(entries[0].transactionId, entries[1].transactionId);
+}
+
+TEST_F(SyncDatabaseTest, WritesOfOneTransactionShareTheTransactionId)
+{
+    Transaction tx(sync->connection());
+    insertLabel(QStringLiteral("a"), QStringLiteral("A"));
+    insertLabel(QStringLiteral("b"), QStringLiteral("B"));
+    tx.commit();
+    insertLabel(QStringLiteral("c"), QStringLiteral("C"));
+    const QList<CrudEntry> entries = queue();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].transactionId, entries[1].transactionId);
+    EXPECT_NE(entries[1].transactionId, entries[2].transactionId);
+}
+
+TEST_F(SyncDatabaseTest, NoOpWritesQueueNothing)
+{
+    insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+    sync->complete(*sync->nextCrudBatch());
+
+    EXPECT_EQ(run(QStringLiteral("INSERT OR IGNORE INTO labels (id, name) VALUES ('l1', 'Другое')")), 0);
+    EXPECT_EQ(run(QStringLiteral("UPDATE labels SET name = 'Дом' WHERE id = 'l1'")), 1) << "rows matched count, as for tables";
+    EXPECT_EQ(run(QStringLiteral("DELETE FROM labels WHERE id = 'missing'")), 0);
+    EXPECT_TRUE(queue().isEmpty());
+
+    Statement name(sync->connection(), QStringLiteral("SELECT name FROM labels WHERE id = 'l1'"));
+    ASSERT_TRUE(name.step());
+    EXPECT_EQ(name.text(0), QStringLiteral("Дом"));
+}
+
+TEST_F(SyncDatabaseTest, ChangedRowCountsThroughViews)
+{
+    for (int i = 0; i < 5; ++i)
+        insertLabel(QStringLiteral("l%1").arg(i), QStringLiteral("n%1").arg(i));
+    EXPECT_EQ(run(QStringLiteral("UPDATE labels SET color = '#000000' WHERE name IN ('n1', 'n2', 'n3')")), 3);
+    EXPECT_EQ(run(QStringLiteral("DELETE FROM labels WHERE name <> 'n0'")), 4);
+}
+
+TEST_F(SyncDatabaseTest, RollbackQueuesAndReportsNothing)
+{
+    QSignalSpy reports(sync.get(), &SyncDatabase::tablesUpdated);
+    {
+        Transaction tx(sync->connection());
+        insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+    }
+    test::drainEvents();
+    EXPECT_TRUE(queue().isEmpty());
+    EXPECT_EQ(reports.count(), 0);
+}
+
+TEST_F(SyncDatabaseTest, ReportsViewNamesOncePerCommit)
+{
+    QSignalSpy reports(sync.get(), &SyncDatabase::tablesUpdated);
+    {
+        Transaction tx(sync->connection());
+        insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+        run(QStringLiteral("INSERT INTO tasks (id, title) VALUES ('t1', 'Купить')"));
+        run(QStringLiteral("UPDATE tasks SET title = 'Купить хлеб'"));
+        tx.commit();
+    }
+    EXPECT_EQ(reports.count(), 0) << "reported from the event loop, never inside the commit";
+    test::drainEvents();
+    ASSERT_EQ(reports.count(), 1);
+    EXPECT_EQ(reports.at(0).at(0).toStringList(), (QStringList{QStringLiteral("labels"), QStringLiteral("tasks")}));
+}
+
+TEST_F(SyncDatabaseTest, BatchesAreOldestFirstAndCompleteRemovesExactlyThem)
+{
+    for (int i = 0; i < 5; ++i)
+        insertLabel(QStringLiteral("l%1").arg(i), QStringLiteral("n"));
+    const auto first = sync->nextCrudBatch(2);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->hasMore);
+    EXPECT_EQ(first->entries[0].id, QStringLiteral("l0"));
+    EXPECT_EQ(first->entries[1].id, QStringLiteral("l1"));
+
+    insertLabel(QStringLiteral("late"), QStringLiteral("n")); // written while the batch uploads
+    sync->complete(*first);
+    EXPECT_EQ(sync->pendingUploadCount(), 4);
+    const auto rest = sync->nextCrudBatch(10);
+    ASSERT_TRUE(rest);
+    EXPECT_FALSE(rest->hasMore);
+    EXPECT_EQ(rest->entries.first().id, QStringLiteral("l2"));
+    EXPECT_EQ(rest->entries.last().id, QStringLiteral("late"));
+    sync->complete(*rest);
+    EXPECT_FALSE(sync->nextCrudBatch());
+}
+
+TEST_F(SyncDatabaseTest, DownloadedRowsQueueNothingButAreReported)
+{
+    QSignalSpy reports(sync.get(), &SyncDatabase::tablesUpdated);
+    sync->applyDownloadedRows({
+        {QStringLiteral("tasks"), QStringLiteral("t1"),
+         QJsonObject{{QStringLiteral("title"), QStringLiteral("С сервера")}, {QStringLiteral("priority"), 2},
+                     {QStringLiteral("is_completed"), false}}},
+        {QStringLiteral("projects"), QStringLiteral("p1"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Дом")}}},
+        {QStringLiteral("projects"), QStringLiteral("p1"), std::nullopt},
+        {QStringLiteral("no_such_table"), QStringLiteral("x"), QJsonObject{}},
+    });
+    EXPECT_TRUE(queue().isEmpty());
+
+    Statement task(sync->connection(), QStringLiteral("SELECT title, priority, is_completed, note FROM tasks WHERE id = 't1'"));
+    ASSERT_TRUE(task.step());
+    EXPECT_EQ(task.text(0), QStringLiteral("С сервера"));
+    EXPECT_EQ(task.value(1), SqlValue(qint64(2)));
+    EXPECT_EQ(task.value(2), SqlValue(qint64(0)));
+    EXPECT_TRUE(task.isNull(3));
+
+    test::drainEvents();
+    ASSERT_EQ(reports.count(), 1);
+    EXPECT_EQ(reports.at(0).at(0).toStringList(), (QStringList{QStringLiteral("projects"), QStringLiteral("tasks")}));
+}
+
+TEST_F(SyncDatabaseTest, ReopeningKeepsRowsQueueAndViews)
+{
+    insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+    sync.reset();
+    sync = SyncDatabase::open(dir.path(), powerSyncSchema());
+    Statement label(sync->connection(), QStringLiteral("SELECT name FROM labels"));
+    ASSERT_TRUE(label.step());
+    EXPECT_EQ(label.text(0), QStringLiteral("Дом"));
+    EXPECT_EQ(sync->pendingUploadCount(), 1);
+    insertLabel(QStringLiteral("l2"), QStringLiteral("Работа"));
+    EXPECT_EQ(sync->pendingUploadCount(), 2);
+}
+
+TEST(SyncDatabaseSchemaTest, SchemaChangeAddsColumnsAndKeepsRows)
+{
+    test::TempDatabaseDir dir;
+    SyncSchema schema{{{QStringLiteral("notes"), {{QStringLiteral("body"), SyncColumnType::Text}}, {}}}};
+    {
+        auto sync = SyncDatabase::open(dir.path(), schema);
+        sync->connection().execute(QStringLiteral("INSERT INTO notes (id, body) VALUES ('n1', 'старое')"));
+    }
+    schema.tables[0].columns.append({QStringLiteral("pinned"), SyncColumnType::Integer});
+    schema.tables[0].indexes.append({QStringLiteral("pinned"), {QStringLiteral("pinned")}});
+    auto sync = SyncDatabase::open(dir.path(), schema);
+    sync->connection().execute(QStringLiteral("UPDATE notes SET pinned = 1"));
+    Statement row(sync->connection(), QStringLiteral("SELECT body, pinned FROM notes"));
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.text(0), QStringLiteral("старое"));
+    EXPECT_EQ(row.integer(1), 1);
+    EXPECT_EQ(sync->nextCrudBatch()->entries.last().data, (QJsonObject{{QStringLiteral("pinned"), 1}}));
+}
+
+TEST(SyncDatabaseSchemaTest, RealTableUnderASyncedNameIsKeptWithoutView)
+{
+    test::TempDatabaseDir dir;
+    {
+        Connection raw(dir.path());
+        raw.execute(QStringLiteral("CREATE TABLE habits (id TEXT PRIMARY KEY, name TEXT); INSERT INTO habits VALUES ('h', 'Бег')"));
+    }
+    auto sync = SyncDatabase::open(dir.path(), powerSyncSchema());
+    EXPECT_FALSE(sync->hasView(QStringLiteral("habits")));
+    EXPECT_TRUE(sync->hasView(QStringLiteral("tasks")));
+    Statement row(sync->connection(), QStringLiteral("SELECT name FROM habits"));
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.text(0), QStringLiteral("Бег"));
+}
+
+} // namespace
+} // namespace korvane
