@@ -1,0 +1,23 @@
+#pragma once
+
+namespace korvane {
+
+class KorvaneDatabase;
+
+// Owns the queries and write rules of its tables; runs them on the database it
+// belongs to.
+class LabelDao
+{
+public:
+    explicit LabelDao(KorvaneDatabase& database)
+        : m_db(database)
+    {
+    }
+
+    KorvaneDatabase& attachedDatabase() const { return m_db; }
+
+private:
+    KorvaneDatabase& m_db;
+};
+
+} // namespace korvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "database/async_value.h"
+
+#include <QDebug>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+
+namespace korvane {
+
+// A query that runs again whenever one of the tables it reads is reported changed.
+// Runs are coalesced: many changes in one event-loop turn give one run.
+class LiveQueryBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LiveQueryBase(QSet<QString> tables);
+
+    const QSet<QString>& tables() const { return m_tables; }
+    bool reads(const QSet<QString>& changed) const { return m_tables.intersects(changed); }
+    // Schedules one run in the next event-loop turn.
+    void invalidate();
+    int runCount() const { return m_runCount; }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    virtual void run() = 0;
+
+private:
+    void runScheduled();
+
+    QSet<QString> m_tables;
+    bool m_scheduled = false;
+    int m_runCount = 0;
+};
+
+template<typename T>
+class LiveQuery : public LiveQueryBase
+{
+public:
+    LiveQuery(QSet<QString> tables, std::function<T()> query)
+        : LiveQueryBase(std::move(tables))
+        , m_query(std::move(query))
+    {
+    }
+
+    const AsyncValue<T>& value() const { return m_value; }
+
+protected:
+    void run() override
+    {
+        try {
+            m_value = AsyncValue<T>::data(m_query());
+        } catch (const std::exception& error) {
+            qWarning() << "live query failed:" << error.what();
+            m_value = AsyncValue<T>::error(QString::fromUtf8(error.what()));
+        }
+        Q_EMIT changed();
+    }
+
+private:
+    std::function<T()> m_query;
+    AsyncValue<T> m_value = AsyncValue<T>::loading();
+};
+
+} // namespace korvane

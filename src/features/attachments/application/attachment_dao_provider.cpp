@@ -1,0 +1,10 @@
+#include "features/attachments/application/attachment_dao_provider.h"
+
+#include "database/korvane_database.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+const Provider<AttachmentDao*> attachmentDaoProvider{"attachmentDaoProvider", [](ProviderScope& scope) { return &scope.read(databaseProvider)->attachmentDao(); }};
+
+} // namespace korvane

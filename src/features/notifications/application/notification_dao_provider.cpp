@@ -1,0 +1,10 @@
+#include "features/notifications/application/notification_dao_provider.h"
+
+#include "database/korvane_database.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+const Provider<NotificationDao*> notificationDaoProvider{"notificationDaoProvider", [](ProviderScope& scope) { return &scope.read(databaseProvider)->notificationDao(); }};
+
+} // namespace korvane

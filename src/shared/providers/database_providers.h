@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shared/providers/provider_scope.h"
+
+namespace korvane {
+
+class KorvaneDatabase;
+class SyncDatabase;
+class TaskDao;
+class ProjectDao;
+class SectionDao;
+class LabelDao;
+class CheckItemDao;
+class ProfileDao;
+class HabitDao;
+class MentionDao;
+class MembersDao;
+class PinnedInfoDao;
+class FilterDao;
+class CommentDao;
+class ActivityLogDao;
+class TaskConflictDao;
+
+// The window's database; only an override at the root gives it.
+extern const Provider<KorvaneDatabase*> databaseProvider;
+// The sync layer's database, or nullptr when the window runs without sync.
+extern const Provider<SyncDatabase*> powerSyncProvider;
+
+extern const Provider<TaskDao*> taskDaoProvider;
+extern const Provider<ProjectDao*> projectDaoProvider;
+extern const Provider<SectionDao*> sectionDaoProvider;
+extern const Provider<LabelDao*> labelDaoProvider;
+extern const Provider<CheckItemDao*> checkItemDaoProvider;
+extern const Provider<ProfileDao*> profileDaoProvider;
+extern const Provider<HabitDao*> habitDaoProvider;
+extern const Provider<MentionDao*> mentionDaoProvider;
+extern const Provider<MembersDao*> membersDaoProvider;
+extern const Provider<PinnedInfoDao*> pinnedInfoDaoProvider;
+extern const Provider<FilterDao*> filterDaoProvider;
+extern const Provider<CommentDao*> commentDaoProvider;
+extern const Provider<ActivityLogDao*> activityLogDaoProvider;
+extern const Provider<TaskConflictDao*> taskConflictDaoProvider;
+
+} // namespace korvane
