@@ -2,7 +2,7 @@
 
 #include <QDebug>
 #include <QFuture>
-#include <QtFuture>
+#include <QUnhandledException>
 
 #include <exception>
 #include <optional>
@@ -18,6 +18,12 @@ inline void logBestEffortFailure(const std::exception_ptr& failure)
     try {
         if (failure)
             std::rethrow_exception(failure);
+    } catch (const QUnhandledException& e) {
+        // QtConcurrent wraps what a worker threw; log the original.
+        if (e.exception())
+            logBestEffortFailure(e.exception());
+        else
+            qWarning() << "best-effort job failed with an unhandled exception";
     } catch (const std::exception& e) {
         qWarning() << "best-effort job failed:" << e.what();
     } catch (...) {
@@ -64,6 +70,10 @@ auto tryBestEffortSync(Action&& action)
 // The asynchronous form: the action returns a QFuture<T>. A failure thrown at once,
 // carried by the future, or a cancelled future all end in an empty result, so the
 // returned future never fails. A QFuture<void> action yields a QFuture<void>.
+//
+// The continuation takes the finished future and reads it inside try/catch rather
+// than chaining onFailed(): on Qt 6.4 cancelling a future that has a then().onFailed()
+// chain attached crashes.
 template<typename Action>
 auto tryBestEffort(Action&& action)
 {
@@ -79,8 +89,14 @@ auto tryBestEffort(Action&& action)
             detail::logBestEffortFailure(std::current_exception());
             return QtFuture::makeReadyFuture();
         }
-        return started.then([] {})
-            .onFailed([] { detail::logBestEffortFailure(std::current_exception()); })
+        return started
+            .then([](QFuture<void> finished) {
+                try {
+                    finished.waitForFinished(); // rethrows what the job threw
+                } catch (...) {
+                    detail::logBestEffortFailure(std::current_exception());
+                }
+            })
             .onCanceled([] {});
     } else {
         QFuture<T> started;
@@ -90,10 +106,14 @@ auto tryBestEffort(Action&& action)
             detail::logBestEffortFailure(std::current_exception());
             return QtFuture::makeReadyFuture(std::optional<T>());
         }
-        return started.then([](T value) { return std::optional<T>(std::move(value)); })
-            .onFailed([] {
-                detail::logBestEffortFailure(std::current_exception());
-                return std::optional<T>();
+        return started
+            .then([](QFuture<T> finished) {
+                try {
+                    return std::optional<T>(finished.result());
+                } catch (...) {
+                    detail::logBestEffortFailure(std::current_exception());
+                    return std::optional<T>();
+                }
             })
             .onCanceled([] { return std::optional<T>(); });
     }
