@@ -1,11 +1,23 @@
 #include "app/main_window.h"
+#include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "shared/providers/database_providers.h"
+#include "shared/util/user_facing_error.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
+
+namespace {
+
+void showStartupFailure(const QString& message)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("Korvane"), message);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,17 +28,28 @@ int main(int argc, char* argv[])
     using namespace korvane;
     std::unique_ptr<SyncDatabase> syncDatabase;
     std::unique_ptr<QueryConnection> connection;
+    std::unique_ptr<KorvaneDatabase> database;
     try {
         syncDatabase = bootstrapPowerSync(powerSyncSchema());
         connection = openKorvaneConnection(*syncDatabase);
+        database = std::make_unique<KorvaneDatabase>(*connection);
+        // Bring the file to the current schema before the first screen reads it.
+        database->connection();
+    } catch (const UserFacingError& error) {
+        qCritical() << "start-up: the database was refused:" << error.what();
+        showStartupFailure(error.message());
+        return 1;
     } catch (const std::exception& error) {
         qCritical() << "start-up: cannot open the database:" << error.what();
-        QMessageBox::critical(nullptr, QStringLiteral("Korvane"),
-                              QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
+        showStartupFailure(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
         return 1;
     }
 
-    MainWindow window(*connection);
+    ProviderScope scope;
+    scope.overrideWithValue(powerSyncProvider, syncDatabase.get());
+    scope.overrideWithValue(databaseProvider, database.get());
+
+    MainWindow window(scope);
     window.show();
     return QApplication::exec();
 }

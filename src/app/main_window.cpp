@@ -1,22 +1,20 @@
 #include "app/main_window.h"
 
-#include "database/query_connection.h"
-#include "database/sync/sync_database.h"
+#include "shared/providers/database_providers.h"
 
 #include <QLabel>
 
 namespace korvane {
 
-MainWindow::MainWindow(QueryConnection& connection, QWidget* parent)
+MainWindow::MainWindow(ProviderScope& scope, QWidget* parent)
     : QMainWindow(parent)
-    , m_connection(connection)
+    , m_scope(scope)
 {
     setWindowTitle(QStringLiteral("Korvane"));
     resize(1100, 720);
     auto* placeholder = new QLabel(QStringLiteral("Korvane"), this);
     placeholder->setObjectName(QStringLiteral("placeholder"));
     placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setToolTip(connection.syncDatabase().path());
     setCentralWidget(placeholder);
 }
 

@@ -4,17 +4,17 @@
 
 namespace korvane {
 
-class QueryConnection;
+class ProviderScope;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QueryConnection& connection, QWidget* parent = nullptr);
+    explicit MainWindow(ProviderScope& scope, QWidget* parent = nullptr);
 
 private:
-    QueryConnection& m_connection;
+    ProviderScope& m_scope;
 };
 
 } // namespace korvane

@@ -95,11 +95,16 @@ void KorvaneDatabase::ensureOpen()
 {
     if (m_open || m_opening)
         return;
+    // The migration runs once per database object: after a failure every later
+    // statement fails the same way, and the next start tries again.
+    if (m_openFailure)
+        std::rethrow_exception(m_openFailure);
     m_opening = true;
     try {
         KorvaneMigration(*this, m_connection.connection()).run();
     } catch (...) {
         m_opening = false;
+        m_openFailure = std::current_exception();
         throw;
     }
     m_opening = false;
@@ -137,7 +142,7 @@ qint64 KorvaneDatabase::customStatement(const QString& sql, const QList<SqlValue
     Statement statement(connection(), sql);
     statement.bindAll(arguments);
     const qint64 changed = statement.execute();
-    if (!updates.isEmpty())
+    if (changed > 0 && !updates.isEmpty())
         markTablesUpdated(updates);
     return changed;
 }
@@ -148,14 +153,26 @@ void KorvaneDatabase::markTablesUpdated(const QList<TableUpdate>& updates)
         m_pendingUpdates.append(updates);
         return;
     }
+    rememberOwnWrites(updates);
     notify(propagateWrites(updates));
+}
+
+void KorvaneDatabase::rememberOwnWrites(const QList<TableUpdate>& updates)
+{
+    QSet<QString> written;
+    for (const TableUpdate& update : updates)
+        written.insert(update.table);
+    for (const QString& table : written)
+        ++m_ownWritesToBeReported[table];
 }
 
 void KorvaneDatabase::afterCommit(bool outermost)
 {
     if (!outermost || m_pendingUpdates.isEmpty())
         return;
-    notify(propagateWrites(std::exchange(m_pendingUpdates, {})));
+    const QList<TableUpdate> updates = std::exchange(m_pendingUpdates, {});
+    rememberOwnWrites(updates);
+    notify(propagateWrites(updates));
 }
 
 void KorvaneDatabase::notify(const QSet<QString>& tables)
@@ -168,7 +185,19 @@ void KorvaneDatabase::notify(const QSet<QString>& tables)
 
 void KorvaneDatabase::onSyncTablesUpdated(const QStringList& tables)
 {
-    notify(QSet<QString>(tables.cbegin(), tables.cend()));
+    // The sync layer reports every commit, ours included. Ours were announced already
+    // (with the propagation rules), so only what someone else wrote goes on.
+    QSet<QString> foreign;
+    for (const QString& table : tables) {
+        auto own = m_ownWritesToBeReported.find(table);
+        if (own == m_ownWritesToBeReported.end()) {
+            foreign.insert(table);
+            continue;
+        }
+        if (--own.value() == 0)
+            m_ownWritesToBeReported.erase(own);
+    }
+    notify(foreign);
 }
 
 QString KorvaneDatabase::selectSql(const TableInfo& table, const QString& clause) const

@@ -35,6 +35,7 @@
 
 #include <QObject>
 
+#include <exception>
 #include <memory>
 
 namespace korvane {
@@ -260,6 +261,7 @@ Q_SIGNALS:
 private:
     void ensureOpen();
     void afterCommit(bool outermost);
+    void rememberOwnWrites(const QList<TableUpdate>& updates);
     void notify(const QSet<QString>& tables);
     void onSyncTablesUpdated(const QStringList& tables);
     QString selectSql(const TableInfo& table, const QString& clause) const;
@@ -272,7 +274,10 @@ private:
     QueryStore m_queries;
     bool m_open = false;
     bool m_opening = false;
+    std::exception_ptr m_openFailure;
     QList<TableUpdate> m_pendingUpdates;
+    // Commits of ours the sync layer has yet to report, per table.
+    QHash<QString, int> m_ownWritesToBeReported;
 
 #define KORVANE_TABLE_MEMBER(Class, field, sql) mutable std::unique_ptr<Class> m_##field;
     KORVANE_SCHEMA_TABLES(KORVANE_TABLE_MEMBER)

@@ -16,7 +16,7 @@ QDateTime DateTimeMillisConverter::fromSql(qint64 millis)
 {
     if (millis > kMaxMillis || millis < -kMaxMillis)
         throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("stored date-time %1 is out of range").arg(millis));
-    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC).toLocalTime();
+    return QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime);
 }
 
 qint64 nowMillis()

@@ -4,6 +4,7 @@
 #include "database/schema/column_info.h"
 #include "database/schema/row_read_error.h"
 #include "database/sqlite/sql_value.h"
+#include "database/sqlite/statement.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,6 +24,7 @@ struct FieldCodec<QString>
 {
     static constexpr ColumnKind kind = ColumnKind::Text;
     static QString fromSql(const SqlValue& value) { return value.toText(); }
+    static QString fromStatement(const Statement& statement, int column) { return statement.text(column); }
     static SqlValue toSql(const QString& value) { return SqlValue(value); }
     static QString text(const QString& value) { return value; }
 };
@@ -41,6 +43,10 @@ struct FieldCodec<qint64>
             throw RowReadError(RowReadError::Kind::Format, QStringLiteral("not an integer: %1").arg(value.toText()));
         return parsed;
     }
+    static qint64 fromStatement(const Statement& statement, int column)
+    {
+        return statement.isInteger(column) ? statement.integer(column) : fromSql(statement.value(column));
+    }
     static SqlValue toSql(qint64 value) { return SqlValue(value); }
     static QString text(qint64 value) { return QString::number(value); }
 };
@@ -50,6 +56,7 @@ struct FieldCodec<double>
 {
     static constexpr ColumnKind kind = ColumnKind::Real;
     static double fromSql(const SqlValue& value) { return value.toReal(); }
+    static double fromStatement(const Statement& statement, int column) { return fromSql(statement.value(column)); }
     static SqlValue toSql(double value) { return SqlValue(value); }
     static QString text(double value)
     {
@@ -65,6 +72,10 @@ struct FieldCodec<bool>
 {
     static constexpr ColumnKind kind = ColumnKind::Boolean;
     static bool fromSql(const SqlValue& value) { return value.toInteger() != 0; }
+    static bool fromStatement(const Statement& statement, int column)
+    {
+        return statement.isInteger(column) ? statement.integer(column) != 0 : fromSql(statement.value(column));
+    }
     static SqlValue toSql(bool value) { return SqlValue(qint64(value ? 1 : 0)); }
     static QString text(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 };
@@ -74,6 +85,10 @@ struct FieldCodec<QDateTime>
 {
     static constexpr ColumnKind kind = ColumnKind::DateTime;
     static QDateTime fromSql(const SqlValue& value) { return DateTimeMillisConverter::fromSql(FieldCodec<qint64>::fromSql(value)); }
+    static QDateTime fromStatement(const Statement& statement, int column)
+    {
+        return DateTimeMillisConverter::fromSql(FieldCodec<qint64>::fromStatement(statement, column));
+    }
     static SqlValue toSql(const QDateTime& value) { return SqlValue(DateTimeMillisConverter::toSql(value)); }
     static QString text(const QDateTime& value) { return dateTimeText(value); }
 };
@@ -100,6 +115,12 @@ struct FieldCodec<std::optional<T>>
         if (value.isNull())
             return std::nullopt;
         return FieldCodec<T>::fromSql(value);
+    }
+    static std::optional<T> fromStatement(const Statement& statement, int column)
+    {
+        if (statement.isNull(column))
+            return std::nullopt;
+        return FieldCodec<T>::fromStatement(statement, column);
     }
     static SqlValue toSql(const std::optional<T>& value) { return value ? FieldCodec<T>::toSql(*value) : SqlValue(); }
     static QString text(const std::optional<T>& value) { return value ? FieldCodec<T>::text(*value) : QStringLiteral("null"); }

@@ -33,6 +33,7 @@ struct ColumnDef
 {
     ColumnInfo info;
     void (*read)(Entry&, const SqlValue&) = nullptr;
+    void (*readStatement)(Entry&, const Statement&, int column) = nullptr;
     SqlValue (*entryValue)(const Entry&) = nullptr;
     QString (*entryText)(const Entry&) = nullptr;
     bool (*isPresent)(const Companion&) = nullptr;
@@ -95,6 +96,13 @@ auto makeColumn(const QString& sqlName, const QString& fieldName)
         }
         entry.*EntryField = Codec::fromSql(value);
     };
+    column.readStatement = [](Entry& entry, const Statement& statement, int index) {
+        if constexpr (!IsOptional<Field>::value) {
+            if (statement.isNull(index))
+                throw RowReadError(RowReadError::Kind::NullValue, QStringLiteral("NULL in a non-null column"));
+        }
+        entry.*EntryField = Codec::fromStatement(statement, index);
+    };
     column.entryValue = [](const Entry& entry) { return Codec::toSql(entry.*EntryField); };
     column.entryText = [](const Entry& entry) { return Codec::text(entry.*EntryField); };
     column.isPresent = [](const Companion& companion) { return (companion.*CompanionField).isPresent(); };
@@ -148,8 +156,14 @@ public:
     Entry readRow(const Statement& statement, int first = 0) const
     {
         Entry entry;
-        for (int i = 0; i < m_columns.size(); ++i)
-            readColumn(entry, m_columns.at(i), statement.value(first + i));
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const Column& column = m_columns.at(i);
+            try {
+                column.readStatement(entry, statement, first + i);
+            } catch (const RowReadError& error) {
+                throw located(error, column);
+            }
+        }
         return entry;
     }
 
@@ -280,9 +294,14 @@ private:
         try {
             column.read(entry, value);
         } catch (const RowReadError& error) {
-            throw RowReadError(error.kind(), QStringLiteral("%1.%2: %3").arg(actualTableName(), column.info.sqlName,
-                                                                              QString::fromUtf8(error.what())));
+            throw located(error, column);
         }
+    }
+
+    RowReadError located(const RowReadError& error, const Column& column) const
+    {
+        return RowReadError(error.kind(), QStringLiteral("%1.%2: %3").arg(actualTableName(), column.info.sqlName,
+                                                                         QString::fromUtf8(error.what())));
     }
 
     QString m_entryName;

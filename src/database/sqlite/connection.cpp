@@ -39,7 +39,36 @@ Connection::Connection(const QString& path, OpenMode mode)
     sqlite3_rollback_hook(raw, &Connection::onRollback, this);
 }
 
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    for (sqlite3_stmt* statement : std::as_const(m_statementCache))
+        sqlite3_finalize(statement);
+}
+
+sqlite3_stmt* Connection::acquireStatement(const QString& sql)
+{
+    if (sqlite3_stmt* cached = m_statementCache.take(sql))
+        return cached;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_handle.get(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &statement, nullptr);
+    if (rc != SQLITE_OK)
+        throw DatabaseError::fromConnection(m_handle.get(), rc, sql);
+    return statement;
+}
+
+void Connection::releaseStatement(const QString& sql, sqlite3_stmt* statement)
+{
+    constexpr int kMaxCachedStatements = 200;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (m_statementCache.size() >= kMaxCachedStatements || m_statementCache.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    m_statementCache.insert(sql, statement);
+}
 
 void Connection::execute(const QString& sql)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -8,6 +9,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace korvane {
 
@@ -48,6 +50,11 @@ public:
     void setCommitHook(std::function<void()> hook) { m_commitHook = std::move(hook); }
     void setRollbackHook(std::function<void()> hook) { m_rollbackHook = std::move(hook); }
 
+    // Prepared statements are kept per SQL text and reused: preparing a write on a
+    // synced view compiles its triggers, which costs far more than running it.
+    sqlite3_stmt* acquireStatement(const QString& sql);
+    void releaseStatement(const QString& sql, sqlite3_stmt* statement);
+
     // Used by Transaction to join nested scopes into the outermost one.
     int& transactionDepth() { return m_transactionDepth; }
     bool& rollbackOnly() { return m_rollbackOnly; }
@@ -63,6 +70,7 @@ private:
     static void onRollback(void* self);
 
     std::unique_ptr<sqlite3, Closer> m_handle;
+    QHash<QString, sqlite3_stmt*> m_statementCache;
     QString m_path;
     QSet<QByteArray> m_triggerTargets;
     quint64 m_triggerTargetWrites = 0;

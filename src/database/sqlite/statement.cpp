@@ -11,15 +11,12 @@ Statement::Statement(Connection& connection, const QString& sql)
     : m_connection(connection)
     , m_sql(sql)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(connection.handle(), utf8.constData(), int(utf8.size()), &m_statement, nullptr);
-    if (rc != SQLITE_OK)
-        throw DatabaseError::fromConnection(connection.handle(), rc, sql);
+    m_statement = connection.acquireStatement(sql);
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    m_connection.releaseStatement(m_sql, m_statement);
 }
 
 void Statement::bind(int index, const SqlValue& value)
@@ -128,6 +125,11 @@ SqlValue Statement::value(int column) const
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+bool Statement::isInteger(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
 }
 
 qint64 Statement::integer(int column) const

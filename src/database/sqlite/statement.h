@@ -35,6 +35,7 @@ public:
     QString columnTableName(int column) const;
     SqlValue value(int column) const;
     bool isNull(int column) const;
+    bool isInteger(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;

@@ -1,0 +1,184 @@
+#include "database/daos/task_dao.h"
+#include "shared/providers/database_providers.h"
+#include "support/database_fixture.h"
+
+#include <QSignalSpy>
+
+namespace korvane {
+namespace {
+
+class KorvaneDatabaseTest : public test::DatabaseFixture
+{
+protected:
+    void addTask(const QString& id, const QString& title)
+    {
+        db().insert(db().tasks(), TasksCompanion::insert(id, title));
+    }
+
+    std::shared_ptr<LiveQuery<QStringList>> watchTitles()
+    {
+        return db().watch<QStringList>({QStringLiteral("tasks")}, [this] {
+            QStringList titles;
+            for (const TaskEntry& task : db().select(db().tasks(), QStringLiteral("ORDER BY title")))
+                titles << task.title;
+            return titles;
+        });
+    }
+};
+
+TEST(WritePropagationTest, DeletesWidenTransitivelyAndOtherKindsDoNot)
+{
+    using Kind = TableUpdate::Kind;
+    struct Case
+    {
+        const char* name;
+        QList<TableUpdate> updates;
+        QStringList expected;
+    };
+    const QList<Case> cases{
+        {"tasks delete reaches every referring table and mentions through comments",
+         {{QStringLiteral("tasks"), Kind::Delete}},
+         {"activity_log", "task_check_items", "task_comment_mentions", "task_comments", "task_labels", "tasks"}},
+        {"projects delete", {{QStringLiteral("projects"), Kind::Delete}},
+         {"project_members", "project_pinned_info", "projects", "sections", "tasks"}},
+        {"an update propagates nothing", {{QStringLiteral("tasks"), Kind::Update}}, {"tasks"}},
+        {"a write of no kind counts as a delete", {{QStringLiteral("labels"), Kind::Unknown}}, {"labels", "task_labels"}},
+        {"insert", {{QStringLiteral("projects"), Kind::Insert}}, {"projects"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList tables = propagateWrites(c.updates).values();
+        tables.sort();
+        EXPECT_EQ(tables, c.expected);
+    }
+}
+
+TEST_F(KorvaneDatabaseTest, NewFileIsAtTheCurrentVersionWithLocalTablesReal)
+{
+    db().select(db().settings());
+    Statement version(db().connection(), QStringLiteral("PRAGMA user_version"));
+    version.step();
+    EXPECT_EQ(version.integer(0), 24);
+    Statement tables(db().connection(), QStringLiteral("SELECT name, type FROM sqlite_master WHERE name IN "
+                                                       "('tasks', 'settings', 'member_profiles', 'filters') ORDER BY name"));
+    QStringList kinds;
+    while (tables.step())
+        kinds << tables.text(0) + QLatin1Char(':') + tables.text(1);
+    EXPECT_EQ(kinds, (QStringList{"filters:view", "member_profiles:table", "settings:table", "tasks:view"}));
+}
+
+TEST_F(KorvaneDatabaseTest, WatcherRunsOnceForABurstOfWritesInOneTurn)
+{
+    const auto titles = watchTitles();
+    EXPECT_TRUE(titles->value().isLoading());
+    test::drainEvents();
+    ASSERT_TRUE(titles->value().hasData());
+    const int runsBefore = titles->runCount();
+
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    addTask(QStringLiteral("b"), QStringLiteral("Бета"));
+    addTask(QStringLiteral("c"), QStringLiteral("Гамма"));
+    test::drainEvents();
+    EXPECT_EQ(titles->runCount(), runsBefore + 1);
+    EXPECT_EQ(titles->value().value(), (QStringList{"Альфа", "Бета", "Гамма"}));
+}
+
+TEST_F(KorvaneDatabaseTest, TransactionNotifiesAfterCommitAndRollbackNotAtAll)
+{
+    const auto titles = watchTitles();
+    test::drainEvents();
+    const int runsBefore = titles->runCount();
+    EXPECT_THROW(db().transaction([&] {
+        addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+        throw std::runtime_error("abort");
+    }),
+                 std::runtime_error);
+    test::drainEvents();
+    EXPECT_EQ(titles->runCount(), runsBefore);
+    EXPECT_TRUE(db().select(db().tasks()).isEmpty());
+
+    QSignalSpy reports(&db(), &KorvaneDatabase::tablesUpdated);
+    db().transaction([&] {
+        addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+        EXPECT_EQ(reports.count(), 0) << "nobody hears of a write before its commit";
+    });
+    EXPECT_EQ(reports.count(), 1);
+    test::drainEvents();
+    EXPECT_EQ(titles->value().value(), QStringList{"Альфа"});
+}
+
+TEST_F(KorvaneDatabaseTest, OwnWritesRunWatchersOnceThoughTheSyncLayerReportsThemToo)
+{
+    const auto titles = watchTitles();
+    test::drainEvents();
+    for (int i = 0; i < 3; ++i) {
+        const int runsBefore = titles->runCount();
+        addTask(QStringLiteral("t%1").arg(i), QStringLiteral("Задача"));
+        for (int turn = 0; turn < 5; ++turn)
+            test::drainEvents();
+        EXPECT_EQ(titles->runCount(), runsBefore + 1);
+    }
+}
+
+TEST_F(KorvaneDatabaseTest, DeletePropagationReachesReferringWatchers)
+{
+    const auto mentions = db().watch<int>({QStringLiteral("task_comment_mentions")}, [] { return 0; });
+    test::drainEvents();
+    const int runsBefore = mentions->runCount();
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    db().deleteWhere(db().tasks(), QStringLiteral("id = ?"), {QStringLiteral("a")});
+    test::drainEvents();
+    EXPECT_EQ(mentions->runCount(), runsBefore + 1);
+}
+
+TEST_F(KorvaneDatabaseTest, DownloadedRowsReachWatchersAndABadRowIsSkipped)
+{
+    const auto titles = watchTitles();
+    test::drainEvents();
+    sync().applyDownloadedRows({
+        {QStringLiteral("tasks"), QStringLiteral("good"),
+         QJsonObject{{QStringLiteral("title"), QStringLiteral("С сервера")}, {QStringLiteral("priority"), 4},
+                     {QStringLiteral("is_completed"), 0}, {QStringLiteral("is_archived"), 0}, {QStringLiteral("sort_order"), 0},
+                     {QStringLiteral("created_at"), 1}, {QStringLiteral("updated_at"), 1}, {QStringLiteral("revision"), 1}}},
+        // The server sent no title: the row cannot be read, the list still shows.
+        {QStringLiteral("tasks"), QStringLiteral("bad"), QJsonObject{{QStringLiteral("priority"), 4}}},
+    });
+    test::drainEvents();
+    ASSERT_TRUE(titles->value().hasData());
+    EXPECT_EQ(titles->value().value(), QStringList{"С сервера"});
+}
+
+TEST_F(KorvaneDatabaseTest, WatcherIsReleasedWhenNobodyListens)
+{
+    auto titles = watchTitles();
+    EXPECT_EQ(db().queryStore().liveCount(), 1);
+    titles.reset();
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    test::drainEvents();
+    EXPECT_EQ(db().queryStore().liveCount(), 0);
+}
+
+TEST_F(KorvaneDatabaseTest, ProvidersHandOutTheOverriddenDatabaseAndItsObjects)
+{
+    ProviderScope scope;
+    scope.overrideWithValue(powerSyncProvider, &sync());
+    scope.overrideWithValue(databaseProvider, &db());
+    EXPECT_EQ(scope.read(taskDaoProvider), &db().taskDao());
+    EXPECT_EQ(scope.read(taskDaoProvider), scope.read(taskDaoProvider));
+    EXPECT_EQ(scope.read(powerSyncProvider), &sync());
+
+    ProviderScope bare;
+    EXPECT_EQ(bare.read(powerSyncProvider), nullptr);
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [&] { bare.read(databaseProvider); }, [&] { bare.read(labelDaoProvider); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "expected the missing override to fail";
+        } catch (const UnimplementedError& error) {
+            EXPECT_STREQ(error.what(), "KorvaneDatabase override is required");
+        }
+    }
+}
+
+} // namespace
+} // namespace korvane
