@@ -4,9 +4,11 @@
 
 namespace korvane {
 
+// Values are not capped: shortcut bindings, recent views, display options and
+// templates are JSON that outgrows any small limit.
 #define KORVANE_SETTINGS_COLUMNS(C) \
     C(QString, key, "key", .primaryKey().length(1, 80)) \
-    C(QString, value, "value", .length(0, 500)) \
+    C(QString, value, "value") \
     C(QDateTime, updatedAt, "updated_at", .defaultsToNow())
 
 

@@ -1,0 +1,62 @@
+#include "features/settings/application/settings_providers.h"
+
+#include "database/korvane_database.h"
+#include "features/auth/application/current_user.h"
+#include "features/settings/application/appearance_controller.h"
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/settings/application/shortcut_bindings_controller.h"
+#include "features/settings/application/view_prefs_store.h"
+#include "features/settings/domain/settings_keys.h"
+#include "features/settings/domain/view_prefs.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+const Provider<std::shared_ptr<SettingsRepository>> settingsRepositoryProvider{
+    "settingsRepositoryProvider",
+    [](ProviderScope& scope) { return std::make_shared<SettingsRepository>(*scope.read(databaseProvider)); }};
+
+const Provider<std::shared_ptr<SettingsController>> settingsControllerProvider{
+    "settingsControllerProvider",
+    [](ProviderScope& scope) { return std::make_shared<SettingsController>(*scope.read(settingsRepositoryProvider)); }};
+
+const Provider<std::shared_ptr<AppearanceController>> appearanceControllerProvider{
+    "appearanceControllerProvider",
+    [](ProviderScope& scope) { return std::make_shared<AppearanceController>(*scope.read(databaseProvider)); }};
+
+const Provider<std::shared_ptr<ShortcutBindingsController>> shortcutBindingsControllerProvider{
+    "shortcutBindingsControllerProvider", [](ProviderScope& scope) {
+        return std::make_shared<ShortcutBindingsController>(*scope.read(settingsRepositoryProvider));
+    }};
+
+const Provider<std::shared_ptr<LiveQuery<AppSettings>>> appSettingsProvider{
+    "appSettingsProvider", [](ProviderScope& scope) { return scope.read(settingsRepositoryProvider)->watchSettings(); }};
+
+const Provider<std::shared_ptr<LiveQuery<ShortcutBindings>>> shortcutBindingsProvider{
+    "shortcutBindingsProvider", [](ProviderScope& scope) {
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        return db->watch<ShortcutBindings>({QStringLiteral("settings")}, [db] {
+            return decodeShortcutBindings(SettingsRepository(*db).readValue(kShortcutBindingsKey));
+        });
+    }};
+
+const Provider<std::shared_ptr<LiveQuery<std::optional<AccentColor>>>> accentColorProvider{
+    "accentColorProvider", [](ProviderScope& scope) {
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        // The signed-in user is read on every run; a sign-in or sign-out alone does
+        // not re-run it, so whoever changes the user calls invalidate() on it.
+        return db->watch<std::optional<AccentColor>>({QStringLiteral("profiles")}, [db]() -> std::optional<AccentColor> {
+            const std::optional<QString> userId = currentUserId();
+            if (!userId)
+                return std::nullopt;
+            return decodeAccentFromViewPrefs(ViewPrefsStore(*db).read(*userId));
+        });
+    }};
+
+std::optional<AccentColor> currentAccent(const LiveQuery<std::optional<AccentColor>>& accent)
+{
+    return accent.value().hasData() ? accent.value().value() : std::nullopt;
+}
+
+} // namespace korvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QKeyCombination>
+#include <Qt>
+
+#include <optional>
+
+namespace korvane {
+
+// One key plus the modifiers that must be held with it (Meta is never required).
+struct ShortcutBinding
+{
+    qint64 keyId = 0;
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+
+    bool operator==(const ShortcutBinding&) const = default;
+
+    // An object whose "key" is a whole JSON number; a modifier is held only when its
+    // member is exactly true. Anything else is none.
+    static std::optional<ShortcutBinding> fromJson(const QJsonValue& value);
+    // {"key": id} plus "ctrl", "alt", "shift" = true for the modifiers that are set.
+    QJsonObject toJson() const;
+
+    // "Ctrl + Alt + Shift + Del": the modifiers that are set, then the key's label.
+    QString label() const;
+    // The Qt key and modifiers to listen for; none when Qt has no key of this id.
+    std::optional<QKeyCombination> activator() const;
+};
+
+size_t qHash(const ShortcutBinding& binding, size_t seed = 0);
+
+} // namespace korvane
