@@ -1,11 +1,32 @@
 #pragma once
 
+#include "database/daos/task_details_update.h"
+#include "database/live_query.h"
+#include "database/tables/labels_table.h"
+#include "database/tables/tasks_table.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
 namespace korvane {
 
 class KorvaneDatabase;
 
-// Owns the queries and write rules of its tables; runs them on the database it
-// belongs to.
+using LiveTaskList = std::shared_ptr<LiveQuery<QList<TaskEntry>>>;
+
+// Queries and writes of `tasks` and of the task side of `task_labels`. Every list is
+// filtered and ordered in SQL; the watch* lists run again after every write to the
+// tables they read. "Open" means not completed, not deleted and not archived.
+//
+// Business rules live in the task repository; this class only stores. It stamps
+// updated_at on every update (one clock reading per call) and never writes
+// revision or updated_by_user_id.
 class TaskDao
 {
 public:
@@ -16,7 +37,82 @@ public:
 
     KorvaneDatabase& attachedDatabase() const { return m_db; }
 
+    // --- Reads ---------------------------------------------------------------------
+    // Lists share one order: priority, then due date (undated first), then sort
+    // order, then newest first.
+
+    // A soft-deleted task reads as none; an archived one is returned.
+    std::optional<TaskEntry> findById(const QString& id);
+    std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> watchById(const QString& id);
+
+    LiveTaskList watchAllOpen(bool includeCompleted = false);
+    // Not deleted, not archived; completed ones included.
+    LiveTaskList watchAllVisible();
+    LiveTaskList watchProject(const QString& projectId, bool includeCompleted = false);
+    LiveTaskList watchInbox(bool includeCompleted = false);
+    // Due on the local calendar day of `now`. With `includeDeadlineDriven`, also
+    // tasks whose deadline is that day and that are undated or due after it.
+    LiveTaskList watchToday(const QDateTime& now, bool includeDeadlineDriven = false);
+    // Due before the local day of `now`. With `includeDeadlineDriven`, also tasks
+    // whose deadline has passed and that are undated or due after that day.
+    LiveTaskList watchOverdue(const QDateTime& now, bool includeDeadlineDriven = false);
+    // Due on or after the start of the local day of `now`.
+    LiveTaskList watchUpcoming(const QDateTime& now);
+    LiveTaskList watchAssignedTo(const QString& userId);
+    LiveTaskList watchByLabel(const QString& labelId);
+    // Archived, open or completed, most recently changed first.
+    LiveTaskList watchArchived();
+    // Completed on the local calendar day of `day` and still visible, latest first.
+    LiveTaskList watchCompletedOn(const QDateTime& day);
+
+    // Due date-times of the open tasks, for per-day counts.
+    QList<QDateTime> openDueDates();
+    // Finished, archived or deleted tasks that still carry an alert time.
+    QList<TaskEntry> notifiableInactiveTasks();
+
+    // Labels by name.
+    std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);
+    // Each task's labels by name; a task without labels has no key.
+    QHash<QString, QList<LabelEntry>> labelsForTasks(const QStringList& taskIds);
+    // Every task's label names by name, deleted and archived tasks included.
+    std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> watchAllTaskLabelNames();
+
+    // --- Writes --------------------------------------------------------------------
+
+    // Inserts the task (its id must be present) and links each named label, created
+    // when missing, in one transaction. Throws UserFacingError for a blank label
+    // name, leaving nothing written.
+    QString createTask(const TasksCompanion& task, const QStringList& labelNames);
+    // Sets the given columns (title trimmed) and stamps updated_at; returns rows changed.
+    qint64 updateTaskDetails(const QString& id, const TaskDetailsUpdate& update);
+    // Completed with completed_at now, or open with completed_at cleared.
+    qint64 toggleTask(const QString& id, bool done);
+    // Reopens a recurring task at its next due date; an absent reminder keeps the old one.
+    qint64 advanceRecurringTask(const QString& id, const QDateTime& nextDue,
+                                const Value<QDateTime>& reminderAt = Value<QDateTime>::absent());
+    qint64 setAssignee(const QString& id, const std::optional<QString>& assigneeUserId);
+    // Replaces the task's labels with the trimmed, non-blank, distinct names.
+    void setTaskLabels(const QString& id, const QStringList& labelNames);
+    // An open, unarchived copy with the same labels and live check items; the empty
+    // text when the task is missing or deleted.
+    QString duplicateTask(const QString& id);
+    qint64 deleteTask(const QString& id);
+    qint64 restoreTask(const QString& id);
+    qint64 archiveTask(const QString& id);
+    qint64 unarchiveTask(const QString& id);
+    // Archives non-recurring tasks completed before the cut-off; returns how many.
+    qint64 archiveCompletedBefore(const QDateTime& cutoff);
+    // Archived tasks finished (or, without completed_at, last changed) before the cut-off.
+    QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
+
 private:
+    LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);
+    // `where` ordered by the open-task ordering.
+    LiveTaskList watchOpenOrdered(const QString& where, const QList<SqlValue>& arguments);
+    QList<TaskEntry> selectTasks(const QString& clause, const QList<SqlValue>& arguments);
+    qint64 updateTask(const QString& id, const TasksCompanion& changes);
+    void linkLabel(const QString& taskId, const QString& labelId);
+
     KorvaneDatabase& m_db;
 };
 

@@ -1,0 +1,71 @@
+#include "database/daos/label_dao.h"
+
+#include "database/korvane_database.h"
+#include "database/uuid.h"
+#include "features/auth/application/current_user.h"
+#include "shared/util/best_effort.h"
+#include "shared/util/user_facing_error.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kBlankLabelName = QStringLiteral("Введите название метки");
+
+std::optional<QString> bestEffortUserId()
+{
+    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
+}
+
+} // namespace
+
+QString LabelDao::upsertByName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw UserFacingError(kBlankLabelName);
+
+    // Find and create in one transaction, so two callers cannot both miss the name
+    // and create it twice (the synced table does not enforce unique names).
+    return m_db.transaction([&] {
+        if (const auto existing = findByName(trimmed))
+            return existing->id;
+        const QString id = newUuid();
+        LabelsCompanion label = LabelsCompanion::insert(id, trimmed);
+        label.userId = bestEffortUserId();
+        m_db.insert(m_db.labels(), label, InsertMode::InsertOrIgnore);
+        if (const auto stored = findByName(trimmed))
+            return stored->id;
+        return id;
+    });
+}
+
+std::optional<LabelEntry> LabelDao::findByName(const QString& name)
+{
+    // Should a download ever bring two labels of one name, the oldest one wins, so
+    // every caller links the same label.
+    return m_db.selectOne(m_db.labels(), QStringLiteral("WHERE name = ?1 ORDER BY created_at, id LIMIT 1"),
+                          {name.trimmed()});
+}
+
+std::optional<LabelEntry> LabelDao::findById(const QString& id)
+{
+    return m_db.selectOne(m_db.labels(), QStringLiteral("WHERE id = ?1"), {id});
+}
+
+std::shared_ptr<LiveQuery<QList<LabelEntry>>> LabelDao::watchLabels()
+{
+    return m_db.watch<QList<LabelEntry>>({QStringLiteral("labels")}, [this] {
+        return m_db.select(m_db.labels(), QStringLiteral("ORDER BY name, id"));
+    });
+}
+
+void LabelDao::deleteLabel(const QString& id)
+{
+    m_db.transaction([&] {
+        m_db.deleteWhere(m_db.taskLabels(), QStringLiteral("label_id = ?1"), {id});
+        m_db.deleteWhere(m_db.labels(), QStringLiteral("id = ?1"), {id});
+    });
+}
+
+} // namespace korvane

@@ -1,0 +1,305 @@
+#include "database/daos/task_dao_test_support.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace korvane {
+namespace {
+
+using test::TaskDaoFixture;
+
+// Wednesday 13 March 2024, noon, Berlin.
+const QDate kToday(2024, 3, 13);
+const QDateTime kNow(kToday, QTime(12, 0));
+
+QDateTime on(int dayOffset, int hour = 0, int minute = 0)
+{
+    return QDateTime(kToday.addDays(dayOffset), QTime(hour, minute));
+}
+
+// One shared set of tasks that every list query is judged on. Ids say what matters
+// about each; created_at rises with the position, so later rows are newer.
+class TaskQueriesTest : public TaskDaoFixture
+{
+protected:
+    void SetUp() override
+    {
+        int position = 0;
+        const auto add = [&](const QString& id, const std::function<void(TasksCompanion&)>& edit) {
+            addTask(id, [&](TasksCompanion& task) {
+                task.createdAt = on(-30).addSecs(60 * ++position);
+                task.updatedAt = on(-30);
+                edit(task);
+            });
+        };
+        const QString work = QStringLiteral("work");
+
+        add("p1-undated", [](TasksCompanion& t) { t.priority = 1; });
+        add("p1-today-old", [](TasksCompanion& t) { t.priority = 1; t.dueDate = on(0, 9); t.createdAt = on(-5); });
+        add("p1-today-new", [](TasksCompanion& t) { t.priority = 1; t.dueDate = on(0, 9); t.createdAt = on(-1); });
+        add("p1-today-sorted-last", [](TasksCompanion& t) { t.priority = 1; t.dueDate = on(0, 9); t.sortOrder = 5; });
+        add("p2-tomorrow", [&](TasksCompanion& t) { t.priority = 2; t.dueDate = on(1, 10); t.projectId = work; });
+        add("p3-yesterday", [&](TasksCompanion& t) {
+            t.priority = 3;
+            t.dueDate = on(-1, 18);
+            t.projectId = work;
+            t.assigneeUserId = QStringLiteral("u1");
+        });
+        add("deadline-today-undated", [](TasksCompanion& t) { t.deadline = on(0, 17); t.assigneeUserId = QStringLiteral("u1"); });
+        add("deadline-today-due-tomorrow", [&](TasksCompanion& t) { t.dueDate = on(1); t.deadline = on(0, 18); t.projectId = work; });
+        add("deadline-today-due-yesterday", [](TasksCompanion& t) { t.dueDate = on(-1); t.deadline = on(0, 18); });
+        add("due-today-deadline-yesterday", [](TasksCompanion& t) { t.dueDate = on(0); t.deadline = on(-1, 12); });
+        add("deadline-yesterday-undated", [](TasksCompanion& t) { t.deadline = on(-1, 12); });
+        add("done-today", [](TasksCompanion& t) {
+            t.priority = 1;
+            t.dueDate = on(0, 8);
+            t.isCompleted = true;
+            t.completedAt = on(0, 10);
+        });
+        add("done-today-later", [&](TasksCompanion& t) {
+            t.priority = 2;
+            t.isCompleted = true;
+            t.completedAt = on(0, 11);
+            t.projectId = work;
+        });
+        add("done-yesterday-late", [](TasksCompanion& t) { t.isCompleted = true; t.completedAt = on(-1, 23, 59); });
+        add("done-today-archived", [](TasksCompanion& t) {
+            t.isCompleted = true;
+            t.completedAt = on(0, 9);
+            t.isArchived = true;
+            t.updatedAt = on(0, 9, 30);
+        });
+        add("archived-open", [](TasksCompanion& t) { t.dueDate = on(0, 9); t.isArchived = true; t.updatedAt = on(-2); });
+        add("deleted", [](TasksCompanion& t) {
+            t.priority = 1;
+            t.dueDate = on(0, 9);
+            t.reminderAt = on(0, 8);
+            t.deletedAt = on(-1);
+        });
+
+        m_label = addLabel(QStringLiteral("Дом"));
+        for (const char* id : {"p1-today-old", "p1-today-new", "done-today", "deleted"})
+            link(QString::fromLatin1(id), m_label);
+    }
+
+    QString m_label;
+};
+
+TEST_F(TaskQueriesTest, EachListHasItsRowsInItsOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<LiveTaskList()> watch;
+        QStringList expected;
+    };
+    const QList<Case> cases{
+        {"all open", [&] { return tasks().watchAllOpen(); },
+         {"p1-undated", "p1-today-new", "p1-today-old", "p1-today-sorted-last", "p2-tomorrow", "p3-yesterday",
+          "deadline-yesterday-undated", "deadline-today-undated", "deadline-today-due-yesterday",
+          "due-today-deadline-yesterday", "deadline-today-due-tomorrow"}},
+        {"all open with completed", [&] { return tasks().watchAllOpen(true); },
+         {"p1-undated", "done-today", "p1-today-new", "p1-today-old", "p1-today-sorted-last", "done-today-later",
+          "p2-tomorrow", "p3-yesterday", "done-yesterday-late", "deadline-yesterday-undated", "deadline-today-undated",
+          "deadline-today-due-yesterday", "due-today-deadline-yesterday", "deadline-today-due-tomorrow"}},
+        {"all visible", [&] { return tasks().watchAllVisible(); },
+         {"p1-undated", "done-today", "p1-today-new", "p1-today-old", "p1-today-sorted-last", "done-today-later",
+          "p2-tomorrow", "p3-yesterday", "done-yesterday-late", "deadline-yesterday-undated", "deadline-today-undated",
+          "deadline-today-due-yesterday", "due-today-deadline-yesterday", "deadline-today-due-tomorrow"}},
+        {"inbox", [&] { return tasks().watchInbox(); },
+         {"p1-undated", "p1-today-new", "p1-today-old", "p1-today-sorted-last", "deadline-yesterday-undated",
+          "deadline-today-undated", "deadline-today-due-yesterday", "due-today-deadline-yesterday"}},
+        {"inbox with completed", [&] { return tasks().watchInbox(true); },
+         {"p1-undated", "done-today", "p1-today-new", "p1-today-old", "p1-today-sorted-last", "done-yesterday-late",
+          "deadline-yesterday-undated", "deadline-today-undated", "deadline-today-due-yesterday",
+          "due-today-deadline-yesterday"}},
+        {"project", [&] { return tasks().watchProject(QStringLiteral("work")); },
+         {"p2-tomorrow", "p3-yesterday", "deadline-today-due-tomorrow"}},
+        {"project with completed", [&] { return tasks().watchProject(QStringLiteral("work"), true); },
+         {"done-today-later", "p2-tomorrow", "p3-yesterday", "deadline-today-due-tomorrow"}},
+        {"today: midnight in, next midnight out", [&] { return tasks().watchToday(kNow); },
+         {"p1-today-new", "p1-today-old", "p1-today-sorted-last", "due-today-deadline-yesterday"}},
+        {"today with deadlines", [&] { return tasks().watchToday(kNow, true); },
+         {"p1-today-new", "p1-today-old", "p1-today-sorted-last", "deadline-today-undated",
+          "due-today-deadline-yesterday", "deadline-today-due-tomorrow"}},
+        {"today from the day's last millisecond", [&] { return tasks().watchToday(on(1).addMSecs(-1)); },
+         {"p1-today-new", "p1-today-old", "p1-today-sorted-last", "due-today-deadline-yesterday"}},
+        {"overdue", [&] { return tasks().watchOverdue(kNow); }, {"p3-yesterday", "deadline-today-due-yesterday"}},
+        {"overdue with deadlines", [&] { return tasks().watchOverdue(kNow, true); },
+         {"p3-yesterday", "deadline-yesterday-undated", "deadline-today-due-yesterday"}},
+        {"upcoming: today's tasks too", [&] { return tasks().watchUpcoming(kNow); },
+         {"p1-today-new", "p1-today-old", "p1-today-sorted-last", "p2-tomorrow", "due-today-deadline-yesterday",
+          "deadline-today-due-tomorrow"}},
+        {"assigned", [&] { return tasks().watchAssignedTo(QStringLiteral("u1")); }, {"p3-yesterday", "deadline-today-undated"}},
+        {"by label: open ones only", [&] { return tasks().watchByLabel(m_label); }, {"p1-today-new", "p1-today-old"}},
+        {"archived, latest change first", [&] { return tasks().watchArchived(); }, {"done-today-archived", "archived-open"}},
+        {"completed today, archived left out", [&] { return tasks().watchCompletedOn(kNow); }, {"done-today-later", "done-today"}},
+        {"completed yesterday", [&] { return tasks().watchCompletedOn(on(-1, 6)); }, {"done-yesterday-late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idsOf(valueOf(c.watch())), c.expected);
+    }
+}
+
+TEST_F(TaskQueriesTest, FindByIdHidesDeletedAndKeepsArchived)
+{
+    EXPECT_FALSE(tasks().findById(QStringLiteral("deleted")));
+    EXPECT_FALSE(tasks().findById(QStringLiteral("missing")));
+    ASSERT_TRUE(tasks().findById(QStringLiteral("archived-open")));
+    EXPECT_EQ(tasks().findById(QStringLiteral("archived-open"))->dueDate, on(0, 9));
+
+    EXPECT_FALSE(valueOf(tasks().watchById(QStringLiteral("deleted"))));
+    const auto archived = valueOf(tasks().watchById(QStringLiteral("archived-open")));
+    ASSERT_TRUE(archived);
+    EXPECT_EQ(archived->id, QStringLiteral("archived-open"));
+}
+
+TEST_F(TaskQueriesTest, OneShotReadsForAlertsAndCounts)
+{
+    QList<QDateTime> dueDates = tasks().openDueDates();
+    std::sort(dueDates.begin(), dueDates.end());
+    EXPECT_EQ(dueDates, (QList<QDateTime>{on(-1), on(-1, 18), on(0), on(0, 9), on(0, 9), on(0, 9), on(1), on(1, 10)}));
+
+    // Finished, archived or deleted, and still carrying a time; done ones without
+    // any time stay out.
+    QStringList inactive = idsOf(tasks().notifiableInactiveTasks());
+    inactive.sort();
+    EXPECT_EQ(inactive, (QStringList{"archived-open", "deleted", "done-today"}));
+}
+
+TEST_F(TaskQueriesTest, LabelsOfTasks)
+{
+    const QString work = addLabel(QStringLiteral("Акция"));
+    const QString latin = addLabel(QStringLiteral("zeta"));
+    link(QStringLiteral("p1-today-old"), latin);
+    link(QStringLiteral("p1-today-old"), work);
+
+    // Byte order of the stored text: Latin before Cyrillic, А before Д.
+    EXPECT_EQ(labelNamesOf(QStringLiteral("p1-today-old")), (QStringList{"zeta", "Акция", "Дом"}));
+
+    const auto byTask = tasks().labelsForTasks({"p1-today-old", "p1-today-new", "p1-today-old", "p1-undated"});
+    EXPECT_EQ(byTask.size(), 2) << "repeated ids once, tasks without labels have no key";
+    EXPECT_EQ(byTask.value(QStringLiteral("p1-today-new")).size(), 1);
+    EXPECT_TRUE(tasks().labelsForTasks({}).isEmpty());
+    EXPECT_TRUE(tasks().labelsForTasks({"p1-undated", "missing"}).isEmpty());
+
+    QList<LabelEntry> forTask = valueOf(tasks().watchLabelsForTask(QStringLiteral("p1-today-old")));
+    ASSERT_EQ(forTask.size(), 3);
+    EXPECT_EQ(forTask.first().name, QStringLiteral("zeta"));
+
+    // Deleted tasks keep their names: the map reads only the link tables.
+    const auto names = valueOf(tasks().watchAllTaskLabelNames());
+    EXPECT_EQ(names.value(QStringLiteral("p1-today-old")), (QStringList{"zeta", "Акция", "Дом"}));
+    EXPECT_EQ(names.value(QStringLiteral("deleted")), QStringList{"Дом"});
+    EXPECT_FALSE(names.contains(QStringLiteral("p1-undated")));
+}
+
+TEST_F(TaskQueriesTest, ListsRunAgainAfterWritesToTheTablesTheyRead)
+{
+    const auto today = tasks().watchToday(kNow);
+    const auto byLabel = tasks().watchByLabel(m_label);
+    const auto labelsOfTask = tasks().watchLabelsForTask(QStringLiteral("p1-undated"));
+    EXPECT_EQ(valueOf(today).size(), 4);
+
+    tasks().toggleTask(QStringLiteral("p1-today-new"), true);
+    tasks().updateTaskDetails(QStringLiteral("p1-undated"), {.dueDate = on(0, 7)});
+    EXPECT_EQ(idsOf(valueOf(today)), (QStringList{"p1-undated", "p1-today-old", "p1-today-sorted-last", "due-today-deadline-yesterday"}));
+
+    tasks().setTaskLabels(QStringLiteral("p1-undated"), {"Дом"});
+    EXPECT_EQ(idsOf(valueOf(byLabel)), (QStringList{"p1-undated", "p1-today-old"}));
+    ASSERT_EQ(valueOf(labelsOfTask).size(), 1);
+
+    labels().deleteLabel(m_label);
+    EXPECT_TRUE(valueOf(byLabel).isEmpty());
+    EXPECT_TRUE(valueOf(labelsOfTask).isEmpty());
+}
+
+class TaskDaoTest : public TaskDaoFixture
+{
+};
+
+// The local day runs from midnight to the next midnight, however long it is.
+TEST_F(TaskDaoTest, DaysOfClockChangeFollowTheCalendar)
+{
+    const QDate springForward(2024, 3, 31); // 23 hours in Berlin
+    const QDate fallBack(2024, 10, 27); // 25 hours
+    ASSERT_EQ(springForward.startOfDay().secsTo(springForward.addDays(1).startOfDay()), 23 * 3600);
+    ASSERT_EQ(fallBack.startOfDay().secsTo(fallBack.addDays(1).startOfDay()), 25 * 3600);
+
+    struct Case
+    {
+        const char* name;
+        QDate day;
+        std::optional<QDateTime> due;
+        std::optional<QDateTime> deadline;
+        std::optional<QDateTime> completedAt;
+        bool today;
+        bool todayWithDeadlines;
+        bool overdueWithDeadlines;
+        bool completedThatDay;
+    };
+    const auto at = [](const QDate& date, int hour, int minute = 0) { return QDateTime(date, QTime(hour, minute)); };
+    const QList<Case> cases{
+        {"23-hour day: 00:30 next day is tomorrow", springForward, at(springForward.addDays(1), 0, 30), {}, {},
+         false, false, false, false},
+        {"23-hour day: 23:30 is today", springForward, at(springForward, 23, 30), {}, {}, true, true, false, false},
+        {"25-hour day: 23:30 is today", fallBack, at(fallBack, 23, 30), {}, {}, true, true, false, false},
+        {"25-hour day: next midnight is tomorrow", fallBack, fallBack.addDays(1).startOfDay(), {}, {},
+         false, false, false, false},
+        {"25-hour day: deadline at 23:30 pulls an undated task in", fallBack, {}, at(fallBack, 23, 30), {},
+         false, true, false, false},
+        {"25-hour day: due 23:30 with a passed deadline stays today", fallBack, at(fallBack, 23, 30),
+         at(fallBack.addDays(-1), 12), {}, true, true, false, false},
+        {"23-hour day: due 00:30 next day with a passed deadline is overdue", springForward,
+         at(springForward.addDays(1), 0, 30), at(springForward.addDays(-1), 12), {}, false, false, true, false},
+        {"25-hour day: completed 23:30", fallBack, {}, {}, at(fallBack, 23, 30), false, false, false, true},
+        {"23-hour day: completed 00:30 next day", springForward, {}, {}, at(springForward.addDays(1), 0, 30),
+         false, false, false, false},
+    };
+
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("case-%1").arg(++n);
+        addTask(id, [&](TasksCompanion& task) {
+            task.dueDate = c.due;
+            task.deadline = c.deadline;
+            if (c.completedAt) {
+                task.isCompleted = true;
+                task.completedAt = c.completedAt;
+            }
+        });
+        const QDateTime noon(c.day, QTime(12, 0));
+        EXPECT_EQ(idsOf(valueOf(tasks().watchToday(noon))).contains(id), c.today);
+        EXPECT_EQ(idsOf(valueOf(tasks().watchToday(noon, true))).contains(id), c.todayWithDeadlines);
+        EXPECT_EQ(idsOf(valueOf(tasks().watchOverdue(noon, true))).contains(id), c.overdueWithDeadlines);
+        EXPECT_EQ(idsOf(valueOf(tasks().watchCompletedOn(noon))).contains(id), c.completedThatDay);
+        db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {id});
+    }
+}
+
+TEST_F(TaskDaoTest, LabelsForManyTasksStayWithinTheVariableLimit)
+{
+    // The limit of older SQLite builds; one statement with every id would exceed it.
+    sqlite3_limit(db().connection().handle(), SQLITE_LIMIT_VARIABLE_NUMBER, 999);
+    const QString label = addLabel(QStringLiteral("Много"));
+    QStringList ids;
+    db().transaction([&] {
+        for (int i = 0; i < 2500; ++i) {
+            const QString id = QStringLiteral("t%1").arg(i);
+            addTask(id);
+            if (i % 10 == 0)
+                link(id, label);
+            ids << id;
+        }
+    });
+
+    const auto byTask = tasks().labelsForTasks(ids);
+    EXPECT_EQ(byTask.size(), 250);
+    EXPECT_EQ(byTask.value(QStringLiteral("t2490")).value(0).name, QStringLiteral("Много"));
+}
+
+} // namespace
+} // namespace korvane
