@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QMessageBox>
 
+#include <ctime>
+
 namespace {
 
 void showStartupFailure(const QString& message)
@@ -21,6 +23,13 @@ void showStartupFailure(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // Without TZ, glibc checks /etc/localtime again for every local-time conversion,
+    // which makes reading date-time columns of long lists several times slower. The
+    // zone is read once per run instead.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
