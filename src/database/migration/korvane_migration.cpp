@@ -1,10 +1,16 @@
 #include "database/migration/korvane_migration.h"
 
 #include "database/korvane_database.h"
+#include "database/migration/migration_steps.h"
+#include "database/migration/newer_schema_error.h"
+#include "database/migration/sql_literal.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/statement.h"
-#include "database/sqlite/transaction.h"
+
+#include <QDebug>
+
+#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -12,52 +18,181 @@ namespace korvane {
 
 namespace {
 
-int userVersion(Connection& connection)
+const QString kStepSavepoint = QStringLiteral("korvane_schema_step");
+
+void rollBack(Connection& connection, bool nested)
 {
-    Statement query(connection, QStringLiteral("PRAGMA user_version"));
-    query.step();
-    return int(query.integer(0));
+    try {
+        if (nested) {
+            connection.execute(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(kStepSavepoint));
+        } else if (connection.inTransaction()) {
+            connection.execute(QStringLiteral("ROLLBACK"));
+        }
+    } catch (const DatabaseError& error) {
+        qWarning() << "database: rolling back a schema step failed:" << error.what();
+    }
 }
 
-void setUserVersion(Connection& connection, int version)
+// Runs `body` as one unit: all of it or nothing. At the top level the write lock
+// is taken up front, so a second window migrating the same file waits for this
+// one instead of failing half-way; inside an open transaction a savepoint does.
+template<typename Body>
+void atomically(Connection& connection, Body body)
 {
-    connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    const bool nested = connection.inTransaction();
+    connection.execute(nested ? QStringLiteral("SAVEPOINT %1").arg(kStepSavepoint) : QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        body();
+        connection.execute(nested ? QStringLiteral("RELEASE %1").arg(kStepSavepoint) : QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollBack(connection, nested);
+        throw;
+    }
+}
+
+struct NullDefaultRepair
+{
+    const char* table;
+    QStringList columns;
+};
+
+// Rows that reach the synced tables from the server are not validated, and a NULL
+// in one of these non-null columns would make every list that reads the row fail.
+const QList<NullDefaultRepair>& nullDefaultRepairs()
+{
+    static const QList<NullDefaultRepair> repairs{
+        {"tasks", {"priority", "is_completed", "is_archived", "sort_order", "revision"}},
+        {"projects", {"color", "is_favorite", "is_archived", "is_event", "sort_order"}},
+        {"sections", {"sort_order", "is_collapsed"}},
+        {"task_check_items", {"priority", "is_completed", "sort_order"}},
+        {"labels", {"color"}},
+        {"project_members", {"role"}},
+    };
+    return repairs;
+}
+
+// SET c = COALESCE(c, <client default>) for each column, on the rows where any is NULL.
+QString repairSql(const TableInfo& table, const QStringList& columns)
+{
+    QStringList assignments;
+    QStringList nullTests;
+    for (const QString& column : columns) {
+        const ColumnInfo* info = table.column(column);
+        if (!info || info->defaultKind != ColumnInfo::DefaultKind::Constant)
+            throw std::logic_error(QStringLiteral("no constant default for %1.%2").arg(table.actualTableName(), column).toStdString());
+        const QString name = quoteIdentifier(column);
+        assignments << QStringLiteral("%1 = COALESCE(%1, %2)").arg(name, sqlLiteral(info->clientDefault()));
+        nullTests << name + QStringLiteral(" IS NULL");
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(quoteIdentifier(table.actualTableName()), assignments.join(QLatin1String(", ")), nullTests.join(QLatin1String(" OR ")));
 }
 
 } // namespace
 
 KorvaneMigration::KorvaneMigration(KorvaneDatabase& database, Connection& connection)
-    : m_database(database)
-    , m_connection(connection)
+    : m_connection(connection)
+    , m_migrator(database, connection)
 {
 }
 
 void KorvaneMigration::run()
 {
-    const int version = userVersion(m_connection);
-    if (version == KorvaneDatabase::kSchemaVersion)
-        return;
+    const int version = userVersion();
     if (version > KorvaneDatabase::kSchemaVersion) {
-        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("the file has schema version %1, newer than %2")
-                                                 .arg(version)
-                                                 .arg(KorvaneDatabase::kSchemaVersion));
+        // Nothing is written: the newer build that made the file must find it as it left it.
+        qWarning() << "database: the file has schema version" << version << "but this build knows only up to"
+                   << KorvaneDatabase::kSchemaVersion << "- refusing to open it, nothing was changed";
+        throw NewerSchemaError(version, KorvaneDatabase::kSchemaVersion);
     }
-    if (version == 0) {
-        Transaction transaction(m_connection);
+    if (version < 0) {
+        qWarning() << "database: the file has an invalid schema version" << version << "- refusing to open it";
+        throw DatabaseError(SQLITE_CORRUPT, QStringLiteral("invalid schema version %1").arg(version));
+    }
+    if (version == 0)
         onCreate();
-        setUserVersion(m_connection, KorvaneDatabase::kSchemaVersion);
-        transaction.commit();
-        return;
-    }
-    throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("upgrading schema version %1 is not supported").arg(version));
+    else if (version < KorvaneDatabase::kSchemaVersion)
+        onUpgrade(version);
+    beforeOpen();
 }
 
 void KorvaneMigration::onCreate()
 {
-    // A synced name already stands as the sync layer's view, so its CREATE does
-    // nothing; the local-only tables are created for real.
-    for (const TableInfo* table : m_database.allSchemaEntities())
-        m_connection.execute(table->createTableSql());
+    try {
+        atomically(m_connection, [this] {
+            if (userVersion() != 0)
+                return; // another window created the schema meanwhile
+            // A synced name already stands as the sync layer's view, so only the
+            // local-only tables are created; a file without views gets all of them.
+            m_migrator.createAllTables();
+            setUserVersion(KorvaneDatabase::kSchemaVersion);
+        });
+    } catch (const DatabaseError& error) {
+        qWarning() << "database: creating the schema failed, the file stays new:" << error.what();
+        throw DatabaseError(error.extendedCode(), QStringLiteral("creating the schema failed: %1").arg(error.message()),
+                            error.sql());
+    }
+}
+
+void KorvaneMigration::onUpgrade(int fileVersion)
+{
+    qInfo() << "database: upgrading the schema from version" << fileVersion << "to" << KorvaneDatabase::kSchemaVersion;
+    for (const MigrationStep& step : migrationSteps()) {
+        if (step.version > fileVersion)
+            runStep(step);
+    }
+}
+
+// Each step commits together with its version number, so a failure leaves no half
+// of it behind and the next start resumes at that step.
+void KorvaneMigration::runStep(const MigrationStep& step)
+{
+    try {
+        atomically(m_connection, [this, &step] {
+            if (userVersion() >= step.version)
+                return; // another window on the same file ran it meanwhile
+            step.apply(m_migrator);
+            setUserVersion(step.version);
+        });
+    } catch (const DatabaseError& error) {
+        qWarning() << "database: schema upgrade step" << step.version << "failed and was rolled back; the file stays at version"
+                   << step.version - 1 << "and the next start tries again:" << error.what();
+        throw DatabaseError(error.extendedCode(),
+                            QStringLiteral("schema upgrade to version %1 failed: %2").arg(step.version).arg(error.message()),
+                            error.sql());
+    }
+}
+
+void KorvaneMigration::beforeOpen()
+{
+    repairNullDefaults();
+}
+
+void KorvaneMigration::repairNullDefaults()
+{
+    for (const NullDefaultRepair& repair : nullDefaultRepairs())
+        bestEffortRepair(repairSql(m_migrator.tableInfo(QString::fromLatin1(repair.table)), repair.columns));
+}
+
+void KorvaneMigration::bestEffortRepair(const QString& sql)
+{
+    try {
+        m_connection.execute(sql);
+    } catch (const DatabaseError& error) {
+        qDebug().noquote() << QString(QStringLiteral("null-default repair skipped: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+int KorvaneMigration::userVersion()
+{
+    Statement query(m_connection, QStringLiteral("PRAGMA user_version"));
+    query.step();
+    return int(query.integer(0));
+}
+
+void KorvaneMigration::setUserVersion(int version)
+{
+    m_connection.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 } // namespace korvane

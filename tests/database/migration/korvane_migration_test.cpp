@@ -1,0 +1,550 @@
+#include "legacy_database_file.h"
+
+#include "database/migration/newer_schema_error.h"
+#include "database/migration/schema_migrator.h"
+#include "database/sqlite/connection.h"
+#include "database/sqlite/database_error.h"
+#include "database/sqlite/statement.h"
+#include "support/database_fixture.h"
+#include "support/qt_printers.h"
+#include "support/temp_database.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace korvane {
+namespace {
+
+using test::LegacyFileKind;
+
+// Sees every statement the connection prepares (and the trigger bodies compiled
+// into it), and refuses the chosen kind of statement on one table.
+class AuthorizerProbe
+{
+public:
+    struct Action
+    {
+        int code;
+        QString table;
+        QString detail;
+    };
+
+    explicit AuthorizerProbe(Connection& connection)
+        : m_handle(connection.handle())
+    {
+        sqlite3_set_authorizer(m_handle, &AuthorizerProbe::authorize, this);
+    }
+    ~AuthorizerProbe() { sqlite3_set_authorizer(m_handle, nullptr, nullptr); }
+
+    void deny(int code, const QString& table)
+    {
+        m_denyCode = code;
+        m_denyTable = table;
+    }
+
+    int count(int code, const QString& table = {}) const
+    {
+        return int(std::count_if(m_actions.cbegin(), m_actions.cend(), [&](const Action& action) {
+            return action.code == code && (table.isEmpty() || action.table == table);
+        }));
+    }
+
+    bool wroteUserVersion() const
+    {
+        return std::any_of(m_actions.cbegin(), m_actions.cend(), [](const Action& action) {
+            return action.code == SQLITE_PRAGMA && action.table == QLatin1String("user_version") && !action.detail.isEmpty();
+        });
+    }
+
+private:
+    static int authorize(void* self, int code, const char* first, const char* second, const char*, const char*)
+    {
+        auto* probe = static_cast<AuthorizerProbe*>(self);
+        // For ALTER TABLE the first argument is the database, the second the table.
+        const char* table = code == SQLITE_ALTER_TABLE ? second : first;
+        const char* detail = code == SQLITE_ALTER_TABLE ? nullptr : second;
+        const Action action{code, QString::fromUtf8(table), QString::fromUtf8(detail)};
+        probe->m_actions.append(action);
+        return code == probe->m_denyCode && action.table == probe->m_denyTable ? SQLITE_DENY : SQLITE_OK;
+    }
+
+    sqlite3* m_handle;
+    QList<Action> m_actions;
+    int m_denyCode = -1;
+    QString m_denyTable;
+};
+
+// Collects the messages logged while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+
+    bool hasLineStartingWith(const QString& start) const
+    {
+        return std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString& line) { return line.startsWith(start); });
+    }
+    bool hasLineContaining(const QString& text) const
+    {
+        return std::any_of(m_lines.cbegin(), m_lines.cend(), [&](const QString& line) { return line.contains(text); });
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { s_current->m_lines << message; }
+
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+    static inline LogCapture* s_current = nullptr;
+};
+
+// "a b" -> "a:2 b:2": tables that kept the fixture's rows.
+QString filled(const QString& names)
+{
+    QStringList entries;
+    for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        entries << QStringLiteral("%1:%2").arg(name).arg(test::kFixtureRows);
+    return entries.join(QLatin1Char(' '));
+}
+
+QMap<QString, int> parseTables(const QString& spec)
+{
+    QMap<QString, int> tables;
+    for (const QString& entry : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        tables.insert(entry.section(QLatin1Char(':'), 0, 0), entry.section(QLatin1Char(':'), 1, 1).toInt());
+    return tables;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// What holds after any successful opening: the current version, the synced names
+// as views or (in old files) real tables, the local-only tables real, and every
+// real table of the schema with exactly the columns of its current definition.
+void expectCurrentSchema(test::StartedDatabase& started)
+{
+    Connection& raw = started.raw();
+    EXPECT_EQ(test::userVersion(raw), KorvaneDatabase::kSchemaVersion);
+    for (const QString& name : test::syncedTableNames()) {
+        const QString type = test::objectType(raw, name).value_or(QString());
+        EXPECT_TRUE(type == QLatin1String("view") || type == QLatin1String("table")) << name.toStdString() << " is " << type.toStdString();
+    }
+    for (const QString& name : test::localOnlyTableNames())
+        EXPECT_EQ(test::objectType(raw, name), QStringLiteral("table")) << name.toStdString();
+    for (const TableInfo* table : started.db->allSchemaEntities()) {
+        if (test::objectType(raw, table->actualTableName()) == QLatin1String("table")) {
+            EXPECT_EQ(sorted(test::columnNames(raw, table->actualTableName())), sorted(table->columnNames()))
+                << table->actualTableName().toStdString();
+        }
+    }
+}
+
+struct OpeningCase
+{
+    const char* name;
+    int version;
+    LegacyFileKind kind;
+    // Every real table after the opening besides the six local-only ones, with its
+    // row count; the local-only tables are real and empty unless listed.
+    QString realTables;
+    QString extraSql = {};
+};
+
+const QString kBackups = QStringLiteral(" habits_backup_v18:2 habit_entries_backup_v18:2 filters_backup_v20:2");
+const QString kTablesOfV6 = QStringLiteral("projects labels tasks task_labels profiles project_members");
+const QString kTablesOfV12 = kTablesOfV6 + QStringLiteral(" sections task_check_items task_comments");
+const QString kTablesOfV20 = kTablesOfV12 + QStringLiteral(" task_comment_mentions project_pinned_info");
+const QString kTablesOfV23 = kTablesOfV20 + QStringLiteral(" task_edit_conflicts notifications notification_prefs");
+
+TEST(KorvaneMigrationTest, OpensEveryKindOfOlderFileAtTheCurrentVersion)
+{
+    const QList<OpeningCase> cases{
+        // Files from before the sync layer, through the real start-up.
+        {"v1: rebuilt by step 6 without its rows; step 22 meets the re-created revision column", 1, LegacyFileKind::PreSync,
+         QStringLiteral("projects:0 labels:0 tasks:0 task_labels:0")},
+        {"v3: settings kept, filters parked, activity_log dropped", 3, LegacyFileKind::PreSync,
+         QStringLiteral("projects:0 labels:0 tasks:0 task_labels:0 settings:2 filters_backup_v20:2")},
+        {"v5: everything of step 6 rebuilt empty", 5, LegacyFileKind::PreSync,
+         QStringLiteral("projects:0 labels:0 tasks:0 task_labels:0 profiles:0 project_members:0 settings:2 filters_backup_v20:2")},
+        {"v6: rows kept while NOT NULL columns are added", 6, LegacyFileKind::PreSync,
+         filled(kTablesOfV6) + QStringLiteral(" settings:2 filters_backup_v20:2")},
+        {"v12: check items gain priority over their rows", 12, LegacyFileKind::PreSync,
+         filled(kTablesOfV12) + QStringLiteral(" settings:2 filters_backup_v20:2")},
+        {"v18: habits parked for their reader", 18, LegacyFileKind::PreSync,
+         filled(kTablesOfV12) + QStringLiteral(" settings:2 member_profiles:2") + kBackups},
+        {"v21 whose tasks already holds revision", 21, LegacyFileKind::PreSync,
+         filled(kTablesOfV20) + QStringLiteral(" settings:2 member_profiles:2 mention_receipts:2") + kBackups,
+         QStringLiteral("ALTER TABLE tasks ADD COLUMN revision INTEGER NOT NULL DEFAULT 7")},
+        {"v23: only step 24 acts", 23, LegacyFileKind::PreSync,
+         filled(kTablesOfV23) + QStringLiteral(" settings:2 member_profiles:2 mention_receipts:2 task_patch_intents:2 "
+                                               "notification_receipts:2") + kBackups},
+        {"v24: nothing to upgrade", 24, LegacyFileKind::PreSync,
+         filled(kTablesOfV23 + QStringLiteral(" attachments")) + QStringLiteral(" settings:2 member_profiles:2 mention_receipts:2 "
+                                               "task_patch_intents:2 notification_receipts:2 pending_attachment_uploads:2") + kBackups},
+
+        // Real tables the preparation could not park: the steps that rebuild them act.
+        {"v13: step 14 rebuilds a real activity_log without its entries, step 21 parks filters", 13, LegacyFileKind::Unparked,
+         filled(kTablesOfV12) + QStringLiteral(" settings:2 activity_log:0 filters:0 filters_backup_v20:2")},
+        {"v18: step 19 rebuilds real habits without their rows", 18, LegacyFileKind::Unparked,
+         filled(kTablesOfV12) + QStringLiteral(" settings:2 member_profiles:2 activity_log:2 habits:0 habit_entries:0 "
+                                               "filters:0 filters_backup_v20:2")},
+        {"v20: step 21 parks a real filters with its rows", 20, LegacyFileKind::Unparked,
+         filled(kTablesOfV20) + QStringLiteral(" settings:2 member_profiles:2 mention_receipts:2 activity_log:2 habits:2 "
+                                               "habit_entries:2 filters:0 filters_backup_v20:2")},
+        {"v20 with a backup already there: the backup stays, the second filters table goes", 20, LegacyFileKind::Unparked,
+         filled(kTablesOfV20) + QStringLiteral(" settings:2 member_profiles:2 mention_receipts:2 activity_log:2 habits:2 "
+                                               "habit_entries:2 filters:0 filters_backup_v20:3"),
+         QStringLiteral("CREATE TABLE filters_backup_v20 (id TEXT); INSERT INTO filters_backup_v20 VALUES ('a'), ('b'), ('c');")},
+
+        // Files the sync layer opened before: every synced name is a view.
+        {"new file: exactly the six local-only tables", 0, LegacyFileKind::SyncViews, QString()},
+        {"v1: steps 2 to 6 leave the views alone", 1, LegacyFileKind::SyncViews, kBackups},
+        {"v5", 5, LegacyFileKind::SyncViews, QStringLiteral("settings:2") + kBackups},
+        {"v13: step 14 leaves the activity_log view and its rows", 13, LegacyFileKind::SyncViews,
+         QStringLiteral("settings:2") + kBackups},
+        {"v17", 17, LegacyFileKind::SyncViews, QStringLiteral("settings:2 member_profiles:2") + kBackups},
+        {"v21", 21, LegacyFileKind::SyncViews, QStringLiteral("settings:2 member_profiles:2 mention_receipts:2") + kBackups},
+        {"v23: only step 24 acts, the attachments view stays", 23, LegacyFileKind::SyncViews,
+         QStringLiteral("settings:2 member_profiles:2 mention_receipts:2 task_patch_intents:2 notification_receipts:2") + kBackups},
+        {"v24", 24, LegacyFileKind::SyncViews,
+         QStringLiteral("settings:2 member_profiles:2 mention_receipts:2 task_patch_intents:2 notification_receipts:2 "
+                        "pending_attachment_uploads:2") + kBackups},
+    };
+
+    for (const OpeningCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 file, %2").arg(QLatin1String(test::kindName(c.kind)), QLatin1String(c.name)).toStdString());
+        test::TempDatabaseDir dir;
+        test::writeLegacyFile(dir.path(), c.version, c.kind, c.extraSql);
+        test::StartedDatabase started = test::startUp(dir.path(), c.kind);
+        ASSERT_NO_THROW(started.db->connection());
+        expectCurrentSchema(started);
+
+        Connection& raw = started.raw();
+        const QMap<QString, int> expected = parseTables(c.realTables);
+        QStringList expectedReal = expected.keys() + test::localOnlyTableNames();
+        expectedReal.removeDuplicates();
+        EXPECT_EQ(test::realTables(raw), sorted(expectedReal));
+        for (const QString& table : expectedReal) {
+            if (test::objectType(raw, table) == QLatin1String("table")) {
+                EXPECT_EQ(test::rowCount(raw, table), expected.value(table, 0)) << table.toStdString();
+            }
+        }
+        for (const QString& name : test::syncedTableNames()) {
+            if (!expected.contains(name)) {
+                EXPECT_EQ(test::objectType(raw, name), QStringLiteral("view")) << name.toStdString();
+            }
+        }
+        if (c.kind == LegacyFileKind::SyncViews) {
+            for (const QString& view : test::viewsWithDownloadedRows())
+                EXPECT_EQ(test::rowCount(raw, view), test::kFixtureRows) << view.toStdString();
+            EXPECT_EQ(started.sync->pendingUploadCount(), 0) << "nothing was written through the views";
+        }
+    }
+}
+
+TEST(KorvaneMigrationTest, EveryVersionOfEveryKindOpens)
+{
+    for (const LegacyFileKind kind : {LegacyFileKind::PreSync, LegacyFileKind::Unparked, LegacyFileKind::SyncViews}) {
+        for (int version = 1; version <= KorvaneDatabase::kSchemaVersion; ++version) {
+            SCOPED_TRACE(QStringLiteral("%1 file at version %2").arg(QLatin1String(test::kindName(kind))).arg(version).toStdString());
+            test::TempDatabaseDir dir;
+            test::writeLegacyFile(dir.path(), version, kind);
+            test::StartedDatabase started = test::startUp(dir.path(), kind);
+            ASSERT_NO_THROW(started.db->connection());
+            expectCurrentSchema(started);
+            EXPECT_NO_THROW(started.db->select(started.db->settings()));
+        }
+    }
+}
+
+TEST(KorvaneMigrationTest, ColumnsAddedToFilledTablesTakeTheirClientDefaults)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 12, LegacyFileKind::PreSync);
+    test::StartedDatabase started = test::startUp(dir.path());
+    KorvaneDatabase& db = *started.db;
+
+    const QList<TaskEntry> tasks = db.select(db.tasks(), QStringLiteral("ORDER BY id"));
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks.at(0).title, QStringLiteral("title-0"));
+    EXPECT_EQ(tasks.at(0).priority, 2) << "a stored value is not replaced";
+    EXPECT_FALSE(tasks.at(0).isArchived);
+    EXPECT_EQ(tasks.at(0).revision, 1);
+    EXPECT_EQ(tasks.at(0).location, std::nullopt);
+    EXPECT_EQ(tasks.at(0).updatedByUserId, std::nullopt);
+
+    const QList<ProjectEntry> projects = db.select(db.projects());
+    ASSERT_EQ(projects.size(), 2);
+    EXPECT_FALSE(projects.at(0).isEvent);
+    EXPECT_TRUE(projects.at(0).isFavorite);
+
+    const QList<TaskCheckItemEntry> items = db.select(db.taskCheckItems());
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).priority, 4);
+    EXPECT_EQ(items.at(0).dueDate, std::nullopt);
+}
+
+TEST(KorvaneMigrationTest, DuplicateMembershipsGoBeforeTheUniqueIndex)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 7, LegacyFileKind::PreSync,
+                          QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at) VALUES "
+                                         "('pm-b', 'p-dup', 'u-dup', 'member', 1), ('pm-a', 'p-dup', 'u-dup', 'owner', 1), "
+                                         "('pm-c', 'p-dup', 'u-dup', 'member', 1)"));
+    test::StartedDatabase started = test::startUp(dir.path());
+    started.db->connection();
+
+    Connection& raw = started.raw();
+    Statement kept(raw, QStringLiteral("SELECT id FROM project_members WHERE project_id = 'p-dup'"));
+    QStringList ids;
+    while (kept.step())
+        ids << kept.text(0);
+    EXPECT_EQ(ids, QStringList{QStringLiteral("pm-a")});
+    EXPECT_EQ(test::rowCount(raw, QStringLiteral("project_members")), test::kFixtureRows + 1);
+    EXPECT_EQ(test::objectType(raw, QStringLiteral("project_members_project_id_user_id_unique")), QStringLiteral("index"));
+    EXPECT_THROW(raw.execute(QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at) "
+                                            "VALUES ('pm-z', 'p-dup', 'u-dup', 'member', 1)")),
+                 DatabaseError);
+}
+
+TEST(KorvaneMigrationTest, AFailingStepIsRolledBackAndTheNextStartRetries)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 15, LegacyFileKind::PreSync);
+    {
+        test::StartedDatabase started = test::startUp(dir.path());
+        // Step 16 adds four columns to tasks, then one to projects: refuse the last.
+        AuthorizerProbe probe(started.raw());
+        probe.deny(SQLITE_ALTER_TABLE, QStringLiteral("projects"));
+        LogCapture log;
+
+        try {
+            started.db->connection();
+            ADD_FAILURE() << "the opening should fail";
+        } catch (const DatabaseError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("version 16"))) << error.what();
+        }
+        EXPECT_TRUE(log.hasLineContaining(QStringLiteral("schema upgrade step 16 failed")));
+
+        Connection& raw = started.raw();
+        EXPECT_EQ(test::userVersion(raw), 15);
+        EXPECT_FALSE(test::columnNames(raw, QStringLiteral("tasks")).contains(QStringLiteral("location")))
+            << "the columns the step added before the failure are gone";
+        EXPECT_FALSE(test::columnNames(raw, QStringLiteral("projects")).contains(QStringLiteral("is_event")));
+        EXPECT_EQ(test::rowCount(raw, QStringLiteral("tasks")), test::kFixtureRows);
+
+        // The database object does not try again: every later statement fails alike.
+        const int altersTried = probe.count(SQLITE_ALTER_TABLE);
+        EXPECT_THROW(started.db->select(started.db->tasks()), DatabaseError);
+        EXPECT_EQ(probe.count(SQLITE_ALTER_TABLE), altersTried);
+    }
+
+    test::StartedDatabase restarted = test::startUp(dir.path());
+    ASSERT_NO_THROW(restarted.db->connection());
+    expectCurrentSchema(restarted);
+    EXPECT_EQ(restarted.db->select(restarted.db->tasks()).size(), test::kFixtureRows);
+}
+
+// Everything a file holds, for comparing before and after.
+QStringList snapshot(Connection& connection)
+{
+    QStringList lines{QStringLiteral("user_version %1").arg(test::userVersion(connection))};
+    Statement objects(connection, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    while (objects.step()) {
+        lines << objects.text(0) + QLatin1Char(' ') + objects.text(1) + QLatin1Char(' ') + objects.text(2);
+        if (objects.text(0) == QLatin1String("table") || objects.text(0) == QLatin1String("view")) {
+            Statement rows(connection, QStringLiteral("SELECT * FROM \"%1\"").arg(objects.text(1)));
+            while (rows.step()) {
+                QStringList values;
+                for (int i = 0; i < rows.columnCount(); ++i)
+                    values << rows.text(i);
+                lines << QStringLiteral("  ") + values.join(QLatin1Char('|'));
+            }
+        }
+    }
+    return lines;
+}
+
+TEST(KorvaneMigrationTest, AFileFromANewerVersionIsRefusedUntouched)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 25, LegacyFileKind::SyncViews,
+                          QStringLiteral("INSERT INTO sync_data__tasks (id, title) VALUES ('t-null', 'Без приоритета')"));
+    QStringList before;
+    {
+        Connection raw(dir.path());
+        before = snapshot(raw);
+    }
+
+    test::StartedDatabase started = test::startUp(dir.path());
+    LogCapture log;
+    try {
+        started.db->connection();
+        ADD_FAILURE() << "a newer file must be refused";
+    } catch (const NewerSchemaError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Файл базы данных создан более новой версией Korvane. Обновите приложение."));
+        EXPECT_EQ(error.fileVersion(), 25);
+    }
+    EXPECT_TRUE(log.hasLineContaining(QStringLiteral("schema version 25")));
+    EXPECT_THROW(started.db->select(started.db->tasks()), UserFacingError);
+    EXPECT_EQ(snapshot(started.raw()), before) << "neither the version nor a row was written";
+    EXPECT_EQ(started.sync->pendingUploadCount(), 0);
+}
+
+TEST(KorvaneMigrationTest, AFileAtTheCurrentVersionOnlyRunsTheRepair)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
+    test::StartedDatabase started = test::startUp(dir.path());
+    AuthorizerProbe probe(started.raw());
+    started.db->connection();
+
+    EXPECT_EQ(probe.count(SQLITE_CREATE_TABLE), 0);
+    EXPECT_EQ(probe.count(SQLITE_ALTER_TABLE), 0);
+    EXPECT_EQ(probe.count(SQLITE_DROP_TABLE), 0);
+    EXPECT_FALSE(probe.wroteUserVersion());
+    for (const char* table : {"tasks", "projects", "sections", "task_check_items", "labels", "project_members"})
+        EXPECT_GT(probe.count(SQLITE_UPDATE, QString::fromLatin1(table)), 0) << table;
+}
+
+QJsonObject times(QJsonObject data)
+{
+    data.insert(QStringLiteral("created_at"), qint64(1700000000000));
+    data.insert(QStringLiteral("updated_at"), qint64(1700000000000));
+    return data;
+}
+
+// Rows from the server that lack every value the repair fills in.
+QList<DownloadedRow> rowsWithNulls()
+{
+    return {
+        {QStringLiteral("tasks"), QStringLiteral("t-null"), times({{"title", "Без приоритета"}})},
+        {QStringLiteral("projects"), QStringLiteral("p-null"), times({{"name", "Без цвета"}})},
+        {QStringLiteral("sections"), QStringLiteral("s-null"), times({{"project_id", "p-null"}, {"name", "Секция"}})},
+        {QStringLiteral("task_check_items"), QStringLiteral("c-null"), times({{"task_id", "t-null"}, {"title", "Пункт"}})},
+        {QStringLiteral("labels"), QStringLiteral("l-null"), times({{"name", "Метка"}})},
+        {QStringLiteral("project_members"), QStringLiteral("m-null"), times({{"project_id", "p-null"}, {"user_id", "u1"}})},
+    };
+}
+
+QStringList queuedRows(SyncDatabase& sync)
+{
+    QStringList rows;
+    if (const auto batch = sync.nextCrudBatch(1000)) {
+        for (const CrudEntry& entry : batch->entries)
+            rows << entry.table + QLatin1Char('/') + entry.id;
+    }
+    return sorted(rows);
+}
+
+TEST(KorvaneMigrationTest, RepairFillsMissingValuesAndLeavesCompleteRowsUnwritten)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
+    test::StartedDatabase started = test::startUp(dir.path());
+    started.sync->applyDownloadedRows(rowsWithNulls());
+    KorvaneDatabase& db = *started.db;
+
+    const auto task = db.selectOne(db.tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t-null")});
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->priority, 4);
+    EXPECT_EQ(task->revision, 1);
+    EXPECT_FALSE(task->isCompleted);
+    EXPECT_FALSE(task->isArchived);
+    EXPECT_EQ(task->sortOrder, 0);
+
+    const auto project = db.selectOne(db.projects(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("p-null")});
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->color, QStringLiteral("#33C3B8"));
+    EXPECT_FALSE(project->isFavorite || project->isArchived || project->isEvent);
+    EXPECT_EQ(project->sortOrder, 0);
+
+    const auto section = db.selectOne(db.sections(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("s-null")});
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->sortOrder, 0);
+    EXPECT_FALSE(section->isCollapsed);
+
+    const auto item = db.selectOne(db.taskCheckItems(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("c-null")});
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->priority, 4);
+    EXPECT_FALSE(item->isCompleted);
+
+    EXPECT_EQ(db.selectOne(db.labels(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("l-null")})->color, QStringLiteral("#FF6B4A"));
+    EXPECT_EQ(db.selectOne(db.projectMembers(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("m-null")})->role, QStringLiteral("member"));
+
+    const auto complete = db.selectOne(db.tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("tasks-1")});
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(complete->priority, 3);
+    EXPECT_EQ(complete->revision, 3);
+    // Only the repaired rows were written (and so queued for upload).
+    EXPECT_EQ(queuedRows(*started.sync),
+              (QStringList{"labels/l-null", "project_members/m-null", "projects/p-null", "sections/s-null",
+                           "task_check_items/c-null", "tasks/t-null"}));
+}
+
+TEST(KorvaneMigrationTest, AFailedRepairIsLoggedAndTheOthersStillRun)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
+    test::StartedDatabase started = test::startUp(dir.path());
+    started.sync->applyDownloadedRows(rowsWithNulls());
+    AuthorizerProbe probe(started.raw());
+    probe.deny(SQLITE_UPDATE, QStringLiteral("sections"));
+    LogCapture log;
+
+    ASSERT_NO_THROW(started.db->connection());
+    EXPECT_TRUE(log.hasLineStartingWith(QStringLiteral("null-default repair skipped: ")));
+
+    Statement section(started.raw(), QStringLiteral("SELECT sort_order FROM sections WHERE id = 's-null'"));
+    ASSERT_TRUE(section.step());
+    EXPECT_TRUE(section.isNull(0)) << "the refused repair changed nothing";
+    EXPECT_EQ(queuedRows(*started.sync),
+              (QStringList{"labels/l-null", "project_members/m-null", "projects/p-null", "task_check_items/c-null", "tasks/t-null"}))
+        << "the repairs after the refused one ran";
+}
+
+class SchemaMigratorTest : public test::DatabaseFixture
+{
+};
+
+TEST_F(SchemaMigratorTest, ColumnLookupIsExactAndNamesAreNeverSpliced)
+{
+    Connection& raw = db().connection();
+    SchemaMigrator migrator(db(), raw);
+    EXPECT_TRUE(migrator.columnExists(QStringLiteral("tasks"), QStringLiteral("section_id")));
+    EXPECT_FALSE(migrator.columnExists(QStringLiteral("tasks"), QStringLiteral("Section_Id")));
+    EXPECT_FALSE(migrator.columnExists(QStringLiteral("tasks"), QStringLiteral("section")));
+    EXPECT_FALSE(migrator.columnExists(QStringLiteral("no_such_table"), QStringLiteral("id")));
+
+    const QString odd = QStringLiteral("odd\"name); DROP TABLE settings; --");
+    raw.execute(QStringLiteral("CREATE TABLE %1 (c TEXT)").arg(quoteIdentifier(odd)));
+    EXPECT_TRUE(migrator.columnExists(odd, QStringLiteral("c")));
+    EXPECT_EQ(migrator.sqliteObjectType(odd), QStringLiteral("table"));
+    migrator.dropTableIfReal(odd);
+    EXPECT_FALSE(migrator.sqliteObjectExists(odd));
+    EXPECT_TRUE(migrator.isRealTable(QStringLiteral("settings")));
+
+    // A view is never altered or dropped.
+    EXPECT_NO_THROW(migrator.addColumnIfMissing(QStringLiteral("tasks"), QStringLiteral("revision")));
+    EXPECT_NO_THROW(migrator.dropTableIfReal(QStringLiteral("tasks")));
+    EXPECT_EQ(migrator.sqliteObjectType(QStringLiteral("tasks")), QStringLiteral("view"));
+}
+
+} // namespace
+} // namespace korvane
