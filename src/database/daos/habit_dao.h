@@ -1,11 +1,22 @@
 #pragma once
 
+#include "database/live_query.h"
+#include "database/tables/habit_entries_table.h"
+#include "database/tables/habits_table.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
 namespace korvane {
 
 class KorvaneDatabase;
 
-// Owns the queries and write rules of its tables; runs them on the database it
-// belongs to.
+// Habits and their day marks. A mark is one habit's value on one local day, keyed
+// year * 10000 + month * 100 + day; a day without a row has the value 0. Habits and
+// marks are deleted for real, not marked deleted.
 class HabitDao
 {
 public:
@@ -16,7 +27,32 @@ public:
 
     KorvaneDatabase& attachedDatabase() const { return m_db; }
 
+    // By sort order, then creation; archived habits only when asked for.
+    std::shared_ptr<LiveQuery<QList<HabitRow>>> watchHabits(bool includeArchived = false);
+    QList<HabitRow> allHabits(bool includeArchived = false);
+    std::shared_ptr<LiveQuery<std::optional<HabitRow>>> watchHabit(const QString& id);
+    std::optional<HabitRow> findHabit(const QString& id);
+
+    // The habit's marks by day.
+    std::shared_ptr<LiveQuery<QList<HabitMark>>> watchMarksForHabit(const QString& habitId);
+    // Every mark, in no particular order.
+    std::shared_ptr<LiveQuery<QList<HabitMark>>> watchAllMarks();
+
+    // Inserts under a new id (any id in `habit` is replaced); the signed-in user
+    // when `habit` names none. Returns the new id.
+    QString createHabit(const HabitsCompanion& habit);
+    // Writes the present columns and stamps updated_at. Returns the rows written.
+    qint64 updateHabit(const QString& id, const HabitsCompanion& changes);
+    qint64 setArchived(const QString& id, bool archived);
+    // Removes the habit together with its marks.
+    void deleteHabit(const QString& id);
+    // Stores the day's value; a value of 0 or less removes the day's marks.
+    void setMark(const QString& habitId, qint64 dateKey, double value);
+
 private:
+    QList<HabitRow> habits(bool includeArchived);
+    std::optional<HabitMark> firstMark(const QString& habitId, qint64 dateKey);
+
     KorvaneDatabase& m_db;
 };
 

@@ -1,0 +1,139 @@
+#include "database/daos/habit_dao.h"
+
+#include "database/converters/date_time_millis_converter.h"
+#include "database/korvane_database.h"
+#include "database/uuid.h"
+#include "features/auth/application/current_user.h"
+#include "shared/util/best_effort.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kHabits = QStringLiteral("habits");
+const QString kHabitEntries = QStringLiteral("habit_entries");
+
+std::optional<QString> actingUserId()
+{
+    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
+}
+
+// One clock reading, in whole milliseconds as stored.
+QDateTime stampNow()
+{
+    return DateTimeMillisConverter::fromSql(nowMillis());
+}
+
+} // namespace
+
+std::shared_ptr<LiveQuery<QList<HabitRow>>> HabitDao::watchHabits(bool includeArchived)
+{
+    return m_db.watch<QList<HabitRow>>({kHabits}, [this, includeArchived] { return habits(includeArchived); });
+}
+
+QList<HabitRow> HabitDao::allHabits(bool includeArchived)
+{
+    return habits(includeArchived);
+}
+
+QList<HabitRow> HabitDao::habits(bool includeArchived)
+{
+    const QString order = QStringLiteral("ORDER BY sort_order, created_at, id");
+    if (includeArchived)
+        return m_db.select(m_db.habits(), order);
+    return m_db.select(m_db.habits(), QStringLiteral("WHERE is_archived = 0 ") + order);
+}
+
+std::shared_ptr<LiveQuery<std::optional<HabitRow>>> HabitDao::watchHabit(const QString& id)
+{
+    return m_db.watch<std::optional<HabitRow>>({kHabits}, [this, id] { return findHabit(id); });
+}
+
+std::optional<HabitRow> HabitDao::findHabit(const QString& id)
+{
+    return m_db.selectOne(m_db.habits(), QStringLiteral("WHERE id = ?1"), {id});
+}
+
+std::shared_ptr<LiveQuery<QList<HabitMark>>> HabitDao::watchMarksForHabit(const QString& habitId)
+{
+    return m_db.watch<QList<HabitMark>>({kHabitEntries}, [this, habitId] {
+        return m_db.select(m_db.habitEntries(), QStringLiteral("WHERE habit_id = ?1 ORDER BY date_key, created_at, id"),
+                           {habitId});
+    });
+}
+
+std::shared_ptr<LiveQuery<QList<HabitMark>>> HabitDao::watchAllMarks()
+{
+    return m_db.watch<QList<HabitMark>>({kHabitEntries}, [this] { return m_db.select(m_db.habitEntries()); });
+}
+
+QString HabitDao::createHabit(const HabitsCompanion& habit)
+{
+    HabitsCompanion row = habit;
+    row.id = newUuid();
+    if (!row.userId.isPresent())
+        row.userId = actingUserId();
+    m_db.insert(m_db.habits(), row);
+    return row.id.value();
+}
+
+qint64 HabitDao::updateHabit(const QString& id, const HabitsCompanion& changes)
+{
+    HabitsCompanion row = changes;
+    row.createdAt = Value<QDateTime>::absent(); // the creation time is never rewritten
+    row.updatedAt = stampNow();
+    return m_db.update(m_db.habits(), row, QStringLiteral("id = ?1"), {id});
+}
+
+qint64 HabitDao::setArchived(const QString& id, bool archived)
+{
+    HabitsCompanion row;
+    row.isArchived = archived;
+    row.updatedAt = stampNow();
+    return m_db.update(m_db.habits(), row, QStringLiteral("id = ?1"), {id});
+}
+
+void HabitDao::deleteHabit(const QString& id)
+{
+    m_db.transaction([&] {
+        m_db.deleteWhere(m_db.habitEntries(), QStringLiteral("habit_id = ?1"), {id});
+        m_db.deleteWhere(m_db.habits(), QStringLiteral("id = ?1"), {id});
+    });
+}
+
+void HabitDao::setMark(const QString& habitId, qint64 dateKey, double value)
+{
+    m_db.transaction([&] {
+        // "Not above zero" rather than "<= 0" so that NaN removes the day too: SQLite
+        // stores NaN as NULL, which would leave an unreadable mark behind.
+        if (!(value > 0.0)) {
+            m_db.deleteWhere(m_db.habitEntries(), QStringLiteral("habit_id = ?1 AND date_key = ?2"), {habitId, dateKey});
+            return;
+        }
+        const QDateTime now = stampNow();
+        if (const auto existing = firstMark(habitId, dateKey)) {
+            // Further rows of the day (from another device) are left as they are.
+            HabitEntriesCompanion changes;
+            changes.value = value;
+            changes.updatedAt = now;
+            m_db.update(m_db.habitEntries(), changes, QStringLiteral("id = ?1"), {existing->id});
+            return;
+        }
+        HabitEntriesCompanion mark = HabitEntriesCompanion::insert(newUuid(), habitId, dateKey);
+        mark.value = value;
+        mark.userId = actingUserId();
+        mark.createdAt = now;
+        mark.updatedAt = now;
+        m_db.insert(m_db.habitEntries(), mark);
+    });
+}
+
+std::optional<HabitMark> HabitDao::firstMark(const QString& habitId, qint64 dateKey)
+{
+    // The oldest row of the day, so repeated calls keep changing the same one.
+    return m_db.selectOne(m_db.habitEntries(),
+                          QStringLiteral("WHERE habit_id = ?1 AND date_key = ?2 ORDER BY created_at, id LIMIT 1"),
+                          {habitId, dateKey});
+}
+
+} // namespace korvane
