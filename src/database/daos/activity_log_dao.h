@@ -1,11 +1,22 @@
 #pragma once
 
+#include "database/daos/activity_feed_row.h"
+#include "database/daos/activity_log_filter.h"
+#include "database/live_query.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
 namespace korvane {
 
 class KorvaneDatabase;
+class OrderedJsonObject;
 
-// Owns the queries and write rules of its tables; runs them on the database it
-// belongs to.
+// Appends activity entries and serves the feed: entries newest first, joined with
+// their task, project and actor.
 class ActivityLogDao
 {
 public:
@@ -15,6 +26,16 @@ public:
     }
 
     KorvaneDatabase& attachedDatabase() const { return m_db; }
+
+    // Inserts one entry and returns its id. Without a user id the signed-in user is
+    // stored (or NULL). The payload must fit the column (1000 characters).
+    QString log(const QString& type, const OrderedJsonObject& payload, const std::optional<QString>& taskId = {},
+                const std::optional<QString>& projectId = {}, const std::optional<QString>& userId = {});
+
+    // The newest `limit` entries that pass the filter, with their joined rows.
+    QList<ActivityFeedRow> feed(int limit, const ActivityLogFilter& filter = {});
+    // The same, again after every change of the entries, tasks, projects or profiles.
+    std::shared_ptr<LiveQuery<QList<ActivityFeedRow>>> watchFeed(int limit, const ActivityLogFilter& filter = {});
 
 private:
     KorvaneDatabase& m_db;
