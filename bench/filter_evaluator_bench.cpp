@@ -90,12 +90,3 @@ void BM_EvaluateCompoundFilterOverTenThousandTasks(benchmark::State& state)
 BENCHMARK(BM_EvaluateCompoundFilterOverTenThousandTasks)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -85,12 +85,3 @@ void BM_HoldTenThousandRows(benchmark::State& state)
 BENCHMARK(BM_HoldTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -30,4 +30,3 @@ BENCHMARK(highlightTypicalLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

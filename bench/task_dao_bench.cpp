@@ -173,12 +173,3 @@ void BM_LabelsForAllVisibleTasks(benchmark::State& state)
 BENCHMARK(BM_LabelsForAllVisibleTasks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -42,15 +42,6 @@ QString korvaneDatabaseFile()
     return QDir(directory).filePath(QStringLiteral("dunmarsh.sqlite"));
 }
 
-std::optional<QString> sqliteObjectType(Connection& connection, const QString& name)
-{
-    Statement query(connection, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?1 LIMIT 1"));
-    query.bind(1, name);
-    if (!query.step())
-        return std::nullopt;
-    return query.text(0);
-}
-
 void stashLocalTable(Connection& connection, const QString& table, const QString& backup)
 {
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/sqlite/schema_objects.h"
 #include "database/sync/sync_database.h"
 
 #include <QString>
@@ -24,9 +25,6 @@ void prepareKorvaneDatabaseForPowerSync(const QString& path);
 // Renames a real table to its backup name (or drops it when a backup is already
 // there). Never throws: a failure drops the table, and a failed drop is logged.
 void stashLocalTable(Connection& connection, const QString& table, const QString& backup);
-
-// "table", "view", "index" or "trigger" for the schema object of that name.
-std::optional<QString> sqliteObjectType(Connection& connection, const QString& name);
 
 // Prepares the file and opens it with the sync layer. The directory is created first.
 std::unique_ptr<SyncDatabase> bootstrapPowerSync(const SyncSchema& schema, const QString& path = korvaneDatabaseFile());

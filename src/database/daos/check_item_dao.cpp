@@ -170,4 +170,20 @@ QHash<QString, CheckItemCounts> CheckItemDao::countsByTask()
     return counts;
 }
 
+void CheckItemDao::insertCopy(const TaskCheckItemEntry& source, const QString& taskId,
+                              const std::optional<QString>& projectId, const std::optional<QString>& userId,
+                              const QDateTime& now)
+{
+    TaskCheckItemsCompanion row = TaskCheckItemsCompanion::insert(newUuid(), taskId, source.title);
+    row.projectId = projectId;
+    row.userId = userId;
+    row.dueDate = source.dueDate;
+    row.priority = source.priority;
+    row.isCompleted = source.isCompleted;
+    row.sortOrder = source.sortOrder;
+    row.createdAt = now;
+    row.updatedAt = now;
+    m_db.insert(m_db.taskCheckItems(), row);
+}
+
 } // namespace korvane

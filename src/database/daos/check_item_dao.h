@@ -31,6 +31,10 @@ public:
     // Appends a live item after the task's last live item. Returns its id.
     QString addItem(const QString& taskId, const QString& title, const std::optional<QString>& projectId,
                     const std::optional<QDateTime>& dueDate, qint64 priority);
+    // A new live item on `taskId` with the source item's content; used when a task
+    // or a whole project is duplicated.
+    void insertCopy(const TaskCheckItemEntry& source, const QString& taskId, const std::optional<QString>& projectId,
+                    const std::optional<QString>& userId, const QDateTime& now);
     qint64 updateItem(const QString& id, const CheckItemChanges& changes);
     qint64 toggleItem(const QString& id, bool done);
     qint64 deleteItem(const QString& id);

@@ -1,5 +1,6 @@
 #include "database/daos/project_dao.h"
 
+#include "database/daos/check_item_dao.h"
 #include "database/daos/single_row.h"
 #include "database/daos/sql_in_list.h"
 #include "database/korvane_database.h"
@@ -293,17 +294,7 @@ void ProjectDao::copyCheckItems(const QHash<QString, QString>& taskIds, const QS
             QStringLiteral("WHERE task_id IN (%1) AND deleted_at IS NULL").arg(inListPlaceholders(chunk.size())),
             toSqlValues(chunk));
         for (const TaskCheckItemEntry& item : items) {
-            TaskCheckItemsCompanion row =
-                TaskCheckItemsCompanion::insert(newUuid(), taskIds.value(item.taskId), item.title);
-            row.projectId = copyId;
-            row.userId = userId;
-            row.dueDate = item.dueDate;
-            row.priority = item.priority;
-            row.isCompleted = item.isCompleted;
-            row.sortOrder = item.sortOrder;
-            row.createdAt = now;
-            row.updatedAt = now;
-            m_db.insert(m_db.taskCheckItems(), row);
+            m_db.checkItemDao().insertCopy(item, taskIds.value(item.taskId), copyId, userId, now);
         }
     }
 }

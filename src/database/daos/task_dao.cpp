@@ -1,5 +1,6 @@
 #include "database/daos/task_dao.h"
 
+#include "database/daos/check_item_dao.h"
 #include "database/daos/label_dao.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
@@ -393,16 +394,7 @@ QString TaskDao::duplicateTask(const QString& id)
         const auto checkItems = m_db.select(m_db.taskCheckItems(),
                                             QStringLiteral("WHERE task_id = ?1 AND deleted_at IS NULL ORDER BY sort_order, id"), {id});
         for (const TaskCheckItemEntry& item : checkItems) {
-            TaskCheckItemsCompanion itemCopy = TaskCheckItemsCompanion::insert(newUuid(), copyId, item.title);
-            itemCopy.projectId = item.projectId;
-            itemCopy.userId = item.userId;
-            itemCopy.dueDate = item.dueDate;
-            itemCopy.priority = item.priority;
-            itemCopy.isCompleted = item.isCompleted;
-            itemCopy.sortOrder = item.sortOrder;
-            itemCopy.createdAt = now;
-            itemCopy.updatedAt = now;
-            m_db.insert(m_db.taskCheckItems(), itemCopy);
+            m_db.checkItemDao().insertCopy(item, copyId, item.projectId, item.userId, now);
         }
         return copyId;
     });

@@ -3,6 +3,7 @@
 #include "database/korvane_database.h"
 #include "database/migration/sql_literal.h"
 #include "database/sqlite/connection.h"
+#include "database/sqlite/schema_objects.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 
@@ -51,11 +52,7 @@ SchemaMigrator::SchemaMigrator(KorvaneDatabase& database, Connection& connection
 
 std::optional<QString> SchemaMigrator::sqliteObjectType(const QString& name)
 {
-    Statement query(m_connection, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?1 LIMIT 1"));
-    query.bind(1, name);
-    if (!query.step())
-        return std::nullopt;
-    return query.text(0);
+    return korvane::sqliteObjectType(m_connection, name);
 }
 
 bool SchemaMigrator::sqliteObjectExists(const QString& name)

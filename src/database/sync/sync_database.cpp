@@ -1,6 +1,7 @@
 #include "database/sync/sync_database.h"
 
 #include "database/sqlite/database_error.h"
+#include "database/sqlite/schema_objects.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
@@ -50,15 +51,6 @@ void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
         state->valid = true;
     }
     sqlite3_result_int64(context, state->transactionId);
-}
-
-std::optional<QString> objectType(Connection& connection, const QString& name)
-{
-    Statement query(connection, QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?1 LIMIT 1"));
-    query.bind(1, name);
-    if (!query.step())
-        return std::nullopt;
-    return query.text(0);
 }
 
 std::optional<QString> metaValue(Connection& connection, const QString& key)
@@ -217,7 +209,7 @@ void SyncDatabase::prepareTable(const SyncTable& table, bool rebuildViews)
     for (const QString& index : SyncViewSql::storageIndexes(table))
         connection.execute(index);
 
-    const std::optional<QString> type = objectType(connection, table.name);
+    const std::optional<QString> type = sqliteObjectType(connection, table.name);
     if (type == QLatin1String("table")) {
         // A real table under a synced name holds rows nobody else has: keep it.
         qWarning() << "sync: a real table stands under the synced name" << table.name << "- it gets no view";
@@ -237,7 +229,7 @@ void SyncDatabase::prepareTable(const SyncTable& table, bool rebuildViews)
         }
         bool triggersPresent = true;
         for (const QString& trigger : SyncViewSql::triggerNames(table))
-            triggersPresent = triggersPresent && objectType(connection, trigger) == QLatin1String("trigger");
+            triggersPresent = triggersPresent && sqliteObjectType(connection, trigger) == QLatin1String("trigger");
         if (!rebuildViews && triggersPresent) {
             m_views.insert(table.name);
             return;
