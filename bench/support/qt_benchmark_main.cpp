@@ -4,8 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 int main(int argc, char** argv)
 {
+    // As the app does: read the local zone once, not on every conversion.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

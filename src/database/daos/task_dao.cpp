@@ -2,6 +2,7 @@
 
 #include "database/daos/check_item_dao.h"
 #include "database/daos/label_dao.h"
+#include "database/daos/sql_in_list.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
 
@@ -15,9 +16,6 @@ namespace {
 const QString kTasks = QStringLiteral("tasks");
 const QString kLabels = QStringLiteral("labels");
 const QString kTaskLabels = QStringLiteral("task_labels");
-
-// Well below SQLite's limit on bound parameters (999 in older builds).
-constexpr qsizetype kMaxIdsPerStatement = 500;
 
 // "+is_archived" keeps SQLite off the is_archived index: nearly every task is
 // unarchived, so that index only adds a lookup per row, while the project and
@@ -50,29 +48,6 @@ LocalDay localDayOf(const QDateTime& time)
 {
     const QDate date = time.date();
     return {toSqlMillis(date.startOfDay()), toSqlMillis(date.addDays(1).startOfDay())};
-}
-
-QString idPlaceholders(qsizetype count)
-{
-    QStringList marks(count, QStringLiteral("?"));
-    return marks.join(QLatin1String(", "));
-}
-
-QList<QStringList> idChunks(const QStringList& ids)
-{
-    QList<QStringList> chunks;
-    for (qsizetype first = 0; first < ids.size(); first += kMaxIdsPerStatement)
-        chunks.append(ids.mid(first, kMaxIdsPerStatement));
-    return chunks;
-}
-
-QList<SqlValue> idValues(const QStringList& texts)
-{
-    QList<SqlValue> values;
-    values.reserve(texts.size());
-    for (const QString& text : texts)
-        values.append(text);
-    return values;
 }
 
 // Reads one joined row; a row the server sent in a form we cannot read is skipped,
@@ -251,12 +226,12 @@ QHash<QString, QList<LabelEntry>> TaskDao::labelsForTasks(const QStringList& tas
     QHash<QString, LabelEntry> labelsById;
     const LabelsTable& labels = m_db.labels();
     // Split by task, so every task's labels come from one statement, in name order.
-    for (const QStringList& chunk : idChunks(distinctIds)) {
+    for (const QStringList& chunk : inListChunks(distinctIds)) {
         const QString sql = QStringLiteral("SELECT task_labels.task_id, labels.id, %1 FROM labels "
                                            "INNER JOIN task_labels ON task_labels.label_id = labels.id "
                                            "WHERE task_labels.task_id IN (%2) ORDER BY labels.name ASC, labels.id ASC")
-                                .arg(labels.selectList(), idPlaceholders(chunk.size()));
-        m_db.customSelect(sql, idValues(chunk), [&](const Statement& statement) {
+                                .arg(labels.selectList(), inListPlaceholders(chunk.size()));
+        m_db.customSelect(sql, toSqlValues(chunk), [&](const Statement& statement) {
             readSkippingBadRow([&] {
                 const QString labelId = statement.text(1);
                 auto known = labelsById.constFind(labelId);
