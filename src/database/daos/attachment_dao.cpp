@@ -1,5 +1,6 @@
 #include "database/daos/attachment_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
@@ -13,17 +14,6 @@ namespace {
 const QString kAttachments = QStringLiteral("attachments");
 const QString kPendingUploads = QStringLiteral("pending_attachment_uploads");
 const QString kQueuedStatus = QStringLiteral("queued");
-
-std::optional<QString> actingUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
-
-// One clock reading, in whole milliseconds as stored.
-QDateTime stampNow()
-{
-    return DateTimeMillisConverter::fromSql(nowMillis());
-}
 
 } // namespace
 

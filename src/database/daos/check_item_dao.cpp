@@ -1,5 +1,6 @@
 #include "database/daos/check_item_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/daos/sql_in_list.h"
 #include "database/korvane_database.h"
 #include "database/schema/row_read_error.h"
@@ -10,11 +11,6 @@
 namespace korvane {
 
 namespace {
-
-std::optional<QString> signedInUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
 
 const QString kItemOrdering = QStringLiteral("ORDER BY sort_order, created_at, id");
 
@@ -40,7 +36,7 @@ QString CheckItemDao::addItem(const QString& taskId, const QString& title, const
         row.dueDate = dueDate;
         row.priority = priority;
         row.sortOrder = sortOrder;
-        row.userId = signedInUserId();
+        row.userId = actingUserId();
         row.isCompleted = false;
         row.createdAt = now;
         row.updatedAt = now;

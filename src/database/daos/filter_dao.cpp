@@ -1,5 +1,6 @@
 #include "database/daos/filter_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
@@ -14,17 +15,6 @@ namespace {
 const QString kFilters = QStringLiteral("filters");
 const QString kBlankName = QStringLiteral("Введите название фильтра");
 const QString kBlankQuery = QStringLiteral("Запрос фильтра пуст");
-
-std::optional<QString> actingUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
-
-// One clock reading, in whole milliseconds as stored.
-QDateTime stampNow()
-{
-    return DateTimeMillisConverter::fromSql(nowMillis());
-}
 
 QString requireName(const QString& name)
 {

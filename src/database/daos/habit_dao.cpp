@@ -1,5 +1,6 @@
 #include "database/daos/habit_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
@@ -12,17 +13,6 @@ namespace {
 
 const QString kHabits = QStringLiteral("habits");
 const QString kHabitEntries = QStringLiteral("habit_entries");
-
-std::optional<QString> actingUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
-
-// One clock reading, in whole milliseconds as stored.
-QDateTime stampNow()
-{
-    return DateTimeMillisConverter::fromSql(nowMillis());
-}
 
 } // namespace
 

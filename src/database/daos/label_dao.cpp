@@ -1,5 +1,6 @@
 #include "database/daos/label_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
 #include "features/auth/application/current_user.h"
@@ -11,11 +12,6 @@ namespace korvane {
 namespace {
 
 const QString kBlankLabelName = QStringLiteral("Введите название метки");
-
-std::optional<QString> bestEffortUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
 
 } // namespace
 
@@ -32,7 +28,7 @@ QString LabelDao::upsertByName(const QString& name)
             return existing->id;
         const QString id = newUuid();
         LabelsCompanion label = LabelsCompanion::insert(id, trimmed);
-        label.userId = bestEffortUserId();
+        label.userId = actingUserId();
         m_db.insert(m_db.labels(), label, InsertMode::InsertOrIgnore);
         if (const auto stored = findByName(trimmed))
             return stored->id;

@@ -1,5 +1,6 @@
 #include "database/daos/notification_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
@@ -12,17 +13,6 @@ namespace {
 const QString kNotifications = QStringLiteral("notifications");
 const QString kNotificationPrefs = QStringLiteral("notification_prefs");
 const QString kNotificationReceipts = QStringLiteral("notification_receipts");
-
-std::optional<QString> signedInUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
-
-// One clock reading, in whole milliseconds as stored.
-QDateTime stampNow()
-{
-    return DateTimeMillisConverter::fromSql(nowMillis());
-}
 
 void setFlag(Value<bool>& column, const std::optional<bool>& flag)
 {
@@ -39,7 +29,7 @@ std::shared_ptr<LiveQuery<QList<NotificationEntry>>> NotificationDao::watchInbox
 
 QList<NotificationEntry> NotificationDao::inbox()
 {
-    const std::optional<QString> userId = signedInUserId();
+    const std::optional<QString> userId = actingUserId();
     if (!userId)
         return {};
     return m_db.select(m_db.notifications(),
@@ -55,7 +45,7 @@ std::shared_ptr<LiveQuery<qint64>> NotificationDao::watchUnreadCount()
 
 qint64 NotificationDao::unreadCount()
 {
-    const std::optional<QString> userId = signedInUserId();
+    const std::optional<QString> userId = actingUserId();
     if (!userId)
         return 0;
     qint64 count = 0;
@@ -74,7 +64,7 @@ void NotificationDao::markRead(const QString& id)
 
 void NotificationDao::markAllRead()
 {
-    const std::optional<QString> userId = signedInUserId();
+    const std::optional<QString> userId = actingUserId();
     if (!userId)
         return;
     NotificationsCompanion changes;

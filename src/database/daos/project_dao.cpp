@@ -1,5 +1,6 @@
 #include "database/daos/project_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/daos/check_item_dao.h"
 #include "database/daos/single_row.h"
 #include "database/daos/sql_in_list.h"
@@ -15,11 +16,6 @@ namespace korvane {
 namespace {
 
 constexpr qsizetype kMaxProjectNameLength = 80;
-
-std::optional<QString> signedInUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
 
 // "<name> (копия)" for the first candidate, "<name> (копия) N" for the others. A
 // long source name is cut so that the suffix still fits the column, rather than
@@ -103,7 +99,7 @@ QString ProjectDao::createProjectWithOptions(const QString& name, const QString&
 QString ProjectDao::createWith(const QString& name, const std::optional<QString>& ownerUserId,
                                const std::function<void(ProjectsCompanion&)>& options)
 {
-    const std::optional<QString> owner = ownerUserId ? ownerUserId : signedInUserId();
+    const std::optional<QString> owner = ownerUserId ? ownerUserId : actingUserId();
     // The name test shares the insert's transaction, so two creations of one name
     // cannot both miss it.
     return m_db.transaction([&] {
@@ -174,7 +170,7 @@ void ProjectDao::deleteProject(const QString& id)
 
 QString ProjectDao::duplicateProject(const QString& sourceId)
 {
-    const std::optional<QString> userId = signedInUserId();
+    const std::optional<QString> userId = actingUserId();
     const QDateTime now = QDateTime::currentDateTime();
     // The source read and the name search share the transaction of the copy, so a
     // name taken in between cannot be chosen twice.

@@ -1,5 +1,6 @@
 #include "database/daos/section_dao.h"
 
+#include "database/daos/dao_support.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
 #include "features/auth/application/current_user.h"
@@ -7,21 +8,12 @@
 
 namespace korvane {
 
-namespace {
-
-std::optional<QString> signedInUserId()
-{
-    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
-}
-
-} // namespace
-
 QString SectionDao::createSection(const QString& name, const QString& projectId)
 {
     const QString id = newUuid();
     const QDateTime now = QDateTime::currentDateTime();
     SectionsCompanion row = SectionsCompanion::insert(id, projectId, name.trimmed());
-    row.userId = signedInUserId();
+    row.userId = actingUserId();
     row.createdAt = now;
     row.updatedAt = now;
     m_db.insert(m_db.sections(), row);
