@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -25,6 +26,18 @@ ScreenshotStage::~ScreenshotStage()
 void ScreenshotStage::setScreen(QWidget* screen)
 {
     m_layout->addWidget(screen);
+}
+
+void ScreenshotStage::growToContent()
+{
+    QApplication::processEvents();
+    auto* scroll = m_window->findChild<QScrollArea*>();
+    if (!scroll || !scroll->widget())
+        return;
+    QWidget* page = scroll->widget();
+    const int width = scroll->viewport()->width();
+    const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    m_window->setFixedHeight(std::clamp(height, m_window->height(), 8000));
 }
 
 QImage ScreenshotStage::render()

@@ -74,9 +74,12 @@ void ModalLayer::install(QWidget* content)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(content);
+    // The panel paints the fill; QScrollArea turns background filling on for both.
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    m_scroll->setWidget(content);
+    // Sizes depend on the style sheet, which applies at polish time.
+    content->ensurePolished();
     m_panel->setDragEnabled(sheet && options.enableDrag);
 
     connect(m_panel, &ModalPanel::dragMoved, this, &ModalLayer::onDragMoved);
@@ -94,7 +97,10 @@ void ModalLayer::install(QWidget* content)
     raise();
     show();
     layoutPanel();
-    if (QWidget* target = firstFocusable(content))
+    // Content that takes focus itself keeps its fields unfocused at first.
+    if (content->focusPolicy() != Qt::NoFocus)
+        content->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* target = firstFocusable(content))
         target->setFocus(Qt::PopupFocusReason);
     else
         setFocus(Qt::PopupFocusReason);

@@ -96,6 +96,7 @@ void SnackBar::keepTimer(std::unique_ptr<QObject> timer)
 
 void SnackBar::open()
 {
+    ensurePolished();
     place();
     raise();
     show();
