@@ -120,12 +120,13 @@ QWidget* ModalLayer::panel() const
 
 int ModalLayer::contentHeightFor(int width) const
 {
+    int height = m_content->sizeHint().height();
     QLayout* layout = m_content->layout();
     if (layout && layout->hasHeightForWidth())
-        return layout->totalHeightForWidth(width);
-    if (m_content->hasHeightForWidth())
-        return m_content->heightForWidth(width);
-    return m_content->sizeHint().height();
+        height = layout->totalHeightForWidth(width);
+    else if (m_content->hasHeightForWidth())
+        height = m_content->heightForWidth(width);
+    return std::max(height, m_content->minimumHeight());
 }
 
 QRect ModalLayer::restingPanelGeometry() const
