@@ -56,7 +56,8 @@ ModalLayer::ModalLayer(QWidget* window, const ModalLayerOptions& options)
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("modalLayer"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Focusable for Escape, but a click inside must not pull focus out of a field.
+    setFocusPolicy(Qt::TabFocus);
     hide();
     m_previousFocus = QApplication::focusWidget();
 }
@@ -72,6 +73,7 @@ void ModalLayer::install(QWidget* content)
     panelLayout->setContentsMargins(0, top, 0, 0);
     panelLayout->addWidget(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
