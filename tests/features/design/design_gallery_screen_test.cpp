@@ -1,5 +1,6 @@
 #include "features/design/presentation/design_gallery_screen.h"
 #include "features/design/presentation/gallery_sample_task.h"
+#include "features/design/presentation/gallery_task_card.h"
 #include "features/design/presentation/palette_grid.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_fixture.h"
@@ -25,6 +26,18 @@ TEST_F(DesignGalleryTest, SampleTasksUseTheFixedMoment)
                                              std::nullopt, true);
     EXPECT_EQ(done.sortOrder, 0);
     EXPECT_EQ(done.completedAt, moment);
+}
+
+TEST_F(DesignGalleryTest, OverdueSampleIsOneCalendarDayBeforeTheBuild)
+{
+    DesignGalleryScreen screen;
+    const auto cards = screen.findChildren<GalleryTaskCard*>();
+    ASSERT_EQ(cards.size(), 6);
+    const TaskEntry& overdue = cards.last()->task();
+    EXPECT_EQ(overdue.id, QStringLiteral("11"));
+    EXPECT_EQ(overdue.dueDate->date(), screen.builtAt().date().addDays(-1));
+    EXPECT_EQ(overdue.dueDate->time(), screen.builtAt().time());
+    EXPECT_TRUE(cards.at(4)->task().isCompleted);
 }
 
 TEST_F(DesignGalleryTest, QuickAddButtonAsksTheHost)

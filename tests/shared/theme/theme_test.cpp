@@ -5,6 +5,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/focus_ring.h"
+#include "shared/widgets/sheet_keyboard_insets.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -121,6 +122,21 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     first->setFocus(Qt::TabFocusReason);
     EXPECT_LT(ring->strength(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([ring] { return ring->strength() == 1.0; }, 1000));
+}
+
+TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)
+{
+    SheetKeyboardInsets insets(new QWidget);
+    insets.show();
+    EXPECT_EQ(insets.bottomInset(), 0);
+    AppMotion::setReducedOverride(true);
+    insets.setKeyboardHeight(300);
+    EXPECT_EQ(insets.bottomInset(), 300);
+
+    AppMotion::setReducedOverride(false);
+    insets.setKeyboardHeight(0);
+    EXPECT_GT(insets.bottomInset(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&insets] { return insets.bottomInset() == 0; }, 1000));
 }
 
 } // namespace
