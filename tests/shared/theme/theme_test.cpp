@@ -1,6 +1,7 @@
 #include "shared/theme/app_shadows.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/desktop_motion_watcher.h"
 #include "shared/theme/theme_fixture.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -44,6 +45,20 @@ TEST_F(ThemeTest, ReducedMotionCollapsesEveryDuration)
     // The test override wins over the desktop in both directions.
     AppMotion::setReducedOverride(false);
     EXPECT_EQ(AppMotion::of(220), 220);
+}
+
+TEST(DesktopMotionWatcherTest, ReadsGnomeAndKdeSettings)
+{
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"), false), true);
+    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"),
+                                                QVariant::fromValue(QDBusVariant(true))),
+              false);
+    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.0), true);
+    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.5), false);
+    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(gnome, QStringLiteral("font-name"), QStringLiteral("Sans")),
+              std::nullopt);
 }
 
 TEST_F(ThemeTest, ShadowsFollowTheBrightness)
