@@ -122,7 +122,7 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* ring = qobject_cast<FocusRing*>(first->graphicsEffect());
+    auto* ring = FocusRing::of(first);
     ASSERT_TRUE(ring);
     first->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(ring->focused());
