@@ -137,6 +137,10 @@ TEST_F(TaskRepositoryTest, MovingToAnotherProjectClearsTheSectionAndMovesTheChil
     comment.projectId = QStringLiteral("p1");
     comment.deletedAt = at(2025, 1, 1);
     db().insert(db().taskComments(), comment);
+    TaskCommentMentionsCompanion mention = TaskCommentMentionsCompanion::insert(QStringLiteral("n1"), QStringLiteral("m1"),
+                                                                                QStringLiteral("t1"), QStringLiteral("u1"));
+    mention.projectId = QStringLiteral("p1");
+    db().insert(db().taskCommentMentions(), mention);
 
     TaskFieldEdits sameProject;
     sameProject.projectId = QStringLiteral("p1");
@@ -149,6 +153,7 @@ TEST_F(TaskRepositoryTest, MovingToAnotherProjectClearsTheSectionAndMovesTheChil
     EXPECT_EQ(storedTask(QStringLiteral("t1")).sectionId, std::nullopt);
     EXPECT_EQ(db().select(db().taskCheckItems()).first().projectId, QStringLiteral("p2"));
     EXPECT_EQ(db().select(db().taskComments()).first().projectId, QStringLiteral("p2"));
+    EXPECT_EQ(db().select(db().taskCommentMentions()).first().projectId, QStringLiteral("p2"));
     EXPECT_EQ(takeIntents(), QStringList{QStringLiteral("{\"project_id\":{\"base\":\"p1\",\"next\":\"p2\"}}")});
     const QList<ActivityLogEntry> entries = db().select(db().activityLog());
     ASSERT_EQ(entries.size(), 1);
