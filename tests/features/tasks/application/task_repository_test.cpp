@@ -1,4 +1,5 @@
 #include "database/daos/check_item_dao.h"
+#include "database/daos/label_dao.h"
 #include "database/daos/project_dao.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_fixture.h"
@@ -430,6 +431,28 @@ TEST_F(TaskRepositoryTest, ListsByScope)
     EXPECT_EQ(valueOf(repository().watchTasks({TaskListScope::All, {}})).size(), 4);
     EXPECT_THROW(repository().watchTasks({TaskListScope::Project, {}}), std::invalid_argument);
     EXPECT_EQ(repository().allOpenTasksOnce().size(), 4);
+
+    // The other lists are the task DAO's, with deadline-driven tasks among the overdue.
+    addTask(QStringLiteral("late"), [&](TasksCompanion& task) {
+        task.deadline = at(2026, 1, 14, 18);
+        task.assigneeUserId = QStringLiteral("u1");
+    });
+    addTask(QStringLiteral("archived"), [&](TasksCompanion& task) { task.isArchived = true; });
+    repository().setTaskLabels({QStringLiteral("дом")}, QStringLiteral("inbox"));
+    EXPECT_EQ(idsOf(valueOf(repository().watchOverdueTasks(now))), QStringList{QStringLiteral("late")});
+    EXPECT_EQ(idsOf(valueOf(repository().watchTasks({TaskListScope::Upcoming, {}}, false, now))),
+              (QStringList{QStringLiteral("untimed"), QStringLiteral("timed")}));
+    EXPECT_EQ(valueOf(repository().watchTasks({TaskListScope::Inbox, {}})).size(), 4);
+    EXPECT_EQ(idsOf(valueOf(repository().watchAssignedTo(QStringLiteral("u1")))), QStringList{QStringLiteral("late")});
+    EXPECT_EQ(idsOf(valueOf(repository().watchArchivedTasks())), QStringList{QStringLiteral("archived")});
+    const QString label = db().labelDao().findByName(QStringLiteral("дом"))->id;
+    EXPECT_EQ(idsOf(valueOf(repository().watchLabelTasks(label))), QStringList{QStringLiteral("inbox")});
+    EXPECT_EQ(valueOf(repository().watchTaskLabels(QStringLiteral("inbox"))).size(), 1);
+    EXPECT_EQ(valueOf(repository().watchTask(QStringLiteral("timed")))->id, QStringLiteral("timed"));
+
+    repository().setCompleted(true, QStringLiteral("timed"));
+    EXPECT_EQ(idsOf(valueOf(repository().watchCompletedOn(QDateTime::currentDateTime()))), QStringList{QStringLiteral("timed")});
+    EXPECT_EQ(idsOf(repository().notifiableInactiveTasksOnce()), QStringList{QStringLiteral("timed")});
 }
 
 TEST_F(TaskRepositoryTest, AFilteredListFollowsEveryTaskChange)
