@@ -13,24 +13,9 @@
 namespace korvane {
 namespace {
 
-class ModalTest : public test::ThemeFixture
+class ModalTest : public test::KitWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        AppMotion::setReducedOverride(true);
-        window.resize(1280, 800);
-        window.show();
-    }
-
-    void TearDown() override
-    {
-        OverlayRegistry::instance().closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ThemeFixture::TearDown();
-    }
-
     ModalLayer* openLayer() const
     {
         const auto layers = window.findChildren<ModalLayer*>();
@@ -51,8 +36,6 @@ protected:
             return body;
         };
     }
-
-    QWidget window;
 };
 
 TEST_F(ModalTest, AdaptiveModalIsASheetBelowSevenHundredAndADialogFromIt)
