@@ -91,6 +91,7 @@ void ModalLayer::install(QWidget* content)
         update();
     });
     OverlayRegistry::instance().add(m_route);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
 
     window->installEventFilter(this);
     setGeometry(window->rect());
@@ -195,6 +196,25 @@ void ModalLayer::onCloseRequested()
     } else {
         animateTo(0, AppMotion::of(kDialogFadeMs), QEasingCurve::InCubic);
     }
+}
+
+void ModalLayer::keepFocusInside(QWidget* now)
+{
+    // Tab must not wander behind the barrier. Only the top-most layer of its window
+    // pulls focus back; popups (menus, tool tips) live in their own windows.
+    if (m_closing || !now || now->window() != window() || now == this || isAncestorOf(now))
+        return;
+    const auto layers = parentWidget()->findChildren<ModalLayer*>(Qt::FindDirectChildrenOnly);
+    for (ModalLayer* other : layers) {
+        if (other != this && !other->m_closing && other->isAncestorOf(now))
+            return;
+    }
+    if (!layers.isEmpty() && layers.last() != this)
+        return;
+    if (QWidget* target = firstFocusable(m_content))
+        target->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::TabFocusReason);
 }
 
 void ModalLayer::onDragMoved(int offset)

@@ -69,6 +69,7 @@ private:
     void animateTo(double target, int durationMs, const QEasingCurve& curve);
     void layoutPanel();
     void onCloseRequested();
+    void keepFocusInside(QWidget* now);
     void onDragMoved(int offset);
     void onDragReleased(int offset, double velocity);
     int contentHeightFor(int width) const;

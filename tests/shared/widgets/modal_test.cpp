@@ -119,6 +119,23 @@ TEST_F(ModalTest, ResultsArriveOnceAndDismissalsYieldNone)
     }
 }
 
+TEST_F(ModalTest, FocusStaysInsideTheOpenModal)
+{
+    auto* behind = new QPushButton(QStringLiteral("behind"), &window);
+    behind->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showAdaptiveModal(&window, content(100));
+    auto* ok = openLayer()->findChild<QPushButton*>(QStringLiteral("ok"));
+    EXPECT_TRUE(ok->hasFocus());
+    behind->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ok->hasFocus());
+    OverlayRegistry::instance().closeAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    behind->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(behind->hasFocus());
+}
+
 TEST_F(ModalTest, ResultIsDroppedWhenTheReceiverIsGone)
 {
     int calls = 0;
