@@ -114,6 +114,14 @@ void ModalLayer::install(QWidget* content)
     }
 }
 
+ModalLayer::~ModalLayer()
+{
+    // A window closing under an open modal still answers its caller, with none.
+    m_closing = true;
+    if (!m_route->isClosed())
+        m_route->dismiss();
+}
+
 QWidget* ModalLayer::panel() const
 {
     return m_panel;

@@ -51,6 +51,8 @@ public:
     static ModalRoute* open(QWidget* context, const std::function<QWidget*(ModalRoute&)>& builder,
                             const ModalLayerOptions& options);
 
+    ~ModalLayer() override;
+
     ModalPresentation presentation() const { return m_options.presentation; }
     QWidget* panel() const;
     QWidget* content() const { return m_content; }

@@ -147,6 +147,20 @@ TEST_F(ModalTest, ResultIsDroppedWhenTheReceiverIsGone)
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ModalTest, ClosingTheWindowAnswersWithNone)
+{
+    QObject receiver;
+    QList<QVariant> results;
+    auto other = std::make_unique<QWidget>();
+    other->resize(800, 600);
+    other->show();
+    ModalRoute* route = showAppSheet(other.get(), content(100));
+    route->onFinished(&receiver, [&results](const QVariant& result) { results.append(result); });
+    other.reset();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_FALSE(results.first().isValid());
+}
+
 TEST_F(ModalTest, RegistryClosesNestedModalsAndMenus)
 {
     showAppSheet(&window, content(100));
