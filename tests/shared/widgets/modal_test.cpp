@@ -82,7 +82,9 @@ TEST_F(ModalTest, SheetHeightIsCappedUnlessScrollControlled)
     showAppSheet(&window, content(3000));
     EXPECT_EQ(openLayer()->restingPanelGeometry().height(), 844 * 9 / 16);
     OverlayRegistry::instance().closeAll();
-    showAppSheet(&window, content(3000), {.isScrollControlled = true});
+    AppSheetOptions tall;
+    tall.isScrollControlled = true;
+    showAppSheet(&window, content(3000), tall);
     EXPECT_EQ(openLayer()->restingPanelGeometry().height(), 844);
 }
 
