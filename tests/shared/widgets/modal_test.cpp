@@ -169,8 +169,7 @@ TEST_F(ModalTest, RegistryClosesNestedModalsAndMenus)
     showModalDialog(&window, content(100));
     QMenu menu(&window);
     menu.addAction(QStringLiteral("Пункт"));
-    OverlayRegistry::instance().trackMenu(&menu);
-    menu.popup(QPoint(10, 10));
+    menu.popup(QPoint(10, 10)); // tracked as it opens
     EXPECT_EQ(OverlayRegistry::instance().openCount(), 3);
     OverlayRegistry::instance().closeAll(&window);
     EXPECT_EQ(OverlayRegistry::instance().openCount(), 0);
