@@ -18,6 +18,10 @@ fi
 cmake --build build --target korvane_screenshots --parallel "${KORVANE_JOBS:-4}" >/dev/null
 
 mkdir -p "$out_dir"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
+fi
 for theme in dark light; do
     QT_QPA_PLATFORM=offscreen build/tools/screenshots/korvane_screenshots "$out_dir" --theme "$theme" "$@"
 done
