@@ -2,6 +2,7 @@
 
 #include "local_backend/rest_error.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace korvane {
@@ -101,12 +102,13 @@ QList<FilterCondition> parseOrGroup(const QString& text)
         throw RestError::badFilter(u"\"failed to parse logic tree (%1)\""_s.arg(text));
     QList<FilterCondition> conditions;
     for (const QString& part : splitTopLevel(text.mid(1, text.size() - 2))) {
+        static const QRegularExpression nested(u"^(not\\.)?(and|or)\\("_s);
+        if (nested.match(part).hasMatch())
+            throw RestError::badFilter(u"\"nested logic trees are not supported\""_s);
         const qsizetype dot = part.indexOf(u'.');
         if (dot <= 0)
             throw RestError::badFilter(u"\"failed to parse logic tree (%1)\""_s.arg(text));
         const QString column = part.left(dot);
-        if (column == u"or"_s || column == u"and"_s || column == u"not"_s)
-            throw RestError::badFilter(u"\"nested logic trees are not supported\""_s);
         conditions << parseCondition(column, part.mid(dot + 1), true);
     }
     return conditions;
