@@ -33,6 +33,7 @@ Caller CallerResolver::resolveToken(const QString& token) const
     caller.userId = claims->value("sub").toString();
     caller.email = claims->value("email").toString();
     caller.sessionId = claims->value("session_id").toString();
+    caller.expiresAt = qint64(claims->value("exp").toDouble());
     return caller;
 }
 

@@ -16,6 +16,7 @@ struct Caller
     QString userId;
     QString email;
     QString sessionId;
+    qint64 expiresAt = 0; // seconds since the epoch
 
     bool isUser() const { return state == State::User; }
 };

@@ -2,7 +2,9 @@
 
 #include "local_backend/backend_reply.h"
 #include "local_backend/change_set.h"
+#include "local_backend/sync_op_log.h"
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 
@@ -11,10 +13,13 @@ class QTcpSocket;
 namespace korvane {
 
 struct BackendRequest;
+struct Caller;
 class CallerResolver;
 class Connection;
+class SyncStream;
 
-// The sync service: one bucket per user fed from the op log, NDJSON streams.
+// The sync service: POST /sync/stream (NDJSON: checkpoint, data, checkpoint_complete,
+// then live checkpoint_diff pushes and keepalives) and GET /write-checkpoint2.json.
 class SyncStreamService : public QObject
 {
     Q_OBJECT
@@ -31,9 +36,17 @@ public:
     BackendReply writeCheckpoint(const BackendRequest& request);
 
 private:
+    std::optional<BackendReply> authorize(const BackendRequest& request, Caller* caller) const;
+    QJsonObject bucketEntry(const QString& userId);
+    void sendInitial(SyncStream& stream, qint64 after);
+    void sendData(SyncStream& stream, qint64 after);
+    void sendDiff(SyncStream& stream, bool withBucket);
+
     Connection& m_connection;
     const CallerResolver& m_callers;
+    SyncOpLog m_log;
     int m_keepaliveSeconds;
+    QList<SyncStream*> m_streams;
 };
 
 } // namespace korvane
