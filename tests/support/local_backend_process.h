@@ -21,6 +21,7 @@ public:
     quint16 port() const { return m_port; }
     QString baseUrl() const;
     static QString publicKey();
+    QString dataFile() const { return m_dir.filePath(QStringLiteral("backend.sqlite")); }
     // Everything the backend printed so far (mailbox lines included).
     QString output();
 
