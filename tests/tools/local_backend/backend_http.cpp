@@ -24,7 +24,9 @@ HttpResult BackendHttp::send(const QByteArray& method, const QString& pathAndQue
     QTimer::singleShot(15000, &loop, &QEventLoop::quit);
     loop.exec();
     HttpResult result;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A connection-level failure (errors below 100) means no complete answer arrived.
+    const bool connectionFailed = reply->error() > QNetworkReply::NoError && reply->error() < 100;
+    result.status = connectionFailed ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         result.headers.insert(name.toLower(), value);

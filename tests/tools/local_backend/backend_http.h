@@ -16,7 +16,7 @@ class LocalBackendProcess;
 
 struct HttpResult
 {
-    int status = 0;
+    int status = 0; // 0 when the connection failed
     QByteArray body;
     QHash<QByteArray, QByteArray> headers; // lower-case names
 
