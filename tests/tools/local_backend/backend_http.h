@@ -24,6 +24,16 @@ struct HttpResult
     QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
 };
 
+inline QByteArray jsonBytes(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+inline QByteArray jsonBytes(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
 struct TestAccount
 {
     QString email;
