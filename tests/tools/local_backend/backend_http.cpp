@@ -14,6 +14,7 @@ HttpResult BackendHttp::send(const QByteArray& method, const QString& pathAndQue
 {
     QNetworkRequest request(QUrl(m_backend.baseUrl() + pathAndQuery));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_timeoutMs);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     if (!request.hasRawHeader("Content-Type"))
@@ -21,7 +22,7 @@ HttpResult BackendHttp::send(const QByteArray& method, const QString& pathAndQue
     QNetworkReply* reply = m_manager.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(m_timeoutMs + 1000, &loop, &QEventLoop::quit);
     loop.exec();
     HttpResult result;
     // A connection-level failure (errors below 100) means no complete answer arrived.

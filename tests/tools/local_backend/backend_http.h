@@ -59,6 +59,9 @@ public:
                     const QByteArray& body = {}, const QByteArray& prefer = {});
     HttpResult rpc(const QString& name, const QString& accessToken, const QJsonObject& args = {});
 
+    // Requests that get no answer within this time fail with status 0.
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
     static QString uniqueEmail(const QString& prefix);
     // Signs up, confirms with the mailed code and returns the signed-in account.
     TestAccount signUp(const QString& prefix);
@@ -66,6 +69,7 @@ public:
 private:
     LocalBackendProcess& m_backend;
     QNetworkAccessManager m_manager;
+    int m_timeoutMs = 15000;
 };
 
 } // namespace korvane::test

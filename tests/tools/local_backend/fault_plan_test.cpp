@@ -35,7 +35,9 @@ TEST_F(FaultPlanTest, TheNthMatchingRequestFailsAsAsked)
         {{{"path", "/rest/v1/"}, {"nth", 2}, {"kind", "status"}, {"status", 401}}, 401},
         {{{"path", "/rest/v1/"}, {"nth", 2}, {"kind", "status"}, {"status", 429}}, 429},
         {{{"path", "/rest/v1/"}, {"nth", 2}, {"kind", "close"}}, 0},
+        {{{"path", "/rest/v1/"}, {"nth", 2}, {"kind", "timeout"}}, 0},
     };
+    http.setTimeout(1000);
     for (const Case& testCase : cases) {
         ASSERT_EQ(setRules(QJsonArray{testCase.rule}).status, 200);
         EXPECT_EQ(http.rest("GET", u"tasks"_s, account.accessToken).status, 200);
@@ -43,7 +45,7 @@ TEST_F(FaultPlanTest, TheNthMatchingRequestFailsAsAsked)
         EXPECT_EQ(http.rest("GET", u"tasks"_s, account.accessToken).status, 200) << "only the n-th request fails";
     }
     const QJsonArray described = http.send("GET", u"/__dev/faults"_s).object().value("rules").toArray();
-    EXPECT_EQ(described.first().toObject().value("seen").toInt(), 3);
+    EXPECT_EQ(described.first().toObject().value("seen").toInt(), 3) << "a failed request is not sent twice";
     EXPECT_EQ(setRules(QJsonArray{QJsonObject{{"kind", "explode"}}}).status, 400);
 }
 
