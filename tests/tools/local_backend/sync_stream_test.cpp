@@ -55,7 +55,7 @@ protected:
 TEST_F(SyncStreamTest, FirstCheckpointReplaysTheBucketWithItsChecksums)
 {
     const TestAccount account = http.signUp(u"sync-initial"_s);
-    putTask(account, u"a-"_s + account.userId, {{"is_completed", true}});
+    putTask(account, u"a-"_s + account.userId, {{"is_completed", true}, {"created_at", 1734200000123LL}});
     putTask(account, u"b-"_s + account.userId);
     putTask(account, u"a-"_s + account.userId, {{"title", "renamed"}});
     http.rest("DELETE", u"tasks?id=eq.b-"_s + account.userId, account.accessToken);
@@ -94,6 +94,7 @@ TEST_F(SyncStreamTest, FirstCheckpointReplaysTheBucketWithItsChecksums)
 
     const QJsonObject firstRow = QJsonDocument::fromJson(ops.first().value("data").toString().toUtf8()).object();
     EXPECT_EQ(firstRow.value("is_completed"), QJsonValue(1)) << "booleans travel as 0/1";
+    EXPECT_TRUE(ops.first().value("data").toString().contains(u"\"created_at\":1734200000123"_s)) << "epoch milliseconds stay exact";
     EXPECT_EQ(firstRow.value("id"), QString(u"a-"_s + account.userId));
     EXPECT_TRUE(firstRow.contains("fee_currency")) << "every synced column is present";
 
