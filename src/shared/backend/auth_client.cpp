@@ -133,7 +133,8 @@ QCoro::Task<std::optional<CodeChallenge>> AuthClient::startCodeFlow(bool recover
 {
     m_codeVerifier = generateCodeVerifier();
     m_codeVerifierForRecovery = recovery;
-    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), m_codeVerifier + (recovery ? kRecoveryMark : QString()));
+    const QString stored = recovery ? m_codeVerifier + kRecoveryMark : m_codeVerifier;
+    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), stored);
     co_return CodeChallenge{codeChallengeFor(m_codeVerifier), QString::fromLatin1(kCodeChallengeMethod)};
 }
 
