@@ -22,11 +22,8 @@ class AuthStateFixture : public DatabaseFixture
 protected:
     AuthStateFixture()
     {
-        BackendConfig config;
-        config.baseUrl = server.baseUrl();
-        config.publicKey = QStringLiteral("public-key");
-        config.requestTimeout = std::chrono::milliseconds(2000);
-        client = std::make_unique<BackendClient>(config, &secrets);
+        client = std::make_unique<BackendClient>(testBackendConfig(server.baseUrl(), std::chrono::milliseconds(2000)),
+                                                 &secrets);
         client->auth().setClock([this] { return now; });
         publishBackendClient(client.get());
         repositoryHolder = std::make_unique<AuthRepository>(*client);

@@ -1,5 +1,6 @@
 #include "shared/backend/auth_event_stream.h"
 #include "shared/backend/backend_error.h"
+#include "support/backend_failure.h"
 #include "shared/backend/pkce.h"
 #include "shared/backend/backend_test_support.h"
 
@@ -15,17 +16,6 @@ namespace {
 class AuthClientTest : public BackendClientFixture
 {
 protected:
-    BackendError failureOf(QCoro::Task<AuthSession> task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const BackendError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "the call succeeded";
-        return BackendError::client(QString());
-    }
-
     // Collects every event delivered to one listener.
     std::unique_ptr<AuthEventSubscription> listen(QList<AuthEvent>& events)
     {

@@ -207,50 +207,43 @@ QCoro::Task<> AuthForm::fillRemembered()
         m_signInPassword->setText(saved->password);
 }
 
+QCoro::Task<bool> AuthForm::runStep(QCoro::Task<> step, QLabel* label, Wording wording)
+{
+    QPointer<AuthForm> self(this);
+    setBusy(true);
+    showError(label, {});
+    QString failure;
+    try {
+        co_await std::move(step);
+    } catch (const UserFacingError& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = wording(authFailureText(error));
+    }
+    if (!self)
+        co_return false;
+    setBusy(false);
+    showError(label, failure);
+    co_return failure.isEmpty();
+}
+
 QCoro::Task<> AuthForm::submitSignIn()
 {
     if (m_busy)
         co_return;
-    QPointer<AuthForm> self(this);
-    setBusy(true);
-    showError(m_signInError, {});
-    QString failure;
-    try {
-        co_await m_controller.signIn(m_signInEmail->text(), m_signInPassword->text(), m_remember->isChecked());
-    } catch (const std::exception& error) {
-        failure = signInErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        showError(m_signInError, failure);
-        co_return;
-    }
-    Q_EMIT signedIn();
+    const bool done = co_await runStep(
+        m_controller.signIn(m_signInEmail->text(), m_signInPassword->text(), m_remember->isChecked()), m_signInError,
+        signInErrorMessage);
+    if (done)
+        Q_EMIT signedIn();
 }
 
 QCoro::Task<> AuthForm::submitRegistration()
 {
-    QPointer<AuthForm> self(this);
     const QString email = m_registerEmail->text().trimmed();
-    setBusy(true);
-    showError(m_registerError, {});
-    QString failure;
-    try {
-        co_await m_controller.registerAccount(email, m_registerPassword->text());
-    } catch (const UserFacingError& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = registrationErrorMessage(authFailureText(error));
-    }
-    if (!self)
+    if (!co_await runStep(m_controller.registerAccount(email, m_registerPassword->text()), m_registerError,
+                          registrationErrorMessage))
         co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        showError(m_registerError, failure);
-        co_return;
-    }
     m_verifyEmail->setText(email);
     m_signInEmail->setText(email);
     showPage(Page::Verify);
@@ -259,7 +252,6 @@ QCoro::Task<> AuthForm::submitRegistration()
 
 QCoro::Task<> AuthForm::submitCode()
 {
-    QPointer<AuthForm> self(this);
     const QString email = m_verifyEmail->text().trimmed();
     if (email.isEmpty()) {
         showError(m_verifyMessage, QStringLiteral("Введите email."));
@@ -269,46 +261,19 @@ QCoro::Task<> AuthForm::submitCode()
         showError(m_verifyMessage, QStringLiteral("Введите 6-значный код из письма."));
         co_return;
     }
-    setBusy(true);
-    showError(m_verifyMessage, {});
-    QString failure;
-    try {
-        co_await m_repository.verifySignupCode(email, m_code->text());
-    } catch (const std::exception& error) {
-        failure = confirmationErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        showError(m_verifyMessage, failure);
-        co_return;
-    }
-    Q_EMIT signedIn();
+    if (co_await runStep(m_repository.verifySignupCode(email, m_code->text()), m_verifyMessage, confirmationErrorMessage))
+        Q_EMIT signedIn();
 }
 
 QCoro::Task<> AuthForm::resendCode()
 {
-    QPointer<AuthForm> self(this);
     const QString email = m_verifyEmail->text().trimmed();
     if (email.isEmpty()) {
         showError(m_verifyMessage, QStringLiteral("Введите email, чтобы получить код."));
         co_return;
     }
-    setBusy(true);
-    QString failure;
-    try {
-        co_await m_repository.resendConfirmation(email);
-    } catch (const std::exception& error) {
-        failure = confirmationErrorMessage(authFailureText(error));
-    }
-    if (!self)
+    if (!co_await runStep(m_repository.resendConfirmation(email), m_verifyMessage, confirmationErrorMessage))
         co_return;
-    setBusy(false);
-    if (!failure.isEmpty()) {
-        showError(m_verifyMessage, failure);
-        co_return;
-    }
     m_verifyMessage->setStyleSheet(QString());
     m_verifyMessage->setText(QStringLiteral("Новый код отправлен на ") + email + QLatin1Char('.'));
     m_verifyMessage->show();

@@ -39,7 +39,12 @@ private:
     QWidget* buildSignInPage();
     QWidget* buildRegisterPage();
     QWidget* buildVerifyPage();
+    using Wording = QString (*)(const QString&);
+
     QCoro::Task<> fillRemembered();
+    // Runs one account step: busy meanwhile, its failure worded under `label`. True
+    // on success; false on failure or when the form went away meanwhile.
+    QCoro::Task<bool> runStep(QCoro::Task<> step, QLabel* label, Wording wording);
     QCoro::Task<> submitSignIn();
     QCoro::Task<> submitRegistration();
     QCoro::Task<> submitCode();
