@@ -199,10 +199,8 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode)
 
 QCoro::Task<BackendUser> AuthClient::updatePassword(QString password)
 {
-    const QString token = co_await accessToken();
-    if (token.isEmpty())
-        throw BackendError::client(QLatin1String("Not signed in"));
-    const BackendUser user = co_await m_api.updatePassword(token, password);
+    const auto [user, token] = co_await withUserToken(
+        [](AuthApi& api, QString token, QString password) { return api.updatePassword(token, password); }, password);
     if (m_session && m_session->accessToken == token) {
         AuthSession updated = *m_session;
         updated.user = user;
@@ -213,10 +211,31 @@ QCoro::Task<BackendUser> AuthClient::updatePassword(QString password)
 
 QCoro::Task<BackendUser> AuthClient::fetchUser()
 {
-    const QString token = co_await accessToken();
-    if (token.isEmpty())
-        throw BackendError::client(QLatin1String("Not signed in"));
-    co_return co_await m_api.user(token);
+    const auto [user, token] =
+        co_await withUserToken([](AuthApi& api, QString token, QString) { return api.user(token); }, QString());
+    co_return user;
+}
+
+QCoro::Task<std::pair<BackendUser, QString>> AuthClient::withUserToken(UserCall call, QString argument)
+{
+    for (int attempt = 0;; ++attempt) {
+        const QString token = co_await accessToken();
+        if (token.isEmpty())
+            throw BackendError::client(QLatin1String("Not signed in"));
+        std::exception_ptr failure;
+        try {
+            const BackendUser user = co_await call(m_api, token, argument);
+            co_return std::make_pair(user, token);
+        } catch (const BackendError& error) {
+            // An access token the auth service no longer accepts: refresh once and retry.
+            const bool rejected = error.status() == 403 && error.code() == QLatin1String("bad_jwt");
+            if (attempt > 0 || !rejected)
+                throw;
+            failure = std::current_exception();
+        }
+        if (!co_await recoverFromRejectedToken(token))
+            std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<> AuthClient::signOut(SignOutScope scope)

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 namespace korvane {
@@ -80,6 +81,9 @@ private:
     bool isExpiring(const AuthSession& session) const;
     void setSession(const std::optional<AuthSession>& session, AuthEventKind kind, bool revokedByServer = false);
     void persistSession();
+    using UserCall = std::function<QCoro::Task<BackendUser>(AuthApi&, QString, QString)>;
+    // A user call with a fresh token; a token the server calls bad is refreshed once.
+    QCoro::Task<std::pair<BackendUser, QString>> withUserToken(UserCall call, QString argument);
     QCoro::Task<> runRefresh(std::shared_ptr<QPromise<AuthSession>> promise, QString refreshToken);
     QCoro::Task<std::optional<CodeChallenge>> startCodeFlow(bool recovery);
     void onTick();

@@ -185,6 +185,26 @@ TEST_F(AuthClientTest, AccessTokenIsRefreshedAheadOfExpiry)
     EXPECT_EQ(server.countRequests(QStringLiteral("/auth/v1/token")), 2);
 }
 
+TEST_F(AuthClientTest, UserCallWithARejectedTokenRefreshesOnceAndRetries)
+{
+    signIn(QStringLiteral("access-1"));
+    server.setHandler([this](const RecordedRequest& request) {
+        if (request.path() == QStringLiteral("/auth/v1/token"))
+            return FakeResponse::json(200, sessionJson(QStringLiteral("access-2"), QStringLiteral("refresh-2"), now + 3600));
+        if (request.header("authorization") == "Bearer access-1")
+            return FakeResponse::json(403, R"({"code":"bad_jwt","message":"invalid JWT"})");
+        return FakeResponse::json(200, R"({"id":"user-1","email":"new@example.com"})");
+    });
+    const BackendUser user = await(auth().updatePassword(QStringLiteral("new password")));
+    EXPECT_EQ(user.email, QStringLiteral("new@example.com"));
+    EXPECT_EQ(server.countRequests(QStringLiteral("/auth/v1/user")), 2);
+    EXPECT_EQ(auth().currentSession()->user.email, QStringLiteral("new@example.com"));
+    EXPECT_EQ(auth().events().latest()->kind, AuthEventKind::UserUpdated);
+
+    server.setHandler([](const RecordedRequest&) { return FakeResponse::json(403, R"({"code":"bad_jwt","message":"invalid JWT"})"); });
+    EXPECT_EQ(failureOf(auth().fetchUser()).code(), QStringLiteral("bad_jwt"));
+}
+
 TEST_F(AuthClientTest, EventStreamReplaysTheLatestEventToANewListenerThenDeliversInOrder)
 {
     signIn();
