@@ -51,7 +51,7 @@ AuthClient::AuthClient(HttpTransport& transport, const BackendConfig& config, Se
     , m_nowSeconds([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     m_tick.setInterval(kTickMilliseconds);
-    connect(&m_tick, &QTimer::timeout, this, &AuthClient::onTick);
+    connect(&m_tick, &QTimer::timeout, this, &AuthClient::refreshIfExpiring);
 }
 
 AuthClient::~AuthClient() = default;
@@ -327,7 +327,7 @@ QCoro::Task<bool> AuthClient::recoverFromRejectedToken(QString rejectedToken)
     co_return m_session && m_session->accessToken != rejectedToken;
 }
 
-void AuthClient::onTick()
+void AuthClient::refreshIfExpiring()
 {
     if (!m_session || m_refresh || !isExpiring(*m_session))
         return;
@@ -350,7 +350,7 @@ void AuthClient::scheduleRetry()
     m_retryScheduled = true;
     QTimer::singleShot(delay, this, [this] {
         m_retryScheduled = false;
-        onTick();
+        refreshIfExpiring();
     });
 }
 

@@ -70,6 +70,10 @@ public:
     // did). True when a different token is now available.
     QCoro::Task<bool> recoverFromRejectedToken(QString rejectedToken);
 
+    // What the 30 s tick does: refresh when the token is about to expire; when no
+    // answer comes, try again after 0.2 s, 0.4 s, ... up to 30 s.
+    void refreshIfExpiring();
+
     static constexpr qint64 kRefreshMarginSeconds = 90;
     static constexpr int kTickMilliseconds = 30000;
 
@@ -86,7 +90,6 @@ private:
     QCoro::Task<std::pair<BackendUser, QString>> withUserToken(UserCall call, QString argument);
     QCoro::Task<> runRefresh(std::shared_ptr<QPromise<AuthSession>> promise, QString refreshToken);
     QCoro::Task<std::optional<CodeChallenge>> startCodeFlow(bool recovery);
-    void onTick();
     void scheduleRetry();
 
     AuthApi m_api;

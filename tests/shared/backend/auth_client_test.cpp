@@ -205,6 +205,28 @@ TEST_F(AuthClientTest, UserCallWithARejectedTokenRefreshesOnceAndRetries)
     EXPECT_EQ(failureOf(auth().fetchUser()).code(), QStringLiteral("bad_jwt"));
 }
 
+TEST_F(AuthClientTest, TheTickRefreshesNearExpiryAndRetriesAfterServerTrouble)
+{
+    signIn(QStringLiteral("access-1"), 3600);
+    int refreshes = 0;
+    server.setHandler([&](const RecordedRequest&) {
+        ++refreshes;
+        if (refreshes == 1)
+            return FakeResponse::json(503, "{}");
+        return FakeResponse::json(200, sessionJson(QStringLiteral("access-2"), QStringLiteral("refresh-2"), now + 3600));
+    });
+    auth().refreshIfExpiring();
+    QTest::qWait(50);
+    EXPECT_EQ(refreshes, 0); // an hour left: nothing to do
+
+    now += 3600 - 30;
+    auth().refreshIfExpiring();
+    QTRY_COMPARE(refreshes, 1);
+    EXPECT_TRUE(auth().currentSession()); // kept through the server's trouble
+    QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, 3000); // retried after the back-off
+    QTRY_COMPARE(auth().currentSession()->accessToken, QStringLiteral("access-2"));
+}
+
 TEST_F(AuthClientTest, EventStreamReplaysTheLatestEventToANewListenerThenDeliversInOrder)
 {
     signIn();
