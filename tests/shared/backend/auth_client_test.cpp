@@ -119,6 +119,31 @@ TEST_F(AuthClientTest, SignUpSendsTheConfirmLinkAsQueryAndTheChallenge)
     EXPECT_FALSE(auth().currentSession());
 }
 
+TEST_F(AuthClientTest, MailedLinkCodeIsExchangedWithTheVerifierOfItsChallenge)
+{
+    server.setHandler([this](const RecordedRequest& request) {
+        if (request.path() == QStringLiteral("/auth/v1/recover"))
+            return FakeResponse::json(200, "{}");
+        return FakeResponse::json(200, sessionJson(QStringLiteral("access-1"), QStringLiteral("refresh-1"), now + 3600));
+    });
+    await(auth().resetPasswordForEmail(QStringLiteral("a@b.c"), QStringLiteral("korvane://auth/reset")));
+    const QJsonObject recover = QJsonDocument::fromJson(server.requests().last().body).object();
+    EXPECT_EQ(server.requests().last().queryValue(QStringLiteral("redirect_to")), QStringLiteral("korvane://auth/reset"));
+
+    await(auth().exchangeCodeForSession(QStringLiteral("auth-code-1")));
+    const RecordedRequest& exchange = server.requests().last();
+    EXPECT_EQ(exchange.queryValue(QStringLiteral("grant_type")), QStringLiteral("pkce"));
+    const QJsonObject body = QJsonDocument::fromJson(exchange.body).object();
+    EXPECT_EQ(body.value(QStringLiteral("auth_code")).toString(), QStringLiteral("auth-code-1"));
+    EXPECT_EQ(codeChallengeFor(body.value(QStringLiteral("code_verifier")).toString()),
+              recover.value(QStringLiteral("code_challenge")).toString());
+    EXPECT_EQ(auth().events().latest()->kind, AuthEventKind::PasswordRecovery);
+    EXPECT_FALSE(secrets.entries().contains(client->config().sessionStorageKey() + QStringLiteral("-code-verifier")));
+
+    // Used once: a second link has no verifier left.
+    EXPECT_EQ(failureOf(auth().exchangeCodeForSession(QStringLiteral("auth-code-2"))).kind(), BackendError::Kind::Client);
+}
+
 TEST_F(AuthClientTest, CodeChallengeIsTheBase64UrlDigestOfTheVerifier)
 {
     EXPECT_EQ(codeChallengeFor(QStringLiteral("dBjftJeZ4CVP-mJ92K9dS6b2E-MwP3OaXi1PVvVXwW8")),
