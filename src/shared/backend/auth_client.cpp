@@ -77,6 +77,7 @@ QCoro::Task<> AuthClient::initialize()
         co_return;
     }
     m_initializeStarted = true;
+    const quint64 generation = m_sessionGeneration;
     std::optional<AuthSession> stored;
     if (m_secrets) {
         try {
@@ -87,8 +88,8 @@ QCoro::Task<> AuthClient::initialize()
             qWarning() << "auth: stored session not read:" << error.what();
         }
     }
-    // A sign-in that finished while the store was read wins over the stored session.
-    if (stored && !m_session) {
+    // A sign-in or sign-out while the store was read wins over the stored session.
+    if (stored && generation == m_sessionGeneration) {
         m_session = stored;
         if (isExpiring(*stored)) {
             try {
@@ -114,9 +115,8 @@ void AuthClient::setSession(const std::optional<AuthSession>& session, AuthEvent
 {
     m_session = session;
     ++m_sessionGeneration;
-    if (!session) {
+    if (!session)
         m_retryAttempt = 0;
-    }
     persistSession();
     m_events.publish(AuthEvent{kind, m_session, revokedByServer});
 }
@@ -249,7 +249,10 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope)
             token = m_session ? m_session->accessToken : QString();
         }
     }
-    setSession(std::nullopt, AuthEventKind::SignedOut);
+    // Refreshing may itself have ended the session; one signed-out event is enough.
+    const std::optional<AuthEvent>& latest = m_events.latest();
+    if (m_session || !latest || latest->kind != AuthEventKind::SignedOut)
+        setSession(std::nullopt, AuthEventKind::SignedOut);
     if (token.isEmpty())
         co_return;
     try {
@@ -293,6 +296,10 @@ QCoro::Task<> AuthClient::runRefresh(std::shared_ptr<QPromise<AuthSession>> prom
             setSession(std::nullopt, AuthEventKind::SignedOut, error.code() != QLatin1String("session_expired"));
         }
         promise->setException(std::make_exception_ptr(error));
+    } catch (...) {
+        // Never leave the waiters of this flight hanging.
+        m_refresh.reset();
+        promise->setException(std::current_exception());
     }
     promise->finish();
 }
