@@ -20,6 +20,17 @@ namespace {
 // Below this many seconds of token life the stream is reopened with a fresh token.
 constexpr qint64 kShortTokenSeconds = 30;
 
+// Kept out of the coroutines: g++ 12 miscompiles braced lists in a coroutine frame.
+QUrl writeCheckpointUrl(const QUrl& endpoint, const QString& clientId)
+{
+    QUrl url = endpoint;
+    url.setPath(url.path() + QStringLiteral("/write-checkpoint2.json"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("client_id"), clientId);
+    url.setQuery(query);
+    return url;
+}
+
 } // namespace
 
 SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObject* parent)
@@ -382,10 +393,7 @@ QCoro::Task<> SyncClient::requestWriteCheckpoint()
     const std::optional<SyncCredentials> credentials = co_await this->credentials();
     if (!credentials)
         throw SyncUploadError(0, QString::fromUtf8("no credentials for the write checkpoint"));
-    QUrl url = credentials->endpoint;
-    url.setPath(url.path() + QString::fromUtf8("/write-checkpoint2.json"));
-    url.setQuery(QUrlQuery{{QString::fromUtf8("client_id"), m_storage.clientId()}});
-    QNetworkRequest request(url);
+    QNetworkRequest request(writeCheckpointUrl(credentials->endpoint, m_storage.clientId()));
     request.setRawHeader("Authorization", "Token " + credentials->token.toUtf8());
     request.setTransferTimeout(30000);
     QPointer<SyncClient> self(this);
