@@ -101,3 +101,56 @@ inline BackendError backendFailure(int status, const QString& code = {}, const Q
 }
 
 } // namespace korvane::test
+
+namespace korvane::test {
+
+// Passes every request to a real backend, except that the next table or procedure
+// requests fail (inside the request's task, as the real client does) with the given HTTP statuses first (0: no answer).
+class FlakySyncBackend : public SyncBackend
+{
+public:
+    explicit FlakySyncBackend(SyncBackend& inner)
+        : m_inner(inner)
+    {
+    }
+
+    QList<int> failures;
+    int failed = 0;
+
+    std::optional<SyncSession> currentSession() const override { return m_inner.currentSession(); }
+    QUrl syncEndpoint() const override { return m_inner.syncEndpoint(); }
+    QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) override
+    {
+        failIfScripted();
+        co_await m_inner.upsert(std::move(table), std::move(rows), std::move(onConflict), resolution);
+    }
+    QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters) override
+    {
+        failIfScripted();
+        co_await m_inner.update(std::move(table), std::move(values), std::move(filters));
+    }
+    QCoro::Task<> remove(QString table, QList<RestFilter> filters) override
+    {
+        failIfScripted();
+        co_await m_inner.remove(std::move(table), std::move(filters));
+    }
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject parameters) override
+    {
+        failIfScripted();
+        co_return co_await m_inner.rpc(std::move(name), std::move(parameters));
+    }
+    QCoro::Task<> refreshSession() override { co_await m_inner.refreshSession(); }
+
+private:
+    void failIfScripted()
+    {
+        if (failures.isEmpty())
+            return;
+        ++failed;
+        throw backendFailure(failures.takeFirst());
+    }
+
+    SyncBackend& m_inner;
+};
+
+} // namespace korvane::test

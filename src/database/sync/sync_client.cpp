@@ -331,6 +331,14 @@ QCoro::Task<> SyncClient::runUploads()
     if (queued) {
         updateStatus([](SyncStatus& status) { status.uploading = true; });
         try {
+            // Only the account the file belongs to may send its queue.
+            const std::optional<SyncCredentials> credentials = co_await this->credentials();
+            if (!self)
+                co_return;
+            if (!credentials)
+                throw SyncUploadError(0, QString::fromUtf8("not signed in"));
+            if (!claimAccount(credentials->userId))
+                throw SyncUploadError(0, QString::fromUtf8("the local database belongs to another account"));
             m_storage.markLocalWritesPending();
             co_await m_connector->uploadData(m_database);
         } catch (const SyncUploadError& error) {
