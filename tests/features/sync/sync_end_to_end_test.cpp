@@ -1,6 +1,6 @@
 #include "database/daos/task_conflict_dao.h"
 #include "database/sqlite/statement.h"
-#include "sync_device.h"
+#include "support/sync_device.h"
 
 #include <QUuid>
 

@@ -1,4 +1,4 @@
-#include "sync_device.h"
+#include "support/sync_device.h"
 
 #include "database/sqlite/statement.h"
 #include "features/sync/domain/power_sync_schema.h"
