@@ -1,0 +1,299 @@
+#include "features/sync/application/korvane_connector.h"
+
+#include "database/sync/sync_database.h"
+#include "database/sync/sync_upload_error.h"
+#include "database/sync/task_patch_intent_store.h"
+#include "shared/backend/backend_error.h"
+#include "features/sync/application/rest_refusal.h"
+#include "features/sync/application/upload_drop_count.h"
+#include "features/sync/domain/task_patch_merge.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+
+namespace korvane {
+
+namespace {
+
+[[noreturn]] void rethrowClassified(const BackendError& error)
+{
+    const int status = error.status().value_or(0);
+    if (error.kind() == BackendError::Kind::Network || error.kind() == BackendError::Kind::Client)
+        throw SyncUploadError(0, error.text());
+    if (status == 401 || status == 408 || status == 429 || status >= 500)
+        throw SyncUploadError(status, error.text());
+    throw RestRefusal(status, error.code(), error.message());
+}
+
+QString lowerOpName(CrudEntry::Op op)
+{
+    return CrudEntry::opName(op).toLower();
+}
+
+// Braced lists stay out of the coroutines below: g++ 12 miscompiles an
+// initializer list whose backing array lives in a coroutine frame.
+QJsonArray profileRows(const SyncSession& session, const std::optional<QString>& displayName)
+{
+    QJsonObject row;
+    row.insert(QStringLiteral("id"), session.userId);
+    row.insert(QStringLiteral("email"), session.email ? QJsonValue(*session.email) : QJsonValue());
+    row.insert(QStringLiteral("display_name"), displayName ? QJsonValue(*displayName) : QJsonValue());
+    return QJsonArray{row};
+}
+
+QList<RestFilter> idFilter(const QStringList& ids)
+{
+    if (ids.size() == 1)
+        return {RestFilter::eq(QStringLiteral("id"), ids.first())};
+    return {RestFilter::in(QStringLiteral("id"), ids)};
+}
+
+QJsonObject patchParameters(const QString& taskId, const MergedTaskPatch& patch)
+{
+    return {{QStringLiteral("p_task_id"), taskId},
+            {QStringLiteral("p_base_revision"), patch.baseRevision},
+            {QStringLiteral("p_fields"), patch.toJsonObject()}};
+}
+
+} // namespace
+
+KorvaneConnector::KorvaneConnector(SyncBackend& backend)
+    : m_backend(backend)
+{
+}
+
+QCoro::Task<std::optional<SyncCredentials>> KorvaneConnector::fetchCredentials()
+{
+    const std::optional<SyncSession> session = m_backend.currentSession();
+    if (!session || session->accessToken.isEmpty())
+        co_return std::nullopt;
+    SyncCredentials credentials;
+    credentials.endpoint = m_backend.syncEndpoint();
+    credentials.token = session->accessToken;
+    credentials.userId = session->userId;
+    if (session->expiresAt)
+        credentials.expiresAt = QDateTime::fromSecsSinceEpoch(*session->expiresAt, Qt::UTC);
+    co_return credentials;
+}
+
+QCoro::Task<> KorvaneConnector::invalidateCredentials()
+{
+    co_await m_backend.refreshSession();
+}
+
+std::optional<QString> KorvaneConnector::displayNameFor(const std::optional<QString>& email)
+{
+    if (!email || email->trimmed().isEmpty())
+        return std::nullopt;
+    const qsizetype at = email->indexOf(QLatin1Char('@'));
+    return at < 0 ? *email : email->left(at);
+}
+
+QList<CrudEntry> KorvaneConnector::uploadableCrud(const QList<CrudEntry>& changes) const
+{
+    const std::optional<SyncSession> session = m_backend.currentSession();
+    const QString userId = session ? session->userId : QString();
+    QList<CrudEntry> kept;
+    for (const CrudEntry& change : changes) {
+        if (change.table != QLatin1String("profiles") || (!userId.isEmpty() && change.id == userId))
+            kept.append(change);
+    }
+    return kept;
+}
+
+QJsonObject KorvaneConnector::rowFor(const CrudEntry& change) const
+{
+    QJsonObject row = change.data.value_or(QJsonObject{});
+    row.insert(QString::fromUtf8("id"), change.id);
+    const std::optional<SyncSession> session = m_backend.currentSession();
+    if (session && change.op == CrudEntry::Op::Put && isOwnedTable(change.table) && hasUserIdColumn(change.table)
+        && row.value(QString::fromUtf8("user_id")).isNull()) {
+        row.insert(QString::fromUtf8("user_id"), session->userId);
+    }
+    return coerceUploadBooleans(change.table, row);
+}
+
+QCoro::Task<> KorvaneConnector::send(QCoro::Task<> request)
+{
+    std::optional<BackendError> failure;
+    try {
+        co_await std::move(request);
+    } catch (const BackendError& error) {
+        failure = error;
+    }
+    if (failure)
+        rethrowClassified(*failure);
+}
+
+QCoro::Task<QJsonValue> KorvaneConnector::send(QCoro::Task<QJsonValue> request)
+{
+    std::optional<BackendError> failure;
+    QJsonValue answer;
+    try {
+        answer = co_await std::move(request);
+    } catch (const BackendError& error) {
+        failure = error;
+    }
+    if (failure)
+        rethrowClassified(*failure);
+    co_return answer;
+}
+
+QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
+{
+    while (const std::optional<CrudBatch> batch = database.nextCrudBatch(100)) {
+        const QList<UploadGroup> groups = groupConsecutiveUploadOps(uploadableCrud(batch->entries));
+        if (!groups.isEmpty())
+            co_await ensureCurrentProfile();
+        for (const UploadGroup& group : groups) {
+            const CrudEntry& first = group.first();
+            if (first.table == QLatin1String("tasks") && first.op == CrudEntry::Op::Patch)
+                co_await uploadTaskPatches(database, group);
+            else
+                co_await uploadGroup(first.table, first.op, group);
+        }
+        database.complete(*batch);
+    }
+}
+
+QCoro::Task<> KorvaneConnector::ensureCurrentProfile()
+{
+    const std::optional<SyncSession> session = m_backend.currentSession();
+    if (!session || session->userId.isEmpty() || m_lastEnsuredProfileUserId == session->userId)
+        co_return;
+    const QJsonArray rows = profileRows(*session, displayNameFor(session->email));
+    try {
+        co_await send(m_backend.upsert(QString::fromUtf8("profiles"), rows, QString::fromUtf8("id"),
+                                       ConflictResolution::IgnoreDuplicates));
+    } catch (const RestRefusal& refusal) {
+        // A lasting refusal would refuse every later try too; holding the whole
+        // queue behind it would stop every other change from going up.
+        qWarning().noquote() << "Profile upsert refused, going on without it:" << refusal.message();
+    }
+    m_lastEnsuredProfileUserId = session->userId;
+}
+
+QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes)
+{
+    switch (op) {
+    case CrudEntry::Op::Put: {
+        QJsonArray rows;
+        for (const CrudEntry& change : changes)
+            rows.append(rowFor(change));
+        co_await send(m_backend.upsert(table, rows, QString(), ConflictResolution::MergeDuplicates));
+        break;
+    }
+    case CrudEntry::Op::Patch:
+        for (const CrudEntry& change : changes) {
+            QJsonObject row = rowFor(change);
+            row.remove(QString::fromUtf8("id"));
+            if (row.isEmpty())
+                continue;
+            co_await send(m_backend.update(table, row, idFilter(QStringList(change.id))));
+        }
+        break;
+    case CrudEntry::Op::Delete: {
+        QStringList ids;
+        for (const CrudEntry& change : changes)
+            ids << change.id;
+        co_await send(m_backend.remove(table, idFilter(ids)));
+        break;
+    }
+    }
+}
+
+QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes)
+{
+    std::optional<RestRefusal> refusal;
+    try {
+        co_await sendGroup(table, op, changes);
+    } catch (const RestRefusal& error) {
+        refusal = error;
+    }
+    if (!refusal)
+        co_return;
+    if (changes.size() == 1) {
+        UploadDropCount::instance().increment();
+        qWarning().noquote() << QString::fromUtf8("Skipped un-syncable %1 %2 %3: %4")
+                                    .arg(table, lowerOpName(op), changes.first().id, refusal->message());
+        co_return;
+    }
+    // Resend one by one so that only the refused changes are dropped.
+    for (const CrudEntry& change : changes) {
+        const QList<CrudEntry> single(1, change);
+        co_await uploadGroup(table, op, single);
+    }
+}
+
+QCoro::Task<> KorvaneConnector::uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes)
+{
+    for (const CrudEntry& change : changes)
+        co_await uploadTaskPatch(database, change);
+}
+
+QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntry change)
+{
+    const QString taskId = change.id;
+    TaskPatchIntentStore intents(database.connection());
+    QList<StoredPatchIntent> stored;
+    try {
+        stored = intents.intentsFor(taskId);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromUtf8("Не прочитать намерения для %1: %2").arg(taskId, QString::fromUtf8(error.what()));
+    }
+    if (stored.isEmpty()) {
+        const QList<CrudEntry> single(1, change);
+        co_await uploadGroup(QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
+        co_return;
+    }
+
+    const MergedTaskPatch merged = mergeTaskPatchIntents(stored);
+    const QJsonObject parameters = patchParameters(taskId, merged);
+    std::optional<RestRefusal> refusal;
+    QJsonValue reply;
+    try {
+        reply = co_await send(m_backend.rpc(QString::fromUtf8("apply_task_patch"), parameters));
+    } catch (const RestRefusal& error) {
+        refusal = error;
+    }
+
+    CrudEntry remainder = change;
+    if (refusal) {
+        qWarning().noquote() << QString::fromUtf8("apply_task_patch недоступна (%1), обычный update для %2").arg(refusal->code(), taskId);
+    } else {
+        const QString status = reply.isObject() ? reply.toObject().value(QString::fromUtf8("status")).toString() : QString();
+        if (status == QLatin1String("conflict")) {
+            const QJsonValue revision = reply.toObject().value(QString::fromUtf8("revision"));
+            qWarning().noquote() << QString::fromUtf8("Конфликт правки задачи %1; версия сервера %2")
+                                        .arg(taskId, revision.isUndefined() ? QString::fromUtf8("?") : revision.toVariant().toString());
+        } else if (status != QLatin1String("applied")) {
+            // The server neither took nor refused the edit: keep the intents and try
+            // the batch again later rather than lose the edit.
+            qWarning().noquote() << QString::fromUtf8("apply_task_patch для %1 вернула %2").arg(taskId, status.isEmpty() ? QString::fromUtf8("null") : status);
+            throw SyncUploadError(200, QString::fromUtf8("apply_task_patch gave no outcome for %1").arg(taskId));
+        }
+        // The patch carried only the edited fields; the change's other columns
+        // (completion, section, stamps) still have to go up.
+        QJsonObject rest = change.data.value_or(QJsonObject{});
+        for (const QString& field : merged.fieldKeys()) {
+            for (const QString& column : taskColumnsOfPatchField(field))
+                rest.remove(column);
+        }
+        remainder.data = rest;
+    }
+
+    QStringList intentIds;
+    for (const StoredPatchIntent& intent : stored)
+        intentIds << intent.id;
+    try {
+        intents.remove(intentIds);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromUtf8("Не удалить намерения %1: %2").arg(taskId, QString::fromUtf8(error.what()));
+    }
+    const QList<CrudEntry> single(1, remainder);
+    co_await uploadGroup(QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
+}
+
+} // namespace korvane

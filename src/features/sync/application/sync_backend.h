@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shared/backend/rest_client.h"
+#include "shared/backend/rest_filter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace korvane {
+
+// The signed-in session as the connector needs it.
+struct SyncSession
+{
+    QString accessToken;
+    QString userId;
+    std::optional<QString> email;
+    // Whole seconds since the epoch.
+    std::optional<qint64> expiresAt;
+};
+
+// What the upload connector uses of the hosted backend. Failures throw
+// BackendError (status and code as the server sent them).
+class SyncBackend
+{
+public:
+    virtual ~SyncBackend() = default;
+
+    virtual std::optional<SyncSession> currentSession() const = 0;
+    // The sync service's address (a build setting).
+    virtual QUrl syncEndpoint() const = 0;
+
+    virtual QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) = 0;
+    virtual QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters) = 0;
+    virtual QCoro::Task<> remove(QString table, QList<RestFilter> filters) = 0;
+    virtual QCoro::Task<QJsonValue> rpc(QString name, QJsonObject parameters) = 0;
+    // The token was refused: get a fresh session (once, shared by all callers).
+    virtual QCoro::Task<> refreshSession() = 0;
+};
+
+} // namespace korvane
