@@ -8,9 +8,7 @@
 
 namespace korvane::test {
 
-namespace {
-
-SyncClientOptions fastOptions()
+SyncClientOptions SyncDeviceOptions::fastSyncOptions()
 {
     SyncClientOptions options;
     options.retryDelayMs = 100;
@@ -19,22 +17,26 @@ SyncClientOptions fastOptions()
     return options;
 }
 
-} // namespace
-
 SyncDevice::SyncDevice(const LocalBackendProcess& backend, const QString& path)
+    : SyncDevice(SyncDeviceOptions{backend.baseUrl(), path})
 {
-    m_sync = SyncDatabase::open(path.isEmpty() ? m_dir.path() : path, powerSyncSchema());
+}
+
+SyncDevice::SyncDevice(const SyncDeviceOptions& options)
+{
+    m_sync = SyncDatabase::open(options.path.isEmpty() ? m_dir.path() : options.path, powerSyncSchema());
     m_connection = std::make_unique<QueryConnection>(*m_sync);
     m_database = std::make_unique<KorvaneDatabase>(*m_connection);
     m_database->connection();
     BackendConfig config;
-    config.baseUrl = QUrl(backend.baseUrl());
+    config.baseUrl = QUrl(options.baseUrl);
     config.publicKey = LocalBackendProcess::publicKey();
+    config.requestTimeout = options.requestTimeout;
     m_backend = std::make_unique<BackendClient>(config, nullptr);
     m_syncBackend = std::make_unique<BackendClientSyncBackend>(*m_backend);
     m_flaky = std::make_unique<FlakySyncBackend>(*m_syncBackend);
     m_connector = std::make_unique<KorvaneConnector>(*m_flaky);
-    m_client = std::make_unique<SyncClient>(*m_sync, fastOptions());
+    m_client = std::make_unique<SyncClient>(*m_sync, options.client);
 }
 
 SyncDevice::~SyncDevice()

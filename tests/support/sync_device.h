@@ -17,10 +17,23 @@ namespace korvane::test {
 
 // One device: its own database file, backend client, connector and sync client,
 // talking to the loopback backend. Requests can be made to fail on purpose.
+// Where a device talks to and how quickly it gives up on a silent server.
+struct SyncDeviceOptions
+{
+    QString baseUrl;
+    QString path;
+    std::chrono::milliseconds requestTimeout{15000};
+    SyncClientOptions client = fastSyncOptions();
+
+    // Short waits, so that retries happen within a test.
+    static SyncClientOptions fastSyncOptions();
+};
+
 class SyncDevice
 {
 public:
     explicit SyncDevice(const LocalBackendProcess& backend, const QString& path = {});
+    explicit SyncDevice(const SyncDeviceOptions& options);
     ~SyncDevice();
 
     void signUp(const QString& email, const QString& password = QStringLiteral("secret-pass-1"));

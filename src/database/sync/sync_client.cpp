@@ -40,6 +40,7 @@ SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObjec
     , m_storage(database)
     , m_stream(m_network)
 {
+    m_stream.setIdleTimeout(m_options.streamIdleTimeoutMs);
     m_status.lastSyncedAt = m_storage.lastSyncedAt();
     m_reconnectTimer.setSingleShot(true);
     m_uploadTimer.setSingleShot(true);
@@ -403,7 +404,7 @@ QCoro::Task<> SyncClient::requestWriteCheckpoint()
         throw SyncUploadError(0, QString::fromUtf8("no credentials for the write checkpoint"));
     QNetworkRequest request(writeCheckpointUrl(credentials->endpoint, m_storage.clientId()));
     request.setRawHeader("Authorization", "Token " + credentials->token.toUtf8());
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(m_options.requestTimeoutMs);
     QPointer<SyncClient> self(this);
     QNetworkReply* reply = m_network.get(request);
     co_await reply;

@@ -27,6 +27,11 @@ struct SyncClientOptions
     int maxUploadBackoffMs = 60000;
     // Credentials this close to their expiry are fetched again.
     int credentialsMarginMs = 30000;
+    // A write checkpoint request without an answer for this long has failed.
+    int requestTimeoutMs = 30000;
+    // No byte on the stream for this long (keepalives come every ~20 s) counts as a
+    // dead link.
+    int streamIdleTimeoutMs = 60000;
 };
 
 // The network half of the sync layer. Once connected with a connector it keeps a

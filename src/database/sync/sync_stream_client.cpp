@@ -43,7 +43,7 @@ void SyncStreamClient::open(const SyncCredentials& credentials, const QJsonObjec
     request.setRawHeader("Authorization", "Token " + credentials.token.toUtf8());
     request.setRawHeader("Accept", "application/x-ndjson");
     request.setRawHeader("x-user-agent", "korvane/0.1");
-    request.setTransferTimeout(kIdleTimeoutMs);
+    request.setTransferTimeout(m_idleTimeoutMs);
     m_lines.clear();
     m_errorBody.clear();
     m_openedSignalled = false;

@@ -19,12 +19,11 @@ class SyncStreamClient : public QObject
     Q_OBJECT
 
 public:
-    // No byte for this long (keepalives come every ~20 s) counts as a dead link.
-    static constexpr int kIdleTimeoutMs = 60000;
-
     SyncStreamClient(QNetworkAccessManager& network, QObject* parent = nullptr);
     ~SyncStreamClient() override;
 
+    // No byte for this long counts as a dead link.
+    void setIdleTimeout(int milliseconds) { m_idleTimeoutMs = milliseconds; }
     void open(const SyncCredentials& credentials, const QJsonObject& body);
     // Ends the stream without a failed() signal.
     void close();
@@ -48,6 +47,7 @@ private:
     NdjsonLineBuffer m_lines;
     QByteArray m_errorBody;
     bool m_openedSignalled = false;
+    int m_idleTimeoutMs = 60000;
 };
 
 } // namespace korvane

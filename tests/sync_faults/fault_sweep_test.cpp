@@ -1,0 +1,250 @@
+#include "database/daos/task_conflict_dao.h"
+#include "support/fault_proxy.h"
+#include "support/sync_device.h"
+#include "sync_faults/sync_snapshot.h"
+
+#include <QElapsedTimer>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace korvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One fault kind of the sweep: the fault and which requests it is tried on.
+struct SweepCase
+{
+    const char* name;
+    InjectedFault fault;
+    // Only requests whose target starts with this count; empty: every request.
+    QByteArray prefix;
+    // Tried on the first `limit` counted requests; 0: on every request the scenario makes.
+    int limit = 0;
+};
+
+void PrintTo(const SweepCase& sweepCase, std::ostream* out)
+{
+    *out << sweepCase.name;
+}
+
+struct RunOutcome
+{
+    QString failure;
+    int requests = 0;
+    QString faulted;
+    qint64 elapsedMs = 0;
+};
+
+// Device A makes changes offline and then connects through the proxy, which fails
+// one of its requests; device B is online, straight at the backend. Afterwards A,
+// B and the server must hold the same rows, exactly as the scenario wrote them.
+class FaultSweepTest : public testing::TestWithParam<SweepCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_backend = std::make_unique<LocalBackendProcess>(
+            QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--keepalive"), QStringLiteral("1")});
+    }
+    static void TearDownTestSuite() { s_backend.reset(); }
+
+    static SyncDeviceOptions impatientOptions(const QString& baseUrl)
+    {
+        SyncDeviceOptions options;
+        options.baseUrl = baseUrl;
+        options.requestTimeout = 800ms;
+        options.client.requestTimeoutMs = 800;
+        options.client.streamIdleTimeoutMs = 2500;
+        return options;
+    }
+
+    static void addTask(SyncDevice& device, const QString& id, const QString& title, const QVariant& projectId)
+    {
+        device.exec(QStringLiteral("INSERT INTO tasks (id, title, project_id, priority, is_completed, is_archived, sort_order,"
+                                   " revision, created_at, updated_at) VALUES (?, ?, ?, 4, 0, 0, 0, 0, 1000, 1000)"),
+                    {id, title, SqlValue::fromVariant(projectId)});
+    }
+
+    // The offline work of device A.
+    static void writeOffline(SyncDevice& a, const QString& tag)
+    {
+        const QString project = tag + QStringLiteral("-p");
+        a.exec(QStringLiteral("INSERT INTO projects (id, name, color, is_favorite, is_archived, is_event, sort_order,"
+                              " created_at, updated_at) VALUES (?, 'Проект', 'blue', 0, 0, 0, 0, 1000, 1000)"),
+               {project});
+        for (int i = 1; i <= 5; ++i)
+            addTask(a, tag + QStringLiteral("-t%1").arg(i), QStringLiteral("Задача %1").arg(i), project);
+        const auto task = [&](int i) { return SqlValue(tag + QStringLiteral("-t%1").arg(i)); };
+        a.exec(QStringLiteral("UPDATE tasks SET title = 'Правка A', updated_at = 2000 WHERE id = ?"), {task(1)});
+        a.db().taskConflictDao().recordIntent(0, QStringLiteral(R"({"title":{"base":"Задача 1","next":"Правка A"}})"),
+                                              task(1).toText());
+        a.exec(QStringLiteral("UPDATE tasks SET note = 'Заметка', updated_at = 2000 WHERE id = ?"), {task(2)});
+        a.exec(QStringLiteral("UPDATE tasks SET is_completed = 1, completed_at = 3000, updated_at = 3000 WHERE id = ?"),
+               {task(3)});
+        a.exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {task(4)});
+        a.exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {task(5)});
+        a.exec(QStringLiteral("UPDATE projects SET name = 'Проект 2', updated_at = 2000 WHERE id = ?"), {project});
+    }
+
+    // What the server must hold afterwards; empty when it does.
+    static QString unexpectedServerState(const QStringList& server, const QString& tag)
+    {
+        const auto row = [&](const QString& table, const QString& id) -> QString {
+            for (const QString& line : server) {
+                if (line.startsWith(table + QStringLiteral("|id=") + id + QLatin1Char('|')))
+                    return line + QLatin1Char('|');
+            }
+            return {};
+        };
+        const struct
+        {
+            QString table;
+            QString id;
+            QStringList parts; // empty: the row must be gone
+        } expected[] = {
+            {QStringLiteral("projects"), tag + QStringLiteral("-p"), {QStringLiteral("|name=Проект 2|")}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-t1"), {QStringLiteral("|title=Правка A|"), QStringLiteral("|revision=1|")}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-t2"), {QStringLiteral("|note=Заметка|"), QStringLiteral("|revision=0|")}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-t3"), {QStringLiteral("|is_completed=1|"), QStringLiteral("|completed_at=3000|")}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-t4"), {}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-t5"), {}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-b1"), {QStringLiteral("|title=С устройства B|")}},
+        };
+        for (const auto& item : expected) {
+            const QString line = row(item.table, item.id);
+            if (item.parts.isEmpty() && !line.isEmpty())
+                return QStringLiteral("still on the server: ") + line;
+            if (!item.parts.isEmpty() && line.isEmpty())
+                return QStringLiteral("missing on the server: ") + item.table + QLatin1Char(' ') + item.id;
+            for (const QString& part : item.parts) {
+                if (!line.contains(part))
+                    return QStringLiteral("server row ") + line + QStringLiteral(" lacks ") + part;
+            }
+        }
+        for (const QString& line : server) {
+            if (line.startsWith(QStringLiteral("task_edit_conflicts|")))
+                return QStringLiteral("unexpected conflict row: ") + line;
+        }
+        return {};
+    }
+
+    static bool quiescent(SyncDevice& device)
+    {
+        const SyncStatus& status = device.client().status();
+        return device.sync().pendingUploadCount() == 0 && !status.uploading && status.connected
+            && !device.client().storage().localTargetPending() && !device.client().storage().hasValidatedCheckpointWaiting();
+    }
+
+    static RunOutcome run(const std::optional<int>& faultAt)
+    {
+        const SweepCase& sweep = GetParam();
+        QElapsedTimer clock;
+        clock.start();
+        RunOutcome outcome;
+        const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString email = QStringLiteral("sweep-%1@example.org").arg(tag);
+
+        FaultProxy proxy(s_backend->port());
+        SyncDevice a(impatientOptions(proxy.baseUrl()));
+        SyncDevice b(*s_backend);
+        a.signUp(email);
+        b.signIn(email);
+        ServerObserver server(*s_backend, email);
+        b.connect();
+        addTask(b, tag + QStringLiteral("-b1"), QStringLiteral("С устройства B"), QVariant());
+        if (!SyncDevice::waitFor([&] { return quiescent(b); })) {
+            outcome.failure = QStringLiteral("B did not settle before the run");
+            return outcome;
+        }
+        writeOffline(a, tag);
+
+        const qsizetype before = proxy.requests().size();
+        if (faultAt)
+            proxy.failNth(*faultAt, sweep.fault, sweep.prefix);
+        a.connect();
+        const bool settled = SyncDevice::waitFor([&] { return quiescent(a); }, 20000);
+        proxy.clearFaults();
+        for (qsizetype i = before; i < proxy.requests().size(); ++i) {
+            const ProxiedRequest& request = proxy.requests().at(i);
+            if (request.fault)
+                outcome.faulted = QString::fromUtf8(request.method + ' ' + request.target.left(48));
+        }
+        const QStringList expected = server.fullSnapshot();
+        const bool converged = SyncDevice::waitFor(
+            [&] { return fullLocalSnapshot(a) == expected && fullLocalSnapshot(b) == expected; }, 10000);
+        outcome.requests = int(proxy.requests().size() - before);
+        outcome.elapsedMs = clock.elapsed();
+
+        if (!settled)
+            outcome.failure = QStringLiteral("A did not settle (queue %1, status error %2)")
+                                  .arg(a.sync().pendingUploadCount())
+                                  .arg(a.client().status().uploadError.value_or(a.client().status().downloadError.value_or(QString())));
+        else if (const QString wrong = unexpectedServerState(expected, tag); !wrong.isEmpty())
+            outcome.failure = wrong;
+        else if (!converged)
+            outcome.failure = QStringLiteral("devices differ from the server:\n server %1\n A %2\n B %3")
+                                  .arg(expected.join(QLatin1Char('\n')), fullLocalSnapshot(a).join(QLatin1Char('\n')),
+                                       fullLocalSnapshot(b).join(QLatin1Char('\n')));
+        else if (a.sync().pendingUploadCount() != 0)
+            outcome.failure = QStringLiteral("A's upload queue is not empty");
+        return outcome;
+    }
+
+    static inline std::unique_ptr<LocalBackendProcess> s_backend;
+};
+
+TEST_P(FaultSweepTest, EveryRunEndsWithAllThreeStatesEqual)
+{
+    ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
+    const SweepCase& sweep = GetParam();
+    const RunOutcome clean = run(std::nullopt);
+    ASSERT_TRUE(clean.failure.isEmpty()) << "without faults: " << clean.failure.toStdString();
+
+    // N runs over every request a clean run makes.
+    const int applicable = sweep.limit > 0 ? sweep.limit : clean.requests;
+
+    int converged = 0;
+    QStringList failures;
+    for (int n = 0; n < applicable; ++n) {
+        const RunOutcome outcome = run(n);
+        const QString line = QStringLiteral("[sweep] ") + QString::fromUtf8(sweep.name) + QStringLiteral(" at request ")
+            + QString::number(n) + QStringLiteral(" (")
+            + (outcome.faulted.isEmpty() ? QStringLiteral("not reached") : outcome.faulted) + QStringLiteral("): ")
+            + (outcome.failure.isEmpty() ? QStringLiteral("converged") : QStringLiteral("FAILED")) + QStringLiteral(" in ")
+            + QString::number(outcome.elapsedMs) + QStringLiteral(" ms, ") + QString::number(outcome.requests)
+            + QStringLiteral(" requests");
+        std::cout << line.toStdString() << std::endl;
+        if (outcome.failure.isEmpty())
+            ++converged;
+        else
+            failures << line + QStringLiteral(": ") + outcome.failure;
+    }
+    std::cout << "[sweep] " << sweep.name << ": " << applicable << " runs, " << converged << " converged, "
+              << failures.size() << " failed" << std::endl;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+const SweepCase kSweepCases[] = {
+    {"closed_unanswered", InjectedFault::closeUnanswered(), {}},
+    {"answer_lost", InjectedFault::loseAnswer(), {}},
+    {"time_out", InjectedFault::hold(), {}},
+    {"status_500", InjectedFault::answer(500), {}},
+    {"status_503_retry_after", InjectedFault::answer(503), {}},
+    {"status_401", InjectedFault::answer(401), {}},
+    {"status_429", InjectedFault::answer(429), {}},
+    {"stream_cut_after_0_lines", InjectedFault::cutStream(0), "/sync/stream", 1},
+    {"stream_cut_after_1_line", InjectedFault::cutStream(1), "/sync/stream", 1},
+    {"stream_cut_after_2_lines", InjectedFault::cutStream(2), "/sync/stream", 1},
+    {"stream_cut_after_3_lines", InjectedFault::cutStream(3), "/sync/stream", 1},
+    {"stream_cut_after_5_lines", InjectedFault::cutStream(5), "/sync/stream", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(FaultKinds, FaultSweepTest, testing::ValuesIn(kSweepCases),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace korvane::test
