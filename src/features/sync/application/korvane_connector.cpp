@@ -144,7 +144,7 @@ QCoro::Task<QJsonValue> KorvaneConnector::send(QCoro::Task<QJsonValue> request)
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
     while (const std::optional<CrudBatch> batch = database.nextCrudBatch(100)) {
-        const QList<UploadGroup> groups = groupConsecutiveUploadOps(uploadableCrud(batch->entries));
+        const QList<UploadGroup> groups = groupConsecutiveUploadOps(notYetStored(uploadableCrud(batch->entries)));
         if (!groups.isEmpty())
             co_await ensureCurrentProfile();
         for (const UploadGroup& group : groups) {
@@ -155,7 +155,24 @@ QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
                 co_await uploadGroup(first.table, first.op, group);
         }
         database.complete(*batch);
+        m_storedChanges.clear();
     }
+}
+
+QList<CrudEntry> KorvaneConnector::notYetStored(const QList<CrudEntry>& changes) const
+{
+    QList<CrudEntry> pending;
+    for (const CrudEntry& change : changes) {
+        if (!m_storedChanges.contains(change.clientId))
+            pending.append(change);
+    }
+    return pending;
+}
+
+void KorvaneConnector::markStored(const QList<CrudEntry>& changes)
+{
+    for (const CrudEntry& change : changes)
+        m_storedChanges.insert(change.clientId);
 }
 
 QCoro::Task<> KorvaneConnector::ensureCurrentProfile()
@@ -189,11 +206,11 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
         for (const CrudEntry& change : changes) {
             QJsonObject row = rowFor(change);
             row.remove(QString::fromUtf8("id"));
-            if (row.isEmpty())
-                continue;
-            co_await send(m_backend.update(table, row, idFilter(QStringList(change.id))));
+            if (!row.isEmpty())
+                co_await send(m_backend.update(table, row, idFilter(QStringList(change.id))));
+            markStored(QList<CrudEntry>(1, change));
         }
-        break;
+        co_return;
     case CrudEntry::Op::Delete: {
         QStringList ids;
         for (const CrudEntry& change : changes)
@@ -202,6 +219,7 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
         break;
     }
     }
+    markStored(changes);
 }
 
 QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes)
@@ -215,6 +233,7 @@ QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QLi
     if (!refusal)
         co_return;
     if (changes.size() == 1) {
+        markStored(changes);
         UploadDropCount::instance().increment();
         qWarning().noquote() << QString::fromUtf8("Skipped un-syncable %1 %2 %3: %4")
                                     .arg(table, lowerOpName(op), changes.first().id, refusal->message());
