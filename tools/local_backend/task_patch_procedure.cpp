@@ -32,11 +32,13 @@ bool sameValue(const SqlValue& stored, const SyncTable& table, const QString& co
     }
 }
 
-// Every patched field still holds the value the caller's edit started from.
-bool basesMatch(const Statement& current, const QStringList& columns, const SyncTable& tasks, const QJsonObject& fields)
+// Every patched field holds the patch's "base" (the value the caller's edit started
+// from) or its "next" value, as `side` says.
+bool fieldsMatch(const Statement& current, const QStringList& columns, const SyncTable& tasks, const QJsonObject& fields,
+                 const QString& side)
 {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (!sameValue(current.value(int(columns.indexOf(it.key()))), tasks, it.key(), it.value().toObject().value("base")))
+        if (!sameValue(current.value(int(columns.indexOf(it.key()))), tasks, it.key(), it.value().toObject().value(side)))
             return false;
     }
     return true;
@@ -68,7 +70,11 @@ RpcResult applyTaskPatch(const RpcCall& call)
         throw RestError::rowSecurity(u"tasks"_s, true);
     const qint64 revision = current.integer(int(columns.indexOf(u"revision"_s)));
 
-    const bool untouched = revision == baseRevision || basesMatch(current, columns, tasks, fields);
+    // A patch sent again (its answer was lost on the way) finds its own values in
+    // place: it is applied already, and neither applies twice nor conflicts.
+    if (revision != baseRevision && !fields.isEmpty() && fieldsMatch(current, columns, tasks, fields, u"next"_s))
+        return QJsonValue(QJsonObject{{"status", "applied"}, {"revision", revision}});
+    const bool untouched = revision == baseRevision || fieldsMatch(current, columns, tasks, fields, u"base"_s);
     if (!untouched) {
         const QString conflictId = newUuid();
         Statement insert(call.connection,
