@@ -50,6 +50,17 @@ QList<RestFilter> idFilter(const QStringList& ids)
     return {RestFilter::in(QStringLiteral("id"), ids)};
 }
 
+// Handled changes leave the queue at once, not only with their whole batch: a retry
+// after a failure or a restart then resends nothing the server already took, where
+// an older row would undo what the server took since (another device's edit, the
+// new revision of a task patch).
+void completeThrough(SyncDatabase& database, const CrudEntry& change)
+{
+    CrudBatch handled;
+    handled.entries.append(change);
+    database.complete(handled);
+}
+
 QJsonObject patchParameters(const QString& taskId, const MergedTaskPatch& patch)
 {
     return {{QStringLiteral("p_task_id"), taskId},
@@ -144,7 +155,7 @@ QCoro::Task<QJsonValue> KorvaneConnector::send(QCoro::Task<QJsonValue> request)
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
     while (const std::optional<CrudBatch> batch = database.nextCrudBatch(100)) {
-        const QList<UploadGroup> groups = groupConsecutiveUploadOps(notYetStored(uploadableCrud(batch->entries)));
+        const QList<UploadGroup> groups = groupConsecutiveUploadOps(uploadableCrud(batch->entries));
         if (!groups.isEmpty())
             co_await ensureCurrentProfile();
         for (const UploadGroup& group : groups) {
@@ -153,26 +164,10 @@ QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
                 co_await uploadTaskPatches(database, group);
             else
                 co_await uploadGroup(first.table, first.op, group);
+            completeThrough(database, group.last());
         }
         database.complete(*batch);
-        m_storedChanges.clear();
     }
-}
-
-QList<CrudEntry> KorvaneConnector::notYetStored(const QList<CrudEntry>& changes) const
-{
-    QList<CrudEntry> pending;
-    for (const CrudEntry& change : changes) {
-        if (!m_storedChanges.contains(change.clientId))
-            pending.append(change);
-    }
-    return pending;
-}
-
-void KorvaneConnector::markStored(const QList<CrudEntry>& changes)
-{
-    for (const CrudEntry& change : changes)
-        m_storedChanges.insert(change.clientId);
 }
 
 QCoro::Task<> KorvaneConnector::ensureCurrentProfile()
@@ -206,11 +201,11 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
         for (const CrudEntry& change : changes) {
             QJsonObject row = rowFor(change);
             row.remove(QString::fromUtf8("id"));
-            if (!row.isEmpty())
-                co_await send(m_backend.update(table, row, idFilter(QStringList(change.id))));
-            markStored(QList<CrudEntry>(1, change));
+            if (row.isEmpty())
+                continue;
+            co_await send(m_backend.update(table, row, idFilter(QStringList(change.id))));
         }
-        co_return;
+        break;
     case CrudEntry::Op::Delete: {
         QStringList ids;
         for (const CrudEntry& change : changes)
@@ -219,7 +214,6 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
         break;
     }
     }
-    markStored(changes);
 }
 
 QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes)
@@ -233,7 +227,6 @@ QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QLi
     if (!refusal)
         co_return;
     if (changes.size() == 1) {
-        markStored(changes);
         UploadDropCount::instance().increment();
         qWarning().noquote() << QString::fromUtf8("Skipped un-syncable %1 %2 %3: %4")
                                     .arg(table, lowerOpName(op), changes.first().id, refusal->message());
@@ -248,8 +241,10 @@ QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QLi
 
 QCoro::Task<> KorvaneConnector::uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes)
 {
-    for (const CrudEntry& change : changes)
+    for (const CrudEntry& change : changes) {
         co_await uploadTaskPatch(database, change);
+        completeThrough(database, change);
+    }
 }
 
 QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntry change)

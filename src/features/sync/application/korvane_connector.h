@@ -7,7 +7,6 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSet>
 
 namespace korvane {
 
@@ -41,15 +40,8 @@ private:
     QCoro::Task<> send(QCoro::Task<> request);
     QCoro::Task<QJsonValue> send(QCoro::Task<QJsonValue> request);
 
-    QList<CrudEntry> notYetStored(const QList<CrudEntry>& changes) const;
-    void markStored(const QList<CrudEntry>& changes);
-
     SyncBackend& m_backend;
     std::optional<QString> m_lastEnsuredProfileUserId;
-    // Queue positions of the current batch's changes that the server already took.
-    // A retry of the batch skips them: resending an older row would undo whatever
-    // the server took since (another device's edit, a patch's new revision).
-    QSet<qint64> m_storedChanges;
 };
 
 } // namespace korvane
