@@ -72,6 +72,14 @@ int FaultProxy::heldCount() const
     return held;
 }
 
+int FaultProxy::withheldAnswerCount() const
+{
+    int withheld = 0;
+    for (const QPointer<FaultProxyConnection>& connection : m_connections)
+        withheld += connection && connection->isAnswerWithheld() ? 1 : 0;
+    return withheld;
+}
+
 std::optional<InjectedFault> FaultProxy::admit(const QByteArray& method, const QByteArray& target)
 {
     ProxiedRequest request{int(m_requests.size()), method, target, std::nullopt};

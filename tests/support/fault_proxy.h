@@ -80,6 +80,8 @@ public:
     const QList<ProxiedRequest>& requests() const { return m_requests; }
     int faultsInjected() const { return m_faultsInjected; }
     int heldCount() const;
+    // Held requests that the server has answered.
+    int withheldAnswerCount() const;
 
     // Called by the connections.
     std::optional<InjectedFault> admit(const QByteArray& method, const QByteArray& target);

@@ -163,6 +163,8 @@ void FaultProxyConnection::onServerReadyRead()
         closeBoth();
         break;
     case Mode::Hold:
+        m_answerWithheld = true;
+        break;
     case Mode::HoldUnsent:
         break;
     case Mode::Cut:

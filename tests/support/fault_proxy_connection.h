@@ -18,6 +18,8 @@ public:
     FaultProxyConnection(QTcpSocket* client, quint16 upstreamPort, FaultProxy& proxy);
 
     bool isHeld() const { return m_mode == Mode::Hold || m_mode == Mode::HoldUnsent; }
+    // The server answered a held request; the client has not seen the answer.
+    bool isAnswerWithheld() const { return m_mode == Mode::Hold && m_answerWithheld; }
     void closeBoth();
 
 private:
@@ -39,6 +41,7 @@ private:
     QByteArray m_pending;
     Mode m_mode = Mode::Pass;
     bool m_closed = false;
+    bool m_answerWithheld = false;
     // The cut stream's progress.
     int m_cutAfterLines = 0;
     int m_linesSent = 0;

@@ -132,13 +132,6 @@ protected:
         return {};
     }
 
-    static bool quiescent(SyncDevice& device)
-    {
-        const SyncStatus& status = device.client().status();
-        return device.sync().pendingUploadCount() == 0 && !status.uploading && status.connected
-            && !device.client().storage().localTargetPending() && !device.client().storage().hasValidatedCheckpointWaiting();
-    }
-
     static RunOutcome run(const std::optional<int>& faultAt)
     {
         const SweepCase& sweep = GetParam();
@@ -156,7 +149,7 @@ protected:
         ServerObserver server(*s_backend, email);
         b.connect();
         addTask(b, tag + QStringLiteral("-b1"), QStringLiteral("С устройства B"), QVariant());
-        if (!SyncDevice::waitFor([&] { return quiescent(b); })) {
+        if (!SyncDevice::waitFor([&] { return isSettled(b); })) {
             outcome.failure = QStringLiteral("B did not settle before the run");
             return outcome;
         }
@@ -166,7 +159,7 @@ protected:
         if (faultAt)
             proxy.failNth(*faultAt, sweep.fault, sweep.prefix);
         a.connect();
-        const bool settled = SyncDevice::waitFor([&] { return quiescent(a); }, 20000);
+        const bool settled = SyncDevice::waitFor([&] { return isSettled(a); }, 20000);
         proxy.clearFaults();
         for (qsizetype i = before; i < proxy.requests().size(); ++i) {
             const ProxiedRequest& request = proxy.requests().at(i);

@@ -85,6 +85,14 @@ QStringList fullLocalSnapshot(SyncDevice& device)
     return rows;
 }
 
+bool isSettled(SyncDevice& device)
+{
+    const SyncStatus& status = device.client().status();
+    SyncBucketStorage& storage = device.client().storage();
+    return device.sync().pendingUploadCount() == 0 && !status.uploading && status.connected
+        && !storage.localTargetPending() && !storage.hasValidatedCheckpointWaiting();
+}
+
 ServerObserver::ServerObserver(const LocalBackendProcess& backend, const QString& email, const QString& password)
 {
     BackendConfig config;

@@ -43,4 +43,7 @@ private:
 
 QStringList fullLocalSnapshot(SyncDevice& device);
 
+// Connected, nothing queued, nothing waiting to be confirmed or applied.
+bool isSettled(SyncDevice& device);
+
 } // namespace korvane::test
