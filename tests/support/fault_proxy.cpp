@@ -2,6 +2,8 @@
 
 #include "support/fault_proxy_connection.h"
 
+#include <QDateTime>
+
 namespace korvane::test {
 
 QString InjectedFault::name() const
@@ -82,7 +84,7 @@ int FaultProxy::withheldAnswerCount() const
 
 std::optional<InjectedFault> FaultProxy::admit(const QByteArray& method, const QByteArray& target)
 {
-    ProxiedRequest request{int(m_requests.size()), method, target, std::nullopt};
+    ProxiedRequest request{int(m_requests.size()), method, target, std::nullopt, QDateTime::currentMSecsSinceEpoch() % 100000};
     if (m_planner)
         request.fault = m_planner(request);
     if (request.fault)

@@ -51,6 +51,7 @@ struct ProxiedRequest
     QByteArray method;
     QByteArray target;
     std::optional<InjectedFault> fault;
+    qint64 atMs = 0;
 };
 
 class FaultProxyConnection;

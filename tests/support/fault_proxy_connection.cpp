@@ -51,6 +51,8 @@ FaultProxyConnection::FaultProxyConnection(QTcpSocket* client, quint16 upstreamP
     , m_proxy(proxy)
 {
     m_client->setParent(this);
+    // Small writes go out at once: without this every request waits for a delayed ACK.
+    m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_client, &QTcpSocket::readyRead, this, &FaultProxyConnection::onClientReadyRead);
     connect(m_client, &QTcpSocket::disconnected, this, &FaultProxyConnection::closeBoth);
 }
@@ -133,6 +135,8 @@ void FaultProxyConnection::forward(const QByteArray& request)
         m_server = new QTcpSocket(this);
         connect(m_server, &QTcpSocket::readyRead, this, &FaultProxyConnection::onServerReadyRead);
         connect(m_server, &QTcpSocket::disconnected, this, &FaultProxyConnection::onServerDisconnected);
+        connect(m_server, &QTcpSocket::connected, m_server,
+                [server = m_server] { server->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
         m_server->connectToHost(QHostAddress::LocalHost, m_upstreamPort);
     }
     // Written once the connection stands.

@@ -4,7 +4,9 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/await_task.h"
 
-#include <QTest>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 
 namespace korvane::test {
 
@@ -80,7 +82,19 @@ qint64 SyncDevice::count(const QString& table)
 
 bool SyncDevice::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    // Unlike QTest::qWaitFor, which sleeps 10 ms between rounds of events, this
+    // sleeps only while no event is due: a request through several event-loop
+    // steps then takes a millisecond, not tens.
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 bool SyncDevice::waitUntilUploaded(int timeoutMs)

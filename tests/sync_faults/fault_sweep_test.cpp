@@ -39,8 +39,8 @@ struct RunOutcome
     qint64 elapsedMs = 0;
 };
 
-// Device A makes changes offline and then connects through the proxy, which fails
-// one of its requests; device B is online, straight at the backend. Afterwards A,
+// Device A syncs a task, makes changes offline and then connects through the proxy,
+// which fails one of its requests; device B is online, straight at the backend. Afterwards A,
 // B and the server must hold the same rows, exactly as the scenario wrote them.
 class FaultSweepTest : public testing::TestWithParam<SweepCase>
 {
@@ -88,6 +88,10 @@ protected:
         a.exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {task(4)});
         a.exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {task(5)});
         a.exec(QStringLiteral("UPDATE projects SET name = 'Проект 2', updated_at = 2000 WHERE id = ?"), {project});
+        // A task A had synced before going offline: its patch travels without the row.
+        a.exec(QStringLiteral("UPDATE tasks SET title = 'Правка A0', updated_at = 2000 WHERE id = ?"), {task(0)});
+        a.db().taskConflictDao().recordIntent(0, QStringLiteral(R"({"title":{"base":"Общая","next":"Правка A0"}})"),
+                                              task(0).toText());
     }
 
     // What the server must hold afterwards; empty when it does.
@@ -107,6 +111,7 @@ protected:
             QStringList parts; // empty: the row must be gone
         } expected[] = {
             {QStringLiteral("projects"), tag + QStringLiteral("-p"), {QStringLiteral("|name=Проект 2|")}},
+            {QStringLiteral("tasks"), tag + QStringLiteral("-t0"), {QStringLiteral("|title=Правка A0|"), QStringLiteral("|revision=1|")}},
             {QStringLiteral("tasks"), tag + QStringLiteral("-t1"), {QStringLiteral("|title=Правка A|"), QStringLiteral("|revision=1|")}},
             {QStringLiteral("tasks"), tag + QStringLiteral("-t2"), {QStringLiteral("|note=Заметка|"), QStringLiteral("|revision=0|")}},
             {QStringLiteral("tasks"), tag + QStringLiteral("-t3"), {QStringLiteral("|is_completed=1|"), QStringLiteral("|completed_at=3000|")}},
@@ -148,12 +153,19 @@ protected:
         b.signIn(email);
         ServerObserver server(*s_backend, email);
         b.connect();
+        addTask(b, tag + QStringLiteral("-t0"), QStringLiteral("Общая"), QVariant());
+        a.connect();
+        if (!SyncDevice::waitFor([&] { return isSettled(b) && isSettled(a) && a.count(QStringLiteral("tasks")) == 1; })) {
+            outcome.failure = QStringLiteral("A and B did not settle before the run");
+            return outcome;
+        }
+        a.disconnect();
         addTask(b, tag + QStringLiteral("-b1"), QStringLiteral("С устройства B"), QVariant());
+        writeOffline(a, tag);
         if (!SyncDevice::waitFor([&] { return isSettled(b); })) {
             outcome.failure = QStringLiteral("B did not settle before the run");
             return outcome;
         }
-        writeOffline(a, tag);
 
         const qsizetype before = proxy.requests().size();
         if (faultAt)
