@@ -267,8 +267,7 @@ void SyncClient::onStreamFailed(int httpStatus, const QString& message)
         status.connected = false;
         status.connecting = false;
         status.downloading = false;
-        if (httpStatus != 200)
-            status.downloadError = message;
+        status.downloadError = message;
     });
     if (httpStatus == 401) {
         const quint64 generation = m_generation;
