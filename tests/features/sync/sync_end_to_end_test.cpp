@@ -99,13 +99,13 @@ TEST_F(SyncEndToEndTest, AChangeRefusedFor500And401StaysQueuedAndArrivesLater)
     a->connect();
     b->connect();
     ASSERT_TRUE(SyncDevice::waitFor([&] { return a->client().status().connected && b->client().status().connected; }));
-    const QString tokenBefore = a->backend().auth().currentSession()->accessToken;
+    const QString refreshTokenBefore = a->backend().auth().currentSession()->refreshToken;
     a->flaky().failures = {500, 500, 401};
     addTask(*a, t1, QStringLiteral("Упрямая"));
 
     ASSERT_TRUE(hasTitles(*b, {t1 + QStringLiteral("=Упрямая")}));
     EXPECT_EQ(a->flaky().failed, 3);
-    EXPECT_NE(a->backend().auth().currentSession()->accessToken, tokenBefore) << "the 401 refreshed the session";
+    EXPECT_NE(a->backend().auth().currentSession()->refreshToken, refreshTokenBefore) << "the 401 refreshed the session";
     EXPECT_TRUE(a->waitUntilUploaded());
     EXPECT_FALSE(a->client().status().uploadError.has_value());
 }
