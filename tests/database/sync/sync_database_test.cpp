@@ -279,6 +279,23 @@ TEST_F(SyncDatabaseTest, AnUnreadableQueueEntryStopsTheUploadAndStays)
     }
 }
 
+TEST_F(SyncDatabaseTest, AFileOfTheEarlierLayerGetsItsTriggersRebuilt)
+{
+    // As an earlier build left it: the same schema, triggers that queue reals short.
+    run(QStringLiteral("DROP TRIGGER sync_update__habits"));
+    run(QStringLiteral("CREATE TRIGGER sync_update__habits INSTEAD OF UPDATE ON habits FOR EACH ROW BEGIN "
+                       "UPDATE sync_data__habits SET target = NEW.target WHERE id = OLD.id; "
+                       "INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) "
+                       "SELECT sync_tx_id(), 'PATCH', 'habits', OLD.id, json_object('target', NEW.target); END"));
+    run(QStringLiteral("UPDATE sync_meta SET value = '1' WHERE key = 'layer_version'"));
+    sync.reset();
+    sync = SyncDatabase::open(dir.path(), powerSyncSchema());
+
+    run(QStringLiteral("INSERT INTO habits (id, name, target) VALUES ('h1', 'Вода', 1)"));
+    run(QStringLiteral("UPDATE habits SET target = ?1 WHERE id = 'h1'"), {0.1 + 0.2});
+    EXPECT_EQ(queue().last().data->value(QStringLiteral("target")).toDouble(), 0.1 + 0.2);
+}
+
 TEST_F(SyncDatabaseTest, ReopeningKeepsRowsQueueAndViews)
 {
     insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
