@@ -49,7 +49,7 @@ SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObjec
     QObject::connect(&m_stream, &SyncStreamClient::lineReceived, this, &SyncClient::onStreamLine);
     QObject::connect(&m_stream, &SyncStreamClient::failed, this, &SyncClient::onStreamFailed);
     QObject::connect(&database, &SyncDatabase::tablesUpdated, this, [this] {
-        if (m_connector && m_database.pendingUploadCount() > 0)
+        if (m_connector && m_storage.hasQueuedUploads())
             scheduleUpload(m_options.uploadThrottleMs);
     });
 }
@@ -317,7 +317,7 @@ QCoro::Task<> SyncClient::runUploads()
         m_uploadRequested = true;
         co_return;
     }
-    const bool queued = m_database.pendingUploadCount() > 0;
+    const bool queued = m_storage.hasQueuedUploads();
     if (!queued && !m_storage.localTargetPending())
         co_return;
 
@@ -388,13 +388,13 @@ QCoro::Task<> SyncClient::runUploads()
     });
     if (m_storage.applyValidatedCheckpoint())
         afterCheckpointApplied();
-    if (m_uploadRequested || m_database.pendingUploadCount() > 0)
+    if (m_uploadRequested || m_storage.hasQueuedUploads())
         scheduleUpload(0);
 }
 
 QCoro::Task<> SyncClient::requestWriteCheckpoint()
 {
-    if (m_database.pendingUploadCount() > 0 || !m_storage.localTargetPending())
+    if (m_storage.hasQueuedUploads() || !m_storage.localTargetPending())
         co_return;
     const qint64 sequence = m_storage.uploadQueueSequence();
     const std::optional<SyncCredentials> credentials = co_await this->credentials();
