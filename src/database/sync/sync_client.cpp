@@ -327,40 +327,22 @@ QCoro::Task<> SyncClient::runUploads()
     m_uploadRequested = false;
     QString failure;
     bool unauthorized = false;
-    if (queued) {
-        updateStatus([](SyncStatus& status) { status.uploading = true; });
-        try {
-            // Only the account the file belongs to may send its queue.
-            const std::optional<SyncCredentials> credentials = co_await this->credentials();
+    try {
+        if (queued) {
+            updateStatus([](SyncStatus& status) { status.uploading = true; });
+            co_await uploadQueue();
             if (!self)
                 co_return;
-            if (!credentials)
-                throw SyncUploadError(0, QString::fromUtf8("not signed in"));
-            if (!claimAccount(credentials->userId))
-                throw SyncUploadError(0, QString::fromUtf8("the local database belongs to another account"));
-            m_storage.markLocalWritesPending();
-            co_await m_connector->uploadData(m_database);
-        } catch (const SyncUploadError& error) {
-            failure = QString::fromUtf8(error.what());
-            unauthorized = error.unauthorized();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
         }
-        if (!self)
-            co_return;
-    }
-    if (generation == m_generation && failure.isEmpty()) {
-        try {
+        if (generation == m_generation)
             co_await requestWriteCheckpoint();
-        } catch (const SyncUploadError& error) {
-            failure = QString::fromUtf8(error.what());
-            unauthorized = error.unauthorized();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        if (!self)
-            co_return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+        const auto* uploadError = dynamic_cast<const SyncUploadError*>(&error);
+        unauthorized = uploadError && uploadError->unauthorized();
     }
+    if (!self)
+        co_return;
     m_uploadRunning = false;
     if (generation != m_generation)
         co_return;
@@ -390,6 +372,21 @@ QCoro::Task<> SyncClient::runUploads()
         afterCheckpointApplied();
     if (m_uploadRequested || m_storage.hasQueuedUploads())
         scheduleUpload(0);
+}
+
+QCoro::Task<> SyncClient::uploadQueue()
+{
+    // Only the account the file belongs to may send its queue.
+    QPointer<SyncClient> self(this);
+    const std::optional<SyncCredentials> credentials = co_await this->credentials();
+    if (!self || !m_connector)
+        co_return;
+    if (!credentials)
+        throw SyncUploadError(0, QString::fromUtf8("not signed in"));
+    if (!claimAccount(credentials->userId))
+        throw SyncUploadError(0, QString::fromUtf8("the local database belongs to another account"));
+    m_storage.markLocalWritesPending();
+    co_await m_connector->uploadData(m_database);
 }
 
 QCoro::Task<> SyncClient::requestWriteCheckpoint()
