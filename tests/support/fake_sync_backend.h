@@ -116,9 +116,11 @@ public:
 
     QList<int> failures;
     int failed = 0;
+    // Where the sync stream is opened instead of the backend's own address.
+    std::optional<QUrl> syncEndpointOverride;
 
     std::optional<SyncSession> currentSession() const override { return m_inner.currentSession(); }
-    QUrl syncEndpoint() const override { return m_inner.syncEndpoint(); }
+    QUrl syncEndpoint() const override { return syncEndpointOverride.value_or(m_inner.syncEndpoint()); }
     QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) override
     {
         failIfScripted();

@@ -46,6 +46,7 @@ public:
     SyncClient& client() { return *m_client; }
     BackendClient& backend() { return *m_backend; }
     FlakySyncBackend& flaky() { return *m_flaky; }
+    KorvaneConnector& connector() { return *m_connector; }
 
     qint64 exec(const QString& sql, const QList<SqlValue>& values = {});
     // "id=title" of every task, by id.

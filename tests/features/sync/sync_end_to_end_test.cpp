@@ -1,5 +1,7 @@
 #include "database/daos/task_conflict_dao.h"
 #include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
+#include "support/cutting_proxy.h"
 #include "support/sync_device.h"
 
 #include <QUuid>
@@ -97,13 +99,13 @@ TEST_F(SyncEndToEndTest, AChangeRefusedFor500And401StaysQueuedAndArrivesLater)
     a->connect();
     b->connect();
     ASSERT_TRUE(SyncDevice::waitFor([&] { return a->client().status().connected && b->client().status().connected; }));
-    const QString tokenBefore = a->backend().auth().currentSession()->accessToken;
+    const QString refreshTokenBefore = a->backend().auth().currentSession()->refreshToken;
     a->flaky().failures = {500, 500, 401};
     addTask(*a, t1, QStringLiteral("Упрямая"));
 
     ASSERT_TRUE(hasTitles(*b, {t1 + QStringLiteral("=Упрямая")}));
     EXPECT_EQ(a->flaky().failed, 3);
-    EXPECT_NE(a->backend().auth().currentSession()->accessToken, tokenBefore) << "the 401 refreshed the session";
+    EXPECT_NE(a->backend().auth().currentSession()->refreshToken, refreshTokenBefore) << "the 401 refreshed the session";
     EXPECT_TRUE(a->waitUntilUploaded());
     EXPECT_FALSE(a->client().status().uploadError.has_value());
 }
@@ -120,6 +122,31 @@ TEST_F(SyncEndToEndTest, AChecksumMismatchDownloadsTheBucketAgain)
     addTask(*a, t2, QStringLiteral("Вторая"));
     ASSERT_TRUE(hasTitles(*b, {t1 + QStringLiteral("=Первая"), t2 + QStringLiteral("=Вторая")}));
     EXPECT_TRUE(SyncDevice::waitFor([&] { return !b->client().status().downloadError.has_value(); }));
+}
+
+TEST_F(SyncEndToEndTest, AStreamDroppedMidDownloadResumesWhereItStopped)
+{
+    constexpr int kTasks = 1500; // two data lines of the first checkpoint
+    {
+        Transaction transaction(a->sync().connection());
+        for (int i = 0; i < kTasks; ++i)
+            addTask(*a, QStringLiteral("%1-%2").arg(t1).arg(i), QStringLiteral("Задача %1").arg(i));
+        transaction.commit();
+    }
+    a->connect();
+    ASSERT_TRUE(a->waitUntilUploaded(60000));
+
+    CuttingProxy proxy(s_backend->port());
+    b->flaky().syncEndpointOverride = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()));
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == kTasks; }, 60000));
+    ASSERT_GE(proxy.requests().size(), 2) << "the first stream was cut";
+    EXPECT_FALSE(proxy.requests()[1].contains("\"after\":\"0\"")) << "the second stream continues after what arrived";
+    EXPECT_TRUE(proxy.requests()[1].contains("\"after\":\"")) << "and names the bucket it holds";
+    Statement distinct(b->sync().connection(), QStringLiteral("SELECT COUNT(DISTINCT row_id), COUNT(*) FROM sync_oplog WHERE row_type = 'tasks'"));
+    ASSERT_TRUE(distinct.step());
+    EXPECT_EQ(distinct.integer(0), kTasks);
+    EXPECT_EQ(distinct.integer(1), kTasks) << "no op stored twice";
 }
 
 TEST_F(SyncEndToEndTest, AnotherAccountNeitherSyncsNorUploadsTheFileOfTheFirst)
