@@ -42,6 +42,8 @@ TEST_F(RpcTest, TaskPatchAppliesFromAnUnchangedBaseAndRecordsAConflictOtherwise)
     EXPECT_EQ(patch(1, u"A"_s, u"C"_s).object(), (QJsonObject{{"status", "conflict"}, {"revision", 2}}));
     // An old revision whose field still holds the base value applies.
     EXPECT_EQ(patch(1, u"B"_s, u"D"_s).object().value("status"), u"applied"_s);
+    // Sent again (its answer was lost on the way): found in place, applied once, no conflict.
+    EXPECT_EQ(patch(1, u"B"_s, u"D"_s).object(), (QJsonObject{{"status", "applied"}, {"revision", 3}}));
 
     const QJsonObject task = http.rest("GET", u"tasks?select=title,note,revision,updated_by_user_id&id=eq."_s + taskId,
                                        account.accessToken).array().first().toObject();
