@@ -1,6 +1,7 @@
 #include "database/daos/task_conflict_dao.h"
 #include "support/fault_proxy.h"
 #include "support/sync_device.h"
+#include "sync_faults/impatient_device_options.h"
 #include "sync_faults/sync_snapshot.h"
 
 #include <QElapsedTimer>
@@ -12,8 +13,6 @@
 
 namespace korvane::test {
 namespace {
-
-using namespace std::chrono_literals;
 
 // One fault kind of the sweep: the fault and which requests it is tried on.
 struct SweepCase
@@ -51,16 +50,6 @@ protected:
             QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--keepalive"), QStringLiteral("1")});
     }
     static void TearDownTestSuite() { s_backend.reset(); }
-
-    static SyncDeviceOptions impatientOptions(const QString& baseUrl)
-    {
-        SyncDeviceOptions options;
-        options.baseUrl = baseUrl;
-        options.requestTimeout = 800ms;
-        options.client.requestTimeoutMs = 800;
-        options.client.streamIdleTimeoutMs = 2500;
-        return options;
-    }
 
     static void addTask(SyncDevice& device, const QString& id, const QString& title, const QVariant& projectId)
     {
@@ -147,7 +136,7 @@ protected:
         const QString email = QStringLiteral("sweep-%1@example.org").arg(tag);
 
         FaultProxy proxy(s_backend->port());
-        SyncDevice a(impatientOptions(proxy.baseUrl()));
+        SyncDevice a(impatientDeviceOptions(proxy.baseUrl()));
         SyncDevice b(*s_backend);
         a.signUp(email);
         b.signIn(email);

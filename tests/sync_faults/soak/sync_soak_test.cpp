@@ -3,6 +3,7 @@
 #include "support/fault_proxy.h"
 #include "support/qt_printers.h"
 #include "support/sync_device.h"
+#include "sync_faults/impatient_device_options.h"
 #include "sync_faults/sync_snapshot.h"
 
 #include <QElapsedTimer>
@@ -15,8 +16,6 @@
 
 namespace korvane::test {
 namespace {
-
-using namespace std::chrono_literals;
 
 int environmentNumber(const char* name, int fallback)
 {
@@ -62,14 +61,7 @@ struct SoakDevice
 {
     SoakDevice(const LocalBackendProcess& backend)
         : proxy(backend.port())
-        , device([&] {
-            SyncDeviceOptions options;
-            options.baseUrl = proxy.baseUrl();
-            options.requestTimeout = 800ms;
-            options.client.requestTimeoutMs = 800;
-            options.client.streamIdleTimeoutMs = 2500;
-            return options;
-        }())
+        , device(impatientDeviceOptions(proxy.baseUrl()))
     {
     }
 
