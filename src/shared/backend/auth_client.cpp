@@ -291,7 +291,10 @@ QCoro::Task<> AuthClient::runRefresh(std::shared_ptr<QPromise<AuthSession>> prom
         promise->addResult(session);
     } catch (const BackendError& error) {
         m_refresh.reset();
-        if (!error.isTransient() && error.kind() != BackendError::Kind::Client && generation == m_sessionGeneration) {
+        // A rate limit or a request time-out says nothing about the session: keep it.
+        const int status = error.status().value_or(0);
+        const bool passing = error.isTransient() || status == 408 || status == 429;
+        if (!passing && error.kind() != BackendError::Kind::Client && generation == m_sessionGeneration) {
             qWarning() << "auth: session ended, refresh refused:" << error.text();
             setSession(std::nullopt, AuthEventKind::SignedOut, error.code() != QLatin1String("session_expired"));
         }
