@@ -142,6 +142,15 @@ void AuthAccounts::revokeRefreshToken(const QString& digest)
     update.execute();
 }
 
+std::optional<QDateTime> AuthAccounts::lastRotation(const QString& sessionId)
+{
+    Statement select(m_connection, QStringLiteral("SELECT MAX(created_at) FROM auth_refresh_tokens WHERE session_id = ?1"));
+    select.bind(1, sessionId);
+    if (!select.step() || select.isNull(0))
+        return std::nullopt;
+    return QDateTime::fromString(select.text(0), Qt::ISODateWithMs);
+}
+
 void AuthAccounts::insertCode(const StoredCode& code, const QString& codeDigest, const QString& linkDigest, qint64 expiresAtMs)
 {
     // A new code replaces the address's earlier codes of the same kind.

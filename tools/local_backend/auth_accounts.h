@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -66,6 +67,8 @@ public:
     void insertRefreshToken(const QString& digest, const QString& sessionId, const QString& userId, const QString& at);
     std::optional<StoredRefreshToken> refreshToken(const QString& digest);
     void revokeRefreshToken(const QString& digest);
+    // When the session's newest refresh token was issued, if it has any.
+    std::optional<QDateTime> lastRotation(const QString& sessionId);
 
     void insertCode(const StoredCode& code, const QString& codeDigest, const QString& linkDigest, qint64 expiresAtMs);
     // The unused, unexpired code of that address and kind with that digest; marks it used.

@@ -220,7 +220,10 @@ BackendReply AuthService::refreshGrant(const BackendRequest& request, const QJso
     const std::optional<StoredRefreshToken> stored = m_accounts.refreshToken(digest);
     if (!stored)
         return authError(request, 400, u"refresh_token_not_found"_s, u"Invalid Refresh Token: Refresh Token Not Found"_s);
-    if (stored->revoked)
+    // As the hosted service does, a token rotated moments ago may be used again.
+    const std::optional<QDateTime> rotated = stored->revoked ? m_accounts.lastRotation(stored->sessionId) : std::nullopt;
+    if (stored->revoked
+        && (!rotated || rotated->msecsTo(QDateTime::currentDateTimeUtc()) >= qint64(m_settings.refreshReuseSeconds) * 1000))
         return authError(request, 400, u"refresh_token_already_used"_s, u"Invalid Refresh Token: Already Used"_s);
     if (!m_accounts.sessionExists(stored->sessionId))
         return authError(request, 400, u"session_not_found"_s, u"Invalid Refresh Token: Session Not Found"_s);

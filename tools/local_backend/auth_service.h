@@ -22,6 +22,9 @@ struct AuthSettings
     int tokenLifetimeSeconds = 3600;
     bool autoconfirm = false;
     int emailIntervalSeconds = 60;
+    // How long a rotated refresh token still opens its session (the hosted
+    // service's default): the answer carrying its successor may have been lost.
+    int refreshReuseSeconds = 10;
 };
 
 // The e-mail and password auth service under /auth/v1.

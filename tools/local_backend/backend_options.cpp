@@ -43,6 +43,9 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
                       QStringLiteral("Accept test fault rules at /__dev/faults (requests that fail on purpose).")});
     parser.addOption({QStringLiteral("keepalive"), QStringLiteral("Seconds between sync stream keepalives."),
                       QStringLiteral("SECONDS"), QString::number(options.keepaliveSeconds)});
+    parser.addOption({QStringLiteral("refresh-reuse-seconds"),
+                      QStringLiteral("Seconds a rotated refresh token still opens its session."), QStringLiteral("SECONDS"),
+                      QString::number(options.refreshReuseSeconds)});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -55,8 +58,10 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     const auto lifetime = positiveNumber(parser, QStringLiteral("token-lifetime"), 1);
     const auto interval = positiveNumber(parser, QStringLiteral("email-interval"), 0);
     const auto keepalive = positiveNumber(parser, QStringLiteral("keepalive"), 1);
-    if (!port || *port > 65535 || !lifetime || !interval || !keepalive)
+    const auto reuse = positiveNumber(parser, QStringLiteral("refresh-reuse-seconds"), 0);
+    if (!port || *port > 65535 || !lifetime || !interval || !keepalive || !reuse)
         return std::nullopt;
+    options.refreshReuseSeconds = *reuse;
     options.port = quint16(*port);
     options.tokenLifetimeSeconds = *lifetime;
     options.emailIntervalSeconds = *interval;

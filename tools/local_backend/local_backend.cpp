@@ -35,7 +35,7 @@ LocalBackend::LocalBackend(BackendOptions options, QObject* parent)
     m_committer = std::make_unique<ChangeCommitter>(m_store->connection());
     m_auth = std::make_unique<AuthService>(m_store->connection(), *m_signer, *m_hasher, *m_callers, *m_mailbox,
                                            AuthSettings{m_options.tokenLifetimeSeconds, m_options.autoconfirm,
-                                                        m_options.emailIntervalSeconds});
+                                                        m_options.emailIntervalSeconds, m_options.refreshReuseSeconds});
     m_rest = std::make_unique<RestService>(m_store->connection(), *m_callers, *m_committer);
     m_rpc = std::make_unique<RpcService>(m_store->connection(), *m_callers, *m_hasher, *m_committer, *m_auth);
     m_sync = std::make_unique<SyncStreamService>(m_store->connection(), *m_callers, m_options.keepaliveSeconds);

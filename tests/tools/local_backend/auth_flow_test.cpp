@@ -13,6 +13,13 @@ using namespace Qt::Literals::StringLiterals;
 
 class AuthFlowTest : public BackendTest
 {
+protected:
+    // A rotated refresh token is refused at once, so that reuse shows.
+    static void SetUpTestSuite()
+    {
+        s_backend = std::make_unique<LocalBackendProcess>(
+            QStringList{QStringLiteral("--refresh-reuse-seconds"), QStringLiteral("0")});
+    }
 };
 
 TEST_F(AuthFlowTest, SignUpConfirmSignInRefreshAndSignOut)
