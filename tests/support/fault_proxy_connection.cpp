@@ -147,12 +147,12 @@ void FaultProxyConnection::answerWithStatus(const QByteArray& target, int status
 {
     const QByteArray body = faultBody(target, status);
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n"
-        + "Content-Type: application/json\r\nConnection: close\r\n";
+        + "Content-Type: application/json\r\n";
     if (status == 503 || status == 429)
         head += "Retry-After: 1\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    // The connection stays open, as a server's error answer leaves it.
     m_client->write(head + body);
-    closeBoth();
 }
 
 void FaultProxyConnection::onServerReadyRead()

@@ -35,13 +35,14 @@ struct RunOutcome
     QString failure;
     int requests = 0;
     QString faulted;
+    int faults = 0;
     qint64 elapsedMs = 0;
 };
 
 // Device A syncs a task, makes changes offline and then connects through the proxy,
 // which fails one of its requests; device B is online, straight at the backend. Afterwards A,
 // B and the server must hold the same rows, exactly as the scenario wrote them.
-class FaultSweepTest : public testing::TestWithParam<SweepCase>
+class FaultScenarioTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -126,9 +127,9 @@ protected:
         return {};
     }
 
-    static RunOutcome run(const std::optional<int>& faultAt)
+    // `arm` sets the proxy's faults just before A connects.
+    static RunOutcome run(const std::function<void(FaultProxy&)>& arm)
     {
-        const SweepCase& sweep = GetParam();
         QElapsedTimer clock;
         clock.start();
         RunOutcome outcome;
@@ -157,8 +158,7 @@ protected:
         }
 
         const qsizetype before = proxy.requests().size();
-        if (faultAt)
-            proxy.failNth(*faultAt, sweep.fault, sweep.prefix);
+        arm(proxy);
         a.connect();
         const bool settled = SyncDevice::waitFor([&] { return isSettled(a); }, 20000);
         proxy.clearFaults();
@@ -171,6 +171,7 @@ protected:
         const bool converged = SyncDevice::waitFor(
             [&] { return fullLocalSnapshot(a) == expected && fullLocalSnapshot(b) == expected; }, 10000);
         outcome.requests = int(proxy.requests().size() - before);
+        outcome.faults = proxy.faultsInjected();
         outcome.elapsedMs = clock.elapsed();
 
         if (!settled)
@@ -191,11 +192,15 @@ protected:
     static inline std::unique_ptr<LocalBackendProcess> s_backend;
 };
 
+class FaultSweepTest : public FaultScenarioTest, public testing::WithParamInterface<SweepCase>
+{
+};
+
 TEST_P(FaultSweepTest, EveryRunEndsWithAllThreeStatesEqual)
 {
     ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
     const SweepCase& sweep = GetParam();
-    const RunOutcome clean = run(std::nullopt);
+    const RunOutcome clean = run([](FaultProxy&) {});
     ASSERT_TRUE(clean.failure.isEmpty()) << "without faults: " << clean.failure.toStdString();
 
     // N runs over every request a clean run makes.
@@ -204,7 +209,7 @@ TEST_P(FaultSweepTest, EveryRunEndsWithAllThreeStatesEqual)
     int converged = 0;
     QStringList failures;
     for (int n = 0; n < applicable; ++n) {
-        const RunOutcome outcome = run(n);
+        const RunOutcome outcome = run([&](FaultProxy& proxy) { proxy.failNth(n, sweep.fault, sweep.prefix); });
         const QString line = QStringLiteral("[sweep] ") + QString::fromUtf8(sweep.name) + QStringLiteral(" at request ")
             + QString::number(n) + QStringLiteral(" (")
             + (outcome.faulted.isEmpty() ? QStringLiteral("not reached") : outcome.faulted) + QStringLiteral("): ")
@@ -238,6 +243,51 @@ const SweepCase kSweepCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FaultKinds, FaultSweepTest, testing::ValuesIn(kSweepCases),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+// A refused token whose refresh fails too: the session must survive and the run
+// converge once the backend answers again.
+class RefreshFaultTest : public FaultScenarioTest, public testing::WithParamInterface<SweepCase>
+{
+};
+
+TEST_P(RefreshFaultTest, ARefusedTokenWhoseRefreshFailsStillConverges)
+{
+    ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
+    const SweepCase& refresh = GetParam();
+    for (const QByteArray& refused : {QByteArray("/sync/stream"), QByteArray("/rest/v1/tasks")}) {
+        const RunOutcome outcome = run([&](FaultProxy& proxy) {
+            // Two refusals: the HTTP stack quietly resends a request refused once.
+            proxy.setPlanner([refused, refresh, refusals = 0, refreshFailed = false](
+                                 const ProxiedRequest& request) mutable -> std::optional<InjectedFault> {
+                if (refusals < 2 && request.target.startsWith(refused)) {
+                    ++refusals;
+                    return InjectedFault::answer(401);
+                }
+                if (refusals == 2 && !refreshFailed && request.target.startsWith("/auth/v1/token")) {
+                    refreshFailed = true;
+                    return refresh.fault;
+                }
+                return std::nullopt;
+            });
+        });
+        std::cout << "[sweep] 401 on " << refused.toStdString() << ", refresh " << refresh.name << " ("
+                  << outcome.faults << " faults): "
+                  << (outcome.failure.isEmpty() ? "converged" : "FAILED") << " in " << outcome.elapsedMs << " ms"
+                  << std::endl;
+        EXPECT_TRUE(outcome.failure.isEmpty()) << refused.toStdString() << ": " << outcome.failure.toStdString();
+    }
+}
+
+const SweepCase kRefreshFaults[] = {
+    {"closed_unanswered", InjectedFault::closeUnanswered(), {}},
+    {"time_out", InjectedFault::hold(), {}},
+    {"status_500", InjectedFault::answer(500), {}},
+    {"status_503_retry_after", InjectedFault::answer(503), {}},
+    {"status_429", InjectedFault::answer(429), {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RefreshFaults, RefreshFaultTest, testing::ValuesIn(kRefreshFaults),
                          [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 } // namespace
