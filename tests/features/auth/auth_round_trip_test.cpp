@@ -9,7 +9,16 @@
 namespace korvane::test {
 namespace {
 
-using AuthRoundTripTest = LocalBackendFixture;
+class AuthRoundTripTest : public LocalBackendFixture
+{
+protected:
+    // A rotated refresh token is refused at once, so that reuse shows.
+    static void SetUpTestSuite()
+    {
+        s_backend = std::make_unique<LocalBackendProcess>(
+            QStringList{QStringLiteral("--refresh-reuse-seconds"), QStringLiteral("0")});
+    }
+};
 
 TEST_F(AuthRoundTripTest, RegisterConfirmSignInRefreshAndSignOut)
 {

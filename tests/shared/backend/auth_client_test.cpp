@@ -183,6 +183,8 @@ TEST_F(AuthClientTest, RefusedRefreshEndsTheSessionButNoAnswerKeepsIt)
         {"refresh token not found", 400, R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token"})", false},
         {"already used", 400, R"({"code":"refresh_token_already_used","message":"Invalid Refresh Token"})", false},
         {"server trouble", 503, "{}", true},
+        {"rate limited", 429, R"({"code":"over_request_rate_limit","message":"Request rate limit reached"})", true},
+        {"request time-out", 408, "{}", true},
         {"no answer", -1, {}, true},
     };
     for (const Case& c : cases) {
