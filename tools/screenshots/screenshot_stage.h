@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+// A window of a fixed size holding one screen; overlays open inside it.
+class ScreenshotStage
+{
+public:
+    explicit ScreenshotStage(QSize size);
+    ~ScreenshotStage();
+
+    QWidget* window() const { return m_window; }
+    // Puts `screen` into the window, filling it.
+    void setScreen(QWidget* screen);
+    // Lets layouts, animations at zero length and deferred deletes settle, then paints.
+    QImage render();
+
+private:
+    QWidget* m_window;
+    QVBoxLayout* m_layout;
+};
+
+} // namespace korvane
