@@ -2,6 +2,7 @@
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
+#include "database/sync/sync_client.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/util/user_facing_error.h"
@@ -54,8 +55,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    SyncClient syncClient(*syncDatabase);
     ProviderScope scope;
-    scope.overrideWithValue(powerSyncProvider, syncDatabase.get());
+    scope.overrideWithValue(powerSyncProvider, &syncClient);
     scope.overrideWithValue(databaseProvider, database.get());
 
     MainWindow window(scope);
