@@ -1,0 +1,40 @@
+#include "features/profile/presentation/persistent_modal.h"
+
+#include "shared/widgets/modal_layer.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace korvane {
+
+namespace {
+
+class OutsideClickBlocker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (event->type() == QEvent::KeyPress)
+            return static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        return false;
+    }
+};
+
+} // namespace
+
+void keepModalOpenOnOutsideClick(QWidget* content)
+{
+    for (QWidget* ancestor = content; ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* layer = qobject_cast<ModalLayer*>(ancestor)) {
+            layer->installEventFilter(new OutsideClickBlocker(layer));
+            return;
+        }
+    }
+}
+
+} // namespace korvane
