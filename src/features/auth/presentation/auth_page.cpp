@@ -25,10 +25,16 @@ AuthPage::AuthPage(QWidget* parent)
     canvas->setAutoFillBackground(false);
     auto* centring = new QVBoxLayout(canvas);
     centring->setContentsMargins(24, 24, 24, 24);
+    // Scroll rather than squeeze the fields when the window is short.
+    centring->setSizeConstraint(QLayout::SetMinimumSize);
     centring->addStretch(1);
     auto* content = new QWidget(canvas);
-    content->setMaximumWidth(kColumnWidth);
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_content = content;
+    // Wrapped texts need their height for the column's real width.
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    content->setSizePolicy(policy);
+    content->setFixedWidth(kColumnWidth);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -89,6 +95,12 @@ void AuthPage::showMessage(AppLabel* label, const QString& text)
 {
     label->setText(text);
     label->setVisible(!text.isEmpty());
+}
+
+void AuthPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setFixedWidth(std::clamp(width() - 48, 0, kColumnWidth));
 }
 
 void AuthPage::paintEvent(QPaintEvent*)

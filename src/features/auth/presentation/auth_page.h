@@ -38,8 +38,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* m_content;
     QVBoxLayout* m_column;
 };
 

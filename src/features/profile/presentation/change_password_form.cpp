@@ -4,6 +4,7 @@
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/profile/domain/change_password_rules.h"
+#include "features/profile/presentation/persistent_modal.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -56,6 +57,7 @@ ChangePasswordForm::ChangePasswordForm(AccountActions& actions, ModalRoute* rout
     connect(m_repeat, &AuthField::returnPressed, this, &ChangePasswordForm::submit);
     column->addSpacing(12);
     m_error->setObjectName(QStringLiteral("changePasswordError"));
+    m_error->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column->addWidget(m_error);
     m_error->hide();
     column->addSpacing(16);
@@ -74,6 +76,7 @@ void ChangePasswordForm::setError(const QString& text)
 {
     m_error->setMessage(text);
     m_error->setVisible(!text.isEmpty());
+    refitModal(this);
 }
 
 void ChangePasswordForm::setObscured(bool obscured)

@@ -2,6 +2,7 @@
 
 #include "features/profile/presentation/persistent_modal.h"
 #include "shared/widgets/adaptive_modal.h"
+#include "features/profile/presentation/whole_label_width.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
@@ -47,8 +48,10 @@ DeleteAccountDialog::DeleteAccountDialog(const QString& email, ModalRoute* route
     buttons->addStretch(1);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_delete->setObjectName(QStringLiteral("deleteButton"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_delete);
+    for (AppButton* button : {m_cancel, m_delete}) {
+        keepLabelWhole(button);
+        buttons->addWidget(button);
+    }
     column->addLayout(buttons);
 
     m_delete->setEnabled(false);

@@ -3,7 +3,10 @@
 #include "shared/widgets/modal_layer.h"
 
 #include <QEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QResizeEvent>
 
 namespace korvane {
 
@@ -32,6 +35,22 @@ void keepModalOpenOnOutsideClick(QWidget* content)
     for (QWidget* ancestor = content; ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* layer = qobject_cast<ModalLayer*>(ancestor)) {
             layer->installEventFilter(new OutsideClickBlocker(layer));
+            return;
+        }
+    }
+}
+
+void refitModal(QWidget* content)
+{
+    for (QWidget* ancestor = content; ancestor; ancestor = ancestor->parentWidget()) {
+        if (qobject_cast<ModalLayer*>(ancestor)) {
+            QWidget* window = ancestor->parentWidget();
+            if (!window)
+                return;
+            if (QLayout* layout = content->layout())
+                layout->activate();
+            QResizeEvent resize(window->size(), window->size());
+            QCoreApplication::sendEvent(window, &resize);
             return;
         }
     }

@@ -1,4 +1,5 @@
 #include "features/profile/presentation/profile_screen.h"
+#include "features/profile/presentation/whole_label_width.h"
 
 #include "database/daos/profile_dao.h"
 #include "features/auth/application/auth_providers.h"
@@ -126,9 +127,15 @@ ProfileScreen::ProfileScreen(AccountActions& actions, ProfileController& profile
     auto* canvas = new QWidget;
     auto* centring = new QHBoxLayout(canvas);
     centring->setContentsMargins(24, 24, 24, 24);
+    // Scroll rather than squeeze the fields when the window is short.
+    centring->setSizeConstraint(QLayout::SetMinimumSize);
     auto* content = new QWidget(canvas);
-    content->setMaximumWidth(kMaxWidth);
-    centring->addWidget(content, 1, Qt::AlignTop | Qt::AlignHCenter);
+    m_content = content;
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    content->setSizePolicy(policy);
+    content->setFixedWidth(kMaxWidth);
+    centring->addWidget(content, 0, Qt::AlignTop | Qt::AlignHCenter);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -146,6 +153,12 @@ ProfileScreen::ProfileScreen(AccountActions& actions, ProfileController& profile
     column->addStretch(1);
     scroll->setWidget(canvas);
     refresh();
+}
+
+void ProfileScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setFixedWidth(std::clamp(width() - 48, 0, kMaxWidth));
 }
 
 QWidget* ProfileScreen::buildHeader()
@@ -278,6 +291,7 @@ QWidget* ProfileScreen::buildDangerZone()
     column->addSpacing(12);
     m_delete = new AppButton(QStringLiteral("Удалить аккаунт"), AppButtonVariant::Danger, zone);
     m_delete->setObjectName(QStringLiteral("deleteAccountButton"));
+    keepLabelWhole(m_delete);
     column->addWidget(m_delete, 0, Qt::AlignLeft);
     connect(m_delete, &AppButton::clicked, this, &ProfileScreen::deleteAccount);
     return zone;

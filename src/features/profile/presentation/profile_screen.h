@@ -51,6 +51,9 @@ public:
     void signOutEverywhere();
     void deleteAccount();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildIdRow();
@@ -65,6 +68,7 @@ private:
     ProfileController& m_profiles;
     AppUserPtr m_user;
     std::optional<ProfileEntry> m_profile;
+    QWidget* m_content = nullptr;
     AvatarView* m_avatarView;
     AppLabel* m_displayName = nullptr;
     AppLabel* m_email = nullptr;

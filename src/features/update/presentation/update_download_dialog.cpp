@@ -6,6 +6,7 @@
 #include "features/update/application/update_installer.h"
 #include "features/update/domain/update_integrity_error.h"
 #include "shared/widgets/adaptive_modal.h"
+#include "features/profile/presentation/whole_label_width.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
@@ -271,6 +272,9 @@ void UpdateDownloadDialog::refresh()
         m_primary->setText(QStringLiteral("Скачать"));
         break;
     }
+    for (AppButton* button : {m_close, m_primary})
+        keepLabelWhole(button);
+    refitModal(this);
     m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; } "
                                         "QProgressBar::chunk { background: %2; border-radius: 3px; }")
                              .arg(AppColors::surfaceHover().name(), AppColors::accent().name()));
