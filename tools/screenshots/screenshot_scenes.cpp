@@ -15,6 +15,10 @@ namespace korvane {
 void registerScreenshotScenes(ScreenshotRegistry& registry)
 {
     registry.add("design_gallery", [](ScreenshotStage& stage) { stage.setScreen(new DesignGalleryScreen); });
+    registry.add("design_gallery_full", [](ScreenshotStage& stage) {
+        stage.setScreen(new DesignGalleryScreen);
+        stage.growToContent();
+    });
     registry.add("buttons", [](ScreenshotStage& stage) {
         stage.setScreen(sampleButtonsPage());
         if (auto* focused = stage.window()->findChild<QWidget*>(QStringLiteral("focusedSample")))

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -11,9 +12,8 @@ ScreenshotStage::ScreenshotStage(QSize size)
     : m_window(new QWidget)
     , m_layout(new QVBoxLayout(m_window))
 {
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_window->setFixedSize(size);
+    m_window->resize(size);
     m_window->show();
 }
 
@@ -25,6 +25,18 @@ ScreenshotStage::~ScreenshotStage()
 void ScreenshotStage::setScreen(QWidget* screen)
 {
     m_layout->addWidget(screen);
+}
+
+void ScreenshotStage::growToContent()
+{
+    QApplication::processEvents();
+    auto* scroll = m_window->findChild<QScrollArea*>();
+    if (!scroll || !scroll->widget())
+        return;
+    QWidget* page = scroll->widget();
+    const int width = scroll->viewport()->width();
+    const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    m_window->resize(m_window->width(), std::clamp(height, m_window->height(), 8000));
 }
 
 QImage ScreenshotStage::render()

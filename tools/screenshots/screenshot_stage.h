@@ -17,6 +17,9 @@ public:
     QWidget* window() const { return m_window; }
     // Puts `screen` into the window, filling it.
     void setScreen(QWidget* screen);
+    // Makes the window as tall as the content of its first scroll area, to show a
+    // whole page in one picture.
+    void growToContent();
     // Lets layouts, animations at zero length and deferred deletes settle, then paints.
     QImage render();
 

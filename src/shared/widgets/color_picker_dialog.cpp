@@ -70,6 +70,10 @@ ColorPickerDialog::ColorPickerDialog(const QColor& start, const QString& title, 
 {
     setObjectName(QStringLiteral("colorPickerDialog"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The dialog opens with no field focused, so the square and slider update the hex
+    // text until the user types into it. Not click focus: a click on the square must
+    // leave the field's focus alone.
+    setFocusPolicy(Qt::TabFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding - kSliderOverhang, 12, kPadding - kSliderOverhang, kPadding);
     column->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_label.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -31,7 +32,13 @@ ErrorView::ErrorView(const QString& message, QWidget* parent)
     text->setAlignment(Qt::AlignHCenter);
     text->setWordWrap(true);
     column->addWidget(text);
-    outer->addWidget(block, 0, Qt::AlignHCenter);
+    // No alignment flag here: it would size the block by its width hint and cut the
+    // wrapped second line off.
+    auto* centring = new QHBoxLayout;
+    centring->addStretch(1);
+    centring->addWidget(block, 100);
+    centring->addStretch(1);
+    outer->addLayout(centring);
     outer->addStretch(1);
 }
 

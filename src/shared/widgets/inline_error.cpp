@@ -32,7 +32,6 @@ InlineError::InlineError(const QString& message, QWidget* parent)
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(m_label, 1, Qt::AlignTop);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 QString InlineError::message() const

@@ -1,12 +1,13 @@
 #include "shared/widgets/modal_layer.h"
 
 #include "shared/theme/app_motion.h"
+#include "shared/widgets/fade.h"
 #include "shared/widgets/modal_panel.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/overlay_registry.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
@@ -52,11 +53,12 @@ ModalLayer::ModalLayer(QWidget* window, const ModalLayerOptions& options)
     , m_panel(new ModalPanel(options.presentation == ModalPresentation::Sheet,
                              options.presentation == ModalPresentation::Sheet && options.showDragHandle,
                              options.background.value_or(AppColorToken::BgElevated), this))
-    , m_scroll(new QScrollArea(m_panel))
+    , m_scroll(makePlainScrollArea(m_panel))
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("modalLayer"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Focusable for Escape, but a click inside must not pull focus out of a field.
+    setFocusPolicy(Qt::TabFocus);
     hide();
     m_previousFocus = QApplication::focusWidget();
 }
@@ -71,12 +73,13 @@ void ModalLayer::install(QWidget* content)
     const int top = sheet ? (options.showDragHandle ? kDragHandleZone : 0) : kDialogTopSpace;
     panelLayout->setContentsMargins(0, top, 0, 0);
     panelLayout->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(content);
+    // The panel paints the fill; QScrollArea turns background filling on for both.
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    m_scroll->setWidget(content);
+    // Sizes depend on the style sheet, which applies at polish time.
+    content->ensurePolished();
     m_panel->setDragEnabled(sheet && options.enableDrag);
 
     connect(m_panel, &ModalPanel::dragMoved, this, &ModalLayer::onDragMoved);
@@ -88,13 +91,17 @@ void ModalLayer::install(QWidget* content)
         update();
     });
     OverlayRegistry::instance().add(m_route);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
 
     window->installEventFilter(this);
     setGeometry(window->rect());
     raise();
     show();
     layoutPanel();
-    if (QWidget* target = firstFocusable(content))
+    // Content that takes focus itself keeps its fields unfocused at first.
+    if (content->focusPolicy() != Qt::NoFocus)
+        content->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* target = firstFocusable(content))
         target->setFocus(Qt::PopupFocusReason);
     else
         setFocus(Qt::PopupFocusReason);
@@ -107,6 +114,14 @@ void ModalLayer::install(QWidget* content)
     }
 }
 
+ModalLayer::~ModalLayer()
+{
+    // A window closing under an open modal still answers its caller, with none.
+    m_closing = true;
+    if (!m_route->isClosed())
+        m_route->dismiss();
+}
+
 QWidget* ModalLayer::panel() const
 {
     return m_panel;
@@ -114,12 +129,13 @@ QWidget* ModalLayer::panel() const
 
 int ModalLayer::contentHeightFor(int width) const
 {
+    int height = m_content->sizeHint().height();
     QLayout* layout = m_content->layout();
     if (layout && layout->hasHeightForWidth())
-        return layout->totalHeightForWidth(width);
-    if (m_content->hasHeightForWidth())
-        return m_content->heightForWidth(width);
-    return m_content->sizeHint().height();
+        height = layout->totalHeightForWidth(width);
+    else if (m_content->hasHeightForWidth())
+        height = m_content->heightForWidth(width);
+    return std::max(height, m_content->minimumHeight());
 }
 
 QRect ModalLayer::restingPanelGeometry() const
@@ -148,16 +164,8 @@ void ModalLayer::layoutPanel()
         const int hidden = int(std::round((1 - m_progress) * box.height()));
         box.translate(0, hidden + m_dragOffset);
         m_panel->setGraphicsEffect(nullptr);
-    } else if (m_progress < 1) {
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_panel->graphicsEffect());
-        if (!fade) {
-            fade = new QGraphicsOpacityEffect(m_panel);
-            m_panel->setGraphicsEffect(fade);
-        }
-        fade->setOpacity(m_progress);
     } else {
-        // Fully shown: paint directly, not through the effect's off-screen copy.
-        m_panel->setGraphicsEffect(nullptr);
+        setFadeOpacity(m_panel, m_progress);
     }
     m_panel->setGeometry(box);
 }
@@ -196,6 +204,25 @@ void ModalLayer::onCloseRequested()
     } else {
         animateTo(0, AppMotion::of(kDialogFadeMs), QEasingCurve::InCubic);
     }
+}
+
+void ModalLayer::keepFocusInside(QWidget* now)
+{
+    // Tab must not wander behind the barrier. Only the top-most layer of its window
+    // pulls focus back; popups (menus, tool tips) live in their own windows.
+    if (m_closing || !now || now->window() != window() || now == this || isAncestorOf(now))
+        return;
+    const auto layers = parentWidget()->findChildren<ModalLayer*>(Qt::FindDirectChildrenOnly);
+    for (ModalLayer* other : layers) {
+        if (other != this && !other->m_closing && other->isAncestorOf(now))
+            return;
+    }
+    if (!layers.isEmpty() && layers.last() != this)
+        return;
+    if (QWidget* target = firstFocusable(m_content))
+        target->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::TabFocusReason);
 }
 
 void ModalLayer::onDragMoved(int offset)

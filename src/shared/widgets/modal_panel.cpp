@@ -27,6 +27,7 @@ void ModalPanel::paintEvent(QPaintEvent*)
         // Top corners rounded 16, square at the bottom, no outline.
         const QRectF box = rect();
         QPainterPath path;
+        path.setFillRule(Qt::WindingFill); // the two shapes overlap: union, not a hole
         path.addRoundedRect(box, 16, 16);
         path.addRect(box.adjusted(0, 16, 0, 0));
         painter.setPen(Qt::NoPen);

@@ -15,6 +15,7 @@ class GalleryTaskCard : public QWidget
 public:
     explicit GalleryTaskCard(const TaskEntry& task, QWidget* parent = nullptr);
 
+    const TaskEntry& task() const { return m_task; }
     static QColor priorityColor(qint64 priority);
 
 protected:
