@@ -23,6 +23,7 @@ AuthField::AuthField(const QString& label, bool hidden, QWidget* parent)
     column->addWidget(m_edit);
     m_label->setBuddy(m_edit);
     m_edit->setAccessibleName(label);
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // never squeezed below its text
     m_edit->setFont(AppTextStyles::body().font);
     connect(m_edit, &QLineEdit::returnPressed, this, &AuthField::returnPressed);
     if (hidden) {

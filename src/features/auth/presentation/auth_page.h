@@ -1,19 +1,17 @@
 #pragma once
 
+#include "features/auth/presentation/column_page.h"
 #include "shared/theme/app_colors.h"
 
-#include <QWidget>
-
 class QPushButton;
-class QVBoxLayout;
 
 namespace korvane {
 
 class AppLabel;
 
-// The frame of the account screens: the window background and one centred column at
-// most 360 wide with a 24 margin, scrolling when the window is short.
-class AuthPage : public QWidget
+// The frame of the account screens: the window background and one column at most
+// 360 wide, centred in the window.
+class AuthPage : public ColumnPage
 {
     Q_OBJECT
 
@@ -22,7 +20,6 @@ public:
 
     explicit AuthPage(QWidget* parent = nullptr);
 
-    QVBoxLayout* column() const { return m_column; }
     void addSpacing(int height);
     void addWidget(QWidget* widget);
 
@@ -38,11 +35,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QWidget* m_content;
-    QVBoxLayout* m_column;
 };
 
 } // namespace korvane

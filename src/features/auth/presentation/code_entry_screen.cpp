@@ -2,6 +2,7 @@
 
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_location.h"
 #include "features/auth/presentation/code_field.h"
@@ -10,7 +11,6 @@
 #include "shared/widgets/app_label.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace korvane {
@@ -127,31 +127,27 @@ void CodeEntryScreen::resend()
     setError(QString());
     setInfo(QString());
     refreshResend();
-    runResend(email);
+    runAccountStep(this, [this, email] { return sendCode(email); }, [this, email](const std::optional<QString>& failure) {
+        m_resending = false;
+        if (failure) {
+            setError(wordingFor(*failure));
+        } else {
+            setInfo(QStringLiteral("Новый код отправлен на ") + email + QLatin1Char('.'));
+            m_cooldown->start();
+        }
+        refreshResend();
+    });
 }
 
-QCoro::Task<> CodeEntryScreen::runResend(QString email)
+void CodeEntryScreen::finishSubmit(const std::optional<QString>& failureText)
 {
-    QPointer<CodeEntryScreen> self(this);
-    QString failure;
-    bool succeeded = false;
-    try {
-        co_await sendCode(email);
-        succeeded = true;
-    } catch (const std::exception& error) {
-        failure = authFailureText(error);
-    }
-    if (!self)
-        co_return;
-    m_resending = false;
-    if (succeeded) {
-        setInfo(QStringLiteral("Новый код отправлен на ") + email + QLatin1Char('.'));
-        m_cooldown->start();
-    } else {
-        setError(wordingFor(failure));
-    }
-    refreshResend();
+    setBusy(false);
+    if (failureText)
+        setError(wordingFor(*failureText));
+    else
+        Q_EMIT navigationRequested(afterSignIn(m_next));
 }
+
 
 void CodeEntryScreen::refreshResend()
 {

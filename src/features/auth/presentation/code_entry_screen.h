@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace korvane {
 
 class AccountActions;
@@ -49,6 +51,8 @@ protected:
     virtual QString submitLabel(bool busy) const = 0;
 
     void setBusy(bool busy);
+    // Ends a confirm or save: on to `next` (or "/today"), or the error in the screen's wording.
+    void finishSubmit(const std::optional<QString>& failureText);
     void setError(const QString& text);
     void setInfo(const QString& text);
     QString trimmedEmail() const;
@@ -61,7 +65,6 @@ protected:
     bool m_busy = false;
 
 private:
-    QCoro::Task<> runResend(QString email);
     void refreshResend();
 
     QString m_initialEmail;

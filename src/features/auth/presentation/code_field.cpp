@@ -23,6 +23,7 @@ CodeField::CodeField(QWidget* parent)
     m_edit->setObjectName(QStringLiteral("codeEdit"));
     m_edit->setAccessibleName(label->text());
     m_edit->setAlignment(Qt::AlignCenter);
+    m_edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
     QFont font = AppTextStyles::pageTitle().font;
     font.setLetterSpacing(QFont::AbsoluteSpacing, 8);

@@ -2,13 +2,13 @@
 
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_location.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace korvane {
@@ -63,28 +63,18 @@ void ForgotPasswordScreen::submit()
     }
     setBusy(true);
     showMessage(m_error, QString());
-    send(email);
-}
-
-QCoro::Task<> ForgotPasswordScreen::send(QString email)
-{
-    QPointer<ForgotPasswordScreen> self(this);
-    QString failure;
-    try {
-        co_await m_actions.requestPasswordReset(email);
-    } catch (const std::exception& error) {
-        failure = resetRequestErrorMessage(authFailureText(error));
-        if (failure == kUnknownAccountMessage)
-            failure.clear();
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (failure.isEmpty())
-        Q_EMIT navigationRequested(withQuery(QStringLiteral("/auth/reset"), {{QStringLiteral("email"), email},
-                                                                            {QStringLiteral("next"), m_next}}));
-    else
-        showMessage(m_error, failure);
+    runAccountStep(
+        this, [this, email] { return m_actions.requestPasswordReset(email); },
+        [this, email](const std::optional<QString>& failure) {
+            setBusy(false);
+            const QString message = failure ? resetRequestErrorMessage(*failure) : QString();
+            // "No such account" moves on like a success.
+            if (message.isEmpty() || message == kUnknownAccountMessage)
+                Q_EMIT navigationRequested(withQuery(QStringLiteral("/auth/reset"),
+                                                     {{QStringLiteral("email"), email}, {QStringLiteral("next"), m_next}}));
+            else
+                showMessage(m_error, message);
+        });
 }
 
 void ForgotPasswordScreen::setBusy(bool busy)

@@ -31,7 +31,6 @@ Q_SIGNALS:
     void navigationRequested(const QString& location);
 
 private:
-    QCoro::Task<> send(QString email);
     void setBusy(bool busy);
 
     AccountActions& m_actions;

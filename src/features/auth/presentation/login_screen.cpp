@@ -2,6 +2,7 @@
 
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_location.h"
 #include "shared/widgets/app_button.h"
@@ -75,7 +76,18 @@ void LoginScreen::submit()
         focused->clearFocus();
     setBusy(true);
     showMessage(m_error, QString());
-    signIn(m_email->text().trimmed(), m_password->text(), m_remember->isChecked());
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text();
+    const bool remember = m_remember->isChecked();
+    runAccountStep(
+        this, [this, email, password, remember] { return m_actions.signIn(email, password, remember); },
+        [this](const std::optional<QString>& failure) {
+            setBusy(false);
+            if (failure)
+                showMessage(m_error, signInErrorMessage(*failure));
+            else
+                Q_EMIT navigationRequested(afterSignIn(m_next));
+        });
 }
 
 QCoro::Task<> LoginScreen::fillFromMemory()
@@ -88,26 +100,6 @@ QCoro::Task<> LoginScreen::fillFromMemory()
         m_email->setText(remembered->email);
     if (m_password->text().isEmpty() && !remembered->password.isEmpty())
         m_password->setText(remembered->password);
-}
-
-QCoro::Task<> LoginScreen::signIn(QString email, QString password, bool remember)
-{
-    QPointer<LoginScreen> self(this);
-    QString failure;
-    bool succeeded = false;
-    try {
-        co_await m_actions.signIn(email, password, remember);
-        succeeded = true;
-    } catch (const std::exception& error) {
-        failure = signInErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (succeeded)
-        Q_EMIT navigationRequested(afterSignIn(m_next));
-    else
-        showMessage(m_error, failure);
 }
 
 void LoginScreen::setBusy(bool busy)

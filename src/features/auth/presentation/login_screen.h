@@ -37,7 +37,6 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> fillFromMemory();
-    QCoro::Task<> signIn(QString email, QString password, bool remember);
     void setBusy(bool busy);
 
     AccountActions& m_actions;

@@ -2,13 +2,13 @@
 
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_location.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace korvane {
@@ -67,28 +67,16 @@ void RegisterScreen::submit()
     }
     setBusy(true);
     showMessage(m_error, QString());
-    signUp(email, password);
-}
-
-QCoro::Task<> RegisterScreen::signUp(QString email, QString password)
-{
-    QPointer<RegisterScreen> self(this);
-    QString failure;
-    bool succeeded = false;
-    try {
-        co_await m_actions.signUp(email, password);
-        succeeded = true;
-    } catch (const std::exception& error) {
-        failure = registrationErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (succeeded)
-        Q_EMIT navigationRequested(withQuery(QStringLiteral("/auth/verify"), {{QStringLiteral("email"), email},
-                                                                             {QStringLiteral("next"), m_next}}));
-    else
-        showMessage(m_error, failure);
+    runAccountStep(
+        this, [this, email, password] { return m_actions.signUp(email, password); },
+        [this, email](const std::optional<QString>& failure) {
+            setBusy(false);
+            if (failure)
+                showMessage(m_error, registrationErrorMessage(*failure));
+            else
+                Q_EMIT navigationRequested(withQuery(QStringLiteral("/auth/verify"),
+                                                     {{QStringLiteral("email"), email}, {QStringLiteral("next"), m_next}}));
+        });
 }
 
 void RegisterScreen::setBusy(bool busy)

@@ -34,7 +34,6 @@ Q_SIGNALS:
     void navigationRequested(const QString& location);
 
 private:
-    QCoro::Task<> signUp(QString email, QString password);
     void setBusy(bool busy);
 
     AccountActions& m_actions;

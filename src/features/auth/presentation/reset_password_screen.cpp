@@ -3,9 +3,9 @@
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_location.h"
 
-#include <QPointer>
 
 namespace korvane {
 
@@ -46,28 +46,15 @@ void ResetPasswordScreen::submit()
     setBusy(true);
     setError(QString());
     setInfo(QString());
-    save(trimmedEmail(), trimmedCode(), m_password->text());
+    runAccountStep(this, [this, email = trimmedEmail(), code = trimmedCode(), password = m_password->text()] {
+        return verifyThenSave(email, code, password);
+    }, [this](const std::optional<QString>& failure) { finishSubmit(failure); });
 }
 
-QCoro::Task<> ResetPasswordScreen::save(QString email, QString code, QString password)
+QCoro::Task<> ResetPasswordScreen::verifyThenSave(QString email, QString code, QString password)
 {
-    QPointer<ResetPasswordScreen> self(this);
-    QString failure;
-    bool succeeded = false;
-    try {
-        co_await m_actions.verifyPasswordResetCode(email, code);
-        co_await m_actions.updatePassword(password);
-        succeeded = true;
-    } catch (const std::exception& error) {
-        failure = newPasswordErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (succeeded)
-        Q_EMIT navigationRequested(afterSignIn(m_next));
-    else
-        setError(failure);
+    co_await m_actions.verifyPasswordResetCode(email, code); // signs the user in
+    co_await m_actions.updatePassword(password);
 }
 
 QCoro::Task<> ResetPasswordScreen::sendCode(QString email)

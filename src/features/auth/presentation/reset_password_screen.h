@@ -24,7 +24,7 @@ protected:
     QString submitLabel(bool busy) const override;
 
 private:
-    QCoro::Task<> save(QString email, QString code, QString password);
+    QCoro::Task<> verifyThenSave(QString email, QString code, QString password);
 
     AuthField* m_password = nullptr;
 };

@@ -2,10 +2,10 @@
 
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_location.h"
 #include "features/auth/presentation/code_field.h"
 
-#include <QPointer>
 
 namespace korvane {
 
@@ -36,27 +36,11 @@ void VerifyEmailScreen::submit()
     setBusy(true);
     setError(QString());
     setInfo(QString());
-    verify(trimmedEmail(), trimmedCode());
-}
-
-QCoro::Task<> VerifyEmailScreen::verify(QString email, QString code)
-{
-    QPointer<VerifyEmailScreen> self(this);
-    QString failure;
-    bool succeeded = false;
-    try {
-        co_await m_actions.verifySignupCode(email, code);
-        succeeded = true;
-    } catch (const std::exception& error) {
-        failure = confirmationErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (succeeded)
-        Q_EMIT navigationRequested(afterSignIn(m_next));
-    else
-        setError(failure);
+    const QString email = trimmedEmail();
+    const QString code = trimmedCode();
+    runAccountStep(
+        this, [this, email, code] { return m_actions.verifySignupCode(email, code); },
+        [this](const std::optional<QString>& failure) { finishSubmit(failure); });
 }
 
 QCoro::Task<> VerifyEmailScreen::sendCode(QString email)

@@ -18,9 +18,6 @@ protected:
     QCoro::Task<> sendCode(QString email) override;
     QString wordingFor(const QString& failureText) const override;
     QString submitLabel(bool busy) const override;
-
-private:
-    QCoro::Task<> verify(QString email, QString code);
 };
 
 } // namespace korvane

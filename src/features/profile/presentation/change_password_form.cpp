@@ -1,7 +1,7 @@
 #include "features/profile/presentation/change_password_form.h"
 
-#include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
+#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/profile/domain/change_password_rules.h"
 #include "features/profile/presentation/persistent_modal.h"
@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,32 +98,19 @@ void ChangePasswordForm::submit()
     m_submit->setText(QStringLiteral("Сохранение…"));
     m_submit->setEnabled(false);
     setError(QString());
-    change(current, next);
-}
-
-QCoro::Task<> ChangePasswordForm::change(QString current, QString next)
-{
-    QPointer<ChangePasswordForm> self(this);
-    QString failure;
-    bool succeeded = false;
-    try {
-        co_await m_actions.changePassword(current, next);
-        succeeded = true;
-    } catch (const std::exception& error) {
-        failure = changePasswordErrorMessage(authFailureText(error));
-    }
-    if (!self)
-        co_return;
-    if (succeeded) {
-        QWidget* host = window();
-        m_route->close(true);
-        AppSnack::show(host, QStringLiteral("Пароль изменён"));
-        co_return;
-    }
-    m_submitting = false;
-    m_submit->setText(QStringLiteral("Сменить пароль"));
-    m_submit->setEnabled(true);
-    setError(failure);
+    runAccountStep(this, [this, current, next] { return m_actions.changePassword(current, next); },
+                   [this](const std::optional<QString>& failure) {
+                       if (!failure) {
+                           QWidget* host = window();
+                           m_route->close(true);
+                           AppSnack::show(host, QStringLiteral("Пароль изменён"));
+                           return;
+                       }
+                       m_submitting = false;
+                       m_submit->setText(QStringLiteral("Сменить пароль"));
+                       m_submit->setEnabled(true);
+                       setError(changePasswordErrorMessage(*failure));
+                   });
 }
 
 ModalRoute* showChangePasswordSheet(QWidget* context, AccountActions& actions)

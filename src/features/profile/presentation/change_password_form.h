@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <qcoro/qcorotask.h>
-
 namespace korvane {
 
 class AccountActions;
@@ -31,7 +29,6 @@ public:
     void submit();
 
 private:
-    QCoro::Task<> change(QString current, QString next);
     void setObscured(bool obscured);
     void setError(const QString& text);
 

@@ -40,6 +40,7 @@ DeleteAccountDialog::DeleteAccountDialog(const QString& email, ModalRoute* route
     column->addSpacing(8);
     m_confirm->setObjectName(QStringLiteral("confirmEmailField"));
     m_confirm->setPlaceholderText(QStringLiteral("Email подтверждения"));
+    m_confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_confirm->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     column->addWidget(m_confirm);
     column->addSpacing(20);

@@ -31,7 +31,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +54,7 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& label, const QString
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
     field->setAccessibleName(label);
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // never squeezed below its text
     field->setFont(AppTextStyles::body().font);
     caption->setBuddy(field);
     column->addWidget(caption);
@@ -111,34 +111,14 @@ protected:
 
 ProfileScreen::ProfileScreen(AccountActions& actions, ProfileController& profiles, AvatarSourcePolicy avatarPolicy,
                              QWidget* parent)
-    : QWidget(parent)
+    : ColumnPage(kMaxWidth, false, parent)
     , m_actions(actions)
     , m_profiles(profiles)
     , m_avatarView(new AvatarView(std::move(avatarPolicy)))
 {
     setObjectName(QStringLiteral("profileScreen"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* canvas = new QWidget;
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(24, 24, 24, 24);
-    // Scroll rather than squeeze the fields when the window is short.
-    centring->setSizeConstraint(QLayout::SetMinimumSize);
-    auto* content = new QWidget(canvas);
-    m_content = content;
-    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    content->setSizePolicy(policy);
-    content->setFixedWidth(kMaxWidth);
-    centring->addWidget(content, 0, Qt::AlignTop | Qt::AlignHCenter);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = this->column();
+    QWidget* content = column->parentWidget();
     column->addWidget(new AppLabel(QStringLiteral("Профиль"), AppTextStyles::pageTitle(), content));
     column->addSpacing(24);
     column->addWidget(buildHeader());
@@ -150,15 +130,7 @@ ProfileScreen::ProfileScreen(AccountActions& actions, ProfileController& profile
     column->addWidget(buildSecurityCard());
     column->addSpacing(24);
     column->addWidget(buildDangerZone());
-    column->addStretch(1);
-    scroll->setWidget(canvas);
     refresh();
-}
-
-void ProfileScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_content->setFixedWidth(std::clamp(width() - 48, 0, kMaxWidth));
 }
 
 QWidget* ProfileScreen::buildHeader()

@@ -2,9 +2,8 @@
 
 #include "database/tables/profiles_table.h"
 #include "features/auth/domain/app_user.h"
+#include "features/auth/presentation/column_page.h"
 #include "features/profile/domain/avatar_source_policy.h"
-
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,7 +23,7 @@ class ProviderScope;
 // "/profile": who am I, my id, my name and avatar, the security actions and the
 // account deletion. The user and the profile row come in through setUser() and
 // setProfile() (create() wires them to the live sources).
-class ProfileScreen : public QWidget
+class ProfileScreen : public ColumnPage
 {
     Q_OBJECT
 
@@ -51,9 +50,6 @@ public:
     void signOutEverywhere();
     void deleteAccount();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QWidget* buildHeader();
     QWidget* buildIdRow();
@@ -68,7 +64,6 @@ private:
     ProfileController& m_profiles;
     AppUserPtr m_user;
     std::optional<ProfileEntry> m_profile;
-    QWidget* m_content = nullptr;
     AvatarView* m_avatarView;
     AppLabel* m_displayName = nullptr;
     AppLabel* m_email = nullptr;

@@ -9,7 +9,7 @@
 #include "shared/widgets/app_button.h"
 
 #include "features/auth/presentation/fake_account_actions.h"
-#include "features/auth/presentation/manual_timer_source.h"
+#include "shared/widgets/fake_timer_source.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,7 +213,7 @@ TEST_F(AuthScreensTest, CodeFieldKeepsDigitsOnlyUpToSix)
 
 TEST_F(AuthScreensTest, ResendCooldownCountsDownOnceASecond)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     ResetPasswordScreen screen(actions, QStringLiteral("a@b.c"));
     AppButton* resend = screen.resendButton();
     EXPECT_EQ(screen.emailField()->text(), QStringLiteral("a@b.c"));
@@ -241,7 +241,7 @@ TEST_F(AuthScreensTest, ResendCooldownCountsDownOnceASecond)
 
 TEST_F(AuthScreensTest, AFailedResendLeavesTheButtonUsable)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     VerifyEmailScreen screen(actions);
     EXPECT_TRUE(screen.resendButton()->isEnabled());
     screen.resend();
@@ -259,7 +259,7 @@ TEST_F(AuthScreensTest, AFailedResendLeavesTheButtonUsable)
 
 TEST_F(AuthScreensTest, VerifyChecksTheCodeAndSignsIn)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     VerifyEmailScreen screen(actions, QStringLiteral("a@b.c"), QStringLiteral("/inbox"));
     QSignalSpy navigation(&screen, &CodeEntryScreen::navigationRequested);
     screen.codeField()->setText(QStringLiteral("12345"));
@@ -275,7 +275,7 @@ TEST_F(AuthScreensTest, VerifyChecksTheCodeAndSignsIn)
 
 TEST_F(AuthScreensTest, ResetSavesTheNewPasswordAfterTheCode)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     ResetPasswordScreen screen(actions, QStringLiteral("a@b.c"));
     QSignalSpy navigation(&screen, &CodeEntryScreen::navigationRequested);
     screen.codeField()->setText(QStringLiteral("654321"));

@@ -5,7 +5,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 
-#include "features/auth/presentation/manual_timer_source.h"
+#include "shared/widgets/fake_timer_source.h"
 
 #include <QToolButton>
 
@@ -72,7 +72,7 @@ TEST(SyncStatusViewTest, DropRowAppearsOnlyForRefusedChanges)
 
 TEST(MobileSyncBannerTest, ShowsEachEntryIntoErrorForFourSeconds)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     CountingRefresher refresher;
     MobileSyncBanner banner(refresher);
     banner.setClock([] { return kNow; });
@@ -100,7 +100,7 @@ TEST(MobileSyncBannerTest, ShowsEachEntryIntoErrorForFourSeconds)
 
 TEST(MobileSyncBannerTest, AnErrorPresentAtCreationFlashes)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     CountingRefresher refresher;
     MobileSyncBanner banner(refresher);
     banner.setState(stateOf(SyncPhase::Error));

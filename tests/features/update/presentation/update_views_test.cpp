@@ -8,7 +8,7 @@
 #include "shared/widgets/modal_route.h"
 
 #include "features/auth/presentation/fake_account_actions.h"
-#include "features/auth/presentation/manual_timer_source.h"
+#include "shared/widgets/fake_timer_source.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,7 +76,7 @@ TEST(UpdateProgressLabelTest, WordsByPhaseAndBytes)
 
 TEST(UpdateDownloadDialogTest, DownloadsOpensAndQuitsAfterAPause)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     ScriptedInstaller installer;
     installer.hold = true;
     ModalRoute route;
@@ -101,7 +101,7 @@ TEST(UpdateDownloadDialogTest, DownloadsOpensAndQuitsAfterAPause)
 
 TEST(UpdateDownloadDialogTest, IntegrityFailureClearsThePathAndRetryDownloadsAgain)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     ScriptedInstaller installer;
     installer.integrityFailure = true;
     ModalRoute route;
@@ -121,7 +121,7 @@ TEST(UpdateDownloadDialogTest, IntegrityFailureClearsThePathAndRetryDownloadsAga
 
 TEST(UpdateDownloadDialogTest, RetryAfterAFailedOpenChecksTheSameFileAgain)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     ScriptedInstaller installer;
     installer.outcome = {InstallOutcome::Kind::Failed, QStringLiteral("нет программы")};
     ModalRoute route;
@@ -142,7 +142,7 @@ TEST(UpdateDownloadDialogTest, RetryAfterAFailedOpenChecksTheSameFileAgain)
 
 TEST(UpdateDownloadDialogTest, PermissionStateOffersInstall)
 {
-    test::ManualTimerSource clock;
+    test::FakeTimerSource clock;
     ScriptedInstaller installer;
     installer.outcome = {InstallOutcome::Kind::PermissionDenied, {}};
     ModalRoute route;
