@@ -34,7 +34,6 @@ ColumnPage::ColumnPage(int maxWidth, bool centreVertically, QWidget* parent)
     if (centreVertically)
         centring->addStretch(1);
     m_content = new QWidget(canvas);
-    m_content->setFixedWidth(maxWidth);
     m_content->installEventFilter(this);
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
