@@ -139,13 +139,18 @@ void CodeEntryScreen::resend()
     });
 }
 
-void CodeEntryScreen::finishSubmit(const std::optional<QString>& failureText)
+void CodeEntryScreen::startSubmit(std::function<QCoro::Task<>()> step)
 {
-    setBusy(false);
-    if (failureText)
-        setError(wordingFor(*failureText));
-    else
-        Q_EMIT navigationRequested(afterSignIn(m_next));
+    setBusy(true);
+    setError(QString());
+    setInfo(QString());
+    runAccountStep(this, std::move(step), [this](const std::optional<QString>& failureText) {
+        setBusy(false);
+        if (failureText)
+            setError(wordingFor(*failureText));
+        else
+            Q_EMIT navigationRequested(afterSignIn(m_next));
+    });
 }
 
 

@@ -4,7 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <optional>
+#include <functional>
 
 namespace korvane {
 
@@ -51,8 +51,9 @@ protected:
     virtual QString submitLabel(bool busy) const = 0;
 
     void setBusy(bool busy);
-    // Ends a confirm or save: on to `next` (or "/today"), or the error in the screen's wording.
-    void finishSubmit(const std::optional<QString>& failureText);
+    // Runs the confirm or save step; then on to `next` (or "/today"), or the error in
+    // the screen's wording.
+    void startSubmit(std::function<QCoro::Task<>()> step);
     void setError(const QString& text);
     void setInfo(const QString& text);
     QString trimmedEmail() const;

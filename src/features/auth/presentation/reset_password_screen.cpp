@@ -3,9 +3,6 @@
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/auth_field.h"
-#include "features/auth/presentation/account_step.h"
-#include "features/auth/presentation/auth_location.h"
-
 
 namespace korvane {
 
@@ -43,12 +40,9 @@ void ResetPasswordScreen::submit()
         setError(problem);
         return;
     }
-    setBusy(true);
-    setError(QString());
-    setInfo(QString());
-    runAccountStep(this, [this, email = trimmedEmail(), code = trimmedCode(), password = m_password->text()] {
+    startSubmit([this, email = trimmedEmail(), code = trimmedCode(), password = m_password->text()] {
         return verifyThenSave(email, code, password);
-    }, [this](const std::optional<QString>& failure) { finishSubmit(failure); });
+    });
 }
 
 QCoro::Task<> ResetPasswordScreen::verifyThenSave(QString email, QString code, QString password)

@@ -2,7 +2,6 @@
 
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
-#include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_location.h"
 #include "features/auth/presentation/code_field.h"
 
@@ -33,14 +32,7 @@ void VerifyEmailScreen::submit()
         setError(problem);
         return;
     }
-    setBusy(true);
-    setError(QString());
-    setInfo(QString());
-    const QString email = trimmedEmail();
-    const QString code = trimmedCode();
-    runAccountStep(
-        this, [this, email, code] { return m_actions.verifySignupCode(email, code); },
-        [this](const std::optional<QString>& failure) { finishSubmit(failure); });
+    startSubmit([this, email = trimmedEmail(), code = trimmedCode()] { return m_actions.verifySignupCode(email, code); });
 }
 
 QCoro::Task<> VerifyEmailScreen::sendCode(QString email)
