@@ -133,7 +133,9 @@ QCoro::Task<std::optional<CodeChallenge>> AuthClient::startCodeFlow(bool recover
 {
     m_codeVerifier = generateCodeVerifier();
     m_codeVerifierForRecovery = recovery;
-    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), m_codeVerifier + (recovery ? kRecoveryMark : QString()));
+    // Built first: g++ 12 destroys temporaries of a ?: inside co_await twice.
+    const QString stored = recovery ? m_codeVerifier + kRecoveryMark : m_codeVerifier;
+    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), stored);
     co_return CodeChallenge{codeChallengeFor(m_codeVerifier), QString::fromLatin1(kCodeChallengeMethod)};
 }
 
