@@ -157,7 +157,9 @@ TEST_F(DownloadTest, BadFilesLeaveNothingBehind)
         ServedFile file;
         std::optional<QString> digest;
         std::optional<qint64> size;
-        bool integrity; // UpdateIntegrityError rather than a fetch failure
+        // UpdateIntegrityError rather than a fetch failure; none: either (a cut
+        // connection may end as a short body that the digest then refuses).
+        std::optional<bool> integrity;
     };
     const QString good = sha256Of(m_installer);
     const Case cases[] = {
@@ -165,7 +167,7 @@ TEST_F(DownloadTest, BadFilesLeaveNothingBehind)
         {"no digest in the manifest", {m_installer}, std::nullopt, m_installer.size(), true},
         {"shorter than the manifest says", {m_installer.left(1000)}, good, m_installer.size(), true},
         {"longer than the manifest says", {m_installer}, good, 1000, true},
-        {"connection cut before the declared length", {m_installer.left(1000), m_installer.size()}, good, std::nullopt, false},
+        {"connection cut before the declared length", {m_installer.left(1000), m_installer.size()}, good, std::nullopt, std::nullopt},
         {"trickling past the time limit", {m_installer, -1, 50}, good, m_installer.size(), false},
     };
     for (const Case& c : cases) {
@@ -175,9 +177,9 @@ TEST_F(DownloadTest, BadFilesLeaveNothingBehind)
             download(QStringLiteral("/setup.deb"), c.digest, c.size);
             ADD_FAILURE() << "the download was accepted";
         } catch (const UpdateIntegrityError&) {
-            EXPECT_TRUE(c.integrity);
+            EXPECT_TRUE(c.integrity.value_or(true));
         } catch (const UpdateFetchError&) {
-            EXPECT_FALSE(c.integrity);
+            EXPECT_FALSE(c.integrity.value_or(false));
         }
         expectNothingLeft();
     }
