@@ -42,7 +42,7 @@ QCoro::Task<> AuthController::signIn(QString email, QString password, bool remem
 {
     email = email.trimmed();
     co_await m_repository.signIn(email, password);
-    // Two plain awaits: a task made inside ?: within co_await is destroyed twice by g++ 12.
+    // Separate statements: GCC 12 mishandles a conditional of two tasks under co_await.
     if (remember)
         co_await quietly(m_credentials.save(email, password));
     else
@@ -73,7 +73,6 @@ QCoro::Task<> AuthController::signOutWith(bool everywhere)
     // Before the sign-out, so the session guard woken by it already sees the flag.
     tryBestEffortSync([this] { m_credentials.markIntentionalSignOut(); });
     try {
-        // Two plain awaits: a task made inside ?: within co_await is destroyed twice by g++ 12.
         if (everywhere)
             co_await m_repository.signOutEverywhere();
         else
