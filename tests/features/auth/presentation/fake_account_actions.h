@@ -2,7 +2,7 @@
 
 #include "features/auth/presentation/account_actions.h"
 
-#include <QObject>
+#include <QAction>
 #include <QStringList>
 
 #include <qcoro/qcorosignal.h>
@@ -12,16 +12,13 @@
 
 namespace korvane::test {
 
-// Opens once; calls held at it finish when it opens.
-class Gate : public QObject
+// Opens once; calls held at it finish when it opens. (An action, for a public signal
+// without a moc run of its own: this header serves several test executables.)
+class Gate : public QAction
 {
-    Q_OBJECT
-
 public:
-    void open() { Q_EMIT opened(); }
-
-Q_SIGNALS:
-    void opened();
+    void open() { trigger(); }
+    auto opening() { return qCoro(static_cast<QAction*>(this), &QAction::triggered); }
 };
 
 // Records every call as "name:arg,arg"; a call fails when `failure` is set, and waits
@@ -39,7 +36,7 @@ public:
     QCoro::Task<std::optional<RememberedSignIn>> readRememberedSignIn() override
     {
         if (holdRemembered)
-            co_await qCoro(&gate, &Gate::opened);
+            co_await gate.opening();
         // A copy: this compiler moves from a member named in co_return.
         std::optional<RememberedSignIn> copy = remembered;
         co_return copy;
@@ -76,7 +73,7 @@ private:
     {
         calls << call;
         if (hold)
-            co_await qCoro(&gate, &Gate::opened);
+            co_await gate.opening();
         if (failure)
             throw std::runtime_error(failure->toStdString());
     }

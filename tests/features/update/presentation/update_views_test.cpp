@@ -33,7 +33,7 @@ public:
         ++downloads;
         progressReport = std::move(progress);
         if (hold)
-            co_await qCoro(&gate, &test::Gate::opened);
+            co_await gate.opening();
         if (integrityFailure)
             throw UpdateIntegrityError(QStringLiteral("ab"), QStringLiteral("cd"), std::nullopt, 3);
         co_return QStringLiteral("/private/korvane_update.deb");
