@@ -2,6 +2,7 @@
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
+#include "database/sync/sync_client.h"
 #include "features/auth/application/backend_startup.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
@@ -66,8 +67,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    SyncClient syncClient(*syncDatabase);
     ProviderScope scope;
-    scope.overrideWithValue(powerSyncProvider, syncDatabase.get());
+    scope.overrideWithValue(powerSyncProvider, &syncClient);
     scope.overrideWithValue(databaseProvider, database.get());
 
     MainWindow window(scope);

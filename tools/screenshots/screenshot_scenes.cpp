@@ -1,3 +1,4 @@
+#include "account_scenes.h"
 #include "kit_sample_content.h"
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
@@ -40,6 +41,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         stage.setScreen(new DesignGalleryScreen);
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
+    registerAccountScreenshotScenes(registry);
 }
 
 } // namespace korvane
