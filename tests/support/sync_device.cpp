@@ -30,6 +30,7 @@ SyncDevice::SyncDevice(const LocalBackendProcess& backend, const QString& path)
     BackendConfig config;
     config.baseUrl = QUrl(backend.baseUrl());
     config.publicKey = LocalBackendProcess::publicKey();
+    config.requestTimeout = std::chrono::milliseconds(3000);
     m_backend = std::make_unique<BackendClient>(config, nullptr);
     m_syncBackend = std::make_unique<BackendClientSyncBackend>(*m_backend);
     m_flaky = std::make_unique<FlakySyncBackend>(*m_syncBackend);
