@@ -1,14 +1,20 @@
-#include "app/main_window.h"
+#include "app/app_theme_bridge.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
+#include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
+#include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <ctime>
 
@@ -17,6 +23,26 @@ namespace {
 void showStartupFailure(const QString& message)
 {
     QMessageBox::critical(nullptr, QStringLiteral("Korvane"), message);
+}
+
+// "--route=/overlay/quick-add" as the host passes it, and the first plain argument
+// as a link ("korvane://…" or a web address).
+struct StartArguments
+{
+    QString route;
+    QString link;
+};
+
+StartArguments readArguments(const QStringList& arguments)
+{
+    StartArguments result;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(QStringLiteral("--route=")))
+            result.route = argument.mid(8);
+        else if (!argument.startsWith(QStringLiteral("-")) && result.link.isEmpty())
+            result.link = argument;
+    }
+    return result;
 }
 
 } // namespace
@@ -35,6 +61,20 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("korvane"));
 
     using namespace korvane;
+    const StartArguments start = readArguments(QApplication::arguments());
+    if (start.route.startsWith(QStringLiteral("/overlay"))) {
+        // The quick-add overlay window has its own entry point, not part of this build yet.
+        qWarning() << "start-up: the quick-add overlay is not available in this build";
+        return 2;
+    }
+
+    // A second start hands its link to the running window and ends.
+    SingleInstanceGuard guard(SingleInstanceGuard::defaultServerName());
+    if (!guard.claim(start.link))
+        return 0;
+
+    applyAppTheme(true, std::nullopt);
+
     std::unique_ptr<SyncDatabase> syncDatabase;
     std::unique_ptr<QueryConnection> connection;
     std::unique_ptr<KorvaneDatabase> database;
@@ -58,7 +98,11 @@ int main(int argc, char* argv[])
     scope.overrideWithValue(powerSyncProvider, syncDatabase.get());
     scope.overrideWithValue(databaseProvider, database.get());
 
-    MainWindow window(scope);
-    window.show();
+    FixedAuthGateway auth;
+    KorvaneApp korvane(scope, auth, nullptr);
+    QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
+    korvane.window().show();
+    if (!start.link.isEmpty())
+        korvane.openExternalLink(start.link);
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #include "database/tables/tasks_table.h"
 #include "features/shell/application/app_root_state.h"
-#include "features/shell/application/sync_client.h"
+#include "features/shell/application/sync_connection.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ public:
     QList<Timer*> timers;
 };
 
-class FakeSync : public SyncClient
+class FakeSync : public SyncConnection
 {
 public:
     void connect(std::function<void(const QString&)> onFailure) override

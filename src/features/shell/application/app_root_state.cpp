@@ -1,7 +1,7 @@
 #include "features/shell/application/app_root_state.h"
 
 #include "database/tables/tasks_table.h"
-#include "features/shell/application/sync_client.h"
+#include "features/shell/application/sync_connection.h"
 #include "features/shell/application/task_schedule_signature.h"
 #include "shared/util/best_effort.h"
 
@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-AppRootState::AppRootState(RootClock& clock, SyncClient* sync, AppRootJobs jobs)
+AppRootState::AppRootState(RootClock& clock, SyncConnection* sync, AppRootJobs jobs)
     : m_clock(clock)
     , m_sync(sync)
     , m_jobs(std::move(jobs))

@@ -14,7 +14,7 @@
 
 namespace korvane {
 
-class SyncClient;
+class SyncConnection;
 struct TaskEntry;
 
 enum class AppLifecycleState
@@ -63,7 +63,7 @@ public:
     static constexpr int kDigestTitleCount = 3;
 
     // `sync` may be null: the window runs without sync.
-    AppRootState(RootClock& clock, SyncClient* sync, AppRootJobs jobs);
+    AppRootState(RootClock& clock, SyncConnection* sync, AppRootJobs jobs);
     ~AppRootState();
 
     void setCurrentUser(const std::optional<QString>& userId);
@@ -94,7 +94,7 @@ private:
     void run(const std::function<void()>& job);
 
     RootClock& m_clock;
-    SyncClient* m_sync;
+    SyncConnection* m_sync;
     AppRootJobs m_jobs;
 
     bool m_syncConnected = false;

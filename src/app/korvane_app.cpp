@@ -1,0 +1,345 @@
+#include "app/korvane_app.h"
+
+#include "app/app_shell.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/shell_shortcut_filter.h"
+#include "app/sign_in_placeholder.h"
+#include "database/daos/project_dao.h"
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "features/browse/presentation/browse_screen.h"
+#include "features/onboarding/application/onboarding_seeder.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/shell/application/app_root_state.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/mobile_nav_history.h"
+#include "features/shell/application/shell_nav_data.h"
+#include "features/shell/application/sidebar_rename_request.h"
+#include "features/shell/application/widget_action_gate.h"
+#include "features/shell/application/widget_action_tokens.h"
+#include "features/shell/application/widget_quick_add_request.h"
+#include "features/shell/application/widget_reschedule_request.h"
+#include "features/shell/domain/reminder_preset.h"
+#include "features/shell/presentation/route_placeholder_page.h"
+#include "features/shell/presentation/shell_actions.h"
+#include "features/tasks/domain/task_priority.h"
+#include "shared/providers/database_providers.h"
+#include "shared/providers/provider_scope.h"
+#include "shared/util/best_effort.h"
+#include "shared/util/user_facing_error.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUuid>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMessageMs = 4000;
+
+// Adds a demo task the way quick add stores one: the project found or created by
+// name, then the task.
+void addDemoTask(KorvaneDatabase& db, const TaskDraft& draft, const QString& userId)
+{
+    db.transaction([&] {
+        const QString projectId = db.projectDao().createProject(*draft.projectName, userId);
+        TasksCompanion task = TasksCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces), draft.title);
+        task.note = Value<QString>(draft.note);
+        task.dueDate = Value<QDateTime>(draft.dueDate);
+        task.priority = Value<qint64>(taskPriorityValue(draft.priority));
+        task.projectId = Value<QString>(projectId);
+        task.userId = Value<QString>(userId);
+        db.taskDao().createTask(task, draft.labels);
+    });
+}
+
+} // namespace
+
+KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options,
+                       QObject* parent)
+    : QObject(parent)
+    , m_scope(scope)
+    , m_db(*scope.read(databaseProvider))
+    , m_auth(auth)
+    , m_sync(sync)
+    , m_options(std::move(options))
+    , m_history(new MobileNavHistory(this))
+    , m_renameRequest(new SidebarRenameRequest(this))
+    , m_quickAddRequest(new WidgetQuickAddRequest(this))
+    , m_rescheduleRequest(new WidgetRescheduleRequest(this))
+    , m_widgetTokens(std::make_unique<WidgetActionTokens>())
+{
+    WidgetActionGate::Hooks gateHooks;
+    gateHooks.currentUserId = [this]() -> std::optional<QString> {
+        const auto user = m_auth.currentUser();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    };
+    gateHooks.findTask = [this](const QString& id) { return m_db.taskDao().findById(id); };
+    gateHooks.complete = [this](const QString& id) { m_db.taskDao().toggleTask(id, true); };
+    gateHooks.postponeToTomorrow = [this](const QString& id) {
+        TaskDetailsUpdate update;
+        update.dueDate = Value<QDateTime>(tomorrowMidnight(QDateTime::currentDateTime()));
+        m_db.taskDao().updateTaskDetails(id, update);
+    };
+    m_widgetGate = std::make_unique<WidgetActionGate>(*m_widgetTokens, gateHooks);
+
+    AppRouterHooks hooks;
+    hooks.isSignedIn = [this] { return m_auth.currentUser().has_value(); };
+    hooks.closeOverlays = [this] {
+        // Dialogs, menus and sheets left open over the pages.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != m_window.get() && widget->isVisible() && (widget->windowFlags() & (Qt::Dialog | Qt::Popup)))
+                widget->close();
+        }
+    };
+    hooks.handleWidgetAction = [this](const QUrl& link) {
+        tryBestEffortSync([&] { m_widgetGate->handle(link); });
+    };
+    hooks.exchangeAuthCode = [this](const QString& code) { m_auth.exchangeCode(code); };
+    hooks.webHosts = m_options.webHosts;
+    m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
+
+    const auto user = m_auth.currentUser();
+    m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
+                                 QDateTime::currentDateTime(), this);
+    auto* shell = new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
+    m_window = std::make_unique<AppWindow>(shell);
+
+    ShellShortcutFilter::Hooks filterHooks;
+    const auto bindings = m_scope.read(shortcutBindingsProvider);
+    filterHooks.bindings = [bindings] {
+        return bindings->value().hasData() ? bindings->value().value() : defaultShortcutBindings();
+    };
+    filterHooks.currentPath = [this] { return m_router->path(); };
+    filterHooks.trigger = [this](ShellIntent intent) { triggerShortcut(intent); };
+    filterHooks.back = [this] { navigateBack(); };
+    filterHooks.forward = [this] { navigateForward(); };
+    qApp->installEventFilter(new ShellShortcutFilter(m_window.get(), filterHooks, this));
+
+    connect(m_router, &AppRouter::locationChanged, this, &KorvaneApp::onLocationChanged);
+    connect(&m_auth, &AuthGateway::changed, this, &KorvaneApp::onAuthChanged);
+    if (m_options.runSideJobs)
+        startRootState();
+    onLocationChanged();
+}
+
+KorvaneApp::~KorvaneApp()
+{
+    m_rootState.reset();
+    m_window.reset();
+}
+
+void KorvaneApp::startRootState()
+{
+    AppRootJobs jobs;
+    jobs.seedOnboarding = [this](const QString& userId) {
+        SettingsRepository settings(m_db);
+        OnboardingSeeder seeder(settings, m_db.projectDao(),
+                                [this](const TaskDraft& draft, const QString& id) { addDemoTask(m_db, draft, id); });
+        seeder.seedIfPending(userId);
+    };
+    m_rootState = std::make_unique<AppRootState>(m_clock, m_sync, jobs);
+    const auto user = m_auth.currentUser();
+    m_rootState->setCurrentUser(user ? std::optional<QString>(user->id) : std::nullopt);
+
+    connect(m_window.get(), &AppWindow::firstFramePainted, this, [this] {
+        m_rootState->afterFirstFrame();
+        // The lists the reactions follow are watched only now, so reading them
+        // never delays the first frame.
+        const auto settings = m_scope.read(appSettingsProvider);
+        connect(settings.get(), &LiveQueryBase::changed, this, [this, settings] {
+            if (settings->value().hasData())
+                m_rootState->onSettings(settings->value().value());
+        });
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto today = m_db.taskDao().watchToday(now);
+        const auto overdue = m_db.taskDao().watchOverdue(now);
+        const auto all = m_db.taskDao().watchAllOpen();
+        const auto projects = m_db.projectDao().watchActiveProjects();
+        connect(today.get(), &LiveQueryBase::changed, this, [this, today] {
+            if (today->value().hasData())
+                m_rootState->onTodayTasks(today->value().value());
+        });
+        connect(overdue.get(), &LiveQueryBase::changed, this, [this, overdue] {
+            if (overdue->value().hasData())
+                m_rootState->onOverdueTasks(overdue->value().value());
+        });
+        connect(all.get(), &LiveQueryBase::changed, this, [this, all] {
+            if (all->value().hasData())
+                m_rootState->onAllTasks(all->value().value());
+        });
+        connect(projects.get(), &LiveQueryBase::changed, this, [this] { m_rootState->onProjectsChanged(); });
+        m_watches = {settings, today, overdue, all, projects};
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive:
+            m_rootState->setLifecycleState(AppLifecycleState::Resumed);
+            break;
+        case Qt::ApplicationInactive:
+            m_rootState->setLifecycleState(AppLifecycleState::Inactive);
+            break;
+        case Qt::ApplicationHidden:
+            m_rootState->setLifecycleState(AppLifecycleState::Hidden);
+            break;
+        case Qt::ApplicationSuspended:
+            m_rootState->setLifecycleState(AppLifecycleState::Paused);
+            break;
+        }
+    });
+}
+
+ShellActions KorvaneApp::buildActions()
+{
+    ShellActions actions;
+    actions.navigate = [this](const QString& route) { m_router->go(route); };
+    actions.showMessage = [this](const QString& message) { showMessage(message); };
+    actions.webAppBaseUrl = m_options.webAppBaseUrl;
+    actions.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    actions.renameProject = [this](const QString& id, const QString& name) {
+        ProjectChanges changes;
+        changes.name = name;
+        m_db.projectDao().updateProject(id, changes);
+    };
+    actions.setProjectFavorite = [this](const QString& id, bool favorite) {
+        ProjectChanges changes;
+        changes.isFavorite = favorite;
+        m_db.projectDao().updateProject(id, changes);
+    };
+    actions.duplicateProject = [this](const QString& id) { return m_db.projectDao().duplicateProject(id); };
+    actions.archiveProject = [this](const QString& id) {
+        ProjectChanges changes;
+        changes.isArchived = true;
+        m_db.projectDao().updateProject(id, changes);
+    };
+    actions.deleteProject = [this](const QString& id) { m_db.projectDao().deleteProject(id); };
+    actions.completeTask = [this](const QString& id) { m_db.taskDao().toggleTask(id, true); };
+    actions.duplicateTask = [this](const QString& id) { return m_db.taskDao().duplicateTask(id); };
+    actions.deleteTask = [this](const QString& id) { m_db.taskDao().deleteTask(id); };
+    actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
+        box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        QPushButton* yes = box.addButton(confirm, QMessageBox::AcceptRole);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+    actions.leaveApplication = [] { QApplication::quit(); };
+    return actions;
+}
+
+MobileShellSources KorvaneApp::buildMobileSources()
+{
+    MobileShellSources sources;
+    sources.today = [] { return QDate::currentDate(); };
+    sources.canPop = [this] { return m_router->canPop(); };
+    sources.pop = [this] { m_router->pop(); };
+    return sources;
+}
+
+void KorvaneApp::showMessage(const QString& message)
+{
+    m_window->statusBar()->showMessage(message, kMessageMs);
+}
+
+void KorvaneApp::onAuthChanged()
+{
+    const auto user = m_auth.currentUser();
+    const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
+    m_navData->setUserId(userId);
+    if (m_rootState)
+        m_rootState->setCurrentUser(userId);
+    m_router->refresh();
+}
+
+void KorvaneApp::onLocationChanged()
+{
+    const QString location = m_router->currentUrl().toString(QUrl::FullyEncoded);
+    if (location == m_shownLocation)
+        return;
+    m_shownLocation = location;
+    const RouteMatch& match = m_router->match();
+    QWidget* screen = createScreen(match);
+    if (routeDefinition(match.id).inShell) {
+        m_window->shell()->setCurrentPath(m_router->path());
+        m_window->shell()->setScreen(screen);
+        m_window->showShell();
+    } else {
+        m_window->showOutside(screen);
+    }
+}
+
+QWidget* KorvaneApp::createScreen(const RouteMatch& match)
+{
+    switch (match.id) {
+    case RouteId::AuthLogin:
+        return new SignInPlaceholder(m_auth);
+    case RouteId::Browse: {
+        BrowseScreen::Sources sources;
+        sources.userEmail = [this]() -> std::optional<QString> {
+            const auto user = m_auth.currentUser();
+            return user ? user->email : std::nullopt;
+        };
+        return new BrowseScreen(*m_navData, buildActions(), sources);
+    }
+    default:
+        return new RoutePlaceholderPage(routeDefinition(match.id).title);
+    }
+}
+
+void KorvaneApp::openExternalLink(const QString& link)
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!link.isEmpty())
+        m_router->go(link);
+}
+
+void KorvaneApp::navigateBack()
+{
+    if (m_router->canPop()) {
+        m_router->pop();
+        return;
+    }
+    if (const auto previous = m_history->popPrevious())
+        m_router->go(*previous);
+}
+
+void KorvaneApp::navigateForward()
+{
+    if (const auto next = m_history->takeForward())
+        m_router->go(*next);
+}
+
+void KorvaneApp::triggerShortcut(ShellIntent intent)
+{
+    switch (intent) {
+    case ShellIntent::RenameProject:
+        if (const auto id = activeProjectId(m_router->path()))
+            m_renameRequest->request(*id);
+        break;
+    case ShellIntent::OpenTask:
+    case ShellIntent::CommandPalette:
+    case ShellIntent::QuickAdd:
+    case ShellIntent::MoveFocusUp:
+    case ShellIntent::MoveFocusDown:
+    case ShellIntent::Priority1:
+    case ShellIntent::Priority2:
+    case ShellIntent::Priority3:
+    case ShellIntent::Priority4:
+    case ShellIntent::RescheduleToday:
+        // Their dialogs, lists and controllers arrive with the screens that own them.
+        qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
+        break;
+    }
+}
+
+} // namespace korvane
