@@ -42,8 +42,17 @@ Value<QDateTime> timeOrNull(const QJsonValue& value)
     return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble()), Qt::LocalTime);
 }
 
-void withField(TasksCompanion& update, const QString& key, const QJsonValue& value)
+// The local values of a conflict as one edit of the task; unknown keys change nothing.
+struct LocalValues
 {
+    TaskDetailsUpdate details;
+    std::optional<Value<QString>> assignee;
+
+};
+
+void withField(LocalValues& values, const QString& key, const QJsonValue& value)
+{
+    TaskDetailsUpdate& update = values.details;
     if (key == QLatin1String("title")) {
         if (value.isString())
             update.title = value.toString();
@@ -56,7 +65,7 @@ void withField(TasksCompanion& update, const QString& key, const QJsonValue& val
     } else if (key == QLatin1String("section_id")) {
         update.sectionId = textOrNull(key, value);
     } else if (key == QLatin1String("assignee_user_id")) {
-        update.assigneeUserId = textOrNull(key, value);
+        values.assignee = textOrNull(key, value);
     } else if (key == QLatin1String("location")) {
         update.location = textOrNull(key, value);
     } else if (key == QLatin1String("fee_currency")) {
@@ -71,7 +80,7 @@ void withField(TasksCompanion& update, const QString& key, const QJsonValue& val
         update.endsAt = timeOrNull(value);
     } else if (key == QLatin1String("priority")) {
         if (isInteger(value))
-            update.priority = qint64(value.toDouble());
+            update.priority = taskPriorityFromValue(qint64(value.toDouble()));
     } else if (key == QLatin1String("fee_amount")) {
         if (value.isNull())
             update.feeAmount = Value<qint64>::null();
@@ -110,14 +119,15 @@ void TaskConflictController::keepMine(const TaskEditConflictEntry& conflict) con
     }
     m_db.transaction([&] {
         m_db.taskConflictDao().recordIntent(task->revision, intentJson(fields), conflict.taskId);
-        TasksCompanion update;
+        LocalValues values;
         for (const TaskFieldConflict& field : fields)
-            withField(update, field.field, field.next);
-        // Stamped like every other update, so lists and sync see the row changed.
-        if (update != TasksCompanion()) {
-            update.updatedAt = QDateTime::currentDateTime();
-            m_db.update(m_db.tasks(), update, QStringLiteral("id = ?"), {conflict.taskId});
-        }
+            withField(values, field.field, field.next);
+        // Written through the task store, which stamps updated_at like every other
+        // edit, so lists and other devices see the row changed.
+        if (values.details != TaskDetailsUpdate())
+            m_db.taskDao().updateTaskDetails(conflict.taskId, values.details);
+        if (values.assignee)
+            m_db.taskDao().setAssignee(conflict.taskId, values.assignee->optional());
         m_db.taskConflictDao().resolveAllForTask(conflict.taskId, kKeepMine);
     });
 }
