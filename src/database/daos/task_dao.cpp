@@ -96,6 +96,11 @@ LiveTaskList TaskDao::watchAllOpen(bool includeCompleted)
     return watchOpenOrdered(visibility(includeCompleted), {});
 }
 
+QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
+{
+    return selectTasks(QStringLiteral("WHERE ") + visibility(includeCompleted) + QLatin1Char(' ') + openTaskOrdering(), {});
+}
+
 LiveTaskList TaskDao::watchAllVisible()
 {
     return watchOpenOrdered(kIsVisible, {});
@@ -320,6 +325,26 @@ qint64 TaskDao::setAssignee(const QString& id, const std::optional<QString>& ass
     changes.assigneeUserId = assigneeUserId;
     changes.updatedAt = QDateTime::currentDateTime();
     return updateTask(id, changes);
+}
+
+void TaskDao::moveChildRowsToProject(const QString& taskId, const std::optional<QString>& projectId)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString byTask = QStringLiteral("task_id = ?1");
+    m_db.transaction([&] {
+        TaskCheckItemsCompanion item;
+        item.projectId = projectId;
+        item.updatedAt = now;
+        m_db.update(m_db.taskCheckItems(), item, byTask, {taskId});
+        TaskCommentsCompanion comment;
+        comment.projectId = projectId;
+        comment.updatedAt = now;
+        m_db.update(m_db.taskComments(), comment, byTask, {taskId});
+        TaskCommentMentionsCompanion mention;
+        mention.projectId = projectId;
+        mention.updatedAt = now;
+        m_db.update(m_db.taskCommentMentions(), mention, byTask, {taskId});
+    });
 }
 
 void TaskDao::setTaskLabels(const QString& id, const QStringList& labelNames)

@@ -46,6 +46,8 @@ public:
     std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> watchById(const QString& id);
 
     LiveTaskList watchAllOpen(bool includeCompleted = false);
+    // The current list of watchAllOpen, read once.
+    QList<TaskEntry> allOpen(bool includeCompleted = false);
     // Not deleted, not archived; completed ones included.
     LiveTaskList watchAllVisible();
     LiveTaskList watchProject(const QString& projectId, bool includeCompleted = false);
@@ -91,6 +93,9 @@ public:
     qint64 advanceRecurringTask(const QString& id, const QDateTime& nextDue,
                                 const Value<QDateTime>& reminderAt = Value<QDateTime>::absent());
     qint64 setAssignee(const QString& id, const std::optional<QString>& assigneeUserId);
+    // Points the task's check items, comments and mentions (deleted ones included)
+    // at another project, or at none, with one updated_at stamp.
+    void moveChildRowsToProject(const QString& taskId, const std::optional<QString>& projectId);
     // Replaces the task's labels with the trimmed, non-blank, distinct names.
     void setTaskLabels(const QString& id, const QStringList& labelNames);
     // An open, unarchived copy with the same labels and live check items; the empty

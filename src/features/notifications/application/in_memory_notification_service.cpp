@@ -1,0 +1,158 @@
+#include "features/notifications/application/in_memory_notification_service.h"
+
+#include "features/notifications/domain/task_alert_id.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+// Re-checked at least this often, so a suspended machine or a clock change does
+// not hold an alert back for long.
+constexpr qint64 kLongestWaitMs = 60 * 60 * 1000;
+constexpr qint64 kSelfTestDelaySeconds = 10;
+
+} // namespace
+
+InMemoryNotificationService::InMemoryNotificationService(QObject* parent)
+    : QObject(parent)
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &InMemoryNotificationService::deliverDueAlerts);
+}
+
+void InMemoryNotificationService::initialize()
+{
+    m_initialized = true;
+}
+
+void InMemoryNotificationService::scheduleTaskReminder(const std::optional<QString>& body, ReminderKind kind,
+                                                       const QString& taskId, const QString& title,
+                                                       const std::optional<QDateTime>& when)
+{
+    initialize();
+    const int id = taskAlertId(taskId, kind);
+    cancel(id);
+    if (!when || *when < now())
+        return;
+    schedule({id, title, body.value_or(defaultAlertBody(kind)), QStringLiteral("task:") + taskId, *when});
+}
+
+void InMemoryNotificationService::cancelTaskReminder(const QString& taskId)
+{
+    initialize();
+    for (const ReminderKind kind : kReminderKinds)
+        cancel(taskAlertId(taskId, kind));
+}
+
+void InMemoryNotificationService::cancelAllTaskReminders()
+{
+    initialize();
+    m_pending.clear();
+    armTimer();
+}
+
+bool InMemoryNotificationService::ensurePermissions()
+{
+    initialize();
+    return true;
+}
+
+bool InMemoryNotificationService::canScheduleExact()
+{
+    initialize();
+    return true;
+}
+
+void InMemoryNotificationService::openExactAlarmSettings()
+{
+    initialize();
+    qInfo() << "notifications: this platform has no exact-alarm settings";
+}
+
+void InMemoryNotificationService::openNotificationSettings()
+{
+    initialize();
+    qInfo() << "notifications: this platform has no notification settings page";
+}
+
+void InMemoryNotificationService::showTestNotification()
+{
+    initialize();
+    deliver({kTestNotificationId, QStringLiteral("Уведомления включены"), QStringLiteral("Так выглядит напоминание о задаче."),
+             QString(), now()});
+}
+
+SelfTestOutcome InMemoryNotificationService::scheduleSelfTest()
+{
+    initialize();
+    cancel(kSelfTestId);
+    schedule({kSelfTestId, QStringLiteral("Проверка напоминаний"),
+              QStringLiteral("Это запланированное уведомление пришло вовремя - всё работает."), QStringLiteral("self-test"),
+              now().addSecs(kSelfTestDelaySeconds)});
+    return SelfTestOutcome::Exact;
+}
+
+QList<PendingAlert> InMemoryNotificationService::pendingAlerts() const
+{
+    QList<PendingAlert> alerts = m_pending.values();
+    std::stable_sort(alerts.begin(), alerts.end(),
+                     [](const PendingAlert& a, const PendingAlert& b) { return a.when < b.when; });
+    return alerts;
+}
+
+std::optional<PendingAlert> InMemoryNotificationService::pendingAlert(int id) const
+{
+    const auto found = m_pending.constFind(id);
+    if (found == m_pending.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void InMemoryNotificationService::deliverDueAlerts()
+{
+    const QDateTime current = now();
+    for (const PendingAlert& alert : pendingAlerts()) {
+        if (alert.when > current)
+            break;
+        m_pending.remove(alert.id);
+        deliver(alert);
+    }
+    armTimer();
+}
+
+void InMemoryNotificationService::deliver(const PendingAlert& alert)
+{
+    qInfo().noquote() << "notification" << alert.id << alert.title << "-" << alert.body;
+}
+
+void InMemoryNotificationService::schedule(const PendingAlert& alert)
+{
+    m_pending.insert(alert.id, alert);
+    armTimer();
+}
+
+void InMemoryNotificationService::cancel(int id)
+{
+    if (m_pending.remove(id) > 0)
+        armTimer();
+}
+
+void InMemoryNotificationService::armTimer()
+{
+    if (m_pending.isEmpty()) {
+        m_timer.stop();
+        return;
+    }
+    const auto soonest = std::min_element(m_pending.cbegin(), m_pending.cend(),
+                                          [](const PendingAlert& a, const PendingAlert& b) { return a.when < b.when; })
+                             ->when;
+    const qint64 wait = std::clamp<qint64>(now().msecsTo(soonest), 0, kLongestWaitMs);
+    m_timer.start(int(wait));
+}
+
+} // namespace korvane

@@ -1,0 +1,45 @@
+#include "features/notifications/application/notification_service.h"
+
+#include "features/notifications/application/in_memory_notification_service.h"
+
+namespace korvane {
+
+namespace {
+
+NotificationService*& installedService()
+{
+    static NotificationService* service = nullptr;
+    return service;
+}
+
+} // namespace
+
+NotificationService& NotificationService::instance()
+{
+    if (NotificationService* service = installedService())
+        return *service;
+    static InMemoryNotificationService fallback;
+    return fallback;
+}
+
+void NotificationService::setInstance(NotificationService* service)
+{
+    installedService() = service;
+}
+
+QString defaultAlertBody(ReminderKind kind)
+{
+    switch (kind) {
+    case ReminderKind::Reminder:
+        return QStringLiteral("Напоминание о задаче");
+    case ReminderKind::Deadline:
+        return QStringLiteral("Дедлайн задачи");
+    case ReminderKind::DeadlineLead:
+        return QStringLiteral("Скоро дедлайн задачи");
+    case ReminderKind::Due:
+        break;
+    }
+    return QStringLiteral("Пора заняться задачей");
+}
+
+} // namespace korvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/notifications/application/self_test_outcome.h"
+#include "features/notifications/domain/reminder_kind.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// The operating system's notifications as the app uses them: the alerts of tasks,
+// a test notification and the self-test. Every operation initialises the service
+// first when that has not happened yet.
+class NotificationService
+{
+public:
+    static constexpr int kTestNotificationId = 999000;
+    static constexpr int kSelfTestId = 999001;
+
+    virtual ~NotificationService() = default;
+
+    // The process-wide service: the one start-up installed, else an in-memory one
+    // that only logs.
+    static NotificationService& instance();
+    // Start-up installs the platform's service; nullptr goes back to the default.
+    static void setInstance(NotificationService* service);
+
+    virtual void initialize() = 0;
+    // Cancels the task's alert of this kind, then schedules a new one when `when` is
+    // given and not in the past. A missing body takes the kind's default text.
+    virtual void scheduleTaskReminder(const std::optional<QString>& body, ReminderKind kind, const QString& taskId,
+                                      const QString& title, const std::optional<QDateTime>& when) = 0;
+    // Cancels the task's four alerts.
+    virtual void cancelTaskReminder(const QString& taskId) = 0;
+    // Clears every pending alert; never fails.
+    virtual void cancelAllTaskReminders() = 0;
+    virtual bool ensurePermissions() = 0;
+    virtual bool canScheduleExact() = 0;
+    virtual void openExactAlarmSettings() = 0;
+    virtual void openNotificationSettings() = 0;
+    virtual void showTestNotification() = 0;
+    virtual SelfTestOutcome scheduleSelfTest() = 0;
+};
+
+// The body shown when a task alert has none of its own.
+QString defaultAlertBody(ReminderKind kind);
+
+} // namespace korvane
