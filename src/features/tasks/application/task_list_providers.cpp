@@ -9,8 +9,9 @@
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_value.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/application/visible_task_index.h"
-#include "features/tasks/domain/timed_first_order.h"
 #include "shared/providers/database_providers.h"
 #include "shared/util/best_effort.h"
 
@@ -39,40 +40,28 @@ private:
     std::shared_ptr<LiveQuery<AppSettings>> m_settings;
 };
 
-// A query that always fails, for a list that cannot be asked for.
-LiveTaskList failingQuery(KorvaneDatabase& db, const QString& reason)
-{
-    return db.watch<QList<TaskEntry>>({}, [reason]() -> QList<TaskEntry> { throw std::invalid_argument(reason.toStdString()); });
-}
+const QSet<TaskListScope> kDayScopes{TaskListScope::Today, TaskListScope::Upcoming};
+const QSet<TaskListScope> kHideOthersScopes{TaskListScope::Inbox, TaskListScope::Today, TaskListScope::Upcoming};
 
 std::shared_ptr<TaskListProvider> scopeList(ProviderScope& scope, const TaskListQuery& query, bool withCompleted)
 {
-    KorvaneDatabase* db = scope.read(databaseProvider);
-    TaskDao* dao = &db->taskDao();
-    const auto hideOthers = scope.read(hideOthersTasksProvider);
-    const auto day = scope.read(taskCalendarDayProvider);
-    switch (query.scope) {
-    case TaskListScope::Inbox:
-        return std::make_shared<TaskListValue>([dao, withCompleted](const QDateTime&) { return dao->watchInbox(withCompleted); },
-                                               nullptr, hideOthers);
-    case TaskListScope::Today:
-        return std::make_shared<TaskListValue>([dao](const QDateTime& today) { return dao->watchToday(today, true); }, day,
-                                               hideOthers, &sortTimedFirst);
-    case TaskListScope::Upcoming:
-        return std::make_shared<TaskListValue>([dao](const QDateTime& today) { return dao->watchUpcoming(today); }, day,
-                                               hideOthers);
-    case TaskListScope::Project:
-        return std::make_shared<TaskListValue>(
-            [db, dao, projectId = query.projectId, withCompleted](const QDateTime&) {
-                return projectId ? dao->watchProject(*projectId, withCompleted)
-                                 : failingQuery(*db, QStringLiteral("a project list needs a project id"));
-            },
-            nullptr, nullptr);
-    case TaskListScope::All:
-        return std::make_shared<TaskListValue>([dao, withCompleted](const QDateTime&) { return dao->watchAllOpen(withCompleted); },
-                                               nullptr, nullptr);
-    }
-    return nullptr;
+    TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+    // The today and upcoming lists never hold completed tasks.
+    const bool completed = withCompleted && !kDayScopes.contains(query.scope);
+    return std::make_shared<TaskListValue>(
+        [repository, query, completed](const QDateTime& day) {
+            return repository->watchTasks(query, completed, day.isValid() ? std::optional(day) : std::nullopt);
+        },
+        kDayScopes.contains(query.scope) ? scope.read(taskCalendarDayProvider) : nullptr,
+        kHideOthersScopes.contains(query.scope) ? scope.read(hideOthersTasksProvider) : nullptr);
+}
+
+// A list of the repository that neither follows the day nor hides anything.
+std::shared_ptr<TaskListProvider> plainList(ProviderScope& scope, std::function<LiveTaskList(TaskRepository&)> open)
+{
+    TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+    return std::make_shared<TaskListValue>([repository, open](const QDateTime&) { return open(*repository); }, nullptr,
+                                           nullptr);
 }
 
 template<typename T>
@@ -112,8 +101,8 @@ const Provider<std::shared_ptr<TaskListProvider>> inboxTasksProvider{
 
 const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider{
     "overdueTasksProvider", [](ProviderScope& scope) -> std::shared_ptr<TaskListProvider> {
-        TaskDao* dao = &scope.read(databaseProvider)->taskDao();
-        return std::make_shared<TaskListValue>([dao](const QDateTime& today) { return dao->watchOverdue(today, true); },
+        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+        return std::make_shared<TaskListValue>([repository](const QDateTime& today) { return repository->watchOverdueTasks(today); },
                                                scope.read(taskCalendarDayProvider), scope.read(hideOthersTasksProvider));
     }};
 
@@ -125,33 +114,27 @@ const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider{
             empty->setValue(AsyncValue<QList<TaskEntry>>::data({}));
             return empty;
         }
-        TaskDao* dao = &scope.read(databaseProvider)->taskDao();
-        return std::make_shared<TaskListValue>([dao, id = *userId](const QDateTime&) { return dao->watchAssignedTo(id); },
-                                               nullptr, nullptr);
+        return plainList(scope, [id = *userId](TaskRepository& repository) { return repository.watchAssignedTo(id); });
     }};
 
 const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider{
     "archivedTasksProvider", [](ProviderScope& scope) -> std::shared_ptr<TaskListProvider> {
-        TaskDao* dao = &scope.read(databaseProvider)->taskDao();
-        return std::make_shared<TaskListValue>([dao](const QDateTime&) { return dao->watchArchived(); }, nullptr, nullptr);
+        return plainList(scope, [](TaskRepository& repository) { return repository.watchArchivedTasks(); });
     }};
 
 const Provider<std::shared_ptr<TaskListProvider>> completedTodayProvider{
     "completedTodayProvider", [](ProviderScope& scope) -> std::shared_ptr<TaskListProvider> {
-        TaskDao* dao = &scope.read(databaseProvider)->taskDao();
-        return std::make_shared<TaskListValue>([dao](const QDateTime& today) { return dao->watchCompletedOn(today); },
+        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+        return std::make_shared<TaskListValue>([repository](const QDateTime& today) { return repository->watchCompletedOn(today); },
                                                scope.read(taskCalendarDayProvider), nullptr);
     }};
 
-AsyncValue<QMap<QDateTime, int>> dueDateCountsProvider(ProviderScope& scope)
+AsyncValue<QMap<QDate, int>> dueDateCountsProvider(ProviderScope& scope)
 {
     try {
-        QMap<QDateTime, int> counts;
-        for (const QDateTime& due : scope.read(databaseProvider)->taskDao().openDueDates())
-            ++counts[localDayOf(due)];
-        return AsyncValue<QMap<QDateTime, int>>::data(counts);
+        return AsyncValue<QMap<QDate, int>>::data(scope.read(taskRepositoryProvider)->dueDateCounts());
     } catch (const std::exception& error) {
-        return AsyncValue<QMap<QDateTime, int>>::error(QString::fromUtf8(error.what()));
+        return AsyncValue<QMap<QDate, int>>::error(QString::fromUtf8(error.what()));
     }
 }
 
@@ -171,19 +154,17 @@ const FamilyProvider<QString, TaskListProvider> filteredTasksProvider{
 
 const FamilyProvider<QString, TaskListProvider> labelTasksProvider{
     "labelTasksProvider", [](ProviderScope& scope, const QString& labelId) -> std::shared_ptr<TaskListProvider> {
-        TaskDao* dao = &scope.read(databaseProvider)->taskDao();
-        return std::make_shared<TaskListValue>([dao, labelId](const QDateTime&) { return dao->watchByLabel(labelId); },
-                                               nullptr, nullptr);
+        return plainList(scope, [labelId](TaskRepository& repository) { return repository.watchLabelTasks(labelId); });
     }};
 
 const FamilyProvider<QString, LiveValue<QList<LabelEntry>>> taskLabelsProvider{
     "taskLabelsProvider", [](ProviderScope& scope, const QString& taskId) {
-        return passThrough(scope.read(databaseProvider)->taskDao().watchLabelsForTask(taskId));
+        return passThrough(scope.read(taskRepositoryProvider)->watchTaskLabels(taskId));
     }};
 
 const FamilyProvider<QString, LiveValue<std::optional<TaskEntry>>> taskByIdProvider{
     "taskByIdProvider", [](ProviderScope& scope, const QString& taskId) {
-        return passThrough(scope.read(databaseProvider)->taskDao().watchById(taskId));
+        return passThrough(scope.read(taskRepositoryProvider)->watchTask(taskId));
     }};
 
 } // namespace korvane

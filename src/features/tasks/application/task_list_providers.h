@@ -40,9 +40,11 @@ extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> completedTodayProvider;
 
 // Open tasks per local day of their due date, counted afresh on each call.
-AsyncValue<QMap<QDateTime, int>> dueDateCountsProvider(ProviderScope& scope);
+AsyncValue<QMap<QDate, int>> dueDateCountsProvider(ProviderScope& scope);
 
-// Tasks of a saved or built-in filter, keyed by the query text.
+// Tasks of a saved or built-in filter, keyed by the query text. Read from the
+// index of visible tasks rather than the repository's filtered query, which reads
+// and joins every visible task again after each write.
 extern const FamilyProvider<QString, TaskListProvider> filteredTasksProvider;
 extern const FamilyProvider<QString, TaskListProvider> labelTasksProvider;
 extern const FamilyProvider<QString, LiveValue<QList<LabelEntry>>> taskLabelsProvider;

@@ -7,11 +7,10 @@
 namespace korvane {
 
 TaskListValue::TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> calendarDay,
-                             std::shared_ptr<LiveValue<bool>> hideOthers, Shape shape)
+                             std::shared_ptr<LiveValue<bool>> hideOthers)
     : m_open(std::move(open))
     , m_calendarDay(std::move(calendarDay))
     , m_hideOthers(std::move(hideOthers))
-    , m_shape(std::move(shape))
 {
     if (m_calendarDay)
         connect(m_calendarDay.get(), &TaskCalendarDay::dayChanged, this, &TaskListValue::reopen);
@@ -22,12 +21,21 @@ TaskListValue::TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> ca
 
 void TaskListValue::reopen()
 {
-    m_query = m_open(m_calendarDay ? m_calendarDay->day() : QDateTime());
+    try {
+        m_query = m_open(m_calendarDay ? m_calendarDay->day() : QDateTime());
+    } catch (const std::exception& error) {
+        // A list that cannot be asked for (a project list without its project).
+        m_query.reset();
+        setValue(AsyncValue<QList<TaskEntry>>::error(QString::fromUtf8(error.what())));
+        return;
+    }
     connect(m_query.get(), &LiveQueryBase::changed, this, &TaskListValue::update);
 }
 
 void TaskListValue::update()
 {
+    if (!m_query)
+        return;
     const AsyncValue<QList<TaskEntry>>& source = m_query->value();
     if (source.hasError()) {
         setValue(AsyncValue<QList<TaskEntry>>::error(source.errorMessage()));
@@ -35,7 +43,7 @@ void TaskListValue::update()
     }
     if (!source.hasData())
         return;
-    QList<TaskEntry> tasks = m_shape ? m_shape(source.value()) : source.value();
+    QList<TaskEntry> tasks = source.value();
     const bool hide = m_hideOthers && m_hideOthers->value().hasData() && m_hideOthers->value().value();
     if (hide) {
         // The signed-in user is read on each run; signed out, nothing is hidden.

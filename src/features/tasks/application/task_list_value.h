@@ -20,12 +20,11 @@ class TaskListValue : public LiveValue<QList<TaskEntry>>
 public:
     // Opens the query for a day (the day is invalid for lists that do not follow it).
     using OpenQuery = std::function<LiveTaskList(const QDateTime& day)>;
-    using Shape = std::function<QList<TaskEntry>(const QList<TaskEntry>&)>;
 
     // `calendarDay` null: the list does not follow the day. `hideOthers` null: the
     // list never hides tasks of other people.
     TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> calendarDay,
-                  std::shared_ptr<LiveValue<bool>> hideOthers, Shape shape = {});
+                  std::shared_ptr<LiveValue<bool>> hideOthers);
 
 private:
     void reopen();
@@ -34,7 +33,6 @@ private:
     OpenQuery m_open;
     std::shared_ptr<TaskCalendarDay> m_calendarDay;
     std::shared_ptr<LiveValue<bool>> m_hideOthers;
-    Shape m_shape;
     LiveTaskList m_query;
 };
 
