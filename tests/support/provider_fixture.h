@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "shared/providers/database_providers.h"
