@@ -6,6 +6,7 @@
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
 #include "features/shell/application/single_instance_guard.h"
+#include "database/sync/sync_client.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/util/best_effort.h"
@@ -94,8 +95,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    SyncClient syncClient(*syncDatabase);
     ProviderScope scope;
-    scope.overrideWithValue(powerSyncProvider, syncDatabase.get());
+    scope.overrideWithValue(powerSyncProvider, &syncClient);
     scope.overrideWithValue(databaseProvider, database.get());
 
     FixedAuthGateway auth;

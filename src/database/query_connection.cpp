@@ -1,14 +1,19 @@
 #include "database/query_connection.h"
 
 #include "database/sync/sync_database.h"
+#include "database/sync/table_change_watcher.h"
 
 namespace korvane {
 
 QueryConnection::QueryConnection(SyncDatabase& database)
     : m_database(database)
+    , m_changeWatcher(std::make_unique<TableChangeWatcher>(database.connection()))
 {
     connect(&database, &SyncDatabase::tablesUpdated, this, &QueryConnection::tablesUpdated);
+    connect(m_changeWatcher.get(), &TableChangeWatcher::tablesChanged, this, &QueryConnection::tablesUpdated);
 }
+
+QueryConnection::~QueryConnection() = default;
 
 Connection& QueryConnection::connection()
 {

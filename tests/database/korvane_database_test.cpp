@@ -1,4 +1,5 @@
 #include "database/daos/task_dao.h"
+#include "database/sync/sync_client.h"
 #include "shared/providers/database_providers.h"
 #include "support/database_fixture.h"
 
@@ -160,12 +161,13 @@ TEST_F(KorvaneDatabaseTest, WatcherIsReleasedWhenNobodyListens)
 
 TEST_F(KorvaneDatabaseTest, ProvidersHandOutTheOverriddenDatabaseAndItsObjects)
 {
+    SyncClient client(sync());
     ProviderScope scope;
-    scope.overrideWithValue(powerSyncProvider, &sync());
+    scope.overrideWithValue(powerSyncProvider, &client);
     scope.overrideWithValue(databaseProvider, &db());
     EXPECT_EQ(scope.read(taskDaoProvider), &db().taskDao());
     EXPECT_EQ(scope.read(taskDaoProvider), scope.read(taskDaoProvider));
-    EXPECT_EQ(scope.read(powerSyncProvider), &sync());
+    EXPECT_EQ(scope.read(powerSyncProvider), &client);
 
     ProviderScope bare;
     EXPECT_EQ(bare.read(powerSyncProvider), nullptr);

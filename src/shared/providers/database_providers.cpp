@@ -9,7 +9,7 @@ const Provider<KorvaneDatabase*> databaseProvider{
         throw UnimplementedError("KorvaneDatabase override is required");
     }};
 
-const Provider<SyncDatabase*> powerSyncProvider{"powerSyncProvider", [](ProviderScope&) -> SyncDatabase* { return nullptr; }};
+const Provider<SyncClient*> powerSyncProvider{"powerSyncProvider", [](ProviderScope&) -> SyncClient* { return nullptr; }};
 
 const Provider<TaskDao*> taskDaoProvider{"taskDaoProvider", [](ProviderScope& scope) { return &scope.read(databaseProvider)->taskDao(); }};
 const Provider<ProjectDao*> projectDaoProvider{"projectDaoProvider", [](ProviderScope& scope) { return &scope.read(databaseProvider)->projectDao(); }};

@@ -5,7 +5,7 @@
 namespace korvane {
 
 class KorvaneDatabase;
-class SyncDatabase;
+class SyncClient;
 class TaskDao;
 class ProjectDao;
 class SectionDao;
@@ -23,8 +23,8 @@ class TaskConflictDao;
 
 // The window's database; only an override at the root gives it.
 extern const Provider<KorvaneDatabase*> databaseProvider;
-// The sync layer's database, or nullptr when the window runs without sync.
-extern const Provider<SyncDatabase*> powerSyncProvider;
+// The live sync client (with its database), or nullptr when the window runs without sync.
+extern const Provider<SyncClient*> powerSyncProvider;
 
 extern const Provider<TaskDao*> taskDaoProvider;
 extern const Provider<ProjectDao*> projectDaoProvider;

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "database/sync/sync_bucket_storage.h"
+#include "database/sync/sync_credentials.h"
+#include "database/sync/sync_line.h"
+#include "database/sync/sync_status.h"
+#include "database/sync/sync_stream_client.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+namespace korvane {
+
+class SyncConnector;
+class SyncDatabase;
+
+struct SyncClientOptions
+{
+    // Wait before reopening a failed or ended stream.
+    int retryDelayMs = 5000;
+    // Local writes are gathered this long before an upload starts.
+    int uploadThrottleMs = 1000;
+    // Failed uploads wait retryDelayMs, doubling up to this.
+    int maxUploadBackoffMs = 60000;
+    // Credentials this close to their expiry are fetched again.
+    int credentialsMarginMs = 30000;
+};
+
+// The network half of the sync layer. Once connected with a connector it keeps a
+// download stream open (reopening it after failures), applies validated
+// checkpoints, and hands queued local writes to the connector, retrying with
+// backoff. Its status changes are signalled.
+class SyncClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SyncClient(SyncDatabase& database, SyncClientOptions options = {}, QObject* parent = nullptr);
+    ~SyncClient() override;
+
+    SyncDatabase& database() { return m_database; }
+    SyncBucketStorage& storage() { return m_storage; }
+    const SyncStatus& status() const { return m_status; }
+    bool isConnectRequested() const { return m_connector != nullptr; }
+
+    // The connector must outlive the connection (until disconnect()).
+    void connect(SyncConnector& connector);
+    void disconnect();
+    // Starts an upload now if anything waits.
+    void triggerUpload();
+
+Q_SIGNALS:
+    void statusChanged(const korvane::SyncStatus& status);
+
+private:
+    QCoro::Task<std::optional<SyncCredentials>> credentials();
+    QCoro::Task<> dropCredentials();
+    QCoro::Task<> openStream();
+    QCoro::Task<> runUploads();
+    QCoro::Task<> requestWriteCheckpoint();
+
+    void onStreamOpened();
+    void onStreamLine(const QByteArray& line);
+    void onStreamFailed(int httpStatus, const QString& message);
+    void handleLine(const SyncLine& line);
+    void handleCheckpointOutcome(const CheckpointOutcome& outcome);
+    void handleTokenExpiry(qint64 seconds);
+    void restartStream(const QString& error, int delayMs);
+    void scheduleReconnect(int delayMs);
+    void scheduleUpload(int delayMs);
+    void afterCheckpointApplied();
+    QJsonObject streamRequestBody();
+    bool claimAccount(const QString& userId);
+
+    template<typename Change>
+    void updateStatus(Change change)
+    {
+        SyncStatus next = m_status;
+        change(next);
+        if (next == m_status)
+            return;
+        m_status = next;
+        Q_EMIT statusChanged(m_status);
+    }
+
+    SyncDatabase& m_database;
+    SyncClientOptions m_options;
+    SyncBucketStorage m_storage;
+    QNetworkAccessManager m_network;
+    SyncStreamClient m_stream;
+    QTimer m_reconnectTimer;
+    QTimer m_uploadTimer;
+    SyncConnector* m_connector = nullptr;
+    // Bumped by connect() and disconnect(): work started for an older connection
+    // finds a different number when it resumes and stops.
+    quint64 m_generation = 0;
+    std::optional<SyncCredentials> m_credentials;
+    QString m_refreshedForShortToken;
+    SyncStatus m_status;
+    bool m_uploadRunning = false;
+    bool m_uploadRequested = false;
+    int m_uploadFailures = 0;
+};
+
+} // namespace korvane

@@ -1,0 +1,129 @@
+#include "database/sync/table_change_watcher.h"
+
+#include "database/sqlite/connection.h"
+#include "database/sqlite/database_error.h"
+#include "database/sqlite/sql_identifier.h"
+#include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
+#include "database/sync/sync_database.h"
+
+#include <QDebug>
+
+#include <sqlite3.h>
+
+namespace korvane {
+
+namespace {
+
+qint64 pragmaValue(Connection& connection, const QString& pragma)
+{
+    Statement query(connection, QStringLiteral("PRAGMA ") + pragma);
+    return query.step() ? query.integer(0) : -1;
+}
+
+// The name watchers know a table by: a storage table under its view's name.
+QString reportedName(const QString& table)
+{
+    const QString storagePrefix = SyncDatabase::storageTableName(QString());
+    return table.startsWith(storagePrefix) ? table.mid(storagePrefix.size()) : table;
+}
+
+bool isWatchedTable(const QString& table)
+{
+    if (table.startsWith(QLatin1String("sqlite_")) || table.contains(QLatin1String("_backup_v")))
+        return false;
+    return !table.startsWith(QLatin1String("sync_")) || table.startsWith(SyncDatabase::storageTableName(QString()));
+}
+
+} // namespace
+
+TableChangeWatcher::TableChangeWatcher(Connection& connection, QObject* parent)
+    : QObject(parent)
+    , m_connection(connection)
+{
+    connect(&m_timer, &QTimer::timeout, this, &TableChangeWatcher::poll);
+    m_timer.start(kPollIntervalMs);
+}
+
+void TableChangeWatcher::poll()
+{
+    if (m_connection.inTransaction())
+        return;
+    try {
+        const qint64 schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
+        if (schemaVersion != m_schemaVersion) {
+            if (!installTriggers())
+                return;
+            m_schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
+            m_versions = readVersions();
+            m_dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
+            return;
+        }
+        const qint64 dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
+        if (dataVersion == m_dataVersion)
+            return;
+        m_dataVersion = dataVersion;
+        const QHash<QString, qint64> versions = readVersions();
+        QStringList changed;
+        for (auto version = versions.cbegin(); version != versions.cend(); ++version) {
+            if (m_versions.value(version.key(), -1) != version.value())
+                changed << version.key();
+        }
+        m_versions = versions;
+        if (changed.isEmpty())
+            return;
+        changed.sort();
+        Q_EMIT tablesChanged(changed);
+    } catch (const std::exception& error) {
+        qWarning() << "change watcher: poll failed:" << error.what();
+    }
+}
+
+bool TableChangeWatcher::installTriggers()
+{
+    // Another process may hold the write lock; never wait for it on this thread.
+    sqlite3_busy_timeout(m_connection.handle(), 0);
+    bool installed = true;
+    try {
+        Transaction transaction(m_connection);
+        m_connection.execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS sync_table_versions (table_name TEXT PRIMARY KEY NOT NULL,"
+            " version INTEGER NOT NULL)"));
+        QStringList tables;
+        {
+            Statement query(m_connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            while (query.step())
+                tables << query.text(0);
+        }
+        for (const QString& table : tables) {
+            if (!isWatchedTable(table))
+                continue;
+            const QString bump = QStringLiteral(
+                "INSERT INTO sync_table_versions (table_name, version) VALUES (%1, 1)"
+                " ON CONFLICT (table_name) DO UPDATE SET version = version + 1")
+                .arg(quoteLiteral(reportedName(table)));
+            for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+                const QString name = QStringLiteral("changes__%1__%2").arg(table, QString::fromLatin1(event).toLower());
+                m_connection.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
+                                         .arg(quoteIdentifier(name), QString::fromLatin1(event), quoteIdentifier(table), bump));
+            }
+        }
+        transaction.commit();
+    } catch (const DatabaseError& error) {
+        qWarning() << "change watcher: triggers not installed yet:" << error.what();
+        installed = false;
+    }
+    sqlite3_busy_timeout(m_connection.handle(), 30000);
+    return installed;
+}
+
+QHash<QString, qint64> TableChangeWatcher::readVersions()
+{
+    QHash<QString, qint64> versions;
+    Statement query(m_connection, QStringLiteral("SELECT table_name, version FROM sync_table_versions"));
+    while (query.step())
+        versions.insert(query.text(0), query.integer(1));
+    return versions;
+}
+
+} // namespace korvane

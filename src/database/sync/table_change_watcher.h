@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+namespace korvane {
+
+class Connection;
+
+// Reports tables changed by commits of other connections on the same file: worker
+// connections of this process and other processes (the quick-add overlay).
+//
+// Every real table of the file gets AFTER triggers that bump its counter in
+// sync_table_versions (storage tables count under their view's name), inside the
+// writer's own transaction. This connection polls PRAGMA data_version, which moves
+// only when another connection commits; then it reads the ~25 counters and reports
+// the tables whose counter moved. An idle poll costs one pragma; a write costs one
+// counter update per row. Triggers are (re)installed whenever the schema changes,
+// so tables a migration creates later are covered too.
+class TableChangeWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPollIntervalMs = 250;
+
+    explicit TableChangeWatcher(Connection& connection, QObject* parent = nullptr);
+
+    // One poll now; tests call it instead of waiting for the timer.
+    void poll();
+
+Q_SIGNALS:
+    void tablesChanged(const QStringList& tables);
+
+private:
+    bool installTriggers();
+    QHash<QString, qint64> readVersions();
+
+    Connection& m_connection;
+    QTimer m_timer;
+    qint64 m_schemaVersion = -1;
+    qint64 m_dataVersion = -1;
+    QHash<QString, qint64> m_versions;
+};
+
+} // namespace korvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "database/sync/crud_entry.h"
+#include "database/sync/sync_connector.h"
+#include "features/sync/application/sync_backend.h"
+#include "features/sync/domain/upload_groups.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace korvane {
+
+// Supplies the sync client with credentials and sends queued changes to the
+// backend's table interface: one request at a time, task edits as merged field
+// patches through "apply_task_patch", lasting refusals dropped and counted, passing
+// failures left queued for a later try.
+class KorvaneConnector : public SyncConnector
+{
+public:
+    explicit KorvaneConnector(SyncBackend& backend);
+
+    QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
+    QCoro::Task<> uploadData(SyncDatabase& database) override;
+    QCoro::Task<> invalidateCredentials() override;
+
+    // The changes less the profile changes of other users.
+    QList<CrudEntry> uploadableCrud(const QList<CrudEntry>& changes) const;
+    // The row as the server takes it.
+    QJsonObject rowFor(const CrudEntry& change) const;
+    static std::optional<QString> displayNameFor(const std::optional<QString>& email);
+
+private:
+    QCoro::Task<> ensureCurrentProfile();
+    QCoro::Task<> uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes);
+    QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);
+    QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes);
+    QCoro::Task<> uploadTaskPatch(SyncDatabase& database, CrudEntry change);
+    // Sends one call: a 2xx answer is returned, a passing failure throws
+    // SyncUploadError, a lasting refusal throws RestRefusal.
+    QCoro::Task<RestAnswer> call(RestCall restCall);
+
+    SyncBackend& m_backend;
+    std::optional<QString> m_lastEnsuredProfileUserId;
+};
+
+} // namespace korvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+namespace korvane {
+
+// Changes the server refused and that were dropped, plus task patches whose answer
+// was neither applied nor a conflict; one count for the whole process.
+class UploadDropCount : public QObject
+{
+    Q_OBJECT
+
+public:
+    static UploadDropCount& instance();
+
+    int value() const { return m_value; }
+    void increment();
+
+Q_SIGNALS:
+    void changed(int value);
+
+private:
+    int m_value = 0;
+};
+
+} // namespace korvane

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace korvane {
+
+enum class SyncRefreshOutcome { Reconnecting, AlreadySynced, InProgress, Throttled, Unavailable, Paused, Failed };
+
+} // namespace korvane
