@@ -1,4 +1,4 @@
-#include "app/app_theme_bridge.h"
+#include "shared/theme/app_theme.h"
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
     if (!guard.claim(start.link))
         return 0;
 
-    applyAppTheme(true, std::nullopt);
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
 
     std::unique_ptr<SyncDatabase> syncDatabase;
     std::unique_ptr<QueryConnection> connection;

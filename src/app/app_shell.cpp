@@ -1,7 +1,8 @@
 #include "app/app_shell.h"
 
 #include "features/shell/presentation/desktop_sidebar.h"
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/util/shell_desktop_min_width.h"
 
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ void AppShell::placeScreen()
 void AppShell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), shellstyle::bg());
+    painter.fillRect(rect(), AppColors::bg());
 }
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #include "app/sign_in_placeholder.h"
 
 #include "app/auth_gateway.h"
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ SignInPlaceholder::SignInPlaceholder(AuthGateway& auth, QWidget* parent)
     auto* form = new QVBoxLayout(card);
     form->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("Вход в Korvane"), card);
-    QFont titleFont = shellstyle::titleFont();
+    QFont titleFont = AppTextStyles::pageTitle().font;
     titleFont.setPixelSize(24);
     title->setFont(titleFont);
     form->addWidget(title);
@@ -40,7 +41,7 @@ SignInPlaceholder::SignInPlaceholder(AuthGateway& auth, QWidget* parent)
     m_error = new QLabel(card);
     m_error->setObjectName(QStringLiteral("signInError"));
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(shellstyle::danger().name()));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger().name()));
     m_error->hide();
     form->addWidget(m_error);
     m_submit = new QPushButton(QStringLiteral("Войти"), card);
@@ -49,7 +50,7 @@ SignInPlaceholder::SignInPlaceholder(AuthGateway& auth, QWidget* parent)
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                            " border-radius: 8px; font-weight: 600; }")
-                                .arg(shellstyle::accent().name()));
+                                .arg(AppColors::accent().name()));
     form->addWidget(m_submit);
     outer->addStretch(1);
     outer->addWidget(card, 0, Qt::AlignHCenter);

@@ -3,7 +3,8 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/shell_icon.h"
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,23 +45,23 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (underMouse()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(shellstyle::surfaceHover());
+            painter.setBrush(AppColors::surfaceHover());
             painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
         }
         paintShellIcon(painter, m_icon, QRectF(14, (height() - 22) / 2.0, 22, 22),
-                       m_iconColor.value_or(shellstyle::accent()));
+                       m_iconColor.value_or(AppColors::accent()));
         QFont font = QWidget::font();
         font.setPixelSize(16);
         int right = width() - 14;
         if (m_count) {
             painter.setFont(font);
-            painter.setPen(shellstyle::textMuted());
+            painter.setPen(AppColors::textMuted());
             const int w = painter.fontMetrics().horizontalAdvance(*m_count);
             painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter, *m_count);
             right -= w + 12;
         }
         painter.setFont(font);
-        painter.setPen(shellstyle::textPrimary());
+        painter.setPen(AppColors::textPrimary());
         const QString title = painter.fontMetrics().elidedText(m_title, Qt::ElideRight, right - 52);
         painter.drawText(QRect(52, 0, right - 52, height()), Qt::AlignVCenter, title);
     }
@@ -113,16 +114,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (underMouse()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(shellstyle::surfaceHover());
+            painter.setBrush(AppColors::surfaceHover());
             painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
         }
-        QFont font = shellstyle::sectionTitleFont();
+        QFont font = AppTextStyles::sectionTitle().font;
         font.setPixelSize(15);
         painter.setFont(font);
-        painter.setPen(shellstyle::textSecondary());
+        painter.setPen(AppColors::textSecondary());
         painter.drawText(QRect(14, 0, width() - 100, height()), Qt::AlignVCenter, m_title);
         paintShellIcon(painter, m_expanded ? ShellIconKind::ArrowUp : ShellIconKind::ArrowDown,
-                       QRectF(width() - 34, (height() - 20) / 2.0, 20, 20), shellstyle::textMuted());
+                       QRectF(width() - 34, (height() - 20) / 2.0, 20, 20), AppColors::textMuted());
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -163,14 +164,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF avatar(14, 14, 44, 44);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(shellstyle::accentMuted());
+        painter.setBrush(AppColors::accentMuted());
         painter.drawEllipse(avatar);
-        QFont font = shellstyle::titleFont();
+        QFont font = AppTextStyles::taskTitle().font;
+        font.setWeight(QFont::Bold);
         font.setPixelSize(18);
         painter.setFont(font);
-        painter.setPen(shellstyle::accent());
+        painter.setPen(AppColors::accent());
         painter.drawText(avatar, Qt::AlignCenter, m_initial);
-        painter.setPen(shellstyle::textPrimary());
+        painter.setPen(AppColors::textPrimary());
         const QString name = painter.fontMetrics().elidedText(m_name, Qt::ElideRight, width() - 86);
         painter.drawText(QRectF(72, 0, width() - 86, height()), Qt::AlignVCenter, name);
     }
@@ -238,8 +240,12 @@ void BrowseScreen::toggleProjects()
 void BrowseScreen::rebuild()
 {
     while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            // A tile may be running its own click handler: detach it now, delete it later.
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
         delete item;
     }
     const auto go = [this](const QString& route) {
@@ -306,7 +312,7 @@ void BrowseScreen::rebuild()
     add->setCursor(Qt::PointingHandCursor);
     add->setText(QStringLiteral("+"));
     add->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 20px; border: none; }")
-                           .arg(shellstyle::textMuted().name()));
+                           .arg(AppColors::textMuted().name()));
     add->setFixedSize(32, 32);
     connect(add, &QPushButton::clicked, this, [this] {
         if (m_actions.createProject)
@@ -318,8 +324,8 @@ void BrowseScreen::rebuild()
         if (projects.isEmpty()) {
             auto* empty = new QLabel(QStringLiteral("Проектов пока нет"), m_content);
             empty->setObjectName(QStringLiteral("browseNoProjects"));
-            empty->setFont(shellstyle::captionFont());
-            empty->setStyleSheet(QStringLiteral("color: %1; padding: 8px 14px;").arg(shellstyle::textMuted().name()));
+            empty->setFont(AppTextStyles::caption().font);
+            empty->setStyleSheet(QStringLiteral("color: %1; padding: 8px 14px;").arg(AppColors::textMuted().name()));
             m_list->addWidget(empty);
         } else {
             for (const ProjectEntry& project : projects)
@@ -328,9 +334,9 @@ void BrowseScreen::rebuild()
     }
     m_list->addSpacing(12);
     tile(ShellIconKind::Person, QStringLiteral("Профиль"), std::nullopt, go(QStringLiteral("/profile")),
-         shellstyle::textSecondary());
+         AppColors::textSecondary());
     tile(ShellIconKind::Gear, QStringLiteral("Настройки"), std::nullopt, go(QStringLiteral("/settings")),
-         shellstyle::textSecondary());
+         AppColors::textSecondary());
     m_list->addStretch(1);
 }
 

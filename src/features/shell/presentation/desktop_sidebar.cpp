@@ -3,7 +3,8 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/domain/project_color.h"
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
 
 #include <QDebug>
@@ -36,14 +37,16 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF badge(4, 8, 28, 28);
-        QColor border = shellstyle::accent();
+        QColor border = AppColors::accent();
         border.setAlphaF(0.36);
         painter.setPen(QPen(border, 1));
-        painter.setBrush(shellstyle::accentMuted());
+        painter.setBrush(AppColors::accentMuted());
         painter.drawRoundedRect(badge, 8, 8);
-        paintShellIcon(painter, ShellIconKind::Check, badge.adjusted(5, 5, -5, -5), shellstyle::accent());
-        painter.setPen(shellstyle::textPrimary());
-        painter.setFont(shellstyle::titleFont());
+        paintShellIcon(painter, ShellIconKind::Check, badge.adjusted(5, 5, -5, -5), AppColors::accent());
+        painter.setPen(AppColors::textPrimary());
+        QFont name = AppTextStyles::taskTitle().font;
+        name.setWeight(QFont::Bold);
+        painter.setFont(name);
         painter.drawText(QRectF(42, 0, width() - 42, height()), Qt::AlignVCenter, QStringLiteral("Korvane"));
     }
 };
@@ -71,22 +74,22 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
-        painter.setPen(QPen(underMouse() || hasFocus() ? shellstyle::accent() : shellstyle::border(), 1));
-        painter.setBrush(shellstyle::bgElevated());
+        painter.setPen(QPen(underMouse() || hasFocus() ? AppColors::accent() : AppColors::border(), 1));
+        painter.setBrush(AppColors::bgElevated());
         painter.drawRoundedRect(box, 8, 8);
         paintShellIcon(painter, ShellIconKind::Search, QRectF(10, (height() - 16) / 2.0, 16, 16),
-                       shellstyle::textMuted());
-        painter.setFont(shellstyle::sidebarItemFont());
-        painter.setPen(shellstyle::textMuted());
+                       AppColors::textMuted());
+        painter.setFont(AppTextStyles::sidebarItem().font);
+        painter.setPen(AppColors::textMuted());
         painter.drawText(QRectF(34, 0, width() - 100, height()), Qt::AlignVCenter, QStringLiteral("Поиск"));
         const QString chip = QStringLiteral("Ctrl K");
-        painter.setFont(shellstyle::captionFont());
+        painter.setFont(AppTextStyles::caption().font);
         const int chipWidth = painter.fontMetrics().horizontalAdvance(chip) + 12;
         const QRectF chipBox(width() - chipWidth - 8, (height() - 20) / 2.0, chipWidth, 20);
-        painter.setPen(QPen(shellstyle::border(), 1));
-        painter.setBrush(shellstyle::sidebar());
+        painter.setPen(QPen(AppColors::border(), 1));
+        painter.setBrush(AppColors::sidebar());
         painter.drawRoundedRect(chipBox, 5, 5);
-        painter.setPen(shellstyle::textMuted());
+        painter.setPen(AppColors::textMuted());
         painter.drawText(chipBox, Qt::AlignCenter, chip);
     }
     void mouseReleaseEvent(QMouseEvent*) override
@@ -147,7 +150,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
     addTask->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
                                           " font-weight: 600; padding: 0 12px; }"
                                           "QPushButton:hover { background: %2; }")
-                               .arg(shellstyle::accent().name(), shellstyle::accent().lighter(110).name()));
+                               .arg(AppColors::accent().name(), AppColors::accent().lighter(110).name()));
     connect(addTask, &QPushButton::clicked, this, [this] {
         if (m_actions.openQuickAdd)
             m_actions.openQuickAdd();
@@ -237,8 +240,8 @@ SidebarNavRow* DesktopSidebar::addRow(QVBoxLayout* layout, const SidebarItem& it
 QLabel* DesktopSidebar::sectionTitle(const QString& text)
 {
     auto* label = new QLabel(text, m_sections);
-    label->setFont(shellstyle::sectionTitleFont());
-    label->setStyleSheet(QStringLiteral("color: %1; padding: 16px 12px 6px 12px;").arg(shellstyle::textMuted().name()));
+    label->setFont(AppTextStyles::sectionTitle().font);
+    label->setStyleSheet(QStringLiteral("color: %1; padding: 16px 12px 6px 12px;").arg(AppColors::textMuted().name()));
     return label;
 }
 
@@ -250,8 +253,12 @@ void DesktopSidebar::rebuildSections()
             return;
     }
     while (QLayoutItem* item = m_sectionsLayout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            // A tile may be running its own click handler: detach it now, delete it later.
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
         delete item;
     }
     m_sectionRows.clear();
@@ -297,13 +304,13 @@ void DesktopSidebar::rebuildSections()
     auto* add = new QPushButton(header);
     add->setObjectName(QStringLiteral("sidebarNewProject"));
     add->setToolTip(QStringLiteral("Новый проект"));
-    add->setIcon(paintedIcon(ShellIconKind::Add, shellstyle::textMuted()));
+    add->setIcon(paintedIcon(ShellIconKind::Add, AppColors::textMuted()));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setFixedSize(26, 26);
     add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; margin-top: 10px; }"
                                       "QPushButton:hover { background: %1; }")
-                           .arg(shellstyle::sidebarHover().name()));
+                           .arg(AppColors::sidebarHover().name()));
     connect(add, &QPushButton::clicked, this, [this] {
         if (m_actions.createProject)
             m_actions.createProject();
@@ -392,7 +399,7 @@ void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalP
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("sidebarProjectMenu"));
-    const QColor normal = shellstyle::textSecondary();
+    const QColor normal = AppColors::textSecondary();
     QAction* edit = menu.addAction(paintedIcon(ShellIconKind::Edit, normal), QStringLiteral("Изменить"));
     QAction* favourite = menu.addAction(
         paintedIcon(project->isFavorite ? ShellIconKind::StarFilled : ShellIconKind::Star, normal),
@@ -404,7 +411,7 @@ void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalP
                                        QStringLiteral("Посмотреть активность"));
     QAction* archive = menu.addAction(paintedIcon(ShellIconKind::Archive, normal), QStringLiteral("Архивировать"));
     menu.addSeparator();
-    QAction* remove = menu.addAction(paintedIcon(ShellIconKind::Delete, shellstyle::danger()), QStringLiteral("Удалить"));
+    QAction* remove = menu.addAction(paintedIcon(ShellIconKind::Delete, AppColors::danger()), QStringLiteral("Удалить"));
 
     QPointer<DesktopSidebar> alive(this);
     QAction* chosen = menu.exec(globalPosition);
@@ -459,8 +466,8 @@ void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalP
 void DesktopSidebar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), shellstyle::sidebar());
-    painter.setPen(shellstyle::border());
+    painter.fillRect(rect(), AppColors::sidebar());
+    painter.setPen(AppColors::border());
     painter.drawLine(width() - 1, 0, width() - 1, height());
 }
 

@@ -5,7 +5,8 @@
 #include "features/shell/domain/bulk_outcome.h"
 #include "features/shell/domain/shell_shortcuts.h"
 #include "features/shell/presentation/shell_icon.h"
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -76,18 +77,18 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF pill((width() - 56) / 2.0, 10, 56, 30);
-        QColor fill = shellstyle::accentMuted();
+        QColor fill = AppColors::accentMuted();
         fill.setAlphaF(m_pressed ? std::max(0.45, m_selected ? 1.0 : 0.0) : (m_selected ? 1.0 : 0.0));
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(pill, 15, 15);
-        const QColor color = m_selected ? shellstyle::accent() : shellstyle::textMuted();
+        const QColor color = m_selected ? AppColors::accent() : AppColors::textMuted();
         const qreal scale = m_selected ? 1.0 : 0.96;
         const qreal size = 22 * scale;
         paintShellIcon(painter, iconOf(m_item), QRectF(pill.center().x() - size / 2, pill.center().y() - size / 2, size, size),
                        color);
-        painter.setFont(shellstyle::captionFont());
-        painter.setPen(m_selected ? shellstyle::accent() : shellstyle::textSecondary());
+        painter.setFont(AppTextStyles::caption().font);
+        painter.setPen(m_selected ? AppColors::accent() : AppColors::textSecondary());
         const QString label = painter.fontMetrics().elidedText(mobileNavLabel(m_item), Qt::ElideRight, width() - 4);
         painter.drawText(QRectF(2, 44, width() - 4, 20), Qt::AlignHCenter | Qt::AlignTop, label);
     }
@@ -117,7 +118,7 @@ QToolButton* barButton(ShellIconKind icon, const QString& tooltip, const QString
     button->setObjectName(name);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setIcon(iconOf(icon, shellstyle::textSecondary()));
+    button->setIcon(iconOf(icon, AppColors::textSecondary()));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -247,7 +248,7 @@ void MobileNavShell::refreshFab()
     m_fab->setAccessibleName(m_fab->toolTip());
     m_fab->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }"
                                         "QToolButton:pressed { background: %2; }")
-                             .arg(shellstyle::accent().name(), shellstyle::accent().darker(115).name()));
+                             .arg(AppColors::accent().name(), AppColors::accent().darker(115).name()));
     placeFab();
 }
 
@@ -267,13 +268,13 @@ void MobileNavShell::resizeEvent(QResizeEvent* event)
 void MobileNavShell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), shellstyle::bg());
+    painter.fillRect(rect(), AppColors::bg());
     const QRect bar = m_bar->geometry();
-    painter.fillRect(bar, shellstyle::sidebar());
-    painter.setPen(shellstyle::border());
+    painter.fillRect(bar, AppColors::sidebar());
+    painter.setPen(AppColors::border());
     painter.drawLine(bar.topLeft(), bar.topRight());
     if (m_selectionBar->isVisible())
-        painter.fillRect(m_selectionBar->geometry(), shellstyle::bgElevated());
+        painter.fillRect(m_selectionBar->geometry(), AppColors::bgElevated());
 }
 
 void MobileNavShell::onFab()

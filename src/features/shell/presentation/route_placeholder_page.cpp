@@ -1,6 +1,7 @@
 #include "features/shell/presentation/route_placeholder_page.h"
 
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 
 #include <QPainter>
 
@@ -22,10 +23,10 @@ void RoutePlaceholderPage::paintEvent(QPaintEvent*)
     const bool wide = width() >= 900;
     const int top = wide ? 56 : 24;
     const int side = wide ? 0 : 16;
-    QFont font = shellstyle::titleFont();
+    QFont font = AppTextStyles::pageTitle().font;
     font.setPixelSize(wide ? 26 : 22);
     painter.setFont(font);
-    painter.setPen(shellstyle::textPrimary());
+    painter.setPen(AppColors::textPrimary());
     const int contentWidth = std::min(760, width() - 2 * side);
     const int left = wide ? std::max(0, (width() - contentWidth) / 2) : side;
     painter.drawText(QRect(left, top, contentWidth, 40), Qt::AlignLeft | Qt::AlignVCenter, m_title);

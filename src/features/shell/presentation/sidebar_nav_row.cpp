@@ -1,6 +1,7 @@
 #include "features/shell/presentation/sidebar_nav_row.h"
 
-#include "features/shell/presentation/shell_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
 
 #include <QDebug>
 #include <QKeyEvent>
@@ -59,38 +60,38 @@ void SidebarNavRow::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0, 2, 0, -2);
     QColor background;
     if (m_selected)
-        background = shellstyle::accentMuted();
+        background = AppColors::accentMuted();
     else if (m_hovered || m_focusHighlighted)
-        background = shellstyle::sidebarHover();
+        background = AppColors::sidebarHover();
     if (background.isValid()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
         painter.drawRoundedRect(box, 8, 8);
     }
     if (m_focusHighlighted) {
-        painter.setPen(QPen(shellstyle::accent(), 1.5));
+        painter.setPen(QPen(AppColors::accent(), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
     }
     if (m_renaming)
         return;
     const QColor iconColor = m_item.color ? *m_item.color
-        : m_selected                      ? shellstyle::accent()
-                                          : shellstyle::textMuted();
+        : m_selected                      ? AppColors::accent()
+                                          : AppColors::textMuted();
     const QRectF iconBox(12, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     paintShellIcon(painter, m_item.icon, iconBox, iconColor);
 
     int right = width() - 12;
     if (m_item.count) {
-        painter.setFont(shellstyle::captionFont());
-        painter.setPen(m_selected ? shellstyle::accent() : shellstyle::textMuted());
+        painter.setFont(AppTextStyles::caption().font);
+        painter.setPen(m_selected ? AppColors::accent() : AppColors::textMuted());
         const QString text = QString::number(*m_item.count);
         const int textWidth = painter.fontMetrics().horizontalAdvance(text);
         painter.drawText(QRect(right - textWidth, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignRight, text);
         right -= textWidth + 10;
     }
-    painter.setFont(shellstyle::sidebarItemFont());
-    painter.setPen(m_selected ? shellstyle::accent() : shellstyle::textSecondary());
+    painter.setFont(AppTextStyles::sidebarItem().font);
+    painter.setPen(m_selected ? AppColors::accent() : AppColors::textSecondary());
     const int left = 12 + kIconSize + 12;
     const QString title = painter.fontMetrics().elidedText(m_item.title, Qt::ElideRight, right - left);
     painter.drawText(QRect(left, 0, right - left, height()), Qt::AlignVCenter | Qt::AlignLeft, title);
@@ -165,12 +166,12 @@ void SidebarNavRow::startRename()
         m_field = new QLineEdit(this);
         m_field->setObjectName(QStringLiteral("sidebarRenameField"));
         m_field->setFrame(false);
-        m_field->setFont(shellstyle::sidebarItemFont());
+        m_field->setFont(AppTextStyles::sidebarItem().font);
         m_field->installEventFilter(this);
         connect(m_field, &QLineEdit::returnPressed, this, &SidebarNavRow::submitRename);
     }
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; padding-left: 10px; }")
-                               .arg(shellstyle::textPrimary().name()));
+                               .arg(AppColors::textPrimary().name()));
     m_field->setGeometry(rect().adjusted(2, 4, -2, -4));
     m_field->setText(m_item.title);
     m_field->setEnabled(true);

@@ -1,0 +1,137 @@
+#include "app/app_shell.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/mobile_nav_history.h"
+#include "features/shell/application/sidebar_rename_request.h"
+#include "features/shell/presentation/desktop_sidebar.h"
+#include "features/shell/presentation/sidebar_nav_row.h"
+#include "shared/providers/database_providers.h"
+#include "shell_sample_data.h"
+#include "support/database_fixture.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+class KorvaneAppTest : public test::DatabaseFixture
+{
+protected:
+    KorvaneAppTest()
+    {
+        scope.overrideWithValue(databaseProvider, &db());
+        KorvaneAppOptions options;
+        options.runSideJobs = false;
+        app = std::make_unique<KorvaneApp>(scope, auth, nullptr, options);
+        app->window().resize(1280, 800);
+    }
+
+    void signIn()
+    {
+        auth.setUser(SignedInUser{QStringLiteral("u1"), QStringLiteral("anna@example.ru")});
+        QCoreApplication::processEvents();
+    }
+
+    SidebarNavRow* row(const QString& route)
+    {
+        return app->window().findChild<SidebarNavRow*>(QStringLiteral("sidebarRow:") + route);
+    }
+
+    ProviderScope scope;
+    FixedAuthGateway auth;
+    std::unique_ptr<KorvaneApp> app;
+};
+
+TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
+{
+    test::insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    EXPECT_FALSE(app->window().isShowingShell());
+    EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("signInForm")), nullptr);
+
+    signIn();
+    EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
+    EXPECT_TRUE(app->window().isShowingShell());
+    QCoreApplication::processEvents(); // live counts arrive
+    ASSERT_NE(row(QStringLiteral("/today")), nullptr);
+    EXPECT_TRUE(row(QStringLiteral("/today"))->isSelected());
+    EXPECT_EQ(row(QStringLiteral("/today"))->item().count, 3); // two today, one overdue
+    EXPECT_EQ(row(QStringLiteral("/inbox"))->item().count, 3);
+    EXPECT_EQ(row(QStringLiteral("/assigned"))->item().count, 5);
+    EXPECT_FALSE(row(QStringLiteral("/habits"))->item().count.has_value());
+}
+
+TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
+{
+    signIn();
+    AppWindow& window = app->window();
+    window.show();
+    const struct
+    {
+        int width;
+        bool desktop;
+        int sidebar;
+    } cases[] = {{1280, true, 300}, {1000, true, 300}, {999, true, 252}, {700, true, 252}, {699, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        window.resize(c.width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.shell()->isDesktopLayout(), c.desktop);
+        if (c.desktop)
+            EXPECT_EQ(window.shell()->sidebar()->width(), c.sidebar);
+    }
+    window.resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("desktopScreenHost"))->layout()->contentsMargins().left(), 48);
+}
+
+TEST_F(KorvaneAppTest, RenameShortcutOnAProjectPageOpensTheSidebarField)
+{
+    const auto data = test::insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    signIn();
+    app->window().show();
+    QCoreApplication::processEvents();
+    app->router().go(QStringLiteral("/projects/") + data.homeProjectId + QStringLiteral("/guest"));
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&app->window());
+    app->window().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->renameRequest().projectId().has_value()); // consumed by the row
+    auto* field = app->window().findChild<QLineEdit*>(QStringLiteral("sidebarRenameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("Дом"));
+
+    app->router().go(QStringLiteral("/today"));
+    app->triggerShortcut(ShellIntent::RenameProject);
+    EXPECT_FALSE(app->renameRequest().projectId().has_value());
+}
+
+TEST_F(KorvaneAppTest, MouseBackAndForwardWalkTheHistory)
+{
+    signIn();
+    app->window().show();
+    AppRouter& router = app->router();
+    router.go(QStringLiteral("/inbox"));
+    QCoreApplication::processEvents();
+    router.push(QStringLiteral("/task/t1"));
+    QCoreApplication::processEvents();
+    QWidget* target = app->window().shell();
+    QTest::mousePress(target, Qt::BackButton);
+    EXPECT_EQ(router.location(), QStringLiteral("/inbox")); // the pushed task is popped first
+    QCoreApplication::processEvents();
+    QTest::mousePress(target, Qt::BackButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router.location(), QStringLiteral("/today"));
+    QTest::mousePress(target, Qt::ForwardButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router.location(), QStringLiteral("/inbox"));
+}
+
+} // namespace
+} // namespace korvane
