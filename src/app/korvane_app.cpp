@@ -24,7 +24,17 @@
 #include "features/shell/domain/reminder_preset.h"
 #include "features/shell/presentation/route_placeholder_page.h"
 #include "features/shell/presentation/shell_actions.h"
+#include "features/shell/domain/shortcut_targets.h"
+#include "features/tasks/application/auto_archive_service.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/domain/task_priority.h"
+#include "shared/util/local_date_time.h"
 #include "shared/providers/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/util/best_effort.h"
@@ -44,22 +54,6 @@ namespace korvane {
 namespace {
 
 constexpr int kMessageMs = 4000;
-
-// Adds a demo task the way quick add stores one: the project found or created by
-// name, then the task.
-void addDemoTask(KorvaneDatabase& db, const TaskDraft& draft, const QString& userId)
-{
-    db.transaction([&] {
-        const QString projectId = db.projectDao().createProject(*draft.projectName, userId);
-        TasksCompanion task = TasksCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces), draft.title);
-        task.note = Value<QString>(draft.note);
-        task.dueDate = Value<QDateTime>(draft.dueDate);
-        task.priority = Value<qint64>(taskPriorityValue(draft.priority));
-        task.projectId = Value<QString>(projectId);
-        task.userId = Value<QString>(userId);
-        db.taskDao().createTask(task, draft.labels);
-    });
-}
 
 } // namespace
 
@@ -83,11 +77,9 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
         return user ? std::optional<QString>(user->id) : std::nullopt;
     };
     gateHooks.findTask = [this](const QString& id) { return m_db.taskDao().findById(id); };
-    gateHooks.complete = [this](const QString& id) { m_db.taskDao().toggleTask(id, true); };
+    gateHooks.complete = [this](const QString& id) { tasks().setCompleted(id, true); };
     gateHooks.postponeToTomorrow = [this](const QString& id) {
-        TaskDetailsUpdate update;
-        update.dueDate = Value<QDateTime>(tomorrowMidnight(QDateTime::currentDateTime()));
-        m_db.taskDao().updateTaskDetails(id, update);
+        tasks().setDueDate(id, tomorrowMidnight(QDateTime::currentDateTime()));
     };
     m_widgetGate = std::make_unique<WidgetActionGate>(*m_widgetTokens, gateHooks);
 
@@ -142,10 +134,15 @@ void KorvaneApp::startRootState()
     AppRootJobs jobs;
     jobs.seedOnboarding = [this](const QString& userId) {
         SettingsRepository settings(m_db);
-        OnboardingSeeder seeder(settings, m_db.projectDao(),
-                                [this](const TaskDraft& draft, const QString& id) { addDemoTask(m_db, draft, id); });
+        const auto repository = m_scope.read(taskRepositoryProvider);
+        OnboardingSeeder seeder(settings, m_db.projectDao(), [repository](const TaskDraft& draft, const QString& id) {
+            repository->addTask(draft, id);
+        });
         seeder.seedIfPending(userId);
     };
+    jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
+    jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
+    jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     m_rootState = std::make_unique<AppRootState>(m_clock, m_sync, jobs);
     const auto user = m_auth.currentUser();
     m_rootState->setCurrentUser(user ? std::optional<QString>(user->id) : std::nullopt);
@@ -221,9 +218,9 @@ ShellActions KorvaneApp::buildActions()
         m_db.projectDao().updateProject(id, changes);
     };
     actions.deleteProject = [this](const QString& id) { m_db.projectDao().deleteProject(id); };
-    actions.completeTask = [this](const QString& id) { m_db.taskDao().toggleTask(id, true); };
-    actions.duplicateTask = [this](const QString& id) { return m_db.taskDao().duplicateTask(id); };
-    actions.deleteTask = [this](const QString& id) { m_db.taskDao().deleteTask(id); };
+    actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
+    actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };
+    actions.deleteTask = [this](const QString& id) { tasks().deleteTask(id); };
     actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
         box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
@@ -238,6 +235,9 @@ ShellActions KorvaneApp::buildActions()
 MobileShellSources KorvaneApp::buildMobileSources()
 {
     MobileShellSources sources;
+    const auto selection = m_scope.read(selectedTaskIdsProvider);
+    sources.selectedTaskIds = [selection] { return selection->ids(); };
+    sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
@@ -294,6 +294,46 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     }
 }
 
+TaskController& KorvaneApp::tasks() const
+{
+    return *m_scope.read(taskControllerProvider);
+}
+
+void KorvaneApp::runTaskShortcut(ShellIntent intent)
+{
+    const auto selection = m_scope.read(selectedTaskIdsProvider);
+    const TaskKeyboardFocusState& focus = m_scope.read(taskKeyboardFocusProvider)->state();
+    if (intent == ShellIntent::OpenTask) {
+        const auto target = singleShortcutTargetId(selection->ids(), focus.activeTaskId, focus.visibleTaskIds);
+        if (!target)
+            return;
+        if (!selection->ids().isEmpty())
+            selection->clear();
+        m_router->push(QStringLiteral("/task/") + *target);
+        return;
+    }
+    const QStringList targets = shortcutTargetIds(selection->ids(), focus.activeTaskId, focus.visibleTaskIds);
+    if (targets.isEmpty())
+        return;
+    try {
+        if (intent == ShellIntent::RescheduleToday) {
+            tasks().rescheduleTasks(targets, localDateTime(QDate::currentDate(), QTime(0, 0)));
+            return;
+        }
+        const TaskPriority priority = intent == ShellIntent::Priority1 ? TaskPriority::P1
+            : intent == ShellIntent::Priority2                         ? TaskPriority::P2
+            : intent == ShellIntent::Priority3                         ? TaskPriority::P3
+                                                                       : TaskPriority::P4;
+        for (const QString& id : targets)
+            tasks().setPriority(id, priority);
+    } catch (const UserFacingError& error) {
+        showMessage(error.message());
+    } catch (const std::exception& error) {
+        qWarning() << "task shortcut failed:" << error.what();
+        showMessage(QStringLiteral("Не удалось сохранить изменения"));
+    }
+}
+
 void KorvaneApp::openExternalLink(const QString& link)
 {
     m_window->show();
@@ -326,17 +366,21 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
         if (const auto id = activeProjectId(m_router->path()))
             m_renameRequest->request(*id);
         break;
-    case ShellIntent::OpenTask:
-    case ShellIntent::CommandPalette:
-    case ShellIntent::QuickAdd:
     case ShellIntent::MoveFocusUp:
     case ShellIntent::MoveFocusDown:
+        m_scope.read(taskKeyboardFocusProvider)->moveBy(intent == ShellIntent::MoveFocusUp ? -1 : 1);
+        break;
     case ShellIntent::Priority1:
     case ShellIntent::Priority2:
     case ShellIntent::Priority3:
     case ShellIntent::Priority4:
     case ShellIntent::RescheduleToday:
-        // Their dialogs, lists and controllers arrive with the screens that own them.
+    case ShellIntent::OpenTask:
+        runTaskShortcut(intent);
+        break;
+    case ShellIntent::CommandPalette:
+    case ShellIntent::QuickAdd:
+        // The palette and the quick-add dialog arrive with the screens that own them.
         qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
         break;
     }

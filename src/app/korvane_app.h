@@ -24,6 +24,7 @@ struct RouteMatch;
 class ShellNavData;
 class SidebarRenameRequest;
 class SyncConnection;
+class TaskController;
 class WidgetActionGate;
 class WidgetActionTokens;
 class WidgetQuickAddRequest;
@@ -71,6 +72,8 @@ private:
     void startRootState();
     void navigateBack();
     void navigateForward();
+    void runTaskShortcut(ShellIntent intent);
+    TaskController& tasks() const;
 
     ProviderScope& m_scope;
     KorvaneDatabase& m_db;

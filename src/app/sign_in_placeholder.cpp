@@ -19,7 +19,7 @@ SignInPlaceholder::SignInPlaceholder(AuthGateway& auth, QWidget* parent)
     setObjectName(QStringLiteral("signInForm"));
     auto* outer = new QVBoxLayout(this);
     auto* card = new QWidget(this);
-    card->setMaximumWidth(380);
+    card->setFixedWidth(360);
     auto* form = new QVBoxLayout(card);
     form->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("Вход в Korvane"), card);

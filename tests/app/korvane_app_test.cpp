@@ -7,6 +7,10 @@
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/presentation/desktop_sidebar.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
+#include "database/daos/task_dao.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "shared/providers/database_providers.h"
 #include "shell_sample_data.h"
 #include "support/database_fixture.h"
@@ -131,6 +135,35 @@ TEST_F(KorvaneAppTest, MouseBackAndForwardWalkTheHistory)
     QTest::mousePress(target, Qt::ForwardButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(router.location(), QStringLiteral("/inbox"));
+}
+
+TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
+{
+    test::insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    signIn();
+    const QList<TaskEntry> open = db().select(db().tasks(), QStringLiteral("ORDER BY title"));
+    ASSERT_GE(open.size(), 3);
+    auto focus = scope.read(taskKeyboardFocusProvider);
+    focus->setVisibleTasks({open[0].id, open[1].id});
+    focus->setActive(open[0].id);
+
+    app->triggerShortcut(ShellIntent::Priority1);
+    EXPECT_EQ(db().taskDao().findById(open[0].id)->priority, 1);
+    EXPECT_EQ(db().taskDao().findById(open[1].id)->priority, 4);
+
+    auto selection = scope.read(selectedTaskIdsProvider);
+    selection->toggle(open[1].id);
+    selection->toggle(open[2].id);
+    app->triggerShortcut(ShellIntent::Priority2);
+    EXPECT_EQ(db().taskDao().findById(open[1].id)->priority, 2);
+    EXPECT_EQ(db().taskDao().findById(open[2].id)->priority, 2);
+    app->triggerShortcut(ShellIntent::OpenTask); // two selected: nothing opens
+    EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
+
+    selection->toggle(open[2].id);
+    app->triggerShortcut(ShellIntent::OpenTask);
+    EXPECT_EQ(app->router().location(), QStringLiteral("/task/") + open[1].id);
+    EXPECT_TRUE(selection->ids().isEmpty());
 }
 
 } // namespace

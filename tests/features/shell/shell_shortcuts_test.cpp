@@ -70,3 +70,26 @@ TEST(ShellShortcutsTest, ActiveProjectOfALocation)
 
 } // namespace
 } // namespace korvane
+
+#include "features/shell/domain/shortcut_targets.h"
+
+namespace korvane {
+namespace {
+
+TEST(ShortcutTargetsTest, SelectionFirstThenTheVisibleFocusedTask)
+{
+    const QStringList visible = {QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList three = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    EXPECT_EQ(shortcutTargetIds(three, QStringLiteral("a"), visible), three);
+    EXPECT_EQ(shortcutTargetIds({}, QStringLiteral("a"), visible), QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(shortcutTargetIds({}, QStringLiteral("gone"), visible).isEmpty());
+    EXPECT_TRUE(shortcutTargetIds({}, std::nullopt, visible).isEmpty());
+
+    EXPECT_EQ(singleShortcutTargetId({QStringLiteral("x")}, QStringLiteral("a"), visible), QStringLiteral("x"));
+    EXPECT_FALSE(singleShortcutTargetId(three.mid(0, 2), QStringLiteral("a"), visible).has_value());
+    EXPECT_EQ(singleShortcutTargetId({}, QStringLiteral("b"), visible), QStringLiteral("b"));
+    EXPECT_FALSE(singleShortcutTargetId({}, QStringLiteral("gone"), visible).has_value());
+}
+
+} // namespace
+} // namespace korvane

@@ -162,10 +162,15 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                         "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                                         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                              .arg(AppColors::border().name()));
     auto* content = new QWidget(scroll);
     auto* list = new QVBoxLayout(content);
-    list->setContentsMargins(0, 4, 0, 4);
+    list->setContentsMargins(0, 4, 8, 4);
     list->setSpacing(0);
     list->addWidget(new SidebarSearchButton(
         [this] {
