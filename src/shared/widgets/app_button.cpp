@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace korvane {
 
 namespace {
@@ -52,8 +54,10 @@ QMargins AppButton::padding() const
 
 QSize AppButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    int width = padding().left() + padding().right() + metrics.horizontalAdvance(text());
+    // Round the label's real width up, or letter spacing can make it one pixel too
+    // narrow and the label gets elided.
+    const QFontMetricsF metrics(font());
+    int width = padding().left() + padding().right() + int(std::ceil(metrics.horizontalAdvance(text()))) + 1;
     if (m_icon != AppIcon::None)
         width += kIconSize + kIconGap;
     // The label's line (14 × 1.2) fits inside the vertical padding of both sizes.

@@ -45,19 +45,23 @@ TaskAlertScheduler::TaskAlertScheduler(TaskRepository& tasks, SettingsRepository
 
 void TaskAlertScheduler::rescheduleTask(const QString& id)
 {
-    tryBestEffortSync([&] {
-        const std::optional<TaskEntry> task = m_tasks.findTask(id);
-        if (task && !task->isCompleted)
-            scheduleTask(*task);
-        else
-            m_notifications.cancelTaskReminder(id);
-    });
+    rescheduleTasks({id});
 }
 
 void TaskAlertScheduler::rescheduleTasks(const QStringList& ids)
 {
-    for (const QString& id : ids)
-        rescheduleTask(id);
+    // One settings read for the whole list; each task on its own, so one failure
+    // leaves the others planned.
+    const std::optional<AppSettings> settings = readSettings();
+    for (const QString& id : ids) {
+        tryBestEffortSync([&] {
+            const std::optional<TaskEntry> task = m_tasks.findTask(id);
+            if (task && !task->isCompleted)
+                scheduleTask(*task, settings);
+            else
+                m_notifications.cancelTaskReminder(id);
+        });
+    }
 }
 
 QFuture<void> TaskAlertScheduler::rescheduleAll()

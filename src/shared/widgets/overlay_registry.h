@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class QMenu;
+class QWidget;
+
+namespace korvane {
+
+class ModalRoute;
+
+// Every open sheet, dialog and popup menu of the kit, so that navigation from outside
+// (a deep link, the history buttons) can close them all first.
+class OverlayRegistry
+{
+public:
+    static OverlayRegistry& instance();
+
+    void add(ModalRoute* route);
+    // Menus register themselves while they are shown (call before exec/popup).
+    void trackMenu(QMenu* menu);
+    // Closes the overlays of `window` (all windows when null); modals yield no result.
+    void closeAll(QWidget* window = nullptr);
+    int openCount() const;
+
+private:
+    QList<QPointer<ModalRoute>> m_routes;
+    QList<QPointer<QMenu>> m_menus;
+};
+
+} // namespace korvane
