@@ -99,7 +99,7 @@ QCoro::Task<> AuthClient::initialize()
         }
     }
     m_initialized = true;
-    m_events.publish(AuthEvent{AuthEventKind::InitialSession, m_session});
+    m_events.publish(AuthEvent{AuthEventKind::InitialSession, m_session, false});
     m_tick.start();
     Q_EMIT initializationFinished();
 }
@@ -110,7 +110,7 @@ QCoro::Task<> AuthClient::initialized()
         co_await qCoro(this, &AuthClient::initializationFinished);
 }
 
-void AuthClient::setSession(const std::optional<AuthSession>& session, AuthEventKind kind)
+void AuthClient::setSession(const std::optional<AuthSession>& session, AuthEventKind kind, bool revokedByServer)
 {
     m_session = session;
     ++m_sessionGeneration;
@@ -118,7 +118,7 @@ void AuthClient::setSession(const std::optional<AuthSession>& session, AuthEvent
         m_retryAttempt = 0;
     }
     persistSession();
-    m_events.publish(AuthEvent{kind, m_session});
+    m_events.publish(AuthEvent{kind, m_session, revokedByServer});
 }
 
 void AuthClient::persistSession()
@@ -133,7 +133,8 @@ QCoro::Task<std::optional<CodeChallenge>> AuthClient::startCodeFlow(bool recover
 {
     m_codeVerifier = generateCodeVerifier();
     m_codeVerifierForRecovery = recovery;
-    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), m_codeVerifier + (recovery ? kRecoveryMark : QString()));
+    const QString stored = recovery ? m_codeVerifier + kRecoveryMark : m_codeVerifier;
+    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), stored);
     co_return CodeChallenge{codeChallengeFor(m_codeVerifier), QString::fromLatin1(kCodeChallengeMethod)};
 }
 
@@ -270,7 +271,7 @@ QCoro::Task<> AuthClient::runRefresh(std::shared_ptr<QPromise<AuthSession>> prom
         m_refresh.reset();
         if (!error.isTransient() && error.kind() != BackendError::Kind::Client && generation == m_sessionGeneration) {
             qWarning() << "auth: session ended, refresh refused:" << error.text();
-            setSession(std::nullopt, AuthEventKind::SignedOut);
+            setSession(std::nullopt, AuthEventKind::SignedOut, error.code() != QLatin1String("session_expired"));
         }
         promise->setException(std::make_exception_ptr(error));
     }

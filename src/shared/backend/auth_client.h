@@ -78,7 +78,7 @@ Q_SIGNALS:
 private:
     qint64 now() const { return m_nowSeconds(); }
     bool isExpiring(const AuthSession& session) const;
-    void setSession(const std::optional<AuthSession>& session, AuthEventKind kind);
+    void setSession(const std::optional<AuthSession>& session, AuthEventKind kind, bool revokedByServer = false);
     void persistSession();
     QCoro::Task<> runRefresh(std::shared_ptr<QPromise<AuthSession>> promise, QString refreshToken);
     QCoro::Task<std::optional<CodeChallenge>> startCodeFlow(bool recovery);

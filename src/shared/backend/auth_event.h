@@ -20,6 +20,10 @@ struct AuthEvent
 {
     AuthEventKind kind = AuthEventKind::InitialSession;
     std::optional<AuthSession> session;
+    // A signed-out event because the server refused the refresh token for a reason
+    // other than the session's age: it was revoked (a sign-out everywhere, a reused
+    // token, a banned user).
+    bool revokedByServer = false;
 };
 
 const char* authEventKindName(AuthEventKind kind);

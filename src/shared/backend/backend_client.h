@@ -28,6 +28,8 @@ public:
     const BackendConfig& config() const { return m_config; }
     AuthClient& auth() { return *m_auth; }
     RestClient& rest() { return *m_rest; }
+    // The credential store the session lives in; null when there is none.
+    SecretStore* secrets() const { return m_secrets; }
 
     // The process-wide client, or null before start-up made one.
     static BackendClient* instance();
@@ -35,6 +37,7 @@ public:
 
 private:
     BackendConfig m_config;
+    SecretStore* m_secrets;
     HttpTransport* m_transport;
     AuthClient* m_auth;
     std::unique_ptr<RestClient> m_rest;

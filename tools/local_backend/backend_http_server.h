@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+
+#include <functional>
+
+namespace korvane {
+
+struct BackendReply;
+struct BackendRequest;
+
+// The HTTP side: turns Qt's requests into BackendRequest, hands them to the
+// dispatcher and writes its reply. A streaming route takes the socket over instead.
+class BackendHttpServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    using Dispatcher = std::function<BackendReply(const BackendRequest&)>;
+    // Returns true when it took the socket (a long-lived stream).
+    using StreamOpener = std::function<bool(const BackendRequest&, QTcpSocket*)>;
+
+    BackendHttpServer(Dispatcher dispatcher, StreamOpener streamOpener, QObject* parent = nullptr);
+
+    static void writeReply(QTcpSocket* socket, const BackendReply& reply);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    Dispatcher m_dispatcher;
+    StreamOpener m_streamOpener;
+};
+
+} // namespace korvane
