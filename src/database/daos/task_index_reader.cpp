@@ -14,9 +14,14 @@ const QString kIsVisible = QStringLiteral("deleted_at IS NULL AND +is_archived =
 QHash<QString, TaskStamp> TaskIndexReader::visibleTaskStamps()
 {
     QHash<QString, TaskStamp> stamps;
-    m_db.customSelect(QStringLiteral("SELECT id, updated_at, revision FROM tasks WHERE ") + kIsVisible, {},
-                      [&stamps](const Statement& statement) {
-                          stamps.insert(statement.text(0), {statement.integer(1), statement.integer(2)});
+    m_db.customSelect(QStringLiteral("SELECT id, updated_at, revision, is_completed, priority, sort_order, due_date, "
+                                     "deadline, reminder_at FROM tasks WHERE ")
+                          + kIsVisible,
+                      {}, [&stamps](const Statement& statement) {
+                          quint64 hash = 1469598103934665603ull;
+                          for (int column = 2; column <= 8; ++column)
+                              hash = (hash ^ quint64(statement.integer(column))) * 1099511628211ull;
+                          stamps.insert(statement.text(0), {statement.integer(1), hash});
                       });
     return stamps;
 }

@@ -11,12 +11,13 @@ namespace korvane {
 
 class KorvaneDatabase;
 
-// What tells that a stored task changed: every write stamps updated_at, and the
-// server bumps the revision.
+// What tells that a stored task changed: every write stamps updated_at, the server
+// bumps the revision, and the columns that change most often are folded in too, so
+// two quick writes within one millisecond are still told apart.
 struct TaskStamp
 {
     qint64 updatedAtMillis = 0;
-    qint64 revision = 0;
+    quint64 columnsHash = 0;
     bool operator==(const TaskStamp&) const = default;
 };
 
