@@ -165,7 +165,8 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
                 rows.append(rowFor(change));
             body = rows;
         }
-        co_await call({RestCall::Method::Post, table, QString(), jsonText(body), QString::fromUtf8("resolution=merge-duplicates")});
+        RestCall upsert{RestCall::Method::Post, table, QString(), jsonText(body), QString::fromUtf8("resolution=merge-duplicates")};
+        co_await call(std::move(upsert));
         break;
     }
     case CrudEntry::Op::Patch:
@@ -174,7 +175,8 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
             row.remove(QString::fromUtf8("id"));
             if (row.isEmpty())
                 continue;
-            co_await call({RestCall::Method::Patch, table, postgrestEqFilter(QString::fromUtf8("id"), change.id), jsonText(row), QString()});
+            RestCall update{RestCall::Method::Patch, table, postgrestEqFilter(QString::fromUtf8("id"), change.id), jsonText(row), QString()};
+            co_await call(std::move(update));
         }
         break;
     case CrudEntry::Op::Delete: {
@@ -183,7 +185,8 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
             ids << change.id;
         const QString filter = ids.size() == 1 ? postgrestEqFilter(QString::fromUtf8("id"), ids.first())
                                                : postgrestInFilter(QString::fromUtf8("id"), ids);
-        co_await call({RestCall::Method::Delete, table, filter, QByteArray(), QString()});
+        RestCall remove{RestCall::Method::Delete, table, filter, QByteArray(), QString()};
+        co_await call(std::move(remove));
         break;
     }
     }
@@ -241,9 +244,10 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     parameters.insert(QString::fromUtf8("p_fields"), merged.toJson());
     std::optional<RestRefusal> refusal;
     RestAnswer answer;
+    RestCall patchCall{RestCall::Method::Post, QString::fromUtf8("rpc/apply_task_patch"), QString(),
+                       parameters.toJson().toUtf8(), QString()};
     try {
-        answer = co_await call({RestCall::Method::Post, QString::fromUtf8("rpc/apply_task_patch"), QString(),
-                                parameters.toJson().toUtf8(), QString()});
+        answer = co_await call(std::move(patchCall));
     } catch (const RestRefusal& error) {
         refusal = error;
     }
