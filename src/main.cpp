@@ -1,21 +1,21 @@
-#include "shared/theme/app_theme.h"
 #include "app/app_window.h"
-#include "app/auth_gateway.h"
+#include "app/backend_auth_gateway.h"
 #include "app/korvane_app.h"
+#include "app/power_sync_connection.h"
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
-#include "features/shell/application/single_instance_guard.h"
 #include "database/sync/sync_client.h"
+#include "features/auth/application/backend_startup.h"
+#include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
-#include "shared/util/best_effort.h"
+#include "shared/theme/app_theme.h"
 #include "shared/util/user_facing_error.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <ctime>
 
@@ -76,6 +76,21 @@ int main(int argc, char* argv[])
 
     applyAppTheme(AppBrightness::Dark, std::nullopt);
 
+    std::unique_ptr<BackendRuntime> backend;
+    try {
+        backend = BackendRuntime::start();
+    } catch (const std::exception& error) {
+        qCritical() << "start-up: cannot set up the backend client:" << error.what();
+        showStartupFailure(QStringLiteral("Не удалось подключиться к серверу Korvane: адрес сервера задан неверно. "
+                                          "Подробности записаны в журнал."));
+        return 1;
+    }
+    if (!backend) {
+        qCritical() << "start-up: a backend client was already set up in this process";
+        showStartupFailure(QStringLiteral("Не удалось запустить Korvane. Подробности записаны в журнал."));
+        return 1;
+    }
+
     std::unique_ptr<SyncDatabase> syncDatabase;
     std::unique_ptr<QueryConnection> connection;
     std::unique_ptr<KorvaneDatabase> database;
@@ -100,11 +115,13 @@ int main(int argc, char* argv[])
     scope.overrideWithValue(powerSyncProvider, &syncClient);
     scope.overrideWithValue(databaseProvider, database.get());
 
-    FixedAuthGateway auth;
-    KorvaneApp korvane(scope, auth, nullptr);
+    BackendAuthGateway auth(scope, backend->client());
+    PowerSyncConnection sync(syncClient, scope);
+    KorvaneApp korvane(scope, auth, &sync);
     QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
     korvane.window().show();
     if (!start.link.isEmpty())
         korvane.openExternalLink(start.link);
+    // The update check runs after the first frame; it is not part of this build yet.
     return QApplication::exec();
 }

@@ -12,7 +12,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "shared/providers/database_providers.h"
-#include "shell_sample_data.h"
+#include "app/shell_sample_data.h"
 #include "support/database_fixture.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
 {
-    test::insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
     EXPECT_FALSE(app->window().isShowingShell());
     EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("signInForm")), nullptr);
 
@@ -95,7 +95,7 @@ TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
 
 TEST_F(KorvaneAppTest, RenameShortcutOnAProjectPageOpensTheSidebarField)
 {
-    const auto data = test::insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    const auto data = insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
     signIn();
     app->window().show();
     QCoreApplication::processEvents();
@@ -139,7 +139,7 @@ TEST_F(KorvaneAppTest, MouseBackAndForwardWalkTheHistory)
 
 TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
 {
-    test::insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
     signIn();
     const QList<TaskEntry> open = db().select(db().tasks(), QStringLiteral("ORDER BY title"));
     ASSERT_GE(open.size(), 3);

@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <QString>
 
-namespace korvane::test {
+namespace korvane {
 
-// A small signed-in workspace: projects (two favourites), a favourite label and
+// Sample content for previews and tests: a small signed-in workspace: projects (two favourites), a favourite label and
 // tasks due today, overdue, later and undated.
 struct ShellSampleData
 {
@@ -17,4 +17,4 @@ struct ShellSampleData
 
 ShellSampleData insertShellSampleData(KorvaneDatabase& db, const QString& userId, const QDateTime& now);
 
-} // namespace korvane::test
+} // namespace korvane

@@ -1,4 +1,4 @@
-#include "shell_sample_data.h"
+#include "app/shell_sample_data.h"
 
 #include "database/daos/label_dao.h"
 #include "database/daos/project_dao.h"
@@ -8,7 +8,7 @@
 
 #include <QUuid>
 
-namespace korvane::test {
+namespace korvane {
 
 namespace {
 
@@ -50,4 +50,4 @@ ShellSampleData insertShellSampleData(KorvaneDatabase& db, const QString& userId
     return data;
 }
 
-} // namespace korvane::test
+} // namespace korvane
