@@ -3,6 +3,7 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/shell_icon.h"
+#include "features/shell/presentation/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -197,7 +198,7 @@ BrowseScreen::BrowseScreen(ShellNavData& data, ShellActions actions, Sources sou
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(thinScrollAreaStyle());
     m_content = new QWidget(scroll);
     m_list = new QVBoxLayout(m_content);
     m_list->setContentsMargins(12, 12, 12, 24);

@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
+#include "features/shell/presentation/thin_scroll_area_style.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -162,12 +163,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                                         "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                                         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
-                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                              .arg(AppColors::border().name()));
+    scroll->setStyleSheet(thinScrollAreaStyle());
     auto* content = new QWidget(scroll);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 4, 8, 4);
