@@ -101,7 +101,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
-                                 QDateTime::currentDateTime(), this);
+                                 QDateTime::currentDateTime(), false, this);
     auto* shell = new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
     m_window = std::make_unique<AppWindow>(shell);
 
@@ -116,6 +116,8 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     filterHooks.forward = [this] { navigateForward(); };
     qApp->installEventFilter(new ShellShortcutFilter(m_window.get(), filterHooks, this));
 
+    // The counts and projects load once the window has been painted.
+    connect(m_window.get(), &AppWindow::firstFramePainted, m_navData, &ShellNavData::startWatching);
     connect(m_router, &AppRouter::locationChanged, this, &KorvaneApp::onLocationChanged);
     connect(&m_auth, &AuthGateway::changed, this, &KorvaneApp::onAuthChanged);
     if (m_options.runSideJobs)
@@ -242,6 +244,11 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
+}
+
+void KorvaneApp::startNavigationData()
+{
+    m_navData->startWatching();
 }
 
 void KorvaneApp::showMessage(const QString& message)

@@ -62,6 +62,9 @@ public:
     void openExternalLink(const QString& link);
     void triggerShortcut(ShellIntent intent);
     void showMessage(const QString& message);
+    // Loads the sidebar's counts and projects now instead of after the first frame
+    // (for a window whose content is shown elsewhere).
+    void startNavigationData();
 
 private:
     ShellActions buildActions();

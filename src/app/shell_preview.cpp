@@ -37,6 +37,7 @@ ShellPreview::ShellPreview(const QString& location, QWidget* parent)
     options.runSideJobs = false;
     m_parts->app = std::make_unique<KorvaneApp>(m_parts->scope, m_parts->auth, nullptr, options);
     m_parts->app->router().go(location);
+    m_parts->app->startNavigationData();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_parts->app->window().takeCentralWidget());

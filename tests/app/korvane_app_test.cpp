@@ -60,7 +60,9 @@ TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
     signIn();
     EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
     EXPECT_TRUE(app->window().isShowingShell());
-    QCoreApplication::processEvents(); // live counts arrive
+    EXPECT_FALSE(row(QStringLiteral("/today"))->item().count.has_value()); // nothing read before the first frame
+    app->window().show();
+    QTest::qWaitFor([&] { return row(QStringLiteral("/today"))->item().count.has_value(); }, 2000);
     ASSERT_NE(row(QStringLiteral("/today")), nullptr);
     EXPECT_TRUE(row(QStringLiteral("/today"))->isSelected());
     EXPECT_EQ(row(QStringLiteral("/today"))->item().count, 3); // two today, one overdue
@@ -97,6 +99,7 @@ TEST_F(KorvaneAppTest, RenameShortcutOnAProjectPageOpensTheSidebarField)
 {
     const auto data = insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
     signIn();
+    app->startNavigationData();
     app->window().show();
     QCoreApplication::processEvents();
     app->router().go(QStringLiteral("/projects/") + data.homeProjectId + QStringLiteral("/guest"));

@@ -41,21 +41,30 @@ QSet<QString> parseFavoriteLabelIds(const std::optional<QString>& text)
 }
 
 ShellNavData::ShellNavData(KorvaneDatabase& database, const std::optional<QString>& userId, const QDateTime& now,
-                           QObject* parent)
+                           bool watchNow, QObject* parent)
     : QObject(parent)
     , m_database(database)
     , m_userId(userId)
+    , m_now(now)
 {
-    TaskDao& tasks = database.taskDao();
+    if (watchNow)
+        startWatching();
+}
+
+void ShellNavData::startWatching()
+{
+    if (isWatching())
+        return;
+    TaskDao& tasks = m_database.taskDao();
     m_inbox = tasks.watchInbox();
-    m_today = tasks.watchToday(now);
-    m_overdue = tasks.watchOverdue(now);
-    m_upcoming = tasks.watchUpcoming(now);
-    if (userId)
-        m_assigned = tasks.watchAssignedTo(*userId);
-    m_projects = database.projectDao().watchActiveProjects();
-    m_labels = database.labelDao().watchLabels();
-    m_favoriteLabels = SettingsRepository(database).watchValue(QStringLiteral("favorite_labels"));
+    m_today = tasks.watchToday(m_now);
+    m_overdue = tasks.watchOverdue(m_now);
+    m_upcoming = tasks.watchUpcoming(m_now);
+    if (m_userId)
+        m_assigned = tasks.watchAssignedTo(*m_userId);
+    m_projects = m_database.projectDao().watchActiveProjects();
+    m_labels = m_database.labelDao().watchLabels();
+    m_favoriteLabels = SettingsRepository(m_database).watchValue(QStringLiteral("favorite_labels"));
     track(m_inbox);
     track(m_today);
     track(m_overdue);
@@ -77,7 +86,7 @@ void ShellNavData::setUserId(const std::optional<QString>& userId)
     if (m_assigned)
         disconnect(m_assigned.get(), nullptr, this, nullptr);
     m_assigned.reset();
-    if (userId) {
+    if (userId && isWatching()) {
         m_assigned = m_database.taskDao().watchAssignedTo(*userId);
         track(m_assigned);
     }
@@ -102,6 +111,8 @@ std::optional<int> ShellNavData::upcomingCount() const
 
 std::optional<int> ShellNavData::assignedCount() const
 {
+    if (!isWatching())
+        return std::nullopt;
     // Signed out there is nobody to assign to: an empty list.
     return m_assigned ? countOf(m_assigned) : std::optional<int>(0);
 }
@@ -127,7 +138,7 @@ QList<LabelEntry> ShellNavData::labels() const
 
 QSet<QString> ShellNavData::favoriteLabelIds() const
 {
-    if (!m_favoriteLabels->value().hasData())
+    if (!m_favoriteLabels || !m_favoriteLabels->value().hasData())
         return {};
     return parseFavoriteLabelIds(m_favoriteLabels->value().value());
 }

@@ -23,8 +23,13 @@ class ShellNavData : public QObject
     Q_OBJECT
 
 public:
+    // With `watchNow` false nothing is read until startWatching(): the window paints
+    // its first frame before the lists are loaded.
     ShellNavData(KorvaneDatabase& database, const std::optional<QString>& userId, const QDateTime& now,
-                 QObject* parent = nullptr);
+                 bool watchNow = true, QObject* parent = nullptr);
+
+    void startWatching();
+    bool isWatching() const { return static_cast<bool>(m_inbox); }
     ~ShellNavData() override;
 
     // None while the list loads or after it failed.
@@ -50,6 +55,7 @@ Q_SIGNALS:
 private:
     KorvaneDatabase& m_database;
     std::optional<QString> m_userId;
+    QDateTime m_now;
 
     template<typename T>
     void track(const std::shared_ptr<LiveQuery<T>>& query);
