@@ -1,6 +1,7 @@
-// Cold start of the main window on a file of 10,000 tasks: opening the database,
-// building the window with the shell on the Today location and painting its first
-// frame, next to a bare QWidget window's first frame in the same run.
+// Cold start of the main window on a file of 10,000 tasks, to the first painted
+// frame of the shell on the Today location: as a whole process next to a process
+// that opens one bare QWidget window (their ratio is the figure to watch), and
+// in-process from opening the database.
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
@@ -14,7 +15,10 @@
 #include "shared/theme/app_theme.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,6 +144,32 @@ void BM_BareWindowFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareWindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs the start probe next to this benchmark and times it from launch to exit.
+void runProbe(benchmark::State& state, const QStringList& arguments)
+{
+    const QString probe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvane_start_probe"));
+    for (auto _ : state) {
+        QProcess process;
+        process.start(probe, arguments);
+        if (!process.waitForFinished(30'000) || process.exitCode() != 0) {
+            state.SkipWithError("the start probe failed");
+            return;
+        }
+    }
+}
+
+void BM_ProcessShellFirstFrameOnToday(benchmark::State& state)
+{
+    runProbe(state, {QStringLiteral("shell"), startFile().path()});
+}
+BENCHMARK(BM_ProcessShellFirstFrameOnToday)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessBareWindowFirstFrame(benchmark::State& state)
+{
+    runProbe(state, {QStringLiteral("bare")});
+}
+BENCHMARK(BM_ProcessBareWindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
