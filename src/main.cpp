@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
+#include <QPalette>
 
 #include <ctime>
 
@@ -74,7 +75,9 @@ int main(int argc, char* argv[])
     if (!guard.claim(start.link))
         return 0;
 
-    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    // Before our own theme replaces it: the desktop's palette says whether it is dark.
+    const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
 
     std::unique_ptr<BackendRuntime> backend;
     try {
@@ -117,7 +120,9 @@ int main(int argc, char* argv[])
 
     BackendAuthGateway auth(scope, backend->client());
     PowerSyncConnection sync(syncClient, scope);
-    KorvaneApp korvane(scope, auth, &sync);
+    KorvaneAppOptions options;
+    options.systemPrefersDark = systemPrefersDark;
+    KorvaneApp korvane(scope, auth, &sync, options);
     QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
     korvane.window().show();
     if (!start.link.isEmpty())

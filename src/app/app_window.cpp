@@ -38,6 +38,17 @@ void AppWindow::showShell()
     }
 }
 
+void AppWindow::replaceShell(AppShell* shell)
+{
+    const bool showing = isShowingShell();
+    m_stack->addWidget(shell);
+    m_stack->removeWidget(m_shell);
+    m_shell->deleteLater();
+    m_shell = shell;
+    if (showing)
+        m_stack->setCurrentWidget(shell);
+}
+
 bool AppWindow::isShowingShell() const
 {
     return m_stack->currentWidget() == m_shell;

@@ -21,6 +21,8 @@ public:
     // Shows a page outside the shell; takes it and deletes the one before.
     void showOutside(QWidget* page);
     void showShell();
+    // Puts a new shell in place of the current one, which is deleted.
+    void replaceShell(AppShell* shell);
     bool isShowingShell() const;
 
 Q_SIGNALS:

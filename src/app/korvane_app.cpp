@@ -12,6 +12,7 @@
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
+#include "shared/theme/app_theme.h"
 #include "features/shell/application/app_root_state.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/mobile_nav_history.h"
@@ -102,8 +103,17 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
                                  QDateTime::currentDateTime(), false, this);
-    auto* shell = new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
-    m_window = std::make_unique<AppWindow>(shell);
+    if (m_options.followThemeSettings)
+        applyThemeFromSettings();
+    m_window = std::make_unique<AppWindow>(buildShell());
+    if (m_options.followThemeSettings) {
+        const auto settings = m_scope.read(appSettingsProvider);
+        const auto accent = m_scope.read(accentColorProvider);
+        connect(settings.get(), &LiveQueryBase::changed, this, &KorvaneApp::applyThemeFromSettings);
+        connect(accent.get(), &LiveQueryBase::changed, this, &KorvaneApp::applyThemeFromSettings);
+        m_watches.push_back(settings);
+        m_watches.push_back(accent);
+    }
 
     ShellShortcutFilter::Hooks filterHooks;
     const auto bindings = m_scope.read(shortcutBindingsProvider);
@@ -176,7 +186,7 @@ void KorvaneApp::startRootState()
                 m_rootState->onAllTasks(all->value().value());
         });
         connect(projects.get(), &LiveQueryBase::changed, this, [this] { m_rootState->onProjectsChanged(); });
-        m_watches = {settings, today, overdue, all, projects};
+        m_watches.insert(m_watches.end(), {settings, today, overdue, all, projects});
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         switch (state) {
@@ -194,6 +204,35 @@ void KorvaneApp::startRootState()
             break;
         }
     });
+}
+
+AppShell* KorvaneApp::buildShell()
+{
+    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
+}
+
+void KorvaneApp::applyThemeFromSettings()
+{
+    const auto live = m_scope.read(appSettingsProvider);
+    // Read directly until the watched value arrives, so the first frame has the right theme.
+    const AppSettings settings = live->value().hasData() ? live->value().value() : SettingsRepository(m_db).readSettings();
+    const std::optional<AccentColor> accent = currentAccent(*m_scope.read(accentColorProvider));
+    const bool dark = settings.themeMode == AppThemeMode::Dark
+        || (settings.themeMode == AppThemeMode::System && m_options.systemPrefersDark);
+    // Brightness and accent key the whole view: either change builds the screens anew.
+    const QString key = (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QLatin1Char('#')
+        + QString::number(accent ? accent->argb() : 0);
+    if (key == m_themeKey)
+        return;
+    const bool rebuild = !m_themeKey.isEmpty() && m_window;
+    m_themeKey = key;
+    applyAppTheme(dark ? AppBrightness::Dark : AppBrightness::Light,
+                  accent ? std::optional<QColor>(QColor::fromRgba(accent->argb())) : std::nullopt);
+    if (!rebuild)
+        return;
+    m_window->replaceShell(buildShell());
+    m_shownLocation.clear();
+    onLocationChanged();
 }
 
 ShellActions KorvaneApp::buildActions()

@@ -39,6 +39,10 @@ struct KorvaneAppOptions
     QString webAppBaseUrl = QStringLiteral("https://app.korvane.app");
     // Off in benchmarks and screenshots: no timers, no side jobs.
     bool runSideJobs = true;
+    // Whether the desktop asks for a dark theme, for the "system" theme mode.
+    bool systemPrefersDark = true;
+    // Off where the caller applies its own theme (the screenshot tool).
+    bool followThemeSettings = true;
 };
 
 // The root of the main window: router, root state, shell and window, wired to the
@@ -76,6 +80,8 @@ private:
     void navigateBack();
     void navigateForward();
     void runTaskShortcut(ShellIntent intent);
+    void applyThemeFromSettings();
+    AppShell* buildShell();
     TaskController& tasks() const;
 
     ProviderScope& m_scope;
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<AppWindow> m_window;
     std::unique_ptr<AppRootState> m_rootState;
     QString m_shownLocation;
+    QString m_themeKey;
     bool m_rootListsStarted = false;
     std::vector<std::shared_ptr<QObject>> m_watches;
 };

@@ -35,6 +35,7 @@ ShellPreview::ShellPreview(const QString& location, QWidget* parent)
     m_parts->auth.setUser(SignedInUser{userId, QStringLiteral("anna@example.ru")});
     KorvaneAppOptions options;
     options.runSideJobs = false;
+    options.followThemeSettings = false;
     m_parts->app = std::make_unique<KorvaneApp>(m_parts->scope, m_parts->auth, nullptr, options);
     m_parts->app->router().go(location);
     m_parts->app->startNavigationData();

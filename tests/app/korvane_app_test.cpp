@@ -8,6 +8,8 @@
 #include "features/shell/presentation/desktop_sidebar.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
 #include "database/daos/task_dao.h"
+#include "features/settings/application/settings_repository.h"
+#include "shared/theme/app_colors.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
@@ -138,6 +140,27 @@ TEST_F(KorvaneAppTest, MouseBackAndForwardWalkTheHistory)
     QTest::mousePress(target, Qt::ForwardButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(router.location(), QStringLiteral("/inbox"));
+}
+
+TEST_F(KorvaneAppTest, AThemeChangeRebuildsTheScreensAndKeepsTheLocation)
+{
+    signIn();
+    SettingsRepository(db()).setThemeMode(AppThemeMode::Dark);
+    QCoreApplication::processEvents();
+    app->router().go(QStringLiteral("/inbox"));
+    AppShell* before = app->window().shell();
+    SettingsRepository(db()).setThemeMode(AppThemeMode::Light);
+    QTest::qWaitFor([&] { return app->window().shell() != before; }, 2000);
+    EXPECT_NE(app->window().shell(), before);
+    EXPECT_FALSE(AppColors::isDark());
+    EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
+    EXPECT_TRUE(app->window().isShowingShell());
+
+    before = app->window().shell();
+    SettingsRepository(db()).setSyncPaused(true); // not a theme change
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->window().shell(), before);
 }
 
 TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
