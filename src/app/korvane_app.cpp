@@ -13,7 +13,15 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/theme/app_theme.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/auth/application/auth_session_guard.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/application/notification_service_provider.h"
 #include "features/shell/application/app_root_state.h"
+#include "features/sync/application/live_sync_status.h"
+#include "features/sync/application/sync_providers.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_list_providers.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/mobile_nav_history.h"
 #include "features/shell/application/shell_nav_data.h"
@@ -155,6 +163,12 @@ void KorvaneApp::startRootState()
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
+    jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
+    jobs.cancelTaskReminder = [this](const QString& id) { m_scope.read(notificationServiceProvider)->cancelTaskReminder(id); };
+    jobs.ensureNotificationPermissions = [this] { m_scope.read(notificationServiceProvider)->ensurePermissions(); };
+    // Without a backend client (tests, previews) reading the guard fails; the job is then skipped.
+    jobs.startSessionGuard = [this] { m_scope.read(authSessionGuardProvider)->start(); };
+    jobs.restoreSessionIfNeeded = [this] { m_scope.read(authSessionGuardProvider)->restoreIfNeeded(); };
     m_rootState = std::make_unique<AppRootState>(m_clock, m_sync, jobs);
     const auto user = m_auth.currentUser();
     m_rootState->setCurrentUser(user ? std::optional<QString>(user->id) : std::nullopt);
@@ -186,7 +200,9 @@ void KorvaneApp::startRootState()
                 m_rootState->onAllTasks(all->value().value());
         });
         connect(projects.get(), &LiveQueryBase::changed, this, [this] { m_rootState->onProjectsChanged(); });
-        m_watches.insert(m_watches.end(), {settings, today, overdue, all, projects});
+        const auto syncStatus = m_scope.read(syncStatusProvider);
+        connect(syncStatus.get(), &LiveSyncStatus::changed, this, [this] { m_rootState->onSyncStatus(); });
+        m_watches.insert(m_watches.end(), {settings, today, overdue, all, projects, syncStatus});
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         switch (state) {
