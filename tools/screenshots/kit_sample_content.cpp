@@ -8,6 +8,7 @@
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/skeleton_project_card.h"
@@ -25,17 +26,7 @@ namespace {
 
 QWidget* scrollingPage(QWidget* column)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 48, 24, 48);
-    column->setMaximumWidth(760);
-    centring->addWidget(column, 1, Qt::AlignTop);
-    scroll->setWidget(page);
-    return scroll;
+    return makeCentredScrollPage(column, 760);
 }
 
 void addHeading(QVBoxLayout* column, const QString& text)

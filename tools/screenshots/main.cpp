@@ -27,10 +27,19 @@ public:
     std::unique_ptr<QObject> startOneShot(int, std::function<void()>) override { return std::make_unique<QObject>(); }
 };
 
+// The offscreen platform warns about every window size limit; the pictures do not care.
+void quietOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(quietOffscreenNoise);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

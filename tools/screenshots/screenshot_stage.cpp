@@ -12,9 +12,8 @@ ScreenshotStage::ScreenshotStage(QSize size)
     : m_window(new QWidget)
     , m_layout(new QVBoxLayout(m_window))
 {
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_window->setFixedSize(size);
+    m_window->resize(size);
     m_window->show();
 }
 
@@ -37,7 +36,7 @@ void ScreenshotStage::growToContent()
     QWidget* page = scroll->widget();
     const int width = scroll->viewport()->width();
     const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
-    m_window->setFixedHeight(std::clamp(height, m_window->height(), 8000));
+    m_window->resize(m_window->width(), std::clamp(height, m_window->height(), 8000));
 }
 
 QImage ScreenshotStage::render()

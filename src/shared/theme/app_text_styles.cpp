@@ -4,7 +4,7 @@ namespace korvane {
 
 namespace {
 
-struct StyleSpec
+struct StyleValues
 {
     AppColorToken color;
     int size;
@@ -14,7 +14,7 @@ struct StyleSpec
     bool struckThrough;
 };
 
-StyleSpec specOf(AppTextStyleName name)
+StyleValues valuesOf(AppTextStyleName name)
 {
     using T = AppColorToken;
     switch (name) {
@@ -37,14 +37,14 @@ StyleSpec specOf(AppTextStyleName name)
 
 AppTextStyle AppTextStyles::of(AppTextStyleName name)
 {
-    const StyleSpec spec = specOf(name);
+    const StyleValues values = valuesOf(name);
     QFont font = baseFont();
-    font.setPixelSize(spec.size);
-    font.setWeight(QFont::Weight(spec.weight));
-    if (spec.letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, spec.letterSpacing);
-    font.setStrikeOut(spec.struckThrough);
-    return AppTextStyle {font, spec.color, spec.height};
+    font.setPixelSize(values.size);
+    font.setWeight(QFont::Weight(values.weight));
+    if (values.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, values.letterSpacing);
+    font.setStrikeOut(values.struckThrough);
+    return AppTextStyle {font, values.color, values.height};
 }
 
 QStringList AppTextStyles::fontFamilies()

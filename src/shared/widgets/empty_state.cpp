@@ -5,8 +5,8 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/empty_state_picture.h"
+#include "shared/widgets/fade.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -58,10 +58,6 @@ EmptyState::EmptyState(const QString& title, const QString& message, const std::
         m_entrance = value.toDouble();
         placeBlock();
     });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        // At rest the block paints directly, not through the fade's off-screen copy.
-        m_block->setGraphicsEffect(nullptr);
-    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
@@ -82,21 +78,14 @@ void EmptyState::showEvent(QShowEvent* event)
         return;
     const int duration = AppMotion::of(AppMotion::kEmptyStateEntranceMs);
     m_animation->stop();
-    if (duration == 0) {
-        m_entrance = 1;
-        m_block->setGraphicsEffect(nullptr);
-        placeBlock();
+    m_entrance = duration == 0 ? 1 : 0;
+    placeBlock();
+    if (duration == 0)
         return;
-    }
-    m_entrance = 0;
-    auto* fade = new QGraphicsOpacityEffect(m_block);
-    m_block->setGraphicsEffect(fade);
-    m_fade = fade;
     m_animation->setDuration(duration);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
-    placeBlock();
     m_animation->start();
 }
 
@@ -112,8 +101,7 @@ void EmptyState::placeBlock()
     const int height = std::min(this->height(), heightForWidth(width));
     const int shift = int(std::round((1 - m_entrance) * kRise));
     m_block->setGeometry((this->width() - width) / 2, (this->height() - height) / 2 + shift, width, height);
-    if (m_fade)
-        m_fade->setOpacity(m_entrance);
+    setFadeOpacity(m_block, m_entrance);
 }
 
 } // namespace korvane

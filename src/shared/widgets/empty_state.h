@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 namespace korvane {
@@ -44,7 +42,6 @@ private:
     QWidget* m_block;
     AppButton* m_button = nullptr;
     QVariantAnimation* m_animation;
-    QPointer<QGraphicsOpacityEffect> m_fade;
     double m_entrance = 1;
 };
 

@@ -3,24 +3,17 @@
 #include "shared/widgets/picker_thumb.h"
 
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace korvane {
 
 HueSlider::HueSlider(QWidget* parent)
-    : QWidget(parent)
+    : HsvPickerControl(parent)
 {
     setObjectName(QStringLiteral("hueSlider"));
     setFixedHeight(24);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-}
-
-void HueSlider::setColor(const HsvColor& color)
-{
-    m_color = color;
-    update();
 }
 
 QRectF HueSlider::trackRect() const
@@ -31,7 +24,7 @@ QRectF HueSlider::trackRect() const
 QPointF HueSlider::thumbCentre() const
 {
     const QRectF track = trackRect();
-    return {track.left() + m_color.hue / 360.0 * track.width(), track.center().y()};
+    return {track.left() + color().hue / 360.0 * track.width(), track.center().y()};
 }
 
 void HueSlider::paintEvent(QPaintEvent*)
@@ -46,26 +39,14 @@ void HueSlider::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(rainbow);
     painter.drawRoundedRect(track, 9, 9);
-    paintPickerThumb(painter, thumbCentre(), HsvColor {m_color.hue, 1, 1, 1}.toColor());
+    paintPickerThumb(painter, thumbCentre(), HsvColor {color().hue, 1, 1, 1}.toColor());
 }
 
-void HueSlider::pickAt(double x)
+HsvColor HueSlider::colorAt(const QPointF& point) const
 {
     const QRectF track = trackRect();
-    const double fraction = std::clamp((x - track.left()) / track.width(), 0.0, 1.0);
-    Q_EMIT colorPicked(m_color.withHue(std::clamp(fraction * 360.0, 0.0, kMaxHue)));
-}
-
-void HueSlider::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        pickAt(event->position().x());
-}
-
-void HueSlider::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        pickAt(event->position().x());
+    const double fraction = std::clamp((point.x() - track.left()) / track.width(), 0.0, 1.0);
+    return color().withHue(std::clamp(fraction * 360.0, 0.0, kMaxHue));
 }
 
 } // namespace korvane

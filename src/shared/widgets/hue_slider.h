@@ -1,15 +1,12 @@
 #pragma once
 
-#include "shared/widgets/hsv_color.h"
-
-#include <QWidget>
+#include "shared/widgets/hsv_picker_control.h"
 
 namespace korvane {
 
-// The picker's rainbow track. A press or drag reports the colour with the hue under the
-// pointer through colorPicked. The thumb may overhang the track's ends, so the widget
-// keeps half a thumb of room on each side.
-class HueSlider : public QWidget
+// The picker's rainbow track of hues. The thumb may overhang the track's ends, so the
+// widget keeps half a thumb of room on each side.
+class HueSlider : public HsvPickerControl
 {
     Q_OBJECT
 
@@ -19,23 +16,13 @@ public:
 
     explicit HueSlider(QWidget* parent = nullptr);
 
-    void setColor(const HsvColor& color);
     QRectF trackRect() const;
     QPointF thumbCentre() const;
     QSize sizeHint() const override { return {320, 24}; }
 
-Q_SIGNALS:
-    void colorPicked(const HsvColor& color);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    void pickAt(double x);
-
-    HsvColor m_color;
+    HsvColor colorAt(const QPointF& point) const override;
 };
 
 } // namespace korvane

@@ -1,12 +1,13 @@
 #include "shared/widgets/modal_layer.h"
 
 #include "shared/theme/app_motion.h"
+#include "shared/widgets/fade.h"
 #include "shared/widgets/modal_panel.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/overlay_registry.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
@@ -52,7 +53,7 @@ ModalLayer::ModalLayer(QWidget* window, const ModalLayerOptions& options)
     , m_panel(new ModalPanel(options.presentation == ModalPresentation::Sheet,
                              options.presentation == ModalPresentation::Sheet && options.showDragHandle,
                              options.background.value_or(AppColorToken::BgElevated), this))
-    , m_scroll(new QScrollArea(m_panel))
+    , m_scroll(makePlainScrollArea(m_panel))
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("modalLayer"));
@@ -72,10 +73,7 @@ void ModalLayer::install(QWidget* content)
     const int top = sheet ? (options.showDragHandle ? kDragHandleZone : 0) : kDialogTopSpace;
     panelLayout->setContentsMargins(0, top, 0, 0);
     panelLayout->addWidget(m_scroll);
-    m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
     // The panel paints the fill; QScrollArea turns background filling on for both.
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -93,6 +91,7 @@ void ModalLayer::install(QWidget* content)
         update();
     });
     OverlayRegistry::instance().add(m_route);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
 
     window->installEventFilter(this);
     setGeometry(window->rect());
@@ -113,6 +112,14 @@ void ModalLayer::install(QWidget* content)
     } else {
         animateTo(1, AppMotion::of(kDialogFadeMs), QEasingCurve::OutCubic);
     }
+}
+
+ModalLayer::~ModalLayer()
+{
+    // A window closing under an open modal still answers its caller, with none.
+    m_closing = true;
+    if (!m_route->isClosed())
+        m_route->dismiss();
 }
 
 QWidget* ModalLayer::panel() const
@@ -157,16 +164,8 @@ void ModalLayer::layoutPanel()
         const int hidden = int(std::round((1 - m_progress) * box.height()));
         box.translate(0, hidden + m_dragOffset);
         m_panel->setGraphicsEffect(nullptr);
-    } else if (m_progress < 1) {
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_panel->graphicsEffect());
-        if (!fade) {
-            fade = new QGraphicsOpacityEffect(m_panel);
-            m_panel->setGraphicsEffect(fade);
-        }
-        fade->setOpacity(m_progress);
     } else {
-        // Fully shown: paint directly, not through the effect's off-screen copy.
-        m_panel->setGraphicsEffect(nullptr);
+        setFadeOpacity(m_panel, m_progress);
     }
     m_panel->setGeometry(box);
 }
@@ -205,6 +204,25 @@ void ModalLayer::onCloseRequested()
     } else {
         animateTo(0, AppMotion::of(kDialogFadeMs), QEasingCurve::InCubic);
     }
+}
+
+void ModalLayer::keepFocusInside(QWidget* now)
+{
+    // Tab must not wander behind the barrier. Only the top-most layer of its window
+    // pulls focus back; popups (menus, tool tips) live in their own windows.
+    if (m_closing || !now || now->window() != window() || now == this || isAncestorOf(now))
+        return;
+    const auto layers = parentWidget()->findChildren<ModalLayer*>(Qt::FindDirectChildrenOnly);
+    for (ModalLayer* other : layers) {
+        if (other != this && !other->m_closing && other->isAncestorOf(now))
+            return;
+    }
+    if (!layers.isEmpty() && layers.last() != this)
+        return;
+    if (QWidget* target = firstFocusable(m_content))
+        target->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::TabFocusReason);
 }
 
 void ModalLayer::onDragMoved(int offset)

@@ -51,6 +51,8 @@ public:
     static ModalRoute* open(QWidget* context, const std::function<QWidget*(ModalRoute&)>& builder,
                             const ModalLayerOptions& options);
 
+    ~ModalLayer() override;
+
     ModalPresentation presentation() const { return m_options.presentation; }
     QWidget* panel() const;
     QWidget* content() const { return m_content; }
@@ -69,6 +71,7 @@ private:
     void animateTo(double target, int durationMs, const QEasingCurve& curve);
     void layoutPanel();
     void onCloseRequested();
+    void keepFocusInside(QWidget* now);
     void onDragMoved(int offset);
     void onDragReleased(int offset, double velocity);
     int contentHeightFor(int width) const;

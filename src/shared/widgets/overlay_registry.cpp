@@ -2,6 +2,8 @@
 
 #include "shared/widgets/modal_route.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMenu>
 
 namespace korvane {
@@ -25,7 +27,38 @@ bool belongsTo(QObject* object, QWidget* window)
     return false;
 }
 
+// Notices every menu as it opens, so screens need not register their menus.
+class MenuShowWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                OverlayRegistry::instance().trackMenu(menu);
+        }
+        return false;
+    }
+};
+
+void startWatchingMenus()
+{
+    OverlayRegistry::instance();
+}
+
 } // namespace
+
+// Menus are watched from the application's start, before any overlay opens.
+Q_COREAPP_STARTUP_FUNCTION(startWatchingMenus)
+
+OverlayRegistry::OverlayRegistry()
+{
+    if (qApp)
+        qApp->installEventFilter(new MenuShowWatcher(qApp));
+}
 
 OverlayRegistry& OverlayRegistry::instance()
 {
@@ -42,7 +75,8 @@ void OverlayRegistry::add(ModalRoute* route)
 void OverlayRegistry::trackMenu(QMenu* menu)
 {
     dropGone(m_menus);
-    m_menus.append(menu);
+    if (!m_menus.contains(menu))
+        m_menus.append(menu);
 }
 
 void OverlayRegistry::closeAll(QWidget* window)

@@ -18,13 +18,15 @@ public:
     static OverlayRegistry& instance();
 
     void add(ModalRoute* route);
-    // Menus register themselves while they are shown (call before exec/popup).
+    // Every QMenu is tracked when it is shown; this adds one by hand.
     void trackMenu(QMenu* menu);
     // Closes the overlays of `window` (all windows when null); modals yield no result.
     void closeAll(QWidget* window = nullptr);
     int openCount() const;
 
 private:
+    OverlayRegistry();
+
     QList<QPointer<ModalRoute>> m_routes;
     QList<QPointer<QMenu>> m_menus;
 };

@@ -3,24 +3,17 @@
 #include "shared/widgets/picker_thumb.h"
 
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace korvane {
 
 SaturationValueSquare::SaturationValueSquare(QWidget* parent)
-    : QWidget(parent)
+    : HsvPickerControl(parent)
 {
     setObjectName(QStringLiteral("saturationValueSquare"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setCursor(Qt::CrossCursor);
-}
-
-void SaturationValueSquare::setColor(const HsvColor& color)
-{
-    m_color = color;
-    update();
 }
 
 int SaturationValueSquare::heightForWidth(int width) const
@@ -35,7 +28,7 @@ QSize SaturationValueSquare::sizeHint() const
 
 QPointF SaturationValueSquare::thumbCentre() const
 {
-    return {m_color.saturation * width(), (1 - m_color.value) * height()};
+    return {color().saturation * width(), (1 - color().value) * height()};
 }
 
 const QImage& SaturationValueSquare::gradientImage()
@@ -43,7 +36,7 @@ const QImage& SaturationValueSquare::gradientImage()
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     // Only a new hue or size needs the layers painted again.
-    if (m_gradientHue == m_color.hue && m_gradient.size() == pixels)
+    if (m_gradientHue == color().hue && m_gradient.size() == pixels)
         return m_gradient;
     m_gradient = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_gradient.setDevicePixelRatio(ratio);
@@ -52,13 +45,13 @@ const QImage& SaturationValueSquare::gradientImage()
     const QRectF box(QPointF(0, 0), QSizeF(size()));
     QLinearGradient across(box.topLeft(), box.topRight());
     across.setColorAt(0, Qt::white);
-    across.setColorAt(1, HsvColor {m_color.hue, 1, 1, 1}.toColor());
+    across.setColorAt(1, HsvColor {color().hue, 1, 1, 1}.toColor());
     painter.fillRect(box, across);
     QLinearGradient down(box.topLeft(), box.bottomLeft());
     down.setColorAt(0, QColor(0, 0, 0, 0));
     down.setColorAt(1, QColor(0, 0, 0, 255));
     painter.fillRect(box, down);
-    m_gradientHue = m_color.hue;
+    m_gradientHue = color().hue;
     return m_gradient;
 }
 
@@ -70,26 +63,14 @@ void SaturationValueSquare::paintEvent(QPaintEvent*)
     clip.addRoundedRect(QRectF(rect()), 12, 12);
     painter.setClipPath(clip);
     painter.drawImage(QPointF(0, 0), gradientImage());
-    paintPickerThumb(painter, thumbCentre(), m_color.toColor());
+    paintPickerThumb(painter, thumbCentre(), color().toColor());
 }
 
-void SaturationValueSquare::pickAt(const QPointF& point)
+HsvColor SaturationValueSquare::colorAt(const QPointF& point) const
 {
     const double saturation = std::clamp(point.x() / std::max(1, width()), 0.0, 1.0);
     const double value = 1 - std::clamp(point.y() / std::max(1, height()), 0.0, 1.0);
-    Q_EMIT colorPicked(m_color.withSaturationValue(saturation, value));
-}
-
-void SaturationValueSquare::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        pickAt(event->position());
-}
-
-void SaturationValueSquare::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        pickAt(event->position());
+    return color().withSaturationValue(saturation, value);
 }
 
 } // namespace korvane

@@ -13,11 +13,7 @@ SkeletonProjectCard::SkeletonProjectCard(QWidget* parent)
 void SkeletonProjectCard::paintPlaceholder(QPainter& painter)
 {
     paintBox(painter, QRectF(rect()), 12, true);
-    const QRectF inner = QRectF(rect()).adjusted(12, 12, -12, -12);
-    const double middle = inner.center().y();
-    paintBlock(painter, QRectF(inner.left(), middle - 6, 12, 12), 999);
-    const double left = inner.left() + 12 + 12;
-    paintBlock(painter, QRectF(left, middle - 7, inner.right() - left, 14), 6);
+    paintDotAndBar(painter, QRectF(rect()).adjusted(12, 12, -12, -12), 12, 14);
 }
 
 } // namespace korvane

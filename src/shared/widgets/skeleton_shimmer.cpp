@@ -73,6 +73,14 @@ void SkeletonShimmer::paintBlock(QPainter& painter, const QRectF& box, double ra
     painter.drawRoundedRect(box, r, r);
 }
 
+void SkeletonShimmer::paintDotAndBar(QPainter& painter, const QRectF& inner, double dot, double barHeight)
+{
+    const double middle = inner.center().y();
+    paintBlock(painter, QRectF(inner.left(), middle - dot / 2, dot, dot), 999);
+    const double barLeft = inner.left() + dot + 12;
+    paintBlock(painter, QRectF(barLeft, middle - barHeight / 2, inner.right() - barLeft, barHeight), 6);
+}
+
 void SkeletonShimmer::paintBox(QPainter& painter, const QRectF& box, double radius, bool outlined)
 {
     painter.setPen(outlined ? QPen(AppColors::borderMuted(), 1) : Qt::NoPen);

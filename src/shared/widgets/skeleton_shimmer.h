@@ -29,6 +29,9 @@ protected:
 
     // Filled rounded shapes in the bar colour (surfaceHover).
     static void paintBlock(QPainter& painter, const QRectF& box, double radius);
+    // A round dot at the left of `inner`, 12 of space, and a bar filling the rest, both
+    // centred vertically.
+    static void paintDotAndBar(QPainter& painter, const QRectF& inner, double dot, double barHeight);
     // The placeholder's own box in surface, optionally outlined in borderMuted.
     static void paintBox(QPainter& painter, const QRectF& box, double radius, bool outlined);
 

@@ -5,9 +5,9 @@
 #include "shared/theme/app_shadows.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/fade.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -150,16 +150,7 @@ void SnackBar::place()
     const int rise = int(std::round((1 - m_progress) * kRise));
     const int bottom = window->height() - kMargin + kShadowRoom + rise;
     setGeometry((window->width() - width) / 2, bottom - height, width, height);
-    if (m_progress < 1) {
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-        if (!fade) {
-            fade = new QGraphicsOpacityEffect(this);
-            setGraphicsEffect(fade);
-        }
-        fade->setOpacity(m_progress);
-    } else {
-        setGraphicsEffect(nullptr);
-    }
+    setFadeOpacity(this, m_progress);
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event)

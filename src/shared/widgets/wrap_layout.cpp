@@ -57,24 +57,40 @@ QSize WrapLayout::minimumSize() const
 int WrapLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    int x = area.x();
+    struct Placed
+    {
+        QLayoutItem* item;
+        QRect box;
+    };
+    QList<Placed> row;
     int y = area.y();
     int rowHeight = 0;
+    // Items of one row share its vertical centre, so a 36 px icon button sits level
+    // with 40 px buttons.
+    auto finishRow = [&] {
+        if (apply) {
+            for (const Placed& placed : row)
+                placed.item->setGeometry(placed.box.translated(0, (rowHeight - placed.box.height()) / 2));
+        }
+        row.clear();
+    };
+    int x = area.x();
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
         const int width = std::min(hint.width(), area.width());
         if (x > area.x() && x + width > area.right() + 1) {
+            finishRow();
             x = area.x();
             y += rowHeight + m_gap;
             rowHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), QSize(width, hint.height())));
+        row.append({item, QRect(QPoint(x, y), QSize(width, hint.height()))});
         x += width + m_gap;
         rowHeight = std::max(rowHeight, hint.height());
     }
+    finishRow();
     return y + rowHeight - rect.y() + contentsMargins().bottom();
 }
 

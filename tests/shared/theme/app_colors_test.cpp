@@ -93,8 +93,9 @@ TEST(ParseAccentHexTest, ReadsOnlyOneMarkAndSixDigits)
         SCOPED_TRACE(c.text.value_or(QStringLiteral("<none>")).toStdString());
         const auto parsed = parseAccentHex(c.text);
         ASSERT_EQ(parsed.has_value(), c.expected.has_value());
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(parsed->rgba(), *c.expected);
+        }
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_motion.h"
+#include "shared/widgets/overlay_registry.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,29 @@ protected:
         AppMotion::setReducedOverride(std::nullopt);
         AppMotion::setDesktopReduced(false);
     }
+};
+
+// A shown window of a given size with motion reduced, so overlays open and close at
+// once; every overlay left open is closed after the test.
+class KitWindowFixture : public ThemeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        AppMotion::setReducedOverride(true);
+        window.resize(1280, 800);
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        OverlayRegistry::instance().closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ThemeFixture::TearDown();
+    }
+
+    QWidget window;
 };
 
 inline QString argbHex(const QColor& color)

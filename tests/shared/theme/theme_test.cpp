@@ -1,7 +1,8 @@
 #include "shared/theme/app_shadows.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
-#include "shared/theme/desktop_motion_watcher.h"
+#include "shared/theme/app_theme_controller.h"
+#include "shared/theme/desktop_settings_watcher.h"
 #include "shared/theme/theme_fixture.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -47,18 +48,23 @@ TEST_F(ThemeTest, ReducedMotionCollapsesEveryDuration)
     EXPECT_EQ(AppMotion::of(220), 220);
 }
 
-TEST(DesktopMotionWatcherTest, ReadsGnomeAndKdeSettings)
+TEST(DesktopSettingsWatcherTest, ReadsMotionAndColourSchemeSettings)
 {
     const QString gnome = QStringLiteral("org.gnome.desktop.interface");
     const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
-    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"), false), true);
-    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"),
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"), false), true);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"),
                                                 QVariant::fromValue(QDBusVariant(true))),
               false);
-    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.0), true);
-    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.5), false);
-    EXPECT_EQ(DesktopMotionWatcher::reducedFrom(gnome, QStringLiteral("font-name"), QStringLiteral("Sans")),
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.0), true);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.5), false);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(gnome, QStringLiteral("font-name"), QStringLiteral("Sans")),
               std::nullopt);
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    const QString scheme = QStringLiteral("color-scheme");
+    EXPECT_EQ(DesktopSettingsWatcher::prefersDarkFrom(appearance, scheme, QVariant::fromValue(QDBusVariant(1u))), true);
+    EXPECT_EQ(DesktopSettingsWatcher::prefersDarkFrom(appearance, scheme, 2u), false);
+    EXPECT_EQ(DesktopSettingsWatcher::prefersDarkFrom(appearance, scheme, 0u), std::nullopt);
 }
 
 TEST_F(ThemeTest, ShadowsFollowTheBrightness)
@@ -108,6 +114,31 @@ TEST_F(ThemeTest, SwitchingThemeRestylesAnOpenScreenInPlace)
     // The same widgets, with their state.
     EXPECT_EQ(field->text(), QStringLiteral("Текст"));
     EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST_F(ThemeTest, ControllerReappliesOnlyWhenBrightnessOrAccentChanges)
+{
+    AppThemeController controller;
+    QList<AppBrightness> applied;
+    QObject::connect(&controller, &AppThemeController::themeApplied,
+                     [&applied](AppBrightness brightness) { applied.append(brightness); });
+    controller.setThemeMode(AppThemeMode::Light); // nothing lands before start-up applies
+    EXPECT_TRUE(applied.isEmpty());
+    controller.apply();
+    EXPECT_EQ(applied, QList<AppBrightness>({AppBrightness::Light}));
+    EXPECT_FALSE(AppColors::isDark());
+
+    controller.setSystemPrefersDark(false); // not in system mode: no change
+    controller.setThemeMode(AppThemeMode::System); // system now prefers light: same brightness
+    EXPECT_EQ(applied.size(), 1);
+    controller.setSystemPrefersDark(true);
+    EXPECT_EQ(applied.last(), AppBrightness::Dark);
+    controller.setAccent(QColor::fromRgba(0xFF4D8DFF));
+    EXPECT_EQ(applied.size(), 3);
+    EXPECT_EQ(argbHex(AppColors::accent()), QStringLiteral("#FF4D8DFF"));
+    controller.setAccent(QColor::fromRgba(0xFF4D8DFF));
+    controller.setThemeMode(AppThemeMode::Dark);
+    EXPECT_EQ(applied.size(), 3);
 }
 
 TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)

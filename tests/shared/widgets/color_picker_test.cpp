@@ -16,28 +16,18 @@ namespace {
 
 using test::argbHex;
 
-class ColorPickerTest : public test::ThemeFixture
+class ColorPickerTest : public test::KitWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ThemeFixture::SetUp();
-        AppMotion::setReducedOverride(true);
-        window.resize(1280, 800);
-        window.show();
+        KitWindowFixture::SetUp();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         route = showColorPickerDialog(&window, QColor::fromRgba(0xFF14B8A6), QStringLiteral("Свой акцентный цвет"));
         route->onFinished(&window, [this](const QVariant& value) { results.append(value); });
         dialog = window.findChild<ColorPickerDialog*>();
         QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        OverlayRegistry::instance().closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ThemeFixture::TearDown();
     }
 
     void drag(QWidget* target, QPoint from, QPoint to)
@@ -49,7 +39,6 @@ protected:
         QTest::mouseRelease(target, Qt::LeftButton, {}, to);
     }
 
-    QWidget window;
     ModalRoute* route = nullptr;
     ColorPickerDialog* dialog = nullptr;
     QList<QVariant> results;

@@ -13,24 +13,9 @@
 namespace korvane {
 namespace {
 
-class ModalTest : public test::ThemeFixture
+class ModalTest : public test::KitWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        AppMotion::setReducedOverride(true);
-        window.resize(1280, 800);
-        window.show();
-    }
-
-    void TearDown() override
-    {
-        OverlayRegistry::instance().closeAll();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ThemeFixture::TearDown();
-    }
-
     ModalLayer* openLayer() const
     {
         const auto layers = window.findChildren<ModalLayer*>();
@@ -51,8 +36,6 @@ protected:
             return body;
         };
     }
-
-    QWidget window;
 };
 
 TEST_F(ModalTest, AdaptiveModalIsASheetBelowSevenHundredAndADialogFromIt)
@@ -99,7 +82,9 @@ TEST_F(ModalTest, SheetHeightIsCappedUnlessScrollControlled)
     showAppSheet(&window, content(3000));
     EXPECT_EQ(openLayer()->restingPanelGeometry().height(), 844 * 9 / 16);
     OverlayRegistry::instance().closeAll();
-    showAppSheet(&window, content(3000), {.isScrollControlled = true});
+    AppSheetOptions tall;
+    tall.isScrollControlled = true;
+    showAppSheet(&window, content(3000), tall);
     EXPECT_EQ(openLayer()->restingPanelGeometry().height(), 844);
 }
 
@@ -136,6 +121,23 @@ TEST_F(ModalTest, ResultsArriveOnceAndDismissalsYieldNone)
     }
 }
 
+TEST_F(ModalTest, FocusStaysInsideTheOpenModal)
+{
+    auto* behind = new QPushButton(QStringLiteral("behind"), &window);
+    behind->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    showAdaptiveModal(&window, content(100));
+    auto* ok = openLayer()->findChild<QPushButton*>(QStringLiteral("ok"));
+    EXPECT_TRUE(ok->hasFocus());
+    behind->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ok->hasFocus());
+    OverlayRegistry::instance().closeAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    behind->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(behind->hasFocus());
+}
+
 TEST_F(ModalTest, ResultIsDroppedWhenTheReceiverIsGone)
 {
     int calls = 0;
@@ -147,14 +149,27 @@ TEST_F(ModalTest, ResultIsDroppedWhenTheReceiverIsGone)
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(ModalTest, ClosingTheWindowAnswersWithNone)
+{
+    QObject receiver;
+    QList<QVariant> results;
+    auto other = std::make_unique<QWidget>();
+    other->resize(800, 600);
+    other->show();
+    ModalRoute* route = showAppSheet(other.get(), content(100));
+    route->onFinished(&receiver, [&results](const QVariant& result) { results.append(result); });
+    other.reset();
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_FALSE(results.first().isValid());
+}
+
 TEST_F(ModalTest, RegistryClosesNestedModalsAndMenus)
 {
     showAppSheet(&window, content(100));
     showModalDialog(&window, content(100));
     QMenu menu(&window);
     menu.addAction(QStringLiteral("Пункт"));
-    OverlayRegistry::instance().trackMenu(&menu);
-    menu.popup(QPoint(10, 10));
+    menu.popup(QPoint(10, 10)); // tracked as it opens
     EXPECT_EQ(OverlayRegistry::instance().openCount(), 3);
     OverlayRegistry::instance().closeAll(&window);
     EXPECT_EQ(OverlayRegistry::instance().openCount(), 0);

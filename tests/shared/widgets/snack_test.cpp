@@ -10,17 +10,9 @@
 namespace korvane {
 namespace {
 
-class AppSnackTest : public test::ThemeFixture
+class AppSnackTest : public test::KitWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ThemeFixture::SetUp();
-        AppMotion::setReducedOverride(true); // entrance and exit take no time
-        window.resize(800, 600);
-        window.show();
-    }
-
     QList<SnackBar*> liveSnacks()
     {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -33,7 +25,6 @@ protected:
     }
 
     test::FakeTimerSource timers;
-    QWidget window;
 };
 
 TEST_F(AppSnackTest, NewMessageReplacesTheShownOneAtOnce)

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_surface.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QScrollArea>
@@ -24,22 +25,9 @@ DesignGalleryScreen::DesignGalleryScreen(std::function<void()> openQuickAdd, QWi
     , m_builtAt(QDateTime::currentDateTime())
 {
     setObjectName(QStringLiteral("designGalleryScreen"));
-    auto* scroll = new QScrollArea(this);
+    // The column is centred and the page at most 980 wide; the page scrolls.
+    QScrollArea* scroll = makeCentredScrollPage(buildColumn(), kMaxWidth - 48);
     scroll->setObjectName(QStringLiteral("galleryScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    // The column is centred and at most 980 wide; the page around it scrolls.
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 48, 24, 48);
-    centring->addStretch(0);
-    QWidget* column = buildColumn();
-    column->setMaximumWidth(kMaxWidth - 48);
-    centring->addWidget(column, 1, Qt::AlignTop);
-    centring->addStretch(0);
-    scroll->setWidget(page);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

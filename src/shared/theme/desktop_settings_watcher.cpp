@@ -1,4 +1,4 @@
-#include "shared/theme/desktop_motion_watcher.h"
+#include "shared/theme/desktop_settings_watcher.h"
 
 #include "shared/theme/app_motion.h"
 
@@ -19,6 +19,8 @@ const QString kGnomeGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString kGnomeKey = QStringLiteral("enable-animations");
 const QString kKdeGroup = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kKdeKey = QStringLiteral("AnimationDurationFactor");
+const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString kColorSchemeKey = QStringLiteral("color-scheme");
 
 // The portal wraps values in variants, sometimes twice.
 QVariant unwrap(QVariant value)
@@ -30,7 +32,7 @@ QVariant unwrap(QVariant value)
 
 } // namespace
 
-DesktopMotionWatcher::DesktopMotionWatcher(QObject* parent)
+DesktopSettingsWatcher::DesktopSettingsWatcher(QObject* parent)
     : QObject(parent)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -40,9 +42,10 @@ DesktopMotionWatcher::DesktopMotionWatcher(QObject* parent)
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     read(kGnomeGroup, kGnomeKey);
     read(kKdeGroup, kKdeKey);
+    read(kAppearanceGroup, kColorSchemeKey);
 }
 
-std::optional<bool> DesktopMotionWatcher::reducedFrom(const QString& group, const QString& key, const QVariant& value)
+std::optional<bool> DesktopSettingsWatcher::reducedFrom(const QString& group, const QString& key, const QVariant& value)
 {
     const QVariant plain = unwrap(value);
     if (group == kGnomeGroup && key == kGnomeKey && plain.typeId() == QMetaType::Bool)
@@ -52,25 +55,44 @@ std::optional<bool> DesktopMotionWatcher::reducedFrom(const QString& group, cons
     return std::nullopt;
 }
 
-void DesktopMotionWatcher::read(const QString& group, const QString& key)
+std::optional<bool> DesktopSettingsWatcher::prefersDarkFrom(const QString& group, const QString& key,
+                                                          const QVariant& value)
+{
+    const QVariant plain = unwrap(value);
+    if (group != kAppearanceGroup || key != kColorSchemeKey || !plain.canConvert<uint>())
+        return std::nullopt;
+    // 0: no preference, 1: prefer dark, 2: prefer light.
+    switch (plain.toUInt()) {
+    case 1: return true;
+    case 2: return false;
+    default: return std::nullopt;
+    }
+}
+
+void DesktopSettingsWatcher::apply(const QString& group, const QString& key, const QVariant& value)
+{
+    if (const auto reduced = reducedFrom(group, key, value))
+        AppMotion::setDesktopReduced(*reduced);
+    if (const auto dark = prefersDarkFrom(group, key, value))
+        Q_EMIT colorSchemeChanged(*dark);
+}
+
+void DesktopSettingsWatcher::read(const QString& group, const QString& key)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     call << group << key;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [group, key](QDBusPendingCallWatcher* done) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *done;
-        if (reply.isError())
-            return; // no portal or no such setting: keep motion on
-        if (const auto reduced = reducedFrom(group, key, QVariant::fromValue(reply.value())))
-            AppMotion::setDesktopReduced(*reduced);
+        if (!reply.isError()) // else no portal or no such setting: keep the defaults
+            apply(group, key, QVariant::fromValue(reply.value()));
     });
 }
 
-void DesktopMotionWatcher::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void DesktopSettingsWatcher::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
 {
-    if (const auto reduced = reducedFrom(group, key, QVariant::fromValue(value)))
-        AppMotion::setDesktopReduced(*reduced);
+    apply(group, key, QVariant::fromValue(value));
 }
 
 } // namespace korvane
