@@ -64,7 +64,7 @@ TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
     EXPECT_TRUE(app->window().isShowingShell());
     EXPECT_FALSE(row(QStringLiteral("/today"))->item().count.has_value()); // nothing read before the first frame
     app->window().show();
-    QTest::qWaitFor([&] { return row(QStringLiteral("/today"))->item().count.has_value(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("/today"))->item().count.has_value(); }, 2000));
     ASSERT_NE(row(QStringLiteral("/today")), nullptr);
     EXPECT_TRUE(row(QStringLiteral("/today"))->isSelected());
     EXPECT_EQ(row(QStringLiteral("/today"))->item().count, 3); // two today, one overdue
@@ -89,8 +89,9 @@ TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
         window.resize(c.width, 800);
         QCoreApplication::processEvents();
         EXPECT_EQ(window.shell()->isDesktopLayout(), c.desktop);
-        if (c.desktop)
+        if (c.desktop) {
             EXPECT_EQ(window.shell()->sidebar()->width(), c.sidebar);
+        }
     }
     window.resize(1100, 800);
     QCoreApplication::processEvents();
@@ -150,8 +151,7 @@ TEST_F(KorvaneAppTest, AThemeChangeRebuildsTheScreensAndKeepsTheLocation)
     app->router().go(QStringLiteral("/inbox"));
     AppShell* before = app->window().shell();
     SettingsRepository(db()).setThemeMode(AppThemeMode::Light);
-    QTest::qWaitFor([&] { return app->window().shell() != before; }, 2000);
-    EXPECT_NE(app->window().shell(), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().shell() != before; }, 2000));
     EXPECT_FALSE(AppColors::isDark());
     EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
     EXPECT_TRUE(app->window().isShowingShell());

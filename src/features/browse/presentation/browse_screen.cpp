@@ -19,23 +19,53 @@ namespace korvane {
 
 namespace {
 
-// A whole-width row: icon, title, count, optional trailing view; hover fill.
-class BrowseTile : public QWidget
+// The rows of the page: tappable over their whole area, filled while hovered.
+class TapRow : public QWidget
+{
+public:
+    TapRow(const QString& name, int height, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(name);
+        setFixedHeight(height);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    // Starts the row's painting with the hover fill.
+    void paintBackground(QPainter& painter)
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::surfaceHover());
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// A destination: icon, title, count.
+class BrowseTile : public TapRow
 {
 public:
     BrowseTile(ShellIconKind icon, QString title, std::optional<QString> count, std::optional<QColor> iconColor,
                std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
+        : TapRow(QStringLiteral("browseTile:") + title, 48, std::move(onTap), parent)
         , m_icon(icon)
         , m_title(std::move(title))
         , m_count(std::move(count))
         , m_iconColor(iconColor)
-        , m_onTap(std::move(onTap))
     {
-        setObjectName(QStringLiteral("browseTile:") + m_title);
-        setFixedHeight(48);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         setAccessibleName(m_title);
     }
 
@@ -43,12 +73,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(AppColors::surfaceHover());
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
-        }
+        paintBackground(painter);
         paintShellIcon(painter, m_icon, QRectF(14, (height() - 22) / 2.0, 22, 22),
                        m_iconColor.value_or(AppColors::accent()));
         QFont font = QWidget::font();
@@ -66,34 +91,23 @@ protected:
         const QString title = painter.fontMetrics().elidedText(m_title, Qt::ElideRight, right - 52);
         painter.drawText(QRect(52, 0, right - 52, height()), Qt::AlignVCenter, title);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
 
 private:
     ShellIconKind m_icon;
     QString m_title;
     std::optional<QString> m_count;
     std::optional<QColor> m_iconColor;
-    std::function<void()> m_onTap;
 };
 
 // A group header: title, optional add button, and the expand arrow.
-class SectionHeader : public QWidget
+class SectionHeader : public TapRow
 {
 public:
     SectionHeader(QString title, bool expanded, std::function<void()> onToggle, QWidget* parent)
-        : QWidget(parent)
+        : TapRow(QStringLiteral("browseSection:") + title, 44, std::move(onToggle), parent)
         , m_title(std::move(title))
         , m_expanded(expanded)
-        , m_onToggle(std::move(onToggle))
     {
-        setObjectName(QStringLiteral("browseSection:") + m_title);
-        setFixedHeight(44);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
     }
 
     // Drawn left of the arrow.
@@ -112,12 +126,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(AppColors::surfaceHover());
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
-        }
+        paintBackground(painter);
         QFont font = AppTextStyles::sectionTitle().font;
         font.setPixelSize(15);
         painter.setFont(font);
@@ -125,11 +134,6 @@ protected:
         painter.drawText(QRect(14, 0, width() - 100, height()), Qt::AlignVCenter, m_title);
         paintShellIcon(painter, m_expanded ? ShellIconKind::ArrowUp : ShellIconKind::ArrowDown,
                        QRectF(width() - 34, (height() - 20) / 2.0, 20, 20), AppColors::textMuted());
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onToggle)
-            m_onToggle();
     }
 
 private:
@@ -141,7 +145,6 @@ private:
 
     QString m_title;
     bool m_expanded;
-    std::function<void()> m_onToggle;
     QWidget* m_trailing = nullptr;
 };
 

@@ -110,16 +110,6 @@ private:
     std::function<void()> m_open;
 };
 
-QIcon paintedIcon(ShellIconKind kind, const QColor& color)
-{
-    QPixmap pixmap(36, 36);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintShellIcon(painter, kind, QRectF(0, 0, 18, 18), color);
-    return QIcon(pixmap);
-}
-
 SidebarItem projectItem(const ProjectEntry& project)
 {
     return SidebarItem{QStringLiteral("/projects/") + project.id, project.name, ShellIconKind::Dot, std::nullopt,
@@ -145,7 +135,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
 
     auto* addTask = new QPushButton(QStringLiteral("Добавить задачу"), this);
     addTask->setObjectName(QStringLiteral("sidebarAddTask"));
-    addTask->setIcon(paintedIcon(ShellIconKind::Add, Qt::white));
+    addTask->setIcon(shellIcon(ShellIconKind::Add, Qt::white));
     addTask->setCursor(Qt::PointingHandCursor);
     addTask->setMinimumHeight(38);
     addTask->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
@@ -305,7 +295,7 @@ void DesktopSidebar::rebuildSections()
     auto* add = new QPushButton(header);
     add->setObjectName(QStringLiteral("sidebarNewProject"));
     add->setToolTip(QStringLiteral("Новый проект"));
-    add->setIcon(paintedIcon(ShellIconKind::Add, AppColors::textMuted()));
+    add->setIcon(shellIcon(ShellIconKind::Add, AppColors::textMuted()));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setFixedSize(26, 26);
@@ -401,18 +391,18 @@ void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalP
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("sidebarProjectMenu"));
     const QColor normal = AppColors::textSecondary();
-    QAction* edit = menu.addAction(paintedIcon(ShellIconKind::Edit, normal), QStringLiteral("Изменить"));
+    QAction* edit = menu.addAction(shellIcon(ShellIconKind::Edit, normal), QStringLiteral("Изменить"));
     QAction* favourite = menu.addAction(
-        paintedIcon(project->isFavorite ? ShellIconKind::StarFilled : ShellIconKind::Star, normal),
+        shellIcon(project->isFavorite ? ShellIconKind::StarFilled : ShellIconKind::Star, normal),
         project->isFavorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
-    QAction* duplicate = menu.addAction(paintedIcon(ShellIconKind::Copy, normal), QStringLiteral("Дублировать"));
-    QAction* copyLink = menu.addAction(paintedIcon(ShellIconKind::Link, normal), QStringLiteral("Скопировать ссылку"));
+    QAction* duplicate = menu.addAction(shellIcon(ShellIconKind::Copy, normal), QStringLiteral("Дублировать"));
+    QAction* copyLink = menu.addAction(shellIcon(ShellIconKind::Link, normal), QStringLiteral("Скопировать ссылку"));
     menu.addSeparator();
-    QAction* activity = menu.addAction(paintedIcon(ShellIconKind::BarChart, normal),
+    QAction* activity = menu.addAction(shellIcon(ShellIconKind::BarChart, normal),
                                        QStringLiteral("Посмотреть активность"));
-    QAction* archive = menu.addAction(paintedIcon(ShellIconKind::Archive, normal), QStringLiteral("Архивировать"));
+    QAction* archive = menu.addAction(shellIcon(ShellIconKind::Archive, normal), QStringLiteral("Архивировать"));
     menu.addSeparator();
-    QAction* remove = menu.addAction(paintedIcon(ShellIconKind::Delete, AppColors::danger()), QStringLiteral("Удалить"));
+    QAction* remove = menu.addAction(shellIcon(ShellIconKind::Delete, AppColors::danger()), QStringLiteral("Удалить"));
 
     QPointer<DesktopSidebar> alive(this);
     QAction* chosen = menu.exec(globalPosition);

@@ -23,16 +23,6 @@ namespace {
 constexpr int kBarHeight = 80;
 constexpr int kFabSize = 56;
 
-QIcon iconOf(ShellIconKind kind, const QColor& color, int size = 22)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintShellIcon(painter, kind, QRectF(0, 0, size, size), color);
-    return QIcon(pixmap);
-}
-
 ShellIconKind iconOf(MobileNavItem item)
 {
     switch (item) {
@@ -118,7 +108,7 @@ QToolButton* barButton(ShellIconKind icon, const QString& tooltip, const QString
     button->setObjectName(name);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setIcon(iconOf(icon, AppColors::textSecondary()));
+    button->setIcon(shellIcon(icon, AppColors::textSecondary(), 22));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -234,7 +224,7 @@ void MobileNavShell::refreshFab()
     const bool sheetOpen = m_sources.taskSheetOpen && m_sources.taskSheetOpen();
     m_fab->setVisible(!selecting && !isDetailRoute(m_path) && !sheetOpen);
     const FabAction action = fabActionFor(m_path, eventProject().has_value());
-    m_fab->setIcon(iconOf(action == FabAction::NewEvent ? ShellIconKind::EventNote : ShellIconKind::Add, Qt::white, 26));
+    m_fab->setIcon(shellIcon(action == FabAction::NewEvent ? ShellIconKind::EventNote : ShellIconKind::Add, Qt::white, 26));
     switch (action) {
     case FabAction::NewEvent:
         m_fab->setToolTip(QStringLiteral("Новое мероприятие"));

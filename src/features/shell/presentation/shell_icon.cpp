@@ -1,6 +1,10 @@
 #include "features/shell/presentation/shell_icon.h"
 
+#include "shared/widgets/app_icon.h"
+
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 
 namespace korvane {
@@ -29,10 +33,39 @@ void line(QPainter& p, qreal x1, qreal y1, qreal x2, qreal y2)
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+// The kit draws the icons it has; the shell adds its own on top or beside.
+AppIcon kitIconOf(ShellIconKind kind)
+{
+    switch (kind) {
+    case ShellIconKind::Inbox:
+        return AppIcon::Inbox;
+    case ShellIconKind::CalendarDay:
+    case ShellIconKind::EventNote:
+        return AppIcon::Calendar;
+    case ShellIconKind::Folder:
+        return AppIcon::Folder;
+    case ShellIconKind::Search:
+        return AppIcon::Search;
+    case ShellIconKind::Add:
+        return AppIcon::Plus;
+    case ShellIconKind::Close:
+        return AppIcon::Close;
+    case ShellIconKind::Check:
+        return AppIcon::Check;
+    default:
+        return AppIcon::None;
+    }
+}
+
 } // namespace
 
 void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, const QColor& color)
 {
+    if (const AppIcon kit = kitIconOf(kind); kit != AppIcon::None) {
+        paintAppIcon(painter, kit, box, color);
+        if (kind != ShellIconKind::CalendarDay && kind != ShellIconKind::EventNote)
+            return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     Grid24 grid(painter, box);
@@ -41,31 +74,12 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
     painter.setBrush(Qt::NoBrush);
     QPainter& p = painter;
     switch (kind) {
-    case ShellIconKind::Inbox: {
-        p.drawRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
-        QPainterPath tray;
-        tray.moveTo(4, 13.5);
-        tray.lineTo(8.5, 13.5);
-        tray.lineTo(10, 16);
-        tray.lineTo(14, 16);
-        tray.lineTo(15.5, 13.5);
-        tray.lineTo(20, 13.5);
-        p.drawPath(tray);
-        break;
-    }
     case ShellIconKind::CalendarDay:
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2.5, 2.5);
-        line(p, 4, 10, 20, 10);
-        line(p, 8.5, 3.5, 8.5, 7);
-        line(p, 15.5, 3.5, 15.5, 7);
+        // The kit's calendar drew the frame; this adds the day.
         p.setBrush(color);
         p.drawRoundedRect(QRectF(8, 13, 3.5, 3.5), 0.6, 0.6);
         break;
     case ShellIconKind::EventNote:
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2.5, 2.5);
-        line(p, 4, 10, 20, 10);
-        line(p, 8.5, 3.5, 8.5, 7);
-        line(p, 15.5, 3.5, 15.5, 7);
         line(p, 8, 13.5, 16, 13.5);
         line(p, 8, 16.5, 13, 16.5);
         break;
@@ -78,6 +92,7 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
             p.drawRoundedRect(QRectF(origin, QSizeF(6.5, 6.5)), 1.5, 1.5);
         break;
     case ShellIconKind::CheckCircle:
+        // Outlined like the other navigation icons; the kit's is filled.
         p.drawEllipse(QPointF(12, 12), 8.2, 8.2);
         p.drawPolyline(QPolygonF({QPointF(8.3, 12.2), QPointF(11, 14.8), QPointF(15.8, 9.6)}));
         break;
@@ -111,22 +126,6 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
         p.drawEllipse(QPointF(12, 12), 6.2, 6.2);
         break;
     }
-    case ShellIconKind::Folder: {
-        QPainterPath folder;
-        folder.moveTo(3.5, 7);
-        folder.quadTo(3.5, 5, 5.5, 5);
-        folder.lineTo(9.5, 5);
-        folder.lineTo(11.5, 7.5);
-        folder.lineTo(18.5, 7.5);
-        folder.quadTo(20.5, 7.5, 20.5, 9.5);
-        folder.lineTo(20.5, 17);
-        folder.quadTo(20.5, 19, 18.5, 19);
-        folder.lineTo(5.5, 19);
-        folder.quadTo(3.5, 19, 3.5, 17);
-        folder.closeSubpath();
-        p.drawPath(folder);
-        break;
-    }
     case ShellIconKind::Dot:
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -145,18 +144,10 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
         p.drawEllipse(QPointF(8.3, 8.8), 1.2, 1.2);
         break;
     }
-    case ShellIconKind::Search:
-        p.drawEllipse(QPointF(10.5, 10.5), 5.8, 5.8);
-        line(p, 15, 15, 20, 20);
-        break;
     case ShellIconKind::Menu:
         line(p, 4.5, 7, 19.5, 7);
         line(p, 4.5, 12, 19.5, 12);
         line(p, 4.5, 17, 19.5, 17);
-        break;
-    case ShellIconKind::Add:
-        line(p, 12, 5, 12, 19);
-        line(p, 5, 12, 19, 12);
         break;
     case ShellIconKind::At:
         p.drawEllipse(QPointF(12, 12), 3.3, 3.3);
@@ -177,13 +168,6 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
         p.drawArc(QRectF(10, 17.5, 4, 3.5), 180 * 16, 180 * 16);
         break;
     }
-    case ShellIconKind::Close:
-        line(p, 6.5, 6.5, 17.5, 17.5);
-        line(p, 17.5, 6.5, 6.5, 17.5);
-        break;
-    case ShellIconKind::Check:
-        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.2), QPointF(19, 7.5)}));
-        break;
     case ShellIconKind::Copy:
         p.drawRoundedRect(QRectF(8.5, 8.5, 11, 11), 2, 2);
         p.drawPolyline(QPolygonF({QPointF(5, 15.5), QPointF(4.5, 15.5), QPointF(4.5, 4.5), QPointF(15.5, 4.5),
@@ -222,8 +206,20 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
     case ShellIconKind::ArrowDown:
         p.drawPolyline(QPolygonF({QPointF(7, 9.5), QPointF(12, 14.5), QPointF(17, 9.5)}));
         break;
+    default:
+        break; // drawn by the kit
     }
     painter.restore();
+}
+
+QIcon shellIcon(ShellIconKind kind, const QColor& color, int size)
+{
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintShellIcon(painter, kind, QRectF(0, 0, size, size), color);
+    return QIcon(pixmap);
 }
 
 } // namespace korvane

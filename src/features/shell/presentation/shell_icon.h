@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRectF>
 
+class QIcon;
 class QPainter;
 
 namespace korvane {
@@ -41,5 +42,7 @@ enum class ShellIconKind
 };
 
 void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, const QColor& color);
+// The icon as a QIcon of `size` logical pixels, for buttons.
+QIcon shellIcon(ShellIconKind kind, const QColor& color, int size = 18);
 
 } // namespace korvane

@@ -93,7 +93,7 @@ TEST_F(DesktopSidebarTest, AFailedRenameKeepsTheFieldOpenAndSaysSo)
 
 TEST_F(DesktopSidebarTest, BlankOrUnchangedNameLeavesWithoutStoring)
 {
-    for (const QString text : {QStringLiteral("   "), QStringLiteral("Дом")}) {
+    for (const QString& text : QStringList{QStringLiteral("   "), QStringLiteral("Дом")}) {
         request.request(projectId);
         QCoreApplication::processEvents();
         auto* field = sidebar->findChild<QLineEdit*>(QStringLiteral("sidebarRenameField"));
