@@ -13,6 +13,7 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/theme/app_theme.h"
+#include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
 #include "features/notifications/application/notification_service.h"
@@ -95,9 +96,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     AppRouterHooks hooks;
     hooks.isSignedIn = [this] { return m_auth.currentUser().has_value(); };
     hooks.closeOverlays = [this] {
-        // Dialogs, menus and sheets left open over the pages.
+        // The kit's sheets, dialogs and menus, then any other dialog left over the pages.
+        OverlayRegistry::instance().closeAll(m_window.get());
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != m_window.get() && widget->isVisible() && (widget->windowFlags() & (Qt::Dialog | Qt::Popup)))
+            if (widget != m_window.get() && widget->isVisible() && widget->isModal())
                 widget->close();
         }
     };

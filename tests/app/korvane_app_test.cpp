@@ -10,6 +10,8 @@
 #include "database/daos/task_dao.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/overlay_registry.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
@@ -18,6 +20,7 @@
 #include "support/database_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -161,6 +164,19 @@ TEST_F(KorvaneAppTest, AThemeChangeRebuildsTheScreensAndKeepsTheLocation)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(app->window().shell(), before);
+}
+
+TEST_F(KorvaneAppTest, AnExternalLinkClosesOpenSheetsBeforeOpening)
+{
+    signIn();
+    app->window().show();
+    showAdaptiveModal(&app->window(), [](ModalRoute&) { return new QLabel(QStringLiteral("Форма")); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(OverlayRegistry::instance().openCount(), 1);
+    app->openExternalLink(QStringLiteral("korvane://inbox"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OverlayRegistry::instance().openCount(), 0);
+    EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
 }
 
 TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
