@@ -79,13 +79,14 @@ int main(int argc, char* argv[])
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
     applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
 
+    // The backend client comes first: the data access objects read the signed-in
+    // user from it. The stored session is restored in the background.
     std::unique_ptr<BackendRuntime> backend;
     try {
         backend = BackendRuntime::start();
     } catch (const std::exception& error) {
-        qCritical() << "start-up: cannot set up the backend client:" << error.what();
-        showStartupFailure(QStringLiteral("Не удалось подключиться к серверу Korvane: адрес сервера задан неверно. "
-                                          "Подробности записаны в журнал."));
+        qCritical() << "start-up: the backend settings were refused:" << error.what();
+        showStartupFailure(QStringLiteral("Неверный адрес сервера в настройках. Подробности записаны в журнал."));
         return 1;
     }
     if (!backend) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+class QWidget;
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,8 @@ public:
                         std::function<void(const std::optional<QString>& error)> done) = 0;
     // Completes a sign-in link; only a code for the verifier this app holds counts.
     virtual void exchangeCode(const QString& code) = 0;
+    // The page of the sign-in location: a plain e-mail and password form here.
+    virtual QWidget* createSignInScreen();
 
 Q_SIGNALS:
     void changed();

@@ -344,7 +344,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
 {
     switch (match.id) {
     case RouteId::AuthLogin:
-        return new SignInPlaceholder(m_auth);
+        return m_auth.createSignInScreen();
     case RouteId::Browse: {
         BrowseScreen::Sources sources;
         sources.userEmail = [this]() -> std::optional<QString> {

@@ -167,9 +167,7 @@ std::optional<StoredCode> AuthAccounts::takeCode(const QString& email, const QSt
         StoredCode code = readCode(select);
         if (!kinds.contains(code.kind))
             continue;
-        Statement use(m_connection, QStringLiteral("UPDATE auth_codes SET used = 1 WHERE id = ?1"));
-        use.bind(1, code.id);
-        use.execute();
+        markCodeUsed(code.id);
         return code;
     }
     return std::nullopt;
@@ -183,10 +181,15 @@ std::optional<StoredCode> AuthAccounts::takeLinkCode(const QString& linkDigest, 
     if (!select.step())
         return std::nullopt;
     StoredCode code = readCode(select);
-    Statement use(m_connection, QStringLiteral("UPDATE auth_codes SET used = 1 WHERE id = ?1"));
-    use.bind(1, code.id);
-    use.execute();
+    markCodeUsed(code.id);
     return code;
+}
+
+void AuthAccounts::markCodeUsed(qint64 id)
+{
+    Statement use(m_connection, QStringLiteral("UPDATE auth_codes SET used = 1 WHERE id = ?1"));
+    use.bind(1, id);
+    use.execute();
 }
 
 void AuthAccounts::insertFlowCode(const QString& digest, const StoredFlowCode& flow, qint64 expiresAtMs)

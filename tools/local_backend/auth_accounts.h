@@ -76,6 +76,8 @@ public:
     std::optional<StoredFlowCode> takeFlowCode(const QString& digest, qint64 nowMs);
 
 private:
+    void markCodeUsed(qint64 id);
+
     Connection& m_connection;
 };
 

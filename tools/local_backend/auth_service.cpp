@@ -141,10 +141,15 @@ BackendReply AuthService::signUp(const BackendRequest& request)
         return BackendReply::json(200, session);
     }
     if (!sendCode(email, u"signup"_s, body, request.queryValue(u"redirect_to"_s)))
-        return authError(request, 429, u"over_email_send_rate_limit"_s,
-                         u"For security purposes, you can only request this after %1 seconds."_s.arg(m_settings.emailIntervalSeconds));
+        return emailRateLimited(request);
     transaction.commit();
     return BackendReply::json(200, userJson(*m_accounts.userById(user->id)));
+}
+
+BackendReply AuthService::emailRateLimited(const BackendRequest& request) const
+{
+    return authError(request, 429, u"over_email_send_rate_limit"_s,
+                     u"For security purposes, you can only request this after %1 seconds."_s.arg(m_settings.emailIntervalSeconds));
 }
 
 BackendReply AuthService::resend(const BackendRequest& request)
@@ -158,8 +163,7 @@ BackendReply AuthService::resend(const BackendRequest& request)
     if (!user || !user->emailConfirmedAt.isEmpty())
         return BackendReply::json(200, QJsonObject{});
     if (!sendCode(email, u"signup"_s, body, request.queryValue(u"redirect_to"_s)))
-        return authError(request, 429, u"over_email_send_rate_limit"_s,
-                         u"For security purposes, you can only request this after %1 seconds."_s.arg(m_settings.emailIntervalSeconds));
+        return emailRateLimited(request);
     transaction.commit();
     return BackendReply::json(200, QJsonObject{});
 }
@@ -173,8 +177,7 @@ BackendReply AuthService::recover(const BackendRequest& request)
     if (!user)
         return BackendReply::json(200, QJsonObject{});
     if (!sendCode(email, u"recovery"_s, body, request.queryValue(u"redirect_to"_s)))
-        return authError(request, 429, u"over_email_send_rate_limit"_s,
-                         u"For security purposes, you can only request this after %1 seconds."_s.arg(m_settings.emailIntervalSeconds));
+        return emailRateLimited(request);
     transaction.commit();
     return BackendReply::json(200, QJsonObject{});
 }

@@ -51,6 +51,7 @@ private:
 
     // The signed-in user of a user call, or the failure to answer with.
     std::optional<AuthUser> requireUser(const BackendRequest& request, BackendReply* failure, QString* sessionId = nullptr);
+    BackendReply emailRateLimited(const BackendRequest& request) const;
     std::optional<BackendReply> checkPassword(const BackendRequest& request, const QString& password);
     // Sends a code of that kind unless one went to the address within the interval.
     bool sendCode(const QString& email, const QString& kind, const QJsonObject& body, const QString& redirectTo);

@@ -2,6 +2,7 @@
 
 #include "local_backend/backend_reply.h"
 #include "local_backend/backend_request.h"
+#include "local_backend/fault_plan.h"
 #include "local_backend/query_string.h"
 
 #include <QHttpServerRequest>
@@ -68,10 +69,11 @@ BackendRequest convert(const QHttpServerRequest& request)
 
 } // namespace
 
-BackendHttpServer::BackendHttpServer(Dispatcher dispatcher, StreamOpener streamOpener, QObject* parent)
+BackendHttpServer::BackendHttpServer(Dispatcher dispatcher, StreamOpener streamOpener, FaultPlan* faults, QObject* parent)
     : QAbstractHttpServer(parent)
     , m_dispatcher(std::move(dispatcher))
     , m_streamOpener(std::move(streamOpener))
+    , m_faults(faults)
 {
 }
 
@@ -87,7 +89,27 @@ void BackendHttpServer::writeReply(QTcpSocket* socket, const BackendReply& reply
 bool BackendHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const BackendRequest converted = convert(request);
-    if (m_streamOpener(converted, socket))
+    const std::optional<Fault> fault = m_faults ? m_faults->take(converted) : std::nullopt;
+    std::optional<int> cutAfterLines;
+    if (fault) {
+        switch (fault->kind) {
+        case Fault::Kind::Close:
+            // Cut in the middle of the answer: a dropped connection that no client
+            // may quietly resend.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{");
+            socket->disconnectFromHost();
+            return true;
+        case Fault::Kind::Timeout:
+            return true; // never answered; the client gives up
+        case Fault::Kind::Status:
+            writeReply(socket, FaultPlan::statusReply(converted, fault->status));
+            return true;
+        case Fault::Kind::CutStream:
+            cutAfterLines = fault->cutAfterLines;
+            break;
+        }
+    }
+    if (m_streamOpener(converted, socket, cutAfterLines))
         return true;
     writeReply(socket, m_dispatcher(converted));
     return true;

@@ -3,11 +3,13 @@
 #include <QAbstractHttpServer>
 
 #include <functional>
+#include <optional>
 
 namespace korvane {
 
 struct BackendReply;
 struct BackendRequest;
+class FaultPlan;
 
 // The HTTP side: turns Qt's requests into BackendRequest, hands them to the
 // dispatcher and writes its reply. A streaming route takes the socket over instead.
@@ -16,10 +18,12 @@ class BackendHttpServer : public QAbstractHttpServer
     Q_OBJECT
 public:
     using Dispatcher = std::function<BackendReply(const BackendRequest&)>;
-    // Returns true when it took the socket (a long-lived stream).
-    using StreamOpener = std::function<bool(const BackendRequest&, QTcpSocket*)>;
+    // Returns true when it took the socket (a long-lived stream), which it then cuts
+    // after the given number of lines when that is set.
+    using StreamOpener = std::function<bool(const BackendRequest&, QTcpSocket*, std::optional<int> cutAfterLines)>;
 
-    BackendHttpServer(Dispatcher dispatcher, StreamOpener streamOpener, QObject* parent = nullptr);
+    // With `faults` set, each request is first checked against the test fault plan.
+    BackendHttpServer(Dispatcher dispatcher, StreamOpener streamOpener, FaultPlan* faults, QObject* parent = nullptr);
 
     static void writeReply(QTcpSocket* socket, const BackendReply& reply);
 
@@ -30,6 +34,7 @@ protected:
 private:
     Dispatcher m_dispatcher;
     StreamOpener m_streamOpener;
+    FaultPlan* m_faults;
 };
 
 } // namespace korvane

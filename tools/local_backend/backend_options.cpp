@@ -39,6 +39,8 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     parser.addOption({QStringLiteral("autoconfirm"), QStringLiteral("Sign-up confirms at once and signs in.")});
     parser.addOption({QStringLiteral("email-interval"), QStringLiteral("Seconds between two codes to one address."),
                       QStringLiteral("SECONDS"), QString::number(options.emailIntervalSeconds)});
+    parser.addOption({QStringLiteral("enable-faults"),
+                      QStringLiteral("Accept test fault rules at /__dev/faults (requests that fail on purpose).")});
     parser.addOption({QStringLiteral("keepalive"), QStringLiteral("Seconds between sync stream keepalives."),
                       QStringLiteral("SECONDS"), QString::number(options.keepaliveSeconds)});
     if (!parser.parse(arguments)) {
@@ -61,6 +63,7 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     options.keepaliveSeconds = *keepalive;
     options.publicKey = parser.value(QStringLiteral("anon-key"));
     options.autoconfirm = parser.isSet(QStringLiteral("autoconfirm"));
+    options.enableFaults = parser.isSet(QStringLiteral("enable-faults"));
     options.dataFile = parser.value(QStringLiteral("data"));
     if (options.dataFile.isEmpty()) {
         const QString directory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)

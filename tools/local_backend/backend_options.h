@@ -16,6 +16,7 @@ struct BackendOptions
     bool autoconfirm = false;
     int emailIntervalSeconds = 60;
     int keepaliveSeconds = 20;
+    bool enableFaults = false;
 
     // Reads the command line; none (after printing why) when it does not parse.
     static std::optional<BackendOptions> parse(const QStringList& arguments);

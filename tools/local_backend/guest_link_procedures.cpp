@@ -3,6 +3,7 @@
 #include "database/sqlite/statement.h"
 #include "database/uuid.h"
 #include "local_backend/backend_clock.h"
+#include "local_backend/link_table.h"
 #include "local_backend/link_values.h"
 #include "local_backend/project_roles.h"
 #include "local_backend/rest_error.h"
@@ -43,24 +44,6 @@ QJsonObject readLink(const Statement& row)
                        {"token_suffix", row.text(15)}};
 }
 
-QJsonObject linkById(Connection& connection, const QString& linkId)
-{
-    Statement query(connection, u"SELECT %1 FROM guest_links WHERE id = ?1"_s.arg(QLatin1String(kLinkColumns)));
-    query.bind(1, linkId);
-    if (!query.step())
-        throw RestError::raised(u"guest_link_not_found"_s);
-    return readLink(query);
-}
-
-void requireAdminOfLink(const RpcCall& call)
-{
-    Statement query(call.connection, u"SELECT project_id FROM guest_links WHERE id = ?1"_s);
-    query.bind(1, call.text("p_link_id"));
-    if (!query.step())
-        throw RestError::raised(u"not_project_admin"_s);
-    requireProjectAdmin(call.connection, query.text(0), call.caller.userId);
-}
-
 QString idListText(const QJsonValue& value)
 {
     QJsonArray ids;
@@ -71,10 +54,10 @@ QString idListText(const QJsonValue& value)
     return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
 }
 
-QJsonObject withToken(QJsonObject link, const QString& token)
+const LinkTable& guestLinks()
 {
-    link.insert("token", token);
-    return link;
+    static const LinkTable table(u"guest_links"_s, QString::fromLatin1(kLinkColumns), readLink, u"guest_link_not_found"_s);
+    return table;
 }
 
 } // namespace
@@ -83,13 +66,7 @@ RpcResult list(const RpcCall& call)
 {
     const QString projectId = call.text("p_project_id");
     requireProjectAdmin(call.connection, projectId, call.caller.userId);
-    Statement query(call.connection, u"SELECT %1 FROM guest_links WHERE project_id = ?1 ORDER BY created_at, id"_s
-                                         .arg(QLatin1String(kLinkColumns)));
-    query.bind(1, projectId);
-    QJsonArray links;
-    while (query.step())
-        links.append(readLink(query));
-    return QJsonValue(links);
+    return QJsonValue(guestLinks().ofProject(call.connection, projectId));
 }
 
 RpcResult create(const RpcCall& call)
@@ -101,7 +78,7 @@ RpcResult create(const RpcCall& call)
     if (!scopes.contains(scope))
         throw RestError::raised(u"invalid_scope"_s);
     const QString id = newUuid();
-    const QString token = SecretHasher::randomToken(24);
+    const QString token = LinkTable::newToken();
     const QString label = call.text("p_label").trimmed();
     Statement insert(call.connection,
                      u"INSERT INTO guest_links (id, project_id, token_digest, token_suffix, label, scope, password_hash, expires_at, "
@@ -114,59 +91,33 @@ RpcResult create(const RpcCall& call)
                     call.isNull("p_show_project_info") || call.flag("p_show_project_info"),
                     idListText(call.args.value("p_section_ids")), idListText(call.args.value("p_task_ids")), isoNow()});
     insert.execute();
-    return QJsonValue(withToken(linkById(call.connection, id), token));
+    return QJsonValue(LinkTable::withToken(guestLinks().byId(call.connection, id), token));
 }
 
 RpcResult rotate(const RpcCall& call)
 {
-    requireAdminOfLink(call);
-    const QString token = SecretHasher::randomToken(24);
-    Statement update(call.connection, u"UPDATE guest_links SET token_digest = ?2, token_suffix = ?3 WHERE id = ?1"_s);
-    update.bindAll({call.text("p_link_id"), call.hasher.digest(token), LinkValues::suffixOf(token)});
-    update.execute();
-    return QJsonValue(withToken(linkById(call.connection, call.text("p_link_id")), token));
+    return QJsonValue(guestLinks().rotate(call));
 }
 
 RpcResult revoke(const RpcCall& call)
 {
-    requireAdminOfLink(call);
-    Statement remove(call.connection, u"DELETE FROM guest_links WHERE id = ?1"_s);
-    remove.bind(1, call.text("p_link_id"));
-    remove.execute();
+    guestLinks().revoke(call);
     return std::nullopt;
 }
 
 RpcResult update(const RpcCall& call)
 {
-    requireAdminOfLink(call);
-    const QString linkId = call.text("p_link_id");
-    QStringList assignments;
-    QList<SqlValue> values{linkId};
-    const auto set = [&](const QString& column, const SqlValue& value) {
-        values << value;
-        assignments << u"%1 = ?%2"_s.arg(column).arg(values.size());
-    };
+    guestLinks().requireAdmin(call);
+    LinkChanges changes;
     if (!call.isNull("p_is_active"))
-        set(u"is_active"_s, call.flag("p_is_active"));
-    if (call.flag("p_clear_password"))
-        set(u"password_hash"_s, SqlValue());
-    else if (!call.text("p_password").isEmpty())
-        set(u"password_hash"_s, LinkValues::passwordHash(call.args.value("p_password")));
-    if (call.flag("p_clear_expires"))
-        set(u"expires_at"_s, SqlValue());
-    else if (!call.isNull("p_expires_at"))
-        set(u"expires_at"_s, LinkValues::expiry(call.args.value("p_expires_at")));
+        changes.set(u"is_active"_s, call.flag("p_is_active"));
+    changes.setPasswordAndExpiry(call);
     for (const QString& flag : kFlags) {
         const QByteArray argument = "p_" + flag.toLatin1();
         if (!call.isNull(argument.constData()))
-            set(flag, call.flag(argument.constData()));
+            changes.set(flag, call.flag(argument.constData()));
     }
-    if (!assignments.isEmpty()) {
-        Statement update(call.connection, u"UPDATE guest_links SET %1 WHERE id = ?1"_s.arg(assignments.join(u", "_s)));
-        update.bindAll(values);
-        update.execute();
-    }
-    return QJsonValue(linkById(call.connection, linkId));
+    return QJsonValue(guestLinks().update(call, changes));
 }
 
 } // namespace korvane::GuestLinkProcedures

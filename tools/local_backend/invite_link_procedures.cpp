@@ -3,6 +3,7 @@
 #include "database/sqlite/statement.h"
 #include "database/uuid.h"
 #include "local_backend/backend_clock.h"
+#include "local_backend/link_table.h"
 #include "local_backend/link_values.h"
 #include "local_backend/project_roles.h"
 #include "local_backend/rest_error.h"
@@ -37,27 +38,6 @@ QJsonObject readLink(const Statement& row)
                        {"legacy", false}};
 }
 
-QJsonObject linkById(Connection& connection, const QString& linkId)
-{
-    Statement query(connection, u"SELECT %1 FROM invite_links WHERE id = ?1"_s.arg(QLatin1String(kLinkColumns)));
-    query.bind(1, linkId);
-    if (!query.step())
-        throw RestError::raised(u"invite_link_not_found"_s);
-    return readLink(query);
-}
-
-// The link's project, after checking that the caller manages it.
-QString adminProjectOfLink(const RpcCall& call)
-{
-    Statement query(call.connection, u"SELECT project_id FROM invite_links WHERE id = ?1"_s);
-    query.bind(1, call.text("p_link_id"));
-    if (!query.step())
-        throw RestError::raised(u"not_project_admin"_s);
-    const QString projectId = query.text(0);
-    requireProjectAdmin(call.connection, projectId, call.caller.userId);
-    return projectId;
-}
-
 QString checkedRole(const QJsonValue& value)
 {
     const QString role = value.toString().toLower();
@@ -76,10 +56,10 @@ SqlValue checkedMaxUses(const QJsonValue& value)
     return maxUses;
 }
 
-QJsonObject withToken(QJsonObject link, const QString& token)
+const LinkTable& inviteLinks()
 {
-    link.insert("token", token);
-    return link;
+    static const LinkTable table(u"invite_links"_s, QString::fromLatin1(kLinkColumns), readLink, u"invite_link_not_found"_s);
+    return table;
 }
 
 } // namespace
@@ -107,11 +87,8 @@ RpcResult list(const RpcCall& call)
                                  {"last_used_at", LinkValues::textOrNull(legacy.value(4))},
                                  {"legacy", true}});
     }
-    Statement query(call.connection, u"SELECT %1 FROM invite_links WHERE project_id = ?1 ORDER BY created_at, id"_s
-                                         .arg(QLatin1String(kLinkColumns)));
-    query.bind(1, projectId);
-    while (query.step())
-        links.append(readLink(query));
+    for (const QJsonValue& link : inviteLinks().ofProject(call.connection, projectId))
+        links.append(link);
     return QJsonValue(links);
 }
 
@@ -120,7 +97,7 @@ RpcResult create(const RpcCall& call)
     const QString projectId = call.text("p_project_id");
     requireProjectAdmin(call.connection, projectId, call.caller.userId);
     const QString id = newUuid();
-    const QString token = SecretHasher::randomToken(24);
+    const QString token = LinkTable::newToken();
     Statement insert(call.connection, u"INSERT INTO invite_links (id, project_id, token_digest, token_suffix, label, role, "
                                       "password_hash, expires_at, max_uses, created_at) "
                                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"_s);
@@ -130,62 +107,36 @@ RpcResult create(const RpcCall& call)
                     LinkValues::passwordHash(call.args.value("p_password")), LinkValues::expiry(call.args.value("p_expires_at")),
                     checkedMaxUses(call.args.value("p_max_uses")), isoNow()});
     insert.execute();
-    return QJsonValue(withToken(linkById(call.connection, id), token));
+    return QJsonValue(LinkTable::withToken(inviteLinks().byId(call.connection, id), token));
 }
 
 RpcResult rotate(const RpcCall& call)
 {
-    adminProjectOfLink(call);
-    const QString token = SecretHasher::randomToken(24);
-    Statement update(call.connection, u"UPDATE invite_links SET token_digest = ?2, token_suffix = ?3 WHERE id = ?1"_s);
-    update.bindAll({call.text("p_link_id"), call.hasher.digest(token), LinkValues::suffixOf(token)});
-    update.execute();
-    return QJsonValue(withToken(linkById(call.connection, call.text("p_link_id")), token));
+    return QJsonValue(inviteLinks().rotate(call));
 }
 
 RpcResult revoke(const RpcCall& call)
 {
-    adminProjectOfLink(call);
-    Statement remove(call.connection, u"DELETE FROM invite_links WHERE id = ?1"_s);
-    remove.bind(1, call.text("p_link_id"));
-    remove.execute();
+    inviteLinks().revoke(call);
     return std::nullopt;
 }
 
 RpcResult update(const RpcCall& call)
 {
-    adminProjectOfLink(call);
-    const QString linkId = call.text("p_link_id");
-    QStringList assignments;
-    QList<SqlValue> values{linkId};
-    const auto set = [&](const QString& column, const SqlValue& value) {
-        values << value;
-        assignments << u"%1 = ?%2"_s.arg(column).arg(values.size());
-    };
+    inviteLinks().requireAdmin(call);
+    LinkChanges changes;
     if (!call.isNull("p_label"))
-        set(u"label"_s, call.text("p_label").trimmed().isEmpty() ? SqlValue() : SqlValue(call.text("p_label").trimmed()));
+        changes.set(u"label"_s, call.text("p_label").trimmed().isEmpty() ? SqlValue() : SqlValue(call.text("p_label").trimmed()));
     if (!call.isNull("p_role"))
-        set(u"role"_s, checkedRole(call.args.value("p_role")));
-    if (call.flag("p_clear_expires"))
-        set(u"expires_at"_s, SqlValue());
-    else if (!call.isNull("p_expires_at"))
-        set(u"expires_at"_s, LinkValues::expiry(call.args.value("p_expires_at")));
+        changes.set(u"role"_s, checkedRole(call.args.value("p_role")));
     if (call.flag("p_clear_max_uses"))
-        set(u"max_uses"_s, SqlValue());
+        changes.set(u"max_uses"_s, SqlValue());
     else if (!call.isNull("p_max_uses"))
-        set(u"max_uses"_s, checkedMaxUses(call.args.value("p_max_uses")));
+        changes.set(u"max_uses"_s, checkedMaxUses(call.args.value("p_max_uses")));
     if (!call.isNull("p_is_active"))
-        set(u"is_active"_s, call.flag("p_is_active"));
-    if (call.flag("p_clear_password"))
-        set(u"password_hash"_s, SqlValue());
-    else if (!call.text("p_password").isEmpty())
-        set(u"password_hash"_s, LinkValues::passwordHash(call.args.value("p_password")));
-    if (!assignments.isEmpty()) {
-        Statement update(call.connection, u"UPDATE invite_links SET %1 WHERE id = ?1"_s.arg(assignments.join(u", "_s)));
-        update.bindAll(values);
-        update.execute();
-    }
-    return QJsonValue(linkById(call.connection, linkId));
+        changes.set(u"is_active"_s, call.flag("p_is_active"));
+    changes.setPasswordAndExpiry(call);
+    return QJsonValue(inviteLinks().update(call, changes));
 }
 
 RpcResult disableLegacy(const RpcCall& call)

@@ -7,12 +7,15 @@
 #include "local_backend/caller_resolver.h"
 #include "local_backend/change_committer.h"
 #include "local_backend/dev_mailbox.h"
+#include "local_backend/fault_plan.h"
 #include "local_backend/rest_service.h"
 #include "local_backend/rpc_service.h"
 #include "local_backend/secret_hasher.h"
 #include "local_backend/sync_stream_service.h"
 #include "local_backend/token_signer.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 
@@ -38,11 +41,13 @@ LocalBackend::LocalBackend(BackendOptions options, QObject* parent)
     m_sync = std::make_unique<SyncStreamService>(m_store->connection(), *m_callers, m_options.keepaliveSeconds);
     m_committer->setSync([this](const ChangeSet& changes) { return m_sync->record(changes); },
                          [this](const QSet<QString>& users) { m_sync->push(users); });
+    if (m_options.enableFaults)
+        m_faults = std::make_unique<FaultPlan>();
     m_http = new BackendHttpServer([this](const BackendRequest& request) { return dispatch(request); },
-                                   [this](const BackendRequest& request, QTcpSocket* socket) {
-                                       return openStream(request, socket);
+                                   [this](const BackendRequest& request, QTcpSocket* socket, std::optional<int> cut) {
+                                       return openStream(request, socket, cut);
                                    },
-                                   this);
+                                   m_faults.get(), this);
 }
 
 LocalBackend::~LocalBackend() = default;
@@ -84,6 +89,8 @@ BackendReply LocalBackend::dispatch(const BackendRequest& request)
     const QString& path = request.path;
     if (path == u"/__dev/mailbox"_s && request.method == "GET")
         return BackendReply::json(200, m_mailbox->messages(request.queryValue(u"email"_s)));
+    if (path == u"/__dev/faults"_s && m_faults)
+        return faultRules(request);
     if (path == u"/write-checkpoint2.json"_s && request.method == "GET")
         return m_sync->writeCheckpoint(request);
 
@@ -105,12 +112,24 @@ BackendReply LocalBackend::dispatch(const BackendRequest& request)
     return m_rest->handle(request, rest);
 }
 
-bool LocalBackend::openStream(const BackendRequest& request, QTcpSocket* socket)
+bool LocalBackend::openStream(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines)
 {
     if (request.path != u"/sync/stream"_s || request.method != "POST")
         return false;
-    m_sync->open(request, socket);
+    m_sync->open(request, socket, cutAfterLines);
     return true;
+}
+
+BackendReply LocalBackend::faultRules(const BackendRequest& request)
+{
+    if (request.method == "DELETE")
+        m_faults->clear();
+    if (request.method == "POST") {
+        QString error;
+        if (!m_faults->setRules(QJsonDocument::fromJson(request.body).object().value("rules").toArray(), &error))
+            return BackendReply::json(400, QJsonObject{{"message", error}});
+    }
+    return BackendReply::json(200, QJsonObject{{"rules", m_faults->describe()}});
 }
 
 } // namespace korvane

@@ -18,6 +18,7 @@ class BackendStore;
 class CallerResolver;
 class ChangeCommitter;
 class DevMailbox;
+class FaultPlan;
 class RestService;
 class RpcService;
 class SecretHasher;
@@ -40,7 +41,8 @@ public:
     BackendReply dispatch(const BackendRequest& request);
 
 private:
-    bool openStream(const BackendRequest& request, QTcpSocket* socket);
+    bool openStream(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines);
+    BackendReply faultRules(const BackendRequest& request);
     std::optional<BackendReply> checkPublicKey(const BackendRequest& request) const;
 
     BackendOptions m_options;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<RestService> m_rest;
     std::unique_ptr<RpcService> m_rpc;
     std::unique_ptr<SyncStreamService> m_sync;
+    std::unique_ptr<FaultPlan> m_faults;
     BackendHttpServer* m_http = nullptr;
 };
 

@@ -21,6 +21,8 @@ public:
     // Random URL-safe text with the given number of random bytes behind it.
     static QString randomToken(int bytes = 32);
     static QString randomDigits(int count);
+    // Compares in time that does not depend on where the bytes differ.
+    static bool sameBytes(const QByteArray& a, const QByteArray& b);
 
 private:
     QByteArray m_key;

@@ -59,24 +59,11 @@ CREATE TABLE IF NOT EXISTS sync_write_checkpoints (
     user_id TEXT NOT NULL, client_id TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY (user_id, client_id));
 )";
 
-QString sqlType(SyncColumnType type)
-{
-    switch (type) {
-    case SyncColumnType::Integer:
-        return QStringLiteral("INTEGER");
-    case SyncColumnType::Real:
-        return QStringLiteral("REAL");
-    case SyncColumnType::Text:
-        break;
-    }
-    return QStringLiteral("TEXT");
-}
-
 QString syncedTableSql(const SyncTable& table)
 {
     QStringList columns{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
     for (const SyncColumn& column : table.columns)
-        columns << quoteIdentifier(column.name) + QLatin1Char(' ') + sqlType(column.type);
+        columns << quoteIdentifier(column.name) + QLatin1Char(' ') + sqliteTypeName(column.type);
     QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2);\n")
                       .arg(quoteIdentifier(table.name), columns.join(QLatin1String(", ")));
     for (const QString& indexed : {QStringLiteral("user_id"), QStringLiteral("project_id"), QStringLiteral("task_id")}) {

@@ -38,6 +38,16 @@ void SyncStream::writeLine(const QJsonObject& line)
 {
     if (!isOpen())
         return;
+    if (m_linesBeforeCut == 0) {
+        m_closed = true;
+        m_keepalive.stop();
+        m_expiry.stop();
+        m_socket->abort();
+        Q_EMIT closed();
+        return;
+    }
+    if (m_linesBeforeCut > 0)
+        --m_linesBeforeCut;
     const QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     m_socket->write(QByteArray::number(text.size(), 16) + "\r\n" + text + "\r\n");
     m_socket->flush();

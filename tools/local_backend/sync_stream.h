@@ -25,6 +25,8 @@ public:
     bool isOpen() const;
 
     void start(int keepaliveSeconds);
+    // Test faults: the connection drops after this many more lines.
+    void cutAfter(int lines) { m_linesBeforeCut = lines; }
     void writeLine(const QJsonObject& line);
     void close();
 
@@ -42,6 +44,7 @@ private:
     QTimer m_keepalive;
     QTimer m_expiry;
     bool m_closed = false;
+    int m_linesBeforeCut = -1;
 };
 
 } // namespace korvane

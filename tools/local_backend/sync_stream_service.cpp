@@ -70,7 +70,7 @@ QJsonObject SyncStreamService::bucketEntry(const QString& userId)
                        {"priority", kBucketPriority}};
 }
 
-void SyncStreamService::open(const BackendRequest& request, QTcpSocket* socket)
+void SyncStreamService::open(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines)
 {
     Caller caller;
     if (auto refusal = authorize(request, &caller)) {
@@ -89,6 +89,8 @@ void SyncStreamService::open(const BackendRequest& request, QTcpSocket* socket)
         m_streams.removeAll(stream);
         stream->deleteLater();
     });
+    if (cutAfterLines)
+        stream->cutAfter(*cutAfterLines);
     stream->start(m_keepaliveSeconds);
     sendInitial(*stream, after);
 }

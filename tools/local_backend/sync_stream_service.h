@@ -32,7 +32,7 @@ public:
     // After the commit: sends the new ops to those users' open streams.
     void push(const QSet<QString>& users);
 
-    void open(const BackendRequest& request, QTcpSocket* socket);
+    void open(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines = std::nullopt);
     BackendReply writeCheckpoint(const BackendRequest& request);
 
 private:

@@ -1,5 +1,7 @@
 #include "local_backend/token_signer.h"
 
+#include "local_backend/secret_hasher.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QList>
@@ -25,16 +27,6 @@ std::optional<QJsonObject> decodePart(const QByteArray& part)
     if (!document.isObject())
         return std::nullopt;
     return document.object();
-}
-
-bool sameBytes(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
 }
 
 void report(TokenProblem* problem, TokenProblem value)
@@ -65,7 +57,7 @@ std::optional<QJsonObject> TokenSigner::verify(const QString& token, qint64 nowS
     const QByteArray expected =
         QMessageAuthenticationCode::hash(parts.at(0) + '.' + parts.at(1), m_secret, QCryptographicHash::Sha256);
     const auto given = QByteArray::fromBase64Encoding(parts.at(2), kBase64Url | QByteArray::AbortOnBase64DecodingErrors);
-    if (!given || !sameBytes(*given, expected)) {
+    if (!given || !SecretHasher::sameBytes(*given, expected)) {
         report(problem, TokenProblem::BadSignature);
         return std::nullopt;
     }

@@ -62,12 +62,9 @@ QString normalizedCode(const QString& code)
 BackendError authErrorFrom(const HttpReply& reply)
 {
     if (!reply.answered)
-        return BackendError::network(reply.timedOut ? QLatin1String("the request timed out")
-                                                    : QLatin1String("the server could not be reached"));
+        return BackendError::noAnswer(reply.timedOut);
     const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
-    QString message = firstString(body, {"msg", "message", "error_description", "error"});
-    if (message.isEmpty())
-        message = QLatin1String("request failed");
+    const QString message = firstString(body, {"msg", "message", "error_description", "error"});
     // Newer bodies carry the code in "code", older ones in "error_code" (with a
     // numeric "code"), the oldest only an "error" word.
     QString code = firstString(body, {"error_code"});
@@ -75,8 +72,7 @@ BackendError authErrorFrom(const HttpReply& reply)
         code = body.value(QLatin1String("code")).toString();
     if (code.isEmpty())
         code = firstString(body, {"error"});
-    const auto kind = isRetryableStatus(reply.status) ? BackendError::Kind::Retryable : BackendError::Kind::Api;
-    return BackendError(kind, message, reply.status, code);
+    return BackendError::answered(reply.status, message, code);
 }
 
 AuthApi::AuthApi(HttpTransport& transport, const BackendConfig& config, std::function<qint64()> nowSeconds)

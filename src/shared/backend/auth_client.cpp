@@ -51,7 +51,7 @@ AuthClient::AuthClient(HttpTransport& transport, const BackendConfig& config, Se
     , m_nowSeconds([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     m_tick.setInterval(kTickMilliseconds);
-    connect(&m_tick, &QTimer::timeout, this, &AuthClient::onTick);
+    connect(&m_tick, &QTimer::timeout, this, &AuthClient::refreshIfExpiring);
 }
 
 AuthClient::~AuthClient() = default;
@@ -77,6 +77,7 @@ QCoro::Task<> AuthClient::initialize()
         co_return;
     }
     m_initializeStarted = true;
+    const quint64 generation = m_sessionGeneration;
     std::optional<AuthSession> stored;
     if (m_secrets) {
         try {
@@ -87,8 +88,8 @@ QCoro::Task<> AuthClient::initialize()
             qWarning() << "auth: stored session not read:" << error.what();
         }
     }
-    // A sign-in that finished while the store was read wins over the stored session.
-    if (stored && !m_session) {
+    // A sign-in or sign-out while the store was read wins over the stored session.
+    if (stored && generation == m_sessionGeneration) {
         m_session = stored;
         if (isExpiring(*stored)) {
             try {
@@ -114,9 +115,8 @@ void AuthClient::setSession(const std::optional<AuthSession>& session, AuthEvent
 {
     m_session = session;
     ++m_sessionGeneration;
-    if (!session) {
+    if (!session)
         m_retryAttempt = 0;
-    }
     persistSession();
     m_events.publish(AuthEvent{kind, m_session, revokedByServer});
 }
@@ -199,10 +199,8 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode)
 
 QCoro::Task<BackendUser> AuthClient::updatePassword(QString password)
 {
-    const QString token = co_await accessToken();
-    if (token.isEmpty())
-        throw BackendError::client(QLatin1String("Not signed in"));
-    const BackendUser user = co_await m_api.updatePassword(token, password);
+    const auto [user, token] = co_await withUserToken(
+        [](AuthApi& api, QString token, QString password) { return api.updatePassword(token, password); }, password);
     if (m_session && m_session->accessToken == token) {
         AuthSession updated = *m_session;
         updated.user = user;
@@ -213,10 +211,31 @@ QCoro::Task<BackendUser> AuthClient::updatePassword(QString password)
 
 QCoro::Task<BackendUser> AuthClient::fetchUser()
 {
-    const QString token = co_await accessToken();
-    if (token.isEmpty())
-        throw BackendError::client(QLatin1String("Not signed in"));
-    co_return co_await m_api.user(token);
+    const auto [user, token] =
+        co_await withUserToken([](AuthApi& api, QString token, QString) { return api.user(token); }, QString());
+    co_return user;
+}
+
+QCoro::Task<std::pair<BackendUser, QString>> AuthClient::withUserToken(UserCall call, QString argument)
+{
+    for (int attempt = 0;; ++attempt) {
+        const QString token = co_await accessToken();
+        if (token.isEmpty())
+            throw BackendError::client(QLatin1String("Not signed in"));
+        std::exception_ptr failure;
+        try {
+            const BackendUser user = co_await call(m_api, token, argument);
+            co_return std::make_pair(user, token);
+        } catch (const BackendError& error) {
+            // An access token the auth service no longer accepts: refresh once and retry.
+            const bool rejected = error.status() == 403 && error.code() == QLatin1String("bad_jwt");
+            if (attempt > 0 || !rejected)
+                throw;
+            failure = std::current_exception();
+        }
+        if (!co_await recoverFromRejectedToken(token))
+            std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<> AuthClient::signOut(SignOutScope scope)
@@ -230,7 +249,10 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope)
             token = m_session ? m_session->accessToken : QString();
         }
     }
-    setSession(std::nullopt, AuthEventKind::SignedOut);
+    // Refreshing may itself have ended the session; one signed-out event is enough.
+    const std::optional<AuthEvent>& latest = m_events.latest();
+    if (m_session || !latest || latest->kind != AuthEventKind::SignedOut)
+        setSession(std::nullopt, AuthEventKind::SignedOut);
     if (token.isEmpty())
         co_return;
     try {
@@ -274,6 +296,10 @@ QCoro::Task<> AuthClient::runRefresh(std::shared_ptr<QPromise<AuthSession>> prom
             setSession(std::nullopt, AuthEventKind::SignedOut, error.code() != QLatin1String("session_expired"));
         }
         promise->setException(std::make_exception_ptr(error));
+    } catch (...) {
+        // Never leave the waiters of this flight hanging.
+        m_refresh.reset();
+        promise->setException(std::current_exception());
     }
     promise->finish();
 }
@@ -308,7 +334,7 @@ QCoro::Task<bool> AuthClient::recoverFromRejectedToken(QString rejectedToken)
     co_return m_session && m_session->accessToken != rejectedToken;
 }
 
-void AuthClient::onTick()
+void AuthClient::refreshIfExpiring()
 {
     if (!m_session || m_refresh || !isExpiring(*m_session))
         return;
@@ -331,7 +357,7 @@ void AuthClient::scheduleRetry()
     m_retryScheduled = true;
     QTimer::singleShot(delay, this, [this] {
         m_retryScheduled = false;
-        onTick();
+        refreshIfExpiring();
     });
 }
 

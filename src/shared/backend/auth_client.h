@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 namespace korvane {
@@ -69,6 +70,10 @@ public:
     // did). True when a different token is now available.
     QCoro::Task<bool> recoverFromRejectedToken(QString rejectedToken);
 
+    // What the 30 s tick does: refresh when the token is about to expire; when no
+    // answer comes, try again after 0.2 s, 0.4 s, ... up to 30 s.
+    void refreshIfExpiring();
+
     static constexpr qint64 kRefreshMarginSeconds = 90;
     static constexpr int kTickMilliseconds = 30000;
 
@@ -80,9 +85,11 @@ private:
     bool isExpiring(const AuthSession& session) const;
     void setSession(const std::optional<AuthSession>& session, AuthEventKind kind, bool revokedByServer = false);
     void persistSession();
+    using UserCall = std::function<QCoro::Task<BackendUser>(AuthApi&, QString, QString)>;
+    // A user call with a fresh token; a token the server calls bad is refreshed once.
+    QCoro::Task<std::pair<BackendUser, QString>> withUserToken(UserCall call, QString argument);
     QCoro::Task<> runRefresh(std::shared_ptr<QPromise<AuthSession>> promise, QString refreshToken);
     QCoro::Task<std::optional<CodeChallenge>> startCodeFlow(bool recovery);
-    void onTick();
     void scheduleRetry();
 
     AuthApi m_api;

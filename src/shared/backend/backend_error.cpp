@@ -38,9 +38,20 @@ BackendError BackendError::network(const QString& detail)
     return BackendError(Kind::Network, QStringLiteral("network error: ") + detail);
 }
 
+BackendError BackendError::noAnswer(bool timedOut)
+{
+    return network(timedOut ? QStringLiteral("the request timed out") : QStringLiteral("the server could not be reached"));
+}
+
 BackendError BackendError::client(const QString& message)
 {
     return BackendError(Kind::Client, message);
+}
+
+BackendError BackendError::answered(int status, const QString& message, const QString& code)
+{
+    return BackendError(isRetryableStatus(status) ? Kind::Retryable : Kind::Api,
+                        message.isEmpty() ? QStringLiteral("request failed") : message, status, code);
 }
 
 bool isRetryableStatus(int status)

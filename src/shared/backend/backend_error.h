@@ -25,7 +25,11 @@ public:
                  const QString& code = {});
 
     static BackendError network(const QString& detail);
+    // A request that got no HTTP answer, timed out or not.
+    static BackendError noAnswer(bool timedOut);
     static BackendError client(const QString& message);
+    // A refusal the server answered with `status`; Retryable for 5xx trouble.
+    static BackendError answered(int status, const QString& message, const QString& code);
 
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }

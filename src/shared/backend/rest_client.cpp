@@ -65,14 +65,10 @@ bool isRejectedToken(const HttpReply& reply)
 BackendError restErrorFrom(const HttpReply& reply)
 {
     if (!reply.answered)
-        return BackendError::network(reply.timedOut ? QLatin1String("the request timed out")
-                                                    : QLatin1String("the server could not be reached"));
+        return BackendError::noAnswer(reply.timedOut);
     const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
-    QString message = body.value(QLatin1String("message")).toString();
-    if (message.isEmpty())
-        message = QLatin1String("request failed");
-    const auto kind = isRetryableStatus(reply.status) ? BackendError::Kind::Retryable : BackendError::Kind::Api;
-    return BackendError(kind, message, reply.status, body.value(QLatin1String("code")).toString());
+    return BackendError::answered(reply.status, body.value(QLatin1String("message")).toString(),
+                                  body.value(QLatin1String("code")).toString());
 }
 
 RestClient::RestClient(HttpTransport& transport, const BackendConfig& config, AuthClient& auth)

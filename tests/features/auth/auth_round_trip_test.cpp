@@ -2,6 +2,7 @@
 #include "local_backend_fixture.h"
 #include "shared/backend/auth_event_stream.h"
 #include "shared/backend/backend_error.h"
+#include "support/backend_failure.h"
 
 #include <QCoreApplication>
 
@@ -9,17 +10,6 @@ namespace korvane::test {
 namespace {
 
 using AuthRoundTripTest = LocalBackendFixture;
-
-BackendError failureOf(QCoro::Task<> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const BackendError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "the call succeeded";
-    return BackendError::client(QString());
-}
 
 TEST_F(AuthRoundTripTest, RegisterConfirmSignInRefreshAndSignOut)
 {

@@ -2,6 +2,7 @@
 
 #include "features/auth/application/auth_repository.h"
 #include "shared/backend/backend_client.h"
+#include "shared/backend/backend_test_support.h"
 #include "shared/backend/in_memory_secret_store.h"
 #include "support/await_task.h"
 #include "support/local_backend_process.h"
@@ -31,11 +32,7 @@ protected:
 
     static BackendConfig config()
     {
-        BackendConfig config;
-        config.baseUrl = QUrl(s_backend->baseUrl());
-        config.publicKey = LocalBackendProcess::publicKey();
-        config.requestTimeout = std::chrono::seconds(10);
-        return config;
+        return testBackendConfig(QUrl(s_backend->baseUrl()), std::chrono::seconds(10), LocalBackendProcess::publicKey());
     }
 
     // A client of its own (its own session), as a second device would have.

@@ -1,5 +1,6 @@
 #include "local_backend_fixture.h"
 #include "shared/backend/backend_error.h"
+#include "support/backend_failure.h"
 #include "shared/backend/rest_filter.h"
 
 #include <QJsonArray>
@@ -26,17 +27,6 @@ protected:
             result << row.toObject().value(QStringLiteral("name")).toString();
         result.sort();
         return result;
-    }
-
-    BackendError failureOf(QCoro::Task<> task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const BackendError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "the call succeeded";
-        return BackendError::client(QString());
     }
 };
 

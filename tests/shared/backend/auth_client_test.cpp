@@ -1,5 +1,6 @@
 #include "shared/backend/auth_event_stream.h"
 #include "shared/backend/backend_error.h"
+#include "support/backend_failure.h"
 #include "shared/backend/pkce.h"
 #include "shared/backend/backend_test_support.h"
 
@@ -15,17 +16,6 @@ namespace {
 class AuthClientTest : public BackendClientFixture
 {
 protected:
-    BackendError failureOf(QCoro::Task<AuthSession> task)
-    {
-        try {
-            await(std::move(task));
-        } catch (const BackendError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "the call succeeded";
-        return BackendError::client(QString());
-    }
-
     // Collects every event delivered to one listener.
     std::unique_ptr<AuthEventSubscription> listen(QList<AuthEvent>& events)
     {
@@ -129,6 +119,31 @@ TEST_F(AuthClientTest, SignUpSendsTheConfirmLinkAsQueryAndTheChallenge)
     EXPECT_FALSE(auth().currentSession());
 }
 
+TEST_F(AuthClientTest, MailedLinkCodeIsExchangedWithTheVerifierOfItsChallenge)
+{
+    server.setHandler([this](const RecordedRequest& request) {
+        if (request.path() == QStringLiteral("/auth/v1/recover"))
+            return FakeResponse::json(200, "{}");
+        return FakeResponse::json(200, sessionJson(QStringLiteral("access-1"), QStringLiteral("refresh-1"), now + 3600));
+    });
+    await(auth().resetPasswordForEmail(QStringLiteral("a@b.c"), QStringLiteral("korvane://auth/reset")));
+    const QJsonObject recover = QJsonDocument::fromJson(server.requests().last().body).object();
+    EXPECT_EQ(server.requests().last().queryValue(QStringLiteral("redirect_to")), QStringLiteral("korvane://auth/reset"));
+
+    await(auth().exchangeCodeForSession(QStringLiteral("auth-code-1")));
+    const RecordedRequest& exchange = server.requests().last();
+    EXPECT_EQ(exchange.queryValue(QStringLiteral("grant_type")), QStringLiteral("pkce"));
+    const QJsonObject body = QJsonDocument::fromJson(exchange.body).object();
+    EXPECT_EQ(body.value(QStringLiteral("auth_code")).toString(), QStringLiteral("auth-code-1"));
+    EXPECT_EQ(codeChallengeFor(body.value(QStringLiteral("code_verifier")).toString()),
+              recover.value(QStringLiteral("code_challenge")).toString());
+    EXPECT_EQ(auth().events().latest()->kind, AuthEventKind::PasswordRecovery);
+    EXPECT_FALSE(secrets.entries().contains(client->config().sessionStorageKey() + QStringLiteral("-code-verifier")));
+
+    // Used once: a second link has no verifier left.
+    EXPECT_EQ(failureOf(auth().exchangeCodeForSession(QStringLiteral("auth-code-2"))).kind(), BackendError::Kind::Client);
+}
+
 TEST_F(AuthClientTest, CodeChallengeIsTheBase64UrlDigestOfTheVerifier)
 {
     EXPECT_EQ(codeChallengeFor(QStringLiteral("dBjftJeZ4CVP-mJ92K9dS6b2E-MwP3OaXi1PVvVXwW8")),
@@ -193,6 +208,48 @@ TEST_F(AuthClientTest, AccessTokenIsRefreshedAheadOfExpiry)
     now += 3600 - 60; // inside the 90 s margin
     EXPECT_EQ(await(auth().accessToken()), QStringLiteral("access-2"));
     EXPECT_EQ(server.countRequests(QStringLiteral("/auth/v1/token")), 2);
+}
+
+TEST_F(AuthClientTest, UserCallWithARejectedTokenRefreshesOnceAndRetries)
+{
+    signIn(QStringLiteral("access-1"));
+    server.setHandler([this](const RecordedRequest& request) {
+        if (request.path() == QStringLiteral("/auth/v1/token"))
+            return FakeResponse::json(200, sessionJson(QStringLiteral("access-2"), QStringLiteral("refresh-2"), now + 3600));
+        if (request.header("authorization") == "Bearer access-1")
+            return FakeResponse::json(403, R"({"code":"bad_jwt","message":"invalid JWT"})");
+        return FakeResponse::json(200, R"({"id":"user-1","email":"new@example.com"})");
+    });
+    const BackendUser user = await(auth().updatePassword(QStringLiteral("new password")));
+    EXPECT_EQ(user.email, QStringLiteral("new@example.com"));
+    EXPECT_EQ(server.countRequests(QStringLiteral("/auth/v1/user")), 2);
+    EXPECT_EQ(auth().currentSession()->user.email, QStringLiteral("new@example.com"));
+    EXPECT_EQ(auth().events().latest()->kind, AuthEventKind::UserUpdated);
+
+    server.setHandler([](const RecordedRequest&) { return FakeResponse::json(403, R"({"code":"bad_jwt","message":"invalid JWT"})"); });
+    EXPECT_EQ(failureOf(auth().fetchUser()).code(), QStringLiteral("bad_jwt"));
+}
+
+TEST_F(AuthClientTest, TheTickRefreshesNearExpiryAndRetriesAfterServerTrouble)
+{
+    signIn(QStringLiteral("access-1"), 3600);
+    int refreshes = 0;
+    server.setHandler([&](const RecordedRequest&) {
+        ++refreshes;
+        if (refreshes == 1)
+            return FakeResponse::json(503, "{}");
+        return FakeResponse::json(200, sessionJson(QStringLiteral("access-2"), QStringLiteral("refresh-2"), now + 3600));
+    });
+    auth().refreshIfExpiring();
+    QTest::qWait(50);
+    EXPECT_EQ(refreshes, 0); // an hour left: nothing to do
+
+    now += 3600 - 30;
+    auth().refreshIfExpiring();
+    QTRY_COMPARE(refreshes, 1);
+    EXPECT_TRUE(auth().currentSession()); // kept through the server's trouble
+    QTRY_COMPARE_WITH_TIMEOUT(refreshes, 2, 3000); // retried after the back-off
+    QTRY_COMPARE(auth().currentSession()->accessToken, QStringLiteral("access-2"));
 }
 
 TEST_F(AuthClientTest, EventStreamReplaysTheLatestEventToANewListenerThenDeliversInOrder)

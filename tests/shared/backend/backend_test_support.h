@@ -30,6 +30,17 @@ inline QByteArray sessionJson(const QString& access, const QString& refresh, qin
         .toJson(QJsonDocument::Compact);
 }
 
+// A client configuration for a test server: its address, the tests' public key.
+inline BackendConfig testBackendConfig(const QUrl& baseUrl, std::chrono::milliseconds timeout,
+                                       const QString& publicKey = QStringLiteral("public-key"))
+{
+    BackendConfig config;
+    config.baseUrl = baseUrl;
+    config.publicKey = publicKey;
+    config.requestTimeout = timeout;
+    return config;
+}
+
 // A backend client talking to a scripted fake server, with a clock the test sets.
 class BackendClientFixture : public testing::Test
 {
@@ -38,11 +49,8 @@ protected:
 
     BackendClientFixture()
     {
-        BackendConfig config;
-        config.baseUrl = server.baseUrl();
-        config.publicKey = QStringLiteral("public-key");
-        config.requestTimeout = std::chrono::milliseconds(400);
-        client = std::make_unique<BackendClient>(config, &secrets);
+        client = std::make_unique<BackendClient>(testBackendConfig(server.baseUrl(), std::chrono::milliseconds(400)),
+                                                 &secrets);
         client->auth().setClock([this] { return now; });
     }
 

@@ -14,6 +14,7 @@ HttpResult BackendHttp::send(const QByteArray& method, const QString& pathAndQue
 {
     QNetworkRequest request(QUrl(m_backend.baseUrl() + pathAndQuery));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_timeoutMs);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     if (!request.hasRawHeader("Content-Type"))
@@ -21,10 +22,12 @@ HttpResult BackendHttp::send(const QByteArray& method, const QString& pathAndQue
     QNetworkReply* reply = m_manager.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(m_timeoutMs + 1000, &loop, &QEventLoop::quit);
     loop.exec();
     HttpResult result;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A connection-level failure (errors below 100) means no complete answer arrived.
+    const bool connectionFailed = reply->error() > QNetworkReply::NoError && reply->error() < 100;
+    result.status = connectionFailed ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->readAll();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         result.headers.insert(name.toLower(), value);

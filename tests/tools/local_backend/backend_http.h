@@ -16,13 +16,23 @@ class LocalBackendProcess;
 
 struct HttpResult
 {
-    int status = 0;
+    int status = 0; // 0 when the connection failed
     QByteArray body;
     QHash<QByteArray, QByteArray> headers; // lower-case names
 
     QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
     QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
 };
+
+inline QByteArray jsonBytes(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+inline QByteArray jsonBytes(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
 
 struct TestAccount
 {
@@ -49,6 +59,9 @@ public:
                     const QByteArray& body = {}, const QByteArray& prefer = {});
     HttpResult rpc(const QString& name, const QString& accessToken, const QJsonObject& args = {});
 
+    // Requests that get no answer within this time fail with status 0.
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
     static QString uniqueEmail(const QString& prefix);
     // Signs up, confirms with the mailed code and returns the signed-in account.
     TestAccount signUp(const QString& prefix);
@@ -56,6 +69,7 @@ public:
 private:
     LocalBackendProcess& m_backend;
     QNetworkAccessManager m_manager;
+    int m_timeoutMs = 15000;
 };
 
 } // namespace korvane::test

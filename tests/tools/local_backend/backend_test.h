@@ -2,6 +2,7 @@
 
 #include "backend_http.h"
 #include "support/local_backend_process.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,16 +7,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray json(const QJsonArray& array)
-{
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
 QString encoded(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -36,23 +26,23 @@ TEST_F(RestTableTest, UsersSeeAndChangeOnlyTheirOwnRows)
     const TestAccount alice = http.signUp(u"alice"_s);
     const TestAccount bob = http.signUp(u"bob"_s);
     const QString taskId = u"task-"_s + alice.userId;
-    ASSERT_EQ(http.rest("POST", u"tasks"_s, alice.accessToken, json(QJsonObject{{"id", taskId}, {"title", "mine"}, {"user_id", alice.userId}})).status, 201);
+    ASSERT_EQ(http.rest("POST", u"tasks"_s, alice.accessToken, jsonBytes(QJsonObject{{"id", taskId}, {"title", "mine"}, {"user_id", alice.userId}})).status, 201);
 
     EXPECT_EQ(titlesOf(alice, taskId).size(), 1);
     EXPECT_TRUE(titlesOf(bob, taskId).isEmpty());
     EXPECT_TRUE(http.rest("GET", u"tasks?id=eq."_s + taskId, {}).array().isEmpty()) << "anonymous reads nothing";
 
-    EXPECT_EQ(http.rest("PATCH", u"tasks?id=eq."_s + taskId, bob.accessToken, json(QJsonObject{{"title", "stolen"}})).status, 204);
+    EXPECT_EQ(http.rest("PATCH", u"tasks?id=eq."_s + taskId, bob.accessToken, jsonBytes(QJsonObject{{"title", "stolen"}})).status, 204);
     EXPECT_EQ(http.rest("DELETE", u"tasks?id=eq."_s + taskId, bob.accessToken).status, 204);
     const HttpResult overwrite = http.rest("POST", u"tasks"_s, bob.accessToken,
-                                           json(QJsonObject{{"id", taskId}, {"title", "stolen"}, {"user_id", bob.userId}}),
+                                           jsonBytes(QJsonObject{{"id", taskId}, {"title", "stolen"}, {"user_id", bob.userId}}),
                                            "resolution=merge-duplicates");
     EXPECT_EQ(overwrite.status, 403);
     EXPECT_EQ(overwrite.object().value("code"), u"42501"_s);
     const HttpResult foreignOwner = http.rest("POST", u"tasks"_s, bob.accessToken,
-                                              json(QJsonObject{{"id", u"planted"_s}, {"title", "x"}, {"user_id", alice.userId}}));
+                                              jsonBytes(QJsonObject{{"id", u"planted"_s}, {"title", "x"}, {"user_id", alice.userId}}));
     EXPECT_EQ(foreignOwner.status, 403);
-    EXPECT_EQ(http.rest("POST", u"tasks"_s, {}, json(QJsonObject{{"id", u"anon"_s}})).status, 401);
+    EXPECT_EQ(http.rest("POST", u"tasks"_s, {}, jsonBytes(QJsonObject{{"id", u"anon"_s}})).status, 401);
 
     const QJsonArray after = titlesOf(alice, taskId);
     ASSERT_EQ(after.size(), 1);
@@ -66,18 +56,18 @@ TEST_F(RestTableTest, ProjectMembersSeeProjectRowsAndViewersCannotWrite)
     const TestAccount guest = http.signUp(u"guest"_s);
     const QString projectId = u"project-"_s + owner.userId;
     const QString taskId = u"shared-"_s + owner.userId;
-    http.rest("POST", u"profiles"_s, owner.accessToken, json(QJsonObject{{"id", owner.userId}, {"email", owner.email}}));
-    http.rest("POST", u"projects"_s, owner.accessToken, json(QJsonObject{{"id", projectId}, {"name", "P"}, {"user_id", owner.userId}}));
+    http.rest("POST", u"profiles"_s, owner.accessToken, jsonBytes(QJsonObject{{"id", owner.userId}, {"email", owner.email}}));
+    http.rest("POST", u"projects"_s, owner.accessToken, jsonBytes(QJsonObject{{"id", projectId}, {"name", "P"}, {"user_id", owner.userId}}));
     http.rest("POST", u"tasks"_s, owner.accessToken,
-              json(QJsonObject{{"id", taskId}, {"title", "shared"}, {"project_id", projectId}, {"user_id", owner.userId}}));
+              jsonBytes(QJsonObject{{"id", taskId}, {"title", "shared"}, {"project_id", projectId}, {"user_id", owner.userId}}));
     EXPECT_TRUE(titlesOf(guest, taskId).isEmpty());
 
     const QString memberId = u"member-"_s + guest.userId;
     const HttpResult byGuest = http.rest("POST", u"project_members"_s, guest.accessToken,
-                                         json(QJsonObject{{"id", memberId}, {"project_id", projectId}, {"user_id", guest.userId}, {"role", "member"}}));
+                                         jsonBytes(QJsonObject{{"id", memberId}, {"project_id", projectId}, {"user_id", guest.userId}, {"role", "member"}}));
     EXPECT_EQ(byGuest.status, 403) << "nobody adds themselves to someone else's project";
     ASSERT_EQ(http.rest("POST", u"project_members"_s, owner.accessToken,
-                        json(QJsonObject{{"id", memberId}, {"project_id", projectId}, {"user_id", guest.userId}, {"role", "viewer"}}))
+                        jsonBytes(QJsonObject{{"id", memberId}, {"project_id", projectId}, {"user_id", guest.userId}, {"role", "viewer"}}))
                   .status,
               201);
 
@@ -85,15 +75,15 @@ TEST_F(RestTableTest, ProjectMembersSeeProjectRowsAndViewersCannotWrite)
     EXPECT_EQ(http.rest("GET", u"projects?id=eq."_s + projectId, guest.accessToken).array().size(), 1);
     EXPECT_EQ(http.rest("GET", u"profiles?id=eq."_s + owner.userId, guest.accessToken).array().size(), 1);
 
-    http.rest("PATCH", u"tasks?id=eq."_s + taskId, guest.accessToken, json(QJsonObject{{"title", "by viewer"}}));
+    http.rest("PATCH", u"tasks?id=eq."_s + taskId, guest.accessToken, jsonBytes(QJsonObject{{"title", "by viewer"}}));
     EXPECT_EQ(titlesOf(owner, taskId).first().toObject().value("title"), u"shared"_s);
     EXPECT_EQ(http.rest("POST", u"tasks"_s, guest.accessToken,
-                        json(QJsonObject{{"id", u"viewer-task"_s}, {"project_id", projectId}, {"user_id", guest.userId}}))
+                        jsonBytes(QJsonObject{{"id", u"viewer-task"_s}, {"project_id", projectId}, {"user_id", guest.userId}}))
                   .status,
               403);
 
-    http.rest("PATCH", u"project_members?id=eq."_s + memberId, owner.accessToken, json(QJsonObject{{"role", "member"}}));
-    EXPECT_EQ(http.rest("PATCH", u"tasks?id=eq."_s + taskId, guest.accessToken, json(QJsonObject{{"title", "by member"}})).status, 204);
+    http.rest("PATCH", u"project_members?id=eq."_s + memberId, owner.accessToken, jsonBytes(QJsonObject{{"role", "member"}}));
+    EXPECT_EQ(http.rest("PATCH", u"tasks?id=eq."_s + taskId, guest.accessToken, jsonBytes(QJsonObject{{"title", "by member"}})).status, 204);
     EXPECT_EQ(titlesOf(owner, taskId).first().toObject().value("title"), u"by member"_s);
 
     http.rest("DELETE", u"project_members?id=eq."_s + memberId, owner.accessToken);
@@ -105,7 +95,7 @@ TEST_F(RestTableTest, FilterValuesWithQuotesCommasAndBracketsStayValues)
     const TestAccount account = http.signUp(u"filters"_s);
     const QString tricky = u"Ann, (the \"boss\") \\ 50%_off"_s;
     http.rest("POST", u"profiles"_s, account.accessToken,
-              json(QJsonObject{{"id", account.userId}, {"email", account.email}, {"display_name", tricky}}));
+              jsonBytes(QJsonObject{{"id", account.userId}, {"email", account.email}, {"display_name", tricky}}));
 
     const auto quote = [](QString value) -> QString {
         value.replace(u"\\"_s, u"\\\\"_s).replace(u"\""_s, u"\\\""_s);
@@ -146,7 +136,7 @@ TEST_F(RestTableTest, WritesFollowConflictResolutionAndReportErrors)
     const TestAccount account = http.signUp(u"writes"_s);
     const QString id = u"label-"_s + account.userId;
     const QJsonObject row{{"id", id}, {"name", "first"}, {"user_id", account.userId}};
-    ASSERT_EQ(http.rest("POST", u"labels"_s, account.accessToken, json(row)).status, 201);
+    ASSERT_EQ(http.rest("POST", u"labels"_s, account.accessToken, jsonBytes(row)).status, 201);
 
     struct Case
     {
@@ -157,11 +147,11 @@ TEST_F(RestTableTest, WritesFollowConflictResolutionAndReportErrors)
         QString code;
     };
     const QList<Case> cases{
-        {{}, u"labels"_s, json(row), 409, u"23505"_s},
-        {"resolution=ignore-duplicates", u"labels"_s, json(QJsonObject{{"id", id}, {"name", "ignored"}}), 201, {}},
-        {{}, u"labels"_s, json(QJsonObject{{"id", u"x"_s}, {"colour", "red"}}), 400, u"PGRST204"_s},
-        {{}, u"nonexistent"_s, json(row), 404, u"PGRST205"_s},
-        {{}, u"labels"_s, json(QJsonObject{{"name", "no id"}, {"user_id", account.userId}}), 400, u"23502"_s},
+        {{}, u"labels"_s, jsonBytes(row), 409, u"23505"_s},
+        {"resolution=ignore-duplicates", u"labels"_s, jsonBytes(QJsonObject{{"id", id}, {"name", "ignored"}}), 201, {}},
+        {{}, u"labels"_s, jsonBytes(QJsonObject{{"id", u"x"_s}, {"colour", "red"}}), 400, u"PGRST204"_s},
+        {{}, u"nonexistent"_s, jsonBytes(row), 404, u"PGRST205"_s},
+        {{}, u"labels"_s, jsonBytes(QJsonObject{{"name", "no id"}, {"user_id", account.userId}}), 400, u"23502"_s},
         {{}, u"labels"_s, "{not json", 400, u"PGRST102"_s},
     };
     for (const Case& testCase : cases) {
@@ -175,7 +165,7 @@ TEST_F(RestTableTest, WritesFollowConflictResolutionAndReportErrors)
               u"first"_s);
 
     const HttpResult merged = http.rest("POST", u"labels?columns=%22id%22,%22name%22,%22color%22,%22user_id%22"_s, account.accessToken,
-                                        json(QJsonArray{QJsonObject{{"id", id}, {"name", "merged"}, {"user_id", account.userId}}}),
+                                        jsonBytes(QJsonArray{QJsonObject{{"id", id}, {"name", "merged"}, {"user_id", account.userId}}}),
                                         "resolution=merge-duplicates,return=representation");
     ASSERT_EQ(merged.status, 201);
     EXPECT_EQ(merged.array().first().toObject().value("name"), u"merged"_s);
@@ -183,7 +173,7 @@ TEST_F(RestTableTest, WritesFollowConflictResolutionAndReportErrors)
 
     const QString taskId = u"bool-"_s + account.userId;
     http.rest("POST", u"tasks"_s, account.accessToken,
-              json(QJsonObject{{"id", taskId}, {"is_completed", true}, {"priority", 3}, {"user_id", account.userId}}));
+              jsonBytes(QJsonObject{{"id", taskId}, {"is_completed", true}, {"priority", 3}, {"user_id", account.userId}}));
     const QJsonObject task = http.rest("GET", u"tasks?select=is_completed,priority&id=eq."_s + taskId, account.accessToken)
                                  .array().first().toObject();
     EXPECT_EQ(task.value("is_completed"), QJsonValue(true));

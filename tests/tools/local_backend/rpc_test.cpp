@@ -7,11 +7,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 class RpcTest : public BackendTest
 {
 protected:
@@ -20,9 +15,9 @@ protected:
     {
         const QString projectId = u"p-"_s + QUuid::createUuid().toString(QUuid::Id128);
         http.rest("POST", u"projects"_s, owner.accessToken,
-                  json(QJsonObject{{"id", projectId}, {"name", name}, {"user_id", owner.userId}}));
+                  jsonBytes(QJsonObject{{"id", projectId}, {"name", name}, {"user_id", owner.userId}}));
         http.rest("POST", u"tasks"_s, owner.accessToken,
-                  json(QJsonObject{{"id", QString(u"t-"_s + projectId)}, {"title", "A"}, {"note", "n"}, {"revision", 1},
+                  jsonBytes(QJsonObject{{"id", QString(u"t-"_s + projectId)}, {"title", "A"}, {"note", "n"}, {"revision", 1},
                                    {"project_id", projectId}, {"user_id", owner.userId}}));
         return projectId;
     }
@@ -244,7 +239,7 @@ TEST_F(RpcTest, DeleteAccountRemovesTheAccountAndItsRows)
     const TestAccount staying = http.signUp(u"staying"_s);
     const QString projectId = createProject(leaving);
     http.rest("POST", u"project_members"_s, leaving.accessToken,
-              json(QJsonObject{{"id", QString(u"m-"_s + projectId)}, {"project_id", projectId}, {"user_id", staying.userId}, {"role", "member"}}));
+              jsonBytes(QJsonObject{{"id", QString(u"m-"_s + projectId)}, {"project_id", projectId}, {"user_id", staying.userId}, {"role", "member"}}));
     ASSERT_EQ(http.rest("GET", u"tasks?project_id=eq."_s + projectId, staying.accessToken).array().size(), 1);
 
     EXPECT_EQ(http.rpc(u"delete_account"_s, leaving.accessToken).status, 204);

@@ -8,11 +8,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QByteArray json(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 // First four bytes of SHA-256, little-endian: how the service sums its ops.
 quint32 expectedChecksum(const QString& text)
 {
@@ -53,14 +48,14 @@ protected:
         QJsonObject row{{"id", id}, {"title", id}, {"user_id", account.userId}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             row.insert(it.key(), it.value());
-        ASSERT_EQ(http.rest("POST", u"tasks"_s, account.accessToken, json(row), "resolution=merge-duplicates").status, 201);
+        ASSERT_EQ(http.rest("POST", u"tasks"_s, account.accessToken, jsonBytes(row), "resolution=merge-duplicates").status, 201);
     }
 };
 
 TEST_F(SyncStreamTest, FirstCheckpointReplaysTheBucketWithItsChecksums)
 {
     const TestAccount account = http.signUp(u"sync-initial"_s);
-    putTask(account, u"a-"_s + account.userId, {{"is_completed", true}});
+    putTask(account, u"a-"_s + account.userId, {{"is_completed", true}, {"created_at", 1734200000123LL}});
     putTask(account, u"b-"_s + account.userId);
     putTask(account, u"a-"_s + account.userId, {{"title", "renamed"}});
     http.rest("DELETE", u"tasks?id=eq.b-"_s + account.userId, account.accessToken);
@@ -99,6 +94,7 @@ TEST_F(SyncStreamTest, FirstCheckpointReplaysTheBucketWithItsChecksums)
 
     const QJsonObject firstRow = QJsonDocument::fromJson(ops.first().value("data").toString().toUtf8()).object();
     EXPECT_EQ(firstRow.value("is_completed"), QJsonValue(1)) << "booleans travel as 0/1";
+    EXPECT_TRUE(ops.first().value("data").toString().contains(u"\"created_at\":1734200000123"_s)) << "epoch milliseconds stay exact";
     EXPECT_EQ(firstRow.value("id"), QString(u"a-"_s + account.userId));
     EXPECT_TRUE(firstRow.contains("fee_currency")) << "every synced column is present";
 
@@ -163,8 +159,8 @@ TEST_F(SyncStreamTest, SharedProjectRowsFollowMembership)
     const TestAccount owner = http.signUp(u"sync-owner"_s);
     const TestAccount member = http.signUp(u"sync-member"_s);
     const QString projectId = u"shared-"_s + owner.userId;
-    http.rest("POST", u"profiles"_s, owner.accessToken, json(QJsonObject{{"id", owner.userId}, {"email", owner.email}}));
-    http.rest("POST", u"projects"_s, owner.accessToken, json(QJsonObject{{"id", projectId}, {"name", "P"}, {"user_id", owner.userId}}));
+    http.rest("POST", u"profiles"_s, owner.accessToken, jsonBytes(QJsonObject{{"id", owner.userId}, {"email", owner.email}}));
+    http.rest("POST", u"projects"_s, owner.accessToken, jsonBytes(QJsonObject{{"id", projectId}, {"name", "P"}, {"user_id", owner.userId}}));
     putTask(owner, u"st-"_s + owner.userId, {{"project_id", projectId}});
 
     SyncStreamReader stream(backend(), member.accessToken, streamBody());
@@ -173,7 +169,7 @@ TEST_F(SyncStreamTest, SharedProjectRowsFollowMembership)
 
     const QString memberRow = u"pm-"_s + member.userId;
     http.rest("POST", u"project_members"_s, owner.accessToken,
-              json(QJsonObject{{"id", memberRow}, {"project_id", projectId}, {"user_id", member.userId}, {"role", "member"}}));
+              jsonBytes(QJsonObject{{"id", memberRow}, {"project_id", projectId}, {"user_id", member.userId}, {"role", "member"}}));
     ASSERT_TRUE(stream.waitForCompletions(2));
     QStringList received = opSummary(stream.ops());
     received.sort();

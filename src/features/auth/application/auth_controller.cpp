@@ -42,7 +42,11 @@ QCoro::Task<> AuthController::signIn(QString email, QString password, bool remem
 {
     email = email.trimmed();
     co_await m_repository.signIn(email, password);
-    co_await quietly(remember ? m_credentials.save(email, password) : m_credentials.clear());
+    // Separate statements: GCC 12 mishandles a conditional of two tasks under co_await.
+    if (remember)
+        co_await quietly(m_credentials.save(email, password));
+    else
+        co_await quietly(m_credentials.clear());
     tryBestEffortSync([this] { m_credentials.clearIntentionalSignOut(); });
 }
 
@@ -69,7 +73,10 @@ QCoro::Task<> AuthController::signOutWith(bool everywhere)
     // Before the sign-out, so the session guard woken by it already sees the flag.
     tryBestEffortSync([this] { m_credentials.markIntentionalSignOut(); });
     try {
-        co_await (everywhere ? m_repository.signOutEverywhere() : m_repository.signOut());
+        if (everywhere)
+            co_await m_repository.signOutEverywhere();
+        else
+            co_await m_repository.signOut();
         setState(State::Idle);
     } catch (const std::exception& error) {
         setState(State::Failed, authFailureText(error));
