@@ -2,6 +2,9 @@
 
 #include "features/notifications/application/in_memory_notification_service.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace korvane {
 
 namespace {
@@ -18,8 +21,11 @@ NotificationService& NotificationService::instance()
 {
     if (NotificationService* service = installedService())
         return *service;
-    static InMemoryNotificationService fallback;
-    return fallback;
+    // Owned by the application, so its timer goes before the event loop does.
+    static QPointer<InMemoryNotificationService> fallback;
+    if (!fallback)
+        fallback = new InMemoryNotificationService(QCoreApplication::instance());
+    return *fallback;
 }
 
 void NotificationService::setInstance(NotificationService* service)

@@ -50,6 +50,23 @@ bool changes(const Value<T>& edit, const std::optional<T>& stored)
     return edit.isPresent() && edit.optional() != stored;
 }
 
+// The columns an edit carries, as written: the row update and the patch intent
+// take the same values (the reminder as carried over, the rule as anchored).
+template<typename Row>
+void copyEditedColumns(Row& row, const TaskFieldEdits& edits, const Value<QDateTime>& reminder, const Value<QString>& rule)
+{
+    row.note = edits.note;
+    row.dueDate = edits.dueDate;
+    row.deadline = edits.deadline;
+    row.reminderAt = reminder;
+    row.endsAt = edits.endsAt;
+    row.recurrenceRule = rule;
+    row.projectId = edits.projectId;
+    row.location = edits.location;
+    row.feeAmount = edits.feeAmount;
+    row.feeCurrency = edits.feeCurrency;
+}
+
 // A token of the line that is a priority word ("p1" … "p4"), punctuation around it ignored.
 bool namesPriority(const QString& text)
 {
@@ -138,19 +155,8 @@ void TaskRepository::updateTask(const QString& id, const QString& title, TaskPri
         if (!edits.reminderAt.isPresent() && edits.dueDate.isPresent() && stored->reminderAt)
             reminder = shiftedReminderForReschedule(edits.dueDate.optional(), stored->dueDate, stored->reminderAt);
 
-        TaskDetailsUpdate update;
-        update.title = trimmed;
-        update.priority = priority;
-        update.note = edits.note;
-        update.dueDate = edits.dueDate;
-        update.deadline = edits.deadline;
-        update.reminderAt = reminder;
-        update.endsAt = edits.endsAt;
-        update.recurrenceRule = rule;
-        update.projectId = edits.projectId;
-        update.location = edits.location;
-        update.feeAmount = edits.feeAmount;
-        update.feeCurrency = edits.feeCurrency;
+        TaskDetailsUpdate update{.title = trimmed, .priority = priority};
+        copyEditedColumns(update, edits, reminder, rule);
         if (projectChanged)
             update.sectionId = Value<QString>::null();
         m_tasks.updateTaskDetails(id, update);
@@ -180,16 +186,7 @@ void TaskRepository::updateTask(const QString& id, const QString& title, TaskPri
         TasksCompanion edit;
         edit.title = trimmed;
         edit.priority = priorityValue;
-        edit.note = edits.note;
-        edit.dueDate = edits.dueDate;
-        edit.deadline = edits.deadline;
-        edit.reminderAt = reminder;
-        edit.endsAt = edits.endsAt;
-        edit.recurrenceRule = rule;
-        edit.projectId = edits.projectId;
-        edit.location = edits.location;
-        edit.feeAmount = edits.feeAmount;
-        edit.feeCurrency = edits.feeCurrency;
+        copyEditedColumns(edit, edits, reminder, rule);
         recordTaskPatchIntent(m_db.taskConflictDao(), *stored, edit);
 
         const std::optional<QString> projectId = edits.projectId.isPresent() ? edits.projectId.optional() : stored->projectId;
@@ -337,16 +334,29 @@ void TaskRepository::writeDueDate(const std::optional<QDateTime>& due, const Tas
     update.reminderAt = shiftedReminderForReschedule(merged, task.dueDate, task.reminderAt);
     m_tasks.updateTaskDetails(task.id, update);
     if (task.dueDate != merged)
-        m_log.taskModified({TaskModificationField::DueDate}, TaskModificationField::DueDate, task.projectId, task.id,
-                           task.title, merged);
+        logFieldChange(task, TaskModificationField::DueDate, task.projectId, merged);
+}
+
+template<typename Command>
+void TaskRepository::withLiveTask(const QString& id, Command command)
+{
+    m_db.transaction([&] {
+        if (const std::optional<TaskEntry> task = m_tasks.findById(id))
+            command(*task);
+    });
+}
+
+void TaskRepository::logFieldChange(const TaskEntry& task, TaskModificationField field,
+                                    const std::optional<QString>& projectId, const std::optional<QDateTime>& newDueDate,
+                                    const std::optional<QDateTime>& newDeadline,
+                                    const std::optional<QDateTime>& newReminderAt, const std::optional<qint64>& newPriority)
+{
+    m_log.taskModified({field}, field, projectId, task.id, task.title, newDueDate, newDeadline, newReminderAt, newPriority);
 }
 
 void TaskRepository::setDueDate(const std::optional<QDateTime>& due, const QString& id)
 {
-    m_db.transaction([&] {
-        if (const std::optional<TaskEntry> task = m_tasks.findById(id))
-            writeDueDate(due, *task);
-    });
+    withLiveTask(id, [&](const TaskEntry& task) { writeDueDate(due, task); });
 }
 
 void TaskRepository::setDueDateMany(const std::optional<QDateTime>& due, const QStringList& ids)
@@ -354,128 +364,95 @@ void TaskRepository::setDueDateMany(const std::optional<QDateTime>& due, const Q
     if (ids.isEmpty())
         return;
     m_db.transaction([&] {
-        for (const QString& id : ids) {
-            if (const std::optional<TaskEntry> task = m_tasks.findById(id))
-                writeDueDate(due, *task);
-        }
+        for (const QString& id : ids)
+            withLiveTask(id, [&](const TaskEntry& task) { writeDueDate(due, task); });
     });
 }
 
 void TaskRepository::setDeadline(const std::optional<QDateTime>& deadline, const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
-        TaskDetailsUpdate update;
-        update.deadline = deadline;
-        m_tasks.updateTaskDetails(id, update);
-        if (task->deadline != deadline)
-            m_log.taskModified({TaskModificationField::Deadline}, TaskModificationField::Deadline, task->projectId, id,
-                               task->title, std::nullopt, deadline);
+    withLiveTask(id, [&](const TaskEntry& task) {
+        m_tasks.updateTaskDetails(id, {.deadline = deadline});
+        if (task.deadline != deadline)
+            logFieldChange(task, TaskModificationField::Deadline, task.projectId, std::nullopt, deadline);
     });
 }
 
 void TaskRepository::setReminderAt(const std::optional<QDateTime>& reminderAt, const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
-        TaskDetailsUpdate update;
-        update.reminderAt = reminderAt;
-        m_tasks.updateTaskDetails(id, update);
-        if (task->reminderAt != reminderAt)
-            m_log.taskModified({TaskModificationField::Reminder}, TaskModificationField::Reminder, task->projectId, id,
-                               task->title, std::nullopt, std::nullopt, reminderAt);
+    withLiveTask(id, [&](const TaskEntry& task) {
+        m_tasks.updateTaskDetails(id, {.reminderAt = reminderAt});
+        if (task.reminderAt != reminderAt)
+            logFieldChange(task, TaskModificationField::Reminder, task.projectId, std::nullopt, std::nullopt, reminderAt);
     });
 }
 
 void TaskRepository::setPriority(TaskPriority priority, const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
-        TaskDetailsUpdate update;
-        update.priority = priority;
-        m_tasks.updateTaskDetails(id, update);
+    withLiveTask(id, [&](const TaskEntry& task) {
+        m_tasks.updateTaskDetails(id, {.priority = priority});
         const qint64 value = taskPriorityValue(priority);
-        if (task->priority != value)
-            m_log.taskModified({TaskModificationField::Priority}, TaskModificationField::Priority, task->projectId, id,
-                               task->title, std::nullopt, std::nullopt, std::nullopt, value);
+        if (task.priority != value)
+            logFieldChange(task, TaskModificationField::Priority, task.projectId, std::nullopt, std::nullopt, std::nullopt,
+                           value);
     });
 }
 
 void TaskRepository::setProject(const std::optional<QString>& projectId, const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
-        const bool changed = task->projectId != projectId;
-        TaskDetailsUpdate update;
-        update.projectId = projectId;
+    withLiveTask(id, [&](const TaskEntry& task) {
+        const bool changed = task.projectId != projectId;
+        TaskDetailsUpdate update{.projectId = projectId};
         if (changed)
             update.sectionId = Value<QString>::null();
         m_tasks.updateTaskDetails(id, update);
         if (!changed)
             return;
         m_tasks.moveChildRowsToProject(id, projectId);
-        m_log.taskModified({TaskModificationField::Project}, TaskModificationField::Project, projectId, id, task->title);
+        logFieldChange(task, TaskModificationField::Project, projectId);
     });
 }
 
 void TaskRepository::setSection(const std::optional<QString>& sectionId, const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task || task->sectionId == sectionId)
+    withLiveTask(id, [&](const TaskEntry& task) {
+        if (task.sectionId == sectionId)
             return;
-        TaskDetailsUpdate update;
-        update.sectionId = sectionId;
-        m_tasks.updateTaskDetails(id, update);
-        m_log.taskModified({TaskModificationField::Section}, TaskModificationField::Section, task->projectId, id, task->title);
+        m_tasks.updateTaskDetails(id, {.sectionId = sectionId});
+        logFieldChange(task, TaskModificationField::Section, task.projectId);
     });
 }
 
+// A deleted or missing task is left alone by setAssignee, setTaskLabels and
+// deleteTask too: no re-link, no re-stamp, no entry.
+
 void TaskRepository::setAssignee(const std::optional<QString>& assigneeUserId, const QString& id)
 {
-    m_db.transaction([&] {
-        // A deleted or missing task is left alone: no stamp, no entry.
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
+    withLiveTask(id, [&](const TaskEntry& task) {
         m_tasks.setAssignee(id, assigneeUserId);
-        m_log.taskAssigned(assigneeUserId, task->projectId, id, task->title);
+        m_log.taskAssigned(assigneeUserId, task.projectId, id, task.title);
     });
 }
 
 void TaskRepository::setTaskLabels(const QStringList& names, const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
+    withLiveTask(id, [&](const TaskEntry& task) {
         const QStringList current = labelNamesOf(id);
         m_tasks.setTaskLabels(id, names);
         const QSet<QString> before(current.begin(), current.end());
         const QSet<QString> after(names.begin(), names.end());
         if (before != after)
-            m_log.taskModified({TaskModificationField::Labels}, TaskModificationField::Labels, task->projectId, id,
-                               task->title);
+            logFieldChange(task, TaskModificationField::Labels, task.projectId);
     });
 }
 
 void TaskRepository::archiveTask(const QString& id)
 {
-    m_db.transaction([&] {
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task || task->isArchived)
+    withLiveTask(id, [&](const TaskEntry& task) {
+        if (task.isArchived)
             return;
         m_tasks.archiveTask(id);
-        m_log.taskModified({TaskModificationField::Archive}, TaskModificationField::Archive, task->projectId, id,
-                           task->title);
+        logFieldChange(task, TaskModificationField::Archive, task.projectId);
     });
 }
 
@@ -486,13 +463,9 @@ void TaskRepository::unarchiveTask(const QString& id)
 
 void TaskRepository::deleteTask(const QString& id)
 {
-    m_db.transaction([&] {
-        // Deleting again would re-stamp the row and log a second deletion.
-        const std::optional<TaskEntry> task = m_tasks.findById(id);
-        if (!task)
-            return;
+    withLiveTask(id, [&](const TaskEntry& task) {
         m_tasks.deleteTask(id);
-        m_log.taskDeleted(task->projectId, id, task->title);
+        m_log.taskDeleted(task.projectId, id, task.title);
     });
 }
 

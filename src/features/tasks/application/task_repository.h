@@ -100,6 +100,14 @@ private:
     // with its owner row when missing. Runs inside the caller's transaction.
     std::optional<QString> resolveProjectName(const std::optional<QString>& name, const std::optional<QString>& userId);
     void writeDueDate(const std::optional<QDateTime>& due, const TaskEntry& task);
+    // Runs `command` with the live task inside one transaction; a missing or
+    // deleted task runs nothing.
+    template<typename Command>
+    void withLiveTask(const QString& id, Command command);
+    // The "task_modified" entry of a single-field command.
+    void logFieldChange(const TaskEntry& task, TaskModificationField field, const std::optional<QString>& projectId,
+                        const std::optional<QDateTime>& newDueDate = {}, const std::optional<QDateTime>& newDeadline = {},
+                        const std::optional<QDateTime>& newReminderAt = {}, const std::optional<qint64>& newPriority = {});
     QStringList labelNamesOf(const QString& taskId);
     QList<TaskEntry> matchingFilter(const FilterQuery& query, const QList<TaskEntry>& tasks);
 

@@ -1,4 +1,5 @@
 #include "database/daos/check_item_dao.h"
+#include "database/daos/label_dao.h"
 #include "database/daos/project_dao.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_fixture.h"
@@ -137,6 +138,10 @@ TEST_F(TaskRepositoryTest, MovingToAnotherProjectClearsTheSectionAndMovesTheChil
     comment.projectId = QStringLiteral("p1");
     comment.deletedAt = at(2025, 1, 1);
     db().insert(db().taskComments(), comment);
+    TaskCommentMentionsCompanion mention = TaskCommentMentionsCompanion::insert(QStringLiteral("n1"), QStringLiteral("m1"),
+                                                                                QStringLiteral("t1"), QStringLiteral("u1"));
+    mention.projectId = QStringLiteral("p1");
+    db().insert(db().taskCommentMentions(), mention);
 
     TaskFieldEdits sameProject;
     sameProject.projectId = QStringLiteral("p1");
@@ -149,6 +154,7 @@ TEST_F(TaskRepositoryTest, MovingToAnotherProjectClearsTheSectionAndMovesTheChil
     EXPECT_EQ(storedTask(QStringLiteral("t1")).sectionId, std::nullopt);
     EXPECT_EQ(db().select(db().taskCheckItems()).first().projectId, QStringLiteral("p2"));
     EXPECT_EQ(db().select(db().taskComments()).first().projectId, QStringLiteral("p2"));
+    EXPECT_EQ(db().select(db().taskCommentMentions()).first().projectId, QStringLiteral("p2"));
     EXPECT_EQ(takeIntents(), QStringList{QStringLiteral("{\"project_id\":{\"base\":\"p1\",\"next\":\"p2\"}}")});
     const QList<ActivityLogEntry> entries = db().select(db().activityLog());
     ASSERT_EQ(entries.size(), 1);
@@ -425,6 +431,28 @@ TEST_F(TaskRepositoryTest, ListsByScope)
     EXPECT_EQ(valueOf(repository().watchTasks({TaskListScope::All, {}})).size(), 4);
     EXPECT_THROW(repository().watchTasks({TaskListScope::Project, {}}), std::invalid_argument);
     EXPECT_EQ(repository().allOpenTasksOnce().size(), 4);
+
+    // The other lists are the task DAO's, with deadline-driven tasks among the overdue.
+    addTask(QStringLiteral("late"), [&](TasksCompanion& task) {
+        task.deadline = at(2026, 1, 14, 18);
+        task.assigneeUserId = QStringLiteral("u1");
+    });
+    addTask(QStringLiteral("archived"), [&](TasksCompanion& task) { task.isArchived = true; });
+    repository().setTaskLabels({QStringLiteral("дом")}, QStringLiteral("inbox"));
+    EXPECT_EQ(idsOf(valueOf(repository().watchOverdueTasks(now))), QStringList{QStringLiteral("late")});
+    EXPECT_EQ(idsOf(valueOf(repository().watchTasks({TaskListScope::Upcoming, {}}, false, now))),
+              (QStringList{QStringLiteral("untimed"), QStringLiteral("timed")}));
+    EXPECT_EQ(valueOf(repository().watchTasks({TaskListScope::Inbox, {}})).size(), 4);
+    EXPECT_EQ(idsOf(valueOf(repository().watchAssignedTo(QStringLiteral("u1")))), QStringList{QStringLiteral("late")});
+    EXPECT_EQ(idsOf(valueOf(repository().watchArchivedTasks())), QStringList{QStringLiteral("archived")});
+    const QString label = db().labelDao().findByName(QStringLiteral("дом"))->id;
+    EXPECT_EQ(idsOf(valueOf(repository().watchLabelTasks(label))), QStringList{QStringLiteral("inbox")});
+    EXPECT_EQ(valueOf(repository().watchTaskLabels(QStringLiteral("inbox"))).size(), 1);
+    EXPECT_EQ(valueOf(repository().watchTask(QStringLiteral("timed")))->id, QStringLiteral("timed"));
+
+    repository().setCompleted(true, QStringLiteral("timed"));
+    EXPECT_EQ(idsOf(valueOf(repository().watchCompletedOn(QDateTime::currentDateTime()))), QStringList{QStringLiteral("timed")});
+    EXPECT_EQ(idsOf(repository().notifiableInactiveTasksOnce()), QStringList{QStringLiteral("timed")});
 }
 
 TEST_F(TaskRepositoryTest, AFilteredListFollowsEveryTaskChange)

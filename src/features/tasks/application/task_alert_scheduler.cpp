@@ -1,0 +1,178 @@
+#include "features/tasks/application/task_alert_scheduler.h"
+
+#include "features/auth/application/current_user.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/domain/compose_alert_body.h"
+#include "features/notifications/domain/task_alert_plan.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_repository.h"
+#include "shared/util/best_effort.h"
+
+#include <QPromise>
+#include <QTimer>
+
+namespace korvane {
+
+namespace {
+
+std::optional<std::chrono::minutes> leadOf(const AppSettings& settings)
+{
+    if (settings.deadlineLeadMinutes > 0)
+        return std::chrono::minutes(settings.deadlineLeadMinutes);
+    return std::nullopt;
+}
+
+} // namespace
+
+// One pass over a list of tasks, a batch per event-loop step.
+struct TaskAlertScheduler::Walk
+{
+    QList<TaskEntry> tasks;
+    qsizetype next = 0;
+    std::function<void(const TaskEntry&)> visit;
+    std::function<void()> done;
+};
+
+TaskAlertScheduler::TaskAlertScheduler(TaskRepository& tasks, SettingsRepository& settings,
+                                       NotificationService& notifications, QObject* parent)
+    : QObject(parent)
+    , m_tasks(tasks)
+    , m_settings(settings)
+    , m_notifications(notifications)
+    , m_now([] { return QDateTime::currentDateTime(); })
+{
+}
+
+void TaskAlertScheduler::rescheduleTask(const QString& id)
+{
+    rescheduleTasks({id});
+}
+
+void TaskAlertScheduler::rescheduleTasks(const QStringList& ids)
+{
+    // One settings read for the whole list; each task on its own, so one failure
+    // leaves the others planned.
+    const std::optional<AppSettings> settings = readSettings();
+    for (const QString& id : ids) {
+        tryBestEffortSync([&] {
+            const std::optional<TaskEntry> task = m_tasks.findTask(id);
+            if (task && !task->isCompleted)
+                scheduleTask(*task, settings);
+            else
+                m_notifications.cancelTaskReminder(id);
+        });
+    }
+}
+
+QFuture<void> TaskAlertScheduler::rescheduleAll()
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const QFuture<void> finished = promise->future();
+    const auto finish = [promise] { promise->finish(); };
+
+    const std::optional<AppSettings> settings = readSettings();
+    if (settings && !settings->notificationsEnabled) {
+        tryBestEffortSync([&] { m_notifications.cancelAllTaskReminders(); });
+        finish();
+        return finished;
+    }
+    const std::optional<QList<TaskEntry>> open = tryBestEffortSync([&] { return m_tasks.allOpenTasksOnce(); });
+    if (!open) {
+        finish();
+        return finished;
+    }
+
+    auto cancelInactive = [this, finish] {
+        const std::optional<QList<TaskEntry>> inactive = tryBestEffortSync([&] { return m_tasks.notifiableInactiveTasksOnce(); });
+        if (!inactive) {
+            finish();
+            return;
+        }
+        continueWalk(std::make_shared<Walk>(
+            Walk{*inactive, 0, [this](const TaskEntry& task) { m_notifications.cancelTaskReminder(task.id); }, finish}));
+    };
+    continueWalk(std::make_shared<Walk>(
+        Walk{*open, 0, [this, settings](const TaskEntry& task) { scheduleTask(task, settings); }, cancelInactive}));
+    return finished;
+}
+
+void TaskAlertScheduler::continueWalk(const std::shared_ptr<Walk>& walk)
+{
+    if (walk->next >= walk->tasks.size()) {
+        walk->done();
+        return;
+    }
+    const qsizetype end = std::min(walk->next + kBatchSize, walk->tasks.size());
+    // A failure ends the job; what was already done stays.
+    const bool ok = tryBestEffortSync([&] {
+                        for (qsizetype i = walk->next; i < end; ++i)
+                            walk->visit(walk->tasks.at(i));
+                        return true;
+                    }).value_or(false);
+    if (!ok) {
+        walk->done();
+        return;
+    }
+    walk->next = end;
+    // The pause lets the event loop breathe between batches; it also follows the last one.
+    QTimer::singleShot(kBatchPause, this, [this, walk] { continueWalk(walk); });
+}
+
+void TaskAlertScheduler::scheduleTask(const TaskEntry& task, const std::optional<AppSettings>& settings)
+{
+    const bool enabled = settings ? settings->notificationsEnabled : notificationsEnabled();
+    if (!enabled) {
+        m_notifications.cancelTaskReminder(task.id);
+        return;
+    }
+    const bool hideOthers = settings ? settings->hideOthersTasks : hideOthersTasks();
+    if (hideOthers && assignedToOther(task)) {
+        m_notifications.cancelTaskReminder(task.id);
+        return;
+    }
+    const std::optional<std::chrono::minutes> lead = settings ? leadOf(*settings) : deadlineLead();
+    const TaskAlertPlan plan = planTaskAlerts(task.deadline, lead, task.dueDate, task.reminderAt);
+    const QDateTime now = m_now();
+    const QDateTime horizon = now.addDays(kHorizonDays);
+    // A kind without a time inside the horizon is cancelled: a reminder removed or
+    // moved past the horizon while the app was closed must not fire.
+    for (const auto& [kind, when] : plan) {
+        const std::optional<QDateTime> effective = when && *when <= horizon ? when : std::nullopt;
+        m_notifications.scheduleTaskReminder(composeAlertBody(kind, task.deadline, task.dueDate, now.date()), kind,
+                                             task.id, task.title, effective);
+    }
+}
+
+std::optional<AppSettings> TaskAlertScheduler::readSettings() const
+{
+    return tryBestEffortSync([&] { return m_settings.readSettings(); });
+}
+
+bool TaskAlertScheduler::notificationsEnabled() const
+{
+    const std::optional<AppSettings> settings = readSettings();
+    return !settings || settings->notificationsEnabled;
+}
+
+bool TaskAlertScheduler::hideOthersTasks() const
+{
+    const std::optional<AppSettings> settings = readSettings();
+    return settings && settings->hideOthersTasks;
+}
+
+std::optional<std::chrono::minutes> TaskAlertScheduler::deadlineLead() const
+{
+    const std::optional<AppSettings> settings = readSettings();
+    return settings ? leadOf(*settings) : std::nullopt;
+}
+
+bool TaskAlertScheduler::assignedToOther(const TaskEntry& task) const
+{
+    if (!task.assigneeUserId)
+        return false;
+    const std::optional<QString> me = tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
+    return !me || *task.assigneeUserId != *me;
+}
+
+} // namespace korvane

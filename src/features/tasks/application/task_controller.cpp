@@ -1,0 +1,201 @@
+#include "features/tasks/application/task_controller.h"
+
+#include "features/auth/application/current_user.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/widgets_bridge/application/widget_snapshot_service.h"
+#include "shared/util/best_effort.h"
+
+namespace korvane {
+
+namespace {
+
+std::optional<QString> signedInUserId()
+{
+    return tryBestEffortSync([] { return currentUserId(); }).value_or(std::nullopt);
+}
+
+} // namespace
+
+TaskController::TaskController(std::shared_ptr<TaskRepository> repository, std::shared_ptr<WidgetSnapshotService> widgets,
+                               std::shared_ptr<SettingsRepository> settings, NotificationService& notifications)
+    : m_repository(std::move(repository))
+    , m_widgets(std::move(widgets))
+    , m_settings(std::move(settings))
+    , m_notifications(notifications)
+    , m_alerts(std::make_unique<TaskAlertScheduler>(*m_repository, *m_settings, m_notifications))
+{
+}
+
+TaskController::~TaskController() = default;
+
+void TaskController::addTask(const TaskDraft& draft)
+{
+    const QString id = m_repository->addTask(draft, signedInUserId());
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+void TaskController::updateTask(const QString& id, const QString& title, TaskPriority priority, const TaskFieldEdits& edits)
+{
+    m_repository->updateTask(id, title, priority, edits);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+QStringList TaskController::setCompleted(const QString& id, bool done)
+{
+    const QStringList completedItems = m_repository->setCompleted(done, id);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+    return completedItems;
+}
+
+void TaskController::setDueDate(const QString& id, const std::optional<QDateTime>& due)
+{
+    m_repository->setDueDate(due, id);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+void TaskController::rescheduleTasks(const QStringList& ids, const std::optional<QDateTime>& due)
+{
+    m_repository->setDueDateMany(due, ids);
+    queueWidgetPublish();
+    m_alerts->rescheduleTasks(ids);
+}
+
+void TaskController::setReminderAt(const QString& id, const std::optional<QDateTime>& reminderAt)
+{
+    m_repository->setReminderAt(reminderAt, id);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+void TaskController::setDeadline(const QString& id, const std::optional<QDateTime>& deadline)
+{
+    m_repository->setDeadline(deadline, id);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+void TaskController::setPriority(const QString& id, TaskPriority priority)
+{
+    m_repository->setPriority(priority, id);
+    queueWidgetPublish();
+}
+
+void TaskController::setProject(const QString& id, const std::optional<QString>& projectId)
+{
+    m_repository->setProject(projectId, id);
+    queueWidgetPublish();
+}
+
+void TaskController::setSection(const QString& id, const std::optional<QString>& sectionId)
+{
+    m_repository->setSection(sectionId, id);
+    queueWidgetPublish();
+}
+
+void TaskController::setAssignee(const QString& id, const std::optional<QString>& assigneeUserId)
+{
+    m_repository->setAssignee(assigneeUserId, id);
+    queueWidgetPublish();
+}
+
+void TaskController::setTaskLabels(const QString& id, const QStringList& names)
+{
+    m_repository->setTaskLabels(names, id);
+    queueWidgetPublish();
+}
+
+void TaskController::archiveTask(const QString& id)
+{
+    m_repository->archiveTask(id);
+    queueWidgetPublish();
+    cancelAlerts(id);
+}
+
+void TaskController::unarchiveTask(const QString& id)
+{
+    m_repository->unarchiveTask(id);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+void TaskController::deleteTask(const QString& id)
+{
+    m_repository->deleteTask(id);
+    queueWidgetPublish();
+    cancelAlerts(id);
+}
+
+void TaskController::restoreTask(const QString& id)
+{
+    m_repository->restoreTask(id);
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+}
+
+void TaskController::deleteTasksBulk(const QStringList& ids)
+{
+    if (ids.isEmpty())
+        return;
+    m_repository->deleteTasksBulk(ids);
+    queueWidgetPublish();
+    for (const QString& id : ids)
+        cancelAlerts(id);
+}
+
+QString TaskController::duplicateTask(const QString& id)
+{
+    const QString copyId = m_repository->duplicateTask(id);
+    queueWidgetPublish();
+    if (!copyId.isEmpty())
+        m_alerts->rescheduleTask(copyId);
+    return copyId;
+}
+
+void TaskController::reopenCheckItems(const QStringList& checkItemIds)
+{
+    if (checkItemIds.isEmpty())
+        return;
+    m_repository->reopenCheckItems(checkItemIds);
+    queueWidgetPublish();
+}
+
+QString TaskController::createLabel(const QString& name)
+{
+    return m_repository->createLabel(name);
+}
+
+QuickEditResult TaskController::applyQuickEditToTask(const QString& id, const QString& text)
+{
+    QuickEditResult result = m_repository->applyQuickEditToTask(text, id, signedInUserId());
+    queueWidgetPublish();
+    m_alerts->rescheduleTask(id);
+    return result;
+}
+
+QFuture<void> TaskController::syncNotifications()
+{
+    return m_alerts->rescheduleAll();
+}
+
+void TaskController::rescheduleNotificationsFor(const QStringList& ids)
+{
+    m_alerts->rescheduleTasks(ids);
+}
+
+void TaskController::queueWidgetPublish()
+{
+    tryBestEffortSync([&] { m_widgets->queuePublish(); });
+}
+
+void TaskController::cancelAlerts(const QString& id)
+{
+    tryBestEffortSync([&] { m_notifications.cancelTaskReminder(id); });
+}
+
+} // namespace korvane
