@@ -16,6 +16,7 @@
 #include "database/daos/task_conflict_dao.h"
 #include "database/daos/notification_dao.h"
 #include "database/daos/attachment_dao.h"
+#include "database/database_busy_error.h"
 #include "database/migration/korvane_migration.h"
 #include "database/query_connection.h"
 #include "database/sqlite/connection.h"
@@ -101,7 +102,12 @@ void KorvaneDatabase::ensureOpen()
         std::rethrow_exception(m_openFailure);
     m_opening = true;
     try {
-        KorvaneMigration(*this, m_connection.connection()).run();
+        try {
+            KorvaneMigration(*this, m_connection.connection()).run();
+        } catch (const DatabaseError& error) {
+            throwIfBusy(error);
+            throw;
+        }
     } catch (...) {
         m_opening = false;
         m_openFailure = std::current_exception();

@@ -1,5 +1,8 @@
 #include "database/open_korvane_connection.h"
 
+#include "database/database_busy_error.h"
+#include "database/korvane_database.h"
+#include "database/migration/newer_schema_error.h"
 #include "database/query_connection.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
@@ -78,13 +81,37 @@ void prepareKorvaneDatabaseForPowerSync(const QString& path)
     stashLocalTable(connection, QStringLiteral("filters"), QStringLiteral("filters_backup_v20"));
 }
 
+void refuseNewerFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    int version = 0;
+    {
+        Connection connection(path, Connection::OpenMode::ReadOnly);
+        Statement query(connection, QStringLiteral("PRAGMA user_version"));
+        query.step();
+        version = int(query.integer(0));
+    }
+    if (version <= KorvaneDatabase::kSchemaVersion)
+        return;
+    qWarning() << "database: the file has schema version" << version << "but this build knows only up to"
+               << KorvaneDatabase::kSchemaVersion << "- refusing to open it, nothing was changed";
+    throw NewerSchemaError(version, KorvaneDatabase::kSchemaVersion);
+}
+
 std::unique_ptr<SyncDatabase> bootstrapPowerSync(const SyncSchema& schema, const QString& path)
 {
     const QString directory = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(directory))
         throw DatabaseError(14 /* SQLITE_CANTOPEN */, QStringLiteral("cannot create the directory %1").arg(directory));
-    prepareKorvaneDatabaseForPowerSync(path);
-    return SyncDatabase::open(path, schema);
+    try {
+        refuseNewerFile(path);
+        prepareKorvaneDatabaseForPowerSync(path);
+        return SyncDatabase::open(path, schema);
+    } catch (const DatabaseError& error) {
+        throwIfBusy(error);
+        throw;
+    }
 }
 
 std::unique_ptr<QueryConnection> openKorvaneConnection(SyncDatabase& database)

@@ -26,7 +26,13 @@ void prepareKorvaneDatabaseForPowerSync(const QString& path);
 // there). Never throws: a failure drops the table, and a failed drop is logged.
 void stashLocalTable(Connection& connection, const QString& table, const QString& backup);
 
-// Prepares the file and opens it with the sync layer. The directory is created first.
+// Throws NewerSchemaError, before anything is written, when the file carries a
+// schema version newer than this build's. Does nothing when there is no file.
+void refuseNewerFile(const QString& path);
+
+// Refuses a newer file, prepares the file and opens it with the sync layer. The
+// directory is created first. Throws DatabaseBusyError when another process keeps
+// the write lock that the opening needs.
 std::unique_ptr<SyncDatabase> bootstrapPowerSync(const SyncSchema& schema, const QString& path = korvaneDatabaseFile());
 
 // The connection the database object runs its statements on.

@@ -1,6 +1,7 @@
 #include "database/daos/label_dao.h"
 
 #include "database/daos/dao_support.h"
+#include "database/daos/oldest_by_name.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
 #include "features/auth/application/current_user.h"
@@ -24,24 +25,26 @@ QString LabelDao::upsertByName(const QString& name)
     // Find and create in one transaction, so two callers cannot both miss the name
     // and create it twice (the synced table does not enforce unique names).
     return m_db.transaction([&] {
-        if (const auto existing = findByName(trimmed))
-            return existing->id;
+        if (const auto existing = findIdByName(trimmed))
+            return *existing;
         const QString id = newUuid();
         LabelsCompanion label = LabelsCompanion::insert(id, trimmed);
         label.userId = actingUserId();
         m_db.insert(m_db.labels(), label, InsertMode::InsertOrIgnore);
-        if (const auto stored = findByName(trimmed))
-            return stored->id;
+        if (const auto stored = findIdByName(trimmed))
+            return *stored;
         return id;
     });
 }
 
 std::optional<LabelEntry> LabelDao::findByName(const QString& name)
 {
-    // Should a download ever bring two labels of one name, the oldest one wins, so
-    // every caller links the same label.
-    return m_db.selectOne(m_db.labels(), QStringLiteral("WHERE name = ?1 ORDER BY created_at, id LIMIT 1"),
-                          {name.trimmed()});
+    return oldestRowWhere(m_db, m_db.labels(), QStringLiteral("name = ?1"), {name.trimmed()});
+}
+
+std::optional<QString> LabelDao::findIdByName(const QString& name)
+{
+    return oldestIdWhere(m_db, m_db.labels(), QStringLiteral("name = ?1"), {name.trimmed()});
 }
 
 std::optional<LabelEntry> LabelDao::findById(const QString& id)

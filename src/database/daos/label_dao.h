@@ -28,8 +28,10 @@ public:
     // The id of the label with exactly the trimmed name, created when missing.
     // Throws UserFacingError for a blank name.
     QString upsertByName(const QString& name);
-    // Exact, case-sensitive match on the trimmed name.
+    // Exact, case-sensitive match on the trimmed name; the oldest of several.
     std::optional<LabelEntry> findByName(const QString& name);
+    // The id of that label, read alone: for callers that write depending on it.
+    std::optional<QString> findIdByName(const QString& name);
     std::optional<LabelEntry> findById(const QString& id);
     // Every label by name.
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabels();

@@ -1,6 +1,7 @@
 #include "database/daos/project_dao.h"
 
 #include "database/daos/dao_support.h"
+#include "database/daos/oldest_by_name.h"
 #include "database/daos/check_item_dao.h"
 #include "database/daos/single_row.h"
 #include "database/daos/sql_in_list.h"
@@ -41,8 +42,12 @@ QString copyName(const QString& sourceName, int number)
 
 std::optional<ProjectEntry> ProjectDao::findByName(const QString& name)
 {
-    return singleRow(projectsWhere(QStringLiteral("WHERE name = ? LIMIT 2"), {name.trimmed()}),
-                     QStringLiteral("project name"));
+    return oldestRowWhere(m_db, m_db.projects(), QStringLiteral("name = ?1"), {name.trimmed()});
+}
+
+std::optional<QString> ProjectDao::findIdByName(const QString& name)
+{
+    return oldestIdWhere(m_db, m_db.projects(), QStringLiteral("name = ?1"), {name.trimmed()});
 }
 
 std::optional<ProjectEntry> ProjectDao::findById(const QString& id)
@@ -103,8 +108,8 @@ QString ProjectDao::createWith(const QString& name, const std::optional<QString>
     // The name test shares the insert's transaction, so two creations of one name
     // cannot both miss it.
     return m_db.transaction([&] {
-        if (const auto existing = findByName(name))
-            return existing->id;
+        if (const auto existing = findIdByName(name))
+            return *existing;
         const QString id = newUuid();
         const QDateTime now = QDateTime::currentDateTime();
         ProjectsCompanion row = ProjectsCompanion::insert(id, name.trimmed());

@@ -29,8 +29,11 @@ public:
 
     KorvaneDatabase& attachedDatabase() const { return m_db; }
 
-    // The project named exactly the trimmed name (case-sensitive), archived or not.
+    // The project named exactly the trimmed name (case-sensitive), archived or not;
+    // of two with that name, the oldest.
     std::optional<ProjectEntry> findByName(const QString& name);
+    // The id of that project, read alone: for callers that write depending on it.
+    std::optional<QString> findIdByName(const QString& name);
     std::optional<ProjectEntry> findById(const QString& id);
     // Each distinct id's project, in no particular order.
     QList<ProjectEntry> findByIds(const QStringList& ids);

@@ -1,12 +1,20 @@
 #include "database/daos/section_dao.h"
 
 #include "database/daos/dao_support.h"
+#include "database/daos/oldest_by_name.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
 #include "features/auth/application/current_user.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {
+
+namespace {
+
+// Both sides through the connection's lower(), which folds Cyrillic as well.
+const QString kLiveSectionNamed = QStringLiteral("project_id = ?1 AND deleted_at IS NULL AND lower(name) = lower(?2)");
+
+} // namespace
 
 QString SectionDao::createSection(const QString& name, const QString& projectId)
 {
@@ -78,10 +86,15 @@ std::optional<SectionEntry> SectionDao::findByName(const QString& name, const QS
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
         return std::nullopt;
-    // Both sides through the connection's lower(), which folds Cyrillic as well.
-    return m_db.selectOne(m_db.sections(),
-                          QStringLiteral("WHERE project_id = ? AND deleted_at IS NULL AND lower(name) = lower(?) LIMIT 1"),
-                          {projectId, wanted});
+    return oldestRowWhere(m_db, m_db.sections(), kLiveSectionNamed, {projectId, wanted});
+}
+
+std::optional<QString> SectionDao::findIdByName(const QString& name, const QString& projectId)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    return oldestIdWhere(m_db, m_db.sections(), kLiveSectionNamed, {projectId, wanted});
 }
 
 } // namespace korvane

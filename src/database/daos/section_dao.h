@@ -36,8 +36,10 @@ public:
     // Live sections of the project by sort order, then name.
     std::shared_ptr<LiveQuery<QList<SectionEntry>>> watchByProject(const QString& projectId);
     // A live section of the project whose name matches ignoring letter case
-    // (Cyrillic included); none for a blank name.
+    // (Cyrillic included), the oldest of several; none for a blank name.
     std::optional<SectionEntry> findByName(const QString& name, const QString& projectId);
+    // The id of that section, read alone: for callers that write depending on it.
+    std::optional<QString> findIdByName(const QString& name, const QString& projectId);
 
 private:
     QList<SectionEntry> liveSectionsOf(const QString& projectId);

@@ -12,8 +12,9 @@
 namespace korvane {
 
 // The answer of a read that expects at most one row: none, or the row. Synced
-// tables cannot enforce uniqueness, so two matches (say, a name created on two
-// devices) are a data error rather than an arbitrary pick. Read with LIMIT 2.
+// tables cannot enforce uniqueness, so two matches of a key (say, one id twice)
+// are a data error rather than an arbitrary pick. Read with LIMIT 2. Names are
+// another matter: see oldest_by_name.h.
 template<typename Entry>
 std::optional<Entry> singleRow(const QList<Entry>& rows, const QString& what)
 {

@@ -71,21 +71,34 @@ const QList<NullDefaultRepair>& nullDefaultRepairs()
     return repairs;
 }
 
+QString anyNullTest(const QStringList& columns)
+{
+    QStringList nullTests;
+    for (const QString& column : columns)
+        nullTests << quoteIdentifier(column) + QStringLiteral(" IS NULL");
+    return nullTests.join(QLatin1String(" OR "));
+}
+
+// Whether any row needs the repair: asked first, because the UPDATE would take the
+// write lock even when it changes nothing.
+QString needsRepairSql(const TableInfo& table, const QStringList& columns)
+{
+    return QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoteIdentifier(table.actualTableName()), anyNullTest(columns));
+}
+
 // SET c = COALESCE(c, <client default>) for each column, on the rows where any is NULL.
 QString repairSql(const TableInfo& table, const QStringList& columns)
 {
     QStringList assignments;
-    QStringList nullTests;
     for (const QString& column : columns) {
         const ColumnInfo* info = table.column(column);
         if (!info || info->defaultKind != ColumnInfo::DefaultKind::Constant)
             throw std::logic_error(QStringLiteral("no constant default for %1.%2").arg(table.actualTableName(), column).toStdString());
         const QString name = quoteIdentifier(column);
         assignments << QStringLiteral("%1 = COALESCE(%1, %2)").arg(name, sqlLiteral(info->clientDefault()));
-        nullTests << name + QStringLiteral(" IS NULL");
     }
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-        .arg(quoteIdentifier(table.actualTableName()), assignments.join(QLatin1String(", ")), nullTests.join(QLatin1String(" OR ")));
+        .arg(quoteIdentifier(table.actualTableName()), assignments.join(QLatin1String(", ")), anyNullTest(columns));
 }
 
 } // namespace
@@ -170,14 +183,22 @@ void KorvaneMigration::beforeOpen()
 
 void KorvaneMigration::repairNullDefaults()
 {
-    for (const NullDefaultRepair& repair : nullDefaultRepairs())
-        bestEffortRepair(repairSql(m_migrator.tableInfo(QString::fromLatin1(repair.table)), repair.columns));
+    for (const NullDefaultRepair& repair : nullDefaultRepairs()) {
+        const TableInfo& table = m_migrator.tableInfo(QString::fromLatin1(repair.table));
+        bestEffortRepair(needsRepairSql(table, repair.columns), repairSql(table, repair.columns));
+    }
 }
 
-void KorvaneMigration::bestEffortRepair(const QString& sql)
+void KorvaneMigration::bestEffortRepair(const QString& check, const QString& sql)
 {
     try {
-        m_connection.execute(sql);
+        bool needed = false;
+        {
+            Statement query(m_connection, check);
+            needed = query.step() && query.integer(0) != 0;
+        }
+        if (needed)
+            m_connection.execute(sql);
     } catch (const DatabaseError& error) {
         qDebug().noquote() << QString(QStringLiteral("null-default repair skipped: ") + QString::fromUtf8(error.what()));
     }

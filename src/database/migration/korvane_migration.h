@@ -29,7 +29,8 @@ private:
     void runStep(const MigrationStep& step);
     void beforeOpen();
     void repairNullDefaults();
-    void bestEffortRepair(const QString& sql);
+    // Runs `sql` when `check` finds a row to repair; a failure is logged and skipped.
+    void bestEffortRepair(const QString& check, const QString& sql);
 
     int userVersion();
     void setUserVersion(int version);

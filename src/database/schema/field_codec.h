@@ -84,10 +84,18 @@ template<>
 struct FieldCodec<QDateTime>
 {
     static constexpr ColumnKind kind = ColumnKind::DateTime;
-    static QDateTime fromSql(const SqlValue& value) { return DateTimeMillisConverter::fromSql(FieldCodec<qint64>::fromSql(value)); }
+    static QDateTime fromSql(const SqlValue& value) { return fromMillis(FieldCodec<qint64>::fromSql(value)); }
     static QDateTime fromStatement(const Statement& statement, int column)
     {
-        return DateTimeMillisConverter::fromSql(FieldCodec<qint64>::fromStatement(statement, column));
+        return fromMillis(FieldCodec<qint64>::fromStatement(statement, column));
+    }
+    // A stored time beyond the converter's range is a bad value of that row, which
+    // a list skips like any other.
+    static QDateTime fromMillis(qint64 millis)
+    {
+        if (millis > DateTimeMillisConverter::kMaxMillis || millis < -DateTimeMillisConverter::kMaxMillis)
+            throw RowReadError(RowReadError::Kind::Format, QStringLiteral("date-time out of range: %1").arg(millis));
+        return DateTimeMillisConverter::fromSql(millis);
     }
     static SqlValue toSql(const QDateTime& value) { return SqlValue(DateTimeMillisConverter::toSql(value)); }
     static QString text(const QDateTime& value) { return dateTimeText(value); }

@@ -15,6 +15,8 @@ QString reasonText(IntegrityReport::Reason reason)
         return QStringLiteral("is too short");
     case IntegrityReport::Reason::TooLong:
         return QStringLiteral("is too long");
+    case IntegrityReport::Reason::NotFinite:
+        return QStringLiteral("must be a finite number");
     case IntegrityReport::Reason::Missing:
         break;
     }

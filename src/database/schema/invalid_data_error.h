@@ -10,7 +10,7 @@ namespace korvane {
 // One broken rule of a partial update, under the column's verification name.
 struct IntegrityReport
 {
-    enum class Reason { NotNullable, TooShort, TooLong, Missing };
+    enum class Reason { NotNullable, TooShort, TooLong, Missing, NotFinite };
 
     QString column;
     Reason reason;

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -195,6 +196,9 @@ public:
                     reports.append({info.fieldName, IntegrityReport::Reason::NotNullable});
                 continue;
             }
+            // SQLite keeps NaN as NULL, and infinity has no JSON form for the upload.
+            if (value.isReal() && !std::isfinite(value.toReal()))
+                reports.append({info.fieldName, IntegrityReport::Reason::NotFinite});
             if (value.isText()) {
                 const qsizetype length = value.toText().size(); // UTF-16 code units
                 if (info.minLength && length < *info.minLength)

@@ -3,6 +3,10 @@
 #include <QDebug>
 #include <QString>
 
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -10,12 +14,19 @@ namespace korvane {
 
 namespace {
 
-constexpr const char* kConnectionPragmas[] = {
-    "PRAGMA journal_mode = WAL",
-    "PRAGMA synchronous = NORMAL",
-    "PRAGMA busy_timeout = 30000",
-    "PRAGMA journal_size_limit = 6291456",
-};
+std::atomic<int> busyTimeoutMs{kDefaultBusyTimeoutMs};
+
+// The busy timeout comes first: switching to WAL needs a lock, and without the
+// timeout a file another process is writing would fail that switch at once.
+QList<QByteArray> connectionPragmas()
+{
+    return {
+        "PRAGMA busy_timeout = " + QByteArray::number(busyTimeoutMs.load()),
+        "PRAGMA journal_mode = WAL",
+        "PRAGMA synchronous = NORMAL",
+        "PRAGMA journal_size_limit = 6291456",
+    };
+}
 
 template<QString (QString::*Fold)() const &>
 void foldCase(sqlite3_context* context, int, sqlite3_value** arguments)
@@ -31,11 +42,11 @@ void foldCase(sqlite3_context* context, int, sqlite3_value** arguments)
 
 int korvaneExtensionEntry(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
-    for (const char* pragma : kConnectionPragmas) {
+    for (const QByteArray& pragma : connectionPragmas()) {
         // A read-only or in-memory file cannot switch to WAL; that is no reason to
         // refuse the connection.
         char* error = nullptr;
-        if (sqlite3_exec(db, pragma, nullptr, nullptr, &error) != SQLITE_OK)
+        if (sqlite3_exec(db, pragma.constData(), nullptr, nullptr, &error) != SQLITE_OK)
             qWarning() << "connection pragma failed:" << pragma << (error ? error : "");
         sqlite3_free(error);
     }
@@ -47,6 +58,11 @@ int korvaneExtensionEntry(sqlite3* db, const char**, const sqlite3_api_routines*
 }
 
 } // namespace
+
+void setBusyTimeoutForNewConnections(int milliseconds)
+{
+    busyTimeoutMs = milliseconds;
+}
 
 void registerKorvaneExtension()
 {

@@ -6,18 +6,23 @@
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_view_sql.h"
+#include "shared/util/ordered_json_object.h"
 
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <sqlite3.h>
+
+#include <cmath>
 
 namespace korvane {
 
 namespace {
 
-constexpr int kLayerVersion = 1;
+// Version 2: REAL values are queued with full precision (the triggers changed).
+constexpr int kLayerVersion = 2;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
 
 // Per-connection state of sync_tx_id(): all queue entries of one transaction share
@@ -53,6 +58,40 @@ void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
     sqlite3_result_int64(context, state->transactionId);
 }
 
+// sync_real_json(x): the JSON text of a REAL column's value with as many digits as
+// the double needs to read back exactly. A non-finite number has no JSON form, so
+// the write that would queue it fails instead.
+void realJsonFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    sqlite3_value* value = arguments[0];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER: {
+        const QByteArray text = QByteArray::number(sqlite3_value_int64(value));
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_value_double(value);
+        if (!std::isfinite(number)) {
+            sqlite3_result_error(context, "a non-finite number cannot be queued for upload", -1);
+            return;
+        }
+        const QByteArray text = QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const QByteArray text = encodeJsonString(QString::fromUtf8(raw, sqlite3_value_bytes(value))).toUtf8();
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
 std::optional<QString> metaValue(Connection& connection, const QString& key)
 {
     Statement query(connection, QStringLiteral("SELECT value FROM sync_meta WHERE key = ?1"));
@@ -85,12 +124,12 @@ SqlValue toSqlValue(const QJsonValue& value)
     switch (value.type()) {
     case QJsonValue::Bool:
         return SqlValue(value.toBool());
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (number == double(qint64(number)))
-            return SqlValue(qint64(number));
-        return SqlValue(number);
-    }
+    case QJsonValue::Double:
+        // Qt keeps a JSON integer as a 64-bit integer; going through double would
+        // round anything beyond 2^53.
+        if (value.toVariant().typeId() == QMetaType::LongLong)
+            return SqlValue(value.toInteger());
+        return SqlValue(value.toDouble());
     case QJsonValue::String:
         return SqlValue(value.toString());
     case QJsonValue::Array:
@@ -102,13 +141,34 @@ SqlValue toSqlValue(const QJsonValue& value)
     }
 }
 
-CrudEntry::Op parseOp(const QString& op)
+std::optional<CrudEntry::Op> parseOp(const QString& op)
 {
+    if (op == QLatin1String("PUT"))
+        return CrudEntry::Op::Put;
     if (op == QLatin1String("PATCH"))
         return CrudEntry::Op::Patch;
     if (op == QLatin1String("DELETE"))
         return CrudEntry::Op::Delete;
-    return CrudEntry::Op::Put;
+    return std::nullopt;
+}
+
+// A queue entry that cannot be read stops the upload where it stands: sending it
+// as an empty change would lose the write on the server.
+[[noreturn]] void unreadableEntry(qint64 clientId, const QString& problem)
+{
+    qWarning() << "sync: queued write" << clientId << "cannot be read (" << problem << ") - upload stops, the entry is kept";
+    throw DatabaseError(SQLITE_CORRUPT, QStringLiteral("queued write %1 cannot be read: %2").arg(clientId).arg(problem));
+}
+
+QJsonObject entryData(qint64 clientId, const QString& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        unreadableEntry(clientId, error.errorString());
+    if (!document.isObject())
+        unreadableEntry(clientId, QStringLiteral("the data is not a JSON object"));
+    return document.object();
 }
 
 } // namespace
@@ -134,6 +194,11 @@ void installSyncFunctions(Connection& connection)
         [](void* p) { delete static_cast<TransactionIdState*>(p); });
     if (rc != SQLITE_OK)
         throw DatabaseError::fromConnection(connection.handle(), rc, QStringLiteral("register sync_tx_id"));
+    const int realRc = sqlite3_create_function_v2(connection.handle(), "sync_real_json", 1,
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &realJsonFunction,
+                                                  nullptr, nullptr, nullptr);
+    if (realRc != SQLITE_OK)
+        throw DatabaseError::fromConnection(connection.handle(), realRc, QStringLiteral("register sync_real_json"));
 }
 
 QString SyncDatabase::storageTableName(const QString& table)
@@ -174,6 +239,10 @@ std::unique_ptr<Connection> SyncDatabase::openWorkerConnection() const
 
 void SyncDatabase::prepareFile()
 {
+    // The usual start finds everything in place and only reads: taking the write
+    // lock would make the start wait for any other process that is writing.
+    if (fileIsCurrent())
+        return;
     Connection& connection = *m_connection;
     Transaction transaction(connection);
     connection.execute(QStringLiteral(
@@ -181,19 +250,82 @@ void SyncDatabase::prepareFile()
         "CREATE TABLE IF NOT EXISTS sync_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL,"
         " op TEXT NOT NULL, table_name TEXT NOT NULL, row_id TEXT NOT NULL, data TEXT)"));
 
-    const int storedVersion = metaValue(connection, QStringLiteral("layer_version")).value_or(QStringLiteral("0")).toInt();
-    if (storedVersion > kLayerVersion) {
-        throw DatabaseError(SQLITE_CANTOPEN,
-                            QStringLiteral("the sync storage was written by a newer version (%1)").arg(storedVersion));
-    }
+    const int storedVersion = layerVersion();
     setMetaValue(connection, QStringLiteral("layer_version"), QString::number(kLayerVersion));
 
     const QString fingerprint = m_schema.fingerprint();
-    const bool schemaChanged = metaValue(connection, QStringLiteral("schema")) != fingerprint;
+    const bool rebuildViews = storedVersion != kLayerVersion || metaValue(connection, QStringLiteral("schema")) != fingerprint;
+    m_views.clear();
     for (const SyncTable& table : m_schema.tables)
-        prepareTable(table, schemaChanged);
+        prepareTable(table, rebuildViews);
     setMetaValue(connection, QStringLiteral("schema"), fingerprint);
     transaction.commit();
+}
+
+int SyncDatabase::layerVersion()
+{
+    Connection& connection = *m_connection;
+    if (sqliteObjectType(connection, QStringLiteral("sync_meta")) != QLatin1String("table"))
+        return 0;
+    const int stored = metaValue(connection, QStringLiteral("layer_version")).value_or(QStringLiteral("0")).toInt();
+    if (stored > kLayerVersion)
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("the sync storage was written by a newer version (%1)").arg(stored));
+    return stored;
+}
+
+bool SyncDatabase::fileIsCurrent()
+{
+    Connection& connection = *m_connection;
+    if (layerVersion() != kLayerVersion || sqliteObjectType(connection, QStringLiteral("sync_crud")) != QLatin1String("table")
+        || metaValue(connection, QStringLiteral("schema")) != m_schema.fingerprint()) {
+        return false;
+    }
+    QSet<QString> views;
+    for (const SyncTable& table : m_schema.tables) {
+        if (sqliteObjectType(connection, storageTableName(table.name)) != QLatin1String("table"))
+            return false;
+        switch (viewState(table)) {
+        case ViewState::Current:
+            views.insert(table.name);
+            break;
+        case ViewState::Blocked:
+            break;
+        case ViewState::Missing:
+        case ViewState::Incomplete:
+            return false;
+        }
+    }
+    m_views = views;
+    return true;
+}
+
+SyncDatabase::ViewState SyncDatabase::viewState(const SyncTable& table)
+{
+    Connection& connection = *m_connection;
+    const std::optional<QString> type = sqliteObjectType(connection, table.name);
+    if (!type)
+        return ViewState::Missing;
+    if (type == QLatin1String("table")) {
+        // A real table under a synced name holds rows nobody else has: keep it.
+        qWarning() << "sync: a real table stands under the synced name" << table.name << "- it gets no view";
+        return ViewState::Blocked;
+    }
+    if (type != QLatin1String("view")) {
+        qWarning() << "sync: a" << *type << "stands under the synced name" << table.name << "- it gets no view";
+        return ViewState::Blocked;
+    }
+    Statement query(connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1"));
+    query.bind(1, table.name);
+    const bool ours = query.step() && query.text(0).contains(quoteIdentifier(storageTableName(table.name)));
+    if (!ours) {
+        qWarning() << "sync: a foreign view stands under the synced name" << table.name << "- left alone";
+        return ViewState::Blocked;
+    }
+    for (const QString& trigger : SyncViewSql::triggerNames(table)) {
+        if (sqliteObjectType(connection, trigger) != QLatin1String("trigger"))
+            return ViewState::Incomplete;
+    }
+    return ViewState::Current;
 }
 
 void SyncDatabase::prepareTable(const SyncTable& table, bool rebuildViews)
@@ -209,33 +341,15 @@ void SyncDatabase::prepareTable(const SyncTable& table, bool rebuildViews)
     for (const QString& index : SyncViewSql::storageIndexes(table))
         connection.execute(index);
 
-    const std::optional<QString> type = sqliteObjectType(connection, table.name);
-    if (type == QLatin1String("table")) {
-        // A real table under a synced name holds rows nobody else has: keep it.
-        qWarning() << "sync: a real table stands under the synced name" << table.name << "- it gets no view";
+    const ViewState state = viewState(table);
+    if (state == ViewState::Blocked)
+        return;
+    if (state == ViewState::Current && !rebuildViews) {
+        m_views.insert(table.name);
         return;
     }
-    if (type && type != QLatin1String("view")) {
-        qWarning() << "sync: a" << *type << "stands under the synced name" << table.name << "- it gets no view";
-        return;
-    }
-    if (type == QLatin1String("view")) {
-        Statement query(connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1"));
-        query.bind(1, table.name);
-        const bool ours = query.step() && query.text(0).contains(quoteIdentifier(storage));
-        if (!ours) {
-            qWarning() << "sync: a foreign view stands under the synced name" << table.name << "- left alone";
-            return;
-        }
-        bool triggersPresent = true;
-        for (const QString& trigger : SyncViewSql::triggerNames(table))
-            triggersPresent = triggersPresent && sqliteObjectType(connection, trigger) == QLatin1String("trigger");
-        if (!rebuildViews && triggersPresent) {
-            m_views.insert(table.name);
-            return;
-        }
+    if (state != ViewState::Missing)
         connection.execute(QStringLiteral("DROP VIEW %1").arg(quoteIdentifier(table.name)));
-    }
     connection.execute(SyncViewSql::view(table));
     for (const QString& trigger : SyncViewSql::triggers(table))
         connection.execute(trigger);
@@ -302,11 +416,14 @@ std::optional<CrudBatch> SyncDatabase::nextCrudBatch(int limit)
         CrudEntry entry;
         entry.clientId = query.integer(0);
         entry.transactionId = query.integer(1);
-        entry.op = parseOp(query.text(2));
+        const std::optional<CrudEntry::Op> op = parseOp(query.text(2));
+        if (!op)
+            unreadableEntry(entry.clientId, QStringLiteral("unknown operation %1").arg(query.text(2)));
+        entry.op = *op;
         entry.table = query.text(3);
         entry.id = query.text(4);
         if (!query.isNull(5))
-            entry.data = QJsonDocument::fromJson(query.text(5).toUtf8()).object();
+            entry.data = entryData(entry.clientId, query.text(5));
         batch.entries.append(entry);
     }
     if (batch.entries.isEmpty())

@@ -57,7 +57,15 @@ Q_SIGNALS:
 private:
     SyncDatabase(std::unique_ptr<Connection> connection, const SyncSchema& schema);
 
+    // What stands under a synced name: nothing, our view with or without all of its
+    // triggers, or something else that is left alone.
+    enum class ViewState { Missing, Incomplete, Current, Blocked };
+
     void prepareFile();
+    // Throws DatabaseError when the file was written by a newer layer.
+    int layerVersion();
+    bool fileIsCurrent();
+    ViewState viewState(const SyncTable& table);
     void prepareTable(const SyncTable& table, bool rebuildViews);
     void installHooks();
     void onRowWritten(const QString& table);

@@ -36,11 +36,30 @@ QString queueInsert(const QString& op, const SyncTable& table, const QString& ro
         .arg(quoteLiteral(op), quoteLiteral(table.name), rowId, data);
 }
 
+// SQLite's JSON functions print a REAL with 15 significant digits; the layer's own
+// function prints every digit the double needs, so the upload carries the value
+// as stored.
+QString realJson(const SyncColumn& column)
+{
+    return QStringLiteral("sync_real_json(NEW.%1)").arg(quoteIdentifier(column.name));
+}
+
+// The new value as JSON text.
+QString valueJson(const SyncColumn& column)
+{
+    if (column.type == SyncColumnType::Real)
+        return realJson(column);
+    return QStringLiteral("json_quote(NEW.%1)").arg(quoteIdentifier(column.name));
+}
+
 QString allColumnsJson(const SyncTable& table)
 {
     QStringList pairs;
-    for (const SyncColumn& column : table.columns)
-        pairs << quoteLiteral(column.name) + QStringLiteral(", NEW.") + quoteIdentifier(column.name);
+    for (const SyncColumn& column : table.columns) {
+        const QString value = column.type == SyncColumnType::Real ? QStringLiteral("json(%1)").arg(realJson(column))
+                                                                   : QStringLiteral("NEW.") + quoteIdentifier(column.name);
+        pairs << quoteLiteral(column.name) + QStringLiteral(", ") + value;
+    }
     return QStringLiteral("json_object(") + pairs.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
@@ -54,10 +73,10 @@ QString changedColumnsJson(const SyncTable& table)
 {
     QStringList selects;
     for (const SyncColumn& column : table.columns) {
-        selects << QStringLiteral("SELECT %1 AS k, NEW.%2 AS v WHERE %3")
-                       .arg(quoteLiteral(column.name), quoteIdentifier(column.name), changedCondition(column));
+        selects << QStringLiteral("SELECT %1 AS k, %2 AS v WHERE %3")
+                       .arg(quoteLiteral(column.name), valueJson(column), changedCondition(column));
     }
-    return QStringLiteral("(SELECT json_group_object(k, v) FROM (") + selects.join(QLatin1String(" UNION ALL "))
+    return QStringLiteral("(SELECT json_group_object(k, json(v)) FROM (") + selects.join(QLatin1String(" UNION ALL "))
         + QStringLiteral("))");
 }
 

@@ -116,6 +116,11 @@ void OrderedJsonObject::insertEncoded(const QString& key, const QString& encoded
     m_members.append({key, encoded});
 }
 
+void OrderedJsonObject::remove(const QString& key)
+{
+    m_members.removeIf([&](const auto& member) { return member.first == key; });
+}
+
 bool OrderedJsonObject::contains(const QString& key) const
 {
     for (const auto& member : m_members) {

@@ -17,6 +17,7 @@ public:
     // Sets a member; a key that is already there keeps its place and takes the new value.
     OrderedJsonObject& insert(const QString& key, const QJsonValue& value);
     OrderedJsonObject& insert(const QString& key, const OrderedJsonObject& value);
+    void remove(const QString& key);
 
     bool contains(const QString& key) const;
     QStringList keys() const;

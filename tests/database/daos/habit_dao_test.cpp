@@ -208,6 +208,43 @@ TEST_F(HabitDaoTest, MarkIsInsertedThenUpdatedInPlaceThenRemoved)
     EXPECT_TRUE(marksOf(habitId, day).isEmpty());
 }
 
+TEST_F(HabitDaoTest, NonFiniteNumbersAreRefusedByNameAndNothingIsStoredOrQueued)
+{
+    const QString id = addHabit(QStringLiteral("Вода"));
+    HabitsCompanion target;
+    target.target = 2.5;
+    dao().updateHabit(id, target);
+    dao().setMark(id, 20240101, 1.0);
+    const qint64 queuedBefore = sync().pendingUploadCount();
+
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (double bad : {kInfinity, -kInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        HabitsCompanion habit;
+        habit.name = QStringLiteral("Сон");
+        habit.target = bad;
+        try {
+            dao().createHabit(habit);
+            ADD_FAILURE() << "a non-finite target must be refused";
+        } catch (const InvalidDataError& error) {
+            EXPECT_EQ(error.columns(), QStringList{QStringLiteral("target")});
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("finite")));
+        }
+        HabitsCompanion changes;
+        changes.target = bad;
+        EXPECT_THROW(dao().updateHabit(id, changes), InvalidDataError);
+    }
+    EXPECT_THROW(dao().setMark(id, 20240101, kInfinity), InvalidDataError);
+    EXPECT_THROW(dao().setMark(id, 20240102, kInfinity), InvalidDataError);
+
+    EXPECT_EQ(names(dao().allHabits(true)), QStringList{QStringLiteral("Вода")});
+    EXPECT_EQ(dao().findHabit(id)->target, 2.5);
+    EXPECT_EQ(marksOf(id, 20240101).size(), 1);
+    EXPECT_EQ(marksOf(id, 20240101).first().value, 1.0);
+    EXPECT_TRUE(marksOf(id, 20240102).isEmpty());
+    EXPECT_EQ(sync().pendingUploadCount(), queuedBefore);
+}
+
 TEST_F(HabitDaoTest, ValueNotAboveZeroOnAnEmptyDayWritesNothing)
 {
     const QString habitId = addHabit(QStringLiteral("Бег"));

@@ -127,14 +127,6 @@ TEST_F(ProjectDaoTest, FindByNameIsExactAfterTrimmingAndIncludesArchived)
     }
 }
 
-TEST_F(ProjectDaoTest, SingleRowReadsFailWhenTwoRowsShareTheName)
-{
-    // The synced table cannot enforce unique names; two devices can create one each.
-    addProject(QStringLiteral("p-work-2"), QStringLiteral("Работа"));
-    EXPECT_THROW(dao().findByName(QStringLiteral("Работа")), DatabaseError);
-    EXPECT_THROW(dao().createProject(QStringLiteral("Работа")), DatabaseError);
-}
-
 TEST_F(ProjectDaoTest, FindByIdsIsDistinctAndSplitsLongLists)
 {
     EXPECT_TRUE(dao().findByIds({}).isEmpty());

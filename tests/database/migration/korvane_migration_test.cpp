@@ -1,9 +1,11 @@
 #include "legacy_database_file.h"
 
+#include "database/database_busy_error.h"
 #include "database/migration/newer_schema_error.h"
 #include "database/migration/schema_migrator.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
+#include "database/sqlite/korvane_extension.h"
 #include "database/sqlite/statement.h"
 #include "support/database_fixture.h"
 #include "support/qt_printers.h"
@@ -381,33 +383,81 @@ QStringList snapshot(Connection& connection)
     return lines;
 }
 
+// The refusal comes before anything that could change the file: the parking of
+// old tables, the sync layer's storage, views and meta rows, the migration.
 TEST(KorvaneMigrationTest, AFileFromANewerVersionIsRefusedUntouched)
 {
-    test::TempDatabaseDir dir;
-    test::writeLegacyFile(dir.path(), 25, LegacyFileKind::SyncViews,
-                          QStringLiteral("INSERT INTO sync_data__tasks (id, title) VALUES ('t-null', 'Без приоритета')"));
-    QStringList before;
-    {
-        Connection raw(dir.path());
-        before = snapshot(raw);
-    }
+    for (LegacyFileKind kind : {LegacyFileKind::PreSync, LegacyFileKind::SyncViews}) {
+        SCOPED_TRACE(test::kindName(kind));
+        test::TempDatabaseDir dir;
+        // A file from before the sync layer has real habits, filters and activity_log
+        // tables, which an accepted start would park or drop.
+        test::writeLegacyFile(dir.path(), 25, kind);
+        QStringList before;
+        {
+            Connection raw(dir.path());
+            before = snapshot(raw);
+        }
 
-    test::StartedDatabase started = test::startUp(dir.path());
-    LogCapture log;
-    try {
-        started.db->connection();
-        ADD_FAILURE() << "a newer file must be refused";
-    } catch (const NewerSchemaError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Файл базы данных создан более новой версией Korvane. Обновите приложение."));
-        EXPECT_EQ(error.fileVersion(), 25);
+        LogCapture log;
+        try {
+            test::startUp(dir.path());
+            ADD_FAILURE() << "a newer file must be refused";
+        } catch (const NewerSchemaError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Файл базы данных создан более новой версией Korvane. Обновите приложение."));
+            EXPECT_EQ(error.fileVersion(), 25);
+        }
+        EXPECT_TRUE(log.hasLineContaining(QStringLiteral("schema version 25")));
+        Connection raw(dir.path());
+        EXPECT_EQ(snapshot(raw), before) << "neither a table, a view, the version nor a row was written";
     }
-    EXPECT_TRUE(log.hasLineContaining(QStringLiteral("schema version 25")));
-    EXPECT_THROW(started.db->select(started.db->tasks()), UserFacingError);
-    EXPECT_EQ(snapshot(started.raw()), before) << "neither the version nor a row was written";
-    EXPECT_EQ(started.sync->pendingUploadCount(), 0);
 }
 
-TEST(KorvaneMigrationTest, AFileAtTheCurrentVersionOnlyRunsTheRepair)
+// A second process in the middle of a write must not stop a start that has
+// nothing to write; a start that must write says why it cannot.
+TEST(KorvaneMigrationTest, AnotherProcessWritingBlocksOnlyAStartThatMustWrite)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
+    test::startUp(dir.path()).db->connection(); // brings the file fully up to date
+
+    setBusyTimeoutForNewConnections(100);
+    Connection other(dir.path());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE other_process_work (x)"));
+    {
+        test::StartedDatabase started = test::startUp(dir.path());
+        EXPECT_NO_THROW(started.db->connection());
+        EXPECT_NO_THROW(started.db->select(started.db->tasks()));
+    }
+
+    struct Case
+    {
+        const char* name;
+        QString sql;
+    };
+    const QList<Case> mustWrite{
+        {"a schema upgrade", QStringLiteral("PRAGMA user_version = 23")},
+        {"an older sync layer", QStringLiteral("UPDATE sync_meta SET value = '1' WHERE key = 'layer_version'")},
+    };
+    for (const Case& c : mustWrite) {
+        SCOPED_TRACE(c.name);
+        other.execute(QStringLiteral("ROLLBACK"));
+        other.execute(c.sql);
+        other.execute(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE other_process_work (x)"));
+        try {
+            test::startUp(dir.path()).db->connection();
+            ADD_FAILURE() << "the start needs the write lock";
+        } catch (const DatabaseBusyError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("База данных занята другим процессом Korvane. Закройте его и запустите приложение снова."));
+        }
+    }
+    other.execute(QStringLiteral("ROLLBACK"));
+    setBusyTimeoutForNewConnections(kDefaultBusyTimeoutMs);
+    EXPECT_NO_THROW(test::startUp(dir.path()).db->connection());
+}
+
+TEST(KorvaneMigrationTest, AFileAtTheCurrentVersionOnlyChecksForRepairs)
 {
     test::TempDatabaseDir dir;
     test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
@@ -418,9 +468,11 @@ TEST(KorvaneMigrationTest, AFileAtTheCurrentVersionOnlyRunsTheRepair)
     EXPECT_EQ(probe.count(SQLITE_CREATE_TABLE), 0);
     EXPECT_EQ(probe.count(SQLITE_ALTER_TABLE), 0);
     EXPECT_EQ(probe.count(SQLITE_DROP_TABLE), 0);
+    EXPECT_EQ(probe.count(SQLITE_UPDATE), 0) << "no row lacks a value, so nothing takes the write lock";
+    EXPECT_EQ(probe.count(SQLITE_TRANSACTION), 0);
     EXPECT_FALSE(probe.wroteUserVersion());
     for (const char* table : {"tasks", "projects", "sections", "task_check_items", "labels", "project_members"})
-        EXPECT_GT(probe.count(SQLITE_UPDATE, QString::fromLatin1(table)), 0) << table;
+        EXPECT_GT(probe.count(SQLITE_READ, QString::fromLatin1(table)), 0) << table;
 }
 
 QJsonObject times(QJsonObject data)

@@ -1,3 +1,4 @@
+#include "database/sqlite/database_error.h"
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_database.h"
@@ -5,9 +6,12 @@
 #include "support/qt_printers.h"
 #include "support/temp_database.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace korvane {
 namespace {
@@ -191,6 +195,105 @@ TEST_F(SyncDatabaseTest, DownloadedRowsQueueNothingButAreReported)
     test::drainEvents();
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.at(0).at(0).toStringList(), (QStringList{QStringLiteral("projects"), QStringLiteral("tasks")}));
+}
+
+TEST_F(SyncDatabaseTest, DownloadedNumbersAreStoredExactly)
+{
+    const QByteArray json = R"({"title":"Большие числа","priority":9007199254740993,"sort_order":9223372036854775807,)"
+                            R"("revision":-9223372036854775808,"fee_amount":0.30000000000000004,"is_completed":2.0})";
+    sync->applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("t1"), QJsonDocument::fromJson(json).object()}});
+
+    Statement task(sync->connection(), QStringLiteral(
+        "SELECT priority, typeof(priority), sort_order, typeof(sort_order), revision, fee_amount, typeof(fee_amount),"
+        " is_completed, typeof(is_completed) FROM tasks WHERE id = 't1'"));
+    ASSERT_TRUE(task.step());
+    EXPECT_EQ(task.integer(0), Q_INT64_C(9007199254740993));
+    EXPECT_EQ(task.text(1), QStringLiteral("integer"));
+    EXPECT_EQ(task.integer(2), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(task.text(3), QStringLiteral("integer"));
+    EXPECT_EQ(task.integer(4), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(task.value(5).toReal(), 0.30000000000000004);
+    EXPECT_EQ(task.text(6), QStringLiteral("real"));
+    EXPECT_EQ(task.integer(7), 2);
+    EXPECT_EQ(task.text(8), QStringLiteral("integer"));
+}
+
+TEST_F(SyncDatabaseTest, QueuedRealsKeepEveryDigit)
+{
+    const double target = 0.30000000000000004;
+    run(QStringLiteral("INSERT INTO habits (id, name, target) VALUES ('h1', 'Вода', ?1)"), {target});
+    run(QStringLiteral("UPDATE habits SET target = ?1 WHERE id = 'h1'"), {1.0 / 3.0});
+    run(QStringLiteral("UPDATE habits SET target = NULL, name = 'Чай' WHERE id = 'h1'"));
+
+    Statement data(sync->connection(), QStringLiteral("SELECT data FROM sync_crud ORDER BY id"));
+    ASSERT_TRUE(data.step());
+    EXPECT_TRUE(data.text(0).contains(QStringLiteral(R"("target":0.30000000000000004)"))) << data.text(0).toStdString();
+    ASSERT_TRUE(data.step());
+    EXPECT_EQ(data.text(0), QStringLiteral(R"({"target":0.3333333333333333})"));
+    ASSERT_TRUE(data.step());
+    EXPECT_EQ(data.text(0), QStringLiteral(R"({"name":"Чай","target":null})"));
+
+    const QList<CrudEntry> entries = queue();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].data->value(QStringLiteral("target")).toDouble(), target);
+    EXPECT_EQ(entries[0].data->value(QStringLiteral("name")).toString(), QStringLiteral("Вода"));
+    EXPECT_EQ(entries[1].data->value(QStringLiteral("target")).toDouble(), 1.0 / 3.0);
+}
+
+TEST_F(SyncDatabaseTest, ANonFiniteNumberIsNeitherStoredNorQueued)
+{
+    run(QStringLiteral("INSERT INTO habits (id, name, target) VALUES ('h1', 'Вода', 1.5)"));
+    const qint64 queued = sync->pendingUploadCount();
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(run(QStringLiteral("UPDATE habits SET target = ?1 WHERE id = 'h1'"), {bad}), DatabaseError);
+        EXPECT_THROW(run(QStringLiteral("INSERT INTO habits (id, name, target) VALUES ('h2', 'Сон', ?1)"), {bad}),
+                     DatabaseError);
+    }
+    EXPECT_EQ(sync->pendingUploadCount(), queued);
+    Statement rows(sync->connection(), QStringLiteral("SELECT group_concat(id || '=' || target) FROM habits"));
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(0), QStringLiteral("h1=1.5"));
+}
+
+TEST_F(SyncDatabaseTest, AnUnreadableQueueEntryStopsTheUploadAndStays)
+{
+    struct Case
+    {
+        const char* name;
+        const char* op;
+        const char* data;
+    };
+    const QList<Case> cases{
+        {"not JSON", "PATCH", R"({"value":Inf})"},
+        {"not an object", "PUT", "[1,2]"},
+        {"unknown operation", "MERGE", R"({"name":"x"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("DELETE FROM sync_crud"));
+        insertLabel(QString::fromUtf8(c.name), QStringLiteral("Дом"));
+        run(QStringLiteral("INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) VALUES (99, ?1, 'habits', 'h1', ?2)"),
+            {QString::fromUtf8(c.op), QString::fromUtf8(c.data)});
+        EXPECT_THROW(sync->nextCrudBatch(), DatabaseError);
+        EXPECT_EQ(sync->pendingUploadCount(), 2) << "the entry is kept";
+    }
+}
+
+TEST_F(SyncDatabaseTest, AFileOfTheEarlierLayerGetsItsTriggersRebuilt)
+{
+    // As an earlier build left it: the same schema, triggers that queue reals short.
+    run(QStringLiteral("DROP TRIGGER sync_update__habits"));
+    run(QStringLiteral("CREATE TRIGGER sync_update__habits INSTEAD OF UPDATE ON habits FOR EACH ROW BEGIN "
+                       "UPDATE sync_data__habits SET target = NEW.target WHERE id = OLD.id; "
+                       "INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) "
+                       "SELECT sync_tx_id(), 'PATCH', 'habits', OLD.id, json_object('target', NEW.target); END"));
+    run(QStringLiteral("UPDATE sync_meta SET value = '1' WHERE key = 'layer_version'"));
+    sync.reset();
+    sync = SyncDatabase::open(dir.path(), powerSyncSchema());
+
+    run(QStringLiteral("INSERT INTO habits (id, name, target) VALUES ('h1', 'Вода', 1)"));
+    run(QStringLiteral("UPDATE habits SET target = ?1 WHERE id = 'h1'"), {0.1 + 0.2});
+    EXPECT_EQ(queue().last().data->value(QStringLiteral("target")).toDouble(), 0.1 + 0.2);
 }
 
 TEST_F(SyncDatabaseTest, ReopeningKeepsRowsQueueAndViews)

@@ -96,12 +96,20 @@ TEST(ShortcutBindingsTest, BindingsRoundTripThroughJson)
     };
     for (const ShortcutBinding& binding : bindings) {
         SCOPED_TRACE(binding.label().toStdString());
-        EXPECT_EQ(ShortcutBinding::fromJson(binding.toJson()), binding);
+        EXPECT_EQ(ShortcutBinding::fromJson(parse(binding.toJson().toJson())), binding);
     }
-    // False modifiers are left out, the rest written as true.
-    EXPECT_EQ(key(110, true, false, true).toJson(),
-              (QJsonObject{{QStringLiteral("key"), 110}, {QStringLiteral("ctrl"), true}, {QStringLiteral("shift"), true}}));
-    EXPECT_EQ(QJsonDocument(key(4294969346).toJson()).toJson(QJsonDocument::Compact), QByteArray(R"({"key":4294969346})"));
+}
+
+TEST(ShortcutBindingsTest, BindingTextHasKeyThenCtrlAltShift)
+{
+    const QList<std::pair<ShortcutBinding, const char*>> cases{
+        {key(110, true, true, true), R"({"key":110,"ctrl":true,"alt":true,"shift":true})"},
+        {key(110, true, false, true), R"({"key":110,"ctrl":true,"shift":true})"},
+        {key(32, false, true, true), R"({"key":32,"alt":true,"shift":true})"},
+        {key(4294969346), R"({"key":4294969346})"},
+    };
+    for (const auto& [binding, text] : cases)
+        EXPECT_EQ(binding.toJson().toJson(), QString::fromUtf8(text));
 }
 
 TEST(ShortcutBindingsTest, EqualityAndHashCoverAllFourFields)
@@ -195,6 +203,19 @@ TEST_F(ShortcutBindingsControllerTest, ResetBindingKeepsEveryOtherMember)
 
     controller().resetBinding(Action::QuickAdd);
     EXPECT_EQ(parse(*stored()), parse(QStringLiteral(R"({"someday":{"key":2},"priority1":"broken"})")));
+}
+
+TEST_F(ShortcutBindingsControllerTest, StoredTextKeepsBindingMemberOrder)
+{
+    controller().setBinding(Action::QuickAdd, key(110, true, true, true));
+    EXPECT_EQ(stored(), QStringLiteral(R"({"quickAdd":{"key":110,"ctrl":true,"alt":true,"shift":true}})"));
+
+    // Members already stored (even in another order) come back in binding order,
+    // actions in their fixed order, unknown members after them, a new one last.
+    store(QStringLiteral(R"({"zeta":{"shift":true,"key":1},"priority1":{"key":9},"openTask":{"shift":true,"alt":true,"key":5}})"));
+    controller().setBinding(Action::CommandPalette, key(112, true, false, true));
+    EXPECT_EQ(stored(), QStringLiteral(R"({"openTask":{"key":5,"alt":true,"shift":true},"priority1":{"key":9},)"
+                                       R"("zeta":{"key":1,"shift":true},"commandPalette":{"key":112,"ctrl":true,"shift":true}})"));
 }
 
 TEST_F(ShortcutBindingsControllerTest, UnreadableOverridesStartOver)

@@ -8,7 +8,7 @@ namespace korvane {
 void ShortcutBindingsController::setBinding(AppShortcutAction action, const ShortcutBinding& binding) const
 {
     m_repository.modifyValue(kShortcutBindingsKey, [&](const std::optional<QString>& stored) {
-        QJsonObject overrides = readShortcutOverrides(stored);
+        OrderedJsonObject overrides = readShortcutOverrides(stored);
         if (binding == defaultShortcutBinding(action))
             overrides.remove(appShortcutActionName(action));
         else
@@ -20,7 +20,7 @@ void ShortcutBindingsController::setBinding(AppShortcutAction action, const Shor
 void ShortcutBindingsController::resetBinding(AppShortcutAction action) const
 {
     m_repository.modifyValue(kShortcutBindingsKey, [&](const std::optional<QString>& stored) {
-        QJsonObject overrides = readShortcutOverrides(stored);
+        OrderedJsonObject overrides = readShortcutOverrides(stored);
         overrides.remove(appShortcutActionName(action));
         return encodeShortcutOverrides(overrides);
     });

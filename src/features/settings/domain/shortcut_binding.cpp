@@ -51,9 +51,10 @@ std::optional<ShortcutBinding> ShortcutBinding::fromJson(const QJsonValue& value
     return ShortcutBinding{*keyId, isTrue(object, kCtrlMember), isTrue(object, kAltMember), isTrue(object, kShiftMember)};
 }
 
-QJsonObject ShortcutBinding::toJson() const
+OrderedJsonObject ShortcutBinding::toJson() const
 {
-    QJsonObject object{{kKeyMember, keyId}};
+    OrderedJsonObject object;
+    object.insert(kKeyMember, keyId);
     if (ctrl)
         object.insert(kCtrlMember, true);
     if (alt)
@@ -89,6 +90,20 @@ std::optional<QKeyCombination> ShortcutBinding::activator() const
     if (shift)
         modifiers |= Qt::ShiftModifier;
     return QKeyCombination(modifiers, Qt::Key(*qtKey));
+}
+
+OrderedJsonObject orderedBindingObject(const QJsonObject& object)
+{
+    OrderedJsonObject ordered;
+    for (const QString& member : {kKeyMember, kCtrlMember, kAltMember, kShiftMember}) {
+        if (object.contains(member))
+            ordered.insert(member, object.value(member));
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!ordered.contains(it.key()))
+            ordered.insert(it.key(), it.value());
+    }
+    return ordered;
 }
 
 size_t qHash(const ShortcutBinding& binding, size_t seed)

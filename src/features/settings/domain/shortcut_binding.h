@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/util/ordered_json_object.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -24,8 +26,9 @@ struct ShortcutBinding
     // An object whose "key" is a whole JSON number; a modifier is held only when its
     // member is exactly true. Anything else is none.
     static std::optional<ShortcutBinding> fromJson(const QJsonValue& value);
-    // {"key": id} plus "ctrl", "alt", "shift" = true for the modifiers that are set.
-    QJsonObject toJson() const;
+    // {"key": id} plus "ctrl", "alt", "shift" = true for the modifiers that are set,
+    // in this order (the stored text keeps it).
+    OrderedJsonObject toJson() const;
 
     // "Ctrl + Alt + Shift + Del": the modifiers that are set, then the key's label.
     QString label() const;
@@ -34,5 +37,9 @@ struct ShortcutBinding
 };
 
 size_t qHash(const ShortcutBinding& binding, size_t seed = 0);
+
+// A stored binding object with its members in the order toJson() writes them, any
+// other members after, so rewriting stored overrides changes no member's text order.
+OrderedJsonObject orderedBindingObject(const QJsonObject& object);
 
 } // namespace korvane

@@ -80,16 +80,32 @@ ShortcutBindings decodeShortcutBindings(const std::optional<QString>& text)
     return bindings;
 }
 
-QJsonObject readShortcutOverrides(const std::optional<QString>& text)
+OrderedJsonObject readShortcutOverrides(const std::optional<QString>& text)
 {
-    return parseObject(text).value_or(QJsonObject());
+    const QJsonObject stored = parseObject(text).value_or(QJsonObject());
+    QStringList names;
+    for (AppShortcutAction action : allAppShortcutActions())
+        names << appShortcutActionName(action);
+    for (const QString& name : stored.keys()) {
+        if (!names.contains(name))
+            names << name;
+    }
+    OrderedJsonObject overrides;
+    for (const QString& name : std::as_const(names)) {
+        const QJsonValue value = stored.value(name);
+        if (value.isObject())
+            overrides.insert(name, orderedBindingObject(value.toObject()));
+        else if (!value.isUndefined())
+            overrides.insert(name, value);
+    }
+    return overrides;
 }
 
-QString encodeShortcutOverrides(const QJsonObject& overrides)
+QString encodeShortcutOverrides(const OrderedJsonObject& overrides)
 {
     if (overrides.isEmpty())
         return QString();
-    return QString::fromUtf8(QJsonDocument(overrides).toJson(QJsonDocument::Compact));
+    return overrides.toJson();
 }
 
 } // namespace korvane

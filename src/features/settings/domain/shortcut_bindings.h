@@ -2,6 +2,7 @@
 
 #include "features/settings/domain/app_shortcut_action.h"
 #include "features/settings/domain/shortcut_binding.h"
+#include "shared/util/ordered_json_object.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -23,9 +24,10 @@ ShortcutBindings defaultShortcutBindings();
 ShortcutBindings decodeShortcutBindings(const std::optional<QString>& text);
 
 // The stored overrides as an object to edit, every member kept (also members of
-// no known action); none, empty or unreadable text is an empty object.
-QJsonObject readShortcutOverrides(const std::optional<QString>& text);
+// no known action): actions in their fixed order, then the others; binding objects
+// in their written member order. None, empty or unreadable text is an empty object.
+OrderedJsonObject readShortcutOverrides(const std::optional<QString>& text);
 // Compact JSON text; no overrides at all is stored as the empty text.
-QString encodeShortcutOverrides(const QJsonObject& overrides);
+QString encodeShortcutOverrides(const OrderedJsonObject& overrides);
 
 } // namespace korvane

@@ -131,8 +131,8 @@ std::optional<QString> TaskRepository::resolveProjectName(const std::optional<QS
 {
     if (!name || name->trimmed().isEmpty())
         return std::nullopt;
-    if (const auto existing = m_db.projectDao().findByName(*name))
-        return existing->id;
+    if (const auto existing = m_db.projectDao().findIdByName(*name))
+        return existing;
     return m_db.projectDao().createProject(*name, userId);
 }
 
@@ -224,9 +224,9 @@ QuickEditResult TaskRepository::applyQuickEditToTask(const QString& text, const 
         std::optional<QString> projectId;
         if (parsed.projectName)
             projectId = resolveProjectName(parsed.projectName, userId);
-        std::optional<SectionEntry> section;
+        std::optional<QString> sectionId;
         if (parsed.sectionName && projectId)
-            section = m_db.sectionDao().findByName(*parsed.sectionName, *projectId);
+            sectionId = m_db.sectionDao().findIdByName(*parsed.sectionName, *projectId);
         std::optional<std::optional<QString>> assignee;
         if (parsed.assigneeQuery) {
             if (parsed.assigneeQuery->compare(QLatin1String("me"), Qt::CaseInsensitive) == 0) {
@@ -251,8 +251,8 @@ QuickEditResult TaskRepository::applyQuickEditToTask(const QString& text, const 
         const TaskPriority priority = explicitPriority ? parsed.priority : storedPriority;
         updateTask(taskId, parsed.title, priority, edits);
 
-        if (section && std::optional<QString>(section->id) != task->sectionId)
-            setSection(section->id, taskId);
+        if (sectionId && sectionId != task->sectionId)
+            setSection(*sectionId, taskId);
         if (assignee && *assignee != task->assigneeUserId)
             setAssignee(*assignee, taskId);
         bool labelsAdded = false;
@@ -282,7 +282,7 @@ QuickEditResult TaskRepository::applyQuickEditToTask(const QString& text, const 
             words << QStringLiteral("повтор");
         if (projectId && projectId != task->projectId)
             words << QStringLiteral("проект");
-        if (section)
+        if (sectionId)
             words << QStringLiteral("раздел");
         if (assignee)
             words << QStringLiteral("исполнитель");

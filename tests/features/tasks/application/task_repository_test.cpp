@@ -45,6 +45,29 @@ TEST_F(TaskRepositoryTest, AddTaskStoresTheDraftWithItsProjectLabelsAndEntry)
     EXPECT_TRUE(takeIntents().isEmpty());
 }
 
+// Another device's project of the same name, downloaded without updated_at, is
+// not in the lists; a new task named into that project still joins it.
+TEST_F(TaskRepositoryTest, AddTaskJoinsTheOldestProjectOfTheNameEvenAPartialOne)
+{
+    sync().applyDownloadedRows({
+        {QStringLiteral("projects"), QStringLiteral("p-partial"),
+         QJsonObject{{"name", "Работа"}, {"color", "#33C3B8"}, {"is_favorite", 0}, {"is_archived", 0}, {"is_event", 0},
+                     {"sort_order", 0}, {"created_at", qint64(1'700'000'000'000)}}},
+        {QStringLiteral("projects"), QStringLiteral("p-later"),
+         QJsonObject{{"name", "Работа"}, {"color", "#33C3B8"}, {"is_favorite", 0}, {"is_archived", 0}, {"is_event", 0},
+                     {"sort_order", 0}, {"created_at", qint64(1'700'000'500'000)}, {"updated_at", qint64(1'700'000'500'000)}}},
+    });
+    TaskDraft draft;
+    draft.title = QStringLiteral("Отчёт");
+    draft.projectName = QStringLiteral("Работа");
+    const QString id = repository().addTask(draft, QStringLiteral("user-1"));
+    EXPECT_EQ(storedTask(id).projectId, QStringLiteral("p-partial"));
+    qint64 projects = 0;
+    db().customSelect(QStringLiteral("SELECT COUNT(*) FROM projects"), {},
+                      [&](const Statement& statement) { projects = statement.integer(0); });
+    EXPECT_EQ(projects, 2);
+}
+
 TEST_F(TaskRepositoryTest, AFailedAddLeavesNothingBehind)
 {
     TaskDraft blank;

@@ -1,0 +1,20 @@
+#include "shared/theme/parse_accent_hex.h"
+
+#include "features/settings/domain/accent_color.h"
+
+namespace korvane {
+
+std::optional<QColor> parseAccentHex(const std::optional<QString>& text)
+{
+    const auto accent = AccentColor::parseHex(text);
+    if (!accent)
+        return std::nullopt;
+    return QColor::fromRgba(accent->argb());
+}
+
+QString hexDigitsOf(const QColor& color)
+{
+    return AccentColor::fromArgb(color.rgba()).hex().mid(1);
+}
+
+} // namespace korvane

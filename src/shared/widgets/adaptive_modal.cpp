@@ -1,0 +1,29 @@
+#include "shared/widgets/adaptive_modal.h"
+
+#include "shared/util/shell_desktop_min_width.h"
+#include "shared/widgets/app_sheet.h"
+#include "shared/widgets/modal_layer.h"
+
+#include <QWidget>
+
+namespace korvane {
+
+ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, const AdaptiveModalOptions& options)
+{
+    if (context->window()->width() < shellDesktopMinWidth()) {
+        AppSheetOptions sheet;
+        sheet.isScrollControlled = options.isScrollControlled;
+        return showAppSheet(context, builder, sheet);
+    }
+    return showModalDialog(context, builder, options.maxWidth);
+}
+
+ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth)
+{
+    ModalLayerOptions layer;
+    layer.presentation = ModalPresentation::Dialog;
+    layer.maxWidth = maxWidth;
+    return ModalLayer::open(context, builder, layer);
+}
+
+} // namespace korvane

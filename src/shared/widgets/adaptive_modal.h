@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shared/widgets/modal_route.h"
+
+class QWidget;
+
+namespace korvane {
+
+struct AdaptiveModalOptions
+{
+    bool isScrollControlled = false; // for the sheet form
+    int maxWidth = 440;              // the dialog form's largest width
+};
+
+// A bottom sheet in a window narrower than 700, else a centred dialog (at most
+// `maxWidth` wide and 85 % of the window high) that a click outside dismisses.
+ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, const AdaptiveModalOptions& options = {});
+
+// The dialog form alone.
+ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth = 440);
+
+} // namespace korvane

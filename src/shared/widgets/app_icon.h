@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace korvane {
+
+// The kit's icons, drawn as vectors on a 24-unit grid so they stay sharp at any
+// scale.
+enum class AppIcon
+{
+    None,
+    Plus,
+    Search,
+    Calendar,
+    Folder,
+    Inbox,
+    CircleOutline,
+    CheckCircle,
+    CloudOff,
+    ErrorOutline,
+    Close,
+    Check,
+};
+
+void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color);
+
+} // namespace korvane

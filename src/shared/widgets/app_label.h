@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shared/theme/app_text_styles.h"
+
+#include <QLabel>
+
+namespace korvane {
+
+// A label in one of the app's text styles. Its colour is a token, applied by the
+// theme's style sheet, so it follows theme and accent changes by itself.
+class AppLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    AppLabel(const QString& text, const AppTextStyle& style, QWidget* parent = nullptr);
+
+    void setTextStyle(const AppTextStyle& style);
+    void setTone(AppColorToken token);
+    AppColorToken tone() const { return m_tone; }
+
+private:
+    AppColorToken m_tone = AppColorToken::TextPrimary;
+};
+
+} // namespace korvane

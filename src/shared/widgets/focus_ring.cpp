@@ -1,0 +1,175 @@
+#include "shared/widgets/focus_ring.h"
+
+#include "shared/theme/app_motion.h"
+#include "shared/theme/app_shadows.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace korvane {
+
+namespace {
+
+double spread()
+{
+    return AppShadows::focusRing().spreadRadius;
+}
+
+const char* const kRingProperty = "korvaneFocusRing";
+
+} // namespace
+
+FocusRing* FocusRing::attach(QWidget* control, double radius)
+{
+    auto* ring = new FocusRing(control, radius);
+    control->setProperty(kRingProperty, QVariant::fromValue<QObject*>(ring));
+    return ring;
+}
+
+FocusRing* FocusRing::of(const QWidget* control)
+{
+    return qobject_cast<FocusRing*>(control->property(kRingProperty).value<QObject*>());
+}
+
+FocusRing::FocusRing(QWidget* control, double radius)
+    : QWidget(control)
+    , m_control(control)
+    , m_radius(radius)
+    , m_animation(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    // Starts as the control's child; while it paints it sits in the window, and it still
+    // goes when the control goes.
+    connect(control, &QObject::destroyed, this, &QObject::deleteLater);
+    m_animation->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_strength = value.toDouble();
+        update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        if (!m_focused)
+            hide();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+}
+
+void FocusRing::onFocusChanged(QWidget* now)
+{
+    // A late report for a control that is gone or hidden changes nothing.
+    if (!m_control || !m_control->isVisible()) {
+        setFocused(false);
+        return;
+    }
+    setFocused(now && (now == m_control || m_control->isAncestorOf(now)));
+}
+
+void FocusRing::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    watchAncestors(focused);
+    if (focused) {
+        follow();
+        show();
+    }
+    m_animation->stop();
+    const double target = focused ? 1.0 : 0.0;
+    const int duration = AppMotion::of(AppMotion::kFocusRingMs);
+    if (duration == 0) {
+        m_strength = target;
+        if (!focused)
+            hide();
+        update();
+        return;
+    }
+    m_animation->setDuration(duration);
+    m_animation->setStartValue(m_strength);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+void FocusRing::watchAncestors(bool watch)
+{
+    for (const auto& widget : m_watched) {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    m_watched.clear();
+    if (!watch || !m_control)
+        return;
+    for (QWidget* up = m_control; up; up = up->parentWidget()) {
+        up->installEventFilter(this);
+        m_watched.append(up);
+    }
+}
+
+void FocusRing::follow()
+{
+    if (!m_control)
+        return;
+    QWidget* window = m_control->window();
+    if (parentWidget() != window) {
+        setParent(window);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const int room = int(std::ceil(spread()));
+    const QRect controlBox(m_control->mapTo(window, QPoint(0, 0)), m_control->size());
+    setGeometry(controlBox.adjusted(-room, -room, room, room));
+    // Scroll areas clip the halo like they clip the control.
+    QRegion visible(rect());
+    for (QWidget* up = m_control->parentWidget(); up && up != window; up = up->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+        if (area && area->viewport() == up)
+            visible &= QRegion(QRect(up->mapTo(window, QPoint(0, 0)) - pos(), up->size()));
+    }
+    setMask(visible);
+    raise();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        follow();
+        break;
+    case QEvent::Hide:
+        if (watched == m_control)
+            setFocused(false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusRing::paintEvent(QPaintEvent*)
+{
+    if (m_strength <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double room = std::ceil(spread());
+    const QRectF control = QRectF(rect()).adjusted(room, room, -room, -room);
+    QPainterPath halo;
+    halo.addRoundedRect(control.adjusted(-spread(), -spread(), spread(), spread()), m_radius + spread(),
+                        m_radius + spread());
+    QPainterPath inside;
+    inside.addRoundedRect(control, m_radius, m_radius);
+    QColor color = AppShadows::focusRing().color;
+    color.setAlphaF(float(color.alphaF() * m_strength));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(halo.subtracted(inside));
+}
+
+} // namespace korvane

@@ -1,0 +1,26 @@
+#include "shared/widgets/modal_route.h"
+
+namespace korvane {
+
+ModalRoute::ModalRoute(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ModalRoute::close(const QVariant& result)
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    Q_EMIT finished(result);
+    Q_EMIT closeRequested();
+}
+
+void ModalRoute::onFinished(QObject* receiver, std::function<void(const QVariant&)> onResult)
+{
+    connect(this, &ModalRoute::finished, receiver, [onResult = std::move(onResult)](const QVariant& result) {
+        onResult(result);
+    });
+}
+
+} // namespace korvane

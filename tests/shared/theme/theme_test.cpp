@@ -1,0 +1,189 @@
+#include "shared/theme/app_shadows.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/app_theme_controller.h"
+#include "shared/theme/desktop_settings_watcher.h"
+#include "shared/theme/theme_fixture.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/focus_ring.h"
+#include "shared/widgets/sheet_keyboard_insets.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace korvane {
+namespace {
+
+using test::argbHex;
+
+class ThemeTest : public test::ThemeFixture
+{
+protected:
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        ThemeFixture::TearDown();
+    }
+};
+
+TEST_F(ThemeTest, ReducedMotionCollapsesEveryDuration)
+{
+    EXPECT_FALSE(AppMotion::reduced());
+    EXPECT_EQ(AppMotion::of(250), 250);
+    EXPECT_EQ(AppMotion::sheetAnimationStyle().inMs, 250);
+    EXPECT_EQ(AppMotion::sheetAnimationStyle().outMs, 200);
+
+    AppMotion::setDesktopReduced(true);
+    EXPECT_TRUE(AppMotion::reduced());
+    for (int ms : {1, 120, 1400})
+        EXPECT_EQ(AppMotion::of(ms), 0);
+    EXPECT_EQ(AppMotion::sheetAnimationStyle().inMs, 0);
+    EXPECT_EQ(AppMotion::sheetAnimationStyle().outMs, 0);
+
+    // The test override wins over the desktop in both directions.
+    AppMotion::setReducedOverride(false);
+    EXPECT_EQ(AppMotion::of(220), 220);
+}
+
+TEST(DesktopSettingsWatcherTest, ReadsMotionAndColourSchemeSettings)
+{
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString kde = QStringLiteral("org.kde.kdeglobals.KDE");
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"), false), true);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(gnome, QStringLiteral("enable-animations"),
+                                                QVariant::fromValue(QDBusVariant(true))),
+              false);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.0), true);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(kde, QStringLiteral("AnimationDurationFactor"), 0.5), false);
+    EXPECT_EQ(DesktopSettingsWatcher::reducedFrom(gnome, QStringLiteral("font-name"), QStringLiteral("Sans")),
+              std::nullopt);
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    const QString scheme = QStringLiteral("color-scheme");
+    EXPECT_EQ(DesktopSettingsWatcher::prefersDarkFrom(appearance, scheme, QVariant::fromValue(QDBusVariant(1u))), true);
+    EXPECT_EQ(DesktopSettingsWatcher::prefersDarkFrom(appearance, scheme, 2u), false);
+    EXPECT_EQ(DesktopSettingsWatcher::prefersDarkFrom(appearance, scheme, 0u), std::nullopt);
+}
+
+TEST_F(ThemeTest, ShadowsFollowTheBrightness)
+{
+    EXPECT_EQ(argbHex(AppShadows::dialog().first().color), QStringLiteral("#66000000"));
+    buildAppTheme(AppBrightness::Light);
+    EXPECT_EQ(argbHex(AppShadows::dialog().first().color), QStringLiteral("#1F1E2A44"));
+    const AppShadow ring = AppShadows::focusRing();
+    EXPECT_EQ(ring.spreadRadius, 3);
+    EXPECT_EQ(ring.blurRadius, 0);
+    EXPECT_NEAR(ring.color.alphaF(), 0.18, 0.005);
+    EXPECT_EQ(ring.color.rgb(), AppColors::accent().rgb());
+}
+
+TEST_F(ThemeTest, CompletedTitleIsStruckThroughInItsOwnColour)
+{
+    const AppTextStyle style = AppTextStyles::taskTitleCompleted();
+    EXPECT_TRUE(style.font.strikeOut());
+    EXPECT_EQ(style.colorToken, AppColorToken::TextMuted);
+    EXPECT_EQ(style.font.pixelSize(), 16);
+    EXPECT_EQ(AppTextStyles::pageTitle().font.weight(), QFont::DemiBold);
+    EXPECT_EQ(AppTextStyles::baseFont().families().first(), QStringLiteral("Segoe UI"));
+}
+
+TEST_F(ThemeTest, SwitchingThemeRestylesAnOpenScreenInPlace)
+{
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* title = new AppLabel(QStringLiteral("Сегодня"), AppTextStyles::pageTitle(), &screen);
+    auto* muted = new AppLabel(QStringLiteral("Подпись"), AppTextStyles::caption(), &screen);
+    auto* field = new QLineEdit(QStringLiteral("Текст"), &screen);
+    layout->addWidget(title);
+    layout->addWidget(muted);
+    layout->addWidget(field);
+    screen.show();
+    field->setCursorPosition(2);
+    QApplication::processEvents();
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), AppPalette::dark().textPrimary);
+    EXPECT_EQ(muted->palette().color(QPalette::WindowText), AppPalette::dark().textMuted);
+
+    applyAppTheme(AppBrightness::Light, QColor::fromRgba(0xFF4D8DFF));
+    QApplication::processEvents();
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), AppPalette::light().textPrimary);
+    EXPECT_EQ(muted->palette().color(QPalette::WindowText), AppPalette::light().textMuted);
+    EXPECT_EQ(argbHex(QApplication::palette().color(QPalette::Highlight)), QStringLiteral("#FF3C6EC7"));
+    // The same widgets, with their state.
+    EXPECT_EQ(field->text(), QStringLiteral("Текст"));
+    EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST_F(ThemeTest, ControllerReappliesOnlyWhenBrightnessOrAccentChanges)
+{
+    AppThemeController controller;
+    QList<AppBrightness> applied;
+    QObject::connect(&controller, &AppThemeController::themeApplied,
+                     [&applied](AppBrightness brightness) { applied.append(brightness); });
+    controller.setThemeMode(AppThemeMode::Light); // nothing lands before start-up applies
+    EXPECT_TRUE(applied.isEmpty());
+    controller.apply();
+    EXPECT_EQ(applied, QList<AppBrightness>({AppBrightness::Light}));
+    EXPECT_FALSE(AppColors::isDark());
+
+    controller.setSystemPrefersDark(false); // not in system mode: no change
+    controller.setThemeMode(AppThemeMode::System); // system now prefers light: same brightness
+    EXPECT_EQ(applied.size(), 1);
+    controller.setSystemPrefersDark(true);
+    EXPECT_EQ(applied.last(), AppBrightness::Dark);
+    controller.setAccent(QColor::fromRgba(0xFF4D8DFF));
+    EXPECT_EQ(applied.size(), 3);
+    EXPECT_EQ(argbHex(AppColors::accent()), QStringLiteral("#FF4D8DFF"));
+    controller.setAccent(QColor::fromRgba(0xFF4D8DFF));
+    controller.setThemeMode(AppThemeMode::Dark);
+    EXPECT_EQ(applied.size(), 3);
+}
+
+TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
+{
+    AppMotion::setReducedOverride(true);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new AppButton(QStringLiteral("Первая"));
+    auto* second = new AppButton(QStringLiteral("Вторая"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* ring = FocusRing::of(first);
+    ASSERT_TRUE(ring);
+    first->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ring->focused());
+    EXPECT_DOUBLE_EQ(ring->strength(), 1.0);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_FALSE(ring->focused());
+    EXPECT_DOUBLE_EQ(ring->strength(), 0.0);
+
+    // With motion the halo fades in within the ring's 120 ms.
+    AppMotion::setReducedOverride(false);
+    first->setFocus(Qt::TabFocusReason);
+    EXPECT_LT(ring->strength(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([ring] { return ring->strength() == 1.0; }, 1000));
+}
+
+TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)
+{
+    SheetKeyboardInsets insets(new QWidget);
+    insets.show();
+    EXPECT_EQ(insets.bottomInset(), 0);
+    AppMotion::setReducedOverride(true);
+    insets.setKeyboardHeight(300);
+    EXPECT_EQ(insets.bottomInset(), 300);
+
+    AppMotion::setReducedOverride(false);
+    insets.setKeyboardHeight(0);
+    EXPECT_GT(insets.bottomInset(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&insets] { return insets.bottomInset() == 0; }, 1000));
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,119 @@
+#include "shared/theme/theme_fixture.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icon_button.h"
+#include "shared/widgets/app_surface.h"
+
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+using test::argbHex;
+
+class AppButtonTest : public test::ThemeFixture {};
+
+void setHovered(QWidget& widget, bool hovered)
+{
+    widget.setAttribute(Qt::WA_UnderMouse, hovered);
+}
+
+TEST_F(AppButtonTest, StateColoursPerVariantInPriorityOrder)
+{
+    struct Case
+    {
+        AppButtonVariant variant;
+        QColor resting;
+        QColor hovered;
+        QColor pressed;
+        QColor content;
+    };
+    const Case cases[] = {
+        {AppButtonVariant::Primary, AppColors::accent(), AppColors::accentHover(), AppColors::accentHover(), Qt::white},
+        {AppButtonVariant::Secondary, AppColors::surface(), AppColors::surfaceHover(), AppColors::surfacePressed(),
+         AppColors::textPrimary()},
+        {AppButtonVariant::Ghost, Qt::transparent, AppColors::surfaceHover(), AppColors::surfacePressed(),
+         AppColors::textSecondary()},
+        {AppButtonVariant::Danger, AppColors::danger(), withOpacity(AppColors::danger(), 0.9),
+         withOpacity(AppColors::danger(), 0.85), Qt::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.variant));
+        AppButton button(QStringLiteral("Кнопка"), c.variant);
+        EXPECT_EQ(argbHex(button.fillColor()), argbHex(c.resting));
+        EXPECT_EQ(argbHex(button.contentColor()), argbHex(c.content));
+        setHovered(button, true);
+        EXPECT_EQ(argbHex(button.fillColor()), argbHex(c.hovered));
+        button.setDown(true);
+        EXPECT_EQ(argbHex(button.fillColor()), argbHex(c.pressed));
+
+        // Disabled wins over pressed and hovered; the outline stays the variant's.
+        const auto outline = button.outlineColor();
+        button.setEnabled(false);
+        EXPECT_EQ(argbHex(button.fillColor()), argbHex(withOpacity(AppColors::surface(), 0.45)));
+        EXPECT_EQ(argbHex(button.contentColor()), argbHex(withOpacity(AppColors::textMuted(), 0.45)));
+        EXPECT_EQ(button.outlineColor(), outline);
+    }
+}
+
+TEST_F(AppButtonTest, OutlineOnlyOnSecondaryAndGhost)
+{
+    EXPECT_FALSE(AppButton(QStringLiteral("a"), AppButtonVariant::Primary).outlineColor());
+    EXPECT_FALSE(AppButton(QStringLiteral("a"), AppButtonVariant::Danger).outlineColor());
+    EXPECT_EQ(AppButton(QStringLiteral("a"), AppButtonVariant::Secondary).outlineColor(), AppColors::border());
+    EXPECT_EQ(AppButton(QStringLiteral("a"), AppButtonVariant::Ghost).outlineColor(), AppColors::border());
+}
+
+TEST_F(AppButtonTest, CompactButtonIsSmaller)
+{
+    AppButton normal(QStringLiteral("Готово"));
+    AppButton compact(QStringLiteral("Готово"));
+    compact.setCompact(true);
+    EXPECT_EQ(normal.sizeHint().height(), 40);
+    EXPECT_EQ(compact.sizeHint().height(), 34);
+    EXPECT_EQ(normal.sizeHint().width() - compact.sizeHint().width(), 8); // 16 vs 12 on each side
+}
+
+TEST_F(AppButtonTest, ClickAndKeyboardActivateOnlyWhenEnabled)
+{
+    AppButton button(QStringLiteral("Сохранить"));
+    button.resize(button.sizeHint());
+    button.show();
+    QSignalSpy clicked(&button, &AppButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Return);
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 3);
+
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::keyClick(&button, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 3);
+}
+
+TEST_F(AppButtonTest, IconButtonKeepsItsSizeAndFadesWhenDisabled)
+{
+    AppIconButton button(AppIcon::Search, QStringLiteral("Поиск"));
+    EXPECT_EQ(button.size(), QSize(36, 36));
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Поиск"));
+    EXPECT_EQ(button.iconColor(), AppColors::textSecondary());
+    button.setEnabled(false);
+    setHovered(button, true);
+    EXPECT_EQ(argbHex(button.iconColor()), argbHex(withOpacity(AppColors::textMuted(), 0.45)));
+    EXPECT_EQ(button.fillColor().alpha(), 0);
+}
+
+TEST_F(AppButtonTest, SurfaceDefaultsToTheSurfaceToken)
+{
+    AppSurface surface;
+    EXPECT_EQ(argbHex(surface.fillColor()), QStringLiteral("#FF20242C"));
+    AppColors::installPalette(AppPalette::light());
+    EXPECT_EQ(argbHex(surface.fillColor()), QStringLiteral("#FFFFFFFF"));
+    AppSurface sidebar(nullptr, {}, 12, AppColorToken::Sidebar);
+    EXPECT_EQ(sidebar.fillColor(), AppColors::sidebar());
+}
+
+} // namespace
+} // namespace korvane

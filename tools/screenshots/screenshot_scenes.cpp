@@ -1,0 +1,45 @@
+#include "kit_sample_content.h"
+#include "screenshot_registry.h"
+#include "screenshot_stage.h"
+
+#include "features/design/presentation/design_gallery_screen.h"
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/app_sheet.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/color_picker_dialog.h"
+
+namespace korvane {
+
+void registerScreenshotScenes(ScreenshotRegistry& registry)
+{
+    registry.add("design_gallery", [](ScreenshotStage& stage) { stage.setScreen(new DesignGalleryScreen); });
+    registry.add("design_gallery_full", [](ScreenshotStage& stage) {
+        stage.setScreen(new DesignGalleryScreen);
+        stage.growToContent();
+    });
+    registry.add("buttons", [](ScreenshotStage& stage) {
+        stage.setScreen(sampleButtonsPage());
+        if (auto* focused = stage.window()->findChild<QWidget*>(QStringLiteral("focusedSample")))
+            focused->setFocus(Qt::TabFocusReason);
+    });
+    registry.add("states", [](ScreenshotStage& stage) { stage.setScreen(sampleStatesPage()); });
+    registry.add("sheet", [](ScreenshotStage& stage) {
+        stage.setScreen(new DesignGalleryScreen);
+        showAppSheet(stage.window(), sampleModalForm);
+    });
+    registry.add("adaptive_modal", [](ScreenshotStage& stage) {
+        stage.setScreen(new DesignGalleryScreen);
+        showAdaptiveModal(stage.window(), sampleModalForm);
+    });
+    registry.add("snack", [](ScreenshotStage& stage) {
+        stage.setScreen(new DesignGalleryScreen);
+        AppSnack::undo(stage.window(), QStringLiteral("Задача выполнена"), [] {});
+    });
+    registry.add("color_picker", [](ScreenshotStage& stage) {
+        stage.setScreen(new DesignGalleryScreen);
+        showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
+    });
+}
+
+} // namespace korvane

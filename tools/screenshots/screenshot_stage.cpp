@@ -1,0 +1,53 @@
+#include "screenshot_stage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+ScreenshotStage::ScreenshotStage(QSize size)
+    : m_window(new QWidget)
+    , m_layout(new QVBoxLayout(m_window))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_window->resize(size);
+    m_window->show();
+}
+
+ScreenshotStage::~ScreenshotStage()
+{
+    delete m_window;
+}
+
+void ScreenshotStage::setScreen(QWidget* screen)
+{
+    m_layout->addWidget(screen);
+}
+
+void ScreenshotStage::growToContent()
+{
+    QApplication::processEvents();
+    auto* scroll = m_window->findChild<QScrollArea*>();
+    if (!scroll || !scroll->widget())
+        return;
+    QWidget* page = scroll->widget();
+    const int width = scroll->viewport()->width();
+    const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    m_window->resize(m_window->width(), std::clamp(height, m_window->height(), 8000));
+}
+
+QImage ScreenshotStage::render()
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 60) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return m_window->grab().toImage();
+}
+
+} // namespace korvane
