@@ -1,6 +1,5 @@
 #include "database/daos/task_index_reader.h"
 
-#include "database/daos/sql_in_list.h"
 #include "database/korvane_database.h"
 
 namespace korvane {
@@ -11,30 +10,25 @@ const QString kIsVisible = QStringLiteral("deleted_at IS NULL AND +is_archived =
 
 } // namespace
 
-QHash<QString, TaskStamp> TaskIndexReader::visibleTaskStamps()
+QList<TaskEntry> TaskIndexReader::visibleTasks()
 {
-    QHash<QString, TaskStamp> stamps;
-    m_db.customSelect(QStringLiteral("SELECT id, updated_at, revision, is_completed, priority, sort_order, due_date, "
-                                     "deadline, reminder_at FROM tasks WHERE ")
-                          + kIsVisible,
-                      {}, [&stamps](const Statement& statement) {
-                          quint64 hash = 1469598103934665603ull;
-                          for (int column = 2; column <= 8; ++column)
-                              hash = (hash ^ quint64(statement.integer(column))) * 1099511628211ull;
-                          stamps.insert(statement.text(0), {statement.integer(1), hash});
-                      });
-    return stamps;
+    return m_db.select(m_db.tasks(), QStringLiteral("WHERE ") + kIsVisible);
 }
 
-QList<TaskEntry> TaskIndexReader::visibleTasksByIds(const QStringList& ids)
+QList<TaskEntry> TaskIndexReader::tasksUpdatedSince(qint64 updatedAtMillis)
 {
-    QList<TaskEntry> tasks;
-    for (const QStringList& chunk : inListChunks(ids)) {
-        tasks += m_db.select(m_db.tasks(),
-                             QStringLiteral("WHERE %1 AND id IN (%2)").arg(kIsVisible, inListPlaceholders(chunk.size())),
-                             toSqlValues(chunk));
-    }
-    return tasks;
+    return m_db.select(m_db.tasks(), QStringLiteral("WHERE updated_at >= ?"), {updatedAtMillis});
+}
+
+VisibleTaskTotals TaskIndexReader::visibleTotals()
+{
+    VisibleTaskTotals totals;
+    // sum() stays an exact integer (10,000 stamps are far from its limit); none is 0.
+    m_db.customSelect(QStringLiteral("SELECT count(*), sum(updated_at), sum(revision) FROM tasks WHERE ") + kIsVisible, {},
+                      [&totals](const Statement& statement) {
+                          totals = {statement.integer(0), statement.integer(1), statement.integer(2)};
+                      });
+    return totals;
 }
 
 QHash<QString, QString> TaskIndexReader::projectNames()

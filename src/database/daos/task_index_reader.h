@@ -5,24 +5,25 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace korvane {
 
 class KorvaneDatabase;
 
-// What tells that a stored task changed: every write stamps updated_at, the server
-// bumps the revision, and the columns that change most often are folded in too, so
-// two quick writes within one millisecond are still told apart.
-struct TaskStamp
+// Sums over the visible tasks (neither deleted nor archived) that tell whether an
+// in-memory copy of them is still complete.
+struct VisibleTaskTotals
 {
-    qint64 updatedAtMillis = 0;
-    quint64 columnsHash = 0;
-    bool operator==(const TaskStamp&) const = default;
+    qint64 count = 0;
+    qint64 updatedAtSum = 0;
+    qint64 revisionSum = 0;
+    bool operator==(const VisibleTaskTotals&) const = default;
 };
 
-// The reads behind the in-memory index of visible tasks (neither deleted nor
-// archived): light stamps of every task, whole rows only of those that changed.
+// The reads behind the in-memory index of visible tasks. Every local write stamps
+// updated_at with the current time, so after a write only the rows stamped since
+// the last look need reading; the totals catch what that misses (rows the server
+// sent with an older stamp, rows removed outright).
 class TaskIndexReader
 {
 public:
@@ -31,9 +32,10 @@ public:
     {
     }
 
-    QHash<QString, TaskStamp> visibleTaskStamps();
-    // The visible ones among `ids`, in no particular order.
-    QList<TaskEntry> visibleTasksByIds(const QStringList& ids);
+    QList<TaskEntry> visibleTasks();
+    // Every task stamped at or after the time, deleted and archived ones included.
+    QList<TaskEntry> tasksUpdatedSince(qint64 updatedAtMillis);
+    VisibleTaskTotals visibleTotals();
     // Every project's name by id, archived and deleted ones included.
     QHash<QString, QString> projectNames();
 

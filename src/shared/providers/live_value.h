@@ -35,6 +35,10 @@ public:
         Q_EMIT changed();
     }
 
+    // Moves the value out (leaving it loading, without telling anyone), so that the
+    // owner can change a list in place instead of copying it.
+    AsyncValue<T> takeValue() { return std::exchange(m_value, AsyncValue<T>::loading()); }
+
     void keepAlive(std::shared_ptr<void> source) { m_sources.push_back(std::move(source)); }
     void releaseSources() { m_sources.clear(); }
 

@@ -226,8 +226,20 @@ QList<GroupedTasks> groupsByProject(const QList<TaskEntry>& tasks, const Project
 {
     QList<GroupedTasks> result;
     QHash<QString, qsizetype> indexByTitle;
+    // Named once per project: a list holds thousands of tasks over a few projects.
+    QHash<QString, QString> titleByProject;
+    std::optional<QString> inboxTitle;
     for (const TaskEntry& task : tasks) {
-        const QString title = projectNaming(task.projectId);
+        QString title;
+        if (!task.projectId) {
+            if (!inboxTitle)
+                inboxTitle = projectNaming(std::nullopt);
+            title = *inboxTitle;
+        } else if (const auto known = titleByProject.constFind(*task.projectId); known != titleByProject.cend()) {
+            title = *known;
+        } else {
+            title = titleByProject.insert(*task.projectId, projectNaming(task.projectId)).value();
+        }
         const auto index = indexByTitle.constFind(title);
         if (index == indexByTitle.cend()) {
             indexByTitle.insert(title, result.size());

@@ -11,7 +11,7 @@ namespace korvane {
 
 namespace {
 
-QStringList mentionedUserIds(const CommentMentionMap& mentions)
+QStringList mentionedUserIds(const MentionRepository::Mentions& mentions)
 {
     QStringList ids;
     for (const auto& mention : mentions)
@@ -32,7 +32,7 @@ std::optional<QString> projectOf(const std::optional<TaskEntry>& task)
 } // namespace
 
 std::optional<QString> CommentController::addComment(const QString& body, const QString& taskId,
-                                                     const CommentMentionMap& mentions)
+                                                     const MentionRepository::Mentions& mentions)
 {
     if (body.trimmed().isEmpty())
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<QString> CommentController::addComment(const QString& body, const 
     });
 }
 
-void CommentController::editComment(const QString& body, const QString& commentId, const CommentMentionMap& mentions)
+void CommentController::editComment(const QString& body, const QString& commentId, const MentionRepository::Mentions& mentions)
 {
     const QString trimmed = body.trimmed();
     if (trimmed.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tasks/application/comment_mentions.h"
+#include "features/mentions/application/mention_repository.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class KorvaneDatabase;
 class CommentController
 {
 public:
-    CommentController(KorvaneDatabase& database, CommentMentions& mentions, ActivityLogRepository& activity)
+    CommentController(KorvaneDatabase& database, MentionRepository& mentions, ActivityLogRepository& activity)
         : m_db(database)
         , m_mentions(mentions)
         , m_activity(activity)
@@ -24,16 +24,16 @@ public:
     }
 
     // None for a blank body. Throws UserFacingError when the task does not exist.
-    std::optional<QString> addComment(const QString& body, const QString& taskId, const CommentMentionMap& mentions = {});
+    std::optional<QString> addComment(const QString& body, const QString& taskId, const MentionRepository::Mentions& mentions = {});
     // A blank body or an unknown id does nothing. Throws UserFacingError for a
     // comment that has been deleted.
-    void editComment(const QString& body, const QString& commentId, const CommentMentionMap& mentions);
+    void editComment(const QString& body, const QString& commentId, const MentionRepository::Mentions& mentions);
     // An unknown or already deleted comment does nothing.
     void remove(const QString& commentId);
 
 private:
     KorvaneDatabase& m_db;
-    CommentMentions& m_mentions;
+    MentionRepository& m_mentions;
     ActivityLogRepository& m_activity;
 };
 

@@ -4,16 +4,17 @@
 #include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/live_value.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvane {
 
 // The visible tasks that pass a test, in the open-task order, kept current from the
-// index: a write that touches none of its tasks costs one test per changed task.
+// index: after a write only the changed tasks are tested again and moved in place.
 class IndexedTaskList : public LiveValue<QList<TaskEntry>>
 {
 public:
@@ -27,10 +28,13 @@ public:
 private:
     void onIndexChanged(const QSet<QString>& taskIds, bool everything);
     void rebuild();
+    void update(const QSet<QString>& taskIds, const Test& test);
 
     std::shared_ptr<VisibleTaskIndex> m_index;
     PrepareTest m_prepare;
-    QSet<QString> m_members;
+    // The order key of each listed task, parallel to the list, to find its place.
+    std::vector<TaskOrderKey> m_order;
+    QHash<QString, TaskOrderKey> m_members;
 };
 
 } // namespace korvane

@@ -6,6 +6,8 @@
 #include "features/tasks/domain/task_field_conflict.h"
 #include "shared/util/ordered_json_object.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -50,34 +52,34 @@ struct LocalValues
 
 };
 
+// The columns a conflict can carry, by the server's key.
+const QHash<QString, Value<QString> TaskDetailsUpdate::*> kTextColumns{
+    {QStringLiteral("note"), &TaskDetailsUpdate::note},
+    {QStringLiteral("recurrence_rule"), &TaskDetailsUpdate::recurrenceRule},
+    {QStringLiteral("project_id"), &TaskDetailsUpdate::projectId},
+    {QStringLiteral("section_id"), &TaskDetailsUpdate::sectionId},
+    {QStringLiteral("location"), &TaskDetailsUpdate::location},
+    {QStringLiteral("fee_currency"), &TaskDetailsUpdate::feeCurrency},
+};
+const QHash<QString, Value<QDateTime> TaskDetailsUpdate::*> kTimeColumns{
+    {QStringLiteral("due_date"), &TaskDetailsUpdate::dueDate},
+    {QStringLiteral("deadline"), &TaskDetailsUpdate::deadline},
+    {QStringLiteral("reminder_at"), &TaskDetailsUpdate::reminderAt},
+    {QStringLiteral("ends_at"), &TaskDetailsUpdate::endsAt},
+};
+
 void withField(LocalValues& values, const QString& key, const QJsonValue& value)
 {
     TaskDetailsUpdate& update = values.details;
-    if (key == QLatin1String("title")) {
-        if (value.isString())
-            update.title = value.toString();
-    } else if (key == QLatin1String("note")) {
-        update.note = textOrNull(key, value);
-    } else if (key == QLatin1String("recurrence_rule")) {
-        update.recurrenceRule = textOrNull(key, value);
-    } else if (key == QLatin1String("project_id")) {
-        update.projectId = textOrNull(key, value);
-    } else if (key == QLatin1String("section_id")) {
-        update.sectionId = textOrNull(key, value);
+    if (const auto text = kTextColumns.constFind(key); text != kTextColumns.cend()) {
+        update.*(*text) = textOrNull(key, value);
+    } else if (const auto time = kTimeColumns.constFind(key); time != kTimeColumns.cend()) {
+        update.*(*time) = timeOrNull(value);
     } else if (key == QLatin1String("assignee_user_id")) {
         values.assignee = textOrNull(key, value);
-    } else if (key == QLatin1String("location")) {
-        update.location = textOrNull(key, value);
-    } else if (key == QLatin1String("fee_currency")) {
-        update.feeCurrency = textOrNull(key, value);
-    } else if (key == QLatin1String("due_date")) {
-        update.dueDate = timeOrNull(value);
-    } else if (key == QLatin1String("deadline")) {
-        update.deadline = timeOrNull(value);
-    } else if (key == QLatin1String("reminder_at")) {
-        update.reminderAt = timeOrNull(value);
-    } else if (key == QLatin1String("ends_at")) {
-        update.endsAt = timeOrNull(value);
+    } else if (key == QLatin1String("title")) {
+        if (value.isString())
+            update.title = value.toString();
     } else if (key == QLatin1String("priority")) {
         if (isInteger(value))
             update.priority = taskPriorityFromValue(qint64(value.toDouble()));

@@ -6,16 +6,18 @@
 #include "database/daos/task_conflict_dao.h"
 #include "database/korvane_database.h"
 #include "features/activity/application/activity_log_repository_provider.h"
+#include "features/mentions/application/mention_repository_provider.h"
 #include "features/tasks/application/check_item_controller.h"
 #include "features/tasks/application/comment_controller.h"
 #include "features/tasks/application/section_controller.h"
 #include "features/tasks/application/selected_task_ids.h"
-#include "features/tasks/application/stored_comment_mentions.h"
 #include "features/tasks/application/subtask_lists.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_conflict_controller.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/widgets_bridge/application/widget_providers.h"
+#include "features/widgets_bridge/application/widget_snapshot_service.h"
 #include "shared/providers/database_providers.h"
 
 namespace korvane {
@@ -75,12 +77,12 @@ const Provider<std::shared_ptr<SelectedTaskIds>> selectedTaskIdsProvider{
 const Provider<std::shared_ptr<TaskKeyboardFocus>> taskKeyboardFocusProvider{
     "taskKeyboardFocusProvider", [](ProviderScope&) { return std::make_shared<TaskKeyboardFocus>(); }};
 
-const Provider<std::function<void()>> publishWidgetsProvider{"publishWidgetsProvider",
-                                                               [](ProviderScope&) { return std::function<void()>(); }};
-
 const Provider<std::shared_ptr<CheckItemController>> checkItemControllerProvider{
     "checkItemControllerProvider", [](ProviderScope& scope) {
-        return std::make_shared<CheckItemController>(*scope.read(databaseProvider), scope.read(publishWidgetsProvider));
+        // Read when a subtask changes, so that the snapshot service is made only if needed.
+        return std::make_shared<CheckItemController>(*scope.read(databaseProvider), [&scope] {
+            scope.read(widgetSnapshotServiceProvider)->queuePublish();
+        });
     }};
 
 const FamilyProvider<QString, LiveValue<QList<TaskCheckItemEntry>>> taskCheckItemsProvider{
@@ -104,13 +106,9 @@ const Provider<std::shared_ptr<LiveValue<QMap<QDateTime, QList<CheckItemWithTask
             &subtasksByDayFrom);
     }};
 
-const Provider<std::shared_ptr<CommentMentions>> commentMentionsProvider{
-    "commentMentionsProvider",
-    [](ProviderScope& scope) -> std::shared_ptr<CommentMentions> { return std::make_shared<StoredCommentMentions>(*scope.read(mentionDaoProvider)); }};
-
 const Provider<std::shared_ptr<CommentController>> commentControllerProvider{
     "commentControllerProvider", [](ProviderScope& scope) {
-        return std::make_shared<CommentController>(*scope.read(databaseProvider), *scope.read(commentMentionsProvider),
+        return std::make_shared<CommentController>(*scope.read(databaseProvider), *scope.read(mentionRepositoryProvider),
                                                    *scope.read(activityLogRepositoryProvider));
     }};
 

@@ -20,7 +20,6 @@ namespace korvane {
 
 class CheckItemController;
 class CommentController;
-class CommentMentions;
 class SectionController;
 class SelectedTaskIds;
 class TaskConflictController;
@@ -29,9 +28,6 @@ class TaskKeyboardFocus;
 extern const Provider<std::shared_ptr<SelectedTaskIds>> selectedTaskIdsProvider;
 extern const Provider<std::shared_ptr<TaskKeyboardFocus>> taskKeyboardFocusProvider;
 
-// What a subtask write calls afterwards to refresh the home-screen widgets; nothing
-// until the widget services are wired in.
-extern const Provider<std::function<void()>> publishWidgetsProvider;
 extern const Provider<std::shared_ptr<CheckItemController>> checkItemControllerProvider;
 extern const FamilyProvider<QString, LiveValue<QList<TaskCheckItemEntry>>> taskCheckItemsProvider;
 extern const Provider<std::shared_ptr<LiveValue<QHash<QString, CheckItemCounts>>>> taskCheckItemCountsProvider;
@@ -40,7 +36,6 @@ extern const Provider<std::shared_ptr<LiveValue<QList<CheckItemWithTask>>>> toda
 // Open dated subtasks from today on, by day; follows the calendar day.
 extern const Provider<std::shared_ptr<LiveValue<QMap<QDateTime, QList<CheckItemWithTask>>>>> upcomingSubtasksByDayProvider;
 
-extern const Provider<std::shared_ptr<CommentMentions>> commentMentionsProvider;
 extern const Provider<std::shared_ptr<CommentController>> commentControllerProvider;
 extern const FamilyProvider<QString, LiveValue<QList<TaskComment>>> taskCommentsProvider;
 

@@ -1,31 +1,13 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace korvane {
 
-namespace {
-
-QStringList withoutRepeats(const QStringList& ids)
-{
-    QStringList unique;
-    QSet<QString> seen;
-    for (const QString& id : ids) {
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            unique.append(id);
-        }
-    }
-    return unique;
-}
-
-} // namespace
-
 void TaskKeyboardFocus::setVisibleTasks(const QStringList& ids)
 {
-    TaskKeyboardFocusState next{std::nullopt, withoutRepeats(ids)};
+    TaskKeyboardFocusState next{std::nullopt, ids};
+    next.visibleTaskIds.removeDuplicates(); // the first of each stays, order kept
     if (m_state.activeTaskId && next.visibleTaskIds.contains(*m_state.activeTaskId))
         next.activeTaskId = m_state.activeTaskId;
     if (next != m_state)

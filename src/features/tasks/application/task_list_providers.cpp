@@ -145,8 +145,11 @@ const FamilyProvider<QString, TaskListProvider> filteredTasksProvider{
             const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
             const QDate today = QDate::currentDate();
             return [query, userId, today, &index](const IndexedTask& indexed) {
-                return FilterEvaluator().matches(query, indexed.task, userId, index.labelNamesOf(indexed.task.id),
-                                                 index.projectNameOf(indexed.task.projectId), today);
+                // Labels and the project are looked up only for a condition on them.
+                const TaskEntry& task = indexed.task;
+                return FilterEvaluator().matches(query, task, userId,
+                                                 query.label ? index.labelNamesOf(task.id) : QStringList(),
+                                                 query.project ? index.projectNameOf(task.projectId) : std::nullopt, today);
             };
         };
         return std::make_shared<IndexedTaskList>(visibleTaskIndexProvider.watch(scope), prepare);

@@ -11,36 +11,39 @@ namespace korvane {
 
 namespace {
 
-// Past this many changed rows one sort is cheaper than placing each row.
-constexpr qsizetype kResortThreshold = 256;
+const QStringList kNoLabels;
 
-auto orderKey(const IndexedTask* task)
+bool isVisible(const TaskEntry& task)
 {
-    return std::tie(task->priority, task->hasDue, task->dueMillis, task->sortOrder, task->negatedCreatedMillis,
-                    task->task.id);
+    return !task.deletedAt && !task.isArchived;
 }
 
 bool comesBefore(const IndexedTask* a, const IndexedTask* b)
 {
-    return orderKey(a) < orderKey(b);
+    return a->order < b->order;
 }
 
-void fill(IndexedTask& indexed, TaskEntry task, const TaskStamp& stamp)
+void fill(IndexedTask& indexed, const TaskEntry& task)
 {
+    indexed.task = task;
+    indexed.updatedAtMillis = task.updatedAt.toMSecsSinceEpoch();
     indexed.lowerTitle = task.title.toLower();
     indexed.lowerNote = task.note ? task.note->toLower() : QString();
-    indexed.priority = task.priority;
-    indexed.hasDue = task.dueDate.has_value();
-    indexed.dueMillis = task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0;
-    indexed.sortOrder = task.sortOrder;
-    indexed.negatedCreatedMillis = -task.createdAt.toMSecsSinceEpoch();
-    indexed.stamp = stamp;
-    indexed.task = std::move(task);
+    indexed.order = {task.priority,
+                     task.dueDate.has_value(),
+                     task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0,
+                     task.sortOrder,
+                     -task.createdAt.toMSecsSinceEpoch(),
+                     task.id};
 }
 
-const QStringList kNoLabels;
-
 } // namespace
+
+bool TaskOrderKey::operator<(const TaskOrderKey& other) const
+{
+    return std::tie(priority, hasDue, dueMillis, sortOrder, negatedCreatedMillis, id)
+        < std::tie(other.priority, other.hasDue, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
+}
 
 VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* calendarDay)
     : m_db(database)
@@ -100,74 +103,113 @@ std::optional<QString> VisibleTaskIndex::projectNameOf(const std::optional<QStri
 
 VisibleTaskIndex::TaskChanges VisibleTaskIndex::readChanges()
 {
-    TaskChanges changes;
-    changes.stamps = m_reader.visibleTaskStamps();
-    QStringList stale;
-    for (auto it = changes.stamps.cbegin(); it != changes.stamps.cend(); ++it) {
-        const auto known = m_byId.find(it.key());
-        if (known == m_byId.end() || known->second->stamp != it.value())
-            stale.append(it.key());
+    if (!m_tasksLoaded)
+        return {true, m_reader.visibleTasks()};
+    QList<TaskEntry> recent = m_reader.tasksUpdatedSince(m_watermark);
+    // Rows the server sent with an older stamp, rows removed outright, or a clock
+    // set back: the totals no longer add up, and everything is read again.
+    if (totalsAfter(recent) != m_reader.visibleTotals())
+        return {true, m_reader.visibleTasks()};
+    return {false, std::move(recent)};
+}
+
+VisibleTaskTotals VisibleTaskIndex::totalsAfter(const QList<TaskEntry>& rows) const
+{
+    VisibleTaskTotals totals = m_totals;
+    for (const TaskEntry& row : rows) {
+        if (const IndexedTask* known = find(row.id)) {
+            --totals.count;
+            totals.updatedAtSum -= known->updatedAtMillis;
+            totals.revisionSum -= known->task.revision;
+        }
+        if (isVisible(row)) {
+            ++totals.count;
+            totals.updatedAtSum += row.updatedAt.toMSecsSinceEpoch();
+            totals.revisionSum += row.revision;
+        }
     }
-    for (const auto& [id, task] : m_byId) {
-        if (!changes.stamps.contains(id))
-            changes.removed.append(id);
-    }
-    if (!stale.isEmpty())
-        changes.upserted = m_reader.visibleTasksByIds(stale);
-    return changes;
+    return totals;
 }
 
 void VisibleTaskIndex::applyChanges()
 {
     if (!m_tasks->value().hasData()) {
-        Q_EMIT changed({}, true);
+        emitEverything();
         return;
     }
     const TaskChanges& changes = m_tasks->value().value();
-    const bool resort = !m_tasksLoaded || changes.upserted.size() + changes.removed.size() > kResortThreshold;
-    QSet<QString> changedIds;
-    for (const QString& id : changes.removed) {
-        const auto found = m_byId.find(id);
-        if (found == m_byId.end())
-            continue;
-        if (!resort)
-            reorder(found->second.get(), true);
-        m_byId.erase(found);
-        changedIds.insert(id);
+    if (changes.everything) {
+        reloadAll(changes.rows);
+        m_tasksLoaded = true;
+        emitEverything();
+        return;
     }
-    for (const TaskEntry& task : changes.upserted) {
-        auto& slot = m_byId[task.id];
-        if (slot && !resort)
-            reorder(slot.get(), true);
-        if (!slot)
-            slot = std::make_unique<IndexedTask>();
-        fill(*slot, task, changes.stamps.value(task.id));
-        if (!resort)
-            reorder(slot.get(), false);
-        changedIds.insert(task.id);
+    QSet<QString> changed;
+    for (const TaskEntry& row : changes.rows) {
+        if (applyRow(row))
+            changed.insert(row.id);
     }
-    if (resort) {
-        m_ordered.clear();
-        m_ordered.reserve(m_byId.size());
-        for (const auto& [id, task] : m_byId)
-            m_ordered.push_back(task.get());
-        std::sort(m_ordered.begin(), m_ordered.end(), comesBefore);
-    }
-    const bool first = !m_tasksLoaded;
-    m_tasksLoaded = true;
-    if (first || !changedIds.isEmpty())
-        Q_EMIT changed(changedIds, first);
+    if (!changed.isEmpty())
+        Q_EMIT this->changed(changed, false);
 }
 
-void VisibleTaskIndex::reorder(const IndexedTask* task, bool remove)
+void VisibleTaskIndex::reloadAll(const QList<TaskEntry>& rows)
 {
-    const auto position = std::lower_bound(m_ordered.begin(), m_ordered.end(), task, comesBefore);
-    if (remove) {
-        if (position != m_ordered.end() && *position == task)
-            m_ordered.erase(position);
-    } else {
-        m_ordered.insert(position, task);
+    m_byId.clear();
+    m_ordered.clear();
+    m_totals = {};
+    m_watermark = 0;
+    m_ordered.reserve(rows.size());
+    for (const TaskEntry& row : rows) {
+        auto indexed = std::make_unique<IndexedTask>();
+        fill(*indexed, row);
+        ++m_totals.count;
+        m_totals.updatedAtSum += indexed->updatedAtMillis;
+        m_totals.revisionSum += row.revision;
+        m_watermark = std::max(m_watermark, indexed->updatedAtMillis);
+        m_ordered.push_back(indexed.get());
+        m_byId[row.id] = std::move(indexed);
     }
+    std::sort(m_ordered.begin(), m_ordered.end(), comesBefore);
+}
+
+// Places one re-read row; false when it was known and has not changed (the rows of
+// the last stamp are read again on every look).
+bool VisibleTaskIndex::applyRow(const TaskEntry& row)
+{
+    m_watermark = std::max(m_watermark, row.updatedAt.toMSecsSinceEpoch());
+    auto known = m_byId.find(row.id);
+    if (!isVisible(row)) {
+        if (known == m_byId.end())
+            return false;
+        removeTask(row.id);
+        return true;
+    }
+    if (known != m_byId.end() && known->second->task == row)
+        return false;
+    if (known != m_byId.end())
+        removeTask(row.id);
+    auto indexed = std::make_unique<IndexedTask>();
+    fill(*indexed, row);
+    ++m_totals.count;
+    m_totals.updatedAtSum += indexed->updatedAtMillis;
+    m_totals.revisionSum += row.revision;
+    m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), indexed.get(), comesBefore), indexed.get());
+    m_byId[row.id] = std::move(indexed);
+    return true;
+}
+
+void VisibleTaskIndex::removeTask(const QString& taskId)
+{
+    const auto known = m_byId.find(taskId);
+    const IndexedTask* task = known->second.get();
+    const auto position = std::lower_bound(m_ordered.begin(), m_ordered.end(), task, comesBefore);
+    if (position != m_ordered.end() && *position == task)
+        m_ordered.erase(position);
+    --m_totals.count;
+    m_totals.updatedAtSum -= task->updatedAtMillis;
+    m_totals.revisionSum -= task->task.revision;
+    m_byId.erase(known);
 }
 
 void VisibleTaskIndex::emitEverything()

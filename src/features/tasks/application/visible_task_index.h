@@ -16,27 +16,36 @@ namespace korvane {
 class KorvaneDatabase;
 class TaskCalendarDay;
 
-// A visible task with what the lists over all tasks look at, worked out once.
-struct IndexedTask
+// The open-task order: priority, due date (undated first), sort order, newest
+// first, then the id so that equal rows never swap.
+struct TaskOrderKey
 {
-    TaskEntry task;
-    TaskStamp stamp;
-    QString lowerTitle;
-    QString lowerNote;
-    // The open-task order: priority, due date (undated first), sort order, newest
-    // first, then id so that equal rows never swap.
     qint64 priority = 0;
     bool hasDue = false;
     qint64 dueMillis = 0;
     qint64 sortOrder = 0;
     qint64 negatedCreatedMillis = 0;
+    QString id;
+
+    bool operator<(const TaskOrderKey& other) const;
+    bool operator==(const TaskOrderKey&) const = default;
+};
+
+// A visible task with what the lists over all tasks look at, worked out once.
+struct IndexedTask
+{
+    TaskEntry task;
+    qint64 updatedAtMillis = 0;
+    QString lowerTitle;
+    QString lowerNote;
+    TaskOrderKey order;
 };
 
 // Every task that is neither deleted nor archived, kept in memory in the open-task
-// order, with its label names and its project's name. After a write it reads the
-// light stamps of all tasks and the whole rows only of those that changed, so the
-// lists over all tasks (saved filters, search) need not read and join everything
-// again on every write or keystroke.
+// order, with its label names and its project's name. After a write it reads only
+// the rows stamped since it last looked (and everything again only when the totals
+// say it missed something), so the lists over all tasks (saved filters, search)
+// need not read and join everything on every write or keystroke.
 class VisibleTaskIndex : public QObject
 {
     Q_OBJECT
@@ -56,20 +65,22 @@ public:
 
 Q_SIGNALS:
     // `taskIds` changed (added, edited or gone); `everything` when any task may have
-    // (labels, projects or the day changed, or the first read arrived).
+    // (everything was read again, labels, projects or the day changed).
     void changed(const QSet<QString>& taskIds, bool everything);
 
 private:
     struct TaskChanges
     {
-        QList<TaskEntry> upserted;
-        QHash<QString, TaskStamp> stamps;
-        QStringList removed;
+        bool everything = false;
+        QList<TaskEntry> rows; // all visible tasks, or the ones stamped since the last look
     };
 
     TaskChanges readChanges();
+    VisibleTaskTotals totalsAfter(const QList<TaskEntry>& rows) const;
     void applyChanges();
-    void reorder(const IndexedTask* task, bool remove);
+    void reloadAll(const QList<TaskEntry>& rows);
+    bool applyRow(const TaskEntry& row);
+    void removeTask(const QString& taskId);
     void emitEverything();
 
     KorvaneDatabase& m_db;
@@ -79,6 +90,8 @@ private:
     std::shared_ptr<LiveQuery<QHash<QString, QString>>> m_projects;
     std::unordered_map<QString, std::unique_ptr<IndexedTask>> m_byId;
     std::vector<const IndexedTask*> m_ordered;
+    VisibleTaskTotals m_totals;
+    qint64 m_watermark = 0;
     bool m_tasksLoaded = false;
 };
 

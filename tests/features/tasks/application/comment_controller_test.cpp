@@ -2,7 +2,7 @@
 #include "database/daos/mention_dao.h"
 #include "features/activity/application/activity_log_repository.h"
 #include "features/tasks/application/comment_controller.h"
-#include "features/tasks/application/stored_comment_mentions.h"
+#include "features/mentions/application/mention_repository.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/util/user_facing_error.h"
 #include "support/provider_fixture.h"
@@ -13,26 +13,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-// Records what the controller asks of the mentions and answers as told.
-class FakeCommentMentions : public CommentMentions
-{
-public:
-    MentionSyncResult applyToComment(const QString& commentId, const std::optional<QString>& projectId,
-                                     const CommentMentionMap& mentions, const QString& taskId) override
-    {
-        QStringList users;
-        for (const auto& mention : mentions)
-            users << mention.first;
-        calls << QStringLiteral("apply %1 %2 [%3] %4").arg(commentId.left(1), projectId.value_or("-"), users.join(','), taskId);
-        return nextResult;
-    }
-
-    void removeForComment(const QString&) override { calls << QStringLiteral("remove"); }
-
-    QStringList calls;
-    MentionSyncResult nextResult;
-};
 
 class CommentControllerTest : public ProviderFixture
 {
@@ -55,7 +35,17 @@ protected:
 
     TaskCommentEntry stored(const QString& id) { return *db().commentDao().findById(id); }
 
-    FakeCommentMentions m_mentions;
+    // The users with a live mention row of the comment, in id order.
+    QStringList mentioned(const QString& commentId)
+    {
+        QStringList users;
+        for (const TaskCommentMentionEntry& row : db().mentionDao().forComment(commentId))
+            users << row.mentionedUserId + "=" + row.displayLabel.value_or("");
+        users.sort();
+        return users;
+    }
+
+    MentionRepository m_mentions{db()};
     ActivityLogRepository m_activity{db()};
     CommentController m_controller{db(), m_mentions, m_activity};
 };
@@ -66,7 +56,7 @@ TEST_F(CommentControllerTest, AddsWithMentionsAndOneEntry)
     const QString id = *m_controller.addComment("  Привет, @Аня  ", "t", {{"u1", "Аня"}});
     EXPECT_EQ(stored(id).body, QStringLiteral("Привет, @Аня"));
     EXPECT_EQ(stored(id).projectId, QString("p"));
-    EXPECT_EQ(m_mentions.calls, QStringList({QStringLiteral("apply %1 p [u1] t").arg(id.left(1))}));
+    EXPECT_EQ(mentioned(id), QStringList({"u1=Аня"}));
     EXPECT_EQ(takeEntries(), QStringList({R"(comment_added {"title":"Купить хлеб","preview":"Привет, @Аня","mentions":["u1"]} p)"}));
 }
 
@@ -85,18 +75,20 @@ TEST_F(CommentControllerTest, EditsOnlyWhatChanged)
 {
     const QString id = *m_controller.addComment("Старый", "t");
     takeEntries();
-    m_mentions.calls.clear();
 
     m_controller.editComment(" Старый ", id, {});
-    EXPECT_EQ(m_mentions.calls.size(), 1); // removed names must lose their rows even then
     EXPECT_TRUE(takeEntries().isEmpty());
 
-    m_mentions.nextResult.addedIds = {"m1"};
     m_controller.editComment("Старый", id, {{"u2", "Боря"}});
+    EXPECT_EQ(mentioned(id), QStringList({"u2=Боря"}));
     EXPECT_EQ(takeEntries(),
               QStringList({R"(comment_edited {"title":"Купить хлеб","previewBefore":"Старый","previewAfter":"Старый","mentions":["u2"]} p)"}));
 
-    m_mentions.nextResult = {};
+    // The name left the text: its row goes even though the body stayed.
+    m_controller.editComment("Старый", id, {});
+    EXPECT_TRUE(mentioned(id).isEmpty());
+    EXPECT_EQ(takeEntries().size(), 1);
+
     m_controller.editComment("Новый", id, {});
     EXPECT_EQ(stored(id).body, QStringLiteral("Новый"));
     EXPECT_EQ(takeEntries(), QStringList({R"(comment_edited {"title":"Купить хлеб","previewBefore":"Старый","previewAfter":"Новый"} p)"}));
@@ -107,9 +99,10 @@ TEST_F(CommentControllerTest, EditsOnlyWhatChanged)
 
 TEST_F(CommentControllerTest, RemovedCommentsCannotBeEditedOrRemovedAgain)
 {
-    const QString id = *m_controller.addComment("Текст", "t");
+    const QString id = *m_controller.addComment("Текст", "t", {{"u1", "Аня"}});
     takeEntries();
     m_controller.remove(id);
+    EXPECT_TRUE(mentioned(id).isEmpty());
     EXPECT_TRUE(stored(id).deletedAt);
     EXPECT_EQ(takeEntries(), QStringList({R"(comment_deleted {"title":"Купить хлеб","preview":"Текст"} p)"}));
 
@@ -117,7 +110,6 @@ TEST_F(CommentControllerTest, RemovedCommentsCannotBeEditedOrRemovedAgain)
     m_controller.remove(id);
     EXPECT_EQ(stored(id).body, QStringLiteral("Текст"));
     EXPECT_TRUE(takeEntries().isEmpty());
-    EXPECT_EQ(m_mentions.calls.filter("remove").size(), 1);
 }
 
 TEST_F(CommentControllerTest, AFailedWriteLeavesNothing)
@@ -125,22 +117,8 @@ TEST_F(CommentControllerTest, AFailedWriteLeavesNothing)
     const QString tooLong(4001, QLatin1Char('x'));
     EXPECT_ANY_THROW(m_controller.addComment(tooLong, "t", {{"u1", "Аня"}}));
     EXPECT_TRUE(db().select(db().taskComments()).isEmpty());
+    EXPECT_TRUE(db().select(db().taskCommentMentions()).isEmpty());
     EXPECT_TRUE(takeEntries().isEmpty());
-}
-
-TEST_F(CommentControllerTest, StoredMentionsFollowTheText)
-{
-    StoredCommentMentions mentions(db().mentionDao());
-    CommentController controller(db(), mentions, m_activity);
-    const QString id = *controller.addComment("@Аня @Боря", "t", {{"u1", "Аня"}, {"u2", "Боря"}});
-    controller.editComment("@Боря", id, {{"u2", "Боря"}});
-    controller.editComment("@Аня @Боря", id, {{"u1", "Анна"}, {"u2", "Боря"}});
-    QStringList live;
-    for (const TaskCommentMentionEntry& row : db().mentionDao().forComment(id))
-        live << row.mentionedUserId + "=" + row.displayLabel.value_or("");
-    live.sort();
-    EXPECT_EQ(live, QStringList({"u1=Анна", "u2=Боря"}));
-    EXPECT_EQ(db().select(db().taskCommentMentions()).size(), 2); // the first row came back, no copy
 }
 
 TEST_F(CommentControllerTest, ListsCommentsWithTheirAuthors)

@@ -210,4 +210,16 @@ TEST_F(TaskListProvidersTest, FilteredListsStayEqualToAFullReadAcrossWrites)
     check("project renamed");
 }
 
+TEST_F(TaskListProvidersTest, FilteredListsSeeRowsStampedInThePastAndRowsRemovedOutright)
+{
+    addTask("a");
+    const auto all = filteredTasksProvider.watch(scope(), "выполнено:нет");
+    EXPECT_EQ(idsOf(all), QStringList({"a"}));
+    // As the server sends them: stamped long ago, or gone without a soft delete.
+    addTask("from-server", [](TasksCompanion& t) { t.updatedAt = QDateTime(QDate(2001, 1, 1), QTime()); });
+    EXPECT_EQ(idsOf(all).size(), 2);
+    db().deleteWhere(db().tasks(), "id = ?", {"a"});
+    EXPECT_EQ(idsOf(all), QStringList({"from-server"}));
+}
+
 } // namespace
