@@ -6,9 +6,7 @@
 #include "local_backend/backend_clock.h"
 #include "local_backend/backend_request.h"
 #include "local_backend/caller_resolver.h"
-#include "local_backend/dev_mailbox.h"
 #include "local_backend/secret_hasher.h"
-#include "local_backend/token_signer.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -24,7 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kMinimumPasswordLength = 6;
-constexpr qint64 kCodeLifetimeMs = 3600 * 1000;
 constexpr qint64 kFlowCodeLifetimeMs = 300 * 1000;
 
 QJsonObject bodyObject(const BackendRequest& request)
@@ -59,10 +56,10 @@ AuthService::AuthService(Connection& connection, const TokenSigner& signer, cons
                          const CallerResolver& callers, DevMailbox& mailbox, AuthSettings settings)
     : m_connection(connection)
     , m_accounts(connection)
-    , m_signer(signer)
     , m_hasher(hasher)
     , m_callers(callers)
-    , m_mailbox(mailbox)
+    , m_sessions(m_accounts, signer, hasher, settings.tokenLifetimeSeconds)
+    , m_codes(m_accounts, hasher, mailbox, settings.emailIntervalSeconds)
     , m_settings(settings)
 {
 }
@@ -89,6 +86,12 @@ BackendReply AuthService::handle(const BackendRequest& request, const QString& p
     if (method == "PUT" && path == u"/user"_s)
         return updateUser(request);
     return authError(request, 404, u"not_found"_s, u"Not found"_s);
+}
+
+void AuthService::setBaseUrl(const QString& baseUrl)
+{
+    m_sessions.setBaseUrl(baseUrl);
+    m_codes.setBaseUrl(baseUrl);
 }
 
 void AuthService::deleteAccount(const QString& userId)
@@ -136,11 +139,11 @@ BackendReply AuthService::signUp(const BackendRequest& request)
     }
     if (m_settings.autoconfirm) {
         m_accounts.confirmEmail(user->id, now);
-        const QJsonObject session = issueSession(*m_accounts.userById(user->id));
+        const QJsonObject session = m_sessions.issue(*m_accounts.userById(user->id));
         transaction.commit();
         return BackendReply::json(200, session);
     }
-    if (!sendCode(email, u"signup"_s, body, request.queryValue(u"redirect_to"_s)))
+    if (!m_codes.send(email, u"signup"_s, body, request.queryValue(u"redirect_to"_s)))
         return emailRateLimited(request);
     transaction.commit();
     return BackendReply::json(200, userJson(*m_accounts.userById(user->id)));
@@ -162,7 +165,7 @@ BackendReply AuthService::resend(const BackendRequest& request)
     const std::optional<AuthUser> user = m_accounts.userByEmail(email);
     if (!user || !user->emailConfirmedAt.isEmpty())
         return BackendReply::json(200, QJsonObject{});
-    if (!sendCode(email, u"signup"_s, body, request.queryValue(u"redirect_to"_s)))
+    if (!m_codes.send(email, u"signup"_s, body, request.queryValue(u"redirect_to"_s)))
         return emailRateLimited(request);
     transaction.commit();
     return BackendReply::json(200, QJsonObject{});
@@ -176,73 +179,10 @@ BackendReply AuthService::recover(const BackendRequest& request)
     const std::optional<AuthUser> user = m_accounts.userByEmail(email);
     if (!user)
         return BackendReply::json(200, QJsonObject{});
-    if (!sendCode(email, u"recovery"_s, body, request.queryValue(u"redirect_to"_s)))
+    if (!m_codes.send(email, u"recovery"_s, body, request.queryValue(u"redirect_to"_s)))
         return emailRateLimited(request);
     transaction.commit();
     return BackendReply::json(200, QJsonObject{});
-}
-
-bool AuthService::sendCode(const QString& email, const QString& kind, const QJsonObject& body, const QString& redirectTo)
-{
-    const QString throttleKey = kind + u':' + email;
-    const qint64 now = nowMs();
-    if (m_lastSentMs.contains(throttleKey) && now - m_lastSentMs.value(throttleKey) < m_settings.emailIntervalSeconds * 1000LL)
-        return false;
-    m_lastSentMs.insert(throttleKey, now);
-
-    StoredCode code;
-    code.email = email;
-    code.kind = kind;
-    code.codeChallenge = body.value("code_challenge").toString();
-    code.codeChallengeMethod = body.value("code_challenge_method").toString();
-    const QString digits = SecretHasher::randomDigits(6);
-    const QString linkToken = (code.codeChallenge.isEmpty() ? QString() : u"pkce_"_s) + SecretHasher::randomToken();
-    m_accounts.insertCode(code, m_hasher.digest(digits), m_hasher.digest(linkToken), now + kCodeLifetimeMs);
-
-    QUrlQuery query;
-    query.addQueryItem(u"token"_s, linkToken);
-    query.addQueryItem(u"type"_s, kind);
-    if (!redirectTo.isEmpty())
-        query.addQueryItem(u"redirect_to"_s, QString::fromUtf8(QUrl::toPercentEncoding(redirectTo)));
-    m_mailbox.send(email, kind, digits, m_baseUrl + u"/auth/v1/verify?"_s + query.toString(QUrl::FullyEncoded));
-    return true;
-}
-
-QJsonObject AuthService::issueSession(const AuthUser& user, const QString& existingSessionId)
-{
-    const QString now = isoNow();
-    QString sessionId = existingSessionId;
-    if (sessionId.isEmpty()) {
-        sessionId = newUuid();
-        m_accounts.insertSession(sessionId, user.id, now);
-        m_accounts.recordSignIn(user.id, now);
-    }
-    const QString refreshToken = SecretHasher::randomToken(24);
-    m_accounts.insertRefreshToken(m_hasher.digest(refreshToken), sessionId, user.id, now);
-
-    const qint64 issuedAt = QDateTime::currentSecsSinceEpoch();
-    const qint64 expiresAt = issuedAt + m_settings.tokenLifetimeSeconds;
-    const QJsonObject claims{{"iss", QString(m_baseUrl + u"/auth/v1"_s)},
-                             {"sub", user.id},
-                             {"aud", "authenticated"},
-                             {"role", "authenticated"},
-                             {"iat", issuedAt},
-                             {"exp", expiresAt},
-                             {"email", user.email},
-                             {"phone", ""},
-                             {"app_metadata", QJsonObject{{"provider", "email"}, {"providers", QJsonArray{"email"}}}},
-                             {"user_metadata", QJsonObject{}},
-                             {"aal", "aal1"},
-                             {"amr", QJsonArray{QJsonObject{{"method", "password"}, {"timestamp", issuedAt}}}},
-                             {"session_id", sessionId},
-                             {"is_anonymous", false}};
-    const AuthUser current = m_accounts.userById(user.id).value_or(user);
-    return QJsonObject{{"access_token", m_signer.sign(claims)},
-                       {"token_type", "bearer"},
-                       {"expires_in", m_settings.tokenLifetimeSeconds},
-                       {"expires_at", expiresAt},
-                       {"refresh_token", refreshToken},
-                       {"user", userJson(current)}};
 }
 
 BackendReply AuthService::token(const BackendRequest& request)
@@ -268,7 +208,7 @@ BackendReply AuthService::passwordGrant(const BackendRequest& request, const QJs
         return authError(request, 400, u"invalid_credentials"_s, u"Invalid login credentials"_s);
     if (user->emailConfirmedAt.isEmpty())
         return authError(request, 400, u"email_not_confirmed"_s, u"Email not confirmed"_s);
-    const QJsonObject session = issueSession(*user);
+    const QJsonObject session = m_sessions.issue(*user);
     transaction.commit();
     return BackendReply::json(200, session);
 }
@@ -288,7 +228,7 @@ BackendReply AuthService::refreshGrant(const BackendRequest& request, const QJso
     if (!user)
         return authError(request, 400, u"refresh_token_not_found"_s, u"Invalid Refresh Token: Refresh Token Not Found"_s);
     m_accounts.revokeRefreshToken(digest);
-    const QJsonObject session = issueSession(*user, stored->sessionId);
+    const QJsonObject session = m_sessions.issue(*user, stored->sessionId);
     transaction.commit();
     return BackendReply::json(200, session);
 }
@@ -307,7 +247,7 @@ BackendReply AuthService::pkceGrant(const BackendRequest& request, const QJsonOb
     const std::optional<AuthUser> user = m_accounts.userById(flow->userId);
     if (!user)
         return authError(request, 404, u"user_not_found"_s, u"User not found"_s);
-    const QJsonObject session = issueSession(*user);
+    const QJsonObject session = m_sessions.issue(*user);
     transaction.commit();
     return BackendReply::json(200, session);
 }
@@ -332,7 +272,7 @@ BackendReply AuthService::verifyCode(const BackendRequest& request)
     if (!stored || !user)
         return authError(request, 403, u"otp_expired"_s, u"Token has expired or is invalid"_s);
     m_accounts.confirmEmail(user->id, isoNow());
-    const QJsonObject session = issueSession(*user);
+    const QJsonObject session = m_sessions.issue(*user);
     transaction.commit();
     return BackendReply::json(200, session);
 }
@@ -361,7 +301,7 @@ BackendReply AuthService::verifyLink(const BackendRequest& request)
         transaction.commit();
         return redirect(redirectTo + joiner + u"code="_s + authCode);
     }
-    const QJsonObject session = issueSession(*user);
+    const QJsonObject session = m_sessions.issue(*user);
     transaction.commit();
     QUrlQuery fragment;
     for (const char* key : {"access_token", "expires_at", "expires_in", "refresh_token", "token_type"})

@@ -2,8 +2,9 @@
 
 #include "local_backend/auth_accounts.h"
 #include "local_backend/backend_reply.h"
+#include "local_backend/code_mailer.h"
+#include "local_backend/session_issuer.h"
 
-#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -30,7 +31,7 @@ public:
     AuthService(Connection& connection, const TokenSigner& signer, const SecretHasher& hasher,
                 const CallerResolver& callers, DevMailbox& mailbox, AuthSettings settings);
 
-    void setBaseUrl(const QString& baseUrl) { m_baseUrl = baseUrl; }
+    void setBaseUrl(const QString& baseUrl);
     // `path` is the part after "/auth/v1".
     BackendReply handle(const BackendRequest& request, const QString& path);
     void deleteAccount(const QString& userId);
@@ -53,19 +54,14 @@ private:
     std::optional<AuthUser> requireUser(const BackendRequest& request, BackendReply* failure, QString* sessionId = nullptr);
     BackendReply emailRateLimited(const BackendRequest& request) const;
     std::optional<BackendReply> checkPassword(const BackendRequest& request, const QString& password);
-    // Sends a code of that kind unless one went to the address within the interval.
-    bool sendCode(const QString& email, const QString& kind, const QJsonObject& body, const QString& redirectTo);
-    QJsonObject issueSession(const AuthUser& user, const QString& sessionId = {});
 
     Connection& m_connection;
     AuthAccounts m_accounts;
-    const TokenSigner& m_signer;
     const SecretHasher& m_hasher;
     const CallerResolver& m_callers;
-    DevMailbox& m_mailbox;
+    SessionIssuer m_sessions;
+    CodeMailer m_codes;
     AuthSettings m_settings;
-    QString m_baseUrl;
-    QHash<QString, qint64> m_lastSentMs;
 };
 
 } // namespace korvane

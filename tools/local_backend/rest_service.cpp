@@ -150,7 +150,7 @@ BackendReply RestService::handle(const BackendRequest& request, const QString& t
             throw RestError{401, u"PGRST303"_s, u"JWT expired"_s};
         if (caller.state == Caller::State::Invalid)
             throw RestError{401, u"PGRST301"_s, u"JWSError (JWSInvalidSignature)"_s};
-        if (request.method == "GET" || request.method == "HEAD")
+        if (request.method == "GET")
             return select(request, *table, caller);
         if (request.method == "POST")
             return upsert(request, *table, caller);

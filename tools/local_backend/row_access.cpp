@@ -61,7 +61,8 @@ QString accessCondition(const QString& table, AccessMode mode, const QString& us
             break;
         }
     }
-    if (!write && hasColumn(table, u"mentioned_user_id"_s))
+    // The mentioned person sees the mention and marks it read.
+    if (hasColumn(table, u"mentioned_user_id"_s))
         own = u"(%1 OR mentioned_user_id = %2)"_s.arg(own, user);
     if (!hasColumn(table, u"project_id"_s))
         return own.isEmpty() ? u"0"_s : own;

@@ -16,7 +16,7 @@ SyncStream::SyncStream(QTcpSocket* socket, QString userId, QString clientId, qin
     connect(socket, &QTcpSocket::disconnected, this, &SyncStream::close);
     connect(&m_keepalive, &QTimer::timeout, this, &SyncStream::sendKeepalive);
     m_expiry.setSingleShot(true);
-    connect(&m_expiry, &QTimer::timeout, this, &SyncStream::sendKeepalive);
+    connect(&m_expiry, &QTimer::timeout, this, &SyncStream::onExpiryNotice);
 }
 
 bool SyncStream::isOpen() const
@@ -29,8 +29,7 @@ void SyncStream::start(int keepaliveSeconds)
     m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\nCache-Control: no-cache\r\n"
                     "Transfer-Encoding: chunked\r\n\r\n");
     m_keepalive.start(keepaliveSeconds * 1000);
-    const qint64 untilExpiry = m_expiresAtSeconds - QDateTime::currentSecsSinceEpoch();
-    m_expiry.start(int(qBound(qint64(0), untilExpiry, qint64(24 * 3600)) * 1000));
+    scheduleExpiryNotice();
     sendKeepalive();
 }
 
@@ -51,6 +50,22 @@ void SyncStream::writeLine(const QJsonObject& line)
     const QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     m_socket->write(QByteArray::number(text.size(), 16) + "\r\n" + text + "\r\n");
     m_socket->flush();
+}
+
+// Clients hear of the expiry 20 s ahead (to fetch a new token) and at the end.
+void SyncStream::scheduleExpiryNotice()
+{
+    constexpr qint64 kNoticeSeconds = 20;
+    const qint64 remaining = qMax<qint64>(0, m_expiresAtSeconds - QDateTime::currentSecsSinceEpoch());
+    const qint64 wait = remaining > kNoticeSeconds ? remaining - kNoticeSeconds : remaining;
+    m_expiry.start(int(qMin<qint64>(wait, 24 * 3600) * 1000));
+}
+
+void SyncStream::onExpiryNotice()
+{
+    sendKeepalive();
+    if (!m_closed)
+        scheduleExpiryNotice();
 }
 
 void SyncStream::sendKeepalive()

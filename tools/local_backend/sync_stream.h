@@ -35,6 +35,8 @@ Q_SIGNALS:
 
 private:
     void sendKeepalive();
+    void onExpiryNotice();
+    void scheduleExpiryNotice();
 
     QPointer<QTcpSocket> m_socket;
     QString m_userId;

@@ -1,6 +1,7 @@
 #include "database/sync/sync_bucket_storage.h"
 
 #include "database/sqlite/connection.h"
+#include "database/sqlite/schema_objects.h"
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_checksum.h"
@@ -49,6 +50,10 @@ SyncBucketStorage::SyncBucketStorage(SyncDatabase& database)
 void SyncBucketStorage::ensureTables()
 {
     Connection& connection = m_database.connection();
+    // Opening a file that has them writes nothing, so another process holding
+    // the write lock does not stall start-up.
+    if (sqliteObjectType(connection, QStringLiteral("sync_rows_to_apply")) == QLatin1String("table"))
+        return;
     Transaction transaction(connection);
     connection.execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_buckets (name TEXT PRIMARY KEY NOT NULL,"
@@ -265,10 +270,15 @@ CheckpointOutcome SyncBucketStorage::completePartialCheckpoint(quint64 lastOpId,
     return outcome;
 }
 
+bool SyncBucketStorage::hasQueuedUploads()
+{
+    return singleInteger(m_database.connection(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM sync_crud)")) != 0;
+}
+
 bool SyncBucketStorage::canApplyDownloads()
 {
     Connection& connection = m_database.connection();
-    if (singleInteger(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM sync_crud)")) != 0)
+    if (hasQueuedUploads())
         return false;
     Statement local(connection, QStringLiteral("SELECT target_op, last_op FROM sync_buckets WHERE name = '$local'"));
     return !local.step() || local.integer(0) <= local.integer(1);
@@ -339,8 +349,7 @@ bool SyncBucketStorage::setLocalTarget(quint64 writeCheckpoint, qint64 queueSequ
 {
     Connection& connection = m_database.connection();
     Transaction transaction(connection);
-    if (singleInteger(connection, QStringLiteral("SELECT EXISTS (SELECT 1 FROM sync_crud)")) != 0
-        || uploadQueueSequence() != queueSequence)
+    if (hasQueuedUploads() || uploadQueueSequence() != queueSequence)
         return false;
     run(connection,
         QStringLiteral("UPDATE sync_buckets SET target_op = ?1 WHERE name = '$local' AND target_op = ?2"),

@@ -69,6 +69,7 @@ public:
     // `queueSequence` was read. Returns whether it was set.
     bool setLocalTarget(quint64 writeCheckpoint, qint64 queueSequence);
     bool canApplyDownloads();
+    bool hasQueuedUploads();
 
     // The server holds our writes: the gate waits for that write checkpoint.
     bool localTargetPending();

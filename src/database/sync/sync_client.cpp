@@ -20,6 +20,17 @@ namespace {
 // Below this many seconds of token life the stream is reopened with a fresh token.
 constexpr qint64 kShortTokenSeconds = 30;
 
+// Kept out of the coroutines: g++ 12 miscompiles braced lists in a coroutine frame.
+QUrl writeCheckpointUrl(const QUrl& endpoint, const QString& clientId)
+{
+    QUrl url = endpoint;
+    url.setPath(url.path() + QStringLiteral("/write-checkpoint2.json"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("client_id"), clientId);
+    url.setQuery(query);
+    return url;
+}
+
 } // namespace
 
 SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObject* parent)
@@ -38,7 +49,7 @@ SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObjec
     QObject::connect(&m_stream, &SyncStreamClient::lineReceived, this, &SyncClient::onStreamLine);
     QObject::connect(&m_stream, &SyncStreamClient::failed, this, &SyncClient::onStreamFailed);
     QObject::connect(&database, &SyncDatabase::tablesUpdated, this, [this] {
-        if (m_connector && m_database.pendingUploadCount() > 0)
+        if (m_connector && m_storage.hasQueuedUploads())
             scheduleUpload(m_options.uploadThrottleMs);
     });
 }
@@ -256,8 +267,7 @@ void SyncClient::onStreamFailed(int httpStatus, const QString& message)
         status.connected = false;
         status.connecting = false;
         status.downloading = false;
-        if (httpStatus != 200)
-            status.downloadError = message;
+        status.downloadError = message;
     });
     if (httpStatus == 401) {
         const quint64 generation = m_generation;
@@ -307,7 +317,7 @@ QCoro::Task<> SyncClient::runUploads()
         m_uploadRequested = true;
         co_return;
     }
-    const bool queued = m_database.pendingUploadCount() > 0;
+    const bool queued = m_storage.hasQueuedUploads();
     if (!queued && !m_storage.localTargetPending())
         co_return;
 
@@ -317,32 +327,22 @@ QCoro::Task<> SyncClient::runUploads()
     m_uploadRequested = false;
     QString failure;
     bool unauthorized = false;
-    if (queued) {
-        updateStatus([](SyncStatus& status) { status.uploading = true; });
-        try {
-            m_storage.markLocalWritesPending();
-            co_await m_connector->uploadData(m_database);
-        } catch (const SyncUploadError& error) {
-            failure = QString::fromUtf8(error.what());
-            unauthorized = error.unauthorized();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+    try {
+        if (queued) {
+            updateStatus([](SyncStatus& status) { status.uploading = true; });
+            co_await uploadQueue();
+            if (!self)
+                co_return;
         }
-        if (!self)
-            co_return;
-    }
-    if (generation == m_generation && failure.isEmpty()) {
-        try {
+        if (generation == m_generation)
             co_await requestWriteCheckpoint();
-        } catch (const SyncUploadError& error) {
-            failure = QString::fromUtf8(error.what());
-            unauthorized = error.unauthorized();
-        } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        if (!self)
-            co_return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+        const auto* uploadError = dynamic_cast<const SyncUploadError*>(&error);
+        unauthorized = uploadError && uploadError->unauthorized();
     }
+    if (!self)
+        co_return;
     m_uploadRunning = false;
     if (generation != m_generation)
         co_return;
@@ -370,22 +370,34 @@ QCoro::Task<> SyncClient::runUploads()
     });
     if (m_storage.applyValidatedCheckpoint())
         afterCheckpointApplied();
-    if (m_uploadRequested || m_database.pendingUploadCount() > 0)
+    if (m_uploadRequested || m_storage.hasQueuedUploads())
         scheduleUpload(0);
+}
+
+QCoro::Task<> SyncClient::uploadQueue()
+{
+    // Only the account the file belongs to may send its queue.
+    QPointer<SyncClient> self(this);
+    const std::optional<SyncCredentials> credentials = co_await this->credentials();
+    if (!self || !m_connector)
+        co_return;
+    if (!credentials)
+        throw SyncUploadError(0, QString::fromUtf8("not signed in"));
+    if (!claimAccount(credentials->userId))
+        throw SyncUploadError(0, QString::fromUtf8("the local database belongs to another account"));
+    m_storage.markLocalWritesPending();
+    co_await m_connector->uploadData(m_database);
 }
 
 QCoro::Task<> SyncClient::requestWriteCheckpoint()
 {
-    if (m_database.pendingUploadCount() > 0 || !m_storage.localTargetPending())
+    if (m_storage.hasQueuedUploads() || !m_storage.localTargetPending())
         co_return;
     const qint64 sequence = m_storage.uploadQueueSequence();
     const std::optional<SyncCredentials> credentials = co_await this->credentials();
     if (!credentials)
         throw SyncUploadError(0, QString::fromUtf8("no credentials for the write checkpoint"));
-    QUrl url = credentials->endpoint;
-    url.setPath(url.path() + QString::fromUtf8("/write-checkpoint2.json"));
-    url.setQuery(QUrlQuery{{QString::fromUtf8("client_id"), m_storage.clientId()}});
-    QNetworkRequest request(url);
+    QNetworkRequest request(writeCheckpointUrl(credentials->endpoint, m_storage.clientId()));
     request.setRawHeader("Authorization", "Token " + credentials->token.toUtf8());
     request.setTransferTimeout(30000);
     QPointer<SyncClient> self(this);

@@ -60,6 +60,7 @@ private:
     QCoro::Task<> dropCredentials();
     QCoro::Task<> openStream();
     QCoro::Task<> runUploads();
+    QCoro::Task<> uploadQueue();
     QCoro::Task<> requestWriteCheckpoint();
 
     void onStreamOpened();

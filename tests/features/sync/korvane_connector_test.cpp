@@ -4,7 +4,7 @@
 #include "features/sync/application/upload_drop_count.h"
 #include "support/database_fixture.h"
 #include "support/fake_sync_backend.h"
-#include "support/run_task.h"
+#include "support/await_task.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,7 +14,8 @@
 namespace korvane {
 namespace {
 
-using test::refusal;
+using test::BackendCall;
+using test::backendFailure;
 
 class KorvaneConnectorTest : public test::DatabaseFixture
 {
@@ -28,15 +29,13 @@ protected:
         statement.execute();
     }
 
-    void upload() { test::runTask(connector.uploadData(sync())); }
+    void upload() { test::await(connector.uploadData(sync())); }
     void clearQueue()
     {
         while (const auto batch = sync().nextCrudBatch(100))
             sync().complete(*batch);
     }
 
-    static QJsonValue body(const RestCall& call) { return QJsonDocument::fromJson(call.body).isArray()
-            ? QJsonValue(QJsonDocument::fromJson(call.body).array()) : QJsonValue(QJsonDocument::fromJson(call.body).object()); }
 
     int intentCount()
     {
@@ -58,16 +57,16 @@ protected:
 TEST_F(KorvaneConnectorTest, CredentialsComeFromTheSessionAndNoSessionGivesNone)
 {
     backend.session->expiresAt = 1'700'000'000;
-    const auto credentials = QCoro::waitFor(connector.fetchCredentials());
+    const auto credentials = test::await(connector.fetchCredentials());
     ASSERT_TRUE(credentials.has_value());
     EXPECT_EQ(credentials->token, QStringLiteral("token-1"));
     EXPECT_EQ(credentials->userId, QStringLiteral("u1"));
     EXPECT_EQ(credentials->expiresAt->toSecsSinceEpoch(), 1'700'000'000);
 
     backend.session->accessToken.clear();
-    EXPECT_FALSE(QCoro::waitFor(connector.fetchCredentials()).has_value());
+    EXPECT_FALSE(test::await(connector.fetchCredentials()).has_value());
     backend.session.reset();
-    EXPECT_FALSE(QCoro::waitFor(connector.fetchCredentials()).has_value());
+    EXPECT_FALSE(test::await(connector.fetchCredentials()).has_value());
 }
 
 TEST_F(KorvaneConnectorTest, OtherUsersProfileChangesCompleteWithoutAnyRequest)
@@ -86,25 +85,24 @@ TEST_F(KorvaneConnectorTest, RowsGoUpWithOwnerBooleansAndNoUserIdWhereTheServerH
     upload();
 
     ASSERT_EQ(backend.calls.size(), 4);
-    const RestCall& profile = backend.calls[0];
-    EXPECT_EQ(profile.path, QStringLiteral("profiles"));
-    EXPECT_EQ(profile.query, QStringLiteral("on_conflict=id"));
-    EXPECT_EQ(profile.prefer, QStringLiteral("resolution=ignore-duplicates"));
-    EXPECT_EQ(body(profile).toObject().value(QStringLiteral("display_name")).toString(), QStringLiteral("anna"));
+    const BackendCall& profile = backend.calls[0];
+    EXPECT_EQ(profile.target, QStringLiteral("profiles"));
+    EXPECT_EQ(profile.onConflict, QStringLiteral("id"));
+    EXPECT_EQ(profile.resolution, ConflictResolution::IgnoreDuplicates);
+    EXPECT_EQ(profile.rows[0].toObject().value(QStringLiteral("display_name")).toString(), QStringLiteral("anna"));
 
-    const QJsonObject task = body(backend.calls[1]).toObject();
+    const QJsonObject task = backend.calls[1].rows[0].toObject();
     EXPECT_EQ(task.value(QStringLiteral("user_id")).toString(), QStringLiteral("u1"));
     EXPECT_EQ(task.value(QStringLiteral("is_completed")), QJsonValue(true));
-    EXPECT_EQ(backend.calls[1].prefer, QStringLiteral("resolution=merge-duplicates"));
+    EXPECT_EQ(backend.calls[1].resolution, ConflictResolution::MergeDuplicates);
 
-    const QJsonObject taskLabel = body(backend.calls[2]).toObject();
-    EXPECT_EQ(backend.calls[2].path, QStringLiteral("task_labels"));
-    EXPECT_FALSE(taskLabel.contains(QStringLiteral("user_id")));
+    EXPECT_EQ(backend.calls[2].target, QStringLiteral("task_labels"));
+    EXPECT_FALSE(backend.calls[2].rows[0].toObject().contains(QStringLiteral("user_id")));
 
-    const RestCall& patch = backend.calls[3];
-    EXPECT_EQ(patch.method, RestCall::Method::Patch);
-    EXPECT_EQ(patch.query, QStringLiteral("id=eq.t1"));
-    EXPECT_EQ(body(patch).toObject(), (QJsonObject{{QStringLiteral("is_completed"), false}})) << "PATCH never gets user_id";
+    const BackendCall& patch = backend.calls[3];
+    EXPECT_EQ(patch.kind, BackendCall::Kind::Update);
+    EXPECT_EQ(patch.filters, (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("eq.t1")}}));
+    EXPECT_EQ(patch.values, (QJsonObject{{QStringLiteral("is_completed"), false}})) << "PATCH never gets user_id";
     EXPECT_EQ(sync().pendingUploadCount(), 0);
 }
 
@@ -112,20 +110,21 @@ TEST_F(KorvaneConnectorTest, OneRefusedRowOfAGroupIsDroppedAndTheOthersAreStored
 {
     for (const char* id : {"a", "b", "c"})
         exec(QStringLiteral("INSERT INTO labels (id, name) VALUES (?, ?)"), {QString::fromUtf8(id), QString::fromUtf8(id)});
-    backend.respond = [](const RestCall& call) {
-        const QByteArray text = call.body;
-        if (call.path == QLatin1String("labels") && text.contains("\"b\""))
-            return refusal(400, QStringLiteral("23502"), QStringLiteral("null value"));
-        return RestAnswer{201, {}, {}};
+    backend.respond = [](const BackendCall& call) {
+        for (const QJsonValue& row : call.rows) {
+            if (call.target == QLatin1String("labels") && row.toObject().value(QStringLiteral("id")) == QStringLiteral("b"))
+                throw backendFailure(400, QStringLiteral("23502"), QStringLiteral("null value"));
+        }
+        return QJsonValue();
     };
     const int dropsBefore = UploadDropCount::instance().value();
     upload();
 
-    const QList<RestCall> calls = backend.dataCalls();
+    const QList<BackendCall> calls = backend.dataCalls();
     ASSERT_EQ(calls.size(), 4) << "the list, then one by one";
-    EXPECT_TRUE(body(calls[0]).isArray());
-    EXPECT_EQ(body(calls[1]).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("a"));
-    EXPECT_EQ(body(calls[3]).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("c"));
+    EXPECT_EQ(calls[0].rows.size(), 3);
+    EXPECT_EQ(calls[1].rows[0].toObject().value(QStringLiteral("id")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(calls[3].rows[0].toObject().value(QStringLiteral("id")).toString(), QStringLiteral("c"));
     EXPECT_EQ(UploadDropCount::instance().value(), dropsBefore + 1);
     EXPECT_EQ(sync().pendingUploadCount(), 0);
 }
@@ -134,24 +133,25 @@ TEST_F(KorvaneConnectorTest, OnlyLastingRefusalsDropAChangePassingFailuresKeepTh
 {
     struct Case
     {
-        RestAnswer answer;
+        int status;
+        const char* code;
         bool dropped;
     };
     const QList<Case> cases{
-        {refusal(400, "22P02", "bad value"), true},   {refusal(409, "23505", "duplicate"), true},
-        {refusal(403, "42501", "row-level security"), true}, {refusal(404, "PGRST205", "no table"), true},
-        {refusal(401, "PGRST303", "JWT expired"), false}, {refusal(408, "", "timeout"), false},
-        {refusal(429, "", "slow down"), false},        {refusal(500, "XX000", "boom"), false},
-        {refusal(503, "PGRST000", "down"), false},     {RestAnswer{0, {}, QStringLiteral("connection refused")}, false},
+        {400, "22P02", true},  {409, "23505", true}, {403, "42501", true}, {404, "PGRST205", true},
+        {401, "PGRST303", false}, {408, "", false},  {429, "", false},     {500, "XX000", false},
+        {503, "PGRST000", false}, {0, "", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer.status);
+        SCOPED_TRACE(c.status);
         clearQueue();
         backend.calls.clear();
         exec(QStringLiteral("INSERT OR REPLACE INTO labels (id, name) VALUES ('l', 'x')"));
         const int dropsBefore = UploadDropCount::instance().value();
-        backend.respond = [&](const RestCall& call) {
-            return call.path == QLatin1String("labels") ? c.answer : RestAnswer{201, {}, {}};
+        backend.respond = [&](const BackendCall& call) -> QJsonValue {
+            if (call.target == QLatin1String("labels"))
+                throw backendFailure(c.status, QString::fromUtf8(c.code));
+            return {};
         };
         if (c.dropped) {
             upload();
@@ -162,8 +162,8 @@ TEST_F(KorvaneConnectorTest, OnlyLastingRefusalsDropAChangePassingFailuresKeepTh
                 upload();
                 ADD_FAILURE() << "the upload should fail";
             } catch (const SyncUploadError& error) {
-                EXPECT_EQ(error.httpStatus(), c.answer.status);
-                EXPECT_EQ(error.unauthorized(), c.answer.status == 401);
+                EXPECT_EQ(error.httpStatus(), c.status);
+                EXPECT_EQ(error.unauthorized(), c.status == 401);
             }
             EXPECT_EQ(sync().pendingUploadCount(), 1) << "the change stays queued";
             EXPECT_EQ(UploadDropCount::instance().value(), dropsBefore);
@@ -174,15 +174,19 @@ TEST_F(KorvaneConnectorTest, OnlyLastingRefusalsDropAChangePassingFailuresKeepTh
 TEST_F(KorvaneConnectorTest, ARefusedProfileUpsertDoesNotHoldTheQueueButAPassingFailureDoes)
 {
     exec(QStringLiteral("INSERT INTO labels (id, name) VALUES ('l', 'x')"));
-    backend.respond = [](const RestCall& call) {
-        return call.path == QLatin1String("profiles") ? refusal(500, "XX000", "down") : RestAnswer{201, {}, {}};
+    backend.respond = [](const BackendCall& call) -> QJsonValue {
+        if (call.target == QLatin1String("profiles"))
+            throw backendFailure(500, QStringLiteral("XX000"));
+        return {};
     };
     EXPECT_THROW(upload(), SyncUploadError);
     EXPECT_TRUE(backend.dataCalls().isEmpty()) << "nothing goes before the profile";
     EXPECT_EQ(sync().pendingUploadCount(), 1);
 
-    backend.respond = [](const RestCall& call) {
-        return call.path == QLatin1String("profiles") ? refusal(403, "42501", "row-level security") : RestAnswer{201, {}, {}};
+    backend.respond = [](const BackendCall& call) -> QJsonValue {
+        if (call.target == QLatin1String("profiles"))
+            throw backendFailure(403, QStringLiteral("42501"));
+        return {};
     };
     upload();
     EXPECT_EQ(backend.dataCalls().size(), 1);
@@ -194,7 +198,7 @@ TEST_F(KorvaneConnectorTest, ARefusedProfileUpsertDoesNotHoldTheQueueButAPassing
     EXPECT_EQ(backend.calls.size(), 1) << "the refused profile is not retried for every batch";
 }
 
-TEST_F(KorvaneConnectorTest, FilterValuesAreEncodedSoAnIdCannotAddFilters)
+TEST_F(KorvaneConnectorTest, DeletesFilterOnTheIdsAsValues)
 {
     const QString hostile = QStringLiteral("x\",y)&user_id=neq.z");
     exec(QStringLiteral("INSERT INTO labels (id, name) VALUES (?, 'a'), ('plain', 'b')"), {hostile});
@@ -202,17 +206,16 @@ TEST_F(KorvaneConnectorTest, FilterValuesAreEncodedSoAnIdCannotAddFilters)
     exec(QStringLiteral("DELETE FROM labels WHERE id = ?"), {hostile});
     upload();
     ASSERT_EQ(backend.dataCalls().size(), 1);
-    EXPECT_EQ(backend.dataCalls()[0].query, QStringLiteral("id=eq.x%22%2Cy%29%26user_id%3Dneq.z"));
+    EXPECT_EQ(backend.dataCalls()[0].filters, (QList<QPair<QString, QString>>{{QStringLiteral("id"), "eq." + hostile}}));
 
     exec(QStringLiteral("INSERT INTO labels (id, name) VALUES (?, 'a')"), {hostile});
     clearQueue();
     backend.calls.clear();
     exec(QStringLiteral("DELETE FROM labels"));
     upload();
-    ASSERT_EQ(backend.dataCalls().size(), 1);
-    const QString query = backend.dataCalls()[0].query;
-    EXPECT_TRUE(query.startsWith(QStringLiteral("id=in.%28"))) << query.toStdString();
-    EXPECT_EQ(QUrl::fromPercentEncoding(query.toUtf8()), QStringLiteral("id=in.(\"plain\",\"x\\\",y)&user_id=neq.z\")"));
+    ASSERT_EQ(backend.dataCalls().size(), 1) << "one request for the run of deletes";
+    EXPECT_EQ(backend.dataCalls()[0].filters,
+              (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("in.(\"plain\",\"x\\\",y)&user_id=neq.z\")")}}));
 }
 
 class TaskPatchRoadTest : public KorvaneConnectorTest
@@ -230,22 +233,37 @@ protected:
         addIntent(QStringLiteral("i3"), QStringLiteral("t1"), 4, QStringLiteral("not json"), 30);
     }
 
-    void answerPatchWith(const RestAnswer& answer)
+    void answerPatchWith(const QJsonValue& answer)
     {
-        backend.respond = [answer](const RestCall& call) {
-            return call.path == QLatin1String("rpc/apply_task_patch") ? answer : RestAnswer{204, {}, {}};
+        backend.respond = [answer](const BackendCall& call) {
+            return call.target == QLatin1String("apply_task_patch") ? answer : QJsonValue();
         };
+    }
+
+    void refusePatchWith(int status, const QString& code)
+    {
+        backend.respond = [status, code](const BackendCall& call) -> QJsonValue {
+            if (call.target == QLatin1String("apply_task_patch"))
+                throw backendFailure(status, code);
+            return {};
+        };
+    }
+
+    static QJsonObject outcome(const char* status, int revision)
+    {
+        return {{QStringLiteral("status"), QString::fromUtf8(status)}, {QStringLiteral("revision"), revision}};
     }
 };
 
 TEST_F(TaskPatchRoadTest, MergedIntentsGoThroughTheProcedureAndTheOtherColumnsFollow)
 {
-    answerPatchWith(RestAnswer{200, R"({"status":"applied","revision":4})", {}});
+    answerPatchWith(outcome("applied", 4));
     upload();
-    const QList<RestCall> calls = backend.dataCalls();
+    const QList<BackendCall> calls = backend.dataCalls();
     ASSERT_EQ(calls.size(), 2);
-    EXPECT_EQ(calls[0].path, QStringLiteral("rpc/apply_task_patch"));
-    const QJsonObject parameters = body(calls[0]).toObject();
+    EXPECT_EQ(calls[0].kind, BackendCall::Kind::Rpc);
+    EXPECT_EQ(calls[0].target, QStringLiteral("apply_task_patch"));
+    const QJsonObject parameters = calls[0].values;
     EXPECT_EQ(parameters.value(QStringLiteral("p_task_id")).toString(), QStringLiteral("t1"));
     EXPECT_EQ(parameters.value(QStringLiteral("p_base_revision")).toInteger(), 3);
     const QJsonObject fields = parameters.value(QStringLiteral("p_fields")).toObject();
@@ -254,8 +272,8 @@ TEST_F(TaskPatchRoadTest, MergedIntentsGoThroughTheProcedureAndTheOtherColumnsFo
     EXPECT_EQ(fields.value(QStringLiteral("due_date")).toObject().value(QStringLiteral("next")).toInteger(), 500);
 
     // Completion and the change stamp were no field edit, yet they belong to the change.
-    EXPECT_EQ(calls[1].method, RestCall::Method::Patch);
-    EXPECT_EQ(body(calls[1]).toObject(),
+    EXPECT_EQ(calls[1].kind, BackendCall::Kind::Update);
+    EXPECT_EQ(calls[1].values,
               (QJsonObject{{QStringLiteral("is_completed"), true}, {QStringLiteral("updated_at"), 900}}));
     EXPECT_EQ(intentCount(), 0);
     EXPECT_EQ(sync().pendingUploadCount(), 0);
@@ -263,7 +281,7 @@ TEST_F(TaskPatchRoadTest, MergedIntentsGoThroughTheProcedureAndTheOtherColumnsFo
 
 TEST_F(TaskPatchRoadTest, AConflictIsLoggedAndTheIntentsAreUsedUp)
 {
-    answerPatchWith(RestAnswer{200, R"({"status":"conflict","revision":7})", {}});
+    answerPatchWith(outcome("conflict", 7));
     const int dropsBefore = UploadDropCount::instance().value();
     upload();
     EXPECT_EQ(intentCount(), 0);
@@ -273,12 +291,12 @@ TEST_F(TaskPatchRoadTest, AConflictIsLoggedAndTheIntentsAreUsedUp)
 
 TEST_F(TaskPatchRoadTest, AnAnswerWithoutOutcomeKeepsTheIntentsForALaterTry)
 {
-    answerPatchWith(RestAnswer{200, R"({"status":"queued"})", {}});
+    answerPatchWith(outcome("queued", 4));
     EXPECT_THROW(upload(), SyncUploadError);
     EXPECT_EQ(intentCount(), 3);
     EXPECT_EQ(sync().pendingUploadCount(), 1);
 
-    answerPatchWith(RestAnswer{200, R"({"status":"applied","revision":4})", {}});
+    answerPatchWith(outcome("applied", 4));
     upload();
     EXPECT_EQ(intentCount(), 0);
     EXPECT_EQ(sync().pendingUploadCount(), 0);
@@ -286,11 +304,11 @@ TEST_F(TaskPatchRoadTest, AnAnswerWithoutOutcomeKeepsTheIntentsForALaterTry)
 
 TEST_F(TaskPatchRoadTest, ARefusedProcedureFallsBackToAPlainUpdateOfTheWholeChange)
 {
-    answerPatchWith(refusal(404, "PGRST202", "Could not find the function"));
+    refusePatchWith(404, QStringLiteral("PGRST202"));
     upload();
-    const QList<RestCall> calls = backend.dataCalls();
+    const QList<BackendCall> calls = backend.dataCalls();
     ASSERT_EQ(calls.size(), 2);
-    const QJsonObject update = body(calls[1]).toObject();
+    const QJsonObject update = calls[1].values;
     EXPECT_EQ(update.value(QStringLiteral("title")).toString(), QStringLiteral("Третий"));
     EXPECT_EQ(update.value(QStringLiteral("due_date")).toInteger(), 500);
     EXPECT_EQ(update.value(QStringLiteral("is_completed")), QJsonValue(true));
@@ -299,7 +317,7 @@ TEST_F(TaskPatchRoadTest, ARefusedProcedureFallsBackToAPlainUpdateOfTheWholeChan
 
 TEST_F(TaskPatchRoadTest, APassingFailureOfTheProcedureKeepsEverything)
 {
-    answerPatchWith(RestAnswer{0, {}, QStringLiteral("timeout")});
+    refusePatchWith(0, QString());
     EXPECT_THROW(upload(), SyncUploadError);
     EXPECT_EQ(intentCount(), 3);
     EXPECT_EQ(sync().pendingUploadCount(), 1);
@@ -309,10 +327,10 @@ TEST_F(TaskPatchRoadTest, APatchWithoutIntentsIsAPlainUpdate)
 {
     exec(QStringLiteral("DELETE FROM task_patch_intents"));
     upload();
-    const QList<RestCall> calls = backend.dataCalls();
+    const QList<BackendCall> calls = backend.dataCalls();
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].method, RestCall::Method::Patch);
-    EXPECT_EQ(body(calls[0]).toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Третий"));
+    EXPECT_EQ(calls[0].kind, BackendCall::Kind::Update);
+    EXPECT_EQ(calls[0].values.value(QStringLiteral("title")).toString(), QStringLiteral("Третий"));
 }
 
 } // namespace

@@ -83,6 +83,16 @@ TEST_F(RestTableTest, ProjectMembersSeeProjectRowsAndViewersCannotWrite)
               403);
 
     http.rest("PATCH", u"project_members?id=eq."_s + memberId, owner.accessToken, jsonBytes(QJsonObject{{"role", "member"}}));
+    const QString mentionId = u"mention-"_s + guest.userId;
+    ASSERT_EQ(http.rest("POST", u"task_comment_mentions"_s, owner.accessToken,
+                        jsonBytes(QJsonObject{{"id", mentionId}, {"task_id", taskId}, {"project_id", projectId},
+                                              {"mentioned_user_id", guest.userId}, {"mentioned_by_user_id", owner.userId}}))
+                  .status,
+              201);
+    http.rest("PATCH", u"task_comment_mentions?id=eq."_s + mentionId, guest.accessToken, jsonBytes(QJsonObject{{"read_at", 5}}));
+    EXPECT_EQ(http.rest("GET", u"task_comment_mentions?select=read_at&id=eq."_s + mentionId, owner.accessToken)
+                  .array().first().toObject().value("read_at").toInt(),
+              5);
     EXPECT_EQ(http.rest("PATCH", u"tasks?id=eq."_s + taskId, guest.accessToken, jsonBytes(QJsonObject{{"title", "by member"}})).status, 204);
     EXPECT_EQ(titlesOf(owner, taskId).first().toObject().value("title"), u"by member"_s);
 

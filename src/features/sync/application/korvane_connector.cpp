@@ -3,7 +3,7 @@
 #include "database/sync/sync_database.h"
 #include "database/sync/sync_upload_error.h"
 #include "database/sync/task_patch_intent_store.h"
-#include "features/sync/application/postgrest_filter.h"
+#include "shared/backend/backend_error.h"
 #include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "features/sync/domain/task_patch_merge.h"
@@ -17,29 +17,44 @@ namespace korvane {
 
 namespace {
 
-QByteArray jsonText(const QJsonValue& value)
+[[noreturn]] void rethrowClassified(const BackendError& error)
 {
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-bool isPassingFailure(int status)
-{
-    return status == 401 || status == 408 || status == 429 || status >= 500;
-}
-
-QString refusalMessage(const QByteArray& body, int status, QString* code)
-{
-    const QJsonObject error = QJsonDocument::fromJson(body).object();
-    *code = error.value(QString::fromUtf8("code")).toVariant().toString();
-    const QString message = error.value(QString::fromUtf8("message")).toString();
-    return message.isEmpty() ? QString::fromUtf8("HTTP %1").arg(status) : message;
+    const int status = error.status().value_or(0);
+    if (error.kind() == BackendError::Kind::Network || error.kind() == BackendError::Kind::Client)
+        throw SyncUploadError(0, error.text());
+    if (status == 401 || status == 408 || status == 429 || status >= 500)
+        throw SyncUploadError(status, error.text());
+    throw RestRefusal(status, error.code(), error.message());
 }
 
 QString lowerOpName(CrudEntry::Op op)
 {
     return CrudEntry::opName(op).toLower();
+}
+
+// Braced lists stay out of the coroutines below: g++ 12 miscompiles an
+// initializer list whose backing array lives in a coroutine frame.
+QJsonArray profileRows(const SyncSession& session, const std::optional<QString>& displayName)
+{
+    QJsonObject row;
+    row.insert(QStringLiteral("id"), session.userId);
+    row.insert(QStringLiteral("email"), session.email ? QJsonValue(*session.email) : QJsonValue());
+    row.insert(QStringLiteral("display_name"), displayName ? QJsonValue(*displayName) : QJsonValue());
+    return QJsonArray{row};
+}
+
+QList<RestFilter> idFilter(const QStringList& ids)
+{
+    if (ids.size() == 1)
+        return {RestFilter::eq(QStringLiteral("id"), ids.first())};
+    return {RestFilter::in(QStringLiteral("id"), ids)};
+}
+
+QJsonObject patchParameters(const QString& taskId, const MergedTaskPatch& patch)
+{
+    return {{QStringLiteral("p_task_id"), taskId},
+            {QStringLiteral("p_base_revision"), patch.baseRevision},
+            {QStringLiteral("p_fields"), patch.toJsonObject()}};
 }
 
 } // namespace
@@ -100,18 +115,30 @@ QJsonObject KorvaneConnector::rowFor(const CrudEntry& change) const
     return coerceUploadBooleans(change.table, row);
 }
 
-QCoro::Task<RestAnswer> KorvaneConnector::call(RestCall restCall)
+QCoro::Task<> KorvaneConnector::send(QCoro::Task<> request)
 {
-    const RestAnswer answer = co_await m_backend.send(std::move(restCall));
-    if (answer.status == 0)
-        throw SyncUploadError(0, QString::fromUtf8("no answer from the backend: %1").arg(answer.networkError));
-    if (answer.status >= 200 && answer.status < 300)
-        co_return answer;
-    QString code;
-    const QString message = refusalMessage(answer.body, answer.status, &code);
-    if (isPassingFailure(answer.status))
-        throw SyncUploadError(answer.status, QString::fromUtf8("HTTP %1: %2").arg(answer.status).arg(message));
-    throw RestRefusal(answer.status, code, message);
+    std::optional<BackendError> failure;
+    try {
+        co_await std::move(request);
+    } catch (const BackendError& error) {
+        failure = error;
+    }
+    if (failure)
+        rethrowClassified(*failure);
+}
+
+QCoro::Task<QJsonValue> KorvaneConnector::send(QCoro::Task<QJsonValue> request)
+{
+    std::optional<BackendError> failure;
+    QJsonValue answer;
+    try {
+        answer = co_await std::move(request);
+    } catch (const BackendError& error) {
+        failure = error;
+    }
+    if (failure)
+        rethrowClassified(*failure);
+    co_return answer;
 }
 
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
@@ -136,14 +163,10 @@ QCoro::Task<> KorvaneConnector::ensureCurrentProfile()
     const std::optional<SyncSession> session = m_backend.currentSession();
     if (!session || session->userId.isEmpty() || m_lastEnsuredProfileUserId == session->userId)
         co_return;
-    QJsonObject row{{QString::fromUtf8("id"), session->userId},
-                    {QString::fromUtf8("email"), session->email ? QJsonValue(*session->email) : QJsonValue()}};
-    const std::optional<QString> displayName = displayNameFor(session->email);
-    row.insert(QString::fromUtf8("display_name"), displayName ? QJsonValue(*displayName) : QJsonValue());
-    RestCall upsert{RestCall::Method::Post, QString::fromUtf8("profiles"), QString::fromUtf8("on_conflict=id"), jsonText(row),
-                    QString::fromUtf8("resolution=ignore-duplicates")};
+    const QJsonArray rows = profileRows(*session, displayNameFor(session->email));
     try {
-        co_await call(std::move(upsert));
+        co_await send(m_backend.upsert(QString::fromUtf8("profiles"), rows, QString::fromUtf8("id"),
+                                       ConflictResolution::IgnoreDuplicates));
     } catch (const RestRefusal& refusal) {
         // A lasting refusal would refuse every later try too; holding the whole
         // queue behind it would stop every other change from going up.
@@ -156,17 +179,10 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
 {
     switch (op) {
     case CrudEntry::Op::Put: {
-        QJsonValue body;
-        if (changes.size() == 1) {
-            body = rowFor(changes.first());
-        } else {
-            QJsonArray rows;
-            for (const CrudEntry& change : changes)
-                rows.append(rowFor(change));
-            body = rows;
-        }
-        RestCall upsert{RestCall::Method::Post, table, QString(), jsonText(body), QString::fromUtf8("resolution=merge-duplicates")};
-        co_await call(std::move(upsert));
+        QJsonArray rows;
+        for (const CrudEntry& change : changes)
+            rows.append(rowFor(change));
+        co_await send(m_backend.upsert(table, rows, QString(), ConflictResolution::MergeDuplicates));
         break;
     }
     case CrudEntry::Op::Patch:
@@ -175,18 +191,14 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
             row.remove(QString::fromUtf8("id"));
             if (row.isEmpty())
                 continue;
-            RestCall update{RestCall::Method::Patch, table, postgrestEqFilter(QString::fromUtf8("id"), change.id), jsonText(row), QString()};
-            co_await call(std::move(update));
+            co_await send(m_backend.update(table, row, idFilter(QStringList(change.id))));
         }
         break;
     case CrudEntry::Op::Delete: {
         QStringList ids;
         for (const CrudEntry& change : changes)
             ids << change.id;
-        const QString filter = ids.size() == 1 ? postgrestEqFilter(QString::fromUtf8("id"), ids.first())
-                                               : postgrestInFilter(QString::fromUtf8("id"), ids);
-        RestCall remove{RestCall::Method::Delete, table, filter, QByteArray(), QString()};
-        co_await call(std::move(remove));
+        co_await send(m_backend.remove(table, idFilter(ids)));
         break;
     }
     }
@@ -238,16 +250,11 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     }
 
     const MergedTaskPatch merged = mergeTaskPatchIntents(stored);
-    OrderedJsonObject parameters;
-    parameters.insert(QString::fromUtf8("p_task_id"), taskId);
-    parameters.insert(QString::fromUtf8("p_base_revision"), merged.baseRevision);
-    parameters.insert(QString::fromUtf8("p_fields"), merged.toJson());
+    const QJsonObject parameters = patchParameters(taskId, merged);
     std::optional<RestRefusal> refusal;
-    RestAnswer answer;
-    RestCall patchCall{RestCall::Method::Post, QString::fromUtf8("rpc/apply_task_patch"), QString(),
-                       parameters.toJson().toUtf8(), QString()};
+    QJsonValue reply;
     try {
-        answer = co_await call(std::move(patchCall));
+        reply = co_await send(m_backend.rpc(QString::fromUtf8("apply_task_patch"), parameters));
     } catch (const RestRefusal& error) {
         refusal = error;
     }
@@ -256,17 +263,16 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     if (refusal) {
         qWarning().noquote() << QString::fromUtf8("apply_task_patch недоступна (%1), обычный update для %2").arg(refusal->code(), taskId);
     } else {
-        const QJsonDocument reply = QJsonDocument::fromJson(answer.body);
-        const QString status = reply.isObject() ? reply.object().value(QString::fromUtf8("status")).toString() : QString();
+        const QString status = reply.isObject() ? reply.toObject().value(QString::fromUtf8("status")).toString() : QString();
         if (status == QLatin1String("conflict")) {
-            const QJsonValue revision = reply.object().value(QString::fromUtf8("revision"));
+            const QJsonValue revision = reply.toObject().value(QString::fromUtf8("revision"));
             qWarning().noquote() << QString::fromUtf8("Конфликт правки задачи %1; версия сервера %2")
                                         .arg(taskId, revision.isUndefined() ? QString::fromUtf8("?") : revision.toVariant().toString());
         } else if (status != QLatin1String("applied")) {
             // The server neither took nor refused the edit: keep the intents and try
             // the batch again later rather than lose the edit.
             qWarning().noquote() << QString::fromUtf8("apply_task_patch для %1 вернула %2").arg(taskId, status.isEmpty() ? QString::fromUtf8("null") : status);
-            throw SyncUploadError(answer.status, QString::fromUtf8("apply_task_patch gave no outcome for %1").arg(taskId));
+            throw SyncUploadError(200, QString::fromUtf8("apply_task_patch gave no outcome for %1").arg(taskId));
         }
         // The patch carried only the edited fields; the change's other columns
         // (completion, section, stamps) still have to go up.

@@ -35,9 +35,10 @@ private:
     QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);
     QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes);
     QCoro::Task<> uploadTaskPatch(SyncDatabase& database, CrudEntry change);
-    // Sends one call: a 2xx answer is returned, a passing failure throws
-    // SyncUploadError, a lasting refusal throws RestRefusal.
-    QCoro::Task<RestAnswer> call(RestCall restCall);
+    // Awaits one backend request: a passing failure throws SyncUploadError, a
+    // lasting refusal RestRefusal.
+    QCoro::Task<> send(QCoro::Task<> request);
+    QCoro::Task<QJsonValue> send(QCoro::Task<QJsonValue> request);
 
     SyncBackend& m_backend;
     std::optional<QString> m_lastEnsuredProfileUserId;

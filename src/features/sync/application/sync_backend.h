@@ -1,6 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "shared/backend/rest_client.h"
+#include "shared/backend/rest_filter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -20,32 +24,8 @@ struct SyncSession
     std::optional<qint64> expiresAt;
 };
 
-// One call of the backend's table interface (base <URL>/rest/v1).
-struct RestCall
-{
-    enum class Method { Get, Post, Patch, Delete };
-
-    Method method = Method::Post;
-    // "tasks" or "rpc/apply_task_patch".
-    QString path;
-    // Already percent-encoded, without the "?".
-    QString query;
-    // JSON text, or empty for none.
-    QByteArray body;
-    // The Prefer header, or empty.
-    QString prefer;
-};
-
-struct RestAnswer
-{
-    // 0 when no HTTP answer came.
-    int status = 0;
-    QByteArray body;
-    // Why no answer came (network, time-out).
-    QString networkError;
-};
-
-// What the upload connector uses of the hosted backend.
+// What the upload connector uses of the hosted backend. Failures throw
+// BackendError (status and code as the server sent them).
 class SyncBackend
 {
 public:
@@ -54,7 +34,11 @@ public:
     virtual std::optional<SyncSession> currentSession() const = 0;
     // The sync service's address (a build setting).
     virtual QUrl syncEndpoint() const = 0;
-    virtual QCoro::Task<RestAnswer> send(RestCall call) = 0;
+
+    virtual QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) = 0;
+    virtual QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters) = 0;
+    virtual QCoro::Task<> remove(QString table, QList<RestFilter> filters) = 0;
+    virtual QCoro::Task<QJsonValue> rpc(QString name, QJsonObject parameters) = 0;
     // The token was refused: get a fresh session (once, shared by all callers).
     virtual QCoro::Task<> refreshSession() = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "database/live_query.h"
 #include "database/sync/sync_client.h"
+#include "features/auth/application/auth_providers.h"
 #include "features/settings/application/settings_providers.h"
+#include "features/sync/application/backend_client_sync_backend.h"
 #include "features/sync/application/korvane_connector.h"
 #include "features/sync/application/live_sync_status.h"
 #include "features/sync/application/stable_sync_state.h"
@@ -22,12 +24,14 @@ LiveSyncState::LiveSyncState(std::shared_ptr<LiveSyncStatus> status)
     });
 }
 
-const Provider<SyncBackend*> syncBackendProvider{"syncBackendProvider", [](ProviderScope&) -> SyncBackend* { return nullptr; }};
+const Provider<std::shared_ptr<SyncBackend>> syncBackendProvider{
+    "syncBackendProvider", [](ProviderScope& scope) -> std::shared_ptr<SyncBackend> {
+        return std::make_shared<BackendClientSyncBackend>(*scope.read(backendClientProvider));
+    }};
 
 const Provider<std::shared_ptr<KorvaneConnector>> powerSyncConnectorProvider{
-    "powerSyncConnectorProvider", [](ProviderScope& scope) -> std::shared_ptr<KorvaneConnector> {
-        SyncBackend* backend = scope.read(syncBackendProvider);
-        return backend ? std::make_shared<KorvaneConnector>(*backend) : nullptr;
+    "powerSyncConnectorProvider", [](ProviderScope& scope) {
+        return std::make_shared<KorvaneConnector>(*scope.read(syncBackendProvider));
     }};
 
 const Provider<std::shared_ptr<LiveSyncStatus>> syncStatusProvider{

@@ -34,9 +34,9 @@ private:
     SyncState m_value;
 };
 
-// The hosted backend as the connector uses it; none until the window provides it.
-extern const Provider<SyncBackend*> syncBackendProvider;
-// The one upload connector, or none without a backend.
+// The hosted backend as the connector uses it (the process's backend client).
+extern const Provider<std::shared_ptr<SyncBackend>> syncBackendProvider;
+// The one upload connector.
 extern const Provider<std::shared_ptr<KorvaneConnector>> powerSyncConnectorProvider;
 // The sync client's status; loading (never a value) while the window has no client.
 extern const Provider<std::shared_ptr<LiveSyncStatus>> syncStatusProvider;

@@ -13,15 +13,11 @@ QStringList MergedTaskPatch::fieldKeys() const
     return keys;
 }
 
-OrderedJsonObject MergedTaskPatch::toJson() const
+QJsonObject MergedTaskPatch::toJsonObject() const
 {
-    OrderedJsonObject object;
-    for (const auto& [key, change] : fields) {
-        OrderedJsonObject entry;
-        entry.insert(QStringLiteral("base"), change.first);
-        entry.insert(QStringLiteral("next"), change.second);
-        object.insert(key, entry);
-    }
+    QJsonObject object;
+    for (const auto& [key, change] : fields)
+        object.insert(key, QJsonObject{{QStringLiteral("base"), change.first}, {QStringLiteral("next"), change.second}});
     return object;
 }
 

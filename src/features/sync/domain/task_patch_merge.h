@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/sync/stored_patch_intent.h"
-#include "shared/util/ordered_json_object.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -22,7 +22,7 @@ struct MergedTaskPatch
 
     QStringList fieldKeys() const;
     // {"<field>": {"base": …, "next": …}, …}
-    OrderedJsonObject toJson() const;
+    QJsonObject toJsonObject() const;
 };
 
 // Intents oldest first. An intent whose text is not JSON adds nothing.
