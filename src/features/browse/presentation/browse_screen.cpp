@@ -7,6 +7,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,8 @@
 namespace korvane {
 
 namespace {
+
+constexpr int kMaxContentWidth = 760;
 
 // The rows of the page: tappable over their whole area, filled while hovered.
 class TapRow : public QWidget
@@ -202,11 +205,17 @@ BrowseScreen::BrowseScreen(ShellNavData& data, ShellActions actions, Sources sou
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(thinScrollAreaStyle());
-    m_content = new QWidget(scroll);
+    // List content stays at most 760 wide, centred, as on the list screens.
+    auto* holder = new QWidget(scroll);
+    auto* centring = new QHBoxLayout(holder);
+    centring->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(holder);
+    m_content->setMaximumWidth(kMaxContentWidth);
     m_list = new QVBoxLayout(m_content);
     m_list->setContentsMargins(12, 12, 12, 24);
     m_list->setSpacing(0);
-    scroll->setWidget(m_content);
+    centring->addWidget(m_content);
+    scroll->setWidget(holder);
     outer->addWidget(scroll);
     connect(&m_data, &ShellNavData::changed, this, &BrowseScreen::rebuild);
     rebuild();
