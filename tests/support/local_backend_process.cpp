@@ -11,6 +11,11 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace korvane::test {
 
 LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments)
@@ -19,6 +24,10 @@ LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments)
                           m_dir.filePath(QStringLiteral("backend.sqlite"))};
     arguments += extraArguments;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    // A test that crashes must not leave its backend running.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     m_process.start(QStringLiteral(KORVANE_LOCAL_BACKEND_PATH), arguments);
     if (!m_process.waitForStarted(10000))
         return;
