@@ -9,6 +9,7 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/browse/presentation/browse_screen.h"
+#include "features/design/presentation/design_gallery_screen.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -353,6 +354,8 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
         };
         return new BrowseScreen(*m_navData, buildActions(), sources);
     }
+    case RouteId::Design:
+        return new DesignGalleryScreen;
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }
