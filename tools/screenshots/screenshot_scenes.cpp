@@ -3,6 +3,7 @@
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
+#include "app/shell_preview.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -42,6 +43,8 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
+    registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });
 }
 
 } // namespace korvane
