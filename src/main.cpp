@@ -2,6 +2,7 @@
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
+#include "features/auth/application/backend_startup.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/util/user_facing_error.h"
@@ -35,6 +36,17 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("korvane"));
 
     using namespace korvane;
+    // The backend client comes first: the data access objects read the signed-in
+    // user from it. The stored session is restored in the background.
+    std::unique_ptr<BackendRuntime> backend;
+    try {
+        backend = BackendRuntime::start();
+    } catch (const std::exception& error) {
+        qCritical() << "start-up: the backend settings were refused:" << error.what();
+        showStartupFailure(QStringLiteral("Неверный адрес сервера в настройках. Подробности записаны в журнал."));
+        return 1;
+    }
+
     std::unique_ptr<SyncDatabase> syncDatabase;
     std::unique_ptr<QueryConnection> connection;
     std::unique_ptr<KorvaneDatabase> database;

@@ -2,6 +2,19 @@
 
 namespace korvane {
 
+QString sqliteTypeName(SyncColumnType type)
+{
+    switch (type) {
+    case SyncColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case SyncColumnType::Real:
+        return QStringLiteral("REAL");
+    case SyncColumnType::Text:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
 QStringList SyncTable::columnNames() const
 {
     QStringList names;

@@ -8,6 +8,9 @@ namespace korvane {
 
 enum class SyncColumnType { Text, Integer, Real };
 
+// The SQLite column type of a sync column type.
+QString sqliteTypeName(SyncColumnType type);
+
 struct SyncColumn
 {
     QString name;

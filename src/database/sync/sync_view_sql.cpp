@@ -7,19 +7,6 @@ namespace korvane {
 
 namespace {
 
-QString sqlType(SyncColumnType type)
-{
-    switch (type) {
-    case SyncColumnType::Integer:
-        return QStringLiteral("INTEGER");
-    case SyncColumnType::Real:
-        return QStringLiteral("REAL");
-    case SyncColumnType::Text:
-        break;
-    }
-    return QStringLiteral("TEXT");
-}
-
 QString storage(const SyncTable& table)
 {
     return quoteIdentifier(SyncDatabase::storageTableName(table.name));
@@ -96,13 +83,13 @@ QString storageTable(const SyncTable& table)
 {
     QStringList columns{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
     for (const SyncColumn& column : table.columns)
-        columns << quoteIdentifier(column.name) + QLatin1Char(' ') + sqlType(column.type);
+        columns << quoteIdentifier(column.name) + QLatin1Char(' ') + sqliteTypeName(column.type);
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(storage(table), columns.join(QLatin1String(", ")));
 }
 
 QString addStorageColumn(const SyncTable& table, const SyncColumn& column)
 {
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(storage(table), quoteIdentifier(column.name), sqlType(column.type));
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(storage(table), quoteIdentifier(column.name), sqliteTypeName(column.type));
 }
 
 QStringList storageIndexes(const SyncTable& table)

@@ -44,14 +44,16 @@ const Provider<std::shared_ptr<LiveQuery<ShortcutBindings>>> shortcutBindingsPro
 const Provider<std::shared_ptr<LiveQuery<std::optional<AccentColor>>>> accentColorProvider{
     "accentColorProvider", [](ProviderScope& scope) {
         KorvaneDatabase* db = scope.read(databaseProvider);
-        // The signed-in user is read on every run; a sign-in or sign-out alone does
-        // not re-run it, so whoever changes the user calls invalidate() on it.
-        return db->watch<std::optional<AccentColor>>({QStringLiteral("profiles")}, [db]() -> std::optional<AccentColor> {
+        auto accent = db->watch<std::optional<AccentColor>>({QStringLiteral("profiles")}, [db]() -> std::optional<AccentColor> {
             const std::optional<QString> userId = currentUserId();
             if (!userId)
                 return std::nullopt;
             return decodeAccentFromViewPrefs(ViewPrefsStore(*db).read(*userId));
         });
+        // Keyed on the user: a sign-in, sign-out or change of account reads it again.
+        QObject::connect(&signedInUserChanges(), &SignedInUserChanges::changed, accent.get(),
+                         &LiveQueryBase::invalidate);
+        return accent;
     }};
 
 std::optional<AccentColor> currentAccent(const LiveQuery<std::optional<AccentColor>>& accent)

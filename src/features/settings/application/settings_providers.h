@@ -29,7 +29,8 @@ extern const Provider<std::shared_ptr<LiveQuery<AppSettings>>> appSettingsProvid
 // is loading or failed.
 extern const Provider<std::shared_ptr<LiveQuery<ShortcutBindings>>> shortcutBindingsProvider;
 
-// The signed-in user's accent colour, read again after every change of `profiles`.
+// The signed-in user's accent colour, read again after every change of `profiles`
+// and of the signed-in user.
 // Loading, failed, signed out or no profile row: no accent (the theme's own).
 extern const Provider<std::shared_ptr<LiveQuery<std::optional<AccentColor>>>> accentColorProvider;
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/auth/domain/saved_credentials.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace korvane {
+
+class KorvaneDatabase;
+class SecretStore;
+
+// The remembered sign-in and the intentional-sign-out flag. The e-mail and the flag
+// are local settings rows; the password lives only in the credential store. An
+// older base64 password row in the settings is moved there once and deleted.
+class AuthCredentialsStore
+{
+public:
+    static inline const QString kSavedEmailKey = QStringLiteral("auth_saved_email");
+    static inline const QString kIntentionalSignOutKey = QStringLiteral("auth_intentional_sign_out");
+    static inline const QString kLegacyPasswordKey = QStringLiteral("auth_saved_password");
+    static inline const QString kPasswordEntry = QStringLiteral("korvane-remembered-sign-in");
+
+    AuthCredentialsStore(KorvaneDatabase& database, SecretStore& secrets)
+        : m_db(database)
+        , m_secrets(secrets)
+    {
+    }
+
+    // The pair, or none. Database and credential-store failures reach the caller;
+    // an undecodable older row reads as none.
+    QCoro::Task<std::optional<SavedCredentials>> read();
+    // Fails (SecretStoreUnavailable) where no credential store answers: the
+    // password is then not remembered.
+    QCoro::Task<> save(QString email, QString password);
+    QCoro::Task<> clear();
+
+    void markIntentionalSignOut();
+    void clearIntentionalSignOut();
+    bool wasIntentionalSignOut() const;
+
+private:
+    std::optional<QString> readSetting(const QString& key) const;
+    void writeSetting(const QString& key, const QString& value);
+    void removeLegacyPassword();
+
+    KorvaneDatabase& m_db;
+    SecretStore& m_secrets;
+};
+
+// The e-mail a platform may remember when no pair is; none on desktop.
+QCoro::Task<std::optional<QString>> readRememberedAuthEmail();
+
+} // namespace korvane

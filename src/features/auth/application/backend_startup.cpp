@@ -1,0 +1,27 @@
+#include "features/auth/application/backend_startup.h"
+
+#include "features/auth/application/current_user.h"
+#include "shared/backend/backend_client.h"
+#include "shared/backend/keychain_secret_store.h"
+
+namespace korvane {
+
+std::unique_ptr<BackendRuntime> BackendRuntime::start()
+{
+    if (BackendClient::instance())
+        return nullptr;
+    std::unique_ptr<BackendRuntime> runtime(new BackendRuntime);
+    runtime->m_secrets = std::make_unique<KeychainSecretStore>();
+    runtime->m_client = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), runtime->m_secrets.get());
+    publishBackendClient(runtime->m_client.get());
+    runtime->m_client->auth().initialize();
+    return runtime;
+}
+
+BackendRuntime::~BackendRuntime()
+{
+    if (BackendClient::instance() == m_client.get())
+        publishBackendClient(nullptr);
+}
+
+} // namespace korvane

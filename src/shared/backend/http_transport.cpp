@@ -1,0 +1,97 @@
+#include "shared/backend/http_transport.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoro/qcoronetworkreply.h>
+
+
+namespace korvane {
+
+namespace {
+
+// Deletes the reply when the request is over, unless its manager already took it down.
+struct ReplyReleaser
+{
+    QPointer<QNetworkReply> reply;
+    ~ReplyReleaser()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+QNetworkReply* start(QNetworkAccessManager& network, const QNetworkRequest& request, const HttpRequest& spec)
+{
+    switch (spec.method) {
+    case HttpMethod::Get:
+        return network.get(request);
+    case HttpMethod::Post:
+        return network.post(request, spec.body);
+    case HttpMethod::Put:
+        return network.put(request, spec.body);
+    case HttpMethod::Patch:
+        return network.sendCustomRequest(request, QByteArrayLiteral("PATCH"), spec.body);
+    case HttpMethod::Delete:
+        return network.sendCustomRequest(request, QByteArrayLiteral("DELETE"), spec.body);
+    }
+    return network.get(request);
+}
+
+} // namespace
+
+HttpTransport::HttpTransport(std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_timeout(timeout)
+{
+}
+
+HttpTransport::~HttpTransport() = default;
+
+QCoro::Task<HttpReply> HttpTransport::send(HttpRequest spec)
+{
+    QNetworkRequest request(spec.url);
+    for (const auto& [name, value] : spec.headers)
+        request.setRawHeader(name, value);
+    // A redirect from the API would be a misconfiguration; do not follow it with our headers.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    const ReplyReleaser guard{start(*m_network, request, spec)};
+    QPointer<QNetworkReply> reply = guard.reply;
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, reply.data(), [&timedOut, reply] {
+        timedOut = true;
+        if (reply)
+            reply->abort();
+    });
+    deadline.start(m_timeout);
+
+    co_await reply.get();
+    deadline.stop();
+
+    HttpReply result;
+    result.timedOut = timedOut;
+    if (!reply) {
+        result.transportError = QStringLiteral("the request was dropped");
+        co_return result;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!timedOut && status.isValid()) {
+        result.answered = true;
+        result.status = status.toInt();
+        result.body = reply->readAll();
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            result.headers.insert(name.toLower(), value);
+    } else {
+        result.transportError = timedOut ? QStringLiteral("timed out") : reply->errorString();
+    }
+    co_return result;
+}
+
+} // namespace korvane

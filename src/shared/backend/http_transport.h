@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace korvane {
+
+enum class HttpMethod { Get, Post, Put, Patch, Delete };
+
+struct HttpRequest
+{
+    HttpMethod method = HttpMethod::Get;
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+
+struct HttpReply
+{
+    // False when no HTTP answer came (refused, unreachable, timed out, aborted).
+    bool answered = false;
+    bool timedOut = false;
+    int status = 0;
+    QByteArray body;
+    // Lower-case names.
+    QHash<QByteArray, QByteArray> headers;
+    // The transport's own description, for the log only.
+    QString transportError;
+
+    bool isSuccess() const { return answered && status >= 200 && status < 300; }
+};
+
+// Sends one HTTP request through QNetworkAccessManager and gives back the whole
+// answer. Every request has a deadline: past it the request is aborted and the
+// reply says "not answered, timed out".
+class HttpTransport : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpTransport(std::chrono::milliseconds timeout, QObject* parent = nullptr);
+    ~HttpTransport() override;
+
+    QCoro::Task<HttpReply> send(HttpRequest request);
+
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+private:
+    QNetworkAccessManager* m_network;
+    std::chrono::milliseconds m_timeout;
+};
+
+} // namespace korvane

@@ -1,0 +1,97 @@
+#include "auth_state_fixture.h"
+
+#include "shared/backend/secret_store.h"
+
+namespace korvane::test {
+namespace {
+
+using AuthCredentialsStoreTest = AuthStateFixture;
+
+TEST_F(AuthCredentialsStoreTest, ReadGivesAPairOnlyWithBothParts)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> email;
+        std::optional<QString> secret;
+        std::optional<SavedCredentials> expected;
+    };
+    const Case cases[] = {
+        {"both", QStringLiteral("a@b.c"), QStringLiteral("pw"), SavedCredentials{QStringLiteral("a@b.c"), QStringLiteral("pw")}},
+        {"empty e-mail", QString(), QStringLiteral("pw"), std::nullopt},
+        {"no e-mail row", std::nullopt, QStringLiteral("pw"), std::nullopt},
+        {"no password", QStringLiteral("a@b.c"), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRepository(db()).removeValue(AuthCredentialsStore::kSavedEmailKey);
+        await(secrets.remove(AuthCredentialsStore::kPasswordEntry));
+        if (c.email)
+            SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, *c.email);
+        if (c.secret)
+            await(secrets.write(AuthCredentialsStore::kPasswordEntry, *c.secret));
+        EXPECT_EQ(await(credentials.read()), c.expected);
+    }
+}
+
+TEST_F(AuthCredentialsStoreTest, OlderBase64PasswordIsMovedOnceAndItsRowDeleted)
+{
+    SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
+    SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey,
+                                        QString::fromLatin1(QStringLiteral("пароль 1").toUtf8().toBase64()));
+    const SavedCredentials expected{QStringLiteral("a@b.c"), QStringLiteral("пароль 1")};
+    EXPECT_EQ(await(credentials.read()), expected);
+    EXPECT_EQ(setting(AuthCredentialsStore::kLegacyPasswordKey), std::nullopt);
+    EXPECT_EQ(secrets.entries().value(AuthCredentialsStore::kPasswordEntry), QStringLiteral("пароль 1"));
+    EXPECT_EQ(await(credentials.read()), expected);
+}
+
+TEST_F(AuthCredentialsStoreTest, UnreadableOlderRowReadsAsNothing)
+{
+    SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
+    for (const QString& stored : {QStringLiteral("%%% not base64"), QString::fromLatin1(QByteArray("\xff\xfe\xfd").toBase64())}) {
+        SCOPED_TRACE(stored.toStdString());
+        SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey, stored);
+        EXPECT_EQ(await(credentials.read()), std::nullopt);
+        EXPECT_TRUE(secrets.entries().isEmpty());
+    }
+}
+
+TEST_F(AuthCredentialsStoreTest, WithoutACredentialStoreNoPasswordIsKeptAnywhere)
+{
+    secrets.setAvailable(false);
+    EXPECT_THROW(await(credentials.save(QStringLiteral("a@b.c"), QStringLiteral("pw"))), SecretStoreUnavailable);
+    EXPECT_EQ(await(credentials.read()), std::nullopt);
+
+    // An older row is still taken off the disk, though it has nowhere to go.
+    SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey, QString::fromLatin1(QByteArray("pw").toBase64()));
+    EXPECT_EQ(await(credentials.read()), (SavedCredentials{QStringLiteral("a@b.c"), QStringLiteral("pw")}));
+    EXPECT_EQ(setting(AuthCredentialsStore::kLegacyPasswordKey), std::nullopt);
+    for (const SettingEntry& row : db().select(db().settings()))
+        EXPECT_FALSE(row.value.contains(QStringLiteral("pw"))) << row.key.toStdString();
+    await(credentials.clear());
+}
+
+TEST_F(AuthCredentialsStoreTest, ClearForgetsEverythingAndSucceedsWhenNothingWasKept)
+{
+    await(credentials.clear());
+    remember(QStringLiteral("a@b.c"), QStringLiteral("pw"));
+    SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey, QStringLiteral("cHc="));
+    await(credentials.clear());
+    EXPECT_EQ(setting(AuthCredentialsStore::kSavedEmailKey), QString());
+    EXPECT_EQ(setting(AuthCredentialsStore::kLegacyPasswordKey), std::nullopt);
+    EXPECT_TRUE(secrets.entries().isEmpty());
+}
+
+TEST_F(AuthCredentialsStoreTest, IntentionalSignOutFlag)
+{
+    EXPECT_FALSE(credentials.wasIntentionalSignOut());
+    credentials.clearIntentionalSignOut();
+    EXPECT_FALSE(credentials.wasIntentionalSignOut());
+    credentials.markIntentionalSignOut();
+    EXPECT_TRUE(credentials.wasIntentionalSignOut());
+    EXPECT_EQ(setting(AuthCredentialsStore::kIntentionalSignOutKey), QStringLiteral("1"));
+}
+
+} // namespace
+} // namespace korvane::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace korvane::test {
+
+// The loopback backend started for one test: its own data file, a free port on
+// 127.0.0.1, stopped when the object goes. Extra arguments go to the executable
+// (e.g. "--token-lifetime", "120").
+class LocalBackendProcess
+{
+public:
+    explicit LocalBackendProcess(const QStringList& extraArguments = {});
+    ~LocalBackendProcess();
+
+    bool isRunning() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;
+    static QString publicKey();
+    QString dataFile() const { return m_dir.filePath(QStringLiteral("backend.sqlite")); }
+    // Everything the backend printed so far (mailbox lines included).
+    QString output();
+
+    // The newest code of that type ("signup" or "recovery") in the address's dev
+    // mailbox, or empty.
+    QString latestCode(const QString& email, const QString& type = QStringLiteral("signup"));
+    // GET of a path on the backend, answered as JSON (blocking; for test set-up).
+    QJsonDocument getJson(const QString& pathAndQuery);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_output;
+    quint16 m_port = 0;
+};
+
+} // namespace korvane::test

@@ -1,0 +1,123 @@
+#include "local_backend/backend_http_server.h"
+
+#include "local_backend/backend_reply.h"
+#include "local_backend/backend_request.h"
+#include "local_backend/fault_plan.h"
+#include "local_backend/query_string.h"
+
+#include <QHttpServerRequest>
+#include <QTcpSocket>
+
+namespace korvane {
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 303: return "See Other";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+BackendRequest convert(const QHttpServerRequest& request)
+{
+    BackendRequest converted;
+    converted.method = methodName(request.method());
+    converted.path = request.url().path();
+    converted.query = parseQueryString(request.url().query(QUrl::FullyEncoded).toUtf8());
+    for (const auto& [name, value] : request.headers())
+        converted.headers.insert(name.toLower(), value);
+    converted.body = request.body();
+    return converted;
+}
+
+} // namespace
+
+BackendHttpServer::BackendHttpServer(Dispatcher dispatcher, StreamOpener streamOpener, FaultPlan* faults, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , m_dispatcher(std::move(dispatcher))
+    , m_streamOpener(std::move(streamOpener))
+    , m_faults(faults)
+{
+}
+
+void BackendHttpServer::writeReply(QTcpSocket* socket, const BackendReply& reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    socket->write(head + reply.body);
+}
+
+bool BackendHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const BackendRequest converted = convert(request);
+    const std::optional<Fault> fault = m_faults ? m_faults->take(converted) : std::nullopt;
+    std::optional<int> cutAfterLines;
+    if (fault) {
+        switch (fault->kind) {
+        case Fault::Kind::Close:
+            // Cut in the middle of the answer: a dropped connection that no client
+            // may quietly resend.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{");
+            socket->disconnectFromHost();
+            return true;
+        case Fault::Kind::Timeout:
+            return true; // never answered; the client gives up
+        case Fault::Kind::Status:
+            writeReply(socket, FaultPlan::statusReply(converted, fault->status));
+            return true;
+        case Fault::Kind::CutStream:
+            cutAfterLines = fault->cutAfterLines;
+            break;
+        }
+    }
+    if (m_streamOpener(converted, socket, cutAfterLines))
+        return true;
+    writeReply(socket, m_dispatcher(converted));
+    return true;
+}
+
+void BackendHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)
+{
+    writeReply(socket, BackendReply::empty(404));
+}
+
+} // namespace korvane

@@ -1,0 +1,81 @@
+#include "local_backend/backend_options.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace korvane {
+
+namespace {
+
+std::optional<int> positiveNumber(const QCommandLineParser& parser, const QString& name, int minimum)
+{
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < minimum) {
+        std::fprintf(stderr, "--%s needs a whole number of at least %d\n", qPrintable(name), minimum);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments)
+{
+    BackendOptions options;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Korvane loopback backend: auth, tables, procedures and sync on 127.0.0.1"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0 picks a free one)."), QStringLiteral("N"),
+                      QString::number(options.port)});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("The backend's SQLite file."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("token-lifetime"), QStringLiteral("Access token lifetime in seconds."),
+                      QStringLiteral("SECONDS"), QString::number(options.tokenLifetimeSeconds)});
+    parser.addOption({QStringLiteral("anon-key"), QStringLiteral("The public key that requests must carry."),
+                      QStringLiteral("KEY"), options.publicKey});
+    parser.addOption({QStringLiteral("autoconfirm"), QStringLiteral("Sign-up confirms at once and signs in.")});
+    parser.addOption({QStringLiteral("email-interval"), QStringLiteral("Seconds between two codes to one address."),
+                      QStringLiteral("SECONDS"), QString::number(options.emailIntervalSeconds)});
+    parser.addOption({QStringLiteral("enable-faults"),
+                      QStringLiteral("Accept test fault rules at /__dev/faults (requests that fail on purpose).")});
+    parser.addOption({QStringLiteral("keepalive"), QStringLiteral("Seconds between sync stream keepalives."),
+                      QStringLiteral("SECONDS"), QString::number(options.keepaliveSeconds)});
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return std::nullopt;
+    }
+    const auto port = positiveNumber(parser, QStringLiteral("port"), 0);
+    const auto lifetime = positiveNumber(parser, QStringLiteral("token-lifetime"), 1);
+    const auto interval = positiveNumber(parser, QStringLiteral("email-interval"), 0);
+    const auto keepalive = positiveNumber(parser, QStringLiteral("keepalive"), 1);
+    if (!port || *port > 65535 || !lifetime || !interval || !keepalive)
+        return std::nullopt;
+    options.port = quint16(*port);
+    options.tokenLifetimeSeconds = *lifetime;
+    options.emailIntervalSeconds = *interval;
+    options.keepaliveSeconds = *keepalive;
+    options.publicKey = parser.value(QStringLiteral("anon-key"));
+    options.autoconfirm = parser.isSet(QStringLiteral("autoconfirm"));
+    options.enableFaults = parser.isSet(QStringLiteral("enable-faults"));
+    options.dataFile = parser.value(QStringLiteral("data"));
+    if (options.dataFile.isEmpty()) {
+        const QString directory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/korvane");
+        QDir().mkpath(directory);
+        options.dataFile = directory + QStringLiteral("/local_backend.sqlite");
+    }
+    if (options.publicKey.isEmpty()) {
+        std::fputs("--anon-key must not be empty\n", stderr);
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace korvane

@@ -1,0 +1,133 @@
+#include "local_backend/json_row.h"
+
+#include "database/sqlite/statement.h"
+#include "local_backend/rest_error.h"
+#include "local_backend/table_catalog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace korvane {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+[[noreturn]] void badInput(SyncColumnType type, const QString& text)
+{
+    const QString typeName = type == SyncColumnType::Real ? u"double precision"_s : u"bigint"_s;
+    throw RestError{400, u"22P02"_s, u"invalid input syntax for type %1: \"%2\""_s.arg(typeName, text)};
+}
+
+SqlValue numberFromText(SyncColumnType type, const QString& text)
+{
+    if (text == u"true"_s)
+        return qint64(1);
+    if (text == u"false"_s)
+        return qint64(0);
+    bool ok = false;
+    if (type == SyncColumnType::Integer) {
+        const qint64 integer = text.trimmed().toLongLong(&ok);
+        if (ok)
+            return integer;
+        const double real = text.trimmed().toDouble(&ok);
+        if (ok && std::floor(real) == real)
+            return qint64(real);
+    } else {
+        const double real = text.trimmed().toDouble(&ok);
+        if (ok)
+            return real;
+    }
+    badInput(type, text);
+}
+
+} // namespace
+
+SqlValue JsonRow::toStored(const SyncTable& table, const QString& column, const QJsonValue& value)
+{
+    const SyncColumnType type = TableCatalog::columnType(table, column);
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return {};
+    case QJsonValue::Bool:
+        return type == SyncColumnType::Text ? SqlValue(value.toBool() ? u"true"_s : u"false"_s)
+                                            : SqlValue(qint64(value.toBool() ? 1 : 0));
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (type == SyncColumnType::Text)
+            return QString::number(number, 'g', 17);
+        if (type == SyncColumnType::Integer && std::floor(number) == number)
+            return qint64(number);
+        if (type == SyncColumnType::Integer)
+            badInput(type, QString::number(number, 'g', 17));
+        return number;
+    }
+    case QJsonValue::String:
+        if (type == SyncColumnType::Text || column == u"id"_s)
+            return value.toString();
+        return numberFromText(type, value.toString());
+    case QJsonValue::Array:
+        if (type != SyncColumnType::Text)
+            badInput(type, u"[...]"_s);
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        if (type != SyncColumnType::Text)
+            badInput(type, u"{...}"_s);
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return {};
+}
+
+QJsonValue JsonRow::toJson(const SyncTable& table, const QString& column, const SqlValue& value)
+{
+    if (value.isNull())
+        return QJsonValue::Null;
+    if (TableCatalog::isBoolean(table.name, column) && value.isInteger())
+        return value.toInteger() != 0;
+    if (value.isInteger())
+        return value.toInteger();
+    if (value.isReal())
+        return value.toReal();
+    return value.toText();
+}
+
+SqlValue JsonRow::filterOperand(const SyncTable& table, const QString& column, const QString& text)
+{
+    if (column == u"id"_s)
+        return text;
+    const SyncColumnType type = TableCatalog::columnType(table, column);
+    if (type == SyncColumnType::Text)
+        return text;
+    return numberFromText(type, text);
+}
+
+QJsonObject JsonRow::read(const SyncTable& table, const QStringList& columns, const Statement& row)
+{
+    QJsonObject object;
+    for (int i = 0; i < columns.size(); ++i)
+        object.insert(columns.at(i), toJson(table, columns.at(i), row.value(i)));
+    return object;
+}
+
+QString JsonRow::syncData(const SyncTable& table, const Statement& row)
+{
+    const QStringList columns = TableCatalog::columns(table);
+    QJsonObject object;
+    for (int i = 0; i < columns.size(); ++i) {
+        const SqlValue value = row.value(i);
+        if (value.isNull())
+            object.insert(columns.at(i), QJsonValue::Null);
+        else if (value.isInteger())
+            object.insert(columns.at(i), value.toInteger());
+        else if (value.isReal())
+            object.insert(columns.at(i), value.toReal());
+        else
+            object.insert(columns.at(i), value.toText());
+    }
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace korvane

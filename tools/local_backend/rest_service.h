@@ -1,0 +1,48 @@
+#pragma once
+
+#include "local_backend/backend_reply.h"
+#include "local_backend/change_set.h"
+#include "local_backend/rest_filter.h"
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+namespace korvane {
+
+struct BackendRequest;
+struct Caller;
+struct SyncTable;
+class CallerResolver;
+class ChangeCommitter;
+class Connection;
+class SqlParams;
+
+// The table interface under /rest/v1/<table>: reads with select, filters and limit;
+// upserts, updates and deletes; every row passes the caller's row rules.
+class RestService
+{
+public:
+    RestService(Connection& connection, const CallerResolver& callers, ChangeCommitter& committer);
+
+    BackendReply handle(const BackendRequest& request, const QString& tableName);
+
+private:
+    BackendReply select(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+    BackendReply upsert(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+    BackendReply update(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+    BackendReply remove(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+
+    // "<access> AND <filters>" for the table.
+    QString whereClause(const BackendRequest& request, const SyncTable& table, const Caller& caller, SqlParams& params,
+                        bool forWrite) const;
+    QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+    bool isWritable(const SyncTable& table, const QString& id, const Caller& caller);
+    QJsonArray readRows(const SyncTable& table, const QStringList& ids);
+
+    Connection& m_connection;
+    const CallerResolver& m_callers;
+    ChangeCommitter& m_committer;
+};
+
+} // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvane {
+
+// Hashes of secrets the backend must recognise but never keep: passwords get a
+// salted, slow PBKDF2 hash; high-entropy tokens and e-mail codes a keyed digest
+// (HMAC with the server's own key), which still lets the backend look them up.
+class SecretHasher
+{
+public:
+    explicit SecretHasher(QByteArray key) : m_key(std::move(key)) { }
+
+    static QString hashPassword(const QString& password);
+    static bool verifyPassword(const QString& password, const QString& stored);
+
+    QString digest(const QString& token) const;
+
+    // Random URL-safe text with the given number of random bytes behind it.
+    static QString randomToken(int bytes = 32);
+    static QString randomDigits(int count);
+    // Compares in time that does not depend on where the bytes differ.
+    static bool sameBytes(const QByteArray& a, const QByteArray& b);
+
+private:
+    QByteArray m_key;
+};
+
+} // namespace korvane
