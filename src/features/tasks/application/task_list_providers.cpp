@@ -108,13 +108,16 @@ const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider{
 
 const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider{
     "assignedToMeProvider", [](ProviderScope& scope) -> std::shared_ptr<TaskListProvider> {
-        const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
-        if (!userId) {
-            auto empty = std::make_shared<TaskListProvider>();
-            empty->setValue(AsyncValue<QList<TaskEntry>>::data({}));
-            return empty;
-        }
-        return plainList(scope, [id = *userId](TaskRepository& repository) { return repository.watchAssignedTo(id); });
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+        return std::make_shared<TaskListValue>(
+            [db, repository](const QDateTime&) {
+                // Nobody signed in: one empty list, and no query for a user.
+                const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
+                return userId ? repository->watchAssignedTo(*userId)
+                              : db->watch<QList<TaskEntry>>({}, [] { return QList<TaskEntry>(); });
+            },
+            nullptr, nullptr, true);
     }};
 
 const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider{

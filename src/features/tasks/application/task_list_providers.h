@@ -34,7 +34,7 @@ extern const Provider<std::shared_ptr<TaskListProvider>> todayTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> upcomingTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> inboxTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider;
-// Signed out: one empty list. The user is read when the list is first watched.
+// Signed out: one empty list; opened again for each signed-in user.
 extern const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> completedTodayProvider;

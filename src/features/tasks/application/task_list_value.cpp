@@ -7,16 +7,27 @@
 namespace korvane {
 
 TaskListValue::TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> calendarDay,
-                             std::shared_ptr<LiveValue<bool>> hideOthers)
+                             std::shared_ptr<LiveValue<bool>> hideOthers, bool opensPerUser)
     : m_open(std::move(open))
     , m_calendarDay(std::move(calendarDay))
     , m_hideOthers(std::move(hideOthers))
+    , m_opensPerUser(opensPerUser)
 {
     if (m_calendarDay)
         connect(m_calendarDay.get(), &TaskCalendarDay::dayChanged, this, &TaskListValue::reopen);
     if (m_hideOthers)
         connect(m_hideOthers.get(), &LiveValueBase::changed, this, &TaskListValue::update);
+    if (m_hideOthers || m_opensPerUser)
+        connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, &TaskListValue::onUserChanged);
     reopen();
+}
+
+void TaskListValue::onUserChanged()
+{
+    if (m_opensPerUser)
+        reopen();
+    else
+        update();
 }
 
 void TaskListValue::reopen()

@@ -22,17 +22,20 @@ public:
     using OpenQuery = std::function<LiveTaskList(const QDateTime& day)>;
 
     // `calendarDay` null: the list does not follow the day. `hideOthers` null: the
-    // list never hides tasks of other people.
+    // list never hides tasks of other people. `opensPerUser`: the query is opened
+    // again for each signed-in user.
     TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> calendarDay,
-                  std::shared_ptr<LiveValue<bool>> hideOthers);
+                  std::shared_ptr<LiveValue<bool>> hideOthers, bool opensPerUser = false);
 
 private:
     void reopen();
     void update();
+    void onUserChanged();
 
     OpenQuery m_open;
     std::shared_ptr<TaskCalendarDay> m_calendarDay;
     std::shared_ptr<LiveValue<bool>> m_hideOthers;
+    bool m_opensPerUser = false;
     LiveTaskList m_query;
 };
 

@@ -2,6 +2,7 @@
 
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
+#include "features/auth/application/current_user.h"
 #include "features/tasks/application/task_calendar_day.h"
 
 #include <algorithm>
@@ -57,6 +58,8 @@ VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* c
     connect(m_projects.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::emitEverything);
     if (calendarDay)
         connect(calendarDay, &TaskCalendarDay::dayChanged, this, &VisibleTaskIndex::emitEverything);
+    // "Assigned to me" conditions answer differently for another user.
+    connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, &VisibleTaskIndex::emitEverything);
 }
 
 VisibleTaskIndex::~VisibleTaskIndex() = default;

@@ -65,7 +65,7 @@ public:
 
 Q_SIGNALS:
     // `taskIds` changed (added, edited or gone); `everything` when any task may have
-    // (everything was read again, labels, projects or the day changed).
+    // (everything was read again, labels, projects, the day or the user changed).
     void changed(const QSet<QString>& taskIds, bool everything);
 
 private:

@@ -90,11 +90,26 @@ TEST_F(TaskListProvidersTest, HidesTasksOfOthersOnlyWhereAskedAndWhenSignedIn)
     SettingsRepository(db()).setHideOthersTasks(true);
     EXPECT_EQ(idsOf(inbox).size(), 3); // signed out: nothing is hidden
     setCurrentUserId(QStringLiteral("me"));
-    SettingsRepository(db()).setHideOthersTasks(false);
-    settle();
-    SettingsRepository(db()).setHideOthersTasks(true);
     EXPECT_EQ(sorted(idsOf(inbox)), QStringList({"inbox-", "inbox-me"}));
     EXPECT_EQ(idsOf(project).size(), 3);
+    SettingsRepository(db()).setHideOthersTasks(false);
+    EXPECT_EQ(idsOf(inbox).size(), 3);
+}
+
+TEST_F(TaskListProvidersTest, AssignedToMeFollowsTheSignedInUser)
+{
+    addTask("mine", [](TasksCompanion& t) { t.assigneeUserId = QStringLiteral("me"); });
+    addTask("theirs", [](TasksCompanion& t) { t.assigneeUserId = QStringLiteral("other"); });
+    const auto assigned = scope().read(assignedToMeProvider);
+    EXPECT_TRUE(idsOf(assigned).isEmpty());
+    setCurrentUserId(QStringLiteral("me"));
+    EXPECT_EQ(idsOf(assigned), QStringList({"mine"}));
+    setCurrentUserId(QStringLiteral("other"));
+    EXPECT_EQ(idsOf(assigned), QStringList({"theirs"}));
+    const auto assignedFilter = filteredTasksProvider.watch(scope(), "+я");
+    EXPECT_EQ(idsOf(assignedFilter), QStringList({"theirs"}));
+    setCurrentUserId(QStringLiteral("me"));
+    EXPECT_EQ(idsOf(assignedFilter), QStringList({"mine"}));
 }
 
 TEST_F(TaskListProvidersTest, AProjectListNeedsItsProject)
