@@ -1,16 +1,22 @@
-#include "app/main_window.h"
+#include "app/app_window.h"
+#include "app/backend_auth_gateway.h"
+#include "app/korvane_app.h"
+#include "app/power_sync_connection.h"
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_client.h"
 #include "features/auth/application/backend_startup.h"
+#include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
+#include "shared/theme/app_theme.h"
 #include "shared/util/user_facing_error.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
+#include <QPalette>
 
 #include <ctime>
 
@@ -19,6 +25,26 @@ namespace {
 void showStartupFailure(const QString& message)
 {
     QMessageBox::critical(nullptr, QStringLiteral("Korvane"), message);
+}
+
+// "--route=/overlay/quick-add" as the host passes it, and the first plain argument
+// as a link ("korvane://…" or a web address).
+struct StartArguments
+{
+    QString route;
+    QString link;
+};
+
+StartArguments readArguments(const QStringList& arguments)
+{
+    StartArguments result;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(QStringLiteral("--route=")))
+            result.route = argument.mid(8);
+        else if (!argument.startsWith(QStringLiteral("-")) && result.link.isEmpty())
+            result.link = argument;
+    }
+    return result;
 }
 
 } // namespace
@@ -37,6 +63,22 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("korvane"));
 
     using namespace korvane;
+    const StartArguments start = readArguments(QApplication::arguments());
+    if (start.route.startsWith(QStringLiteral("/overlay"))) {
+        // The quick-add overlay window has its own entry point, not part of this build yet.
+        qWarning() << "start-up: the quick-add overlay is not available in this build";
+        return 2;
+    }
+
+    // A second start hands its link to the running window and ends.
+    SingleInstanceGuard guard(SingleInstanceGuard::defaultServerName());
+    if (!guard.claim(start.link))
+        return 0;
+
+    // Before our own theme replaces it: the desktop's palette says whether it is dark.
+    const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
+
     // The backend client comes first: the data access objects read the signed-in
     // user from it. The stored session is restored in the background.
     std::unique_ptr<BackendRuntime> backend;
@@ -45,6 +87,11 @@ int main(int argc, char* argv[])
     } catch (const std::exception& error) {
         qCritical() << "start-up: the backend settings were refused:" << error.what();
         showStartupFailure(QStringLiteral("Неверный адрес сервера в настройках. Подробности записаны в журнал."));
+        return 1;
+    }
+    if (!backend) {
+        qCritical() << "start-up: a backend client was already set up in this process";
+        showStartupFailure(QStringLiteral("Не удалось запустить Korvane. Подробности записаны в журнал."));
         return 1;
     }
 
@@ -72,7 +119,15 @@ int main(int argc, char* argv[])
     scope.overrideWithValue(powerSyncProvider, &syncClient);
     scope.overrideWithValue(databaseProvider, database.get());
 
-    MainWindow window(scope);
-    window.show();
+    BackendAuthGateway auth(scope, backend->client());
+    PowerSyncConnection sync(syncClient, scope);
+    KorvaneAppOptions options;
+    options.systemPrefersDark = systemPrefersDark;
+    KorvaneApp korvane(scope, auth, &sync, options);
+    QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
+    korvane.window().show();
+    if (!start.link.isEmpty())
+        korvane.openExternalLink(start.link);
+    // The update check runs after the first frame; it is not part of this build yet.
     return QApplication::exec();
 }

@@ -1,6 +1,10 @@
-// The main of every benchmark: a QCoreApplication, so queued notifications and
-// Qt's event loop work as they do in the app.
+// The main of every benchmark: a QCoreApplication (a QApplication for the ones that
+// open windows), so queued notifications and Qt's event loop work as in the app.
+#ifdef KORVANE_BENCH_GUI
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +17,14 @@ int main(int argc, char** argv)
         qputenv("TZ", ":/etc/localtime");
         tzset();
     }
+#ifdef KORVANE_BENCH_GUI
+    // Windows open on the offscreen platform, as in the widget tests.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

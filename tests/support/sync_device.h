@@ -22,7 +22,7 @@ struct SyncDeviceOptions
 {
     QString baseUrl;
     QString path;
-    std::chrono::milliseconds requestTimeout{15000};
+    std::chrono::milliseconds requestTimeout{3000};
     SyncClientOptions client = fastSyncOptions();
 
     // Short waits, so that retries happen within a test.

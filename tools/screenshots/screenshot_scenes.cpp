@@ -1,7 +1,9 @@
+#include "account_scenes.h"
 #include "kit_sample_content.h"
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
+#include "app/shell_preview.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -40,6 +42,9 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         stage.setScreen(new DesignGalleryScreen);
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
+    registerAccountScreenshotScenes(registry);
+    registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
+    registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });
 }
 
 } // namespace korvane

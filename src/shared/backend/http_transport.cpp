@@ -82,7 +82,11 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest spec)
         co_return result;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!timedOut && status.isValid()) {
+    // A connection lost in the middle of the answer (error codes below 100 are the
+    // link's, not HTTP's) leaves a status but no whole answer: a write may not have
+    // happened, so it must not read as success.
+    const bool linkFailed = reply->error() > QNetworkReply::NoError && reply->error() < 100;
+    if (!timedOut && status.isValid() && !linkFailed) {
         result.answered = true;
         result.status = status.toInt();
         result.body = reply->readAll();

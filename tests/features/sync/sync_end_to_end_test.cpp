@@ -4,6 +4,11 @@
 #include "support/cutting_proxy.h"
 #include "support/sync_device.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -15,7 +20,11 @@ namespace {
 class SyncEndToEndTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_backend = std::make_unique<LocalBackendProcess>(QStringList{QStringLiteral("--autoconfirm")}); }
+    static void SetUpTestSuite()
+    {
+        s_backend = std::make_unique<LocalBackendProcess>(
+            QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--enable-faults")});
+    }
     static void TearDownTestSuite() { s_backend.reset(); }
 
     void SetUp() override
@@ -37,6 +46,18 @@ protected:
         device.exec(QStringLiteral("INSERT INTO tasks (id, title, priority, is_completed, is_archived, sort_order, revision,"
                                    " created_at, updated_at) VALUES (?, ?, 4, 0, 0, 0, 0, 1000, 1000)"),
                     {id, title});
+    }
+
+    // The backend's own fault rules (see its /__dev/faults).
+    static void setFaults(const QJsonArray& rules)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(s_backend->baseUrl() + QStringLiteral("/__dev/faults")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = network.post(request, QJsonDocument(QJsonObject{{QStringLiteral("rules"), rules}}).toJson());
+        SyncDevice::waitFor([reply] { return reply->isFinished(); }, 5000);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        reply->deleteLater();
     }
 
     static bool hasTitles(SyncDevice& device, const QStringList& titles)
@@ -108,6 +129,24 @@ TEST_F(SyncEndToEndTest, AChangeRefusedFor500And401StaysQueuedAndArrivesLater)
     EXPECT_NE(a->backend().auth().currentSession()->refreshToken, refreshTokenBefore) << "the 401 refreshed the session";
     EXPECT_TRUE(a->waitUntilUploaded());
     EXPECT_FALSE(a->client().status().uploadError.has_value());
+}
+
+TEST_F(SyncEndToEndTest, TheServerFailingAndDroppingTheAnswerKeepsTheChangeUntilItArrives)
+{
+    a->connect();
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return a->client().status().connected && b->client().status().connected; }));
+    setFaults(QJsonArray{
+        QJsonObject{{QStringLiteral("path"), QStringLiteral("/rest/v1/tasks")}, {QStringLiteral("nth"), 1},
+                    {QStringLiteral("times"), 2}, {QStringLiteral("kind"), QStringLiteral("status")}, {QStringLiteral("status"), 500}},
+        QJsonObject{{QStringLiteral("path"), QStringLiteral("/rest/v1/tasks")}, {QStringLiteral("nth"), 3},
+                    {QStringLiteral("times"), 1}, {QStringLiteral("kind"), QStringLiteral("close")}}});
+    addTask(*a, t1, QStringLiteral("Настойчивая"));
+
+    ASSERT_TRUE(hasTitles(*b, {t1 + QStringLiteral("=Настойчивая")}));
+    EXPECT_TRUE(a->waitUntilUploaded());
+    EXPECT_EQ(a->count(QStringLiteral("tasks")), 1);
+    setFaults({});
 }
 
 TEST_F(SyncEndToEndTest, AChecksumMismatchDownloadsTheBucketAgain)

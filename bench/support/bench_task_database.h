@@ -1,0 +1,51 @@
+#pragma once
+
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace korvane::bench {
+
+constexpr int kTasks = 10'000;
+constexpr int kLabels = 50;
+constexpr int kProjects = 20;
+
+QString labelName(int i);
+
+// One file of 10,000 tasks shared by the benchmarks of one run: filling it takes
+// longer than the runs.
+class BenchTaskDatabase
+{
+public:
+    BenchTaskDatabase();
+
+    KorvaneDatabase& db() { return m_db; }
+    TaskDao& dao();
+    const QDateTime& now() const { return m_now; }
+    // Two open tasks the list benchmarks edit: one due today, one in the inbox.
+    const QString& todayTaskId() const { return m_todayTaskId; }
+    const QString& inboxTaskId() const { return m_inboxTaskId; }
+
+private:
+    // A tenth of the tasks in the inbox, the rest over 20 projects; due dates spread
+    // over four months around today, a third undated; a third completed, a few
+    // archived; up to three of 50 labels each.
+    void fill();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SyncDatabase> m_sync;
+    QueryConnection m_connection;
+    KorvaneDatabase m_db;
+    QDateTime m_now = QDateTime(QDate::currentDate(), QTime(12, 0));
+    QString m_todayTaskId;
+    QString m_inboxTaskId;
+};
+
+BenchTaskDatabase& benchTaskDatabase();
+
+} // namespace korvane::bench

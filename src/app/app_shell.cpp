@@ -1,0 +1,100 @@
+#include "app/app_shell.h"
+
+#include "features/shell/presentation/desktop_sidebar.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/util/shell_desktop_min_width.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+
+namespace korvane {
+
+AppShell::AppShell(ShellNavData& data, MobileNavHistory& history, SidebarRenameRequest& renameRequest,
+                   ShellActions actions, MobileShellSources mobileSources, QWidget* syncPill, QWidget* parent)
+    : QWidget(parent)
+    , m_data(data)
+    , m_history(history)
+    , m_renameRequest(renameRequest)
+    , m_actions(std::move(actions))
+    , m_mobileSources(std::move(mobileSources))
+    , m_syncPill(syncPill)
+{
+    setObjectName(QStringLiteral("appShell"));
+    m_stack = new QStackedLayout(this);
+    m_desktop = new QWidget(this);
+    auto* row = new QHBoxLayout(m_desktop);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new DesktopSidebar(m_data, m_renameRequest, m_actions, m_syncPill, m_desktop);
+    row->addWidget(m_sidebar);
+    m_desktopHost = new QWidget(m_desktop);
+    m_desktopHost->setObjectName(QStringLiteral("desktopScreenHost"));
+    auto* hostLayout = new QVBoxLayout(m_desktopHost);
+    hostLayout->setContentsMargins(20, 0, 0, 0);
+    row->addWidget(m_desktopHost, 1);
+    m_stack->addWidget(m_desktop);
+}
+
+void AppShell::setScreen(QWidget* screen)
+{
+    if (m_screen == screen)
+        return;
+    if (m_screen)
+        m_screen->deleteLater();
+    m_screen = screen;
+    placeScreen();
+}
+
+void AppShell::setCurrentPath(const QString& path)
+{
+    m_path = path;
+    m_sidebar->setCurrentPath(path);
+    if (m_mobile)
+        m_mobile->setCurrentPath(path);
+}
+
+void AppShell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void AppShell::applyLayout()
+{
+    const bool desktop = width() >= shellDesktopMinWidth();
+    m_sidebar->adaptToWindowWidth(width());
+    m_desktopHost->layout()->setContentsMargins(width() >= kIndentFromWidth ? 48 : 20, 0, 0, 0);
+    if (desktop == m_desktopLayout && (desktop || m_mobile))
+        return;
+    m_desktopLayout = desktop;
+    if (!desktop && !m_mobile) {
+        // Built on first need: most windows never get that narrow.
+        m_mobile = new MobileNavShell(m_data, m_history, m_actions, m_mobileSources, this);
+        m_mobile->setCurrentPath(m_path);
+        m_stack->addWidget(m_mobile);
+    }
+    m_stack->setCurrentWidget(desktop ? m_desktop : static_cast<QWidget*>(m_mobile));
+    placeScreen();
+}
+
+void AppShell::placeScreen()
+{
+    if (!m_screen)
+        return;
+    QWidget* host = m_desktopLayout || !m_mobile ? m_desktopHost : m_mobile->pageHost();
+    if (m_screen->parentWidget() != host) {
+        m_screen->setParent(host);
+        host->layout()->addWidget(m_screen);
+    }
+    m_screen->show();
+}
+
+void AppShell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColors::bg());
+}
+
+} // namespace korvane

@@ -1,0 +1,68 @@
+#include "app/app_window.h"
+
+#include "app/app_shell.h"
+
+#include <QEvent>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace korvane {
+
+AppWindow::AppWindow(AppShell* shell, QWidget* parent)
+    : QMainWindow(parent)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("appWindow"));
+    setWindowTitle(QStringLiteral("Korvane"));
+    resize(1280, 800);
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_shell);
+    setCentralWidget(m_stack);
+}
+
+void AppWindow::showOutside(QWidget* page)
+{
+    if (m_outside)
+        m_outside->deleteLater();
+    m_outside = page;
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+}
+
+void AppWindow::showShell()
+{
+    m_stack->setCurrentWidget(m_shell);
+    if (m_outside) {
+        m_outside->deleteLater();
+        m_outside = nullptr;
+    }
+}
+
+void AppWindow::replaceShell(AppShell* shell)
+{
+    const bool showing = isShowingShell();
+    m_stack->addWidget(shell);
+    m_stack->removeWidget(m_shell);
+    m_shell->deleteLater();
+    m_shell = shell;
+    if (showing)
+        m_stack->setCurrentWidget(shell);
+}
+
+bool AppWindow::isShowingShell() const
+{
+    return m_stack->currentWidget() == m_shell;
+}
+
+bool AppWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::UpdateRequest && !m_painted) {
+        m_painted = true;
+        // After this paint has been flushed.
+        QTimer::singleShot(0, this, &AppWindow::firstFramePainted);
+    }
+    return handled;
+}
+
+} // namespace korvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QStackedWidget;
+
+namespace korvane {
+
+class AppShell;
+
+// The main window: the pages outside the shell (sign-in, joining a project) or the
+// shell around the main screens.
+class AppWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit AppWindow(AppShell* shell, QWidget* parent = nullptr);
+
+    AppShell* shell() const { return m_shell; }
+    // Shows a page outside the shell; takes it and deletes the one before.
+    void showOutside(QWidget* page);
+    void showShell();
+    // Puts a new shell in place of the current one, which is deleted.
+    void replaceShell(AppShell* shell);
+    bool isShowingShell() const;
+
+Q_SIGNALS:
+    // The window was painted for the first time.
+    void firstFramePainted();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QStackedWidget* m_stack = nullptr;
+    AppShell* m_shell = nullptr;
+    QWidget* m_outside = nullptr;
+    bool m_painted = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,35 @@
+#include "app/auth_gateway.h"
+
+#include "app/sign_in_placeholder.h"
+#include "features/auth/application/current_user.h"
+
+#include <QDebug>
+
+namespace korvane {
+
+QWidget* AuthGateway::createSignInScreen()
+{
+    return new SignInPlaceholder(*this);
+}
+
+void FixedAuthGateway::setUser(const std::optional<SignedInUser>& user)
+{
+    if (user == m_user)
+        return;
+    m_user = user;
+    setCurrentUserId(user ? std::optional<QString>(user->id) : std::nullopt);
+    Q_EMIT changed();
+}
+
+void FixedAuthGateway::signIn(const QString&, const QString&,
+                              std::function<void(const std::optional<QString>& error)> done)
+{
+    done(QStringLiteral("Сервер входа недоступен. Попробуйте позже."));
+}
+
+void FixedAuthGateway::exchangeCode(const QString&)
+{
+    qDebug() << "sign-in link ignored: no backend client is configured";
+}
+
+} // namespace korvane

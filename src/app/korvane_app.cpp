@@ -1,0 +1,456 @@
+#include "app/korvane_app.h"
+
+#include "app/app_shell.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/shell_shortcut_filter.h"
+#include "app/sign_in_placeholder.h"
+#include "database/daos/project_dao.h"
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "features/browse/presentation/browse_screen.h"
+#include "features/design/presentation/design_gallery_screen.h"
+#include "features/onboarding/application/onboarding_seeder.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/application/settings_repository.h"
+#include "shared/theme/app_theme.h"
+#include "shared/widgets/overlay_registry.h"
+#include "features/auth/application/auth_providers.h"
+#include "features/auth/application/auth_session_guard.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/application/notification_service_provider.h"
+#include "features/shell/application/app_root_state.h"
+#include "features/sync/application/live_sync_status.h"
+#include "features/sync/application/sync_providers.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/mobile_nav_history.h"
+#include "features/shell/application/shell_nav_data.h"
+#include "features/shell/application/sidebar_rename_request.h"
+#include "features/shell/application/widget_action_gate.h"
+#include "features/shell/application/widget_action_tokens.h"
+#include "features/shell/application/widget_quick_add_request.h"
+#include "features/shell/application/widget_reschedule_request.h"
+#include "features/shell/domain/reminder_preset.h"
+#include "features/shell/presentation/route_placeholder_page.h"
+#include "features/shell/presentation/shell_actions.h"
+#include "features/shell/domain/shortcut_targets.h"
+#include "features/tasks/application/auto_archive_service.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
+#include "features/tasks/domain/task_priority.h"
+#include "shared/util/local_date_time.h"
+#include "shared/providers/database_providers.h"
+#include "shared/providers/provider_scope.h"
+#include "shared/util/best_effort.h"
+#include "shared/util/user_facing_error.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUuid>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMessageMs = 4000;
+
+} // namespace
+
+KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options,
+                       QObject* parent)
+    : QObject(parent)
+    , m_scope(scope)
+    , m_db(*scope.read(databaseProvider))
+    , m_auth(auth)
+    , m_sync(sync)
+    , m_options(std::move(options))
+    , m_history(new MobileNavHistory(this))
+    , m_renameRequest(new SidebarRenameRequest(this))
+    , m_quickAddRequest(new WidgetQuickAddRequest(this))
+    , m_rescheduleRequest(new WidgetRescheduleRequest(this))
+    , m_widgetTokens(std::make_unique<WidgetActionTokens>())
+{
+    WidgetActionGate::Hooks gateHooks;
+    gateHooks.currentUserId = [this]() -> std::optional<QString> {
+        const auto user = m_auth.currentUser();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    };
+    gateHooks.findTask = [this](const QString& id) { return m_db.taskDao().findById(id); };
+    gateHooks.complete = [this](const QString& id) { tasks().setCompleted(id, true); };
+    gateHooks.postponeToTomorrow = [this](const QString& id) {
+        tasks().setDueDate(id, tomorrowMidnight(QDateTime::currentDateTime()));
+    };
+    m_widgetGate = std::make_unique<WidgetActionGate>(*m_widgetTokens, gateHooks);
+
+    AppRouterHooks hooks;
+    hooks.isSignedIn = [this] { return m_auth.currentUser().has_value(); };
+    hooks.closeOverlays = [this] {
+        // The kit's sheets, dialogs and menus, then any other dialog left over the pages.
+        OverlayRegistry::instance().closeAll(m_window.get());
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != m_window.get() && widget->isVisible() && widget->isModal())
+                widget->close();
+        }
+    };
+    hooks.handleWidgetAction = [this](const QUrl& link) {
+        tryBestEffortSync([&] { m_widgetGate->handle(link); });
+    };
+    hooks.exchangeAuthCode = [this](const QString& code) { m_auth.exchangeCode(code); };
+    hooks.webHosts = m_options.webHosts;
+    m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
+
+    const auto user = m_auth.currentUser();
+    m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
+                                 QDateTime::currentDateTime(), false, this);
+    if (m_options.followThemeSettings)
+        applyThemeFromSettings();
+    m_window = std::make_unique<AppWindow>(buildShell());
+    if (m_options.followThemeSettings) {
+        const auto settings = m_scope.read(appSettingsProvider);
+        const auto accent = m_scope.read(accentColorProvider);
+        connect(settings.get(), &LiveQueryBase::changed, this, &KorvaneApp::applyThemeFromSettings);
+        connect(accent.get(), &LiveQueryBase::changed, this, &KorvaneApp::applyThemeFromSettings);
+        m_watches.push_back(settings);
+        m_watches.push_back(accent);
+    }
+
+    ShellShortcutFilter::Hooks filterHooks;
+    const auto bindings = m_scope.read(shortcutBindingsProvider);
+    filterHooks.bindings = [bindings] {
+        return bindings->value().hasData() ? bindings->value().value() : defaultShortcutBindings();
+    };
+    filterHooks.currentPath = [this] { return m_router->path(); };
+    filterHooks.trigger = [this](ShellIntent intent) { triggerShortcut(intent); };
+    filterHooks.back = [this] { navigateBack(); };
+    filterHooks.forward = [this] { navigateForward(); };
+    qApp->installEventFilter(new ShellShortcutFilter(m_window.get(), filterHooks, this));
+
+    // The counts and projects load once the window has been painted.
+    connect(m_window.get(), &AppWindow::firstFramePainted, m_navData, &ShellNavData::startWatching);
+    connect(m_router, &AppRouter::locationChanged, this, &KorvaneApp::onLocationChanged);
+    connect(&m_auth, &AuthGateway::changed, this, &KorvaneApp::onAuthChanged);
+    if (m_options.runSideJobs)
+        startRootState();
+    onLocationChanged();
+}
+
+KorvaneApp::~KorvaneApp()
+{
+    m_rootState.reset();
+    m_window.reset();
+}
+
+void KorvaneApp::startRootState()
+{
+    AppRootJobs jobs;
+    jobs.seedOnboarding = [this](const QString& userId) {
+        SettingsRepository settings(m_db);
+        const auto repository = m_scope.read(taskRepositoryProvider);
+        OnboardingSeeder seeder(settings, m_db.projectDao(), [repository](const TaskDraft& draft, const QString& id) {
+            repository->addTask(draft, id);
+        });
+        seeder.seedIfPending(userId);
+    };
+    jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
+    jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
+    jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
+    jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
+    jobs.cancelTaskReminder = [this](const QString& id) { m_scope.read(notificationServiceProvider)->cancelTaskReminder(id); };
+    jobs.ensureNotificationPermissions = [this] { m_scope.read(notificationServiceProvider)->ensurePermissions(); };
+    // Without a backend client (tests, previews) reading the guard fails; the job is then skipped.
+    jobs.startSessionGuard = [this] { m_scope.read(authSessionGuardProvider)->start(); };
+    jobs.restoreSessionIfNeeded = [this] { m_scope.read(authSessionGuardProvider)->restoreIfNeeded(); };
+    m_rootState = std::make_unique<AppRootState>(m_clock, m_sync, jobs);
+    const auto user = m_auth.currentUser();
+    m_rootState->setCurrentUser(user ? std::optional<QString>(user->id) : std::nullopt);
+
+    connect(m_window.get(), &AppWindow::firstFramePainted, this, [this] {
+        m_rootState->afterFirstFrame();
+        // The lists the reactions follow are watched only now, so reading them
+        // never delays the first frame.
+        const auto settings = m_scope.read(appSettingsProvider);
+        connect(settings.get(), &LiveQueryBase::changed, this, [this, settings] {
+            if (settings->value().hasData())
+                m_rootState->onSettings(settings->value().value());
+        });
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto today = m_db.taskDao().watchToday(now);
+        const auto overdue = m_db.taskDao().watchOverdue(now);
+        const auto all = m_db.taskDao().watchAllOpen();
+        const auto projects = m_db.projectDao().watchActiveProjects();
+        connect(today.get(), &LiveQueryBase::changed, this, [this, today] {
+            if (today->value().hasData())
+                m_rootState->onTodayTasks(today->value().value());
+        });
+        connect(overdue.get(), &LiveQueryBase::changed, this, [this, overdue] {
+            if (overdue->value().hasData())
+                m_rootState->onOverdueTasks(overdue->value().value());
+        });
+        connect(all.get(), &LiveQueryBase::changed, this, [this, all] {
+            if (all->value().hasData())
+                m_rootState->onAllTasks(all->value().value());
+        });
+        connect(projects.get(), &LiveQueryBase::changed, this, [this] { m_rootState->onProjectsChanged(); });
+        const auto syncStatus = m_scope.read(syncStatusProvider);
+        connect(syncStatus.get(), &LiveSyncStatus::changed, this, [this] { m_rootState->onSyncStatus(); });
+        m_watches.insert(m_watches.end(), {settings, today, overdue, all, projects, syncStatus});
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive:
+            m_rootState->setLifecycleState(AppLifecycleState::Resumed);
+            break;
+        case Qt::ApplicationInactive:
+            m_rootState->setLifecycleState(AppLifecycleState::Inactive);
+            break;
+        case Qt::ApplicationHidden:
+            m_rootState->setLifecycleState(AppLifecycleState::Hidden);
+            break;
+        case Qt::ApplicationSuspended:
+            m_rootState->setLifecycleState(AppLifecycleState::Paused);
+            break;
+        }
+    });
+}
+
+AppShell* KorvaneApp::buildShell()
+{
+    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
+}
+
+void KorvaneApp::applyThemeFromSettings()
+{
+    const auto live = m_scope.read(appSettingsProvider);
+    // Read directly until the watched value arrives, so the first frame has the right theme.
+    const AppSettings settings = live->value().hasData() ? live->value().value() : SettingsRepository(m_db).readSettings();
+    const std::optional<AccentColor> accent = currentAccent(*m_scope.read(accentColorProvider));
+    const bool dark = settings.themeMode == AppThemeMode::Dark
+        || (settings.themeMode == AppThemeMode::System && m_options.systemPrefersDark);
+    // Brightness and accent key the whole view: either change builds the screens anew.
+    const QString key = (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QLatin1Char('#')
+        + QString::number(accent ? accent->argb() : 0);
+    if (key == m_themeKey)
+        return;
+    const bool rebuild = !m_themeKey.isEmpty() && m_window;
+    m_themeKey = key;
+    applyAppTheme(dark ? AppBrightness::Dark : AppBrightness::Light,
+                  accent ? std::optional<QColor>(QColor::fromRgba(accent->argb())) : std::nullopt);
+    if (!rebuild)
+        return;
+    m_window->replaceShell(buildShell());
+    m_shownLocation.clear();
+    onLocationChanged();
+}
+
+ShellActions KorvaneApp::buildActions()
+{
+    ShellActions actions;
+    actions.navigate = [this](const QString& route) { m_router->go(route); };
+    actions.showMessage = [this](const QString& message) { showMessage(message); };
+    actions.webAppBaseUrl = m_options.webAppBaseUrl;
+    actions.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    actions.renameProject = [this](const QString& id, const QString& name) {
+        ProjectChanges changes;
+        changes.name = name;
+        m_db.projectDao().updateProject(id, changes);
+    };
+    actions.setProjectFavorite = [this](const QString& id, bool favorite) {
+        ProjectChanges changes;
+        changes.isFavorite = favorite;
+        m_db.projectDao().updateProject(id, changes);
+    };
+    actions.duplicateProject = [this](const QString& id) { return m_db.projectDao().duplicateProject(id); };
+    actions.archiveProject = [this](const QString& id) {
+        ProjectChanges changes;
+        changes.isArchived = true;
+        m_db.projectDao().updateProject(id, changes);
+    };
+    actions.deleteProject = [this](const QString& id) { m_db.projectDao().deleteProject(id); };
+    actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
+    actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };
+    actions.deleteTask = [this](const QString& id) { tasks().deleteTask(id); };
+    actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
+        box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        QPushButton* yes = box.addButton(confirm, QMessageBox::AcceptRole);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+    actions.leaveApplication = [] { QApplication::quit(); };
+    return actions;
+}
+
+MobileShellSources KorvaneApp::buildMobileSources()
+{
+    MobileShellSources sources;
+    const auto selection = m_scope.read(selectedTaskIdsProvider);
+    sources.selectedTaskIds = [selection] { return selection->ids(); };
+    sources.clearSelection = [selection] { selection->clear(); };
+    sources.today = [] { return QDate::currentDate(); };
+    sources.canPop = [this] { return m_router->canPop(); };
+    sources.pop = [this] { m_router->pop(); };
+    return sources;
+}
+
+void KorvaneApp::startNavigationData()
+{
+    m_navData->startWatching();
+}
+
+void KorvaneApp::showMessage(const QString& message)
+{
+    m_window->statusBar()->showMessage(message, kMessageMs);
+}
+
+void KorvaneApp::onAuthChanged()
+{
+    const auto user = m_auth.currentUser();
+    const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
+    m_navData->setUserId(userId);
+    if (m_rootState)
+        m_rootState->setCurrentUser(userId);
+    m_router->refresh();
+}
+
+void KorvaneApp::onLocationChanged()
+{
+    const QString location = m_router->currentUrl().toString(QUrl::FullyEncoded);
+    if (location == m_shownLocation)
+        return;
+    m_shownLocation = location;
+    const RouteMatch& match = m_router->match();
+    QWidget* screen = createScreen(match);
+    if (routeDefinition(match.id).inShell) {
+        m_window->shell()->setCurrentPath(m_router->path());
+        m_window->shell()->setScreen(screen);
+        m_window->showShell();
+    } else {
+        m_window->showOutside(screen);
+    }
+}
+
+QWidget* KorvaneApp::createScreen(const RouteMatch& match)
+{
+    switch (match.id) {
+    case RouteId::AuthLogin:
+        return m_auth.createSignInScreen();
+    case RouteId::Browse: {
+        BrowseScreen::Sources sources;
+        sources.userEmail = [this]() -> std::optional<QString> {
+            const auto user = m_auth.currentUser();
+            return user ? user->email : std::nullopt;
+        };
+        return new BrowseScreen(*m_navData, buildActions(), sources);
+    }
+    case RouteId::Design:
+        return new DesignGalleryScreen;
+    default:
+        return new RoutePlaceholderPage(routeDefinition(match.id).title);
+    }
+}
+
+TaskController& KorvaneApp::tasks() const
+{
+    return *m_scope.read(taskControllerProvider);
+}
+
+void KorvaneApp::runTaskShortcut(ShellIntent intent)
+{
+    const auto selection = m_scope.read(selectedTaskIdsProvider);
+    const TaskKeyboardFocusState& focus = m_scope.read(taskKeyboardFocusProvider)->state();
+    if (intent == ShellIntent::OpenTask) {
+        const auto target = singleShortcutTargetId(selection->ids(), focus.activeTaskId, focus.visibleTaskIds);
+        if (!target)
+            return;
+        if (!selection->ids().isEmpty())
+            selection->clear();
+        m_router->push(QStringLiteral("/task/") + *target);
+        return;
+    }
+    const QStringList targets = shortcutTargetIds(selection->ids(), focus.activeTaskId, focus.visibleTaskIds);
+    if (targets.isEmpty())
+        return;
+    try {
+        if (intent == ShellIntent::RescheduleToday) {
+            tasks().rescheduleTasks(targets, localDateTime(QDate::currentDate(), QTime(0, 0)));
+            return;
+        }
+        const TaskPriority priority = intent == ShellIntent::Priority1 ? TaskPriority::P1
+            : intent == ShellIntent::Priority2                         ? TaskPriority::P2
+            : intent == ShellIntent::Priority3                         ? TaskPriority::P3
+                                                                       : TaskPriority::P4;
+        for (const QString& id : targets)
+            tasks().setPriority(id, priority);
+    } catch (const UserFacingError& error) {
+        showMessage(error.message());
+    } catch (const std::exception& error) {
+        qWarning() << "task shortcut failed:" << error.what();
+        showMessage(QStringLiteral("Не удалось сохранить изменения"));
+    }
+}
+
+void KorvaneApp::openExternalLink(const QString& link)
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (!link.isEmpty())
+        m_router->go(link);
+}
+
+void KorvaneApp::navigateBack()
+{
+    if (m_router->canPop()) {
+        m_router->pop();
+        return;
+    }
+    if (const auto previous = m_history->popPrevious())
+        m_router->go(*previous);
+}
+
+void KorvaneApp::navigateForward()
+{
+    if (const auto next = m_history->takeForward())
+        m_router->go(*next);
+}
+
+void KorvaneApp::triggerShortcut(ShellIntent intent)
+{
+    switch (intent) {
+    case ShellIntent::RenameProject:
+        if (const auto id = activeProjectId(m_router->path()))
+            m_renameRequest->request(*id);
+        break;
+    case ShellIntent::MoveFocusUp:
+    case ShellIntent::MoveFocusDown:
+        m_scope.read(taskKeyboardFocusProvider)->moveBy(intent == ShellIntent::MoveFocusUp ? -1 : 1);
+        break;
+    case ShellIntent::Priority1:
+    case ShellIntent::Priority2:
+    case ShellIntent::Priority3:
+    case ShellIntent::Priority4:
+    case ShellIntent::RescheduleToday:
+    case ShellIntent::OpenTask:
+        runTaskShortcut(intent);
+        break;
+    case ShellIntent::CommandPalette:
+    case ShellIntent::QuickAdd:
+        // The palette and the quick-add dialog arrive with the screens that own them.
+        qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
+        break;
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "features/shell/application/root_clock.h"
+#include "features/shell/domain/shell_shortcuts.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace korvane {
+
+class AppRootState;
+class AppRouter;
+class AppShell;
+class AppWindow;
+class AuthGateway;
+class KorvaneDatabase;
+class MobileNavHistory;
+class ProviderScope;
+struct RouteMatch;
+class ShellNavData;
+class SidebarRenameRequest;
+class SyncConnection;
+class TaskController;
+class WidgetActionGate;
+class WidgetActionTokens;
+class WidgetQuickAddRequest;
+class WidgetRescheduleRequest;
+struct ShellActions;
+struct MobileShellSources;
+
+struct KorvaneAppOptions
+{
+    // Lower-case host names of the web application, whose "/t/" and "/p/" links open here.
+    QStringList webHosts = {QStringLiteral("korvane.app"), QStringLiteral("app.korvane.app")};
+    QString webAppBaseUrl = QStringLiteral("https://app.korvane.app");
+    // Off in benchmarks and screenshots: no timers, no side jobs.
+    bool runSideJobs = true;
+    // Whether the desktop asks for a dark theme, for the "system" theme mode.
+    bool systemPrefersDark = true;
+    // Off where the caller applies its own theme (the screenshot tool).
+    bool followThemeSettings = true;
+};
+
+// The root of the main window: router, root state, shell and window, wired to the
+// database of the provider scope and to the account layer.
+class KorvaneApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options = {},
+               QObject* parent = nullptr);
+    ~KorvaneApp() override;
+
+    AppWindow& window() const { return *m_window; }
+    AppRouter& router() const { return *m_router; }
+    MobileNavHistory& history() const { return *m_history; }
+    SidebarRenameRequest& renameRequest() const { return *m_renameRequest; }
+    WidgetActionTokens& widgetActionTokens() const { return *m_widgetTokens; }
+
+    // A link from the command line or a later start: shows the window and opens it.
+    void openExternalLink(const QString& link);
+    void triggerShortcut(ShellIntent intent);
+    void showMessage(const QString& message);
+    // Loads the sidebar's counts and projects now instead of after the first frame
+    // (for a window whose content is shown elsewhere).
+    void startNavigationData();
+
+private:
+    ShellActions buildActions();
+    MobileShellSources buildMobileSources();
+    void onLocationChanged();
+    QWidget* createScreen(const RouteMatch& match);
+    void onAuthChanged();
+    void startRootState();
+    void navigateBack();
+    void navigateForward();
+    void runTaskShortcut(ShellIntent intent);
+    void applyThemeFromSettings();
+    AppShell* buildShell();
+    TaskController& tasks() const;
+
+    ProviderScope& m_scope;
+    KorvaneDatabase& m_db;
+    AuthGateway& m_auth;
+    SyncConnection* m_sync;
+    KorvaneAppOptions m_options;
+    SystemRootClock m_clock;
+    MobileNavHistory* m_history;
+    SidebarRenameRequest* m_renameRequest;
+    WidgetQuickAddRequest* m_quickAddRequest;
+    WidgetRescheduleRequest* m_rescheduleRequest;
+    std::unique_ptr<WidgetActionTokens> m_widgetTokens;
+    std::unique_ptr<WidgetActionGate> m_widgetGate;
+    AppRouter* m_router = nullptr;
+    ShellNavData* m_navData = nullptr;
+    std::unique_ptr<AppWindow> m_window;
+    std::unique_ptr<AppRootState> m_rootState;
+    QString m_shownLocation;
+    QString m_themeKey;
+    bool m_rootListsStarted = false;
+    std::vector<std::shared_ptr<QObject>> m_watches;
+};
+
+} // namespace korvane

@@ -1,0 +1,356 @@
+#include "features/browse/presentation/browse_screen.h"
+
+#include "features/shell/application/shell_nav_data.h"
+#include "features/shell/domain/project_color.h"
+#include "features/shell/presentation/shell_icon.h"
+#include "features/shell/presentation/thin_scroll_area_style.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMaxContentWidth = 760;
+
+// The rows of the page: tappable over their whole area, filled while hovered.
+class TapRow : public QWidget
+{
+public:
+    TapRow(const QString& name, int height, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(name);
+        setFixedHeight(height);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    // Starts the row's painting with the hover fill.
+    void paintBackground(QPainter& painter)
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::surfaceHover());
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// A destination: icon, title, count.
+class BrowseTile : public TapRow
+{
+public:
+    BrowseTile(ShellIconKind icon, QString title, std::optional<QString> count, std::optional<QColor> iconColor,
+               std::function<void()> onTap, QWidget* parent)
+        : TapRow(QStringLiteral("browseTile:") + title, 48, std::move(onTap), parent)
+        , m_icon(icon)
+        , m_title(std::move(title))
+        , m_count(std::move(count))
+        , m_iconColor(iconColor)
+    {
+        setAccessibleName(m_title);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintBackground(painter);
+        paintShellIcon(painter, m_icon, QRectF(14, (height() - 22) / 2.0, 22, 22),
+                       m_iconColor.value_or(AppColors::accent()));
+        QFont font = QWidget::font();
+        font.setPixelSize(16);
+        int right = width() - 14;
+        if (m_count) {
+            painter.setFont(font);
+            painter.setPen(AppColors::textMuted());
+            const int w = painter.fontMetrics().horizontalAdvance(*m_count);
+            painter.drawText(QRect(right - w, 0, w, height()), Qt::AlignVCenter, *m_count);
+            right -= w + 12;
+        }
+        painter.setFont(font);
+        painter.setPen(AppColors::textPrimary());
+        const QString title = painter.fontMetrics().elidedText(m_title, Qt::ElideRight, right - 52);
+        painter.drawText(QRect(52, 0, right - 52, height()), Qt::AlignVCenter, title);
+    }
+
+private:
+    ShellIconKind m_icon;
+    QString m_title;
+    std::optional<QString> m_count;
+    std::optional<QColor> m_iconColor;
+};
+
+// A group header: title, optional add button, and the expand arrow.
+class SectionHeader : public TapRow
+{
+public:
+    SectionHeader(QString title, bool expanded, std::function<void()> onToggle, QWidget* parent)
+        : TapRow(QStringLiteral("browseSection:") + title, 44, std::move(onToggle), parent)
+        , m_title(std::move(title))
+        , m_expanded(expanded)
+    {
+    }
+
+    // Drawn left of the arrow.
+    void setTrailing(QWidget* trailing)
+    {
+        m_trailing = trailing;
+        placeTrailing();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeTrailing();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintBackground(painter);
+        QFont font = AppTextStyles::sectionTitle().font;
+        font.setPixelSize(15);
+        painter.setFont(font);
+        painter.setPen(AppColors::textSecondary());
+        painter.drawText(QRect(14, 0, width() - 100, height()), Qt::AlignVCenter, m_title);
+        paintShellIcon(painter, m_expanded ? ShellIconKind::ArrowUp : ShellIconKind::ArrowDown,
+                       QRectF(width() - 34, (height() - 20) / 2.0, 20, 20), AppColors::textMuted());
+    }
+
+private:
+    void placeTrailing()
+    {
+        if (m_trailing)
+            m_trailing->move(width() - 44 - m_trailing->width(), (height() - m_trailing->height()) / 2);
+    }
+
+    QString m_title;
+    bool m_expanded;
+    QWidget* m_trailing = nullptr;
+};
+
+// The round avatar with the initial, then the name.
+class BrowseHeader : public QWidget
+{
+public:
+    BrowseHeader(QString initial, QString name, QWidget* parent)
+        : QWidget(parent)
+        , m_initial(std::move(initial))
+        , m_name(std::move(name))
+    {
+        setObjectName(QStringLiteral("browseHeader"));
+        setFixedHeight(72);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF avatar(14, 14, 44, 44);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppColors::accentMuted());
+        painter.drawEllipse(avatar);
+        QFont font = AppTextStyles::taskTitle().font;
+        font.setWeight(QFont::Bold);
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.setPen(AppColors::accent());
+        painter.drawText(avatar, Qt::AlignCenter, m_initial);
+        painter.setPen(AppColors::textPrimary());
+        const QString name = painter.fontMetrics().elidedText(m_name, Qt::ElideRight, width() - 86);
+        painter.drawText(QRectF(72, 0, width() - 86, height()), Qt::AlignVCenter, name);
+    }
+
+private:
+    QString m_initial;
+    QString m_name;
+};
+
+} // namespace
+
+BrowseScreen::BrowseScreen(ShellNavData& data, ShellActions actions, Sources sources, QWidget* parent)
+    : QWidget(parent)
+    , m_data(data)
+    , m_actions(std::move(actions))
+    , m_sources(std::move(sources))
+{
+    setObjectName(QStringLiteral("browseScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(thinScrollAreaStyle());
+    // List content stays at most 760 wide, centred, as on the list screens.
+    auto* holder = new QWidget(scroll);
+    auto* centring = new QHBoxLayout(holder);
+    centring->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(holder);
+    m_content->setMaximumWidth(kMaxContentWidth);
+    m_list = new QVBoxLayout(m_content);
+    m_list->setContentsMargins(12, 12, 12, 24);
+    m_list->setSpacing(0);
+    centring->addWidget(m_content);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll);
+    connect(&m_data, &ShellNavData::changed, this, &BrowseScreen::rebuild);
+    rebuild();
+}
+
+QString BrowseScreen::initialOf(const std::optional<QString>& email)
+{
+    const QString trimmed = email.value_or(QString()).trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    return trimmed.left(end > 0 ? end : 1).toUpper();
+}
+
+QString BrowseScreen::nameOf(const std::optional<QString>& email)
+{
+    const QString trimmed = email.value_or(QString()).trimmed();
+    const QString local = trimmed.section(QLatin1Char('@'), 0, 0).trimmed();
+    return local.isEmpty() ? QStringLiteral("Гость") : local;
+}
+
+void BrowseScreen::toggleFavourites()
+{
+    m_favouritesExpanded = !m_favouritesExpanded;
+    rebuild();
+}
+
+void BrowseScreen::toggleProjects()
+{
+    m_projectsExpanded = !m_projectsExpanded;
+    rebuild();
+}
+
+void BrowseScreen::rebuild()
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            // A tile may be running its own click handler: detach it now, delete it later.
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        delete item;
+    }
+    const auto go = [this](const QString& route) {
+        return [this, route] {
+            if (m_actions.navigate)
+                m_actions.navigate(route);
+        };
+    };
+    const auto tile = [this](ShellIconKind icon, const QString& title, std::optional<QString> count,
+                             std::function<void()> onTap, std::optional<QColor> color = std::nullopt) {
+        m_list->addWidget(new BrowseTile(icon, title, std::move(count), color, std::move(onTap), m_content));
+    };
+    const auto countText = [](std::optional<int> count) -> std::optional<QString> {
+        return count ? std::optional<QString>(QString::number(*count)) : std::nullopt;
+    };
+    const auto unreadText = [](int count) -> std::optional<QString> {
+        return count >= 1 ? std::optional<QString>(QString::number(count)) : std::nullopt;
+    };
+
+    const std::optional<QString> email = m_sources.userEmail ? m_sources.userEmail() : std::nullopt;
+    m_list->addWidget(new BrowseHeader(initialOf(email), nameOf(email), m_content));
+    tile(ShellIconKind::Inbox, QStringLiteral("Входящие"), countText(m_data.inboxCount()), go(QStringLiteral("/inbox")));
+    tile(ShellIconKind::Person, QStringLiteral("Мои задачи"), countText(m_data.assignedCount()),
+         go(QStringLiteral("/assigned")));
+    tile(ShellIconKind::At, QStringLiteral("Упоминания"),
+         unreadText(m_sources.unreadMentions ? m_sources.unreadMentions() : 0), go(QStringLiteral("/mentions")));
+    tile(ShellIconKind::Bell, QStringLiteral("Уведомления"),
+         unreadText(m_sources.unreadNotifications ? m_sources.unreadNotifications() : 0),
+         go(QStringLiteral("/notifications")));
+    tile(ShellIconKind::Grid, QStringLiteral("Фильтры и метки"), std::nullopt, go(QStringLiteral("/filters")));
+    tile(ShellIconKind::Dashboard, QStringLiteral("Шаблоны"), std::nullopt, [this] {
+        if (m_actions.openTemplateGallery)
+            m_actions.openTemplateGallery();
+    });
+    tile(ShellIconKind::CheckCircle, QStringLiteral("Привычки"), std::nullopt, go(QStringLiteral("/habits")));
+    tile(ShellIconKind::BarChart, QStringLiteral("Отчёты"), std::nullopt, go(QStringLiteral("/reports")));
+    tile(ShellIconKind::Archive, QStringLiteral("Архив"), std::nullopt, go(QStringLiteral("/archive")));
+
+    const QList<ProjectEntry> projects = m_data.projects();
+    const auto projectTile = [&](const ProjectEntry& project) {
+        tile(ShellIconKind::Tag, project.name, std::nullopt, go(QStringLiteral("/projects/") + project.id),
+             QColor::fromRgba(projectColorArgb(project.color)));
+    };
+    const bool anyFavourite = std::any_of(projects.cbegin(), projects.cend(), [](const ProjectEntry& p) {
+        return p.isFavorite;
+    });
+    if (anyFavourite) {
+        m_list->addWidget(new SectionHeader(QStringLiteral("Избранное"), m_favouritesExpanded,
+                                            [this] { toggleFavourites(); }, m_content));
+        if (m_favouritesExpanded) {
+            for (const ProjectEntry& project : projects) {
+                if (project.isFavorite)
+                    projectTile(project);
+            }
+        }
+    }
+
+    auto* projectsHeader = new SectionHeader(QStringLiteral("Мои проекты"), m_projectsExpanded,
+                                             [this] { toggleProjects(); }, m_content);
+    auto* add = new QPushButton(projectsHeader);
+    add->setObjectName(QStringLiteral("browseNewProject"));
+    add->setToolTip(QStringLiteral("Новый проект"));
+    add->setFlat(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setText(QStringLiteral("+"));
+    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 20px; border: none; }")
+                           .arg(AppColors::textMuted().name()));
+    add->setFixedSize(32, 32);
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (m_actions.createProject)
+            m_actions.createProject();
+    });
+    projectsHeader->setTrailing(add);
+    m_list->addWidget(projectsHeader);
+    if (m_projectsExpanded) {
+        if (projects.isEmpty()) {
+            auto* empty = new QLabel(QStringLiteral("Проектов пока нет"), m_content);
+            empty->setObjectName(QStringLiteral("browseNoProjects"));
+            empty->setFont(AppTextStyles::caption().font);
+            empty->setStyleSheet(QStringLiteral("color: %1; padding: 8px 14px;").arg(AppColors::textMuted().name()));
+            m_list->addWidget(empty);
+        } else {
+            for (const ProjectEntry& project : projects)
+                projectTile(project);
+        }
+    }
+    m_list->addSpacing(12);
+    tile(ShellIconKind::Person, QStringLiteral("Профиль"), std::nullopt, go(QStringLiteral("/profile")),
+         AppColors::textSecondary());
+    tile(ShellIconKind::Gear, QStringLiteral("Настройки"), std::nullopt, go(QStringLiteral("/settings")),
+         AppColors::textSecondary());
+    m_list->addStretch(1);
+}
+
+} // namespace korvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/display/domain/display_options.h"
+#include "features/display/domain/task_label_names.h"
+
+#include <QDate>
+#include <QList>
+
+namespace korvane {
+
+// The tasks that pass the options' due-date, priority and label filters, in their
+// order. `today` is the local date the due-date filter refers to.
+QList<TaskEntry> applyDisplayFilters(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                     const TaskLabelNames& labelNames, const QDate& today = QDate::currentDate());
+
+} // namespace korvane

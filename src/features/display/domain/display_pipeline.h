@@ -1,0 +1,38 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/display/domain/display_options.h"
+#include "features/display/domain/grouped_tasks.h"
+#include "features/display/domain/task_label_names.h"
+
+#include <QDate>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// The title of a task's project group; the screens name a missing project "Входящие".
+using ProjectNaming = std::function<QString(const std::optional<QString>& projectId)>;
+
+// A sorted copy by the options' sort order. Equal tasks keep their input order, and
+// the same input always gives the same output, whatever the order.
+QList<TaskEntry> applyDisplaySort(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                  const QDate& today = QDate::currentDate());
+
+// The smart order's first key: 0 overdue, 1 today, 2 later, 3 undated, by the earlier
+// of the due date and the deadline.
+int smartBucket(const TaskEntry& task, const QDate& today);
+
+// The groups of a list by the options' grouping; tasks keep their order in each group.
+QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                      const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
+                                      const QDate& today = QDate::currentDate());
+
+// As applyDisplayGroup, but a board always has columns: no grouping means by due date.
+QList<GroupedTasks> applyBoardColumns(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                      const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
+                                      const QDate& today = QDate::currentDate());
+
+} // namespace korvane

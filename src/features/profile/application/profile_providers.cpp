@@ -1,0 +1,14 @@
+#include "features/profile/application/profile_providers.h"
+
+#include "features/auth/application/current_user.h"
+#include "features/profile/application/profile_controller.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+const Provider<std::shared_ptr<ProfileController>> profileControllerProvider{
+    "profileControllerProvider", [](ProviderScope& scope) {
+        return std::make_shared<ProfileController>(*scope.read(profileDaoProvider), [] { return currentUserId(); });
+    }};
+
+} // namespace korvane

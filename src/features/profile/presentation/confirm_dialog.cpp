@@ -1,0 +1,47 @@
+#include "features/profile/presentation/confirm_dialog.h"
+
+#include "features/profile/presentation/whole_label_width.h"
+
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/modal_route.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+ModalRoute* showConfirmDialog(QWidget* context, const QString& title, const QString& text,
+                              const QString& confirmLabel, AppButtonVariant confirmVariant)
+{
+    return showModalDialog(context, [=](ModalRoute& route) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("confirmDialog"));
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(24, 12, 24, 24);
+        column->setSpacing(0);
+        column->addWidget(new AppLabel(title, AppTextStyles::taskTitle(), content));
+        column->addSpacing(12);
+        auto* body = new AppLabel(text, AppTextStyles::body(), content);
+        body->setWordWrap(true);
+        column->addWidget(body);
+        column->addSpacing(20);
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        buttons->addStretch(1);
+        auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, content);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        auto* confirm = new AppButton(confirmLabel, confirmVariant, content);
+        confirm->setObjectName(QStringLiteral("confirmButton"));
+        for (AppButton* button : {cancel, confirm}) {
+            keepLabelWhole(button);
+            buttons->addWidget(button);
+        }
+        column->addLayout(buttons);
+        QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(false); });
+        QObject::connect(confirm, &AppButton::clicked, content, [&route] { route.close(true); });
+        return content;
+    });
+}
+
+} // namespace korvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/search/domain/search_query.h"
+#include "shared/providers/live_value.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+
+class VisibleTaskIndex;
+
+// Finds visible tasks by free text and by the conditions of the filter language,
+// narrowed by a completion segment.
+class SearchRepository
+{
+public:
+    using IndexSource = std::function<std::shared_ptr<VisibleTaskIndex>()>;
+
+    explicit SearchRepository(IndexSource index)
+        : m_index(std::move(index))
+    {
+    }
+
+    // The matching tasks in the open-task order, kept current after every change.
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> watchSearch(const SearchQuery& query) const;
+
+private:
+    IndexSource m_index;
+};
+
+} // namespace korvane

@@ -1,0 +1,271 @@
+#include "features/shell/application/app_root_state.h"
+
+#include "database/tables/tasks_table.h"
+#include "features/shell/application/sync_connection.h"
+#include "features/shell/application/task_schedule_signature.h"
+#include "shared/util/best_effort.h"
+
+#include <QDebug>
+
+namespace korvane {
+
+AppRootState::AppRootState(RootClock& clock, SyncConnection* sync, AppRootJobs jobs)
+    : m_clock(clock)
+    , m_sync(sync)
+    , m_jobs(std::move(jobs))
+    , m_lastSeenDay(clock.today())
+{
+}
+
+AppRootState::~AppRootState()
+{
+    *m_alive = false;
+}
+
+void AppRootState::run(const std::function<void()>& job)
+{
+    if (job)
+        tryBestEffortSync(job);
+}
+
+void AppRootState::setCurrentUser(const std::optional<QString>& userId)
+{
+    m_userId = userId;
+    syncFor(userId);
+}
+
+void AppRootState::syncFor(const std::optional<QString>& userId)
+{
+    if (!m_sync)
+        return;
+    if (!userId) {
+        m_onboardingSeedRequested = false;
+        if (m_syncConnected) {
+            m_syncConnected = false;
+            run([this] { m_sync->disconnect(); });
+        }
+        return;
+    }
+    maybeSeedOnboarding(*userId);
+    if (m_syncConnected)
+        return;
+    const bool paused = m_settings ? m_settings->syncPaused : false;
+    if (paused)
+        return;
+    m_syncConnected = true;
+    std::weak_ptr<bool> alive = m_alive;
+    run([this, alive] {
+        m_sync->connect([this, alive](const QString& error) {
+            qDebug().noquote() << "PowerSync connect failed: " + error;
+            if (const auto stillAlive = alive.lock(); stillAlive && *stillAlive)
+                m_syncConnected = false;
+        });
+    });
+}
+
+void AppRootState::maybeSeedOnboarding(const QString& userId)
+{
+    if (m_onboardingSeedRequested)
+        return;
+    m_onboardingSeedRequested = true;
+    if (m_jobs.seedOnboarding)
+        run([this, userId] { m_jobs.seedOnboarding(userId); });
+}
+
+void AppRootState::applySyncPause(bool paused)
+{
+    if (!m_sync)
+        return;
+    if (!paused) {
+        syncFor(m_userId);
+    } else if (m_syncConnected) {
+        m_syncConnected = false;
+        run([this] { m_sync->disconnect(); });
+    }
+}
+
+void AppRootState::afterFirstFrame()
+{
+    run(m_jobs.startSessionGuard);
+    drainThenPublish();
+    startWidgetRefreshTimer();
+    run(m_jobs.ensureNotificationPermissions);
+    m_initialNotificationSyncTimer = m_clock.createTimer();
+    m_initialNotificationSyncTimer->start(kInitialNotificationSyncMs, false, [this] { syncNotifications(); });
+    m_dayRolloverTimer = m_clock.createTimer();
+    m_dayRolloverTimer->start(kDayRolloverCheckMs, true, [this] {
+        const QDate today = m_clock.today();
+        if (today != m_lastSeenDay) {
+            m_lastSeenDay = today;
+            syncNotifications();
+        }
+    });
+    run(m_jobs.cleanupCompletedUpdate);
+    run(m_jobs.runAutoArchive);
+}
+
+void AppRootState::syncNotifications()
+{
+    run(m_jobs.rescheduleAllNotifications);
+    run(m_jobs.migrateHabitsThenSyncReminders);
+    run(m_jobs.migrateLegacyFilters);
+}
+
+void AppRootState::startWidgetRefreshTimer()
+{
+    if (m_snapshotRefreshTimer)
+        m_snapshotRefreshTimer->stop();
+    m_snapshotRefreshTimer = m_clock.createTimer();
+    m_snapshotRefreshTimer->start(kSnapshotRefreshMs, true, [this] {
+        run(m_jobs.refreshCalendarDay);
+        run(m_jobs.queueWidgetSnapshotPublish);
+    });
+}
+
+void AppRootState::drainThenPublish()
+{
+    run(m_jobs.drainWidgetActions);
+    run(m_jobs.publishWidgetSnapshotNow);
+}
+
+void AppRootState::setLifecycleState(AppLifecycleState state)
+{
+    switch (state) {
+    case AppLifecycleState::Paused:
+    case AppLifecycleState::Hidden:
+        m_wasBackgrounded = true;
+        m_snapshotRefreshTimer.reset();
+        run(m_jobs.refreshCalendarDay);
+        run(m_jobs.publishWidgetSnapshotNow);
+        break;
+    case AppLifecycleState::Resumed: {
+        const bool wasBackgrounded = m_wasBackgrounded;
+        m_wasBackgrounded = false;
+        run(m_jobs.restoreSessionIfNeeded);
+        run(m_jobs.refreshCalendarDay);
+        startWidgetRefreshTimer();
+        if (wasBackgrounded) {
+            drainThenPublish();
+            run(m_jobs.runAutoArchive);
+        }
+        break;
+    }
+    case AppLifecycleState::Inactive:
+    case AppLifecycleState::Detached:
+        break;
+    }
+}
+
+void AppRootState::onTodayTasks(const QList<TaskEntry>& tasks)
+{
+    m_todayTasks = tasks;
+    run(m_jobs.queueWidgetSnapshotPublish);
+    pushDigestSnapshot();
+}
+
+void AppRootState::onOverdueTasks(const QList<TaskEntry>& tasks)
+{
+    m_overdueTasks = tasks;
+    run(m_jobs.queueWidgetSnapshotPublish);
+    pushDigestSnapshot();
+}
+
+void AppRootState::pushDigestSnapshot()
+{
+    if (!m_todayTasks || !m_overdueTasks || !m_jobs.setDigestSnapshot)
+        return;
+    QStringList titles;
+    for (const QList<TaskEntry>* list : {&*m_overdueTasks, &*m_todayTasks}) {
+        for (const TaskEntry& task : *list) {
+            if (titles.size() == kDigestTitleCount)
+                break;
+            if (!task.title.trimmed().isEmpty())
+                titles.append(task.title);
+        }
+    }
+    const int overdue = static_cast<int>(m_overdueTasks->size());
+    const int today = static_cast<int>(m_todayTasks->size());
+    run([this, overdue, titles, today] { m_jobs.setDigestSnapshot(overdue, titles, today); });
+}
+
+void AppRootState::onSettings(const AppSettings& settings)
+{
+    m_settings = settings;
+    if (m_jobs.scheduleDailyDigest) {
+        const int minutes = settings.dailyDigestMinutes;
+        const int minute = ((minutes % 60) + 60) % 60;
+        const int hour = (minutes - minute) / 60;
+        run([this, &settings, hour, minute] { m_jobs.scheduleDailyDigest(settings.dailyDigestEnabled, hour, minute); });
+    }
+    if (settings.syncPaused != m_lastSyncPaused) {
+        m_lastSyncPaused = settings.syncPaused;
+        applySyncPause(settings.syncPaused);
+    }
+}
+
+void AppRootState::onProjectsChanged()
+{
+    run(m_jobs.queueWidgetSnapshotPublish);
+}
+
+void AppRootState::onAllTasks(const QList<TaskEntry>& tasks)
+{
+    run(m_jobs.queueWidgetSnapshotPublish);
+    cancelNotificationsForClosedTasks(tasks);
+    resyncNotificationsIfChanged(tasks);
+}
+
+void AppRootState::onSyncStatus()
+{
+    run(m_jobs.refreshCalendarDay);
+}
+
+void AppRootState::cancelNotificationsForClosedTasks(const QList<TaskEntry>& tasks)
+{
+    QSet<QString> ids;
+    for (const TaskEntry& task : tasks)
+        ids.insert(task.id);
+    const std::optional<QSet<QString>> previous = std::exchange(m_knownTaskIds, ids);
+    if (!previous || !m_jobs.cancelTaskReminder)
+        return;
+    for (const QString& id : *previous) {
+        if (!ids.contains(id))
+            run([this, id] { m_jobs.cancelTaskReminder(id); });
+    }
+}
+
+void AppRootState::resyncNotificationsIfChanged(const QList<TaskEntry>& tasks)
+{
+    QHash<QString, QString> signatures;
+    signatures.reserve(tasks.size());
+    for (const TaskEntry& task : tasks)
+        signatures.insert(task.id, taskScheduleSignature(task));
+    const auto previous = std::exchange(m_taskScheduleSignatures, signatures);
+    if (!previous)
+        return;
+    bool anyChanged = false;
+    for (auto it = signatures.cbegin(); it != signatures.cend(); ++it) {
+        const auto before = previous->constFind(it.key());
+        if (before == previous->cend() || *before != it.value()) {
+            m_pendingResyncTaskIds.insert(it.key());
+            anyChanged = true;
+        }
+    }
+    if (!anyChanged)
+        return;
+    if (!m_resyncDebounce)
+        m_resyncDebounce = m_clock.createTimer();
+    m_resyncDebounce->start(kReminderDebounceMs, false, [this] { onResyncDebounce(); });
+}
+
+void AppRootState::onResyncDebounce()
+{
+    if (m_pendingResyncTaskIds.isEmpty() || !m_jobs.rescheduleTaskNotificationsFor)
+        return;
+    QStringList ids(m_pendingResyncTaskIds.cbegin(), m_pendingResyncTaskIds.cend());
+    ids.sort();
+    m_pendingResyncTaskIds.clear();
+    run([this, ids] { m_jobs.rescheduleTaskNotificationsFor(ids); });
+}
+
+} // namespace korvane

@@ -1,0 +1,23 @@
+#include "features/shell/application/task_schedule_signature.h"
+
+#include "database/tables/tasks_table.h"
+
+namespace korvane {
+
+namespace {
+
+QString millis(const std::optional<QDateTime>& value)
+{
+    return QString::number(value ? value->toMSecsSinceEpoch() : 0);
+}
+
+} // namespace
+
+QString taskScheduleSignature(const TaskEntry& task)
+{
+    return QStringList{millis(task.reminderAt), millis(task.dueDate), millis(task.deadline),
+                       task.assigneeUserId.value_or(QString())}
+        .join(QLatin1Char(','));
+}
+
+} // namespace korvane

@@ -1,0 +1,465 @@
+#include "features/shell/presentation/desktop_sidebar.h"
+
+#include "features/shell/application/shell_nav_data.h"
+#include "features/shell/application/sidebar_rename_request.h"
+#include "features/shell/domain/project_color.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "features/shell/presentation/sidebar_nav_row.h"
+#include "features/shell/presentation/thin_scroll_area_style.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kWideSidebar = 300;
+constexpr int kNarrowSidebar = 252;
+constexpr int kWideFromWindowWidth = 1000;
+
+// The product badge and name at the top.
+class SidebarHeader : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {200, 44}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF badge(4, 8, 28, 28);
+        QColor border = AppColors::accent();
+        border.setAlphaF(0.36);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(AppColors::accentMuted());
+        painter.drawRoundedRect(badge, 8, 8);
+        paintShellIcon(painter, ShellIconKind::Check, badge.adjusted(5, 5, -5, -5), AppColors::accent());
+        painter.setPen(AppColors::textPrimary());
+        QFont name = AppTextStyles::taskTitle().font;
+        name.setWeight(QFont::Bold);
+        painter.setFont(name);
+        painter.drawText(QRectF(42, 0, width() - 42, height()), Qt::AlignVCenter, QStringLiteral("Korvane"));
+    }
+};
+
+// A button drawn as a search field; it opens the command palette.
+class SidebarSearchButton : public QWidget
+{
+public:
+    explicit SidebarSearchButton(std::function<void()> open, QWidget* parent)
+        : QWidget(parent)
+        , m_open(std::move(open))
+    {
+        setObjectName(QStringLiteral("sidebarSearch"));
+        setFixedHeight(38);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setToolTip(QStringLiteral("Поиск и команды (Ctrl+K)"));
+        setAccessibleName(QStringLiteral("Открыть палитру команд"));
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 2.5, -0.5, -2.5);
+        painter.setPen(QPen(underMouse() || hasFocus() ? AppColors::accent() : AppColors::border(), 1));
+        painter.setBrush(AppColors::bgElevated());
+        painter.drawRoundedRect(box, 8, 8);
+        paintShellIcon(painter, ShellIconKind::Search, QRectF(10, (height() - 16) / 2.0, 16, 16),
+                       AppColors::textMuted());
+        painter.setFont(AppTextStyles::sidebarItem().font);
+        painter.setPen(AppColors::textMuted());
+        painter.drawText(QRectF(34, 0, width() - 100, height()), Qt::AlignVCenter, QStringLiteral("Поиск"));
+        const QString chip = QStringLiteral("Ctrl K");
+        painter.setFont(AppTextStyles::caption().font);
+        const int chipWidth = painter.fontMetrics().horizontalAdvance(chip) + 12;
+        const QRectF chipBox(width() - chipWidth - 8, (height() - 20) / 2.0, chipWidth, 20);
+        painter.setPen(QPen(AppColors::border(), 1));
+        painter.setBrush(AppColors::sidebar());
+        painter.drawRoundedRect(chipBox, 5, 5);
+        painter.setPen(AppColors::textMuted());
+        painter.drawText(chipBox, Qt::AlignCenter, chip);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (m_open)
+            m_open();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Space) && m_open)
+            m_open();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+SidebarItem projectItem(const ProjectEntry& project)
+{
+    return SidebarItem{QStringLiteral("/projects/") + project.id, project.name, ShellIconKind::Dot, std::nullopt,
+                       QColor::fromRgba(projectColorArgb(project.color))};
+}
+
+} // namespace
+
+DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameRequest, ShellActions actions,
+                               QWidget* syncPill, QWidget* parent)
+    : QWidget(parent)
+    , m_data(data)
+    , m_renameRequest(renameRequest)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("desktopSidebar"));
+    setFixedWidth(kNarrowSidebar);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 10);
+    column->setSpacing(8);
+
+    column->addWidget(new SidebarHeader(this));
+
+    auto* addTask = new QPushButton(QStringLiteral("Добавить задачу"), this);
+    addTask->setObjectName(QStringLiteral("sidebarAddTask"));
+    addTask->setIcon(shellIcon(ShellIconKind::Add, Qt::white));
+    addTask->setCursor(Qt::PointingHandCursor);
+    addTask->setMinimumHeight(38);
+    addTask->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                                          " font-weight: 600; padding: 0 12px; }"
+                                          "QPushButton:hover { background: %2; }")
+                               .arg(AppColors::accent().name(), AppColors::accent().lighter(110).name()));
+    connect(addTask, &QPushButton::clicked, this, [this] {
+        if (m_actions.openQuickAdd)
+            m_actions.openQuickAdd();
+    });
+    column->addWidget(addTask);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(thinScrollAreaStyle());
+    auto* content = new QWidget(scroll);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 4, 8, 4);
+    list->setSpacing(0);
+    list->addWidget(new SidebarSearchButton(
+        [this] {
+            if (m_actions.openCommandPalette)
+                m_actions.openCommandPalette();
+        },
+        content));
+    list->addSpacing(8);
+
+    const SidebarItem fixed[] = {
+        {QStringLiteral("/inbox"), QStringLiteral("Входящие"), ShellIconKind::Inbox, std::nullopt, std::nullopt},
+        {QStringLiteral("/today"), QStringLiteral("Сегодня"), ShellIconKind::CalendarDay, std::nullopt, std::nullopt},
+        {QStringLiteral("/upcoming"), QStringLiteral("Предстоящее"), ShellIconKind::EventNote, std::nullopt,
+         std::nullopt},
+        {QStringLiteral("/assigned"), QStringLiteral("Мои задачи"), ShellIconKind::Person, std::nullopt, std::nullopt},
+        {QStringLiteral("/filters"), QStringLiteral("Фильтры и метки"), ShellIconKind::Grid, std::nullopt,
+         std::nullopt},
+        {QStringLiteral("/habits"), QStringLiteral("Привычки"), ShellIconKind::CheckCircle, std::nullopt, std::nullopt},
+        {QStringLiteral("/reports"), QStringLiteral("Отчёты"), ShellIconKind::BarChart, std::nullopt, std::nullopt},
+        {QStringLiteral("/archive"), QStringLiteral("Архив"), ShellIconKind::Archive, std::nullopt, std::nullopt},
+        {QStringLiteral("/templates"), QStringLiteral("Шаблоны"), ShellIconKind::Dashboard, std::nullopt,
+         std::nullopt},
+    };
+    for (const SidebarItem& item : fixed) {
+        SidebarNavRow* row = addRow(list, item);
+        if (item.route == QStringLiteral("/templates")) {
+            // Opens the gallery; never a location of its own.
+            disconnect(row, &SidebarNavRow::tapped, nullptr, nullptr);
+            connect(row, &SidebarNavRow::tapped, this, [this] {
+                if (m_actions.openTemplateGallery)
+                    m_actions.openTemplateGallery();
+            });
+        }
+        m_fixedRows.append(row);
+    }
+
+    m_sections = new QWidget(content);
+    m_sectionsLayout = new QVBoxLayout(m_sections);
+    m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_sectionsLayout->setSpacing(0);
+    list->addWidget(m_sections);
+    list->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    if (syncPill)
+        column->addWidget(syncPill);
+    m_settingsRow = addRow(column, {QStringLiteral("/settings"), QStringLiteral("Настройки"), ShellIconKind::Gear,
+                                    std::nullopt, std::nullopt});
+
+    connect(&m_data, &ShellNavData::changed, this, [this] {
+        refreshCounts();
+        rebuildSections();
+    });
+    connect(&m_renameRequest, &SidebarRenameRequest::changed, this, &DesktopSidebar::answerRenameRequest);
+    refreshCounts();
+    rebuildSections();
+}
+
+SidebarNavRow* DesktopSidebar::addRow(QVBoxLayout* layout, const SidebarItem& item)
+{
+    auto* row = new SidebarNavRow(item, this);
+    connect(row, &SidebarNavRow::tapped, this, [this, row] {
+        if (m_actions.navigate)
+            m_actions.navigate(row->item().route);
+    });
+    row->setSelected(isSidebarRouteActive(m_path, item.route) && item.route != QStringLiteral("/templates"));
+    layout->addWidget(row);
+    return row;
+}
+
+QLabel* DesktopSidebar::sectionTitle(const QString& text)
+{
+    auto* label = new QLabel(text, m_sections);
+    label->setFont(AppTextStyles::sectionTitle().font);
+    label->setStyleSheet(QStringLiteral("color: %1; padding: 16px 12px 6px 12px;").arg(AppColors::textMuted().name()));
+    return label;
+}
+
+void DesktopSidebar::rebuildSections()
+{
+    // Rebuilt from the live data; a row in the middle of a rename keeps its place.
+    for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
+        if (row && row->isRenaming())
+            return;
+    }
+    while (QLayoutItem* item = m_sectionsLayout->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            // A tile may be running its own click handler: detach it now, delete it later.
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        delete item;
+    }
+    m_sectionRows.clear();
+
+    const QList<ProjectEntry> projects = m_data.projects();
+    QList<SidebarItem> favourites;
+    for (const ProjectEntry& project : projects) {
+        if (project.isFavorite)
+            favourites.append(projectItem(project));
+    }
+    const QSet<QString> favouriteLabels = m_data.favoriteLabelIds();
+    for (const LabelEntry& label : m_data.labels()) {
+        if (favouriteLabels.contains(label.id))
+            favourites.append({QStringLiteral("/labels/") + label.id, label.name, ShellIconKind::Tag, std::nullopt,
+                               QColor::fromRgba(projectColorArgb(label.color))});
+    }
+
+    auto addSectionRow = [this](const SidebarItem& item) {
+        SidebarNavRow* row = addRow(m_sectionsLayout, item);
+        row->setParent(m_sections);
+        if (projectIdFromRoute(item.route)) {
+            row->setRenameHandler([this, route = item.route](const QString& name) { renameProject(route, name); });
+            connect(row, &SidebarNavRow::secondaryTapped, this,
+                    [this, route = item.route](const QPoint& at) { showProjectMenu(route, at); });
+            connect(row, &SidebarNavRow::renameFailed, this, [this](const QString& message) {
+                if (m_actions.showMessage)
+                    m_actions.showMessage(message);
+            });
+        }
+        m_sectionRows.append(row);
+    };
+
+    if (!favourites.isEmpty()) {
+        m_sectionsLayout->addWidget(sectionTitle(QStringLiteral("Избранное")));
+        for (const SidebarItem& item : favourites)
+            addSectionRow(item);
+    }
+
+    auto* header = new QWidget(m_sections);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 4, 0);
+    headerRow->addWidget(sectionTitle(QStringLiteral("Мои проекты")), 1);
+    auto* add = new QPushButton(header);
+    add->setObjectName(QStringLiteral("sidebarNewProject"));
+    add->setToolTip(QStringLiteral("Новый проект"));
+    add->setIcon(shellIcon(ShellIconKind::Add, AppColors::textMuted()));
+    add->setFlat(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setFixedSize(26, 26);
+    add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; margin-top: 10px; }"
+                                      "QPushButton:hover { background: %1; }")
+                           .arg(AppColors::sidebarHover().name()));
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (m_actions.createProject)
+            m_actions.createProject();
+    });
+    headerRow->addWidget(add, 0, Qt::AlignBottom);
+    m_sectionsLayout->addWidget(header);
+    for (const ProjectEntry& project : projects)
+        addSectionRow(projectItem(project));
+    addSectionRow({QStringLiteral("/projects"), QStringLiteral("Все проекты"), ShellIconKind::Folder,
+                   static_cast<int>(projects.size()), std::nullopt});
+    answerRenameRequest();
+}
+
+void DesktopSidebar::refreshCounts()
+{
+    for (SidebarNavRow* row : std::as_const(m_fixedRows)) {
+        SidebarItem item = row->item();
+        const QString& route = item.route;
+        if (route == QStringLiteral("/inbox"))
+            item.count = m_data.inboxCount();
+        else if (route == QStringLiteral("/today"))
+            item.count = m_data.todayCount();
+        else if (route == QStringLiteral("/upcoming"))
+            item.count = m_data.upcomingCount();
+        else if (route == QStringLiteral("/assigned"))
+            item.count = m_data.assignedCount();
+        row->setItem(item);
+    }
+}
+
+void DesktopSidebar::setCurrentPath(const QString& path)
+{
+    m_path = path;
+    refreshSelection();
+}
+
+void DesktopSidebar::refreshSelection()
+{
+    for (SidebarNavRow* row : rows())
+        row->setSelected(row->item().route != QStringLiteral("/templates") && isSidebarRouteActive(m_path, row->item().route));
+}
+
+QList<SidebarNavRow*> DesktopSidebar::rows() const
+{
+    QList<SidebarNavRow*> all = m_fixedRows;
+    for (const QPointer<SidebarNavRow>& row : m_sectionRows) {
+        if (row)
+            all.append(row);
+    }
+    all.append(m_settingsRow);
+    return all;
+}
+
+void DesktopSidebar::adaptToWindowWidth(int windowWidth)
+{
+    setFixedWidth(windowWidth >= kWideFromWindowWidth ? kWideSidebar : kNarrowSidebar);
+}
+
+void DesktopSidebar::answerRenameRequest()
+{
+    const std::optional<QString> requested = m_renameRequest.projectId();
+    if (!requested)
+        return;
+    for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
+        if (row && row->canRename() && projectIdFromRoute(row->item().route) == requested) {
+            m_renameRequest.consume();
+            row->startRename();
+            return;
+        }
+    }
+}
+
+void DesktopSidebar::renameProject(const QString& route, const QString& name)
+{
+    const std::optional<QString> id = projectIdFromRoute(route);
+    if (!id || !m_data.projectById(*id) || !m_actions.renameProject)
+        return;
+    m_actions.renameProject(*id, name);
+}
+
+void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalPosition)
+{
+    const std::optional<QString> id = projectIdFromRoute(route);
+    const std::optional<ProjectEntry> project = id ? m_data.projectById(*id) : std::nullopt;
+    if (!project)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("sidebarProjectMenu"));
+    const QColor normal = AppColors::textSecondary();
+    QAction* edit = menu.addAction(shellIcon(ShellIconKind::Edit, normal), QStringLiteral("Изменить"));
+    QAction* favourite = menu.addAction(
+        shellIcon(project->isFavorite ? ShellIconKind::StarFilled : ShellIconKind::Star, normal),
+        project->isFavorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
+    QAction* duplicate = menu.addAction(shellIcon(ShellIconKind::Copy, normal), QStringLiteral("Дублировать"));
+    QAction* copyLink = menu.addAction(shellIcon(ShellIconKind::Link, normal), QStringLiteral("Скопировать ссылку"));
+    menu.addSeparator();
+    QAction* activity = menu.addAction(shellIcon(ShellIconKind::BarChart, normal),
+                                       QStringLiteral("Посмотреть активность"));
+    QAction* archive = menu.addAction(shellIcon(ShellIconKind::Archive, normal), QStringLiteral("Архивировать"));
+    menu.addSeparator();
+    QAction* remove = menu.addAction(shellIcon(ShellIconKind::Delete, AppColors::danger()), QStringLiteral("Удалить"));
+
+    QPointer<DesktopSidebar> alive(this);
+    QAction* chosen = menu.exec(globalPosition);
+    if (!alive || !chosen)
+        return;
+    const QString name = project->name;
+    const auto say = [this](const QString& message) {
+        if (m_actions.showMessage)
+            m_actions.showMessage(message);
+    };
+    const auto leaveIfOpen = [this, &id] {
+        if (m_path.startsWith(QStringLiteral("/projects/") + *id) && m_actions.navigate)
+            m_actions.navigate(QStringLiteral("/inbox"));
+    };
+    try {
+        if (chosen == edit) {
+            for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
+                if (row && row->item().route == route) {
+                    row->startRename();
+                    break;
+                }
+            }
+        } else if (chosen == favourite && m_actions.setProjectFavorite) {
+            m_actions.setProjectFavorite(*id, !project->isFavorite);
+        } else if (chosen == duplicate && m_actions.duplicateProject) {
+            if (!m_actions.duplicateProject(*id).isEmpty() && alive)
+                say(QStringLiteral("Проект «") + name + QStringLiteral("» дублирован"));
+        } else if (chosen == copyLink && m_actions.copyToClipboard) {
+            m_actions.copyToClipboard(m_actions.webAppBaseUrl + QStringLiteral("/p/") + *id);
+            say(QStringLiteral("Ссылка на проект скопирована"));
+        } else if (chosen == activity && m_actions.navigate) {
+            m_actions.navigate(QStringLiteral("/reports"));
+        } else if (chosen == archive && m_actions.archiveProject) {
+            m_actions.archiveProject(*id);
+            leaveIfOpen();
+            say(QStringLiteral("Проект «") + name + QStringLiteral("» в архиве"));
+        } else if (chosen == remove && m_actions.deleteProject && m_actions.confirm) {
+            if (m_actions.confirm(QStringLiteral("Удалить проект?"),
+                                  QStringLiteral("Проект «") + name + QStringLiteral("» и все его задачи будут удалены."),
+                                  QStringLiteral("Удалить"))
+                && alive) {
+                m_actions.deleteProject(*id);
+                leaveIfOpen();
+            }
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "project action failed:" << error.what();
+        say(QStringLiteral("Не удалось сохранить изменения"));
+    }
+}
+
+void DesktopSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColors::sidebar());
+    painter.setPen(AppColors::border());
+    painter.drawLine(width() - 1, 0, width() - 1, height());
+}
+
+} // namespace korvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/shell/presentation/shell_actions.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+class QLabel;
+
+namespace korvane {
+
+class ShellNavData;
+class SidebarNavRow;
+class SidebarRenameRequest;
+struct SidebarItem;
+
+// The left column of wide windows: quick add, search, the fixed lists with their
+// counts, favourites, projects, the sync state and the settings.
+class DesktopSidebar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameRequest, ShellActions actions,
+                   QWidget* syncPill = nullptr, QWidget* parent = nullptr);
+
+    void setCurrentPath(const QString& path);
+    // 300 from a 1000 px window, else 252.
+    void adaptToWindowWidth(int windowWidth);
+
+    QList<SidebarNavRow*> rows() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SidebarNavRow* addRow(QVBoxLayout* layout, const SidebarItem& item);
+    void rebuildSections();
+    void refreshCounts();
+    void refreshSelection();
+    void answerRenameRequest();
+    void showProjectMenu(const QString& route, const QPoint& globalPosition);
+    void renameProject(const QString& route, const QString& name);
+    QLabel* sectionTitle(const QString& text);
+
+    ShellNavData& m_data;
+    SidebarRenameRequest& m_renameRequest;
+    ShellActions m_actions;
+    QString m_path;
+    QList<SidebarNavRow*> m_fixedRows;
+    QList<QPointer<SidebarNavRow>> m_sectionRows;
+    QWidget* m_sections = nullptr;
+    QVBoxLayout* m_sectionsLayout = nullptr;
+    SidebarNavRow* m_settingsRow = nullptr;
+};
+
+} // namespace korvane

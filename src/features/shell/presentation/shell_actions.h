@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// What the shell's views ask of the rest of the window. The window fills these in
+// from the router, the controllers and the dialogs; an empty one does nothing.
+struct ShellActions
+{
+    std::function<void(const QString&)> navigate;
+    std::function<void()> openQuickAdd;
+    std::function<void()> openCommandPalette;
+    std::function<void()> openTemplateGallery;
+    std::function<void()> createProject;
+    std::function<void(const QString& message)> showMessage;
+
+    // Project operations; each throws when it fails.
+    std::function<void(const QString& id, const QString& name)> renameProject;
+    std::function<void(const QString& id, bool favorite)> setProjectFavorite;
+    std::function<QString(const QString& id)> duplicateProject;
+    std::function<void(const QString& id)> archiveProject;
+    std::function<void(const QString& id)> deleteProject;
+    std::function<void(const QString& text)> copyToClipboard;
+    QString webAppBaseUrl;
+
+    // Task operations of the selection bar; each throws when it fails.
+    std::function<void(const QString& id)> completeTask;
+    std::function<QString(const QString& id)> duplicateTask;
+    std::function<void(const QString& id)> deleteTask;
+    // Asks a yes/no question; true for yes.
+    std::function<bool(const QString& title, const QString& text, const QString& confirm)> confirm;
+    // Leaves the application (the back step on the root page).
+    std::function<void()> leaveApplication;
+};
+
+} // namespace korvane

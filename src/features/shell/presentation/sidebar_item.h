@@ -1,0 +1,30 @@
+#pragma once
+
+#include "features/shell/presentation/shell_icon.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// One row of the sidebar: where it leads, what it shows.
+struct SidebarItem
+{
+    QString route;
+    QString title;
+    ShellIconKind icon = ShellIconKind::Dot;
+    std::optional<int> count;
+    std::optional<QColor> color;
+
+    bool operator==(const SidebarItem&) const = default;
+};
+
+// Whether the row of `route` is the active one on `path`.
+bool isSidebarRouteActive(const QString& path, const QString& route);
+
+// The project id of a "/projects/<id>…" route; none for other routes.
+std::optional<QString> projectIdFromRoute(const QString& route);
+
+} // namespace korvane

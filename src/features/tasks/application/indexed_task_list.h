@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/tasks/application/visible_task_index.h"
+#include "shared/providers/live_value.h"
+
+#include <QHash>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korvane {
+
+// The visible tasks that pass a test, in the open-task order, kept current from the
+// index: after a write only the changed tasks are tested again and moved in place.
+class IndexedTaskList : public LiveValue<QList<TaskEntry>>
+{
+public:
+    // Prepares a test for one pass over the index (reads the user, today, …) and
+    // returns it.
+    using Test = std::function<bool(const IndexedTask&)>;
+    using PrepareTest = std::function<Test(const VisibleTaskIndex&)>;
+
+    IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare);
+
+private:
+    void onIndexChanged(const QSet<QString>& taskIds, bool everything);
+    void rebuild();
+    void update(const QSet<QString>& taskIds, const Test& test);
+
+    std::shared_ptr<VisibleTaskIndex> m_index;
+    PrepareTest m_prepare;
+    // The order key of each listed task, parallel to the list, to find its place.
+    std::vector<TaskOrderKey> m_order;
+    QHash<QString, TaskOrderKey> m_members;
+};
+
+} // namespace korvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "database/tables/labels_table.h"
+#include "database/tables/tasks_table.h"
+#include "features/tasks/domain/task_list_query.h"
+#include "shared/providers/family_provider.h"
+#include "shared/providers/live_value.h"
+
+#include <QDateTime>
+#include <QMap>
+
+#include <memory>
+#include <optional>
+
+namespace korvane {
+
+class TaskCalendarDay;
+class VisibleTaskIndex;
+
+using TaskListProvider = LiveValue<QList<TaskEntry>>;
+
+extern const Provider<std::shared_ptr<TaskCalendarDay>> taskCalendarDayProvider;
+// The "hide tasks of others" preference; false while the settings load or failed.
+extern const Provider<std::shared_ptr<LiveValue<bool>>> hideOthersTasksProvider;
+// The in-memory index behind the lists over all tasks; kept while a list uses it.
+extern const SharedProvider<VisibleTaskIndex> visibleTaskIndexProvider;
+
+// Open tasks of a scope; today and upcoming follow the calendar day.
+extern const FamilyProvider<TaskListQuery, TaskListProvider> taskListProvider;
+// As taskListProvider with completed tasks (inbox, project and all scopes).
+extern const FamilyProvider<TaskListQuery, TaskListProvider> taskListWithCompletedProvider;
+
+extern const Provider<std::shared_ptr<TaskListProvider>> todayTasksProvider;
+extern const Provider<std::shared_ptr<TaskListProvider>> upcomingTasksProvider;
+extern const Provider<std::shared_ptr<TaskListProvider>> inboxTasksProvider;
+extern const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider;
+// Signed out: one empty list; opened again for each signed-in user.
+extern const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider;
+extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;
+extern const Provider<std::shared_ptr<TaskListProvider>> completedTodayProvider;
+
+// Open tasks per local day of their due date, counted afresh on each call.
+AsyncValue<QMap<QDate, int>> dueDateCountsProvider(ProviderScope& scope);
+
+// Tasks of a saved or built-in filter, keyed by the query text. Read from the
+// index of visible tasks rather than the repository's filtered query, which reads
+// and joins every visible task again after each write.
+extern const FamilyProvider<QString, TaskListProvider> filteredTasksProvider;
+extern const FamilyProvider<QString, TaskListProvider> labelTasksProvider;
+extern const FamilyProvider<QString, LiveValue<QList<LabelEntry>>> taskLabelsProvider;
+extern const FamilyProvider<QString, LiveValue<std::optional<TaskEntry>>> taskByIdProvider;
+
+} // namespace korvane

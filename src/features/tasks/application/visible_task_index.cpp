@@ -1,0 +1,223 @@
+#include "features/tasks/application/visible_task_index.h"
+
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "features/auth/application/current_user.h"
+#include "features/tasks/application/task_calendar_day.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace korvane {
+
+namespace {
+
+const QStringList kNoLabels;
+
+bool isVisible(const TaskEntry& task)
+{
+    return !task.deletedAt && !task.isArchived;
+}
+
+bool comesBefore(const IndexedTask* a, const IndexedTask* b)
+{
+    return a->order < b->order;
+}
+
+void fill(IndexedTask& indexed, const TaskEntry& task)
+{
+    indexed.task = task;
+    indexed.updatedAtMillis = task.updatedAt.toMSecsSinceEpoch();
+    indexed.lowerTitle = task.title.toLower();
+    indexed.lowerNote = task.note ? task.note->toLower() : QString();
+    indexed.order = {task.priority,
+                     task.dueDate.has_value(),
+                     task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0,
+                     task.sortOrder,
+                     -task.createdAt.toMSecsSinceEpoch(),
+                     task.id};
+}
+
+} // namespace
+
+bool TaskOrderKey::operator<(const TaskOrderKey& other) const
+{
+    return std::tie(priority, hasDue, dueMillis, sortOrder, negatedCreatedMillis, id)
+        < std::tie(other.priority, other.hasDue, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
+}
+
+VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* calendarDay)
+    : m_db(database)
+    , m_reader(database)
+{
+    m_tasks = m_db.watch<TaskChanges>({QStringLiteral("tasks")}, [this] { return readChanges(); });
+    m_labels = m_db.taskDao().watchAllTaskLabelNames();
+    m_projects = m_db.watch<QHash<QString, QString>>({QStringLiteral("projects")}, [this] { return m_reader.projectNames(); });
+    connect(m_tasks.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::applyChanges);
+    connect(m_labels.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::emitEverything);
+    connect(m_projects.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::emitEverything);
+    if (calendarDay)
+        connect(calendarDay, &TaskCalendarDay::dayChanged, this, &VisibleTaskIndex::emitEverything);
+    // "Assigned to me" conditions answer differently for another user.
+    connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, &VisibleTaskIndex::emitEverything);
+}
+
+VisibleTaskIndex::~VisibleTaskIndex() = default;
+
+bool VisibleTaskIndex::isReady() const
+{
+    return m_tasksLoaded && m_labels->value().hasData() && m_projects->value().hasData();
+}
+
+std::optional<QString> VisibleTaskIndex::error() const
+{
+    if (m_tasks->value().hasError())
+        return m_tasks->value().errorMessage();
+    if (m_labels->value().hasError())
+        return m_labels->value().errorMessage();
+    if (m_projects->value().hasError())
+        return m_projects->value().errorMessage();
+    return std::nullopt;
+}
+
+const IndexedTask* VisibleTaskIndex::find(const QString& taskId) const
+{
+    const auto found = m_byId.find(taskId);
+    return found == m_byId.end() ? nullptr : found->second.get();
+}
+
+const QStringList& VisibleTaskIndex::labelNamesOf(const QString& taskId) const
+{
+    if (!m_labels->value().hasData())
+        return kNoLabels;
+    const QHash<QString, QStringList>& names = m_labels->value().value();
+    const auto found = names.constFind(taskId);
+    return found == names.cend() ? kNoLabels : *found;
+}
+
+std::optional<QString> VisibleTaskIndex::projectNameOf(const std::optional<QString>& projectId) const
+{
+    if (!projectId || !m_projects->value().hasData())
+        return std::nullopt;
+    const QHash<QString, QString>& names = m_projects->value().value();
+    const auto found = names.constFind(*projectId);
+    return found == names.cend() ? std::nullopt : std::optional(*found);
+}
+
+VisibleTaskIndex::TaskChanges VisibleTaskIndex::readChanges()
+{
+    if (!m_tasksLoaded)
+        return {true, m_reader.visibleTasks()};
+    QList<TaskEntry> recent = m_reader.tasksUpdatedSince(m_watermark);
+    // Rows the server sent with an older stamp, rows removed outright, or a clock
+    // set back: the totals no longer add up, and everything is read again.
+    if (totalsAfter(recent) != m_reader.visibleTotals())
+        return {true, m_reader.visibleTasks()};
+    return {false, std::move(recent)};
+}
+
+VisibleTaskTotals VisibleTaskIndex::totalsAfter(const QList<TaskEntry>& rows) const
+{
+    VisibleTaskTotals totals = m_totals;
+    for (const TaskEntry& row : rows) {
+        if (const IndexedTask* known = find(row.id)) {
+            --totals.count;
+            totals.updatedAtSum -= known->updatedAtMillis;
+            totals.revisionSum -= known->task.revision;
+        }
+        if (isVisible(row)) {
+            ++totals.count;
+            totals.updatedAtSum += row.updatedAt.toMSecsSinceEpoch();
+            totals.revisionSum += row.revision;
+        }
+    }
+    return totals;
+}
+
+void VisibleTaskIndex::applyChanges()
+{
+    if (!m_tasks->value().hasData()) {
+        emitEverything();
+        return;
+    }
+    const TaskChanges& changes = m_tasks->value().value();
+    if (changes.everything) {
+        reloadAll(changes.rows);
+        m_tasksLoaded = true;
+        emitEverything();
+        return;
+    }
+    QSet<QString> changed;
+    for (const TaskEntry& row : changes.rows) {
+        if (applyRow(row))
+            changed.insert(row.id);
+    }
+    if (!changed.isEmpty())
+        Q_EMIT this->changed(changed, false);
+}
+
+void VisibleTaskIndex::reloadAll(const QList<TaskEntry>& rows)
+{
+    m_byId.clear();
+    m_ordered.clear();
+    m_totals = {};
+    m_watermark = 0;
+    m_ordered.reserve(rows.size());
+    for (const TaskEntry& row : rows) {
+        auto indexed = std::make_unique<IndexedTask>();
+        fill(*indexed, row);
+        ++m_totals.count;
+        m_totals.updatedAtSum += indexed->updatedAtMillis;
+        m_totals.revisionSum += row.revision;
+        m_watermark = std::max(m_watermark, indexed->updatedAtMillis);
+        m_ordered.push_back(indexed.get());
+        m_byId[row.id] = std::move(indexed);
+    }
+    std::sort(m_ordered.begin(), m_ordered.end(), comesBefore);
+}
+
+// Places one re-read row; false when it was known and has not changed (the rows of
+// the last stamp are read again on every look).
+bool VisibleTaskIndex::applyRow(const TaskEntry& row)
+{
+    m_watermark = std::max(m_watermark, row.updatedAt.toMSecsSinceEpoch());
+    auto known = m_byId.find(row.id);
+    if (!isVisible(row)) {
+        if (known == m_byId.end())
+            return false;
+        removeTask(row.id);
+        return true;
+    }
+    if (known != m_byId.end() && known->second->task == row)
+        return false;
+    if (known != m_byId.end())
+        removeTask(row.id);
+    auto indexed = std::make_unique<IndexedTask>();
+    fill(*indexed, row);
+    ++m_totals.count;
+    m_totals.updatedAtSum += indexed->updatedAtMillis;
+    m_totals.revisionSum += row.revision;
+    m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), indexed.get(), comesBefore), indexed.get());
+    m_byId[row.id] = std::move(indexed);
+    return true;
+}
+
+void VisibleTaskIndex::removeTask(const QString& taskId)
+{
+    const auto known = m_byId.find(taskId);
+    const IndexedTask* task = known->second.get();
+    const auto position = std::lower_bound(m_ordered.begin(), m_ordered.end(), task, comesBefore);
+    if (position != m_ordered.end() && *position == task)
+        m_ordered.erase(position);
+    --m_totals.count;
+    m_totals.updatedAtSum -= task->updatedAtMillis;
+    m_totals.revisionSum -= task->task.revision;
+    m_byId.erase(known);
+}
+
+void VisibleTaskIndex::emitEverything()
+{
+    Q_EMIT changed({}, true);
+}
+
+} // namespace korvane

@@ -1,0 +1,27 @@
+#include "features/update/application/update_check_notifier.h"
+
+#include "features/update/application/update_check.h"
+
+namespace korvane {
+
+UpdateCheckNotifier::UpdateCheckNotifier(UpdateRepository& repository, QObject* parent)
+    : QObject(parent)
+    , m_repository(repository)
+{
+}
+
+QCoro::Task<UpdateCheckResult> UpdateCheckNotifier::check()
+{
+    set({UpdateCheckStatus::Checking, std::nullopt, std::nullopt, std::nullopt});
+    UpdateCheckResult result = co_await checkForUpdatesManually(m_repository);
+    set(result);
+    co_return result;
+}
+
+void UpdateCheckNotifier::set(UpdateCheckResult value)
+{
+    m_value = std::move(value);
+    Q_EMIT changed();
+}
+
+} // namespace korvane

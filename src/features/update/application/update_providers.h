@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shared/providers/provider_scope.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace korvane {
+
+class PendingUpdate;
+class UpdateCheckNotifier;
+class UpdateRepository;
+
+// The running application's version, with "+" and the build number when there is one.
+QString appVersionText();
+// The update server's manifest address (a build setting; KORVANE_UPDATE_URL in the
+// environment overrides the server's base address).
+QUrl updateManifestUrl();
+
+extern const Provider<std::shared_ptr<UpdateRepository>> updateRepositoryProvider;
+// Starts its one check when first read.
+extern const Provider<std::shared_ptr<PendingUpdate>> pendingUpdateProvider;
+extern const Provider<std::shared_ptr<UpdateCheckNotifier>> updateCheckNotifierProvider;
+extern const Provider<QString> appVersionProvider;
+
+} // namespace korvane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "database/async_value.h"
+
+#include <QObject>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace korvane {
+
+class LiveValueBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void changed();
+};
+
+// The current value of a provider (loading, data or error) that tells its watchers
+// when it changes. It keeps alive whatever it is computed from.
+template<typename T>
+class LiveValue : public LiveValueBase
+{
+public:
+    const AsyncValue<T>& value() const { return m_value; }
+
+    void setValue(AsyncValue<T> value)
+    {
+        m_value = std::move(value);
+        Q_EMIT changed();
+    }
+
+    // Moves the value out (leaving it loading, without telling anyone), so that the
+    // owner can change a list in place instead of copying it.
+    AsyncValue<T> takeValue() { return std::exchange(m_value, AsyncValue<T>::loading()); }
+
+    void keepAlive(std::shared_ptr<void> source) { m_sources.push_back(std::move(source)); }
+    void releaseSources() { m_sources.clear(); }
+
+private:
+    AsyncValue<T> m_value = AsyncValue<T>::loading();
+    std::vector<std::shared_ptr<void>> m_sources;
+};
+
+// Passes a source's loading and error states through and maps its data.
+template<typename T, typename S>
+AsyncValue<T> mapAsyncValue(const AsyncValue<S>& source, const std::function<T(const S&)>& transform)
+{
+    if (source.hasError())
+        return AsyncValue<T>::error(source.errorMessage());
+    if (!source.hasData())
+        return AsyncValue<T>::loading();
+    return AsyncValue<T>::data(transform(source.value()));
+}
+
+// A value that follows `source` (a LiveQuery or LiveValue) through `transform`.
+template<typename T, typename Source, typename Transform>
+std::shared_ptr<LiveValue<T>> deriveLiveValue(std::shared_ptr<Source> source, Transform transform)
+{
+    auto derived = std::make_shared<LiveValue<T>>();
+    LiveValue<T>* target = derived.get();
+    Source* origin = source.get();
+    auto update = [target, origin, transform] {
+        using S = std::decay_t<decltype(origin->value().value())>;
+        target->setValue(mapAsyncValue<T, S>(origin->value(), std::function<T(const S&)>(transform)));
+    };
+    QObject::connect(origin, &Source::changed, target, update);
+    derived->keepAlive(std::move(source));
+    if (!origin->value().isLoading())
+        update();
+    return derived;
+}
+
+} // namespace korvane

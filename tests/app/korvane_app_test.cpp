@@ -1,0 +1,212 @@
+#include "app/app_shell.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/mobile_nav_history.h"
+#include "features/shell/application/sidebar_rename_request.h"
+#include "features/shell/presentation/desktop_sidebar.h"
+#include "features/shell/presentation/sidebar_nav_row.h"
+#include "database/daos/task_dao.h"
+#include "features/settings/application/settings_repository.h"
+#include "shared/theme/app_colors.h"
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/overlay_registry.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+#include "shared/providers/database_providers.h"
+#include "app/shell_sample_data.h"
+#include "support/database_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+class KorvaneAppTest : public test::DatabaseFixture
+{
+protected:
+    KorvaneAppTest()
+    {
+        scope.overrideWithValue(databaseProvider, &db());
+        KorvaneAppOptions options;
+        options.runSideJobs = false;
+        app = std::make_unique<KorvaneApp>(scope, auth, nullptr, options);
+        app->window().resize(1280, 800);
+    }
+
+    void signIn()
+    {
+        auth.setUser(SignedInUser{QStringLiteral("u1"), QStringLiteral("anna@example.ru")});
+        QCoreApplication::processEvents();
+    }
+
+    SidebarNavRow* row(const QString& route)
+    {
+        return app->window().findChild<SidebarNavRow*>(QStringLiteral("sidebarRow:") + route);
+    }
+
+    ProviderScope scope;
+    FixedAuthGateway auth;
+    std::unique_ptr<KorvaneApp> app;
+};
+
+TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
+{
+    insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    EXPECT_FALSE(app->window().isShowingShell());
+    EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("signInForm")), nullptr);
+
+    signIn();
+    EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
+    EXPECT_TRUE(app->window().isShowingShell());
+    EXPECT_FALSE(row(QStringLiteral("/today"))->item().count.has_value()); // nothing read before the first frame
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("/today"))->item().count.has_value(); }, 2000));
+    ASSERT_NE(row(QStringLiteral("/today")), nullptr);
+    EXPECT_TRUE(row(QStringLiteral("/today"))->isSelected());
+    EXPECT_EQ(row(QStringLiteral("/today"))->item().count, 3); // two today, one overdue
+    EXPECT_EQ(row(QStringLiteral("/inbox"))->item().count, 3);
+    EXPECT_EQ(row(QStringLiteral("/assigned"))->item().count, 5);
+    EXPECT_FALSE(row(QStringLiteral("/habits"))->item().count.has_value());
+}
+
+TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
+{
+    signIn();
+    AppWindow& window = app->window();
+    window.show();
+    const struct
+    {
+        int width;
+        bool desktop;
+        int sidebar;
+    } cases[] = {{1280, true, 300}, {1000, true, 300}, {999, true, 252}, {700, true, 252}, {699, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        window.resize(c.width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.shell()->isDesktopLayout(), c.desktop);
+        if (c.desktop) {
+            EXPECT_EQ(window.shell()->sidebar()->width(), c.sidebar);
+        }
+    }
+    window.resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("desktopScreenHost"))->layout()->contentsMargins().left(), 48);
+}
+
+TEST_F(KorvaneAppTest, RenameShortcutOnAProjectPageOpensTheSidebarField)
+{
+    const auto data = insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    signIn();
+    app->startNavigationData();
+    app->window().show();
+    QCoreApplication::processEvents();
+    app->router().go(QStringLiteral("/projects/") + data.homeProjectId + QStringLiteral("/guest"));
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&app->window());
+    app->window().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->renameRequest().projectId().has_value()); // consumed by the row
+    auto* field = app->window().findChild<QLineEdit*>(QStringLiteral("sidebarRenameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("Дом"));
+
+    app->router().go(QStringLiteral("/today"));
+    app->triggerShortcut(ShellIntent::RenameProject);
+    EXPECT_FALSE(app->renameRequest().projectId().has_value());
+}
+
+TEST_F(KorvaneAppTest, MouseBackAndForwardWalkTheHistory)
+{
+    signIn();
+    app->window().show();
+    AppRouter& router = app->router();
+    router.go(QStringLiteral("/inbox"));
+    QCoreApplication::processEvents();
+    router.push(QStringLiteral("/task/t1"));
+    QCoreApplication::processEvents();
+    QWidget* target = app->window().shell();
+    QTest::mousePress(target, Qt::BackButton);
+    EXPECT_EQ(router.location(), QStringLiteral("/inbox")); // the pushed task is popped first
+    QCoreApplication::processEvents();
+    QTest::mousePress(target, Qt::BackButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router.location(), QStringLiteral("/today"));
+    QTest::mousePress(target, Qt::ForwardButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router.location(), QStringLiteral("/inbox"));
+}
+
+TEST_F(KorvaneAppTest, AThemeChangeRebuildsTheScreensAndKeepsTheLocation)
+{
+    signIn();
+    SettingsRepository(db()).setThemeMode(AppThemeMode::Dark);
+    QCoreApplication::processEvents();
+    app->router().go(QStringLiteral("/inbox"));
+    AppShell* before = app->window().shell();
+    SettingsRepository(db()).setThemeMode(AppThemeMode::Light);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().shell() != before; }, 2000));
+    EXPECT_FALSE(AppColors::isDark());
+    EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
+    EXPECT_TRUE(app->window().isShowingShell());
+
+    before = app->window().shell();
+    SettingsRepository(db()).setSyncPaused(true); // not a theme change
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->window().shell(), before);
+}
+
+TEST_F(KorvaneAppTest, AnExternalLinkClosesOpenSheetsBeforeOpening)
+{
+    signIn();
+    app->window().show();
+    showAdaptiveModal(&app->window(), [](ModalRoute&) { return new QLabel(QStringLiteral("Форма")); });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(OverlayRegistry::instance().openCount(), 1);
+    app->openExternalLink(QStringLiteral("korvane://inbox"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OverlayRegistry::instance().openCount(), 0);
+    EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
+}
+
+TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
+{
+    insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    signIn();
+    const QList<TaskEntry> open = db().select(db().tasks(), QStringLiteral("ORDER BY title"));
+    ASSERT_GE(open.size(), 3);
+    auto focus = scope.read(taskKeyboardFocusProvider);
+    focus->setVisibleTasks({open[0].id, open[1].id});
+    focus->setActive(open[0].id);
+
+    app->triggerShortcut(ShellIntent::Priority1);
+    EXPECT_EQ(db().taskDao().findById(open[0].id)->priority, 1);
+    EXPECT_EQ(db().taskDao().findById(open[1].id)->priority, 4);
+
+    auto selection = scope.read(selectedTaskIdsProvider);
+    selection->toggle(open[1].id);
+    selection->toggle(open[2].id);
+    app->triggerShortcut(ShellIntent::Priority2);
+    EXPECT_EQ(db().taskDao().findById(open[1].id)->priority, 2);
+    EXPECT_EQ(db().taskDao().findById(open[2].id)->priority, 2);
+    app->triggerShortcut(ShellIntent::OpenTask); // two selected: nothing opens
+    EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
+
+    selection->toggle(open[2].id);
+    app->triggerShortcut(ShellIntent::OpenTask);
+    EXPECT_EQ(app->router().location(), QStringLiteral("/task/") + open[1].id);
+    EXPECT_TRUE(selection->ids().isEmpty());
+}
+
+} // namespace
+} // namespace korvane

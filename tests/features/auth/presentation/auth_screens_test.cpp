@@ -1,0 +1,303 @@
+#include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/code_field.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
+#include "features/auth/presentation/reset_password_screen.h"
+#include "features/auth/presentation/resend_cooldown.h"
+#include "features/auth/presentation/verify_email_screen.h"
+#include "shared/widgets/app_button.h"
+
+#include "features/auth/presentation/fake_account_actions.h"
+#include "shared/widgets/fake_timer_source.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString lastLocation(const QSignalSpy& spy)
+{
+    return spy.isEmpty() ? QString() : spy.last().at(0).toString();
+}
+
+class AuthScreensTest : public ::testing::Test
+{
+protected:
+    test::FakeAccountActions actions;
+};
+
+TEST_F(AuthScreensTest, LoginStartsWithRememberTickedAndFillsOnlyEmptyFields)
+{
+    actions.holdRemembered = true;
+    actions.remembered = RememberedSignIn{QStringLiteral("saved@example.com"), QStringLiteral("secret")};
+    LoginScreen screen(actions);
+    EXPECT_TRUE(screen.rememberBox()->isChecked());
+    QTest::keyClicks(screen.emailField()->lineEdit(), QStringLiteral("typed@example.com"));
+    actions.gate.open();
+    actions.holdRemembered = false;
+    settle();
+    EXPECT_EQ(screen.emailField()->text(), QStringLiteral("typed@example.com"));
+    EXPECT_EQ(screen.passwordField()->text(), QStringLiteral("secret"));
+
+    LoginScreen untouched(actions);
+    settle();
+    EXPECT_EQ(untouched.emailField()->text(), QStringLiteral("saved@example.com"));
+
+    actions.remembered = RememberedSignIn{QStringLiteral("only@example.com"), QString()};
+    LoginScreen emailOnly(actions);
+    settle();
+    EXPECT_EQ(emailOnly.emailField()->text(), QStringLiteral("only@example.com"));
+    EXPECT_TRUE(emailOnly.passwordField()->text().isEmpty());
+}
+
+TEST_F(AuthScreensTest, LoginIgnoresASecondRequestWhileBusyAndTrimsOnlyTheEmail)
+{
+    LoginScreen screen(actions, QStringLiteral("/join?x=1"));
+    settle();
+    screen.emailField()->setText(QStringLiteral("  anna@example.com "));
+    screen.passwordField()->setText(QStringLiteral(" pass word "));
+    screen.rememberBox()->setChecked(false);
+    QSignalSpy navigation(&screen, &LoginScreen::navigationRequested);
+    actions.hold = true;
+    screen.submit();
+    QTest::keyClick(screen.passwordField()->lineEdit(), Qt::Key_Return);
+    screen.submit();
+    EXPECT_EQ(actions.calls, QStringList{QStringLiteral("signIn:anna@example.com, pass word ,0")});
+    EXPECT_FALSE(screen.submitButton()->isEnabled());
+    EXPECT_EQ(screen.submitButton()->text(), QStringLiteral("Вход…"));
+    actions.gate.open();
+    settle();
+    EXPECT_EQ(lastLocation(navigation), QStringLiteral("/join?x=1"));
+    EXPECT_TRUE(screen.submitButton()->isEnabled());
+    EXPECT_EQ(screen.submitButton()->text(), QStringLiteral("Войти"));
+}
+
+TEST_F(AuthScreensTest, LoginShowsTheFixedSentenceAndStays)
+{
+    LoginScreen screen(actions);
+    settle();
+    QSignalSpy navigation(&screen, &LoginScreen::navigationRequested);
+    actions.failure = QStringLiteral("Invalid login credentials (400, invalid_credentials)");
+    screen.submit();
+    settle();
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Неверный email или пароль."));
+    EXPECT_TRUE(navigation.isEmpty());
+}
+
+TEST_F(AuthScreensTest, LinksKeepTheReturnPath)
+{
+    LoginScreen withNext(actions, QStringLiteral("/inbox"));
+    QSignalSpy spy(&withNext, &LoginScreen::navigationRequested);
+    withNext.findChild<QPushButton*>(QStringLiteral("registerLink"))->click();
+    withNext.findChild<QPushButton*>(QStringLiteral("forgotLink"))->click();
+    withNext.findChild<QPushButton*>(QStringLiteral("verifyLink"))->click();
+    ASSERT_EQ(spy.size(), 3);
+    EXPECT_EQ(spy[0][0].toString(), QStringLiteral("/auth/register?next=%2Finbox"));
+    EXPECT_EQ(spy[1][0].toString(), QStringLiteral("/auth/forgot?next=%2Finbox"));
+    EXPECT_EQ(spy[2][0].toString(), QStringLiteral("/auth/verify?next=%2Finbox"));
+
+    LoginScreen bare(actions);
+    QSignalSpy bareSpy(&bare, &LoginScreen::navigationRequested);
+    bare.findChild<QPushButton*>(QStringLiteral("registerLink"))->click();
+    EXPECT_EQ(lastLocation(bareSpy), QStringLiteral("/auth/register"));
+    EXPECT_EQ(bare.findChild<QWidget*>(QStringLiteral("subtitle"))->property("text").toString(),
+              QStringLiteral("Войдите в аккаунт"));
+}
+
+TEST_F(AuthScreensTest, PasswordToggleShowsAndHides)
+{
+    LoginScreen screen(actions);
+    AuthField* field = screen.passwordField();
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field->toggleAction()->toolTip(), QStringLiteral("Показать пароль"));
+    field->toggleAction()->trigger();
+    EXPECT_EQ(field->lineEdit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(field->toggleAction()->toolTip(), QStringLiteral("Скрыть пароль"));
+    EXPECT_EQ(screen.emailField()->toggleAction(), nullptr);
+}
+
+TEST_F(AuthScreensTest, RegistrationChecksLengthThenMovesToTheCodeScreen)
+{
+    RegisterScreen screen(actions, QStringLiteral("/inbox"));
+    QSignalSpy navigation(&screen, &RegisterScreen::navigationRequested);
+    screen.emailField()->setText(QStringLiteral(" new@example.com "));
+    screen.passwordField()->setText(QStringLiteral("1234567"));
+    screen.submit();
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Пароль должен быть не короче 8 символов."));
+    EXPECT_TRUE(actions.calls.isEmpty());
+
+    screen.passwordField()->setText(QStringLiteral("12345678"));
+    screen.submit();
+    settle();
+    EXPECT_EQ(actions.calls, QStringList{QStringLiteral("signUp:new@example.com,12345678")});
+    EXPECT_EQ(lastLocation(navigation), QStringLiteral("/auth/verify?email=new%40example.com&next=%2Finbox"));
+}
+
+TEST_F(AuthScreensTest, RegistrationOfAKnownAddressStaysWithTheSentence)
+{
+    RegisterScreen screen(actions);
+    QSignalSpy navigation(&screen, &RegisterScreen::navigationRequested);
+    screen.passwordField()->setText(QStringLiteral("12345678"));
+    actions.failure = QStringLiteral("User already registered");
+    screen.submit();
+    settle();
+    EXPECT_TRUE(screen.errorMessage().startsWith(QStringLiteral("Этот email уже зарегистрирован.")));
+    EXPECT_TRUE(navigation.isEmpty());
+}
+
+TEST_F(AuthScreensTest, ResetRequestAnswersTheSameForUnknownAddresses)
+{
+    struct Case
+    {
+        std::optional<QString> failure;
+        bool movesOn;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, ""},
+        {QStringLiteral("User not found (404)"), true, ""}, // never tells which addresses exist
+        {QStringLiteral("Email rate limit exceeded (429)"), false, "Слишком много запросов. Подождите немного."},
+        {QStringLiteral("network"), false, "Нет соединения с сервером."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        actions.failure = c.failure;
+        ForgotPasswordScreen screen(actions, QStringLiteral("/inbox"));
+        QSignalSpy navigation(&screen, &ForgotPasswordScreen::navigationRequested);
+        screen.emailField()->setText(QStringLiteral(" a@b.c "));
+        screen.submit();
+        settle();
+        EXPECT_EQ(lastLocation(navigation), c.movesOn ? QStringLiteral("/auth/reset?email=a%40b.c&next=%2Finbox") : QString());
+        EXPECT_EQ(screen.errorMessage(), QString::fromUtf8(c.error));
+    }
+    ForgotPasswordScreen empty(actions);
+    actions.calls.clear();
+    empty.submit();
+    EXPECT_EQ(empty.errorMessage(), QStringLiteral("Введите email."));
+    EXPECT_TRUE(actions.calls.isEmpty());
+}
+
+TEST_F(AuthScreensTest, CodeFieldKeepsDigitsOnlyUpToSix)
+{
+    CodeField field;
+    const std::pair<const char*, const char*> cases[] = {
+        {"123456", "123456"}, {"12a3-4 5", "12345"}, {"1234567890", "123456"}, {"код 98 76 54 32", "987654"}, {"abc", ""},
+    };
+    for (const auto& [typed, kept] : cases) {
+        SCOPED_TRACE(typed);
+        field.lineEdit()->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(typed));
+        field.lineEdit()->paste();
+        EXPECT_EQ(field.text(), QString::fromUtf8(kept));
+    }
+    field.lineEdit()->clear();
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("9x8y7z6543"));
+    EXPECT_EQ(field.text(), QStringLiteral("987654"));
+}
+
+TEST_F(AuthScreensTest, ResendCooldownCountsDownOnceASecond)
+{
+    test::FakeTimerSource clock;
+    ResetPasswordScreen screen(actions, QStringLiteral("a@b.c"));
+    AppButton* resend = screen.resendButton();
+    EXPECT_EQ(screen.emailField()->text(), QStringLiteral("a@b.c"));
+    EXPECT_FALSE(resend->isEnabled());
+    EXPECT_EQ(resend->text(), QStringLiteral("Отправить код повторно (60 с)"));
+    clock.advance(1000);
+    EXPECT_EQ(resend->text(), QStringLiteral("Отправить код повторно (59 с)"));
+    clock.advance(58000);
+    EXPECT_EQ(resend->text(), QStringLiteral("Отправить код повторно (1 с)"));
+    EXPECT_FALSE(resend->isEnabled());
+    screen.resend();
+    EXPECT_TRUE(actions.calls.isEmpty());
+    clock.advance(1000);
+    EXPECT_EQ(resend->text(), QStringLiteral("Отправить код повторно"));
+    EXPECT_TRUE(resend->isEnabled());
+    clock.advance(5000);
+    EXPECT_EQ(screen.cooldown()->seconds(), 0);
+
+    resend->click();
+    settle();
+    EXPECT_EQ(actions.calls, QStringList{QStringLiteral("reset:a@b.c")});
+    EXPECT_EQ(screen.infoMessage(), QStringLiteral("Новый код отправлен на a@b.c."));
+    EXPECT_EQ(resend->text(), QStringLiteral("Отправить код повторно (60 с)"));
+}
+
+TEST_F(AuthScreensTest, AFailedResendLeavesTheButtonUsable)
+{
+    test::FakeTimerSource clock;
+    VerifyEmailScreen screen(actions);
+    EXPECT_TRUE(screen.resendButton()->isEnabled());
+    screen.resend();
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Введите email, чтобы получить код."));
+    EXPECT_TRUE(actions.calls.isEmpty());
+
+    screen.emailField()->setText(QStringLiteral("a@b.c"));
+    actions.failure = QStringLiteral("Email already confirmed");
+    screen.resend();
+    settle();
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Email уже подтверждён - просто войдите."));
+    EXPECT_TRUE(screen.resendButton()->isEnabled());
+    EXPECT_EQ(screen.cooldown()->seconds(), 0);
+}
+
+TEST_F(AuthScreensTest, VerifyChecksTheCodeAndSignsIn)
+{
+    test::FakeTimerSource clock;
+    VerifyEmailScreen screen(actions, QStringLiteral("a@b.c"), QStringLiteral("/inbox"));
+    QSignalSpy navigation(&screen, &CodeEntryScreen::navigationRequested);
+    screen.codeField()->setText(QStringLiteral("12345"));
+    screen.submit();
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Введите 6-значный код из письма."));
+    EXPECT_TRUE(actions.calls.isEmpty());
+    screen.codeField()->setText(QStringLiteral("123456"));
+    QTest::keyClick(screen.codeField()->lineEdit(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(actions.calls, QStringList{QStringLiteral("verifySignup:a@b.c,123456")});
+    EXPECT_EQ(lastLocation(navigation), QStringLiteral("/inbox"));
+}
+
+TEST_F(AuthScreensTest, ResetSavesTheNewPasswordAfterTheCode)
+{
+    test::FakeTimerSource clock;
+    ResetPasswordScreen screen(actions, QStringLiteral("a@b.c"));
+    QSignalSpy navigation(&screen, &CodeEntryScreen::navigationRequested);
+    screen.codeField()->setText(QStringLiteral("654321"));
+    screen.passwordField()->setText(QStringLiteral("short"));
+    screen.submit();
+    EXPECT_EQ(screen.errorMessage(), QStringLiteral("Пароль должен быть не короче 8 символов."));
+    screen.passwordField()->setText(QStringLiteral("long enough"));
+    screen.submit();
+    settle();
+    EXPECT_EQ(actions.calls, (QStringList{QStringLiteral("verifyReset:a@b.c,654321"),
+                                          QStringLiteral("updatePassword:long enough")}));
+    EXPECT_EQ(lastLocation(navigation), QStringLiteral("/today"));
+
+    actions.calls.clear();
+    actions.failure = QStringLiteral("Token has expired or is invalid (403, otp_expired)");
+    ResetPasswordScreen failing(actions, QStringLiteral("a@b.c"));
+    failing.codeField()->setText(QStringLiteral("000000"));
+    failing.passwordField()->setText(QStringLiteral("long enough"));
+    failing.submit();
+    settle();
+    EXPECT_EQ(failing.errorMessage(), QStringLiteral("Неверный или просроченный код. Запросите новый."));
+}
+
+} // namespace
+} // namespace korvane

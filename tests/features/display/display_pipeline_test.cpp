@@ -1,0 +1,243 @@
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
+#include "support/qt_printers.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace korvane;
+
+namespace {
+
+// A Tuesday a few days before summer time ends (25 October).
+const QDate kToday(2026, 10, 20);
+
+QDateTime at(const QDate& day, int hour = 0, int minute = 0)
+{
+    return QDateTime(day, QTime(hour, minute));
+}
+
+TaskEntry makeTask(const QString& id, const std::function<void(TaskEntry&)>& edit)
+{
+    TaskEntry task;
+    task.id = id;
+    task.title = id;
+    task.createdAt = at(kToday.addDays(-30));
+    edit(task);
+    return task;
+}
+
+QStringList idsOf(const QList<TaskEntry>& tasks)
+{
+    QStringList ids;
+    for (const TaskEntry& task : tasks)
+        ids << task.id;
+    return ids;
+}
+
+class DisplayPipelineTest : public testing::Test
+{
+protected:
+    // a: today 09:00 P2; b: undated, deadline yesterday, P1; c: tomorrow untimed P4;
+    // d: tomorrow 10:00 P4; e: nothing dated, P3.
+    const QList<TaskEntry> m_tasks{
+        makeTask("a", [](TaskEntry& t) { t.title = "Бета"; t.dueDate = at(kToday, 9); t.priority = 2; t.sortOrder = 3; t.createdAt = at({2026, 10, 1}, 10); t.projectId = "p1"; }),
+        makeTask("b", [](TaskEntry& t) { t.title = "альфа"; t.deadline = at(kToday.addDays(-1)); t.priority = 1; t.sortOrder = 1; t.createdAt = at({2026, 10, 2}); }),
+        makeTask("c", [](TaskEntry& t) { t.title = "Гамма"; t.dueDate = at(kToday.addDays(1)); t.priority = 4; t.sortOrder = 2; t.createdAt = at({2026, 10, 3}); t.projectId = "p1"; }),
+        makeTask("d", [](TaskEntry& t) { t.title = "дельта"; t.dueDate = at(kToday.addDays(1), 10); t.priority = 4; t.sortOrder = 0; t.createdAt = at({2026, 10, 4}); t.projectId = "p2"; }),
+        makeTask("e", [](TaskEntry& t) { t.title = "Ёж"; t.priority = 3; t.sortOrder = 4; t.createdAt = at({2026, 9, 30}); t.projectId = "p3"; }),
+    };
+    const TaskLabelNames m_labels{{"a", {"дом", "работа"}}, {"b", {"Дом"}}, {"c", {}}, {"d", {"работа"}}};
+    const ProjectNaming m_projects = [](const std::optional<QString>& id) -> QString {
+        if (!id)
+            return "Входящие";
+        return *id == "p3" ? "Дом" : "Работа";
+    };
+
+    static QStringList titlesOf(const QList<GroupedTasks>& groups)
+    {
+        QStringList titles;
+        for (const GroupedTasks& group : groups)
+            titles << group.title + ":" + idsOf(group.tasks).join(",");
+        return titles;
+    }
+};
+
+TEST_F(DisplayPipelineTest, SortsByEachOrder)
+{
+    const struct
+    {
+        DisplaySortBy sortBy;
+        QStringList expected;
+    } cases[] = {
+        {DisplaySortBy::Manual, {"d", "b", "c", "a", "e"}},
+        // Overdue by deadline, today, then tomorrow with the timed task first, undated last.
+        {DisplaySortBy::Smart, {"b", "a", "d", "c", "e"}},
+        // Lower-cased UTF-16 units: "ё" comes after every other Cyrillic letter.
+        {DisplaySortBy::Name, {"b", "a", "c", "d", "e"}},
+        // The untimed task (midnight) before the timed one; undated last in input order.
+        {DisplaySortBy::DueDate, {"a", "c", "d", "b", "e"}},
+        {DisplaySortBy::Priority, {"b", "a", "e", "c", "d"}},
+        {DisplaySortBy::CreatedAt, {"d", "c", "b", "a", "e"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(displayChoiceName(test.sortBy).toStdString());
+        DisplayOptions options;
+        options.sortBy = test.sortBy;
+        EXPECT_EQ(idsOf(applyDisplaySort(m_tasks, options, kToday)), test.expected);
+    }
+}
+
+TEST_F(DisplayPipelineTest, SmartBuckets)
+{
+    EXPECT_EQ(smartBucket(m_tasks[0], kToday), 1); // due today at a past hour: today, not overdue
+    EXPECT_EQ(smartBucket(m_tasks[1], kToday), 0); // undated but its deadline passed
+    EXPECT_EQ(smartBucket(m_tasks[2], kToday), 2);
+    EXPECT_EQ(smartBucket(m_tasks[4], kToday), 3);
+}
+
+TEST_F(DisplayPipelineTest, GroupsByEachGrouping)
+{
+    const struct
+    {
+        DisplayGroupBy groupBy;
+        QStringList expected;
+    } cases[] = {
+        {DisplayGroupBy::None, {":a,b,c,d,e"}},
+        {DisplayGroupBy::Priority, {"P1:b", "P2:a", "P3:e", "P4:c,d"}},
+        // b has only a deadline, so it is undated here although smart sorts it overdue.
+        {DisplayGroupBy::DueDate, {"Сегодня:a", "Завтра:c,d", "Без срока:b,e"}},
+        // A task with two labels stands in both groups; "Дом" and "дом" stay apart.
+        {DisplayGroupBy::Label, {"Дом:b", "дом:a", "работа:a,d", "Без метки:c,e"}},
+        // Projects that share a title share a group, in the order of first appearance.
+        {DisplayGroupBy::Project, {"Работа:a,c,d", "Входящие:b", "Дом:e"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(displayChoiceName(test.groupBy).toStdString());
+        DisplayOptions options;
+        options.groupBy = test.groupBy;
+        EXPECT_EQ(titlesOf(applyDisplayGroup(m_tasks, options, m_labels, m_projects, kToday)), test.expected);
+    }
+}
+
+TEST_F(DisplayPipelineTest, BoardWithoutGroupingHasDueDateColumns)
+{
+    const DisplayOptions options;
+    EXPECT_EQ(titlesOf(applyBoardColumns(m_tasks, options, m_labels, m_projects, kToday)),
+              QStringList({"Сегодня:a", "Завтра:c,d", "Без срока:b,e"}));
+    DisplayOptions byPriority;
+    byPriority.groupBy = DisplayGroupBy::Priority;
+    EXPECT_EQ(applyBoardColumns(m_tasks, byPriority, m_labels, m_projects, kToday),
+              applyDisplayGroup(m_tasks, byPriority, m_labels, m_projects, kToday));
+}
+
+TEST_F(DisplayPipelineTest, DueGroupTitlesNameLaterDaysAndOverdue)
+{
+    const QList<TaskEntry> tasks{
+        makeTask("late", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(-3), 8); }),
+        makeTask("friday", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(3)); }),
+        makeTask("next-year", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(400)); }),
+    };
+    DisplayOptions options;
+    options.groupBy = DisplayGroupBy::DueDate;
+    EXPECT_EQ(titlesOf(applyDisplayGroup(tasks, options, {}, m_projects, kToday)),
+              QStringList({"Просрочено:late", "Пт, 23 октября:friday", "Ср, 24 ноября 2027:next-year"}));
+}
+
+TEST_F(DisplayPipelineTest, FiltersByDuePriorityAndLabel)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(DisplayOptions&)> set;
+        QStringList expected;
+    } cases[] = {
+        {"nothing set", [](DisplayOptions&) {}, {"a", "b", "c", "d", "e"}},
+        {"today", [](DisplayOptions& o) { o.dueFilter = DisplayDueFilter::Today; }, {"a"}},
+        {"none", [](DisplayOptions& o) { o.dueFilter = DisplayDueFilter::None; }, {"b", "e"}},
+        {"p4", [](DisplayOptions& o) { o.priorityFilter = DisplayPriorityFilter::P4; }, {"c", "d"}},
+        {"label in other case", [](DisplayOptions& o) { o.labelFilter = " ДОМ "; }, {"a", "b"}},
+        {"no label", [](DisplayOptions& o) { o.labelFilter = DisplayOptions::kNoLabel; }, {"c", "e"}},
+        {"blank label", [](DisplayOptions& o) { o.labelFilter = "  "; }, {"a", "b", "c", "d", "e"}},
+        {"label and priority", [](DisplayOptions& o) { o.labelFilter = "работа"; o.priorityFilter = DisplayPriorityFilter::P2; }, {"a"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        DisplayOptions options;
+        test.set(options);
+        EXPECT_EQ(idsOf(applyDisplayFilters(m_tasks, options, m_labels, kToday)), test.expected);
+    }
+}
+
+TEST(DisplayFilters, WeekAndOverdueCountCalendarDays)
+{
+    // Summer time ends on 25 October: the week from the 20th still ends with the 27th.
+    const QList<TaskEntry> tasks{
+        makeTask("yesterday", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(-1), 23); }),
+        makeTask("earlier-today", [](TaskEntry& t) { t.dueDate = at(kToday, 0, 30); }),
+        makeTask("seventh-day", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(7), 23, 30); }),
+        makeTask("eighth-day", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(8)); }),
+        makeTask("undated", [](TaskEntry&) {}),
+    };
+    DisplayOptions week;
+    week.dueFilter = DisplayDueFilter::Week;
+    EXPECT_EQ(idsOf(applyDisplayFilters(tasks, week, {}, kToday)), QStringList({"earlier-today", "seventh-day"}));
+    DisplayOptions overdue;
+    overdue.dueFilter = DisplayDueFilter::Overdue;
+    EXPECT_EQ(idsOf(applyDisplayFilters(tasks, overdue, {}, kToday)), QStringList({"yesterday"}));
+}
+
+TEST(SmartSort, ResolvesACircleOfRulesTheSameWayEachTime)
+{
+    // A < B (same day, timed first), B < C (priority), C < A (priority): no order
+    // satisfies all three. The merge sort settles it by the order it meets them.
+    const QList<TaskEntry> tasks{
+        makeTask("A", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(1), 10); t.priority = 4; }),
+        makeTask("B", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(1)); t.priority = 1; }),
+        makeTask("C", [](TaskEntry& t) { t.dueDate = at(kToday.addDays(2)); t.priority = 3; }),
+    };
+    DisplayOptions smart;
+    smart.sortBy = DisplaySortBy::Smart;
+    EXPECT_EQ(idsOf(applyDisplaySort(tasks, smart, kToday)), QStringList({"C", "A", "B"}));
+    QList<TaskEntry> reversed(tasks.crbegin(), tasks.crend());
+    QStringList once = idsOf(applyDisplaySort(reversed, smart, kToday));
+    EXPECT_EQ(idsOf(applyDisplaySort(reversed, smart, kToday)), once);
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(once, QStringList({"A", "B", "C"}));
+}
+
+TEST(SmartSort, EveryOrderGivesAStablePermutationOfRandomTasks)
+{
+    QRandomGenerator random(20261020);
+    QList<TaskEntry> tasks;
+    for (int i = 0; i < 3000; ++i) {
+        tasks << makeTask(QString::number(i), [&](TaskEntry& t) {
+            t.title = QString(QChar(u'а' + random.bounded(5)));
+            t.priority = 1 + random.bounded(4);
+            t.sortOrder = random.bounded(50);
+            t.createdAt = at(kToday.addDays(-random.bounded(5)), random.bounded(3));
+            if (random.bounded(3) != 0)
+                t.dueDate = at(kToday.addDays(random.bounded(-3, 4)), random.bounded(2) * (9 + random.bounded(3)));
+            if (random.bounded(3) == 0)
+                t.deadline = at(kToday.addDays(random.bounded(-3, 4)));
+        });
+    }
+    QStringList inputIds = idsOf(tasks);
+    std::sort(inputIds.begin(), inputIds.end());
+    for (const DisplaySortBy sortBy : {DisplaySortBy::Manual, DisplaySortBy::Smart, DisplaySortBy::Name,
+                                       DisplaySortBy::DueDate, DisplaySortBy::Priority, DisplaySortBy::CreatedAt}) {
+        SCOPED_TRACE(displayChoiceName(sortBy).toStdString());
+        DisplayOptions options;
+        options.sortBy = sortBy;
+        const QStringList first = idsOf(applyDisplaySort(tasks, options, kToday));
+        EXPECT_EQ(idsOf(applyDisplaySort(tasks, options, kToday)), first);
+        QStringList sortedIds = first;
+        std::sort(sortedIds.begin(), sortedIds.end());
+        EXPECT_EQ(sortedIds, inputIds);
+    }
+}
+
+} // namespace

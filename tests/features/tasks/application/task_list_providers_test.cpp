@@ -1,0 +1,240 @@
+#include "database/daos/task_dao.h"
+#include "features/display/application/display_providers.h"
+#include "features/search/application/search_providers.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/task_repository.h"
+#include "support/provider_fixture.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+TEST(TaskCalendarDay, ArmsForJustAfterMidnightAndMovesOnRefresh)
+{
+    QDateTime now(QDate(2026, 3, 28), QTime(23, 59, 59, 950));
+    TaskCalendarDay calendar([&now] { return now; });
+    QSignalSpy moved(&calendar, &TaskCalendarDay::dayChanged);
+    EXPECT_EQ(calendar.day(), QDateTime(QDate(2026, 3, 28), QTime()));
+    EXPECT_NEAR(calendar.remainingMillis(), 150, 20);
+
+    calendar.refresh(); // same day: the state stays, the timer is armed again
+    EXPECT_EQ(moved.count(), 0);
+    // A timer that fires late (the computer slept) still yields the right day.
+    now = QDateTime(QDate(2026, 3, 30), QTime(7, 0));
+    calendar.refresh();
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(calendar.day(), QDateTime(QDate(2026, 3, 30), QTime()));
+    EXPECT_GT(calendar.remainingMillis(), 16 * 3600 * 1000);
+}
+
+class TaskListProvidersTest : public ProviderFixture
+{
+protected:
+    TaskListProvidersTest()
+    {
+        scope().overrideWithValue(taskCalendarDayProvider, m_calendar);
+        // Watched for the scope's life anyway; read first so the counts below start after them.
+        scope().read(hideOthersTasksProvider);
+        scope().read(appSettingsProvider);
+        settle();
+    }
+
+    int liveQueries() { return db().queryStore().liveCount(); }
+
+    QDateTime m_now = at(QDate(2026, 3, 23), 12);
+    std::shared_ptr<TaskCalendarDay> m_calendar = std::make_shared<TaskCalendarDay>([this] { return m_now; });
+};
+
+TEST_F(TaskListProvidersTest, DayListsFollowTheCalendarDay)
+{
+    addTask("monday", [](TasksCompanion& t) { t.dueDate = at(QDate(2026, 3, 23), 9); });
+    addTask("tuesday", [](TasksCompanion& t) { t.dueDate = at(QDate(2026, 3, 24)); });
+    const auto todayList = scope().read(todayTasksProvider);
+    const auto overdue = scope().read(overdueTasksProvider);
+    EXPECT_EQ(idsOf(todayList), QStringList({"monday"}));
+    EXPECT_TRUE(idsOf(overdue).isEmpty());
+    m_now = at(QDate(2026, 3, 24), 0, 1);
+    m_calendar->refresh();
+    EXPECT_EQ(idsOf(todayList), QStringList({"tuesday"}));
+    EXPECT_EQ(idsOf(overdue), QStringList({"monday"}));
+}
+
+TEST_F(TaskListProvidersTest, HidesTasksOfOthersOnlyWhereAskedAndWhenSignedIn)
+{
+    addProject("p", "Проект");
+    for (const char* assignee : {"", "me", "other"}) {
+        addTask(QStringLiteral("inbox-") + assignee, [&](TasksCompanion& t) {
+            if (*assignee)
+                t.assigneeUserId = QString(assignee);
+        });
+        addTask(QStringLiteral("project-") + assignee, [&](TasksCompanion& t) {
+            t.projectId = QStringLiteral("p");
+            if (*assignee)
+                t.assigneeUserId = QString(assignee);
+        });
+    }
+    const auto inbox = taskListProvider.watch(scope(), {TaskListScope::Inbox, {}});
+    const auto project = taskListProvider.watch(scope(), {TaskListScope::Project, QStringLiteral("p")});
+    const auto sorted = [](QStringList ids) { ids.sort(); return ids; };
+
+    SettingsRepository(db()).setHideOthersTasks(true);
+    EXPECT_EQ(idsOf(inbox).size(), 3); // signed out: nothing is hidden
+    setCurrentUserId(QStringLiteral("me"));
+    EXPECT_EQ(sorted(idsOf(inbox)), QStringList({"inbox-", "inbox-me"}));
+    EXPECT_EQ(idsOf(project).size(), 3);
+    SettingsRepository(db()).setHideOthersTasks(false);
+    EXPECT_EQ(idsOf(inbox).size(), 3);
+}
+
+TEST_F(TaskListProvidersTest, AssignedToMeFollowsTheSignedInUser)
+{
+    addTask("mine", [](TasksCompanion& t) { t.assigneeUserId = QStringLiteral("me"); });
+    addTask("theirs", [](TasksCompanion& t) { t.assigneeUserId = QStringLiteral("other"); });
+    const auto assigned = scope().read(assignedToMeProvider);
+    EXPECT_TRUE(idsOf(assigned).isEmpty());
+    setCurrentUserId(QStringLiteral("me"));
+    EXPECT_EQ(idsOf(assigned), QStringList({"mine"}));
+    setCurrentUserId(QStringLiteral("other"));
+    EXPECT_EQ(idsOf(assigned), QStringList({"theirs"}));
+    const auto assignedFilter = filteredTasksProvider.watch(scope(), "+я");
+    EXPECT_EQ(idsOf(assignedFilter), QStringList({"theirs"}));
+    setCurrentUserId(QStringLiteral("me"));
+    EXPECT_EQ(idsOf(assignedFilter), QStringList({"mine"}));
+}
+
+TEST_F(TaskListProvidersTest, AProjectListNeedsItsProject)
+{
+    const auto list = taskListProvider.watch(scope(), {TaskListScope::Project, std::nullopt});
+    settle();
+    EXPECT_TRUE(list->value().hasError());
+}
+
+TEST_F(TaskListProvidersTest, CompletedTasksOnlyInTheListsThatAskForThem)
+{
+    addTask("open");
+    addTask("done", [](TasksCompanion& t) { t.isCompleted = true; t.dueDate = at(QDate(2026, 3, 23), 10); });
+    EXPECT_EQ(idsOf(taskListProvider.watch(scope(), {TaskListScope::Inbox, {}})), QStringList({"open"}));
+    EXPECT_EQ(idsOf(taskListWithCompletedProvider.watch(scope(), {TaskListScope::Inbox, {}})).size(), 2);
+    EXPECT_TRUE(idsOf(taskListWithCompletedProvider.watch(scope(), {TaskListScope::Today, {}})).isEmpty());
+}
+
+TEST_F(TaskListProvidersTest, DueDateCountsPerLocalDay)
+{
+    addTask("a", [](TasksCompanion& t) { t.dueDate = at(QDate(2026, 3, 25), 9); });
+    addTask("b", [](TasksCompanion& t) { t.dueDate = at(QDate(2026, 3, 25), 18); });
+    addTask("undated");
+    const AsyncValue<QMap<QDate, int>> counts = dueDateCountsProvider(scope());
+    ASSERT_TRUE(counts.hasData());
+    EXPECT_EQ(counts.value(), (QMap<QDate, int>{{QDate(2026, 3, 25), 2}}));
+}
+
+TEST_F(TaskListProvidersTest, KeyedFamiliesAreReleasedWhenNobodyWatches)
+{
+    const int before = liveQueries();
+    {
+        QList<std::shared_ptr<QObject>> watched{
+            filteredTasksProvider.watch(scope(), "п1"),
+            filteredTasksProvider.watch(scope(), "п2"),
+            searchResultsProvider.watch(scope(), {"мол", SearchCompletionFilter::Active}),
+            searchResultsProvider.watch(scope(), {"моло", SearchCompletionFilter::Active}),
+            taskByIdProvider.watch(scope(), "t1"),
+            taskLabelsProvider.watch(scope(), "t1"),
+            labelTasksProvider.watch(scope(), "l1"),
+            taskListProvider.watch(scope(), {TaskListScope::Today, {}}),
+            taskListWithCompletedProvider.watch(scope(), {TaskListScope::All, {}}),
+            taskCheckItemsProvider.watch(scope(), "t1"),
+            taskCommentsProvider.watch(scope(), "t1"),
+            taskConflictProvider.watch(scope(), "t1"),
+            sectionsForProjectProvider.watch(scope(), "p1"),
+            displayOptionsProvider.watch(scope(), "inbox"),
+        };
+        settle();
+        EXPECT_GT(liveQueries(), before + 10);
+        // Equal keys share one member while it is watched.
+        EXPECT_EQ(filteredTasksProvider.watch(scope(), "п1"), watched.first());
+        EXPECT_EQ(filteredTasksProvider.liveCount(scope()), 2);
+    }
+    settle();
+    EXPECT_EQ(liveQueries(), before);
+    EXPECT_EQ(filteredTasksProvider.liveCount(scope()), 0);
+}
+
+// The filtered lists read from the in-memory index; the repository's filtered
+// query reads everything again each time, so it serves as the reference.
+TEST_F(TaskListProvidersTest, FilteredListsStayEqualToAFullReadAcrossWrites)
+{
+    setCurrentUserId(QStringLiteral("me"));
+    addProject("p", "Работа");
+    const QString home = addLabel("Дом");
+    TaskRepository repository(db());
+    const QStringList queries{"п1", "выполнено:да", "#работа", "@дом", "сегодня", "+я без-даты", "выполнено:нет п2"};
+    QList<std::shared_ptr<TaskListProvider>> lists;
+    for (const QString& query : queries)
+        lists << filteredTasksProvider.watch(scope(), query);
+    const auto check = [&](const char* step) {
+        settle();
+        for (int i = 0; i < queries.size(); ++i) {
+            SCOPED_TRACE(std::string(step) + " / " + queries[i].toStdString());
+            const LiveTaskList reference = repository.watchFilteredTasks(queries[i]);
+            settle();
+            ASSERT_TRUE(reference->value().hasData());
+            EXPECT_EQ(idsOf(lists[i]), idsOf(reference->value().value()));
+        }
+    };
+    QRandomGenerator random(7);
+    for (int i = 0; i < 40; ++i) {
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [&](TasksCompanion& t) {
+            t.priority = 1 + random.bounded(4);
+            if (random.bounded(2))
+                t.projectId = QStringLiteral("p");
+            if (random.bounded(3))
+                t.dueDate = at(QDate::currentDate().addDays(random.bounded(-2, 3)), random.bounded(2) * 10);
+            if (random.bounded(3) == 0)
+                t.assigneeUserId = QStringLiteral("me");
+        });
+    }
+    check("created");
+    for (int step = 0; step < 30; ++step) {
+        const QString id = QStringLiteral("t%1").arg(random.bounded(40), 2, 10, QLatin1Char('0'));
+        switch (step % 5) {
+        case 0: db().taskDao().toggleTask(id, random.bounded(2)); break;
+        case 1: link(id, home); break;
+        case 2: db().taskDao().archiveTask(id); break;
+        case 3: db().taskDao().deleteTask(id); break;
+        case 4: {
+            TaskDetailsUpdate update;
+            update.priority = taskPriorityFromValue(1 + random.bounded(4));
+            update.dueDate = Value<QDateTime>::null();
+            db().taskDao().updateTaskDetails(id, update);
+            break;
+        }
+        }
+        check("after a write");
+    }
+    db().update(db().projects(), [] { ProjectsCompanion c; c.name = QStringLiteral("Дом"); return c; }(), "id = ?", {"p"});
+    check("project renamed");
+}
+
+TEST_F(TaskListProvidersTest, FilteredListsSeeRowsStampedInThePastAndRowsRemovedOutright)
+{
+    addTask("a");
+    const auto all = filteredTasksProvider.watch(scope(), "выполнено:нет");
+    EXPECT_EQ(idsOf(all), QStringList({"a"}));
+    // As the server sends them: stamped long ago, or gone without a soft delete.
+    addTask("from-server", [](TasksCompanion& t) { t.updatedAt = QDateTime(QDate(2001, 1, 1), QTime()); });
+    EXPECT_EQ(idsOf(all).size(), 2);
+    db().deleteWhere(db().tasks(), "id = ?", {"a"});
+    EXPECT_EQ(idsOf(all), QStringList({"from-server"}));
+}
+
+} // namespace

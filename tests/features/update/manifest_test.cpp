@@ -1,0 +1,142 @@
+#include "features/update/application/update_check.h"
+#include "features/update/application/update_repository.h"
+#include "features/update/domain/app_release.h"
+
+#include "support/await_task.h"
+#include "support/fake_http_server.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class ManifestTest : public ::testing::Test
+{
+protected:
+    UpdateCheckResult manualCheck(const QByteArray& body, int status = 200, const char* installed = "1.4.0")
+    {
+        test::FakeHttpServer server([&](const test::RecordedRequest&) {
+            return std::optional(test::FakeResponse::json(status, body));
+        });
+        UpdateRepository repository(server.baseUrl().resolved(QUrl(QStringLiteral("/manifest-windows.json"))),
+                                    QString::fromUtf8(installed));
+        return test::await(checkForUpdatesManually(repository));
+    }
+};
+
+TEST_F(ManifestTest, ManualCheckReadsEachBodyAsItsResult)
+{
+    struct Case
+    {
+        const char* body;
+        UpdateCheckStatus status;
+        const char* message; // for errors: the whole message or its start
+    };
+    const Case cases[] = {
+        {R"({"version":"1.5.0","url":"https://x/setup.exe"})", UpdateCheckStatus::Available, nullptr},
+        {R"({"version":"1.4.0","url":"https://x/setup.exe"})", UpdateCheckStatus::UpToDate, nullptr},
+        {R"({"version":"1.3.9","url":"https://x/setup.exe","notes":null,"pub_date":null})", UpdateCheckStatus::UpToDate, nullptr},
+        {"", UpdateCheckStatus::Error, "Манифест обновления пуст."},
+        {"  \n", UpdateCheckStatus::Error, "Манифест обновления пуст."},
+        {R"({"version":"9.0.0"})", UpdateCheckStatus::Error, "Манифест обновления заполнен некорректно."},
+        {R"({"version":"9.0.0","url":null})", UpdateCheckStatus::Error, "Манифест обновления заполнен некорректно."},
+        {R"({"url":"https://x/setup.exe"})", UpdateCheckStatus::Error, "Манифест обновления заполнен некорректно."},
+        {R"({"version":9,"url":"https://x/setup.exe"})", UpdateCheckStatus::Error, "Не удалось проверить обновления: "},
+        {R"({"version":"9.0.0","url":"https://x/a","pub_date":5})", UpdateCheckStatus::Error, "Не удалось проверить обновления: "},
+        {R"(["version"])", UpdateCheckStatus::Error, "Не удалось проверить обновления: "},
+        {"<html>", UpdateCheckStatus::Error, "Не удалось проверить обновления: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const UpdateCheckResult result = manualCheck(QByteArray(c.body));
+        EXPECT_EQ(result.status, c.status);
+        if (c.message)
+            EXPECT_TRUE(result.message.value_or(QString()).startsWith(QString::fromUtf8(c.message))) << result.message->toStdString();
+        if (c.status == UpdateCheckStatus::Available || c.status == UpdateCheckStatus::UpToDate)
+            EXPECT_EQ(result.currentVersion, QStringLiteral("1.4.0"));
+        EXPECT_EQ(result.release.has_value(), c.status == UpdateCheckStatus::Available);
+    }
+}
+
+TEST_F(ManifestTest, ManualCheckReportsRefusalsAndSilence)
+{
+    const UpdateCheckResult refused = manualCheck(R"({"version":"9.0.0","url":"https://x/a.exe"})", 404);
+    EXPECT_EQ(refused.status, UpdateCheckStatus::Error);
+    EXPECT_TRUE(refused.message->startsWith(UpdateCheckResult::kFailedPrefix));
+
+    UpdateRepository unreachable(QUrl(QStringLiteral("http://127.0.0.1:1/manifest-windows.json")), QStringLiteral("1.0.0"));
+    const UpdateCheckResult offline = test::await(checkForUpdatesManually(unreachable));
+    EXPECT_EQ(offline.status, UpdateCheckStatus::Error);
+    EXPECT_TRUE(offline.message->startsWith(UpdateCheckResult::kFailedPrefix));
+}
+
+TEST_F(ManifestTest, AHangingServerEndsInAnErrorWithinTheTimeLimit)
+{
+    test::FakeHttpServer server([](const test::RecordedRequest&) { return std::optional<test::FakeResponse>(); });
+    UpdateRepositoryOptions options;
+    options.manifestTimeout = std::chrono::milliseconds(200);
+    UpdateRepository repository(server.baseUrl().resolved(QUrl(QStringLiteral("/m.json"))), QStringLiteral("1.0.0"), options);
+    const UpdateCheckResult result = test::await(checkForUpdatesManually(repository));
+    EXPECT_EQ(result.status, UpdateCheckStatus::Error);
+}
+
+TEST_F(ManifestTest, ManifestIsFetchedOnlyOverHttpsOrLoopback)
+{
+    UpdateRepository plain(QUrl(QStringLiteral("http://updates.example.com/manifest-windows.json")), QStringLiteral("1.0.0"));
+    const UpdateCheckResult result = test::await(checkForUpdatesManually(plain));
+    EXPECT_EQ(result.status, UpdateCheckStatus::Error);
+    EXPECT_THROW(test::await(plain.checkForUpdate()), UpdateFetchError);
+}
+
+TEST_F(ManifestTest, BannerCheckOffersOnlyNewerReleasesAndIgnoresRefusals)
+{
+    QByteArray body;
+    int status = 200;
+    test::FakeHttpServer server([&](const test::RecordedRequest&) { return std::optional(test::FakeResponse::json(status, body)); });
+    UpdateRepository repository(server.baseUrl().resolved(QUrl(QStringLiteral("/manifest-windows.json"))), QStringLiteral("1.4.10"));
+
+    body = R"({"version":"1.4.9","url":"https://x/a.exe"})";
+    EXPECT_FALSE(test::await(repository.checkForUpdate()).has_value());
+    body = R"({"version":"1.5","url":"https://x/a.exe","sha256":"  ABCDEF  ","size":"12"})";
+    const std::optional<AppRelease> release = test::await(repository.checkForUpdate());
+    ASSERT_TRUE(release.has_value());
+    EXPECT_EQ(release->sha256, QStringLiteral("abcdef"));
+    EXPECT_FALSE(release->size.has_value());
+    status = 503;
+    EXPECT_FALSE(test::await(repository.checkForUpdate()).has_value());
+    status = 200;
+    body = "not json";
+    EXPECT_THROW(test::await(repository.checkForUpdate()), ManifestFormatError);
+}
+
+TEST(AppReleaseTest, ReadsOptionalKeysByTheirTypes)
+{
+    struct Case
+    {
+        const char* json;
+        std::optional<QString> sha256;
+        std::optional<qint64> size;
+        QString notes;
+    };
+    const Case cases[] = {
+        {R"({"version":"1","url":"u","size":0})", std::nullopt, std::nullopt, {}},
+        {R"({"version":"1","url":"u","size":2048,"notes":"Исправления"})", std::nullopt, 2048, QStringLiteral("Исправления")},
+        {R"({"version":"1","url":"u","size":1.5})", std::nullopt, std::nullopt, {}},
+        {R"({"version":"1","url":"u","size":-4,"sha256":""})", std::nullopt, std::nullopt, {}},
+        {R"({"version":"1","url":"u","sha256":"   "})", std::nullopt, std::nullopt, {}},
+        {R"({"version":"1","url":"u","sha256":42})", std::nullopt, std::nullopt, {}},
+        {R"({"version":"1","url":"u","sha256":" AbC "})", QStringLiteral("abc"), std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const AppRelease release = AppRelease::fromJson(QJsonDocument::fromJson(c.json).object());
+        EXPECT_EQ(release.sha256, c.sha256);
+        EXPECT_EQ(release.size, c.size);
+        EXPECT_EQ(release.notes, c.notes);
+    }
+}
+
+} // namespace
+} // namespace korvane
