@@ -45,11 +45,7 @@ struct RunOutcome
 class FaultScenarioTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_backend = std::make_unique<LocalBackendProcess>(
-            QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--keepalive"), QStringLiteral("1")});
-    }
+    static void SetUpTestSuite() { s_backend = startBackendForImpatientDevices(); }
     static void TearDownTestSuite() { s_backend.reset(); }
 
     static void addTask(SyncDevice& device, const QString& id, const QString& title, const QVariant& projectId)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/local_backend_process.h"
 #include "support/sync_device.h"
+
+#include <memory>
 
 namespace korvane::test {
 
@@ -17,6 +20,15 @@ inline SyncDeviceOptions impatientDeviceOptions(const QString& baseUrl)
     options.client.requestTimeoutMs = 800;
     options.client.streamIdleTimeoutMs = 2500;
     return options;
+}
+
+// The loopback backend such devices talk to: sign-up signs in at once, and the
+// stream's keepalive comes every second, so that their short stream time-out only
+// fires on a stream that has really gone silent.
+inline std::unique_ptr<LocalBackendProcess> startBackendForImpatientDevices()
+{
+    return std::make_unique<LocalBackendProcess>(
+        QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--keepalive"), QStringLiteral("1")});
 }
 
 } // namespace korvane::test

@@ -76,11 +76,7 @@ struct SoakDevice
 class SyncSoakTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_backend = std::make_unique<LocalBackendProcess>(
-            QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--keepalive"), QStringLiteral("1")});
-    }
+    static void SetUpTestSuite() { s_backend = startBackendForImpatientDevices(); }
     static void TearDownTestSuite() { s_backend.reset(); }
 
     struct TaskRow
