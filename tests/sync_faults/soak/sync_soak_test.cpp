@@ -158,7 +158,9 @@ TEST_F(SyncSoakTest, TwoDevicesConvergeAfterRandomChangesAndFaults)
     ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
     const int seed = environmentNumber("KORVANE_SOAK_SEED", 18);
     const int targetChanges = environmentNumber("KORVANE_SOAK_CHANGES", 2000);
-    const qint64 budgetMs = qint64(environmentNumber("KORVANE_SOAK_SECONDS", 45)) * 1000;
+    // By default at most 30 s of changes and 30 s of settling: a minute in all.
+    const qint64 budgetMs = qint64(environmentNumber("KORVANE_SOAK_SECONDS", 30)) * 1000;
+    const int settleMs = int(std::max<qint64>(25000, budgetMs));
     random.seed(seed);
     tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString email = QStringLiteral("soak-%1@example.org").arg(tag);
@@ -200,11 +202,11 @@ TEST_F(SyncSoakTest, TwoDevicesConvergeAfterRandomChangesAndFaults)
         if (!soak->device.client().isConnectRequested())
             soak->device.connect();
     }
-    const bool settled = SyncDevice::waitFor([&] { return isSettled(a.device) && isSettled(b.device); }, 60000);
+    const bool settled = SyncDevice::waitFor([&] { return isSettled(a.device) && isSettled(b.device); }, settleMs);
     ServerObserver server(*s_backend, email);
     const QStringList serverState = server.fullSnapshot();
     const bool converged = SyncDevice::waitFor(
-        [&] { return fullLocalSnapshot(a.device) == serverState && fullLocalSnapshot(b.device) == serverState; }, 20000);
+        [&] { return fullLocalSnapshot(a.device) == serverState && fullLocalSnapshot(b.device) == serverState; }, 5000);
 
     const int faults = a.proxy.faultsInjected() + b.proxy.faultsInjected();
     const qsizetype requests = a.proxy.requests().size() + b.proxy.requests().size();
