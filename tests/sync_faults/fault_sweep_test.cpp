@@ -36,6 +36,8 @@ struct RunOutcome
     int requests = 0;
     QString faulted;
     int faults = 0;
+    // Streams B opened.
+    int streamsB = 0;
     qint64 elapsedMs = 0;
 };
 
@@ -123,8 +125,9 @@ protected:
         return {};
     }
 
-    // `arm` sets the proxy's faults just before A connects.
-    static RunOutcome run(const std::function<void(FaultProxy&)>& arm)
+    // `arm` sets A's faults just before A connects, `armB` B's before B first does.
+    static RunOutcome run(const std::function<void(FaultProxy&)>& arm,
+                          const std::function<void(FaultProxy&)>& armB = {})
     {
         QElapsedTimer clock;
         clock.start();
@@ -134,10 +137,13 @@ protected:
 
         FaultProxy proxy(s_backend->port());
         SyncDevice a(impatientDeviceOptions(proxy.baseUrl()));
-        SyncDevice b(*s_backend);
+        FaultProxy proxyB(s_backend->port());
+        SyncDevice b(SyncDeviceOptions{proxyB.baseUrl()});
         a.signUp(email);
         b.signIn(email);
         ServerObserver server(*s_backend, email);
+        if (armB)
+            armB(proxyB);
         b.connect();
         addTask(b, tag + QStringLiteral("-t0"), QStringLiteral("Общая"), QVariant());
         a.connect();
@@ -168,6 +174,8 @@ protected:
             [&] { return fullLocalSnapshot(a) == expected && fullLocalSnapshot(b) == expected; }, 10000);
         outcome.requests = int(proxy.requests().size() - before);
         outcome.faults = proxy.faultsInjected();
+        for (const ProxiedRequest& request : proxyB.requests())
+            outcome.streamsB += request.target.startsWith("/sync/stream") ? 1 : 0;
         outcome.elapsedMs = clock.elapsed();
 
         if (!settled)
@@ -273,6 +281,30 @@ TEST_P(RefreshFaultTest, ARefusedTokenWhoseRefreshFailsStillConverges)
                   << std::endl;
         EXPECT_TRUE(outcome.failure.isEmpty()) << refused.toStdString() << ": " << outcome.failure.toStdString();
     }
+}
+
+// B's stream breaks off after K lines, somewhere in the checkpoints that A's changes
+// send it; the rest comes after B reconnects.
+TEST_F(FaultScenarioTest, CutsOfTheOtherDevicesStreamConverge)
+{
+    ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
+    int converged = 0;
+    int cut = 0;
+    QStringList failures;
+    constexpr int kMaxLines = 24;
+    for (int lines = 2; lines <= kMaxLines; ++lines) {
+        const RunOutcome outcome = run([](FaultProxy&) {}, [&](FaultProxy& proxyB) {
+            proxyB.failNth(0, InjectedFault::cutStream(lines), "/sync/stream");
+        });
+        cut += outcome.streamsB > 1 ? 1 : 0;
+        if (outcome.failure.isEmpty())
+            ++converged;
+        else
+            failures << QStringLiteral("cut after %1 lines: ").arg(lines) + outcome.failure;
+    }
+    std::cout << "[sweep] B's stream cut after 2.." << kMaxLines << " lines: " << kMaxLines - 1 << " runs (" << cut
+              << " reached the cut), " << converged << " converged" << std::endl;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 const SweepCase kRefreshFaults[] = {
