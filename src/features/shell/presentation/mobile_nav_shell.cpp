@@ -8,7 +8,9 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -305,7 +307,62 @@ void MobileNavShell::tapItem(MobileNavItem item)
         m_actions.navigate(route);
 }
 
-void MobileNavShell::handleBack()
+void MobileNavShell::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window's own filter turns the mouse's back button into the desktop back
+    // step; a filter installed later is asked first, so the narrow shell answers it.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void MobileNavShell::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool MobileNavShell::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isVisible())
+        return false;
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton
+        && (widget == this || isAncestorOf(widget))) {
+        handleBack(false);
+        return true;
+    }
+    // A key pressed while nothing in the window has focus goes to the window itself
+    // and never passes through the shell.
+    if (event->type() == QEvent::KeyPress && widget == window() && widget != this
+        && (!QApplication::focusWidget() || QApplication::focusWidget() == widget))
+        return handleBackKey(*static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+void MobileNavShell::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the page left unhandled end up here.
+    if (handleBackKey(*event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool MobileNavShell::handleBackKey(const QKeyEvent& key)
+{
+    const bool escape = key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+    if (!escape && key.key() != Qt::Key_Back)
+        return false;
+    // Escape in a text field belongs to the field.
+    const QWidget* focus = QApplication::focusWidget();
+    if (escape && focus && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    handleBack(key.key() == Qt::Key_Back);
+    return true;
+}
+
+void MobileNavShell::handleBack(bool mayLeaveApplication)
 {
     if (m_path.startsWith(QStringLiteral("/task/")) && m_sources.canPop && m_sources.canPop()) {
         m_sources.pop();
@@ -314,7 +371,7 @@ void MobileNavShell::handleBack()
     const std::optional<QString> previous = m_history.popPrevious();
     if (!previous) {
         if (m_path == QStringLiteral("/today")) {
-            if (m_actions.leaveApplication)
+            if (mayLeaveApplication && m_actions.leaveApplication)
                 m_actions.leaveApplication();
             return;
         }
