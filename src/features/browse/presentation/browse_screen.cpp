@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMaxContentWidth = 760;
 constexpr int kMenuIconSize = 20;
+constexpr int kFabClearance = 96;
 
 // The rows of the page: tappable over their whole area, filled while hovered.
 class TapRow : public QWidget
@@ -235,7 +236,8 @@ BrowseScreen::BrowseScreen(ShellNavData& data, ShellActions actions, Sources sou
     m_content = new QWidget(holder);
     m_content->setMaximumWidth(kMaxContentWidth);
     m_list = new QVBoxLayout(m_content);
-    m_list->setContentsMargins(12, 12, 12, 24);
+    // Room at the end so the last rows scroll clear of the shell's add button.
+    m_list->setContentsMargins(12, 12, 12, kFabClearance);
     m_list->setSpacing(0);
     centring->addWidget(m_content);
     scroll->setWidget(holder);

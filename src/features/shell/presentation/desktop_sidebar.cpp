@@ -296,7 +296,8 @@ void DesktopSidebar::rebuildSections()
 
     auto* header = new QWidget(m_sections);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 4, 0);
+    // The title keeps its top padding; the button sits level with its text.
+    headerRow->setContentsMargins(0, 0, 4, 6);
     headerRow->addWidget(sectionTitle(QStringLiteral("Мои проекты")), 1);
     auto* add = new QPushButton(header);
     add->setObjectName(QStringLiteral("sidebarNewProject"));
@@ -304,8 +305,8 @@ void DesktopSidebar::rebuildSections()
     add->setIcon(shellIcon(ShellIconKind::Add, AppColors::textMuted()));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
-    add->setFixedSize(26, 26);
-    add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; margin-top: 10px; }"
+    add->setFixedSize(24, 24);
+    add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; }"
                                       "QPushButton:hover { background: %1; }")
                            .arg(AppColors::sidebarHover().name()));
     connect(add, &QPushButton::clicked, this, [this] {
