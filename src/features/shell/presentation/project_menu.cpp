@@ -8,8 +8,33 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 
 namespace korvane {
+
+namespace {
+
+const char* const kDangerProperty = "korvaneDanger";
+
+// A menu that draws items marked as dangerous with their label in the danger colour.
+class ProjectMenuPopup : public QMenu
+{
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        if (action && action->property(kDangerProperty).toBool()) {
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                                   QPalette::HighlightedText})
+                option->palette.setColor(role, AppColors::danger());
+        }
+    }
+};
+
+} // namespace
 
 ProjectMenu::ProjectMenu(QWidget* host, ShellActions actions, std::function<QString()> currentPath)
     : m_host(host)
@@ -37,14 +62,20 @@ QList<std::pair<QAction*, ProjectMenuAction>> ProjectMenu::populate(QMenu& menu,
     add(ShellIconKind::BarChart, QStringLiteral("Посмотреть активность"), ProjectMenuAction::ViewActivity, normal);
     add(ShellIconKind::Archive, QStringLiteral("Архивировать"), ProjectMenuAction::Archive, normal);
     menu.addSeparator();
-    add(ShellIconKind::Delete, QStringLiteral("Удалить"), ProjectMenuAction::Delete, AppColors::danger());
-    menu.setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                      " padding: 4px; }"
+    add(ShellIconKind::Delete, QStringLiteral("Удалить"), ProjectMenuAction::Delete, AppColors::danger())
+        ->setProperty(kDangerProperty, true);
+    // Text colours come from the palette, so a dangerous item can draw its own.
+    QPalette palette = menu.palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                           QPalette::HighlightedText})
+        palette.setColor(role, AppColors::textPrimary());
+    menu.setPalette(palette);
+    menu.setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }"
                                       "QMenu::item { padding: 6px 16px 6px 8px; border-radius: 6px; }"
-                                      "QMenu::item:selected { background: %4; }"
-                                      "QMenu::separator { height: 1px; background: %3; margin: 4px 6px; }")
-                           .arg(AppColors::bgElevated().name(), AppColors::textPrimary().name(),
-                                AppColors::border().name(), AppColors::surfaceHover().name()));
+                                      "QMenu::item:selected { background: %3; }"
+                                      "QMenu::separator { height: 1px; background: %2; margin: 4px 6px; }")
+                           .arg(AppColors::bgElevated().name(), AppColors::border().name(),
+                                AppColors::surfaceHover().name()));
     return items;
 }
 
@@ -53,7 +84,7 @@ QMenu* ProjectMenu::open(const ProjectEntry& project, const QPoint& globalPositi
     if (!m_host)
         return nullptr;
     // Not modal: the lists behind may rebuild while it is open.
-    auto* menu = new QMenu(m_host);
+    auto* menu = new ProjectMenuPopup(m_host);
     menu->setObjectName(QStringLiteral("projectMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& [item, action] : populate(*menu, project)) {
