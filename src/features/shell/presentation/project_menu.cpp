@@ -16,6 +16,14 @@ namespace {
 
 const char* const kDangerProperty = "korvaneDanger";
 
+// Every role a menu item's label may be drawn with.
+void setLabelColour(QPalette& palette, const QColor& colour)
+{
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                           QPalette::HighlightedText})
+        palette.setColor(role, colour);
+}
+
 // A menu that draws items marked as dangerous with their label in the danger colour.
 class ProjectMenuPopup : public QMenu
 {
@@ -26,11 +34,8 @@ protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
     {
         QMenu::initStyleOption(option, action);
-        if (action && action->property(kDangerProperty).toBool()) {
-            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
-                                                   QPalette::HighlightedText})
-                option->palette.setColor(role, AppColors::danger());
-        }
+        if (action && action->property(kDangerProperty).toBool())
+            setLabelColour(option->palette, AppColors::danger());
     }
 };
 
@@ -66,9 +71,7 @@ QList<std::pair<QAction*, ProjectMenuAction>> ProjectMenu::populate(QMenu& menu,
         ->setProperty(kDangerProperty, true);
     // Text colours come from the palette, so a dangerous item can draw its own.
     QPalette palette = menu.palette();
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
-                                           QPalette::HighlightedText})
-        palette.setColor(role, AppColors::textPrimary());
+    setLabelColour(palette, AppColors::textPrimary());
     menu.setPalette(palette);
     menu.setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }"
                                       "QMenu::item { padding: 6px 16px 6px 8px; border-radius: 6px; }"
