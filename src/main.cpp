@@ -6,7 +6,12 @@
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_client.h"
+#include "features/auth/application/auth_providers.h"
 #include "features/auth/application/backend_startup.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/backend_account_actions.h"
+#include "features/onboarding/application/onboarding_seeder.h"
+#include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
@@ -118,6 +123,14 @@ int main(int argc, char* argv[])
     ProviderScope scope;
     scope.overrideWithValue(powerSyncProvider, &syncClient);
     scope.overrideWithValue(databaseProvider, database.get());
+
+    // A registration on this device gets the demo project once the account opens.
+    SettingsRepository settings(*database);
+    OnboardingSeeder seeder(settings, database->projectDao(), {});
+    scope.overrideWithValue(accountActionsProvider,
+                            std::static_pointer_cast<AccountActions>(std::make_shared<BackendAccountActions>(
+                                *scope.read(authControllerProvider), *scope.read(authRepositoryProvider),
+                                *scope.read(authCredentialsStoreProvider), [&seeder] { seeder.markPending(); })));
 
     BackendAuthGateway auth(scope, backend->client());
     PowerSyncConnection sync(syncClient, scope);

@@ -4,11 +4,17 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/shell_shortcut_filter.h"
-#include "app/sign_in_placeholder.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
+#include "features/auth/presentation/reset_password_screen.h"
+#include "features/auth/presentation/verify_email_screen.h"
 #include "features/browse/presentation/browse_screen.h"
+#include "features/profile/presentation/profile_screen.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
@@ -58,6 +64,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace korvane {
@@ -345,7 +352,13 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
 {
     switch (match.id) {
     case RouteId::AuthLogin:
-        return m_auth.createSignInScreen();
+    case RouteId::AuthRegister:
+    case RouteId::AuthForgot:
+    case RouteId::AuthVerify:
+    case RouteId::AuthReset:
+        return createAccountScreen(match.id);
+    case RouteId::Profile:
+        return ProfileScreen::create(m_scope);
     case RouteId::Browse: {
         BrowseScreen::Sources sources;
         sources.userEmail = [this]() -> std::optional<QString> {
@@ -359,6 +372,33 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }
+}
+
+QWidget* KorvaneApp::createAccountScreen(RouteId id)
+{
+    AccountActions& actions = *m_scope.read(accountActionsProvider);
+    const QUrlQuery query(m_router->currentUrl());
+    const QString next = query.queryItemValue(QStringLiteral("next"), QUrl::FullyDecoded);
+    const QString email = query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded);
+    switch (id) {
+    case RouteId::AuthRegister:
+        return followNavigation(new RegisterScreen(actions, next));
+    case RouteId::AuthForgot:
+        return followNavigation(new ForgotPasswordScreen(actions, next));
+    case RouteId::AuthVerify:
+        return followNavigation(new VerifyEmailScreen(actions, email, next));
+    case RouteId::AuthReset:
+        return followNavigation(new ResetPasswordScreen(actions, email, next));
+    default:
+        return followNavigation(new LoginScreen(actions, next));
+    }
+}
+
+template<typename Screen>
+QWidget* KorvaneApp::followNavigation(Screen* screen)
+{
+    connect(screen, &Screen::navigationRequested, this, [this](const QString& location) { m_router->go(location); });
+    return screen;
 }
 
 TaskController& KorvaneApp::tasks() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/shell/application/root_clock.h"
+#include "features/shell/domain/route_table.h"
 #include "features/shell/domain/shell_shortcuts.h"
 
 #include <QObject>
@@ -75,6 +76,10 @@ private:
     MobileShellSources buildMobileSources();
     void onLocationChanged();
     QWidget* createScreen(const RouteMatch& match);
+    QWidget* createAccountScreen(RouteId id);
+    // Sends the screen's navigation requests to the router.
+    template<typename Screen>
+    QWidget* followNavigation(Screen* screen);
     void onAuthChanged();
     void startRootState();
     void navigateBack();
