@@ -10,18 +10,26 @@
 #include "features/auth/application/backend_startup.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/backend_account_actions.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/presentation/desktop_notification_service.h"
 #include "features/onboarding/application/onboarding_seeder.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/update/application/update_check.h"
+#include "features/update/application/update_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_theme.h"
+#include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
 #include <QPalette>
+#include <QSystemTrayIcon>
 
 #include <ctime>
 
@@ -119,6 +127,10 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
+    DesktopNotificationService notifications;
+    NotificationService::setInstance(&notifications);
+
     SyncClient syncClient(*syncDatabase);
     ProviderScope scope;
     scope.overrideWithValue(powerSyncProvider, &syncClient);
@@ -138,9 +150,20 @@ int main(int argc, char* argv[])
     options.systemPrefersDark = systemPrefersDark;
     KorvaneApp korvane(scope, auth, &sync, options);
     QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
+    // Work that must not delay the first frame: the release check, the tray and the
+    // first pass over the reminders.
+    QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &korvane, [&] {
+        tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            auto* tray = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()), &korvane.window());
+            tray->setToolTip(QStringLiteral("Korvane"));
+            tray->show();
+            notifications.setTrayIcon(tray);
+        }
+        tryBestEffort([&] { return scope.read(taskControllerProvider)->syncNotifications(); });
+    }, Qt::SingleShotConnection);
     korvane.window().show();
     if (!start.link.isEmpty())
         korvane.openExternalLink(start.link);
-    // The update check runs after the first frame; it is not part of this build yet.
     return QApplication::exec();
 }

@@ -14,6 +14,14 @@
 #include "features/auth/presentation/reset_password_screen.h"
 #include "features/auth/presentation/verify_email_screen.h"
 #include "features/browse/presentation/browse_screen.h"
+#include "features/filters/application/migrate_legacy_filters.h"
+#include "features/search/application/recent_views_recorder.h"
+#include "features/search/application/search_providers.h"
+#include "features/sync/presentation/mobile_sync_banner.h"
+#include "features/sync/presentation/sync_status_pill.h"
+#include "features/update/application/update_check.h"
+#include "features/update/application/update_providers.h"
+#include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "features/onboarding/application/onboarding_seeder.h"
@@ -115,6 +123,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
         tryBestEffortSync([&] { m_widgetGate->handle(link); });
     };
     hooks.exchangeAuthCode = [this](const QString& code) { m_auth.exchangeCode(code); };
+    hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
 
@@ -172,6 +181,8 @@ void KorvaneApp::startRootState()
     };
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
+    jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
+    jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
     jobs.cancelTaskReminder = [this](const QString& id) { m_scope.read(notificationServiceProvider)->cancelTaskReminder(id); };
@@ -234,7 +245,15 @@ void KorvaneApp::startRootState()
 
 AppShell* KorvaneApp::buildShell()
 {
-    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
+    ShellStatusViews views;
+    // The sync views follow the sync connection; without one (previews, tests) there is nothing to show.
+    if (m_sync) {
+        views.syncPill = SyncStatusPill::create(m_scope);
+        views.createMobileBanner = [this] { return MobileSyncBanner::create(m_scope); };
+    }
+    if (m_options.runSideJobs)
+        views.updateBanner = UpdateBanner::create(m_scope);
+    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources(), views);
 }
 
 void KorvaneApp::applyThemeFromSettings()

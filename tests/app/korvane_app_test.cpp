@@ -17,6 +17,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "shared/providers/database_providers.h"
 #include "app/shell_sample_data.h"
+#include "features/search/domain/recent_views.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_page.h"
@@ -117,6 +118,15 @@ TEST_F(KorvaneAppTest, AccountRoutesShowTheirScreensAndFollowTheirNavigation)
     Q_EMIT login->navigationRequested(QStringLiteral("/auth/forgot"));
     QCoreApplication::processEvents();
     EXPECT_EQ(app->router().location(), QStringLiteral("/auth/forgot"));
+}
+
+TEST_F(KorvaneAppTest, VisitedPagesBecomeRecentViews)
+{
+    signIn();
+    app->router().go(QStringLiteral("/upcoming"));
+    QCoreApplication::processEvents();
+    const QStringList views = decodeRecentViews(SettingsRepository(db()).readValue(kRecentViewsKey));
+    EXPECT_TRUE(views.contains(QStringLiteral("/upcoming"))) << views.join(u',').toStdString();
 }
 
 TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
