@@ -129,6 +129,18 @@ TEST_F(KorvaneAppTest, VisitedPagesBecomeRecentViews)
     EXPECT_TRUE(views.contains(QStringLiteral("/upcoming"))) << views.join(u',').toStdString();
 }
 
+TEST_F(KorvaneAppTest, OnlyTheFirstWindowOfTheProcessFadesIn)
+{
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().windowOpacity() == 1.0; }, 2000));
+
+    KorvaneAppOptions options;
+    options.runSideJobs = false;
+    KorvaneApp second(scope, auth, nullptr, options);
+    second.window().show();
+    EXPECT_EQ(second.window().windowOpacity(), 1.0);
+}
+
 TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
 {
     signIn();
