@@ -377,7 +377,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::AuthReset:
         return createAccountScreen(match.id);
     case RouteId::Profile:
-        return ProfileScreen::create(m_scope);
+        return m_options.createProfileScreen ? m_options.createProfileScreen() : ProfileScreen::create(m_scope);
     case RouteId::Browse: {
         BrowseScreen::Sources sources;
         sources.userEmail = [this]() -> std::optional<QString> {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,8 @@ struct KorvaneAppOptions
     bool systemPrefersDark = true;
     // Off where the caller applies its own theme (the screenshot tool).
     bool followThemeSettings = true;
+    // Builds the profile page where the window's account providers are not there (the screenshot tool).
+    std::function<QWidget*()> createProfileScreen;
 };
 
 // The root of the main window: router, root state, shell and window, wired to the
