@@ -307,6 +307,9 @@ ShellActions KorvaneApp::buildActions()
     actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
     actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };
     actions.deleteTask = [this](const QString& id) { tasks().deleteTask(id); };
+    actions.moveTaskToProject = [this](const QString& id, const std::optional<QString>& projectId) {
+        tasks().setProject(id, projectId);
+    };
     actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
         box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
