@@ -1,3 +1,4 @@
+#include "app/account_workspace.h"
 #include "app/app_window.h"
 #include "app/backend_auth_gateway.h"
 #include "app/korvane_app.h"
@@ -6,17 +7,32 @@
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_client.h"
+#include "features/auth/application/auth_providers.h"
+#include "shared/backend/auth_client.h"
+#include "shared/backend/backend_client.h"
 #include "features/auth/application/backend_startup.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/backend_account_actions.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/presentation/desktop_notification_service.h"
+#include "features/onboarding/application/onboarding_seeder.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/update/application/update_check.h"
+#include "features/update/application/update_providers.h"
+#include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_theme.h"
+#include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
 #include <QPalette>
+#include <QSystemTrayIcon>
 
 #include <ctime>
 
@@ -95,15 +111,38 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    std::unique_ptr<SyncDatabase> syncDatabase;
-    std::unique_ptr<QueryConnection> connection;
-    std::unique_ptr<KorvaneDatabase> database;
+    // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
+    DesktopNotificationService notifications;
+    NotificationService::setInstance(&notifications);
+    std::unique_ptr<QSystemTrayIcon> tray;
+
+    // A registration here gets the demo project in the account's own file, once it opens.
+    bool registeredHere = false;
+    KorvaneAppOptions options;
+    options.systemPrefersDark = systemPrefersDark;
+    AccountWorkspace workspace(korvaneDatabaseFile(), [&](AccountSession& session) {
+        ProviderScope& scope = session.scope();
+        scope.overrideWithValue(accountActionsProvider,
+                                std::static_pointer_cast<AccountActions>(std::make_shared<BackendAccountActions>(
+                                    *scope.read(authControllerProvider), *scope.read(authRepositoryProvider),
+                                    *scope.read(authCredentialsStoreProvider), [&registeredHere] { registeredHere = true; })));
+        auto& auth = session.keep(std::make_unique<BackendAuthGateway>(scope, backend->client()));
+        auto& sync = session.keep(std::make_unique<PowerSyncConnection>(session.syncClient(), scope));
+        if (registeredHere && auth.currentUser()) {
+            SettingsRepository settings(session.database());
+            OnboardingSeeder(settings, session.database().projectDao(), {}).markPending();
+            registeredHere = false;
+        }
+        auto& korvane = session.keep(std::make_unique<KorvaneApp>(scope, auth, &sync, options));
+        session.auth = &auth;
+        session.app = &korvane;
+        QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
+    });
+
+    // The file of the account whose stored session is already known, else the signed-out one.
+    const auto& stored = backend->client().auth().currentSession();
     try {
-        syncDatabase = bootstrapPowerSync(powerSyncSchema());
-        connection = openKorvaneConnection(*syncDatabase);
-        database = std::make_unique<KorvaneDatabase>(*connection);
-        // Bring the file to the current schema before the first screen reads it.
-        database->connection();
+        workspace.open(stored ? std::optional<QString>(stored->user.id) : std::nullopt);
     } catch (const UserFacingError& error) {
         qCritical() << "start-up: the database was refused:" << error.what();
         showStartupFailure(error.message());
@@ -113,21 +152,23 @@ int main(int argc, char* argv[])
         showStartupFailure(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
         return 1;
     }
+    KorvaneApp& korvane = *workspace.session().app;
 
-    SyncClient syncClient(*syncDatabase);
-    ProviderScope scope;
-    scope.overrideWithValue(powerSyncProvider, &syncClient);
-    scope.overrideWithValue(databaseProvider, database.get());
-
-    BackendAuthGateway auth(scope, backend->client());
-    PowerSyncConnection sync(syncClient, scope);
-    KorvaneAppOptions options;
-    options.systemPrefersDark = systemPrefersDark;
-    KorvaneApp korvane(scope, auth, &sync, options);
-    QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
+    // Work that must not delay the first frame: the release check, the tray and the
+    // first pass over the reminders.
+    QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &workspace, [&] {
+        ProviderScope& scope = workspace.session().scope();
+        tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            tray = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()));
+            tray->setToolTip(QStringLiteral("Korvane"));
+            tray->show();
+            notifications.setTrayIcon(tray.get());
+        }
+        tryBestEffort([&] { return scope.read(taskControllerProvider)->syncNotifications(); });
+    }, Qt::SingleShotConnection);
     korvane.window().show();
     if (!start.link.isEmpty())
         korvane.openExternalLink(start.link);
-    // The update check runs after the first frame; it is not part of this build yet.
     return QApplication::exec();
 }

@@ -12,22 +12,28 @@
 namespace korvane {
 
 AppShell::AppShell(ShellNavData& data, MobileNavHistory& history, SidebarRenameRequest& renameRequest,
-                   ShellActions actions, MobileShellSources mobileSources, QWidget* syncPill, QWidget* parent)
+                   ShellActions actions, MobileShellSources mobileSources, ShellStatusViews statusViews, QWidget* parent)
     : QWidget(parent)
     , m_data(data)
     , m_history(history)
     , m_renameRequest(renameRequest)
     , m_actions(std::move(actions))
     , m_mobileSources(std::move(mobileSources))
-    , m_syncPill(syncPill)
+    , m_statusViews(std::move(statusViews))
 {
     setObjectName(QStringLiteral("appShell"));
-    m_stack = new QStackedLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_statusViews.updateBanner)
+        column->addWidget(m_statusViews.updateBanner);
+    m_stack = new QStackedLayout;
+    column->addLayout(m_stack, 1);
     m_desktop = new QWidget(this);
     auto* row = new QHBoxLayout(m_desktop);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar = new DesktopSidebar(m_data, m_renameRequest, m_actions, m_syncPill, m_desktop);
+    m_sidebar = new DesktopSidebar(m_data, m_renameRequest, m_actions, m_statusViews.syncPill, m_desktop);
     row->addWidget(m_sidebar);
     m_desktopHost = new QWidget(m_desktop);
     m_desktopHost->setObjectName(QStringLiteral("desktopScreenHost"));
@@ -73,6 +79,8 @@ void AppShell::applyLayout()
         // Built on first need: most windows never get that narrow.
         m_mobile = new MobileNavShell(m_data, m_history, m_actions, m_mobileSources, this);
         m_mobile->setCurrentPath(m_path);
+        if (m_statusViews.createMobileBanner)
+            static_cast<QBoxLayout*>(m_mobile->pageHost()->layout())->insertWidget(0, m_statusViews.createMobileBanner());
         m_stack->addWidget(m_mobile);
     }
     m_stack->setCurrentWidget(desktop ? m_desktop : static_cast<QWidget*>(m_mobile));

@@ -4,6 +4,7 @@
 #include "features/shell/presentation/shell_actions.h"
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 class QStackedLayout;
@@ -15,6 +16,15 @@ class MobileNavHistory;
 class ShellNavData;
 class SidebarRenameRequest;
 
+// The status views the shell places: the sync pill in the sidebar, the sync banner
+// of the narrow shell (built with it) and the update banner above both.
+struct ShellStatusViews
+{
+    QWidget* syncPill = nullptr;
+    std::function<QWidget*()> createMobileBanner;
+    QWidget* updateBanner = nullptr;
+};
+
 // The frame around every main screen: the sidebar beside it from 700 px, the
 // narrow shell with the bottom bar below that.
 class AppShell : public QWidget
@@ -25,7 +35,7 @@ public:
     static constexpr int kIndentFromWidth = 1100;
 
     AppShell(ShellNavData& data, MobileNavHistory& history, SidebarRenameRequest& renameRequest,
-             ShellActions actions, MobileShellSources mobileSources, QWidget* syncPill = nullptr,
+             ShellActions actions, MobileShellSources mobileSources, ShellStatusViews statusViews = {},
              QWidget* parent = nullptr);
 
     // Takes the screen; the previous one is deleted.
@@ -50,7 +60,7 @@ private:
     SidebarRenameRequest& m_renameRequest;
     ShellActions m_actions;
     MobileShellSources m_mobileSources;
-    QWidget* m_syncPill;
+    ShellStatusViews m_statusViews;
     QStackedLayout* m_stack = nullptr;
     QWidget* m_desktop = nullptr;
     QWidget* m_desktopHost = nullptr;

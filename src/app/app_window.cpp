@@ -2,11 +2,22 @@
 
 #include "app/app_shell.h"
 
+#include "shared/theme/app_motion.h"
+
 #include <QEvent>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTimer>
 
 namespace korvane {
+
+namespace {
+
+// The window fades in on the first showing of the process only; windows built later
+// (another account, a rebuilt theme) appear at once.
+bool startupFadePlayed = false;
+
+} // namespace
 
 AppWindow::AppWindow(AppShell* shell, QWidget* parent)
     : QMainWindow(parent)
@@ -52,6 +63,22 @@ void AppWindow::replaceShell(AppShell* shell)
 bool AppWindow::isShowingShell() const
 {
     return m_stack->currentWidget() == m_shell;
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (startupFadePlayed)
+        return;
+    startupFadePlayed = true;
+    if (AppMotion::reduced())
+        return;
+    setWindowOpacity(0.0);
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kStartupFadeMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool AppWindow::event(QEvent* event)

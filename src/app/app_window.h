@@ -25,12 +25,15 @@ public:
     void replaceShell(AppShell* shell);
     bool isShowingShell() const;
 
+    static constexpr int kStartupFadeMs = 180;
+
 Q_SIGNALS:
     // The window was painted for the first time.
     void firstFramePainted();
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QStackedWidget* m_stack = nullptr;

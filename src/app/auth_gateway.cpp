@@ -1,16 +1,10 @@
 #include "app/auth_gateway.h"
 
-#include "app/sign_in_placeholder.h"
 #include "features/auth/application/current_user.h"
 
 #include <QDebug>
 
 namespace korvane {
-
-QWidget* AuthGateway::createSignInScreen()
-{
-    return new SignInPlaceholder(*this);
-}
 
 void FixedAuthGateway::setUser(const std::optional<SignedInUser>& user)
 {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-class QWidget;
 #include <QString>
 
 #include <functional>
@@ -32,8 +31,6 @@ public:
                         std::function<void(const std::optional<QString>& error)> done) = 0;
     // Completes a sign-in link; only a code for the verifier this app holds counts.
     virtual void exchangeCode(const QString& code) = 0;
-    // The page of the sign-in location: a plain e-mail and password form here.
-    virtual QWidget* createSignInScreen();
 
 Q_SIGNALS:
     void changed();

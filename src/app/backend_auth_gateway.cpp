@@ -3,7 +3,6 @@
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/domain/app_user.h"
-#include "features/auth/presentation/auth_form.h"
 #include "features/auth/domain/auth_wording.h"
 #include "shared/backend/auth_client.h"
 #include "shared/backend/backend_client.h"
@@ -19,7 +18,6 @@ BackendAuthGateway::BackendAuthGateway(ProviderScope& scope, BackendClient& clie
     : AuthGateway(parent)
     , m_client(client)
     , m_user(scope.read(currentUserProvider))
-    , m_scope(scope)
     , m_controller(scope.read(authControllerProvider))
 {
     connect(m_user.get(), &CurrentUserState::changed, this, &AuthGateway::changed);
@@ -51,11 +49,6 @@ QCoro::Task<> BackendAuthGateway::runSignIn(QString email, QString password,
         error = signInErrorMessage(authFailureText(failure));
     }
     done(error);
-}
-
-QWidget* BackendAuthGateway::createSignInScreen()
-{
-    return new AuthForm(*m_controller, *m_scope.read(authRepositoryProvider), *m_scope.read(authCredentialsStoreProvider));
 }
 
 void BackendAuthGateway::exchangeCode(const QString& code)

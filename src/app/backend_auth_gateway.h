@@ -27,8 +27,6 @@ public:
     void signIn(const QString& email, const QString& password,
                 std::function<void(const std::optional<QString>& error)> done) override;
     void exchangeCode(const QString& code) override;
-    // The account form of the backend: sign-in, registration and the e-mail code.
-    QWidget* createSignInScreen() override;
 
 private:
     QCoro::Task<> runSignIn(QString email, QString password,
@@ -37,7 +35,6 @@ private:
 
     BackendClient& m_client;
     std::shared_ptr<CurrentUserState> m_user;
-    ProviderScope& m_scope;
     std::shared_ptr<AuthController> m_controller;
 };
 

@@ -4,11 +4,25 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/shell_shortcut_filter.h"
-#include "app/sign_in_placeholder.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/forgot_password_screen.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
+#include "features/auth/presentation/reset_password_screen.h"
+#include "features/auth/presentation/verify_email_screen.h"
 #include "features/browse/presentation/browse_screen.h"
+#include "features/filters/application/migrate_legacy_filters.h"
+#include "features/search/application/recent_views_recorder.h"
+#include "features/search/application/search_providers.h"
+#include "features/sync/presentation/mobile_sync_banner.h"
+#include "features/sync/presentation/sync_status_pill.h"
+#include "features/update/application/update_check.h"
+#include "features/update/application/update_providers.h"
+#include "features/update/presentation/update_banner.h"
+#include "features/profile/presentation/profile_screen.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
@@ -58,6 +72,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace korvane {
@@ -108,6 +123,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
         tryBestEffortSync([&] { m_widgetGate->handle(link); });
     };
     hooks.exchangeAuthCode = [this](const QString& code) { m_auth.exchangeCode(code); };
+    hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
 
@@ -165,6 +181,8 @@ void KorvaneApp::startRootState()
     };
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
+    jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
+    jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
     jobs.cancelTaskReminder = [this](const QString& id) { m_scope.read(notificationServiceProvider)->cancelTaskReminder(id); };
@@ -227,7 +245,15 @@ void KorvaneApp::startRootState()
 
 AppShell* KorvaneApp::buildShell()
 {
-    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources());
+    ShellStatusViews views;
+    // The sync views follow the sync connection; without one (previews, tests) there is nothing to show.
+    if (m_sync) {
+        views.syncPill = SyncStatusPill::create(m_scope);
+        views.createMobileBanner = [this] { return MobileSyncBanner::create(m_scope); };
+    }
+    if (m_options.runSideJobs)
+        views.updateBanner = UpdateBanner::create(m_scope);
+    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources(), views);
 }
 
 void KorvaneApp::applyThemeFromSettings()
@@ -281,6 +307,9 @@ ShellActions KorvaneApp::buildActions()
     actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
     actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };
     actions.deleteTask = [this](const QString& id) { tasks().deleteTask(id); };
+    actions.moveTaskToProject = [this](const QString& id, const std::optional<QString>& projectId) {
+        tasks().setProject(id, projectId);
+    };
     actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
         box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
@@ -345,7 +374,13 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
 {
     switch (match.id) {
     case RouteId::AuthLogin:
-        return m_auth.createSignInScreen();
+    case RouteId::AuthRegister:
+    case RouteId::AuthForgot:
+    case RouteId::AuthVerify:
+    case RouteId::AuthReset:
+        return createAccountScreen(match.id);
+    case RouteId::Profile:
+        return m_options.createProfileScreen ? m_options.createProfileScreen() : ProfileScreen::create(m_scope);
     case RouteId::Browse: {
         BrowseScreen::Sources sources;
         sources.userEmail = [this]() -> std::optional<QString> {
@@ -359,6 +394,33 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }
+}
+
+QWidget* KorvaneApp::createAccountScreen(RouteId id)
+{
+    AccountActions& actions = *m_scope.read(accountActionsProvider);
+    const QUrlQuery query(m_router->currentUrl());
+    const QString next = query.queryItemValue(QStringLiteral("next"), QUrl::FullyDecoded);
+    const QString email = query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded);
+    switch (id) {
+    case RouteId::AuthRegister:
+        return followNavigation(new RegisterScreen(actions, next));
+    case RouteId::AuthForgot:
+        return followNavigation(new ForgotPasswordScreen(actions, next));
+    case RouteId::AuthVerify:
+        return followNavigation(new VerifyEmailScreen(actions, email, next));
+    case RouteId::AuthReset:
+        return followNavigation(new ResetPasswordScreen(actions, email, next));
+    default:
+        return followNavigation(new LoginScreen(actions, next));
+    }
+}
+
+template<typename Screen>
+QWidget* KorvaneApp::followNavigation(Screen* screen)
+{
+    connect(screen, &Screen::navigationRequested, this, [this](const QString& location) { m_router->go(location); });
+    return screen;
 }
 
 TaskController& KorvaneApp::tasks() const

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "features/shell/application/root_clock.h"
+#include "features/shell/domain/route_table.h"
 #include "features/shell/domain/shell_shortcuts.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -43,6 +46,8 @@ struct KorvaneAppOptions
     bool systemPrefersDark = true;
     // Off where the caller applies its own theme (the screenshot tool).
     bool followThemeSettings = true;
+    // Builds the profile page where the window's account providers are not there (the screenshot tool).
+    std::function<QWidget*()> createProfileScreen;
 };
 
 // The root of the main window: router, root state, shell and window, wired to the
@@ -75,6 +80,10 @@ private:
     MobileShellSources buildMobileSources();
     void onLocationChanged();
     QWidget* createScreen(const RouteMatch& match);
+    QWidget* createAccountScreen(RouteId id);
+    // Sends the screen's navigation requests to the router.
+    template<typename Screen>
+    QWidget* followNavigation(Screen* screen);
     void onAuthChanged();
     void startRootState();
     void navigateBack();

@@ -8,6 +8,7 @@
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
 #include "features/shell/application/app_router.h"
+#include "features/auth/presentation/account_actions_provider.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 
@@ -25,17 +26,21 @@ struct ShellPreview::Parts
     std::unique_ptr<KorvaneApp> app;
 };
 
-ShellPreview::ShellPreview(const QString& location, QWidget* parent)
+ShellPreview::ShellPreview(const QString& location, ShellPreviewOptions previewOptions, QWidget* parent)
     : QWidget(parent)
     , m_parts(std::make_unique<Parts>())
 {
     const QString userId = QStringLiteral("preview-user");
     insertShellSampleData(*m_parts->database, userId, QDateTime::currentDateTime());
     m_parts->scope.overrideWithValue(databaseProvider, m_parts->database.get());
-    m_parts->auth.setUser(SignedInUser{userId, QStringLiteral("anna@example.ru")});
+    if (previewOptions.accountActions)
+        m_parts->scope.overrideWithValue(accountActionsProvider, previewOptions.accountActions);
+    if (previewOptions.signedIn)
+        m_parts->auth.setUser(SignedInUser{userId, QStringLiteral("anna@example.ru")});
     KorvaneAppOptions options;
     options.runSideJobs = false;
     options.followThemeSettings = false;
+    options.createProfileScreen = std::move(previewOptions.createProfileScreen);
     m_parts->app = std::make_unique<KorvaneApp>(m_parts->scope, m_parts->auth, nullptr, options);
     m_parts->app->router().go(location);
     m_parts->app->startNavigationData();

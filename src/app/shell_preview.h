@@ -2,18 +2,29 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace korvane {
 
-// The whole window on an in-memory database with sample content, signed in, at a
-// location: what the screenshot tool renders.
+class AccountActions;
+
+struct ShellPreviewOptions
+{
+    bool signedIn = true;
+    // The account screens' actions (needed on the sign-in pages).
+    std::shared_ptr<AccountActions> accountActions;
+    std::function<QWidget*()> createProfileScreen;
+};
+
+// The whole window on an in-memory database with sample content, at a location:
+// what the screenshot tool renders.
 class ShellPreview : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ShellPreview(const QString& location, QWidget* parent = nullptr);
+    explicit ShellPreview(const QString& location, ShellPreviewOptions previewOptions = {}, QWidget* parent = nullptr);
     ~ShellPreview() override;
 
 private:

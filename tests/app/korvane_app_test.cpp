@@ -17,6 +17,13 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "shared/providers/database_providers.h"
 #include "app/shell_sample_data.h"
+#include "features/search/domain/recent_views.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/verify_email_screen.h"
+#include "features/auth/presentation/fake_account_actions.h"
 #include "support/database_fixture.h"
 
 #include <QApplication>
@@ -34,6 +41,7 @@ protected:
     KorvaneAppTest()
     {
         scope.overrideWithValue(databaseProvider, &db());
+        scope.overrideWithValue(accountActionsProvider, std::static_pointer_cast<AccountActions>(actions));
         KorvaneAppOptions options;
         options.runSideJobs = false;
         app = std::make_unique<KorvaneApp>(scope, auth, nullptr, options);
@@ -51,6 +59,7 @@ protected:
         return app->window().findChild<SidebarNavRow*>(QStringLiteral("sidebarRow:") + route);
     }
 
+    std::shared_ptr<test::FakeAccountActions> actions = std::make_shared<test::FakeAccountActions>();
     ProviderScope scope;
     FixedAuthGateway auth;
     std::unique_ptr<KorvaneApp> app;
@@ -60,7 +69,7 @@ TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
 {
     insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
     EXPECT_FALSE(app->window().isShowingShell());
-    EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("signInForm")), nullptr);
+    EXPECT_NE(app->window().findChild<LoginScreen*>(), nullptr);
 
     signIn();
     EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
@@ -74,6 +83,62 @@ TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
     EXPECT_EQ(row(QStringLiteral("/inbox"))->item().count, 3);
     EXPECT_EQ(row(QStringLiteral("/assigned"))->item().count, 5);
     EXPECT_FALSE(row(QStringLiteral("/habits"))->item().count.has_value());
+}
+
+TEST_F(KorvaneAppTest, AccountRoutesShowTheirScreensAndFollowTheirNavigation)
+{
+    app->router().go(QStringLiteral("/auth/verify?email=anna%40example.ru&next=%2Fupcoming"));
+    auto* verify = app->window().findChild<VerifyEmailScreen*>();
+    ASSERT_NE(verify, nullptr);
+    EXPECT_EQ(verify->emailField()->text(), QStringLiteral("anna@example.ru"));
+
+    const struct
+    {
+        const char* location;
+        const char* className;
+    } cases[] = {{"/auth/login", "korvane::LoginScreen"},
+                 {"/auth/register", "korvane::RegisterScreen"},
+                 {"/auth/forgot", "korvane::ForgotPasswordScreen"},
+                 {"/auth/reset?email=a%40b.ru", "korvane::ResetPasswordScreen"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        app->router().go(QString::fromLatin1(c.location));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(app->window().isShowingShell());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto pages = app->window().findChildren<AuthPage*>();
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_STREQ(pages.first()->metaObject()->className(), c.className);
+    }
+
+    // A screen's request to move on goes through the router.
+    app->router().go(QStringLiteral("/auth/login"));
+    auto* login = app->window().findChild<LoginScreen*>();
+    ASSERT_NE(login, nullptr);
+    Q_EMIT login->navigationRequested(QStringLiteral("/auth/forgot"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->router().location(), QStringLiteral("/auth/forgot"));
+}
+
+TEST_F(KorvaneAppTest, VisitedPagesBecomeRecentViews)
+{
+    signIn();
+    app->router().go(QStringLiteral("/upcoming"));
+    QCoreApplication::processEvents();
+    const QStringList views = decodeRecentViews(SettingsRepository(db()).readValue(kRecentViewsKey));
+    EXPECT_TRUE(views.contains(QStringLiteral("/upcoming"))) << views.join(u',').toStdString();
+}
+
+TEST_F(KorvaneAppTest, OnlyTheFirstWindowOfTheProcessFadesIn)
+{
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().windowOpacity() == 1.0; }, 2000));
+
+    KorvaneAppOptions options;
+    options.runSideJobs = false;
+    KorvaneApp second(scope, auth, nullptr, options);
+    second.window().show();
+    EXPECT_EQ(second.window().windowOpacity(), 1.0);
 }
 
 TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)

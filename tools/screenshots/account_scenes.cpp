@@ -3,6 +3,7 @@
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
+#include "app/shell_preview.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
@@ -278,6 +279,18 @@ void registerAccountScreenshotScenes(ScreenshotRegistry& registry)
         showDeleteAccountDialog(stage.window(), QStringLiteral("anna.petrova@example.com"));
         if (auto* dialog = stage.window()->findChild<DeleteAccountDialog*>())
             dialog->confirmField()->setText(QStringLiteral("anna.petrova@example.com"));
+    });
+    // The same pages inside the window's frame.
+    registry.add("shell_sign_in", [](ScreenshotStage& stage) {
+        ShellPreviewOptions options;
+        options.signedIn = false;
+        options.accountActions = std::shared_ptr<AccountActions>(&previewActions(), [](AccountActions*) {});
+        stage.setScreen(new ShellPreview(QStringLiteral("/auth/login"), options));
+    });
+    registry.add("shell_profile", [](ScreenshotStage& stage) {
+        ShellPreviewOptions options;
+        options.createProfileScreen = [] { return sampleProfile(); };
+        stage.setScreen(new ShellPreview(QStringLiteral("/profile"), options));
     });
     registry.add("sync_status", [](ScreenshotStage& stage) { stage.setScreen(syncStatesPage()); });
     registry.add("update_banner", [](ScreenshotStage& stage) { stage.setScreen(updateBannerPage()); });

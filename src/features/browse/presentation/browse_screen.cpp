@@ -2,6 +2,7 @@
 
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/project_color.h"
+#include "features/shell/presentation/project_menu_button.h"
 #include "features/shell/presentation/shell_icon.h"
 #include "features/shell/presentation/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
@@ -21,6 +22,8 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxContentWidth = 760;
+constexpr int kMenuIconSize = 20;
+constexpr int kFabClearance = 96;
 
 // The rows of the page: tappable over their whole area, filled while hovered.
 class TapRow : public QWidget
@@ -72,7 +75,19 @@ public:
         setAccessibleName(m_title);
     }
 
+    // Drawn at the right end, after the count.
+    void setTrailing(QWidget* trailing)
+    {
+        m_trailing = trailing;
+        placeTrailing();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeTrailing();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -82,6 +97,8 @@ protected:
         QFont font = QWidget::font();
         font.setPixelSize(16);
         int right = width() - 14;
+        if (m_trailing)
+            right = m_trailing->x() - 8;
         if (m_count) {
             painter.setFont(font);
             painter.setPen(AppColors::textMuted());
@@ -96,10 +113,17 @@ protected:
     }
 
 private:
+    void placeTrailing()
+    {
+        if (m_trailing)
+            m_trailing->move(width() - 6 - m_trailing->width(), (height() - m_trailing->height()) / 2);
+    }
+
     ShellIconKind m_icon;
     QString m_title;
     std::optional<QString> m_count;
     std::optional<QColor> m_iconColor;
+    QWidget* m_trailing = nullptr;
 };
 
 // A group header: title, optional add button, and the expand arrow.
@@ -212,7 +236,8 @@ BrowseScreen::BrowseScreen(ShellNavData& data, ShellActions actions, Sources sou
     m_content = new QWidget(holder);
     m_content->setMaximumWidth(kMaxContentWidth);
     m_list = new QVBoxLayout(m_content);
-    m_list->setContentsMargins(12, 12, 12, 24);
+    // Room at the end so the last rows scroll clear of the shell's add button.
+    m_list->setContentsMargins(12, 12, 12, kFabClearance);
     m_list->setSpacing(0);
     centring->addWidget(m_content);
     scroll->setWidget(holder);
@@ -269,7 +294,9 @@ void BrowseScreen::rebuild()
     };
     const auto tile = [this](ShellIconKind icon, const QString& title, std::optional<QString> count,
                              std::function<void()> onTap, std::optional<QColor> color = std::nullopt) {
-        m_list->addWidget(new BrowseTile(icon, title, std::move(count), color, std::move(onTap), m_content));
+        auto* made = new BrowseTile(icon, title, std::move(count), color, std::move(onTap), m_content);
+        m_list->addWidget(made);
+        return made;
     };
     const auto countText = [](std::optional<int> count) -> std::optional<QString> {
         return count ? std::optional<QString>(QString::number(*count)) : std::nullopt;
@@ -299,8 +326,10 @@ void BrowseScreen::rebuild()
 
     const QList<ProjectEntry> projects = m_data.projects();
     const auto projectTile = [&](const ProjectEntry& project) {
-        tile(ShellIconKind::Tag, project.name, std::nullopt, go(QStringLiteral("/projects/") + project.id),
-             QColor::fromRgba(projectColorArgb(project.color)));
+        BrowseTile* made = tile(ShellIconKind::Tag, project.name, std::nullopt,
+                                go(QStringLiteral("/projects/") + project.id),
+                                QColor::fromRgba(projectColorArgb(project.color)));
+        made->setTrailing(new ProjectMenuButton(project, kMenuIconSize, m_actions, QStringLiteral("/browse"), made));
     };
     const bool anyFavourite = std::any_of(projects.cbegin(), projects.cend(), [](const ProjectEntry& p) {
         return p.isFavorite;

@@ -3,6 +3,9 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/domain/project_color.h"
+#include "features/shell/domain/task_drop_target.h"
+#include "shared/util/best_effort.h"
+#include "shared/widgets/app_snack.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
@@ -12,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -124,6 +126,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
     , m_data(data)
     , m_renameRequest(renameRequest)
     , m_actions(std::move(actions))
+    , m_projectMenu(std::make_shared<ProjectMenu>(this, m_actions, [this] { return m_path; }))
 {
     setObjectName(QStringLiteral("desktopSidebar"));
     setFixedWidth(kNarrowSidebar);
@@ -190,6 +193,8 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
                     m_actions.openTemplateGallery();
             });
         }
+        if (item.route == QStringLiteral("/inbox"))
+            makeDropTarget(row);
         m_fixedRows.append(row);
     }
 
@@ -278,6 +283,7 @@ void DesktopSidebar::rebuildSections()
                 if (m_actions.showMessage)
                     m_actions.showMessage(message);
             });
+            makeDropTarget(row);
         }
         m_sectionRows.append(row);
     };
@@ -290,7 +296,8 @@ void DesktopSidebar::rebuildSections()
 
     auto* header = new QWidget(m_sections);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 4, 0);
+    // The title keeps its top padding; the button sits level with its text.
+    headerRow->setContentsMargins(0, 0, 4, 6);
     headerRow->addWidget(sectionTitle(QStringLiteral("Мои проекты")), 1);
     auto* add = new QPushButton(header);
     add->setObjectName(QStringLiteral("sidebarNewProject"));
@@ -298,8 +305,8 @@ void DesktopSidebar::rebuildSections()
     add->setIcon(shellIcon(ShellIconKind::Add, AppColors::textMuted()));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
-    add->setFixedSize(26, 26);
-    add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; margin-top: 10px; }"
+    add->setFixedSize(24, 24);
+    add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; }"
                                       "QPushButton:hover { background: %1; }")
                            .arg(AppColors::sidebarHover().name()));
     connect(add, &QPushButton::clicked, this, [this] {
@@ -388,70 +395,46 @@ void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalP
     const std::optional<ProjectEntry> project = id ? m_data.projectById(*id) : std::nullopt;
     if (!project)
         return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("sidebarProjectMenu"));
-    const QColor normal = AppColors::textSecondary();
-    QAction* edit = menu.addAction(shellIcon(ShellIconKind::Edit, normal), QStringLiteral("Изменить"));
-    QAction* favourite = menu.addAction(
-        shellIcon(project->isFavorite ? ShellIconKind::StarFilled : ShellIconKind::Star, normal),
-        project->isFavorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
-    QAction* duplicate = menu.addAction(shellIcon(ShellIconKind::Copy, normal), QStringLiteral("Дублировать"));
-    QAction* copyLink = menu.addAction(shellIcon(ShellIconKind::Link, normal), QStringLiteral("Скопировать ссылку"));
-    menu.addSeparator();
-    QAction* activity = menu.addAction(shellIcon(ShellIconKind::BarChart, normal),
-                                       QStringLiteral("Посмотреть активность"));
-    QAction* archive = menu.addAction(shellIcon(ShellIconKind::Archive, normal), QStringLiteral("Архивировать"));
-    menu.addSeparator();
-    QAction* remove = menu.addAction(shellIcon(ShellIconKind::Delete, AppColors::danger()), QStringLiteral("Удалить"));
-
-    QPointer<DesktopSidebar> alive(this);
-    QAction* chosen = menu.exec(globalPosition);
-    if (!alive || !chosen)
-        return;
-    const QString name = project->name;
-    const auto say = [this](const QString& message) {
-        if (m_actions.showMessage)
-            m_actions.showMessage(message);
-    };
-    const auto leaveIfOpen = [this, &id] {
-        if (m_path.startsWith(QStringLiteral("/projects/") + *id) && m_actions.navigate)
-            m_actions.navigate(QStringLiteral("/inbox"));
-    };
-    try {
-        if (chosen == edit) {
-            for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
-                if (row && row->item().route == route) {
-                    row->startRename();
-                    break;
-                }
-            }
-        } else if (chosen == favourite && m_actions.setProjectFavorite) {
-            m_actions.setProjectFavorite(*id, !project->isFavorite);
-        } else if (chosen == duplicate && m_actions.duplicateProject) {
-            if (!m_actions.duplicateProject(*id).isEmpty() && alive)
-                say(QStringLiteral("Проект «") + name + QStringLiteral("» дублирован"));
-        } else if (chosen == copyLink && m_actions.copyToClipboard) {
-            m_actions.copyToClipboard(m_actions.webAppBaseUrl + QStringLiteral("/p/") + *id);
-            say(QStringLiteral("Ссылка на проект скопирована"));
-        } else if (chosen == activity && m_actions.navigate) {
-            m_actions.navigate(QStringLiteral("/reports"));
-        } else if (chosen == archive && m_actions.archiveProject) {
-            m_actions.archiveProject(*id);
-            leaveIfOpen();
-            say(QStringLiteral("Проект «") + name + QStringLiteral("» в архиве"));
-        } else if (chosen == remove && m_actions.deleteProject && m_actions.confirm) {
-            if (m_actions.confirm(QStringLiteral("Удалить проект?"),
-                                  QStringLiteral("Проект «") + name + QStringLiteral("» и все его задачи будут удалены."),
-                                  QStringLiteral("Удалить"))
-                && alive) {
-                m_actions.deleteProject(*id);
-                leaveIfOpen();
+    // Without a project form, "Изменить" renames the row in place.
+    m_projectMenu->setEditFallback([this, route] {
+        for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
+            if (row && row->item().route == route) {
+                row->startRename();
+                return;
             }
         }
+    });
+    m_projectMenu->open(*project, globalPosition);
+}
+
+void DesktopSidebar::makeDropTarget(SidebarNavRow* row)
+{
+    const std::optional<TaskDropTarget> target = taskDropTargetFor(row->item().route);
+    if (!target)
+        return;
+    row->setDropHandler([this, row](const DraggedTask& task) { moveTaskTo(row->item(), task); },
+                        [target](const DraggedTask& task) { return target->accepts(task); });
+}
+
+void DesktopSidebar::moveTaskTo(const SidebarItem& item, const DraggedTask& task)
+{
+    const std::optional<TaskDropTarget> target = taskDropTargetFor(item.route);
+    if (!target || !target->accepts(task) || !m_actions.moveTaskToProject)
+        return;
+    const auto move = m_actions.moveTaskToProject;
+    try {
+        move(task.id, target->projectId);
     } catch (const std::exception& error) {
-        qWarning() << "project action failed:" << error.what();
-        say(QStringLiteral("Не удалось сохранить изменения"));
+        qWarning() << "moving a task failed:" << error.what();
+        if (m_actions.showMessage)
+            m_actions.showMessage(QStringLiteral("Не удалось переместить задачу"));
+        return;
     }
+    // The undo may run after the sidebar is gone: it keeps only what it restores.
+    AppSnack::undo(this, QStringLiteral("Задача перемещена в «") + item.title + QStringLiteral("»"),
+                   [move, id = task.id, previous = task.projectId] {
+                       tryBestEffortSync([&] { move(id, previous); });
+                   });
 }
 
 void DesktopSidebar::paintEvent(QPaintEvent*)

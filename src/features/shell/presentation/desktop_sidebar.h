@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/shell/domain/task_drag_payload.h"
+#include "features/shell/presentation/project_menu.h"
 #include "features/shell/presentation/shell_actions.h"
 
 #include <QList>
@@ -32,6 +34,9 @@ public:
 
     QList<SidebarNavRow*> rows() const;
 
+    // Moves a task dropped on the row of `item` and offers to undo it.
+    void moveTaskTo(const SidebarItem& item, const DraggedTask& task);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -43,11 +48,13 @@ private:
     void answerRenameRequest();
     void showProjectMenu(const QString& route, const QPoint& globalPosition);
     void renameProject(const QString& route, const QString& name);
+    void makeDropTarget(SidebarNavRow* row);
     QLabel* sectionTitle(const QString& text);
 
     ShellNavData& m_data;
     SidebarRenameRequest& m_renameRequest;
     ShellActions m_actions;
+    std::shared_ptr<ProjectMenu> m_projectMenu;
     QString m_path;
     QList<SidebarNavRow*> m_fixedRows;
     QList<QPointer<SidebarNavRow>> m_sectionRows;

@@ -6,15 +6,19 @@
 #include "features/shell/domain/shell_shortcuts.h"
 #include "features/shell/presentation/shell_icon.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/app_motion.h"
 #include "shared/theme/app_text_styles.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace korvane {
 
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int kBarHeight = 80;
 constexpr int kFabSize = 56;
+constexpr int kItemAnimationMs = 120;
 
 ShellIconKind iconOf(MobileNavItem item)
 {
@@ -50,14 +55,31 @@ public:
         setObjectName(QStringLiteral("mobileNav:") + mobileNavRoute(item));
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(mobileNavLabel(item));
+        m_animation.setEasingCurve(QEasingCurve::OutCubic);
+        connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_t = value.toReal();
+            update();
+        });
     }
 
     void setSelected(bool selected)
     {
-        if (selected != m_selected) {
-            m_selected = selected;
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        const qreal target = selected ? 1.0 : 0.0;
+        const int duration = AppMotion::of(kItemAnimationMs);
+        m_animation.stop();
+        // A bar that is not on screen yet starts in its final state.
+        if (duration == 0 || !isVisible()) {
+            m_t = target;
             update();
+            return;
         }
+        m_animation.setStartValue(m_t);
+        m_animation.setEndValue(target);
+        m_animation.setDuration(duration);
+        m_animation.start();
     }
     bool isSelected() const { return m_selected; }
 
@@ -68,17 +90,16 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF pill((width() - 56) / 2.0, 10, 56, 30);
         QColor fill = AppColors::accentMuted();
-        fill.setAlphaF(m_pressed ? std::max(0.45, m_selected ? 1.0 : 0.0) : (m_selected ? 1.0 : 0.0));
+        fill.setAlphaF(m_pressed ? std::max<qreal>(0.45, m_t) : m_t);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(pill, 15, 15);
-        const QColor color = m_selected ? AppColors::accent() : AppColors::textMuted();
-        const qreal scale = m_selected ? 1.0 : 0.96;
-        const qreal size = 22 * scale;
-        paintShellIcon(painter, iconOf(m_item), QRectF(pill.center().x() - size / 2, pill.center().y() - size / 2, size, size),
-                       color);
+        const qreal size = 22 * (0.96 + 0.04 * m_t);
+        paintShellIcon(painter, iconOf(m_item),
+                       QRectF(pill.center().x() - size / 2, pill.center().y() - size / 2, size, size),
+                       blend(AppColors::textMuted(), AppColors::accent(), m_t));
         painter.setFont(AppTextStyles::caption().font);
-        painter.setPen(m_selected ? AppColors::accent() : AppColors::textSecondary());
+        painter.setPen(blend(AppColors::textSecondary(), AppColors::accent(), m_t));
         const QString label = painter.fontMetrics().elidedText(mobileNavLabel(m_item), Qt::ElideRight, width() - 4);
         painter.drawText(QRectF(2, 44, width() - 4, 20), Qt::AlignHCenter | Qt::AlignTop, label);
     }
@@ -96,10 +117,21 @@ protected:
     }
 
 private:
+    static QColor blend(const QColor& from, const QColor& to, qreal t)
+    {
+        return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                                from.greenF() + (to.greenF() - from.greenF()) * t,
+                                from.blueF() + (to.blueF() - from.blueF()) * t,
+                                from.alphaF() + (to.alphaF() - from.alphaF()) * t);
+    }
+
     MobileNavItem m_item;
     std::function<void()> m_onTap;
     bool m_selected = false;
     bool m_pressed = false;
+    // 0 unselected, 1 selected; runs between them when the selection moves.
+    qreal m_t = 0;
+    QVariantAnimation m_animation;
 };
 
 QToolButton* barButton(ShellIconKind icon, const QString& tooltip, const QString& name, QWidget* parent)
@@ -305,7 +337,62 @@ void MobileNavShell::tapItem(MobileNavItem item)
         m_actions.navigate(route);
 }
 
-void MobileNavShell::handleBack()
+void MobileNavShell::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window's own filter turns the mouse's back button into the desktop back
+    // step; a filter installed later is asked first, so the narrow shell answers it.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void MobileNavShell::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QWidget::hideEvent(event);
+}
+
+bool MobileNavShell::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isVisible())
+        return false;
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::BackButton
+        && (widget == this || isAncestorOf(widget))) {
+        handleBack(false);
+        return true;
+    }
+    // A key pressed while nothing in the window has focus goes to the window itself
+    // and never passes through the shell.
+    if (event->type() == QEvent::KeyPress && widget == window() && widget != this
+        && (!QApplication::focusWidget() || QApplication::focusWidget() == widget))
+        return handleBackKey(*static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+void MobileNavShell::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the page left unhandled end up here.
+    if (handleBackKey(*event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool MobileNavShell::handleBackKey(const QKeyEvent& key)
+{
+    const bool escape = key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+    if (!escape && key.key() != Qt::Key_Back)
+        return false;
+    // Escape in a text field belongs to the field.
+    const QWidget* focus = QApplication::focusWidget();
+    if (escape && focus && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    handleBack(key.key() == Qt::Key_Back);
+    return true;
+}
+
+void MobileNavShell::handleBack(bool mayLeaveApplication)
 {
     if (m_path.startsWith(QStringLiteral("/task/")) && m_sources.canPop && m_sources.canPop()) {
         m_sources.pop();
@@ -314,7 +401,7 @@ void MobileNavShell::handleBack()
     const std::optional<QString> previous = m_history.popPrevious();
     if (!previous) {
         if (m_path == QStringLiteral("/today")) {
-            if (m_actions.leaveApplication)
+            if (mayLeaveApplication && m_actions.leaveApplication)
                 m_actions.leaveApplication();
             return;
         }

@@ -52,8 +52,9 @@ public:
     void refreshSelection();
 
     void tapItem(MobileNavItem item);
-    // The system back request of a narrow window.
-    void handleBack();
+    // The back request of a narrow window. Only the system's own back may leave the
+    // application from the root page; Escape and the mouse's back button stop there.
+    void handleBack(bool mayLeaveApplication = true);
 
     void bulkComplete();
     void bulkDuplicate();
@@ -61,12 +62,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void onFab();
     void refreshFab();
     void placeFab();
+    // Runs the back step for Escape or the Back key; false for other keys.
+    bool handleBackKey(const QKeyEvent& key);
     std::optional<ProjectEntry> eventProject() const;
 
     ShellNavData& m_data;

@@ -21,12 +21,17 @@ struct ShellActions
 
     // Project operations; each throws when it fails.
     std::function<void(const QString& id, const QString& name)> renameProject;
+    // Opens the project form for the project and stores what it returns.
+    std::function<void(const QString& id)> editProject;
     std::function<void(const QString& id, bool favorite)> setProjectFavorite;
     std::function<QString(const QString& id)> duplicateProject;
     std::function<void(const QString& id)> archiveProject;
     std::function<void(const QString& id)> deleteProject;
     std::function<void(const QString& text)> copyToClipboard;
     QString webAppBaseUrl;
+
+    // Moves a dropped task to a project (none: the inbox); throws when it fails.
+    std::function<void(const QString& taskId, const std::optional<QString>& projectId)> moveTaskToProject;
 
     // Task operations of the selection bar; each throws when it fails.
     std::function<void(const QString& id)> completeTask;

@@ -206,6 +206,11 @@ void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, co
     case ShellIconKind::ArrowDown:
         p.drawPolyline(QPolygonF({QPointF(7, 9.5), QPointF(12, 14.5), QPointF(17, 9.5)}));
         break;
+    case ShellIconKind::More:
+        p.setBrush(color);
+        for (const qreal x : {5.5, 12.0, 18.5})
+            p.drawEllipse(QPointF(x, 12), 1.4, 1.4);
+        break;
     default:
         break; // drawn by the kit
     }

@@ -39,6 +39,7 @@ enum class ShellIconKind
     Link,
     ArrowUp,
     ArrowDown,
+    More,
 };
 
 void paintShellIcon(QPainter& painter, ShellIconKind kind, const QRectF& box, const QColor& color);

@@ -4,7 +4,9 @@
 #include "shared/theme/app_text_styles.h"
 
 #include <QDebug>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kRowHeight = 40;
 constexpr int kIconSize = 18;
+constexpr qreal kDropHighlightAlpha = 0.52;
 
 } // namespace
 
@@ -59,7 +62,10 @@ void SidebarNavRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0, 2, 0, -2);
     QColor background;
-    if (m_selected)
+    if (m_dropHovered) {
+        background = AppColors::accentMuted();
+        background.setAlphaF(kDropHighlightAlpha);
+    } else if (m_selected)
         background = AppColors::accentMuted();
     else if (m_hovered || m_focusHighlighted)
         background = AppColors::sidebarHover();
@@ -155,6 +161,72 @@ void SidebarNavRow::focusOutEvent(QFocusEvent* event)
     m_focusHighlighted = false;
     update();
     QWidget::focusOutEvent(event);
+}
+
+void SidebarNavRow::setDropHandler(DropHandler onDrop, DropTest accepts)
+{
+    m_drop = std::move(onDrop);
+    m_dropTest = std::move(accepts);
+    setAcceptDrops(static_cast<bool>(m_drop));
+}
+
+std::optional<DraggedTask> SidebarNavRow::acceptableTask(const QMimeData* data) const
+{
+    if (!m_drop || !data || !data->hasFormat(taskDragMimeType()))
+        return std::nullopt;
+    std::optional<DraggedTask> task = decodeDraggedTask(data->data(taskDragMimeType()));
+    if (!task || (m_dropTest && !m_dropTest(*task)))
+        return std::nullopt;
+    return task;
+}
+
+void SidebarNavRow::setDropHovered(bool hovered)
+{
+    if (hovered == m_dropHovered)
+        return;
+    m_dropHovered = hovered;
+    update();
+}
+
+void SidebarNavRow::dragEnterEvent(QDragEnterEvent* event)
+{
+    // A refused task draws no highlight and shows the "no drop" cursor.
+    if (acceptableTask(event->mimeData())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        setDropHovered(true);
+    } else {
+        event->ignore();
+    }
+}
+
+void SidebarNavRow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_dropHovered) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SidebarNavRow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropHovered(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void SidebarNavRow::dropEvent(QDropEvent* event)
+{
+    setDropHovered(false);
+    const std::optional<DraggedTask> task = acceptableTask(event->mimeData());
+    if (!task) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    m_drop(*task);
 }
 
 void SidebarNavRow::startRename()

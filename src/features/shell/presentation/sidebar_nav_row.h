@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/shell/domain/task_drag_payload.h"
 #include "features/shell/presentation/sidebar_item.h"
 
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class QLineEdit;
+class QMimeData;
 
 namespace korvane {
 
@@ -19,6 +21,8 @@ class SidebarNavRow : public QWidget
 public:
     // Stores the new name; throws when it could not be stored.
     using RenameHandler = std::function<void(const QString&)>;
+    using DropHandler = std::function<void(const DraggedTask&)>;
+    using DropTest = std::function<bool(const DraggedTask&)>;
 
     explicit SidebarNavRow(SidebarItem item, QWidget* parent = nullptr);
 
@@ -29,6 +33,11 @@ public:
     void setRenameHandler(RenameHandler handler) { m_rename = std::move(handler); }
     bool canRename() const { return static_cast<bool>(m_rename); }
     bool isRenaming() const { return m_renaming; }
+    // Makes the row a drop target for tasks that `accepts` lets through.
+    void setDropHandler(DropHandler onDrop, DropTest accepts);
+    bool acceptsDrops() const { return static_cast<bool>(m_drop); }
+    // A task the row would take is being dragged over it.
+    bool isDropHighlighted() const { return m_dropHovered; }
 
     void startRename();
 
@@ -50,19 +59,28 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void submitRename();
     void cancelRename();
+    std::optional<DraggedTask> acceptableTask(const QMimeData* data) const;
+    void setDropHovered(bool hovered);
 
     SidebarItem m_item;
     RenameHandler m_rename;
+    DropHandler m_drop;
+    DropTest m_dropTest;
     QLineEdit* m_field = nullptr;
     bool m_selected = false;
     bool m_hovered = false;
     bool m_focusHighlighted = false;
     bool m_renaming = false;
     bool m_saving = false;
+    bool m_dropHovered = false;
 };
 
 } // namespace korvane

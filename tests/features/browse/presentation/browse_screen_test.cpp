@@ -4,6 +4,8 @@
 #include "support/database_fixture.h"
 
 #include <QCoreApplication>
+#include <QMenu>
+#include <QToolButton>
 
 namespace korvane {
 namespace {
@@ -53,6 +55,35 @@ TEST_F(BrowseScreenTest, GroupsAndCounts)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("browseSection:Избранное")), nullptr);
+}
+
+TEST_F(BrowseScreenTest, ProjectTilesCarryTheProjectMenu)
+{
+    const QString id = db().projectDao().createProjectWithOptions(QStringLiteral("Дом"), QStringLiteral("#F0635E"),
+                                                                  false, false);
+    ShellNavData data(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+    QStringList calls;
+    ShellActions actions;
+    actions.archiveProject = [&calls](const QString& project) { calls.append(QStringLiteral("archive ") + project); };
+    actions.navigate = [&calls](const QString& route) { calls.append(QStringLiteral("go ") + route); };
+    actions.showMessage = [&calls](const QString& message) { calls.append(message); };
+    auto screen = std::make_unique<BrowseScreen>(data, actions, BrowseScreen::Sources{});
+    screen->resize(390, 800);
+    screen->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    auto* button = screen->findChild<QToolButton*>(QStringLiteral("projectMenuButton:") + id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->iconSize(), QSize(20, 20));
+    EXPECT_EQ(button->parentWidget()->objectName(), QStringLiteral("browseTile:Дом"));
+    button->click();
+    auto* menu = button->findChild<QMenu*>(QStringLiteral("projectMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("В избранное"));
+    menu->actions().at(6)->trigger();
+    // The page is not the project's own: archiving stays on it.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("archive ") + id, QStringLiteral("Проект «Дом» в архиве")}));
 }
 
 } // namespace

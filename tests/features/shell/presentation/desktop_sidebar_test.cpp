@@ -3,9 +3,14 @@
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/presentation/desktop_sidebar.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
 #include "support/database_fixture.h"
 
+#include <QAbstractButton>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 namespace korvane {
@@ -26,6 +31,11 @@ protected:
                 throw std::runtime_error("offline");
         };
         actions.showMessage = [this](const QString& message) { messages.append(message); };
+        actions.moveTaskToProject = [this](const QString& taskId, const std::optional<QString>& target) {
+            if (failMove)
+                throw std::runtime_error("locked");
+            moves.append(taskId + QLatin1Char('>') + target.value_or(QStringLiteral("inbox")));
+        };
         sidebar = std::make_unique<DesktopSidebar>(*data, request, actions);
         sidebar->resize(300, 800);
         sidebar->show();
@@ -49,8 +59,39 @@ protected:
     std::unique_ptr<DesktopSidebar> sidebar;
     QStringList renames;
     QStringList messages;
+    QStringList moves;
     bool failRename = false;
+    bool failMove = false;
 };
+
+SidebarNavRow* rowOf(DesktopSidebar& sidebar, const QString& route)
+{
+    for (SidebarNavRow* row : sidebar.rows()) {
+        if (row->item().route == route)
+            return row;
+    }
+    return nullptr;
+}
+
+// Drags `task` over `row` as the window would; true when the row takes it.
+bool dragOver(SidebarNavRow* row, const DraggedTask& task)
+{
+    QMimeData mime;
+    mime.setData(taskDragMimeType(), encodeDraggedTask(task));
+    QDragEnterEvent enter(row->rect().center(), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(row, &enter);
+    return enter.isAccepted();
+}
+
+// Drags `task` over `row` and lets it go there.
+void drop(SidebarNavRow* row, const DraggedTask& task)
+{
+    dragOver(row, task);
+    QMimeData mime;
+    mime.setData(taskDragMimeType(), encodeDraggedTask(task));
+    QDropEvent event(QPointF(row->rect().center()), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(row, &event);
+}
 
 TEST_F(DesktopSidebarTest, FavouriteHasTwoRowsBothSelectedOnItsPagesAndAnOpaqueColour)
 {
@@ -103,6 +144,60 @@ TEST_F(DesktopSidebarTest, BlankOrUnchangedNameLeavesWithoutStoring)
         EXPECT_FALSE(field->isVisible());
     }
     EXPECT_TRUE(renames.isEmpty());
+}
+
+TEST_F(DesktopSidebarTest, DroppedTasksMoveOnlyWhereTheyWouldChangeProject)
+{
+    const QString page = QStringLiteral("/projects/") + projectId;
+    struct Case
+    {
+        QString route;
+        std::optional<QString> taskProject;
+        QString expectedMove; // empty: refused
+        QString expectedMessage;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("/inbox"), projectId, QStringLiteral("t1>inbox"), QStringLiteral("Задача перемещена в «Входящие»")},
+        {QStringLiteral("/inbox"), std::nullopt, QString(), QString()},
+        {page, std::nullopt, QStringLiteral("t1>") + projectId, QStringLiteral("Задача перемещена в «Дом»")},
+        {page, QStringLiteral("other"), QStringLiteral("t1>") + projectId, QStringLiteral("Задача перемещена в «Дом»")},
+        {page, projectId, QString(), QString()},
+        {QStringLiteral("/today"), projectId, QString(), QString()},
+        {QStringLiteral("/projects"), projectId, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route.toStdString() + " from " + c.taskProject.value_or(QStringLiteral("inbox")).toStdString());
+        moves.clear();
+        SidebarNavRow* row = rowOf(*sidebar, c.route);
+        ASSERT_NE(row, nullptr);
+        const DraggedTask task{QStringLiteral("t1"), QStringLiteral("Купить хлеб"), c.taskProject};
+        const bool accepted = dragOver(row, task);
+        EXPECT_EQ(accepted, !c.expectedMove.isEmpty());
+        EXPECT_EQ(row->isDropHighlighted(), accepted);
+        drop(row, task);
+        EXPECT_FALSE(row->isDropHighlighted());
+        EXPECT_EQ(moves, c.expectedMove.isEmpty() ? QStringList() : QStringList{c.expectedMove});
+        if (!c.expectedMessage.isEmpty()) {
+            SnackBar* snack = AppSnack::current(sidebar.get());
+            ASSERT_NE(snack, nullptr);
+            EXPECT_EQ(snack->text(), c.expectedMessage);
+        }
+    }
+}
+
+TEST_F(DesktopSidebarTest, UndoMovesTheTaskBackAndAFailedMoveSaysSo)
+{
+    SidebarNavRow* inbox = rowOf(*sidebar, QStringLiteral("/inbox"));
+    drop(inbox, {QStringLiteral("t1"), QStringLiteral("Купить хлеб"), projectId});
+    SnackBar* snack = AppSnack::current(sidebar.get());
+    ASSERT_NE(snack, nullptr);
+    ASSERT_NE(snack->actionButton(), nullptr);
+    snack->actionButton()->click();
+    EXPECT_EQ(moves, (QStringList{QStringLiteral("t1>inbox"), QStringLiteral("t1>") + projectId}));
+
+    failMove = true;
+    drop(inbox, {QStringLiteral("t2"), QStringLiteral("Позвонить"), projectId});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Не удалось переместить задачу")});
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "features/shell/presentation/mobile_nav_shell.h"
 #include "support/database_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace korvane {
@@ -34,6 +38,8 @@ protected:
         };
         MobileShellSources sources;
         sources.selectedTaskIds = [this] { return selection; };
+        sources.canPop = [this] { return canPop; };
+        sources.pop = [this] { visited.append(QStringLiteral("pop")); };
         sources.clearSelection = [this] {
             selection.clear();
             shell->refreshSelection();
@@ -51,6 +57,27 @@ protected:
     QStringList messages;
     QStringList completed;
     bool left = false;
+    bool canPop = false;
+};
+
+enum class BackInput
+{
+    Escape,
+    BackKey,
+    MouseBack,
+};
+
+// Records whether a filter installed before the shell was shown saw a mouse press.
+class PressRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            sawPress = true;
+        return false;
+    }
+    bool sawPress = false;
 };
 
 TEST_F(MobileNavShellTest, TappingTheOpenItemOnlyClearsTheSelection)
@@ -90,6 +117,82 @@ TEST_F(MobileNavShellTest, BackWalksTheHistoryThenTodayThenLeaves)
     shell->handleBack();
     EXPECT_EQ(visited, QStringList{QStringLiteral("/today")});
     EXPECT_FALSE(left);
+}
+
+TEST_F(MobileNavShellTest, EscapeBackKeyAndMouseBackWalkBackInsideTheShell)
+{
+    struct Case
+    {
+        BackInput input;
+        QString path;
+        QStringList history;
+        bool canPop;
+        QStringList expectedVisits;
+        bool expectedLeave;
+    };
+    const QString today = QStringLiteral("/today");
+    const QList<Case> cases = {
+        // On the root page only the system's back leaves the application.
+        {BackInput::Escape, today, {}, false, {}, false},
+        {BackInput::MouseBack, today, {}, false, {}, false},
+        {BackInput::BackKey, today, {}, false, {}, true},
+        {BackInput::Escape, QStringLiteral("/search"), {}, false, {today}, false},
+        {BackInput::MouseBack, QStringLiteral("/upcoming"), {today, QStringLiteral("/upcoming")}, false, {today}, false},
+        {BackInput::BackKey, QStringLiteral("/browse"), {today, QStringLiteral("/browse")}, false, {today}, false},
+        // A task page opened on top is popped instead.
+        {BackInput::Escape, QStringLiteral("/task/t1"), {today}, true, {QStringLiteral("pop")}, false},
+    };
+    PressRecorder earlier;
+    qApp->installEventFilter(&earlier);
+    shell->hide();
+    shell->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " input " + std::to_string(static_cast<int>(c.input)));
+        history.resetTo();
+        for (const QString& entry : c.history.mid(1))
+            history.push(entry);
+        canPop = c.canPop;
+        visited.clear();
+        left = false;
+        selection = {QStringLiteral("t1")};
+        shell->setCurrentPath(c.path);
+        switch (c.input) {
+        case BackInput::Escape:
+            QTest::keyClick(shell->pageHost(), Qt::Key_Escape);
+            break;
+        case BackInput::BackKey:
+            QTest::keyClick(shell->pageHost(), Qt::Key_Back);
+            break;
+        case BackInput::MouseBack:
+            QTest::mousePress(shell->pageHost(), Qt::BackButton);
+            break;
+        }
+        EXPECT_EQ(visited, c.expectedVisits);
+        EXPECT_EQ(left, c.expectedLeave);
+        if (!c.expectedVisits.isEmpty() && c.expectedVisits.first() != QStringLiteral("pop")) {
+            EXPECT_TRUE(selection.isEmpty());
+        }
+    }
+    qApp->removeEventFilter(&earlier);
+    // The window's own back handler never sees the button the shell answered.
+    EXPECT_FALSE(earlier.sawPress);
+}
+
+TEST_F(MobileNavShellTest, EscapeInATextFieldStaysWithTheField)
+{
+    auto* field = new QLineEdit(shell->pageHost());
+    shell->pageHost()->layout()->addWidget(field);
+    field->show();
+    QApplication::setActiveWindow(shell.get());
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    shell->setCurrentPath(QStringLiteral("/search"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(visited.isEmpty());
+    // Once focus leaves the field the key goes back again.
+    field->clearFocus();
+    QTest::keyClick(shell->pageHost(), Qt::Key_Escape);
+    EXPECT_EQ(visited, QStringList{QStringLiteral("/today")});
 }
 
 TEST_F(MobileNavShellTest, BulkActionsGoOnPastAFailureAndSaySo)

@@ -1,0 +1,32 @@
+#include "app/account_session.h"
+
+#include "database/korvane_database.h"
+#include "database/open_korvane_connection.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_client.h"
+#include "database/sync/sync_database.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+AccountSession::AccountSession(const QString& file)
+    : m_file(file)
+    , m_syncDatabase(bootstrapPowerSync(powerSyncSchema(), file))
+    , m_connection(openKorvaneConnection(*m_syncDatabase))
+    , m_database(std::make_unique<KorvaneDatabase>(*m_connection))
+    , m_syncClient(std::make_unique<SyncClient>(*m_syncDatabase))
+{
+    // Bring the file to the current schema before the first screen reads it.
+    m_database->connection();
+    m_scope.overrideWithValue(powerSyncProvider, m_syncClient.get());
+    m_scope.overrideWithValue(databaseProvider, m_database.get());
+}
+
+AccountSession::~AccountSession()
+{
+    while (!m_parts.empty())
+        m_parts.pop_back();
+}
+
+} // namespace korvane

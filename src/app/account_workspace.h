@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/account_session.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace korvane {
+
+// Runs the window on the database file of whoever is signed in: the signed-out file
+// while nobody is, the account's own file once someone is. When the signed-in
+// account changes, the session on the old file ends and one on the new file starts
+// on the sign-in route or the account's pages.
+class AccountWorkspace : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds the window and whatever else runs on a fresh session; sets its app and auth.
+    using Builder = std::function<void(AccountSession&)>;
+
+    AccountWorkspace(QString signedOutFile, Builder build, QObject* parent = nullptr);
+    ~AccountWorkspace() override;
+
+    // Opens the session of `userId` (none: signed out).
+    void open(const std::optional<QString>& userId);
+    AccountSession& session() const { return *m_session; }
+    const std::optional<QString>& accountId() const { return m_accountId; }
+
+    // The file of `userId`. An account without a file yet takes over the signed-out
+    // file when that file's rows were synced by the same account (data from before
+    // files were kept per account).
+    static QString fileFor(const QString& signedOutFile, const std::optional<QString>& userId);
+
+Q_SIGNALS:
+    // A new session's window is in place.
+    void sessionOpened();
+
+private:
+    void followAccount();
+    void openSignedOutAfterFailure();
+
+    QString m_signedOutFile;
+    Builder m_build;
+    std::unique_ptr<AccountSession> m_session;
+    std::optional<QString> m_accountId;
+    // The window of the next session takes the place of the last one.
+    QRect m_windowGeometry;
+    bool m_windowVisible = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,115 @@
+#include "app/account_workspace.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "app/shell_sample_data.h"
+#include "database/daos/project_dao.h"
+#include "database/korvane_database.h"
+#include "database/sync/sync_bucket_storage.h"
+#include "database/sync/sync_database.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/fake_account_actions.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "support/temp_database.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class AccountWorkspaceTest : public ::testing::Test
+{
+protected:
+    AccountWorkspaceTest()
+        : workspace(dir.path(), [this](AccountSession& session) { build(session); })
+    {
+    }
+
+    ~AccountWorkspaceTest() override { auth.setUser(std::nullopt); }
+
+    void build(AccountSession& session)
+    {
+        session.scope().overrideWithValue(accountActionsProvider, std::static_pointer_cast<AccountActions>(actions));
+        KorvaneAppOptions options;
+        options.runSideJobs = false;
+        session.auth = &auth;
+        session.app = &session.keep(std::make_unique<KorvaneApp>(session.scope(), auth, nullptr, options));
+    }
+
+    void signIn(const QString& id)
+    {
+        auth.setUser(SignedInUser{id, id + QStringLiteral("@example.ru")});
+        QCoreApplication::processEvents();
+    }
+
+    void signOut()
+    {
+        auth.setUser(std::nullopt);
+        QCoreApplication::processEvents();
+    }
+
+    bool hasProject(const QString& id) { return workspace.session().database().projectDao().findById(id).has_value(); }
+
+    test::TempDatabaseDir dir;
+    std::shared_ptr<test::FakeAccountActions> actions = std::make_shared<test::FakeAccountActions>();
+    FixedAuthGateway auth;
+    AccountWorkspace workspace;
+};
+
+TEST_F(AccountWorkspaceTest, EachAccountSeesOnlyItsOwnFile)
+{
+    workspace.open(std::nullopt);
+    EXPECT_EQ(workspace.session().file(), dir.path());
+    EXPECT_NE(workspace.session().app->window().findChild<LoginScreen*>(), nullptr);
+
+    signIn(QStringLiteral("user-a"));
+    ASSERT_EQ(workspace.accountId(), QStringLiteral("user-a"));
+    EXPECT_NE(workspace.session().file(), dir.path());
+    EXPECT_TRUE(workspace.session().app->window().isShowingShell());
+    const QString projectOfA = insertShellSampleData(workspace.session().database(), QStringLiteral("user-a"),
+                                                     QDateTime::currentDateTime())
+                                   .homeProjectId;
+
+    signOut();
+    EXPECT_EQ(workspace.accountId(), std::nullopt);
+    EXPECT_EQ(workspace.session().file(), dir.path());
+    EXPECT_FALSE(hasProject(projectOfA));
+    EXPECT_FALSE(workspace.session().app->window().isShowingShell());
+
+    signIn(QStringLiteral("user-b"));
+    EXPECT_EQ(workspace.accountId(), QStringLiteral("user-b"));
+    EXPECT_FALSE(hasProject(projectOfA));
+
+    signOut();
+    signIn(QStringLiteral("user-a"));
+    EXPECT_TRUE(hasProject(projectOfA));
+}
+
+TEST_F(AccountWorkspaceTest, TheSharedFileGoesOnlyToTheAccountThatSyncedIt)
+{
+    QString project;
+    {
+        AccountSession shared(dir.path());
+        project = insertShellSampleData(shared.database(), QStringLiteral("user-a"), QDateTime::currentDateTime())
+                      .homeProjectId;
+        SyncBucketStorage(shared.syncDatabase()).setAccountId(QStringLiteral("user-a"));
+    }
+
+    workspace.open(QStringLiteral("user-b"));
+    EXPECT_FALSE(hasProject(project));
+    EXPECT_TRUE(QFile::exists(dir.path()));
+
+    workspace.open(QStringLiteral("user-a"));
+    EXPECT_TRUE(hasProject(project));
+    EXPECT_FALSE(QFile::exists(dir.path())); // taken over, not copied
+
+    workspace.open(std::nullopt);
+    EXPECT_FALSE(hasProject(project));
+}
+
+} // namespace
+} // namespace korvane
