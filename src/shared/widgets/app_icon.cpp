@@ -131,13 +131,18 @@ void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QCol
     auto found = cache.find(int(icon));
     if (found == cache.end())
         found = cache.insert(int(icon), outlineOf(icon));
+    paintIconOutline(painter, *found, box, color);
+}
+
+void paintIconOutline(QPainter& painter, const QPainterPath& outline, const QRectF& box, const QColor& color)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(box.topLeft());
     painter.scale(box.width() / kGrid, box.height() / kGrid);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawPath(*found);
+    painter.drawPath(outline);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QRectF>
 
 class QPainter;
@@ -26,5 +27,8 @@ enum class AppIcon
 };
 
 void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color);
+
+// Fills an icon outline drawn on the 24-unit icon grid into `box`.
+void paintIconOutline(QPainter& painter, const QPainterPath& outline, const QRectF& box, const QColor& color);
 
 } // namespace korvane

@@ -1,4 +1,5 @@
 #include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QHash>
 #include <QPainter>
@@ -181,14 +182,7 @@ void paintAccountIcon(QPainter& painter, AccountIcon icon, const QRectF& box, co
     auto found = cache.find(int(icon));
     if (found == cache.end())
         found = cache.insert(int(icon), outlineOf(icon));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / kGrid, box.height() / kGrid);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPath(*found);
-    painter.restore();
+    paintIconOutline(painter, *found, box, color);
 }
 
 QIcon accountQIcon(AccountIcon icon, const QColor& color, int size)
