@@ -4,7 +4,11 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/await_task.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 namespace korvane::test {
 
@@ -79,7 +83,24 @@ qint64 SyncDevice::count(const QString& table)
 
 bool SyncDevice::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    // A running event loop, as in the app. QTest::qWaitFor sleeps 10 ms between turns,
+    // and an upload's body reaches the network thread through this thread 16 KB a turn,
+    // so every request would wait tens of milliseconds on the test itself. The check
+    // runs only now and then: counting a long upload queue costs milliseconds.
+    if (done())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done();
 }
 
 bool SyncDevice::waitUntilUploaded(int timeoutMs)

@@ -13,16 +13,18 @@ ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, con
     if (context->window()->width() < shellDesktopMinWidth()) {
         AppSheetOptions sheet;
         sheet.isScrollControlled = options.isScrollControlled;
+        sheet.barrierDismissible = options.barrierDismissible;
         return showAppSheet(context, builder, sheet);
     }
-    return showModalDialog(context, builder, options.maxWidth);
+    return showModalDialog(context, builder, options.maxWidth, options.barrierDismissible);
 }
 
-ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth)
+ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth, bool barrierDismissible)
 {
     ModalLayerOptions layer;
     layer.presentation = ModalPresentation::Dialog;
     layer.maxWidth = maxWidth;
+    layer.barrierDismissible = barrierDismissible;
     return ModalLayer::open(context, builder, layer);
 }
 

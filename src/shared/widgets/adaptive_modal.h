@@ -10,6 +10,7 @@ struct AdaptiveModalOptions
 {
     bool isScrollControlled = false; // for the sheet form
     int maxWidth = 440;              // the dialog form's largest width
+    bool barrierDismissible = true;  // false: only the content's own buttons close it
 };
 
 // A bottom sheet in a window narrower than 700, else a centred dialog (at most
@@ -17,6 +18,7 @@ struct AdaptiveModalOptions
 ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, const AdaptiveModalOptions& options = {});
 
 // The dialog form alone.
-ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth = 440);
+ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth = 440,
+                            bool barrierDismissible = true);
 
 } // namespace korvane

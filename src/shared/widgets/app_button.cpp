@@ -52,21 +52,37 @@ QMargins AppButton::padding() const
     return m_compact ? QMargins(12, 8, 12, 8) : QMargins(16, 12, 16, 12);
 }
 
+int AppButton::labelWidth() const
+{
+    // The fractional and the hinted measure can differ by a pixel either way (letter
+    // spacing, glyph rounding); take the wider, plus one for anti-aliasing.
+    const QString label = text();
+    const int exact = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(label)));
+    return std::max(exact, QFontMetrics(font()).horizontalAdvance(label)) + 1;
+}
+
 QSize AppButton::sizeHint() const
 {
-    // Round the label's real width up, or letter spacing can make it one pixel too
-    // narrow and the label gets elided.
-    const QFontMetricsF metrics(font());
-    int width = padding().left() + padding().right() + int(std::ceil(metrics.horizontalAdvance(text()))) + 1;
+    int width = padding().left() + padding().right() + labelWidth();
     if (m_icon != AppIcon::None)
         width += kIconSize + kIconGap;
     // The label's line (14 × 1.2) fits inside the vertical padding of both sizes.
     return {width, m_compact ? 34 : 40};
 }
 
+// As a desktop push button: a layout never squeezes the label into an ellipsis.
 QSize AppButton::minimumSizeHint() const
 {
-    return {padding().left() + padding().right() + (m_icon != AppIcon::None ? kIconSize : 0), sizeHint().height()};
+    return sizeHint();
+}
+
+QString AppButton::shownLabel() const
+{
+    const int iconSpace = m_icon != AppIcon::None ? kIconSize + kIconGap : 0;
+    const int available = rect().marginsRemoved(padding()).width() - iconSpace;
+    if (available >= labelWidth())
+        return text();
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, std::max(0, available));
 }
 
 QColor AppButton::fillColor() const
@@ -124,7 +140,7 @@ void AppButton::paintEvent(QPaintEvent*)
     const QRect inner = rect().marginsRemoved(padding());
     const QFontMetrics metrics(font());
     const int iconSpace = m_icon != AppIcon::None ? kIconSize + kIconGap : 0;
-    const QString label = metrics.elidedText(text(), Qt::ElideRight, std::max(0, inner.width() - iconSpace));
+    const QString label = shownLabel();
     const int contentWidth = iconSpace + metrics.horizontalAdvance(label) - (label.isEmpty() ? kIconGap : 0);
     const int left = inner.left() + std::max(0, (inner.width() - contentWidth) / 2);
     const QColor content = contentColor();
@@ -135,7 +151,7 @@ void AppButton::paintEvent(QPaintEvent*)
     painter.setPen(content);
     painter.setFont(font());
     const QRect textBox(left + iconSpace, rect().top(), inner.right() - left - iconSpace + 1, rect().height());
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, label);
 }
 
 void AppButton::keyPressEvent(QKeyEvent* event)

@@ -33,6 +33,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The label as painted at the current width: whole whenever it fits.
+    QString shownLabel() const;
 
     // The colours the button paints with in its current state.
     QColor fillColor() const;
@@ -46,6 +48,7 @@ protected:
 
 private:
     QMargins padding() const;
+    int labelWidth() const;
 
     AppButtonVariant m_variant;
     AppIcon m_icon = AppIcon::None;

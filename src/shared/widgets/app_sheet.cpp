@@ -14,6 +14,7 @@ ModalRoute* showAppSheet(QWidget* context, const ModalBuilder& builder, const Ap
     layer.enableDrag = options.enableDrag;
     layer.showDragHandle = options.showDragHandle;
     layer.background = options.backgroundColor;
+    layer.barrierDismissible = options.barrierDismissible;
     return ModalLayer::open(context, builder, layer);
 }
 

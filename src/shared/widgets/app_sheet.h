@@ -16,6 +16,7 @@ struct AppSheetOptions
     bool enableDrag = true;
     bool showDragHandle = true;
     std::optional<AppColorToken> backgroundColor; // none: bgElevated
+    bool barrierDismissible = true; // false: only the content's own buttons close it
 };
 
 // Opens a modal bottom sheet in the window of `context`, with the application's sheet

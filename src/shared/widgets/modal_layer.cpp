@@ -80,7 +80,9 @@ void ModalLayer::install(QWidget* content)
     content->setAutoFillBackground(false);
     // Sizes depend on the style sheet, which applies at polish time.
     content->ensurePolished();
-    m_panel->setDragEnabled(sheet && options.enableDrag);
+    m_panel->setDragEnabled(sheet && options.enableDrag && options.barrierDismissible);
+    // A line or phase appearing in the content changes its height: fit to it.
+    content->installEventFilter(this);
 
     connect(m_panel, &ModalPanel::dragMoved, this, &ModalLayer::onDragMoved);
     connect(m_panel, &ModalPanel::dragReleased, this, &ModalLayer::onDragReleased);
@@ -254,6 +256,8 @@ bool ModalLayer::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         layoutPanel();
+    } else if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        layoutPanel();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -269,7 +273,7 @@ void ModalLayer::paintEvent(QPaintEvent*)
 void ModalLayer::mousePressEvent(QMouseEvent* event)
 {
     // The panel keeps its own presses, so anything that reaches here was outside.
-    if (!m_closing)
+    if (!m_closing && m_options.barrierDismissible)
         m_route->dismiss();
     event->accept();
 }
@@ -277,7 +281,8 @@ void ModalLayer::mousePressEvent(QMouseEvent* event)
 void ModalLayer::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_route->dismiss();
+        if (m_options.barrierDismissible)
+            m_route->dismiss();
         return;
     }
     QWidget::keyPressEvent(event);

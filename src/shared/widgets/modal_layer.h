@@ -32,11 +32,15 @@ struct ModalLayerOptions
     std::optional<AppColorToken> background; // none: bgElevated
     // Dialog: the largest width of the box.
     int maxWidth = 440;
+    // False for a modal that must be answered with its own buttons: a click outside,
+    // Escape and dragging the sheet down leave it open.
+    bool barrierDismissible = true;
 };
 
 // One modal surface inside a window: a dimming barrier over the whole window and a
 // panel (bottom sheet or centred dialog) holding the content. A click on the barrier,
-// Escape or dragging a sheet down dismisses it.
+// Escape or dragging a sheet down dismisses it, unless it is not barrierDismissible.
+// The panel follows both the window's size and its content's.
 class ModalLayer : public QWidget
 {
     Q_OBJECT

@@ -75,6 +75,41 @@ TEST_F(AppButtonTest, CompactButtonIsSmaller)
     EXPECT_EQ(normal.sizeHint().width() - compact.sizeHint().width(), 8); // 16 vs 12 on each side
 }
 
+// Buttons side by side in a row narrower than their labels: a layout may not squeeze
+// them, and a button at its size hint shows its whole label.
+TEST_F(AppButtonTest, ALabelIsNeverCutShortInARow)
+{
+    const QStringList labels{QStringLiteral("Отмена"), QStringLiteral("Удалить аккаунт"), QStringLiteral("Повторить"),
+                             QStringLiteral("Войти"), QStringLiteral("Сменить пароль")};
+    for (const bool compact : {false, true}) {
+        for (const AppIcon icon : {AppIcon::None, AppIcon::Search}) {
+            QWidget row;
+            auto* layout = new QHBoxLayout(&row);
+            QList<AppButton*> buttons;
+            for (const QString& label : labels) {
+                auto* button = new AppButton(label, AppButtonVariant::Secondary);
+                button->setCompact(compact);
+                button->setAppIcon(icon);
+                layout->addWidget(button);
+                buttons.append(button);
+            }
+            row.resize(200, 60);
+            layout->activate();
+            for (AppButton* button : buttons) {
+                SCOPED_TRACE(button->text().toStdString() + (compact ? " compact" : "") +
+                             (icon != AppIcon::None ? " icon" : ""));
+                EXPECT_GE(button->width(), button->sizeHint().width());
+                EXPECT_EQ(button->shownLabel(), button->text());
+                button->resize(button->sizeHint());
+                EXPECT_EQ(button->shownLabel(), button->text());
+            }
+        }
+    }
+    AppButton squeezed(QStringLiteral("Удалить аккаунт"));
+    squeezed.resize(squeezed.sizeHint().width() / 2, squeezed.sizeHint().height());
+    EXPECT_TRUE(squeezed.shownLabel().endsWith(QChar(0x2026)));
+}
+
 TEST_F(AppButtonTest, ClickAndKeyboardActivateOnlyWhenEnabled)
 {
     AppButton button(QStringLiteral("Сохранить"));

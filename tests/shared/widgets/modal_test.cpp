@@ -121,6 +121,59 @@ TEST_F(ModalTest, ResultsArriveOnceAndDismissalsYieldNone)
     }
 }
 
+TEST_F(ModalTest, AModalThatIsNotBarrierDismissibleClosesOnlyFromItsContent)
+{
+    AdaptiveModalOptions options;
+    options.barrierDismissible = false;
+    for (const int width : {500, 900}) { // a sheet, then a dialog
+        SCOPED_TRACE(width);
+        window.resize(width, 700);
+        QObject receiver;
+        QList<QVariant> results;
+        ModalRoute* route = showAdaptiveModal(&window, content(100), options);
+        route->onFinished(&receiver, [&results](const QVariant& result) { results.append(result); });
+        ModalLayer* layer = openLayer();
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(layer, Qt::Key_Escape);
+        EXPECT_TRUE(results.isEmpty());
+        QTest::mouseClick(layer->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results.first(), QStringLiteral("ok"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ModalTest, ThePanelFollowsItsContentGrowingAndShrinking)
+{
+    for (const int width : {500, 900}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 700);
+        QWidget* extra = nullptr;
+        ModalRoute* route = showAdaptiveModal(&window, [&extra](ModalRoute&) {
+            auto* body = new QWidget;
+            auto* layout = new QVBoxLayout(body);
+            layout->addWidget(new QPushButton(QStringLiteral("ok"), body));
+            extra = new QWidget(body);
+            extra->setFixedHeight(120);
+            extra->hide();
+            layout->addWidget(extra);
+            return body;
+        });
+        ModalLayer* layer = openLayer();
+        QApplication::processEvents();
+        const int before = layer->panel()->height();
+        extra->show();
+        QApplication::processEvents();
+        EXPECT_GE(layer->panel()->height(), before + 120);
+        EXPECT_EQ(layer->panel()->geometry(), layer->restingPanelGeometry());
+        extra->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(layer->panel()->height(), before);
+        route->dismiss();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ModalTest, FocusStaysInsideTheOpenModal)
 {
     auto* behind = new QPushButton(QStringLiteral("behind"), &window);

@@ -3,6 +3,7 @@
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -141,6 +142,26 @@ QList<TaskEntry> sortedByKey(const QList<TaskEntry>& tasks, KeyOf keyOf)
     return inOrder(tasks, positionsByKey(keys));
 }
 
+// By UTF-16 code units of the lower-cased title, no locale collation. Each title is
+// lower-cased once, and the sort moves (key, position) pairs rather than tasks; the
+// position breaks ties, so equal titles keep their input order as a stable sort would.
+QList<TaskEntry> nameSorted(const QList<TaskEntry>& tasks)
+{
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(tasks.size());
+    for (qsizetype position = 0; position < tasks.size(); ++position)
+        keys.emplace_back(tasks.at(position).title.toLower(), position);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    QList<TaskEntry> sorted;
+    sorted.reserve(tasks.size());
+    for (const auto& key : keys)
+        sorted.append(tasks.at(key.second));
+    return sorted;
+}
+
 QList<TaskEntry> smartSorted(const QList<TaskEntry>& tasks, qint64 today)
 {
     std::vector<SortKey> keys;
@@ -224,30 +245,41 @@ QList<GroupedTasks> groupsByLabel(const QList<TaskEntry>& tasks, const TaskLabel
 
 QList<GroupedTasks> groupsByProject(const QList<TaskEntry>& tasks, const ProjectNaming& projectNaming)
 {
+    // Which group each task joins, looked up once per project: a list holds thousands
+    // of tasks over a few projects. Two projects of one name share a group.
     QList<GroupedTasks> result;
     QHash<QString, qsizetype> indexByTitle;
-    // Named once per project: a list holds thousands of tasks over a few projects.
-    QHash<QString, QString> titleByProject;
-    std::optional<QString> inboxTitle;
+    QHash<QString, qsizetype> indexByProject;
+    qsizetype inboxIndex = -1;
+    const auto groupOf = [&](const std::optional<QString>& projectId) {
+        const QString title = projectNaming(projectId);
+        const auto known = indexByTitle.constFind(title);
+        if (known != indexByTitle.cend())
+            return *known;
+        indexByTitle.insert(title, result.size());
+        result.append({title, {}});
+        return result.size() - 1;
+    };
+    std::vector<qsizetype> groupOfTask;
+    groupOfTask.reserve(tasks.size());
     for (const TaskEntry& task : tasks) {
-        QString title;
         if (!task.projectId) {
-            if (!inboxTitle)
-                inboxTitle = projectNaming(std::nullopt);
-            title = *inboxTitle;
-        } else if (const auto known = titleByProject.constFind(*task.projectId); known != titleByProject.cend()) {
-            title = *known;
+            if (inboxIndex < 0)
+                inboxIndex = groupOf(std::nullopt);
+            groupOfTask.push_back(inboxIndex);
+        } else if (const auto known = indexByProject.constFind(*task.projectId); known != indexByProject.cend()) {
+            groupOfTask.push_back(*known);
         } else {
-            title = titleByProject.insert(*task.projectId, projectNaming(task.projectId)).value();
-        }
-        const auto index = indexByTitle.constFind(title);
-        if (index == indexByTitle.cend()) {
-            indexByTitle.insert(title, result.size());
-            result.append({title, {task}});
-        } else {
-            result[*index].tasks.append(task);
+            groupOfTask.push_back(indexByProject.insert(*task.projectId, groupOf(task.projectId)).value());
         }
     }
+    std::vector<qsizetype> sizes(result.size(), 0);
+    for (const qsizetype group : groupOfTask)
+        ++sizes[group];
+    for (qsizetype group = 0; group < result.size(); ++group)
+        result[group].tasks.reserve(sizes[group]);
+    for (qsizetype position = 0; position < tasks.size(); ++position)
+        result[groupOfTask[position]].tasks.append(tasks.at(position));
     return result;
 }
 
@@ -288,8 +320,7 @@ QList<TaskEntry> applyDisplaySort(const QList<TaskEntry>& tasks, const DisplayOp
     case DisplaySortBy::Smart:
         return smartSorted(tasks, today.toJulianDay());
     case DisplaySortBy::Name:
-        // By UTF-16 code units of the lower-cased title, no locale collation.
-        return sortedByKey<QString>(tasks, [](const TaskEntry& task) { return task.title.toLower(); });
+        return nameSorted(tasks);
     case DisplaySortBy::DueDate:
         return sortedByKey<std::pair<bool, qint64>>(tasks, [](const TaskEntry& task) {
             return task.dueDate ? std::pair(false, wallMillis(*task.dueDate)) : std::pair(true, qint64(0));

@@ -4,7 +4,6 @@
 #include "features/auth/presentation/account_step.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/profile/domain/change_password_rules.h"
-#include "features/profile/presentation/persistent_modal.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -75,7 +74,6 @@ void ChangePasswordForm::setError(const QString& text)
 {
     m_error->setMessage(text);
     m_error->setVisible(!text.isEmpty());
-    refitModal(this);
 }
 
 void ChangePasswordForm::setObscured(bool obscured)

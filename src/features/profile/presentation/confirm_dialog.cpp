@@ -1,6 +1,5 @@
 #include "features/profile/presentation/confirm_dialog.h"
 
-#include "features/profile/presentation/whole_label_width.h"
 
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_label.h"
@@ -33,10 +32,8 @@ ModalRoute* showConfirmDialog(QWidget* context, const QString& title, const QStr
         cancel->setObjectName(QStringLiteral("cancelButton"));
         auto* confirm = new AppButton(confirmLabel, confirmVariant, content);
         confirm->setObjectName(QStringLiteral("confirmButton"));
-        for (AppButton* button : {cancel, confirm}) {
-            keepLabelWhole(button);
-            buttons->addWidget(button);
-        }
+        buttons->addWidget(cancel);
+        buttons->addWidget(confirm);
         column->addLayout(buttons);
         QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(false); });
         QObject::connect(confirm, &AppButton::clicked, content, [&route] { route.close(true); });

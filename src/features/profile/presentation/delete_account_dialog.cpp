@@ -1,8 +1,6 @@
 #include "features/profile/presentation/delete_account_dialog.h"
 
-#include "features/profile/presentation/persistent_modal.h"
 #include "shared/widgets/adaptive_modal.h"
-#include "features/profile/presentation/whole_label_width.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
@@ -49,10 +47,8 @@ DeleteAccountDialog::DeleteAccountDialog(const QString& email, ModalRoute* route
     buttons->addStretch(1);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_delete->setObjectName(QStringLiteral("deleteButton"));
-    for (AppButton* button : {m_cancel, m_delete}) {
-        keepLabelWhole(button);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_delete);
     column->addLayout(buttons);
 
     m_delete->setEnabled(false);
@@ -69,14 +65,9 @@ DeleteAccountDialog::DeleteAccountDialog(const QString& email, ModalRoute* route
 
 ModalRoute* showDeleteAccountDialog(QWidget* context, const QString& email)
 {
-    QWidget* content = nullptr;
-    ModalRoute* route = showModalDialog(context, [&](ModalRoute& opened) {
-        content = new DeleteAccountDialog(email, &opened);
-        return content;
-    });
-    if (content)
-        keepModalOpenOnOutsideClick(content);
-    return route;
+    // Answered only with its own buttons.
+    return showModalDialog(
+        context, [&](ModalRoute& opened) { return new DeleteAccountDialog(email, &opened); }, 440, false);
 }
 
 } // namespace korvane

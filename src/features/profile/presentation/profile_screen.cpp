@@ -1,5 +1,4 @@
 #include "features/profile/presentation/profile_screen.h"
-#include "features/profile/presentation/whole_label_width.h"
 
 #include "database/daos/profile_dao.h"
 #include "features/auth/application/auth_providers.h"
@@ -263,7 +262,6 @@ QWidget* ProfileScreen::buildDangerZone()
     column->addSpacing(12);
     m_delete = new AppButton(QStringLiteral("Удалить аккаунт"), AppButtonVariant::Danger, zone);
     m_delete->setObjectName(QStringLiteral("deleteAccountButton"));
-    keepLabelWhole(m_delete);
     column->addWidget(m_delete, 0, Qt::AlignLeft);
     connect(m_delete, &AppButton::clicked, this, &ProfileScreen::deleteAccount);
     return zone;

@@ -585,8 +585,10 @@ LiveTaskList TaskRepository::watchLabelTasks(const QString& labelId)
 LiveTaskList TaskRepository::watchFilteredTasks(const QString& text)
 {
     const FilterQuery query = m_filterParser.parse(text);
-    return deriveLiveQuery(m_tasks.watchAllVisible(),
-                           [this, query](const QList<TaskEntry>& tasks) { return matchingFilter(query, tasks); });
+    // Label and project names are matched too, so their tables are watched with the tasks.
+    const QSet<QString> tables{m_db.tasks().actualTableName(), m_db.labels().actualTableName(),
+                               m_db.taskLabels().actualTableName(), m_db.projects().actualTableName()};
+    return m_db.watch<QList<TaskEntry>>(tables, [this, query] { return matchingFilter(query, m_tasks.allOpen(true)); });
 }
 
 QList<TaskEntry> TaskRepository::matchingFilter(const FilterQuery& query, const QList<TaskEntry>& tasks)

@@ -1,12 +1,10 @@
 #include "features/update/presentation/update_download_dialog.h"
 
 #include "features/auth/presentation/account_icon.h"
-#include "features/profile/presentation/persistent_modal.h"
 #include "features/update/application/install_permission.h"
 #include "features/update/application/update_installer.h"
 #include "features/update/domain/update_integrity_error.h"
 #include "shared/widgets/adaptive_modal.h"
-#include "features/profile/presentation/whole_label_width.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
@@ -272,9 +270,6 @@ void UpdateDownloadDialog::refresh()
         m_primary->setText(QStringLiteral("Скачать"));
         break;
     }
-    for (AppButton* button : {m_close, m_primary})
-        keepLabelWhole(button);
-    refitModal(this);
     m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; } "
                                         "QProgressBar::chunk { background: %2; border-radius: 3px; }")
                              .arg(AppColors::surfaceHover().name(), AppColors::accent().name()));
@@ -282,14 +277,9 @@ void UpdateDownloadDialog::refresh()
 
 ModalRoute* showUpdateDownloadDialog(QWidget* context, const AppRelease& release, UpdateInstaller& installer)
 {
-    QWidget* content = nullptr;
-    ModalRoute* route = showModalDialog(context, [&](ModalRoute& opened) {
-        content = new UpdateDownloadDialog(release, installer, &opened);
-        return content;
-    });
-    if (content)
-        keepModalOpenOnOutsideClick(content);
-    return route;
+    // Answered only with its own buttons.
+    return showModalDialog(
+        context, [&](ModalRoute& opened) { return new UpdateDownloadDialog(release, installer, &opened); }, 440, false);
 }
 
 } // namespace korvane

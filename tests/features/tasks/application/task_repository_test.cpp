@@ -492,5 +492,32 @@ TEST_F(TaskRepositoryTest, AFilteredListFollowsEveryTaskChange)
     EXPECT_EQ(idsOf(valueOf(filtered)), QStringList{QStringLiteral("home")});
 }
 
+// Label and project names live in their own tables: a filter on them follows
+// those tables too, not only the tasks.
+TEST_F(TaskRepositoryTest, AFilteredListFollowsLabelAndProjectChanges)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    addTask(QStringLiteral("work"), [](TasksCompanion& task) { task.projectId = QStringLiteral("p1"); });
+    addTask(QStringLiteral("home"));
+    repository().setTaskLabels({QStringLiteral("срочно")}, QStringLiteral("work"));
+    const LiveTaskList byLabel = repository().watchFilteredTasks(QStringLiteral("@срочно"));
+    const LiveTaskList byProject = repository().watchFilteredTasks(QStringLiteral("#Офис"));
+    EXPECT_EQ(idsOf(valueOf(byLabel)), QStringList{QStringLiteral("work")});
+    EXPECT_TRUE(valueOf(byProject).isEmpty());
+
+    // A link written alone, as a download would, leaves the tasks table untouched.
+    const QString label = db().labelDao().findByName(QStringLiteral("срочно"))->id;
+    db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("link-home"), QStringLiteral("home"), label));
+    EXPECT_EQ(valueOf(byLabel).size(), 2);
+
+    db().labelDao().deleteLabel(label);
+    EXPECT_TRUE(valueOf(byLabel).isEmpty());
+
+    ProjectChanges rename;
+    rename.name = QStringLiteral("Офис");
+    db().projectDao().updateProject(QStringLiteral("p1"), rename);
+    EXPECT_EQ(idsOf(valueOf(byProject)), QStringList{QStringLiteral("work")});
+}
+
 } // namespace
 } // namespace korvane
