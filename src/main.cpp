@@ -25,6 +25,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/desktop_settings_watcher.h"
 #include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char* argv[])
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
     applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
+    // Follows the desktop's motion and text-size settings; the open window restyles on a change.
+    DesktopSettingsWatcher desktopSettings;
 
     // The backend client comes first: the data access objects read the signed-in
     // user from it. The stored session is restored in the background.
