@@ -156,6 +156,13 @@ int main(int argc, char* argv[])
         return 1;
     }
     KorvaneApp& korvane = *workspace.session().app;
+    // The theme follows the desktop's light or dark choice while set to "system";
+    // windows built later for another account start from the latest choice.
+    QObject::connect(&desktopSettings, &DesktopSettingsWatcher::colorSchemeChanged, &workspace, [&](bool prefersDark) {
+        options.systemPrefersDark = prefersDark;
+        if (KorvaneApp* app = workspace.session().app)
+            app->setSystemPrefersDark(prefersDark);
+    });
 
     // Work that must not delay the first frame: the release check, the tray and the
     // first pass over the reminders.

@@ -259,6 +259,14 @@ AppShell* KorvaneApp::buildShell()
     return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources(), views);
 }
 
+void KorvaneApp::setSystemPrefersDark(bool prefersDark)
+{
+    if (m_options.systemPrefersDark == prefersDark)
+        return;
+    m_options.systemPrefersDark = prefersDark;
+    applyThemeFromSettings();
+}
+
 void KorvaneApp::applyThemeFromSettings()
 {
     const auto live = m_scope.read(appSettingsProvider);
