@@ -25,6 +25,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_theme.h"
+#include "shared/theme/desktop_settings_watcher.h"
 #include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char* argv[])
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
     applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
+    // Follows the desktop's motion and text-size settings; the open window restyles on a change.
+    DesktopSettingsWatcher desktopSettings;
 
     // The backend client comes first: the data access objects read the signed-in
     // user from it. The stored session is restored in the background.
@@ -153,6 +156,13 @@ int main(int argc, char* argv[])
         return 1;
     }
     KorvaneApp& korvane = *workspace.session().app;
+    // The theme follows the desktop's light or dark choice while set to "system";
+    // windows built later for another account start from the latest choice.
+    QObject::connect(&desktopSettings, &DesktopSettingsWatcher::colorSchemeChanged, &workspace, [&](bool prefersDark) {
+        options.systemPrefersDark = prefersDark;
+        if (KorvaneApp* app = workspace.session().app)
+            app->setSystemPrefersDark(prefersDark);
+    });
 
     // Work that must not delay the first frame: the release check, the tray and the
     // first pass over the reminders.

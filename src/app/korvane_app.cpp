@@ -27,6 +27,7 @@
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
@@ -138,6 +139,8 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
         const auto accent = m_scope.read(accentColorProvider);
         connect(settings.get(), &LiveQueryBase::changed, this, &KorvaneApp::applyThemeFromSettings);
         connect(accent.get(), &LiveQueryBase::changed, this, &KorvaneApp::applyThemeFromSettings);
+        connect(AppTextStyles::notifier(), &TextScaleNotifier::textScaleChanged, this,
+                &KorvaneApp::applyThemeFromSettings);
         m_watches.push_back(settings);
         m_watches.push_back(accent);
     }
@@ -256,6 +259,14 @@ AppShell* KorvaneApp::buildShell()
     return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources(), views);
 }
 
+void KorvaneApp::setSystemPrefersDark(bool prefersDark)
+{
+    if (m_options.systemPrefersDark == prefersDark)
+        return;
+    m_options.systemPrefersDark = prefersDark;
+    applyThemeFromSettings();
+}
+
 void KorvaneApp::applyThemeFromSettings()
 {
     const auto live = m_scope.read(appSettingsProvider);
@@ -264,9 +275,9 @@ void KorvaneApp::applyThemeFromSettings()
     const std::optional<AccentColor> accent = currentAccent(*m_scope.read(accentColorProvider));
     const bool dark = settings.themeMode == AppThemeMode::Dark
         || (settings.themeMode == AppThemeMode::System && m_options.systemPrefersDark);
-    // Brightness and accent key the whole view: either change builds the screens anew.
+    // Brightness, accent and text scale key the whole view: any change builds the screens anew.
     const QString key = (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QLatin1Char('#')
-        + QString::number(accent ? accent->argb() : 0);
+        + QString::number(accent ? accent->argb() : 0) + QLatin1Char('@') + QString::number(AppTextStyles::textScale());
     if (key == m_themeKey)
         return;
     const bool rebuild = !m_themeKey.isEmpty() && m_window;

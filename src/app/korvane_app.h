@@ -71,6 +71,8 @@ public:
     void openExternalLink(const QString& link);
     void triggerShortcut(ShellIntent intent);
     void showMessage(const QString& message);
+    // The desktop switched between light and dark; matters while the theme follows it.
+    void setSystemPrefersDark(bool prefersDark);
     // Loads the sidebar's counts and projects now instead of after the first frame
     // (for a window whose content is shown elsewhere).
     void startNavigationData();

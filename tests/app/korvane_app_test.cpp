@@ -231,6 +231,22 @@ TEST_F(KorvaneAppTest, AThemeChangeRebuildsTheScreensAndKeepsTheLocation)
     EXPECT_EQ(app->window().shell(), before);
 }
 
+TEST_F(KorvaneAppTest, TheSystemThemeFollowsTheDesktopAndAFixedOneDoesNot)
+{
+    signIn();
+    SettingsRepository(db()).setThemeMode(AppThemeMode::System);
+    QCoreApplication::processEvents();
+    app->setSystemPrefersDark(false);
+    EXPECT_FALSE(AppColors::isDark());
+    app->setSystemPrefersDark(true);
+    EXPECT_TRUE(AppColors::isDark());
+
+    SettingsRepository(db()).setThemeMode(AppThemeMode::Light);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !AppColors::isDark(); }, 2000));
+    app->setSystemPrefersDark(true);
+    EXPECT_FALSE(AppColors::isDark());
+}
+
 TEST_F(KorvaneAppTest, AnExternalLinkClosesOpenSheetsBeforeOpening)
 {
     signIn();

@@ -6,6 +6,7 @@
 #include "screenshot_stage.h"
 
 #include "shared/theme/app_motion.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/parse_accent_hex.h"
 #include "shared/widgets/ui_timer_source.h"
@@ -67,6 +68,11 @@ int main(int argc, char* argv[])
     const QString themeName = dark ? QStringLiteral("dark") : QStringLiteral("light");
     // Pictures show the resting state of every animation.
     AppMotion::setReducedOverride(true);
+    // KORVANE_TEXT_SCALE renders the pictures at a desktop text scale factor.
+    bool scaleGiven = false;
+    const double textScale = qEnvironmentVariable("KORVANE_TEXT_SCALE").toDouble(&scaleGiven);
+    if (scaleGiven)
+        AppTextStyles::setTextScaleOverride(textScale);
     FrozenTimers frozen;
     UiTimerSource::setCurrent(&frozen);
     applyAppTheme(dark ? AppBrightness::Dark : AppBrightness::Light,

@@ -1,5 +1,10 @@
 #include "shared/theme/app_text_styles.h"
 
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
 namespace korvane {
 
 namespace {
@@ -33,13 +38,69 @@ StyleValues valuesOf(AppTextStyleName name)
     return {T::TextSecondary, 14, 400, 1.35, 0, false};
 }
 
+struct TextScaleState
+{
+    double desktop = 1.0;
+    std::optional<double> override;
+};
+
+TextScaleState& scaleState()
+{
+    static TextScaleState state;
+    return state;
+}
+
+template<typename Change>
+void setAndNotify(Change change)
+{
+    const double before = AppTextStyles::textScale();
+    change(scaleState());
+    const double after = AppTextStyles::textScale();
+    if (!qFuzzyCompare(before, after))
+        Q_EMIT AppTextStyles::notifier()->textScaleChanged(after);
+}
+
 } // namespace
+
+double AppTextStyles::clampTextScale(double factor)
+{
+    // A missing or broken desktop value counts as no scaling.
+    if (!std::isfinite(factor) || factor <= 0)
+        return 1.0;
+    return std::clamp(factor, kMinTextScale, kMaxTextScale);
+}
+
+double AppTextStyles::textScale()
+{
+    return clampTextScale(scaleState().override.value_or(scaleState().desktop));
+}
+
+int AppTextStyles::scaled(int pixelSize)
+{
+    return std::max(1, qRound(pixelSize * textScale()));
+}
+
+void AppTextStyles::setDesktopTextScale(double factor)
+{
+    setAndNotify([factor](TextScaleState& state) { state.desktop = factor; });
+}
+
+void AppTextStyles::setTextScaleOverride(std::optional<double> factor)
+{
+    setAndNotify([factor](TextScaleState& state) { state.override = factor; });
+}
+
+TextScaleNotifier* AppTextStyles::notifier()
+{
+    static TextScaleNotifier* notifier = new TextScaleNotifier;
+    return notifier;
+}
 
 AppTextStyle AppTextStyles::of(AppTextStyleName name)
 {
     const StyleValues values = valuesOf(name);
     QFont font = baseFont();
-    font.setPixelSize(values.size);
+    font.setPixelSize(scaled(values.size));
     font.setWeight(QFont::Weight(values.weight));
     if (values.letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, values.letterSpacing);
@@ -56,7 +117,7 @@ QFont AppTextStyles::baseFont()
 {
     QFont font;
     font.setFamilies(fontFamilies());
-    font.setPixelSize(14);
+    font.setPixelSize(scaled(14));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

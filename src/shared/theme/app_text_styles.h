@@ -2,7 +2,10 @@
 
 #include "shared/theme/app_text_style.h"
 
+#include <QObject>
 #include <QStringList>
+
+#include <optional>
 
 namespace korvane {
 
@@ -21,7 +24,18 @@ enum class AppTextStyleName
     Micro,
 };
 
-// The application's type scale. Each call returns a fresh value to derive from.
+// Reports changes of the text scale in force, so the theme can be applied again.
+class TextScaleNotifier : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void textScaleChanged(double scale);
+};
+
+// The application's type scale. Each call returns a fresh value to derive from. Every
+// size is multiplied by the desktop's text scale factor, kept within 0.85–1.3 so the
+// layouts stay usable.
 class AppTextStyles
 {
 public:
@@ -42,6 +56,19 @@ public:
     // No style names a family: the interface font with this fallback order.
     static QStringList fontFamilies();
     static QFont baseFont();
+
+    static constexpr double kMinTextScale = 0.85;
+    static constexpr double kMaxTextScale = 1.3;
+    static double clampTextScale(double factor);
+    // The factor in force, already clamped.
+    static double textScale();
+    // A size of the type scale at the factor in force.
+    static int scaled(int pixelSize);
+    // The desktop's own factor (1.0 until it is known).
+    static void setDesktopTextScale(double factor);
+    // Tests and the screenshot tool pin the factor; none returns to the desktop's.
+    static void setTextScaleOverride(std::optional<double> factor);
+    static TextScaleNotifier* notifier();
 };
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "shared/theme/app_theme_controller.h"
 
+#include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 
 namespace korvane {
@@ -7,6 +8,7 @@ namespace korvane {
 AppThemeController::AppThemeController(QObject* parent)
     : QObject(parent)
 {
+    connect(AppTextStyles::notifier(), &TextScaleNotifier::textScaleChanged, this, &AppThemeController::applyIfChanged);
 }
 
 void AppThemeController::setThemeMode(AppThemeMode mode)
@@ -43,6 +45,7 @@ void AppThemeController::apply()
     applyAppTheme(target, m_accent);
     m_appliedBrightness = target;
     m_appliedAccent = m_accent ? std::optional<QRgb>(m_accent->rgba()) : std::nullopt;
+    m_appliedTextScale = AppTextStyles::textScale();
     Q_EMIT themeApplied(target);
 }
 
@@ -52,7 +55,8 @@ void AppThemeController::applyIfChanged()
     if (!m_appliedBrightness)
         return;
     const std::optional<QRgb> accent = m_accent ? std::optional<QRgb>(m_accent->rgba()) : std::nullopt;
-    if (brightness() == *m_appliedBrightness && accent == m_appliedAccent)
+    if (brightness() == *m_appliedBrightness && accent == m_appliedAccent
+        && AppTextStyles::textScale() == m_appliedTextScale)
         return;
     apply();
 }

@@ -11,8 +11,8 @@
 namespace korvane {
 
 // Keeps the applied theme in step with the user's theme mode, accent and the desktop's
-// light/dark preference: whenever the brightness or the accent in force changes, the
-// theme is built and applied again, restyling open screens in place. Unchanged inputs
+// light/dark preference and the text scale: whenever the brightness, the accent or the
+// text scale in force changes, the theme is built and applied again, restyling open screens in place. Unchanged inputs
 // apply nothing, so nothing flickers.
 class AppThemeController : public QObject
 {
@@ -41,6 +41,7 @@ private:
     bool m_systemPrefersDark = true;
     std::optional<AppBrightness> m_appliedBrightness;
     std::optional<QRgb> m_appliedAccent;
+    double m_appliedTextScale = 1.0;
 };
 
 } // namespace korvane

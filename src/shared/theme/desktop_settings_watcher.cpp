@@ -1,6 +1,7 @@
 #include "shared/theme/desktop_settings_watcher.h"
 
 #include "shared/theme/app_motion.h"
+#include "shared/theme/app_text_styles.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,6 +18,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kGnomeGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString kGnomeKey = QStringLiteral("enable-animations");
+const QString kTextScaleKey = QStringLiteral("text-scaling-factor");
 const QString kKdeGroup = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kKdeKey = QStringLiteral("AnimationDurationFactor");
 const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
@@ -41,6 +43,7 @@ DesktopSettingsWatcher::DesktopSettingsWatcher(QObject* parent)
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     read(kGnomeGroup, kGnomeKey);
+    read(kGnomeGroup, kTextScaleKey);
     read(kKdeGroup, kKdeKey);
     read(kAppearanceGroup, kColorSchemeKey);
 }
@@ -69,12 +72,25 @@ std::optional<bool> DesktopSettingsWatcher::prefersDarkFrom(const QString& group
     }
 }
 
+std::optional<double> DesktopSettingsWatcher::textScaleFrom(const QString& group, const QString& key,
+                                                           const QVariant& value)
+{
+    const QVariant plain = unwrap(value);
+    if (group != kGnomeGroup || key != kTextScaleKey || plain.typeId() != QMetaType::Double)
+        return std::nullopt;
+    return plain.toDouble();
+}
+
 void DesktopSettingsWatcher::apply(const QString& group, const QString& key, const QVariant& value)
 {
     if (const auto reduced = reducedFrom(group, key, value))
         AppMotion::setDesktopReduced(*reduced);
     if (const auto dark = prefersDarkFrom(group, key, value))
         Q_EMIT colorSchemeChanged(*dark);
+    if (const auto factor = textScaleFrom(group, key, value)) {
+        AppTextStyles::setDesktopTextScale(*factor);
+        Q_EMIT textScaleChanged(*factor);
+    }
 }
 
 void DesktopSettingsWatcher::read(const QString& group, const QString& key)

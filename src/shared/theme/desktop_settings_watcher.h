@@ -8,10 +8,11 @@
 
 namespace korvane {
 
-// Reads two desktop settings through the settings portal and follows their changes:
+// Reads desktop settings through the settings portal and follows their changes:
 // "no animations" (GNOME's enable-animations, KDE's animation speed factor), which it
-// passes to AppMotion, and the light/dark preference, which it reports for the theme.
-// Without a portal, motion stays on and no preference is reported.
+// passes to AppMotion, GNOME's text scaling factor, which it passes to AppTextStyles,
+// and the light/dark preference, which it reports for the theme. Without a portal,
+// motion stays on, text is not scaled and no preference is reported.
 class DesktopSettingsWatcher : public QObject
 {
     Q_OBJECT
@@ -23,9 +24,12 @@ public:
     static std::optional<bool> reducedFrom(const QString& group, const QString& key, const QVariant& value);
     // Whether a setting value prefers dark; none for other settings or no preference.
     static std::optional<bool> prefersDarkFrom(const QString& group, const QString& key, const QVariant& value);
+    // The desktop's text scale factor, as the desktop gives it (not clamped).
+    static std::optional<double> textScaleFrom(const QString& group, const QString& key, const QVariant& value);
 
 Q_SIGNALS:
     void colorSchemeChanged(bool prefersDark);
+    void textScaleChanged(double factor);
 
 private Q_SLOTS:
     void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);

@@ -1,6 +1,10 @@
 #include "shared/widgets/app_label.h"
 
+#include "shared/theme/app_theme.h"
+
 #include <QStyle>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -8,11 +12,13 @@ AppLabel::AppLabel(const QString& text, const AppTextStyle& style, QWidget* pare
     : QLabel(text, parent)
 {
     setTextStyle(style);
+    connect(AppThemeNotifier::instance(), &AppThemeNotifier::themeChanged, this, &AppLabel::followTextScale);
 }
 
 void AppLabel::setTextStyle(const AppTextStyle& style)
 {
     setFont(style.font);
+    m_unscaledPixelSize = style.font.pixelSize() / AppTextStyles::textScale();
     setTone(style.colorToken);
 }
 
@@ -23,6 +29,16 @@ void AppLabel::setTone(AppColorToken token)
     style()->unpolish(this);
     style()->polish(this);
     update();
+}
+
+void AppLabel::followTextScale()
+{
+    const int pixelSize = std::max(1, qRound(m_unscaledPixelSize * AppTextStyles::textScale()));
+    if (m_unscaledPixelSize <= 0 || pixelSize == font().pixelSize())
+        return;
+    QFont scaled = font();
+    scaled.setPixelSize(pixelSize);
+    setFont(scaled);
 }
 
 } // namespace korvane

@@ -7,7 +7,8 @@
 namespace korvane {
 
 // A label in one of the app's text styles. Its colour is a token, applied by the
-// theme's style sheet, so it follows theme and accent changes by itself.
+// theme's style sheet, so it follows theme and accent changes by itself; its size
+// follows the text scale the same way.
 class AppLabel : public QLabel
 {
     Q_OBJECT
@@ -20,7 +21,11 @@ public:
     AppColorToken tone() const { return m_tone; }
 
 private:
+    void followTextScale();
+
     AppColorToken m_tone = AppColorToken::TextPrimary;
+    // The font's size at a text scale of 1, so repeated changes do not drift.
+    double m_unscaledPixelSize = 0;
 };
 
 } // namespace korvane

@@ -79,7 +79,7 @@ ColorPickerDialog::ColorPickerDialog(const QColor& start, const QString& title, 
     column->setSpacing(0);
 
     AppTextStyle titleStyle = AppTextStyles::taskTitle();
-    titleStyle.font.setPixelSize(20);
+    titleStyle.font.setPixelSize(AppTextStyles::scaled(20));
     titleStyle.font.setWeight(QFont::DemiBold);
     auto* heading = new AppLabel(title, titleStyle, this);
     heading->setObjectName(QStringLiteral("pickerTitle"));

@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_motion.h"
+#include "shared/theme/app_text_styles.h"
 #include "shared/widgets/overlay_registry.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ protected:
         AppColors::installPalette(AppPalette::dark());
         AppMotion::setReducedOverride(std::nullopt);
         AppMotion::setDesktopReduced(false);
+        AppTextStyles::setTextScaleOverride(std::nullopt);
+        AppTextStyles::setDesktopTextScale(1.0);
     }
 };
 

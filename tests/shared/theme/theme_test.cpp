@@ -22,11 +22,21 @@ using test::argbHex;
 class ThemeTest : public test::ThemeFixture
 {
 protected:
+    void SetUp() override
+    {
+        ThemeFixture::SetUp();
+        m_appFont = QApplication::font();
+    }
+
     void TearDown() override
     {
         qApp->setStyleSheet(QString());
         ThemeFixture::TearDown();
+        QApplication::setFont(m_appFont);
     }
+
+private:
+    QFont m_appFont;
 };
 
 TEST_F(ThemeTest, ReducedMotionCollapsesEveryDuration)
@@ -139,6 +149,92 @@ TEST_F(ThemeTest, ControllerReappliesOnlyWhenBrightnessOrAccentChanges)
     controller.setAccent(QColor::fromRgba(0xFF4D8DFF));
     controller.setThemeMode(AppThemeMode::Dark);
     EXPECT_EQ(applied.size(), 3);
+}
+
+TEST_F(ThemeTest, DesktopTextScaleIsClampedToTheUsableRange)
+{
+    const QString gnome = QStringLiteral("org.gnome.desktop.interface");
+    const QString key = QStringLiteral("text-scaling-factor");
+    const struct
+    {
+        double desktop;
+        double applied;
+    } cases[] = {{0.5, 0.85}, {0.85, 0.85}, {1.0, 1.0}, {1.2, 1.2}, {1.3, 1.3}, {2.0, 1.3}, {0.0, 1.0}};
+    for (const auto& c : cases) {
+        const auto read = DesktopSettingsWatcher::textScaleFrom(gnome, key, QVariant::fromValue(QDBusVariant(c.desktop)));
+        ASSERT_EQ(read, c.desktop);
+        AppTextStyles::setDesktopTextScale(*read);
+        EXPECT_DOUBLE_EQ(AppTextStyles::textScale(), c.applied) << c.desktop;
+    }
+    EXPECT_EQ(DesktopSettingsWatcher::textScaleFrom(gnome, QStringLiteral("enable-animations"), 1.5), std::nullopt);
+    EXPECT_EQ(DesktopSettingsWatcher::textScaleFrom(gnome, key, QStringLiteral("1.5")), std::nullopt);
+
+    // The override wins over the desktop and is clamped the same way.
+    AppTextStyles::setDesktopTextScale(1.2);
+    AppTextStyles::setTextScaleOverride(5.0);
+    EXPECT_DOUBLE_EQ(AppTextStyles::textScale(), 1.3);
+    AppTextStyles::setTextScaleOverride(std::nullopt);
+    EXPECT_DOUBLE_EQ(AppTextStyles::textScale(), 1.2);
+}
+
+TEST_F(ThemeTest, EveryTextStyleAndTheInterfaceFontScale)
+{
+    const AppTextStyle body = AppTextStyles::body();
+    const AppTextStyle display = AppTextStyles::display();
+    EXPECT_EQ(body.pixelSize(), 14);
+    EXPECT_EQ(display.pixelSize(), 32);
+
+    AppTextStyles::setTextScaleOverride(1.3);
+    EXPECT_EQ(AppTextStyles::body().pixelSize(), 18);
+    EXPECT_EQ(AppTextStyles::display().pixelSize(), 42);
+    EXPECT_EQ(AppTextStyles::display().lineHeightPx(), 49);
+    EXPECT_EQ(AppTextStyles::baseFont().pixelSize(), 18);
+    EXPECT_EQ(buildAppTheme(AppBrightness::Dark).font.pixelSize(), 18);
+    // Weight, colour and line-height factor are not touched.
+    EXPECT_EQ(AppTextStyles::display().font.weight(), display.font.weight());
+    EXPECT_EQ(AppTextStyles::display().colorToken, display.colorToken);
+
+    AppTextStyles::setTextScaleOverride(0.85);
+    EXPECT_EQ(AppTextStyles::body().pixelSize(), 12);
+    EXPECT_EQ(AppTextStyles::caption().pixelSize(), 10);
+}
+
+TEST_F(ThemeTest, TextScaleChangeRestylesOpenWidgetsLive)
+{
+    AppThemeController controller;
+    controller.setThemeMode(AppThemeMode::Dark);
+    controller.apply();
+    int applied = 0;
+    QObject::connect(&controller, &AppThemeController::themeApplied, [&applied](AppBrightness) { ++applied; });
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* title = new AppLabel(QStringLiteral("Заголовок"), AppTextStyles::pageTitle());
+    auto* field = new QLineEdit(QStringLiteral("Текст"));
+    layout->addWidget(title);
+    layout->addWidget(field);
+    screen.show();
+    QApplication::processEvents();
+    ASSERT_EQ(title->font().pixelSize(), 28);
+    const int fieldHeight = field->sizeHint().height();
+
+    AppTextStyles::setDesktopTextScale(1.2);
+    QApplication::processEvents();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(title->font().pixelSize(), 34);
+    EXPECT_EQ(field->font().pixelSize(), 17);
+    EXPECT_GT(field->sizeHint().height(), fieldHeight);
+
+    // Back and forth does not drift; an out-of-range value applies the clamp.
+    AppTextStyles::setDesktopTextScale(2.0);
+    AppTextStyles::setDesktopTextScale(1.0);
+    QApplication::processEvents();
+    EXPECT_EQ(applied, 3);
+    EXPECT_EQ(title->font().pixelSize(), 28);
+    // A value that clamps to the factor in force changes nothing.
+    AppTextStyles::setDesktopTextScale(0.85);
+    AppTextStyles::setDesktopTextScale(0.5);
+    EXPECT_EQ(applied, 4);
+    EXPECT_EQ(title->font().pixelSize(), 24);
 }
 
 TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)

@@ -95,7 +95,7 @@ protected:
         paintShellIcon(painter, m_icon, QRectF(14, (height() - 22) / 2.0, 22, 22),
                        m_iconColor.value_or(AppColors::accent()));
         QFont font = QWidget::font();
-        font.setPixelSize(16);
+        font.setPixelSize(AppTextStyles::scaled(16));
         int right = width() - 14;
         if (m_trailing)
             right = m_trailing->x() - 8;
@@ -155,7 +155,7 @@ protected:
         QPainter painter(this);
         paintBackground(painter);
         QFont font = AppTextStyles::sectionTitle().font;
-        font.setPixelSize(15);
+        font.setPixelSize(AppTextStyles::scaled(15));
         painter.setFont(font);
         painter.setPen(AppColors::textSecondary());
         painter.drawText(QRect(14, 0, width() - 100, height()), Qt::AlignVCenter, m_title);
@@ -199,7 +199,7 @@ protected:
         painter.drawEllipse(avatar);
         QFont font = AppTextStyles::taskTitle().font;
         font.setWeight(QFont::Bold);
-        font.setPixelSize(18);
+        font.setPixelSize(AppTextStyles::scaled(18));
         painter.setFont(font);
         painter.setPen(AppColors::accent());
         painter.drawText(avatar, Qt::AlignCenter, m_initial);
@@ -353,8 +353,8 @@ void BrowseScreen::rebuild()
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setText(QStringLiteral("+"));
-    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 20px; border: none; }")
-                           .arg(AppColors::textMuted().name()));
+    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: %2px; border: none; }")
+                           .arg(AppColors::textMuted().name()).arg(AppTextStyles::scaled(20)));
     add->setFixedSize(32, 32);
     connect(add, &QPushButton::clicked, this, [this] {
         if (m_actions.createProject)

@@ -24,7 +24,7 @@ void RoutePlaceholderPage::paintEvent(QPaintEvent*)
     const int top = wide ? 56 : 24;
     const int side = wide ? 0 : 16;
     QFont font = AppTextStyles::pageTitle().font;
-    font.setPixelSize(wide ? 26 : 22);
+    font.setPixelSize(AppTextStyles::scaled(wide ? 26 : 22));
     painter.setFont(font);
     painter.setPen(AppColors::textPrimary());
     const int contentWidth = std::min(760, width() - 2 * side);
