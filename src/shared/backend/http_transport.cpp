@@ -24,19 +24,19 @@ struct ReplyReleaser
     }
 };
 
-QNetworkReply* start(QNetworkAccessManager& network, const QNetworkRequest& request, const HttpRequest& spec)
+QNetworkReply* start(QNetworkAccessManager& network, const QNetworkRequest& request, const HttpRequest& outgoing)
 {
-    switch (spec.method) {
+    switch (outgoing.method) {
     case HttpMethod::Get:
         return network.get(request);
     case HttpMethod::Post:
-        return network.post(request, spec.body);
+        return network.post(request, outgoing.body);
     case HttpMethod::Put:
-        return network.put(request, spec.body);
+        return network.put(request, outgoing.body);
     case HttpMethod::Patch:
-        return network.sendCustomRequest(request, QByteArrayLiteral("PATCH"), spec.body);
+        return network.sendCustomRequest(request, QByteArrayLiteral("PATCH"), outgoing.body);
     case HttpMethod::Delete:
-        return network.sendCustomRequest(request, QByteArrayLiteral("DELETE"), spec.body);
+        return network.sendCustomRequest(request, QByteArrayLiteral("DELETE"), outgoing.body);
     }
     return network.get(request);
 }
@@ -52,15 +52,15 @@ HttpTransport::HttpTransport(std::chrono::milliseconds timeout, QObject* parent)
 
 HttpTransport::~HttpTransport() = default;
 
-QCoro::Task<HttpReply> HttpTransport::send(HttpRequest spec)
+QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
 {
-    QNetworkRequest request(spec.url);
-    for (const auto& [name, value] : spec.headers)
+    QNetworkRequest request(outgoing.url);
+    for (const auto& [name, value] : outgoing.headers)
         request.setRawHeader(name, value);
     // A redirect from the API would be a misconfiguration; do not follow it with our headers.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    const ReplyReleaser guard{start(*m_network, request, spec)};
+    const ReplyReleaser guard{start(*m_network, request, outgoing)};
     QPointer<QNetworkReply> reply = guard.reply;
     bool timedOut = false;
     QTimer deadline;

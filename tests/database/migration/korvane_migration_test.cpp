@@ -122,10 +122,10 @@ QString filled(const QString& names)
     return entries.join(QLatin1Char(' '));
 }
 
-QMap<QString, int> parseTables(const QString& spec)
+QMap<QString, int> parseTables(const QString& layout)
 {
     QMap<QString, int> tables;
-    for (const QString& entry : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& entry : layout.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         tables.insert(entry.section(QLatin1Char(':'), 0, 0), entry.section(QLatin1Char(':'), 1, 1).toInt());
     return tables;
 }
