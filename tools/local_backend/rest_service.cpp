@@ -245,7 +245,7 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
     columns.removeAll(u"id"_s);
     const QString target = request.hasQuery(u"on_conflict"_s) ? request.queryValue(u"on_conflict"_s) : u"id"_s;
     if (target != u"id"_s)
-        throw RestError{400, u"42P10"_s, u"there is no unique or exclusion constraint matching the ON CONFLICT specification"_s};
+        throw RestError{400, u"42P10"_s, u"no unique or exclusion constraint matches the ON CONFLICT target"_s};
     const QString resolution = preference(request, u"resolution"_s);
 
     const QString tableSql = quoteIdentifier(table.name);

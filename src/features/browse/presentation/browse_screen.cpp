@@ -29,9 +29,11 @@ constexpr int kFabClearance = 96;
 class TapRow : public QWidget
 {
 public:
-    TapRow(const QString& name, int height, std::function<void()> onTap, QWidget* parent)
+    // `trailingMargin`: the gap kept between a trailing widget and the right edge.
+    TapRow(const QString& name, int height, int trailingMargin, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent)
         , m_onTap(std::move(onTap))
+        , m_trailingMargin(trailingMargin)
     {
         setObjectName(name);
         setFixedHeight(height);
@@ -39,7 +41,21 @@ public:
         setAttribute(Qt::WA_Hover);
     }
 
+    // A widget placed at the right end of the row, vertically centred.
+    void setTrailing(QWidget* trailing)
+    {
+        m_trailing = trailing;
+        placeTrailing();
+    }
+
 protected:
+    QWidget* trailing() const { return m_trailing; }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        placeTrailing();
+    }
     // Starts the row's painting with the hover fill.
     void paintBackground(QPainter& painter)
     {
@@ -57,7 +73,15 @@ protected:
     }
 
 private:
+    void placeTrailing()
+    {
+        if (m_trailing)
+            m_trailing->move(width() - m_trailingMargin - m_trailing->width(), (height() - m_trailing->height()) / 2);
+    }
+
     std::function<void()> m_onTap;
+    int m_trailingMargin;
+    QWidget* m_trailing = nullptr;
 };
 
 // A destination: icon, title, count.
@@ -66,7 +90,7 @@ class BrowseTile : public TapRow
 public:
     BrowseTile(ShellIconKind icon, QString title, std::optional<QString> count, std::optional<QColor> iconColor,
                std::function<void()> onTap, QWidget* parent)
-        : TapRow(QStringLiteral("browseTile:") + title, 48, std::move(onTap), parent)
+        : TapRow(QStringLiteral("browseTile:") + title, 48, 6, std::move(onTap), parent)
         , m_icon(icon)
         , m_title(std::move(title))
         , m_count(std::move(count))
@@ -75,19 +99,7 @@ public:
         setAccessibleName(m_title);
     }
 
-    // Drawn at the right end, after the count.
-    void setTrailing(QWidget* trailing)
-    {
-        m_trailing = trailing;
-        placeTrailing();
-    }
-
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        placeTrailing();
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -97,8 +109,8 @@ protected:
         QFont font = QWidget::font();
         font.setPixelSize(AppTextStyles::scaled(16));
         int right = width() - 14;
-        if (m_trailing)
-            right = m_trailing->x() - 8;
+        if (trailing())
+            right = trailing()->x() - 8;
         if (m_count) {
             painter.setFont(font);
             painter.setPen(AppColors::textMuted());
@@ -113,17 +125,10 @@ protected:
     }
 
 private:
-    void placeTrailing()
-    {
-        if (m_trailing)
-            m_trailing->move(width() - 6 - m_trailing->width(), (height() - m_trailing->height()) / 2);
-    }
-
     ShellIconKind m_icon;
     QString m_title;
     std::optional<QString> m_count;
     std::optional<QColor> m_iconColor;
-    QWidget* m_trailing = nullptr;
 };
 
 // A group header: title, optional add button, and the expand arrow.
@@ -131,25 +136,13 @@ class SectionHeader : public TapRow
 {
 public:
     SectionHeader(QString title, bool expanded, std::function<void()> onToggle, QWidget* parent)
-        : TapRow(QStringLiteral("browseSection:") + title, 44, std::move(onToggle), parent)
+        : TapRow(QStringLiteral("browseSection:") + title, 44, 44, std::move(onToggle), parent)
         , m_title(std::move(title))
         , m_expanded(expanded)
     {
     }
 
-    // Drawn left of the arrow.
-    void setTrailing(QWidget* trailing)
-    {
-        m_trailing = trailing;
-        placeTrailing();
-    }
-
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        placeTrailing();
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -164,15 +157,8 @@ protected:
     }
 
 private:
-    void placeTrailing()
-    {
-        if (m_trailing)
-            m_trailing->move(width() - 44 - m_trailing->width(), (height() - m_trailing->height()) / 2);
-    }
-
     QString m_title;
     bool m_expanded;
-    QWidget* m_trailing = nullptr;
 };
 
 // The round avatar with the initial, then the name.
