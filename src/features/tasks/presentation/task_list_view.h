@@ -65,6 +65,8 @@ public:
     QString draggingTaskId() const { return m_draggingTaskId; }
 
     QSize sizeHint() const override;
+    // Acts on an add row as a click would.
+    void openAddRow(int row) { openAdd(row); }
 
 Q_SIGNALS:
     void headerActionTriggered(const QString& headerKey, int action);

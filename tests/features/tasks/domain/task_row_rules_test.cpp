@@ -230,3 +230,33 @@ TEST(DatePresets, ChosenTimeComesFromTheInitialDateOnly)
 
 } // namespace
 } // namespace korvane
+
+#include "features/tasks/domain/upcoming_feed_rules.h"
+
+namespace korvane {
+namespace {
+
+TEST(UpcomingFeedRules, ItemsScrollsAndDropLabels)
+{
+    const QDate today(2026, 3, 27); // Berlin changes to summer time two days later
+    struct Case
+    {
+        QDate day;
+        int item;
+    };
+    for (const Case& c : {Case{today.addDays(-1), 0}, Case{today, 1}, Case{today.addDays(3), 4},
+                          Case{today.addDays(539), 540}, Case{today.addDays(700), 540}}) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(upcomingItemOfDate(c.day, today), c.item);
+    }
+    EXPECT_EQ(upcomingScrollDurationMs(1), 238);
+    EXPECT_EQ(upcomingScrollDurationMs(-14), 472);
+    EXPECT_EQ(upcomingScrollDurationMs(0), 0);
+    EXPECT_EQ(upcomingScrollDurationMs(20), 0);
+    EXPECT_EQ(upcomingDropDateLabel(today, today), QStringLiteral("Сегодня"));
+    EXPECT_EQ(upcomingDropDateLabel(today.addDays(1), today), QStringLiteral("Завтра"));
+    EXPECT_EQ(upcomingDropDateLabel(QDate(2026, 4, 3), today), QStringLiteral("3 апр."));
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,34 @@
+#include "features/tasks/domain/upcoming_feed_rules.h"
+
+#include "features/tasks/domain/task_date_wording.h"
+
+#include <cstdlib>
+
+namespace korvane {
+
+int upcomingItemOfDate(const QDate& day, const QDate& today, int lastItem)
+{
+    const qint64 days = today.daysTo(day);
+    if (days < 0)
+        return 0;
+    return int(std::min<qint64>(days + 1, lastItem));
+}
+
+int upcomingScrollDurationMs(int itemDistance)
+{
+    const int distance = std::abs(itemDistance);
+    if (distance < 1 || distance > 14)
+        return 0;
+    return distance * 18 + 220;
+}
+
+QString upcomingDropDateLabel(const QDate& day, const QDate& today)
+{
+    if (day == today)
+        return QStringLiteral("Сегодня");
+    if (day == today.addDays(1))
+        return QStringLiteral("Завтра");
+    return formatRussianDate(day, QStringLiteral("d MMM"));
+}
+
+} // namespace korvane

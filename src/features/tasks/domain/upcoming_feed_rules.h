@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace korvane {
+
+// The upcoming feed: item 0 is the overdue block, item i ≥ 1 the day i − 1 days
+// after today, up to the last day block.
+int upcomingItemOfDate(const QDate& day, const QDate& today, int lastItem = 540);
+// A short scroll (1 to 14 items) animates for 18 ms per item plus 220 ms; none or a
+// longer one jumps (0).
+int upcomingScrollDurationMs(int itemDistance);
+// "Срок изменён на " + this: "Сегодня", "Завтра" or "d MMM".
+QString upcomingDropDateLabel(const QDate& day, const QDate& today);
+
+} // namespace korvane
