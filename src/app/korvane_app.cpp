@@ -24,6 +24,7 @@
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "features/design/presentation/design_gallery_screen.h"
+#include "features/tasks/presentation/task_screens.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -59,6 +60,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
+#include "features/tasks/application/upcoming_selected_day.h"
 #include "features/tasks/domain/task_priority.h"
 #include "shared/util/local_date_time.h"
 #include "shared/providers/database_providers.h"
@@ -339,6 +341,7 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.selectedTaskIds = [selection] { return selection->ids(); };
     sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
+    sources.upcomingSelectedDay = [this] { return m_scope.read(upcomingSelectedDayProvider)->day(); };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
@@ -402,6 +405,16 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     }
     case RouteId::Design:
         return new DesignGalleryScreen;
+    case RouteId::Inbox:
+        return createInboxScreen(m_scope, [this](const QString& location) { m_router->push(location); });
+    case RouteId::Assigned:
+        return createAssignedToMeScreen(m_scope, [this](const QString& location) { m_router->push(location); });
+    case RouteId::Today:
+        return createTodayScreen(m_scope, [this](const QString& location) { m_router->push(location); });
+    case RouteId::Upcoming:
+        return createUpcomingScreen(m_scope, [this](const QString& location) { m_router->push(location); });
+    case RouteId::Archive:
+        return createArchiveScreen(m_scope, [this](const QString& location) { m_router->push(location); });
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }

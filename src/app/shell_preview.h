@@ -8,6 +8,7 @@
 namespace korvane {
 
 class AccountActions;
+class KorvaneDatabase;
 
 struct ShellPreviewOptions
 {
@@ -15,6 +16,8 @@ struct ShellPreviewOptions
     // The account screens' actions (needed on the sign-in pages).
     std::shared_ptr<AccountActions> accountActions;
     std::function<QWidget*()> createProfileScreen;
+    // More sample rows, put in after the common ones (task screens' pictures).
+    std::function<void(KorvaneDatabase& db, const QString& userId)> extraSampleData;
 };
 
 // The whole window on an in-memory database with sample content, at a location:

@@ -111,6 +111,13 @@ QFont captionFont()
     return AppTextStyles::caption().font;
 }
 
+// Elides only what does not fit: elidedText alone is a pixel stricter than
+// horizontalAdvance and would cut texts that fit exactly.
+QString fitText(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 int chipWidth(const TaskChip& chip, const QFontMetrics& metrics, QString* shown)
 {
     QString text = chip.text;
@@ -120,7 +127,7 @@ int chipWidth(const TaskChip& chip, const QFontMetrics& metrics, QString* shown)
     } else {
         int textWidth = metrics.horizontalAdvance(text);
         if (chip.kind == TaskChipKind::Location && kChipIcon + 4 + textWidth > kLocationMax) {
-            text = metrics.elidedText(text, Qt::ElideRight, kLocationMax - kChipIcon - 4);
+            text = fitText(metrics, text, kLocationMax - kChipIcon - 4);
             textWidth = metrics.horizontalAdvance(text);
         }
         width = kChipIcon + 4 + textWidth;
@@ -181,7 +188,7 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
     }
     const QString badge = taskProjectBadgeText(row.projectName);
     const int badgeWidth = std::min(kBadgeMax, caption.horizontalAdvance(badge) + 4 + 13);
-    layout.badgeText = caption.elidedText(badge, Qt::ElideRight, badgeWidth - 4 - 13);
+    layout.badgeText = fitText(caption, badge, badgeWidth - 4 - 13);
     layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
     rightEdge -= badgeWidth + 8;
 
@@ -221,7 +228,7 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
                 x = contentLeft;
                 y += pillHeight + 6;
             }
-            layout.labels << PlacedLabel{caption.elidedText(text, Qt::ElideRight, width - 16), QRect(x, y, width, pillHeight)};
+            layout.labels << PlacedLabel{fitText(caption, text, width - 16), QRect(x, y, width, pillHeight)};
             x += width + 6;
         }
         y += pillHeight;
@@ -250,7 +257,7 @@ void paintChip(QPainter& painter, const PlacedChip& placed, int priority, const 
     const QFontMetrics metrics(font);
     const int textWidth = metrics.horizontalAdvance(placed.shownText);
     painter.setPen(color);
-    painter.drawText(QRect(x, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, placed.shownText);
+    painter.drawText(QRect(x, box.top(), textWidth + 4, box.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, placed.shownText);
     x += textWidth;
     if (!placed.chip.timeText.isEmpty()) {
         x += 6;
@@ -417,14 +424,14 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
         painter.setBrush(withOpacity(AppColors::accentMuted(), 0.35 * AppColors::accentMuted().alphaF()));
         painter.drawRoundedRect(QRectF(label.box), label.box.height() / 2.0, label.box.height() / 2.0);
         painter.setPen(AppColors::accent());
-        painter.drawText(label.box, Qt::AlignCenter, label.text);
+        painter.drawText(label.box, Qt::AlignCenter | Qt::TextDontClip, label.text);
     }
 
     const QColor muted = AppColors::textMuted();
     painter.setPen(muted);
     const QFontMetrics captionMetrics(caption);
     const int nameWidth = captionMetrics.horizontalAdvance(layout.badgeText);
-    painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 1, layout.badge.height()),
+    painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 4, layout.badge.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, layout.badgeText);
     paintTaskGlyph(painter, TaskGlyph::Inbox,
                    QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
