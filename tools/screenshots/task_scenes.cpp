@@ -48,7 +48,7 @@ QList<SampleTask> sampleTasks()
 {
     const QTime none;
     return {
-        {QStringLiteral("Оплатить интернет"), -1, none, 2, {}, {QStringLiteral("счета")}},
+        {QStringLiteral("Оплатить мобильную связь"), -1, none, 2, {}, {QStringLiteral("счета")}},
         {QStringLiteral("Отправить показания счётчиков"), -3, none, 3, QStringLiteral("Дом"), {QStringLiteral("счета")}},
         {QStringLiteral("Ответить Марине по договору аренды"), -1, QTime(18, 30), 1, QStringLiteral("Работа"), {QStringLiteral("звонки")}},
         {QStringLiteral("Созвон с командой"), 0, QTime(10, 0), 2, QStringLiteral("Работа"), {}, QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE")},
@@ -123,6 +123,23 @@ TaskListRow rowFor(const QString& title, const std::function<void(TaskListRow&)>
 
 } // namespace
 
+static void insertArchivedSamples(KorvaneDatabase& db, const QString& userId, const QString& projectId)
+{
+    const QList<std::pair<QString, bool>> archived{{QStringLiteral("Сдать зимнюю резину на хранение"), false},
+                                                   {QStringLiteral("Отчёт за третий квартал"), true},
+                                                   {QStringLiteral("Купить ёлочные игрушки"), false},
+                                                   {QStringLiteral("Подготовить доклад к конференции"), true}};
+    for (const auto& [title, inProject] : archived) {
+        TasksCompanion task = TasksCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces), title);
+        task.isArchived = true;
+        task.isCompleted = true;
+        task.userId = userId;
+        if (inProject)
+            task.projectId = projectId;
+        db.taskDao().createTask(task, {});
+    }
+}
+
 void insertTaskSampleData(KorvaneDatabase& db, const QString& userId, const QDate& today)
 {
     QHash<QString, QString> projects;
@@ -134,6 +151,7 @@ void insertTaskSampleData(KorvaneDatabase& db, const QString& userId, const QDat
             projects.insert(name, db.projectDao().createProjectWithOptions(name, QStringLiteral("#4D8DFF"), false, false, userId));
         }
     }
+    insertArchivedSamples(db, userId, projects.value(QStringLiteral("Работа")));
     for (const SampleTask& sample : sampleTasks()) {
         TasksCompanion task = TasksCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces), sample.title);
         if (sample.dueInDays)
@@ -146,6 +164,9 @@ void insertTaskSampleData(KorvaneDatabase& db, const QString& userId, const QDat
         if (!sample.recurrence.isEmpty())
             task.recurrenceRule = sample.recurrence;
         task.userId = userId;
+        // Urgent tasks of the work project are assigned to the user ("Мои задачи").
+        if (sample.project == QStringLiteral("Работа") && sample.priority <= 2)
+            task.assigneeUserId = userId;
         if (sample.completed) {
             task.isCompleted = true;
             task.completedAt = QDateTime::currentDateTime();

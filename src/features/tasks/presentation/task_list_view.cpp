@@ -66,8 +66,9 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     setMouseTracking(true);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
+    // Batched layout paints nothing until its last batch; the delegate's height cache
+    // keeps one pass cheap instead.
+    setLayoutMode(QListView::SinglePass);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);

@@ -85,6 +85,7 @@ TaskPage::TaskPage(std::shared_ptr<TaskViewEnvironment> environment, const QStri
 void TaskPage::setStatus(const QString& text)
 {
     m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
 }
 
 void TaskPage::setSectionHeading(const QString& text)

@@ -46,6 +46,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     m_month->setFont(monthFont);
     m_month->setObjectName(QStringLiteral("upcomingMonth"));
     m_month->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::textPrimary().name()));
+    m_month->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     addHeaderWidget(m_month);
     addHeaderWidget(m_strip);
     setStatus(QString());

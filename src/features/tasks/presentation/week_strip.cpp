@@ -25,6 +25,8 @@ WeekStrip::WeekStrip(QWidget* parent)
     setObjectName(QStringLiteral("weekStrip"));
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(sizeHint().height());
 }
 
 QSize WeekStrip::sizeHint() const
@@ -38,7 +40,6 @@ void WeekStrip::setState(const QDate& weekStart, const QDate& selected, const QD
     m_selected = selected;
     m_today = today;
     m_daysWithTasks = daysWithTasks;
-    setMinimumHeight(sizeHint().height());
     update();
 }
 
