@@ -6,6 +6,11 @@
 
 namespace korvane {
 
+bool dayAcceptsTask(const QDate& day, const std::optional<QDateTime>& taskDue)
+{
+    return day.isValid() && !(taskDue && taskDue->toLocalTime().date() == day);
+}
+
 int upcomingItemOfDate(const QDate& day, const QDate& today, int lastItem)
 {
     const qint64 days = today.daysTo(day);

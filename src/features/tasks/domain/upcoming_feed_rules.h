@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
+
+#include <optional>
 #include <QString>
 
 namespace korvane {
+
+// A day target takes a task unless it is already due that (local) day.
+bool dayAcceptsTask(const QDate& day, const std::optional<QDateTime>& taskDue);
 
 // The upcoming feed: item 0 is the overdue block, item i ≥ 1 the day i − 1 days
 // after today, up to the last day block.

@@ -8,6 +8,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/domain/task_draft.h"
+#include "features/tasks/domain/upcoming_feed_rules.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_context_menu.h"
@@ -565,7 +566,7 @@ std::optional<DraggedTask> TaskListView::acceptableDrop(const QMimeData* data, c
         return std::nullopt;
     const QDate target = m_dayOfRow(index.row());
     // A task already due that day is refused: no highlight, no write.
-    if (!target.isValid() || (task->dueDate && task->dueDate->toLocalTime().date() == target))
+    if (!dayAcceptsTask(target, task->dueDate))
         return std::nullopt;
     *day = target;
     return task;

@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/week_strip.h"
 
 #include "features/tasks/domain/task_date_wording.h"
+#include "features/tasks/domain/upcoming_feed_rules.h"
 #include "features/tasks/presentation/task_drag.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -137,7 +138,7 @@ void WeekStrip::dragMoveEvent(QDragMoveEvent* event)
 {
     const std::optional<DraggedTask> task = draggedTaskIn(event->mimeData());
     const QDate day = dayAt(event->position().toPoint());
-    const bool accepted = task && day.isValid() && !(task->dueDate && task->dueDate->toLocalTime().date() == day);
+    const bool accepted = task && dayAcceptsTask(day, task->dueDate);
     const QDate hover = accepted ? day : QDate();
     if (hover != m_dropHover) {
         m_dropHover = hover;
@@ -163,7 +164,7 @@ void WeekStrip::dropEvent(QDropEvent* event)
     const QDate day = dayAt(event->position().toPoint());
     m_dropHover = {};
     update();
-    if (!task || !day.isValid() || (task->dueDate && task->dueDate->toLocalTime().date() == day) || !m_onDrop) {
+    if (!task || !dayAcceptsTask(day, task->dueDate) || !m_onDrop) {
         event->ignore();
         return;
     }

@@ -256,6 +256,11 @@ TEST(UpcomingFeedRules, ItemsScrollsAndDropLabels)
     EXPECT_EQ(upcomingDropDateLabel(today, today), QStringLiteral("Сегодня"));
     EXPECT_EQ(upcomingDropDateLabel(today.addDays(1), today), QStringLiteral("Завтра"));
     EXPECT_EQ(upcomingDropDateLabel(QDate(2026, 4, 3), today), QStringLiteral("3 апр."));
+    // A task already due that day is refused, whatever its time; an undated one is taken.
+    EXPECT_FALSE(dayAcceptsTask(today, QDateTime(today, QTime(23, 30))));
+    EXPECT_TRUE(dayAcceptsTask(today.addDays(1), QDateTime(today, QTime(23, 30))));
+    EXPECT_TRUE(dayAcceptsTask(today, std::nullopt));
+    EXPECT_FALSE(dayAcceptsTask(QDate(), std::nullopt));
 }
 
 } // namespace
