@@ -76,21 +76,25 @@ QStringList TaskListModel::taskIds() const
 void TaskListModel::rebuildIndex()
 {
     m_index.clear();
-    m_index.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_index.insert(m_rows.at(i).key(), i);
+    m_index.reserve(m_keys.size());
+    for (int i = 0; i < m_keys.size(); ++i)
+        m_index.insert(m_keys.at(i), i);
 }
 
 void TaskListModel::setRows(QList<TaskListRow> incoming)
 {
     // A key shows once: a task in two source lists keeps its first place.
     QList<TaskListRow> rows;
+    QStringList keys;
     rows.reserve(incoming.size());
+    keys.reserve(incoming.size());
     QSet<QString> wanted;
     wanted.reserve(incoming.size());
     for (TaskListRow& row : incoming) {
-        if (!wanted.contains(row.key())) {
-            wanted.insert(row.key());
+        QString key = row.key();
+        if (!wanted.contains(key)) {
+            wanted.insert(key);
+            keys.push_back(std::move(key));
             rows.push_back(std::move(row));
         }
     }
@@ -99,6 +103,7 @@ void TaskListModel::setRows(QList<TaskListRow> incoming)
             return;
         beginResetModel();
         m_rows = std::move(rows);
+        m_keys = std::move(keys);
         rebuildIndex();
         endResetModel();
         return;
@@ -106,23 +111,24 @@ void TaskListModel::setRows(QList<TaskListRow> incoming)
 
     // Remove the rows that are gone, bottom up, a run at a time.
     for (int end = int(m_rows.size()) - 1; end >= 0;) {
-        if (wanted.contains(m_rows.at(end).key())) {
+        if (wanted.contains(m_keys.at(end))) {
             --end;
             continue;
         }
         int start = end;
-        while (start > 0 && !wanted.contains(m_rows.at(start - 1).key()))
+        while (start > 0 && !wanted.contains(m_keys.at(start - 1)))
             --start;
         beginRemoveRows({}, start, end);
         m_rows.remove(start, end - start + 1);
+        m_keys.remove(start, end - start + 1);
         endRemoveRows();
         end = start - 1;
     }
 
     int operations = 0;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString key = rows.at(i).key();
-        if (i < m_rows.size() && m_rows.at(i).key() == key) {
+        const QString& key = keys.at(i);
+        if (i < m_rows.size() && m_keys.at(i) == key) {
             if (!(m_rows.at(i) == rows.at(i))) {
                 m_rows[i] = rows.at(i);
                 Q_EMIT dataChanged(index(i), index(i));
@@ -132,13 +138,14 @@ void TaskListModel::setRows(QList<TaskListRow> incoming)
         if (++operations > kMaxRowOperations) {
             beginResetModel();
             m_rows = std::move(rows);
+            m_keys = std::move(keys);
             rebuildIndex();
             endResetModel();
             return;
         }
         int from = -1;
-        for (int j = i + 1; j < m_rows.size(); ++j) {
-            if (m_rows.at(j).key() == key) {
+        for (int j = i + 1; j < m_keys.size(); ++j) {
+            if (m_keys.at(j) == key) {
                 from = j;
                 break;
             }
@@ -146,6 +153,7 @@ void TaskListModel::setRows(QList<TaskListRow> incoming)
         if (from >= 0) {
             beginMoveRows({}, from, from, {}, i);
             m_rows.move(from, i);
+            m_keys.move(from, i);
             endMoveRows();
             if (!(m_rows.at(i) == rows.at(i))) {
                 m_rows[i] = rows.at(i);
@@ -154,10 +162,12 @@ void TaskListModel::setRows(QList<TaskListRow> incoming)
         } else {
             beginInsertRows({}, i, i);
             m_rows.insert(i, rows.at(i));
+            m_keys.insert(i, key);
             endInsertRows();
         }
     }
-    rebuildIndex();
+    if (operations > 0 || m_index.size() != m_keys.size())
+        rebuildIndex();
 }
 
 } // namespace korvane

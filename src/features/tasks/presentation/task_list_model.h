@@ -44,6 +44,7 @@ private:
     void rebuildIndex();
 
     QList<TaskListRow> m_rows;
+    QStringList m_keys; // m_rows' keys, kept in step with the rows
     QHash<QString, int> m_index;
 };
 

@@ -58,6 +58,8 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     , m_longPressTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("taskListView"));
+    // The delegate drops a row's height before the view lays that row out again.
+    m_delegate->watchModel(m_model);
     setModel(m_model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);

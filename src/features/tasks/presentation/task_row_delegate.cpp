@@ -17,20 +17,6 @@ namespace korvane {
 
 namespace {
 
-QString cacheKey(const TaskListRow& row, int width, bool compact)
-{
-    QString key = row.key();
-    key += QLatin1Char('|') + QString::number(width) + (compact ? u'c' : u'w');
-    if (row.kind == TaskListRow::Kind::Task) {
-        key += QLatin1Char('|') + QString::number(row.task.updatedAt.toMSecsSinceEpoch()) + row.task.title
-            + row.labelNames.join(u',') + QString::number(row.checkTotal) + (row.lastInGroup ? u'l' : u'm')
-            + row.projectName.value_or(QString()) + (row.assignee ? u'a' : u'n');
-    } else {
-        key += QLatin1Char('|') + row.title + QString::number(row.spacerHeight) + row.subtask.item.title;
-    }
-    return key;
-}
-
 int headerHeight()
 {
     return 8 + AppTextStyles::sectionTitle().lineHeightPx() + 8;
@@ -92,19 +78,37 @@ int TaskRowDelegate::rowHeight(const TaskListRow& row, int width, bool compact)
     return 0;
 }
 
+void TaskRowDelegate::watchModel(TaskListModel* model)
+{
+    connect(model, &QAbstractItemModel::modelReset, this, [this, model] { m_heights = QList<int>(model->rowCount(), -1); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        m_heights.insert(first, last - first + 1, -1);
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        m_heights.remove(first, last - first + 1);
+    });
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
+        m_heights.move(start, row > start ? row - 1 : row);
+    });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+        for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row)
+            m_heights[row] = -1;
+    });
+}
+
 QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const TaskListRow& row = m_view->listModel().rowAt(index.row());
     const int width = std::max(100, m_view->viewport()->width());
     const bool compact = m_view->isCompact();
-    const QString key = cacheKey(row, width, compact);
-    if (const auto found = m_heights.constFind(key); found != m_heights.cend())
-        return QSize(option.rect.width(), *found);
-    const int height = rowHeight(row, width, compact);
-    if (m_heights.size() > 50000)
-        m_heights.clear();
-    m_heights.insert(key, height);
-    return QSize(width, height);
+    if (width != m_measuredWidth || compact != m_measuredCompact || m_heights.size() != m_view->listModel().rowCount()) {
+        m_heights = QList<int>(m_view->listModel().rowCount(), -1);
+        m_measuredWidth = width;
+        m_measuredCompact = compact;
+    }
+    int& height = m_heights[index.row()];
+    if (height < 0)
+        height = rowHeight(m_view->listModel().rowAt(index.row()), width, compact);
+    return QSize(option.rect.width(), height);
 }
 
 QList<QRect> TaskRowDelegate::headerActionRects(const QRect& rect, const TaskListRow& row)

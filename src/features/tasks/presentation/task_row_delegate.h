@@ -2,7 +2,7 @@
 
 #include "features/tasks/presentation/task_list_row.h"
 
-#include <QHash>
+#include <QList>
 #include <QStyledItemDelegate>
 
 namespace korvane {
@@ -22,6 +22,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void clearCache() { m_heights.clear(); }
+    // Heights are kept per row and dropped only for rows that change.
+    void watchModel(class TaskListModel* model);
 
     static int rowHeight(const TaskListRow& row, int width, bool compact);
     // The text buttons of a header, right-aligned.
@@ -37,7 +39,9 @@ private:
     void paintSubtask(QPainter& painter, const QRect& rect, const TaskListRow& row, bool hovered) const;
 
     TaskListView* m_view;
-    mutable QHash<QString, int> m_heights;
+    mutable QList<int> m_heights; // by row, -1 = not measured
+    mutable int m_measuredWidth = -1;
+    mutable bool m_measuredCompact = false;
 };
 
 } // namespace korvane
