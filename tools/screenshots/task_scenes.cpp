@@ -4,6 +4,8 @@
 #include "screenshot_stage.h"
 
 #include "app/shell_preview.h"
+#include "features/display/application/display_options_controller.h"
+#include "features/settings/application/settings_repository.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
@@ -193,6 +195,26 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
             stage.setScreen(new ShellPreview(location, options));
         };
     };
+    auto shellWithLayout = [today](const QString& location, const QString& key, DisplayLayout layout, DisplayGroupBy group) {
+        return [=](ScreenshotStage& stage) {
+            ShellPreviewOptions options;
+            options.extraSampleData = [=](KorvaneDatabase& db, const QString& userId) {
+                insertTaskSampleData(db, userId, today);
+                SettingsRepository settings(db);
+                DisplayOptions display;
+                display.layout = layout;
+                display.groupBy = group;
+                DisplayOptionsController(settings).save(key, display);
+            };
+            stage.setScreen(new ShellPreview(location, options));
+        };
+    };
+    registry.add(QStringLiteral("tasks_board"),
+                 shellWithLayout(QStringLiteral("/upcoming"), QStringLiteral("upcoming"), DisplayLayout::Board, DisplayGroupBy::Project));
+    registry.add(QStringLiteral("tasks_calendar"),
+                 shellWithLayout(QStringLiteral("/upcoming"), QStringLiteral("upcoming"), DisplayLayout::Calendar, DisplayGroupBy::None));
+    registry.add(QStringLiteral("tasks_inbox_grouped"),
+                 shellWithLayout(QStringLiteral("/inbox"), QStringLiteral("inbox"), DisplayLayout::List, DisplayGroupBy::Priority));
     registry.add(QStringLiteral("tasks_today"), shellAt(QStringLiteral("/today")));
     registry.add(QStringLiteral("tasks_inbox"), shellAt(QStringLiteral("/inbox")));
     registry.add(QStringLiteral("tasks_upcoming"), shellAt(QStringLiteral("/upcoming")));

@@ -54,14 +54,20 @@ void AssignedToMeScreen::rebuild()
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
     const ProjectNaming naming = m_sources->projectNaming();
-    const bool board = options.layout == DisplayLayout::Board;
-    const QList<GroupedTasks> groups = board ? applyBoardColumns(shown, options, labels, naming)
-                                             : applyDisplayGroup(shown, options, labels, naming);
+    if (options.layout == DisplayLayout::Board) {
+        showBoard(applyBoardColumns(shown, options, labels, naming), context);
+        return;
+    }
+    if (options.layout == DisplayLayout::Calendar) {
+        showCalendar(shown, context);
+        return;
+    }
+    const QList<GroupedTasks> groups = applyDisplayGroup(shown, options, labels, naming);
     QStringList order;
     for (const TaskEntry& task : shown)
         order << task.id;
     list()->setKeyboardOrder(order);
-    list()->setRows(groupedTaskRows(groups, board || options.groupBy != DisplayGroupBy::None, context, false));
+    list()->setRows(groupedTaskRows(groups, options.groupBy != DisplayGroupBy::None, context, false));
     showList();
 }
 

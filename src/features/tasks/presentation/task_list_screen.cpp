@@ -64,15 +64,16 @@ void TaskListScreen::rebuild()
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
     const ProjectNaming naming = m_sources->projectNaming();
-    QList<GroupedTasks> groups;
-    bool headers = options.groupBy != DisplayGroupBy::None;
     if (options.layout == DisplayLayout::Board) {
-        groups = applyBoardColumns(shown, options, labels, naming);
-        headers = true;
-    } else {
-        groups = applyDisplayGroup(shown, options, labels, naming);
+        showBoard(applyBoardColumns(shown, options, labels, naming), context);
+        return;
     }
-    list()->setRows(groupedTaskRows(groups, headers, context));
+    if (options.layout == DisplayLayout::Calendar) {
+        showCalendar(shown, context);
+        return;
+    }
+    const QList<GroupedTasks> groups = applyDisplayGroup(shown, options, labels, naming);
+    list()->setRows(groupedTaskRows(groups, options.groupBy != DisplayGroupBy::None, context));
     showList();
 }
 

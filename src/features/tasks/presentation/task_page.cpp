@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_page.h"
 
+#include "features/tasks/presentation/board_layout.h"
+#include "features/tasks/presentation/calendar_layout.h"
 #include "features/tasks/presentation/task_glyph.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -127,6 +129,28 @@ void TaskPage::showCustom(QWidget* body)
         m_body->addWidget(body);
     m_state = QStringLiteral("custom");
     m_body->setCurrentWidget(body);
+}
+
+void TaskPage::showBoard(const QList<GroupedTasks>& columns, const TaskRowContext& context)
+{
+    if (!m_board) {
+        m_board = new BoardLayout(m_environment, m_body);
+        m_body->addWidget(m_board);
+    }
+    m_board->setColumns(columns, context);
+    m_state = QStringLiteral("board");
+    m_body->setCurrentWidget(m_board);
+}
+
+void TaskPage::showCalendar(const QList<TaskEntry>& tasks, const TaskRowContext& context)
+{
+    if (!m_calendar) {
+        m_calendar = new CalendarLayout(m_environment, m_body);
+        m_body->addWidget(m_calendar);
+    }
+    m_calendar->setTasks(tasks, context);
+    m_state = QStringLiteral("calendar");
+    m_body->setCurrentWidget(m_calendar);
 }
 
 void TaskPage::showEmpty(const QString& title, const QString& message, std::optional<QuickAddPreset> addPreset)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/tables/tasks_table.h"
 #include "features/tasks/presentation/task_view_environment.h"
 
 #include <QWidget>
@@ -14,7 +15,11 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class BoardLayout;
+class CalendarLayout;
 class TaskListView;
+struct GroupedTasks;
+struct TaskRowContext;
 
 // The frame of the task list screens: a page title with the display button, a muted
 // status line, an optional section heading, and a body that shows a skeleton while
@@ -39,6 +44,9 @@ public:
     void showEmpty(const QString& title, const QString& message, std::optional<QuickAddPreset> addPreset);
     void showList();
     void showCustom(QWidget* body);
+    // The board and calendar layouts of the display options (made on first use).
+    void showBoard(const QList<GroupedTasks>& columns, const TaskRowContext& context);
+    void showCalendar(const QList<TaskEntry>& tasks, const TaskRowContext& context);
     TaskListView* list() const { return m_list; }
     TaskViewEnvironment& environment() const { return *m_environment; }
     std::shared_ptr<TaskViewEnvironment> sharedEnvironment() const { return m_environment; }
@@ -59,6 +67,8 @@ private:
     TaskListView* m_list;
     QWidget* m_empty = nullptr;
     QWidget* m_custom = nullptr;
+    BoardLayout* m_board = nullptr;
+    CalendarLayout* m_calendar = nullptr;
     QString m_state;
 };
 

@@ -88,17 +88,23 @@ void TodayScreen::rebuild()
     context.labelNames = labels;
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
-    if (options.groupBy == DisplayGroupBy::None && options.layout == DisplayLayout::List) {
+    const QList<TaskEntry> allShown = m_shownOverdue + todayShown + completedShown;
+    if (options.layout == DisplayLayout::Board) {
+        showBoard(applyBoardColumns(allShown, options, labels, m_sources->projectNaming()), context);
+        return;
+    }
+    if (options.layout == DisplayLayout::Calendar) {
+        showCalendar(allShown, context);
+        return;
+    }
+    if (options.groupBy == DisplayGroupBy::None) {
         QStringList order;
         for (const TaskEntry& task : m_shownOverdue + todayShown)
             order << task.id;
         list()->setKeyboardOrder(order);
         list()->setRows(todayRows(m_shownOverdue, todayShown, completedShown, subtasks, day, context));
     } else {
-        const QList<TaskEntry> all = m_shownOverdue + todayShown + completedShown;
-        const ProjectNaming naming = m_sources->projectNaming();
-        const QList<GroupedTasks> groups = options.layout == DisplayLayout::Board ? applyBoardColumns(all, options, labels, naming)
-                                                                                  : applyDisplayGroup(all, options, labels, naming);
+        const QList<GroupedTasks> groups = applyDisplayGroup(allShown, options, labels, m_sources->projectNaming());
         list()->setKeyboardOrder(std::nullopt);
         QList<TaskListRow> rows = groupedTaskRows(groups, true, context, false);
         rows << TaskListRow::addTask(day);

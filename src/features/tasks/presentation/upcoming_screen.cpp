@@ -1,6 +1,8 @@
 #include "features/tasks/presentation/upcoming_screen.h"
 
 #include "database/daos/task_dao.h"
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
@@ -125,6 +127,24 @@ void UpcomingScreen::rebuild()
     if (subtaskValue.hasData()) {
         for (auto it = subtaskValue.value().cbegin(); it != subtaskValue.value().cend(); ++it)
             subtasks.insert(it.key().toLocalTime().date(), it.value());
+    }
+    const DisplayOptions options = m_sources->displayOptions();
+    const bool feedMode = options.layout == DisplayLayout::List;
+    m_month->setVisible(feedMode);
+    m_strip->setVisible(feedMode);
+    if (!feedMode) {
+        // Board and calendar go through the display filters and sort; the feed does not.
+        const TaskLabelNames labels = m_sources->labelNames();
+        const QList<TaskEntry> shown = applyDisplaySort(applyDisplayFilters(overdueTasks + upcomingTasks, options, labels), options);
+        if (shown.isEmpty()) {
+            showEmpty(QStringLiteral("Предстоящих задач нет"), QString(), std::nullopt);
+            return;
+        }
+        if (options.layout == DisplayLayout::Board)
+            showBoard(applyBoardColumns(shown, options, labels, m_sources->projectNaming()), context);
+        else
+            showCalendar(shown, context);
+        return;
     }
     const bool wide = window() && window()->width() >= 900;
     m_feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, wide, context);

@@ -265,3 +265,47 @@ TEST(UpcomingFeedRules, ItemsScrollsAndDropLabels)
 
 } // namespace
 } // namespace korvane
+
+#include "features/tasks/domain/calendar_layout_rules.h"
+
+namespace korvane {
+namespace {
+
+TEST(CalendarLayoutRules, DaysChipsAndColumns)
+{
+    auto task = [](const QString& id, const std::optional<QDateTime>& due) {
+        TaskEntry entry;
+        entry.id = id;
+        entry.title = QStringLiteral("Задача ") + id;
+        entry.dueDate = due;
+        return entry;
+    };
+    const QDate day(2026, 3, 10);
+    const auto days = tasksByDueDay({task("plain", QDateTime(day, QTime(0, 0))), task("late", QDateTime(day, QTime(18, 0))),
+                                     task("early", QDateTime(day, QTime(9, 0))), task("none", std::nullopt),
+                                     task("next", QDateTime(day.addDays(1), QTime(0, 0)))});
+    QStringList order;
+    for (const TaskEntry& entry : days.value(day))
+        order << entry.id;
+    EXPECT_EQ(order, (QStringList{"early", "late", "plain"}));
+    EXPECT_EQ(days.size(), 2);
+    EXPECT_EQ(calendarChipText(days.value(day).first()), QStringLiteral("09:00 Задача early"));
+    EXPECT_EQ(calendarChipText(days.value(day).last()), QStringLiteral("Задача plain"));
+    struct Case
+    {
+        int width;
+        int chips;
+        const char* more;
+        int column;
+    };
+    for (const Case& c : {Case{1280, 3, "+2", 340}, Case{899, 1, "+4", 340}, Case{400, 1, "+4", 312}, Case{430, 1, "+4", 340}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(calendarMaxChips(c.width), c.chips);
+        EXPECT_EQ(calendarMoreText(5, c.chips), QString::fromUtf8(c.more));
+        EXPECT_EQ(boardColumnWidth(c.width), c.column);
+    }
+    EXPECT_EQ(calendarMoreText(3, 3), QString());
+}
+
+} // namespace
+} // namespace korvane
