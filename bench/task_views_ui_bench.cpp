@@ -14,6 +14,7 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_page.h"
+#include "features/shell/domain/route_table.h"
 #include "features/tasks/presentation/task_screens.h"
 #include "features/tasks/presentation/upcoming_screen.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -186,7 +187,7 @@ void BM_OpenListOf10000(benchmark::State& state)
 }
 BENCHMARK(BM_OpenListOf10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-using Factory = QWidget* (*)(ProviderScope&, const std::function<void(const QString&)>&);
+using Factory = QWidget* (*)(ProviderScope&, const RouteMatch&);
 
 // From creating the route's screen to its first painted frame with rows.
 void openScreen(benchmark::State& state, Factory factory)
@@ -195,7 +196,7 @@ void openScreen(benchmark::State& state, Factory factory)
     for (auto _ : state) {
         QWidget window;
         window.resize(kWindow);
-        QWidget* screen = factory(bench.scope, {});
+        QWidget* screen = factory(bench.scope, RouteMatch{});
         screen->setParent(&window);
         screen->setGeometry(QRect(QPoint(), kWindow));
         window.show();
@@ -221,7 +222,7 @@ void completeOn(benchmark::State& state, Factory factory)
     BenchData& bench = data();
     QWidget window;
     window.resize(kWindow);
-    auto* screen = static_cast<TaskPage*>(factory(bench.scope, {}));
+    auto* screen = static_cast<TaskPage*>(factory(bench.scope, RouteMatch{}));
     screen->setParent(&window);
     screen->setGeometry(QRect(QPoint(), kWindow));
     window.show();
@@ -259,7 +260,7 @@ void BM_ScrollUpcomingTo400Days(benchmark::State& state)
     BenchData& bench = data();
     QWidget window;
     window.resize(kWindow);
-    auto* screen = static_cast<UpcomingScreen*>(createUpcomingScreen(bench.scope, {}));
+    auto* screen = static_cast<UpcomingScreen*>(createUpcomingScreen(bench.scope, RouteMatch{}));
     screen->setParent(&window);
     screen->setGeometry(QRect(QPoint(), kWindow));
     window.show();

@@ -17,6 +17,7 @@
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/shell/domain/route_table.h"
 #include "features/tasks/presentation/task_screens.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/providers/database_providers.h"
@@ -104,12 +105,12 @@ struct TaskStage
 };
 
 // A screen alone on its own database (for the empty states), kept alive by the stage window.
-void showStandalone(ScreenshotStage& stage, QWidget* (*factory)(ProviderScope&, const std::function<void(const QString&)>&))
+void showStandalone(ScreenshotStage& stage, QWidget* (*factory)(ProviderScope&, const RouteMatch&))
 {
     // The data outlives every stage of the run: screens go before it.
     static std::vector<std::shared_ptr<TaskStage>> kept;
     kept.push_back(std::make_shared<TaskStage>());
-    stage.setScreen(factory(kept.back()->scope, {}));
+    stage.setScreen(factory(kept.back()->scope, RouteMatch{}));
 }
 
 TaskListRow rowFor(const QString& title, const std::function<void(TaskListRow&)>& edit)

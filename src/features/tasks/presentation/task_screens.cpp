@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_screens.h"
 
+#include "features/shell/presentation/shell_actions.h"
+#include "features/shell/presentation/shell_actions_provider.h"
 #include "features/tasks/presentation/archive_screen.h"
 #include "features/tasks/presentation/assigned_to_me_screen.h"
 #include "features/tasks/presentation/task_list_screen.h"
@@ -10,10 +12,26 @@ namespace korvane {
 
 namespace {
 
-std::shared_ptr<TaskViewEnvironment> environmentFor(ProviderScope& scope, const std::function<void(const QString&)>& navigate)
+std::shared_ptr<const ShellActions> shellActionsOf(ProviderScope& scope)
+{
+    try {
+        return scope.read(shellActionsProvider);
+    } catch (const UnimplementedError&) {
+        return nullptr;
+    }
+}
+
+// The window's environment, filled from its shell actions the first time a screen opens.
+std::shared_ptr<TaskViewEnvironment> environmentFor(ProviderScope& scope)
 {
     auto environment = taskViewEnvironment(scope);
-    if (navigate) {
+    const auto actions = shellActionsOf(scope);
+    if (!actions)
+        return environment;
+    if (!actions->webAppBaseUrl.isEmpty())
+        environment->webAppBaseUrl = actions->webAppBaseUrl;
+    if (actions->navigate) {
+        const auto navigate = actions->navigate;
         environment->navigate = navigate;
         if (!environment->openTask)
             environment->openTask = [navigate](const TaskEntry& task) { navigate(QStringLiteral("/task/") + task.id); };
@@ -23,31 +41,34 @@ std::shared_ptr<TaskViewEnvironment> environmentFor(ProviderScope& scope, const 
 
 } // namespace
 
-QWidget* createInboxScreen(ProviderScope& scope, const std::function<void(const QString&)>& navigate)
+QWidget* createInboxScreen(ProviderScope& scope, const RouteMatch&)
 {
     TaskListScreen::Copy copy{QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Во входящих пока нет задач"),
                               QStringLiteral("Нажмите Ctrl+N или кнопку «+», чтобы быстро зафиксировать новую задачу.")};
-    return new TaskListScreen(environmentFor(scope, navigate), TaskListQuery{TaskListScope::Inbox, std::nullopt}, copy);
+    return new TaskListScreen(environmentFor(scope), TaskListQuery{TaskListScope::Inbox, std::nullopt}, copy);
 }
 
-QWidget* createAssignedToMeScreen(ProviderScope& scope, const std::function<void(const QString&)>& navigate)
+QWidget* createAssignedToMeScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return new AssignedToMeScreen(environmentFor(scope, navigate));
+    return new AssignedToMeScreen(environmentFor(scope));
 }
 
-QWidget* createTodayScreen(ProviderScope& scope, const std::function<void(const QString&)>& navigate)
+QWidget* createTodayScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return new TodayScreen(environmentFor(scope, navigate));
+    return new TodayScreen(environmentFor(scope));
 }
 
-QWidget* createUpcomingScreen(ProviderScope& scope, const std::function<void(const QString&)>& navigate)
+QWidget* createUpcomingScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return new UpcomingScreen(environmentFor(scope, navigate));
+    return new UpcomingScreen(environmentFor(scope));
 }
 
-QWidget* createArchiveScreen(ProviderScope& scope, const std::function<void(const QString&)>& navigate)
+QWidget* createArchiveScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return new ArchiveScreen(environmentFor(scope, navigate));
+    auto* screen = new ArchiveScreen(environmentFor(scope));
+    if (const auto actions = shellActionsOf(scope); actions && actions->confirm)
+        screen->confirm = actions->confirm;
+    return screen;
 }
 
 } // namespace korvane
