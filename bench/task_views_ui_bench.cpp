@@ -314,3 +314,32 @@ void BM_ViewSetRowsOneChanged(benchmark::State& state)
 BENCHMARK(BM_ViewSetRowsOneChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+#include "features/tasks/domain/task_card_chips.h"
+#include "features/tasks/presentation/task_card_painter.h"
+
+namespace {
+
+void BM_MeasureOneRow(benchmark::State& state)
+{
+    data();
+    const QList<TaskListRow> shown = rows(100);
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TaskCardPainter::height(shown.at(i++ % 100), 1200, false));
+}
+BENCHMARK(BM_MeasureOneRow)->Unit(benchmark::kMicrosecond);
+
+void BM_ChipsOfOneRow(benchmark::State& state)
+{
+    const QList<TaskListRow> shown = rows(100);
+    int i = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        const TaskListRow& row = shown.at(i++ % 100);
+        benchmark::DoNotOptimize(taskCardChips(TaskRowFacts{row.task, row.projectName, row.labelNames, 0, 0, std::nullopt}, now));
+    }
+}
+BENCHMARK(BM_ChipsOfOneRow)->Unit(benchmark::kMicrosecond);
+
+} // namespace

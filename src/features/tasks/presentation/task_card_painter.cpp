@@ -9,9 +9,12 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+
+#include <optional>
 
 namespace korvane {
 
@@ -106,16 +109,72 @@ struct CardLayout
     int height = 0;
 };
 
+// The card's fonts and metrics, made once per text scale: building a QFont and its
+// metrics for every measured row would cost more than the rest of the layout.
+struct CardFonts
+{
+    double scale = -1;
+    QFont caption;
+    QFont captionBold;
+    QFont title;
+    QFont titleDone;
+    std::optional<QFontMetrics> captionMetrics;
+    std::optional<QFontMetrics> captionBoldMetrics;
+    std::optional<QFontMetrics> titleMetrics;
+    std::optional<QFontMetrics> titleDoneMetrics;
+    int titleLineHeight = 0;
+    int titleDoneLineHeight = 0;
+};
+
+const CardFonts& cardFonts()
+{
+    static CardFonts fonts;
+    if (fonts.scale != AppTextStyles::textScale()) {
+        fonts.scale = AppTextStyles::textScale();
+        fonts.caption = AppTextStyles::caption().font;
+        fonts.captionBold = fonts.caption;
+        fonts.captionBold.setWeight(QFont::Bold);
+        fonts.title = AppTextStyles::taskTitle().font;
+        fonts.titleDone = AppTextStyles::taskTitleCompleted().font;
+        fonts.captionMetrics.emplace(fonts.caption);
+        fonts.captionBoldMetrics.emplace(fonts.captionBold);
+        fonts.titleMetrics.emplace(fonts.title);
+        fonts.titleDoneMetrics.emplace(fonts.titleDone);
+        fonts.titleLineHeight = AppTextStyles::taskTitle().lineHeightPx();
+        fonts.titleDoneLineHeight = AppTextStyles::taskTitleCompleted().lineHeightPx();
+    }
+    return fonts;
+}
+
 QFont captionFont()
 {
-    return AppTextStyles::caption().font;
+    return cardFonts().caption;
+}
+
+// Widths of the short texts that repeat from row to row (chip texts, project and
+// label names): shaping them again for each of 10,000 rows dominated measuring.
+int captionAdvance(const QString& text)
+{
+    static QHash<QString, int> widths;
+    static double scale = -1;
+    if (scale != AppTextStyles::textScale() || widths.size() > 20000) {
+        widths.clear();
+        scale = AppTextStyles::textScale();
+    }
+    const auto found = widths.constFind(text);
+    if (found != widths.cend())
+        return *found;
+    const int width = cardFonts().captionMetrics->horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
 }
 
 // Elides only what does not fit: elidedText alone is a pixel stricter than
 // horizontalAdvance and would cut texts that fit exactly.
 QString fitText(const QFontMetrics& metrics, const QString& text, int width)
 {
-    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+    const int advance = &metrics == &*cardFonts().captionMetrics ? captionAdvance(text) : metrics.horizontalAdvance(text);
+    return advance <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 int chipWidth(const TaskChip& chip, const QFontMetrics& metrics, QString* shown)
@@ -123,12 +182,12 @@ int chipWidth(const TaskChip& chip, const QFontMetrics& metrics, QString* shown)
     QString text = chip.text;
     int width = 0;
     if (chip.kind == TaskChipKind::Priority) {
-        width = 7 + 4 + metrics.horizontalAdvance(text);
+        width = 7 + 4 + captionAdvance(text);
     } else {
-        int textWidth = metrics.horizontalAdvance(text);
+        int textWidth = captionAdvance(text);
         if (chip.kind == TaskChipKind::Location && kChipIcon + 4 + textWidth > kLocationMax) {
             text = fitText(metrics, text, kLocationMax - kChipIcon - 4);
-            textWidth = metrics.horizontalAdvance(text);
+            textWidth = captionAdvance(text);
         }
         width = kChipIcon + 4 + textWidth;
         if (!chip.timeText.isEmpty())
@@ -141,8 +200,13 @@ int chipWidth(const TaskChip& chip, const QFontMetrics& metrics, QString* shown)
     return width;
 }
 
-QStringList titleLines(const QString& title, const QFont& font, int width, int maxLines)
+QStringList titleLines(const QString& title, const QFont& font, const QFontMetrics& metrics, int width, int maxLines)
 {
+    // Most titles fit on one line: no text layout for them, and no shaping either when
+    // even the widest glyph repeated would fit.
+    if (!title.contains(QLatin1Char('\n'))
+        && (qint64(title.size()) * metrics.maxWidth() <= width || metrics.horizontalAdvance(title) <= width))
+        return {title};
     QStringList lines;
     QTextLayout layout(title, font);
     QTextOption option;
@@ -156,7 +220,7 @@ QStringList titleLines(const QString& title, const QFont& font, int width, int m
         line.setLineWidth(std::max(10, width));
         if (lines.size() == maxLines - 1) {
             const QString rest = title.mid(line.textStart()).simplified();
-            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, std::max(10, width));
+            lines << metrics.elidedText(rest, Qt::ElideRight, std::max(10, width));
             break;
         }
         lines << title.mid(line.textStart(), line.textLength()).trimmed();
@@ -176,7 +240,8 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
     const int top = rect.top() + 12;
     layout.checkbox = QRect(left, top, kCheckboxBox, kCheckboxBox);
 
-    const QFontMetrics caption(captionFont());
+    const CardFonts& fonts = cardFonts();
+    const QFontMetrics& caption = *fonts.captionMetrics;
     int rightEdge = right;
     if (!compact) {
         layout.deleteButton = QRect(rightEdge - kDeleteBox + 1, top - 1, kDeleteBox, kDeleteBox);
@@ -187,16 +252,17 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
         rightEdge -= kAvatar + 8;
     }
     const QString badge = taskProjectBadgeText(row.projectName);
-    const int badgeWidth = std::min(kBadgeMax, caption.horizontalAdvance(badge) + 4 + 13);
+    const int badgeWidth = std::min(kBadgeMax, captionAdvance(badge) + 4 + 13);
     layout.badgeText = fitText(caption, badge, badgeWidth - 4 - 13);
     layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
     rightEdge -= badgeWidth + 8;
 
     const int contentLeft = layout.checkbox.right() + 1 + 12;
     const int contentWidth = std::max(40, rightEdge - contentLeft + 1);
-    const AppTextStyle titleStyle = row.task.isCompleted ? AppTextStyles::taskTitleCompleted() : AppTextStyles::taskTitle();
-    layout.titleLineHeight = titleStyle.lineHeightPx();
-    layout.titleLines = titleLines(row.task.title, titleStyle.font, contentWidth, compact ? 3 : 2);
+    const bool done = row.task.isCompleted;
+    layout.titleLineHeight = done ? fonts.titleDoneLineHeight : fonts.titleLineHeight;
+    layout.titleLines = titleLines(row.task.title, done ? fonts.titleDone : fonts.title,
+                                   done ? *fonts.titleDoneMetrics : *fonts.titleMetrics, contentWidth, compact ? 3 : 2);
     int y = top + int(layout.titleLines.size()) * layout.titleLineHeight;
 
     TaskRowFacts facts{row.task, row.projectName, row.labelNames, row.checkDone, row.checkTotal, std::nullopt};
@@ -223,7 +289,7 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
         int x = contentLeft;
         for (const QString& name : row.labelNames) {
             const QString text = QStringLiteral("@") + name;
-            const int width = std::min(contentWidth, caption.horizontalAdvance(text) + 16);
+            const int width = std::min(contentWidth, captionAdvance(text) + 16);
             if (x > contentLeft && x + width > contentLeft + contentWidth) {
                 x = contentLeft;
                 y += pillHeight + 6;
@@ -254,7 +320,7 @@ void paintChip(QPainter& painter, const PlacedChip& placed, int priority, const 
                        color);
         x += kChipIcon + 4;
     }
-    const QFontMetrics metrics(font);
+    const QFontMetrics& metrics = *cardFonts().captionMetrics;
     const int textWidth = metrics.horizontalAdvance(placed.shownText);
     painter.setPen(color);
     painter.drawText(QRect(x, box.top(), textWidth + 4, box.height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, placed.shownText);
@@ -349,11 +415,10 @@ void TaskCardPainter::paintAvatar(QPainter& painter, const QRectF& box, const QS
 
 int TaskCardPainter::paintTimePill(QPainter* painter, const QPointF& topLeft, const QString& time)
 {
-    QFont font = captionFont();
-    font.setWeight(QFont::Bold);
-    const QFontMetrics metrics(font);
+    const QFont& font = cardFonts().captionBold;
+    const QFontMetrics& metrics = *cardFonts().captionBoldMetrics;
     const int iconSize = 12;
-    const int width = 5 + iconSize + 4 + metrics.horizontalAdvance(time) + 5;
+    const int width = 5 + iconSize + 4 + metrics.horizontalAdvance(time) + 5; // "HH:mm": short
     if (!painter)
         return width;
     const QRectF pill(topLeft, QSizeF(width, metrics.height() + 2));

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace korvane {
@@ -105,6 +106,19 @@ bool TaskListView::isCompact() const
     return windowWidth(this) < kCompactWidth;
 }
 
+int TaskListView::rowLayoutWidth() const
+{
+    const int bar = m_fitsContent ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return std::max(100, width() - 2 * frameWidth() - bar);
+}
+
+QRect TaskListView::rowRect(const QModelIndex& index) const
+{
+    QRect rect = visualRect(index);
+    rect.setWidth(std::min(rect.width(), rowLayoutWidth()));
+    return rect;
+}
+
 bool TaskListView::isTouch() const
 {
     return windowWidth(this) < kTouchWidth;
@@ -143,7 +157,7 @@ void TaskListView::setFitsContent(bool fits)
 void TaskListView::fitHeight()
 {
     int total = 0;
-    const int width = std::max(100, viewport()->width());
+    const int width = rowLayoutWidth();
     for (const TaskListRow& row : m_model->rows())
         total += TaskRowDelegate::rowHeight(row, width, isCompact());
     setFixedHeight(total + 2);
@@ -227,7 +241,7 @@ void TaskListView::mousePressEvent(QMouseEvent* event)
     }
     const TaskListRow& row = m_model->rowAt(m_pressedRow);
     if (row.kind == TaskListRow::Kind::Task) {
-        const QRect rect = visualRect(index);
+        const QRect rect = rowRect(index);
         m_pressOnCheckbox = TaskCardPainter::checkboxRect(rect, row, isCompact()).contains(m_pressPos);
         if (!m_pressOnCheckbox)
             m_longPressTimer->start();
@@ -245,7 +259,7 @@ void TaskListView::mouseMoveEvent(QMouseEvent* event)
         setHoverRow(row);
         int checkboxRow = -1;
         if (row >= 0 && m_model->rowAt(row).kind == TaskListRow::Kind::Task
-            && TaskCardPainter::checkboxRect(visualRect(index), m_model->rowAt(row), isCompact()).contains(pos))
+            && TaskCardPainter::checkboxRect(rowRect(index), m_model->rowAt(row), isCompact()).contains(pos))
             checkboxRow = row;
         if (checkboxRow != m_checkboxHoverRow) {
             const int old = m_checkboxHoverRow;
@@ -305,7 +319,7 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* event)
     if (!index.isValid() || index.row() != pressedRow)
         return;
     const TaskListRow row = m_model->rowAt(pressedRow);
-    const QRect rect = visualRect(index);
+    const QRect rect = rowRect(index);
     switch (row.kind) {
     case TaskListRow::Kind::Task:
         if (TaskCardPainter::checkboxRect(rect, row, isCompact()).contains(pos)) {

@@ -61,6 +61,11 @@ public:
     void setFitsContent(bool fits);
 
     bool isCompact() const;
+    // The width rows are laid out at: the view less a scroll bar's room, whether the
+    // bar shows or not, so a bar appearing never measures every row again.
+    int rowLayoutWidth() const;
+    // A row's rect at that width.
+    QRect rowRect(const QModelIndex& index) const;
     bool isTouch() const;
     QString draggingTaskId() const { return m_draggingTaskId; }
 

@@ -98,7 +98,7 @@ void TaskRowDelegate::watchModel(TaskListModel* model)
 
 QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int width = std::max(100, m_view->viewport()->width());
+    const int width = m_view->rowLayoutWidth();
     const bool compact = m_view->isCompact();
     if (width != m_measuredWidth || compact != m_measuredCompact || m_heights.size() != m_view->listModel().rowCount()) {
         m_heights = QList<int>(m_view->listModel().rowCount(), -1);
@@ -138,8 +138,11 @@ QRect TaskRowDelegate::subtaskRingRect(const QRect& rect)
     return QRect(rect.left() + 12, rect.top() + 8 + 2, 26, 26);
 }
 
-void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewOption, const QModelIndex& index) const
 {
+    // Painted at the width the row was measured at.
+    QStyleOptionViewItem option = viewOption;
+    option.rect.setWidth(std::min(option.rect.width(), m_view->rowLayoutWidth()));
     const TaskListRow& row = m_view->listModel().rowAt(index.row());
     const bool hovered = index.row() == m_view->m_hoverRow;
     switch (row.kind) {
