@@ -44,6 +44,7 @@
 #include "features/shell/application/widget_action_tokens.h"
 #include "features/shell/application/widget_quick_add_request.h"
 #include "features/shell/application/widget_reschedule_request.h"
+#include "features/shell/application/widget_request_providers.h"
 #include "features/shell/domain/reminder_preset.h"
 #include "features/shell/presentation/route_placeholder_factory.h"
 #include "features/shell/presentation/shell_actions_provider.h"
@@ -127,6 +128,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
+    // The Today screen carries out these requests; the window owns them.
+    m_scope.overrideWithValue(widgetQuickAddRequestProvider, std::shared_ptr<WidgetQuickAddRequest>(m_quickAddRequest, [](auto*) {}));
+    m_scope.overrideWithValue(widgetRescheduleRequestProvider,
+                              std::shared_ptr<WidgetRescheduleRequest>(m_rescheduleRequest, [](auto*) {}));
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,

@@ -2,6 +2,9 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
+#include "features/shell/application/widget_quick_add_request.h"
+#include "features/shell/application/widget_request_providers.h"
+#include "features/shell/application/widget_reschedule_request.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
@@ -14,6 +17,7 @@
 #include "shared/widgets/app_snack.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace korvane {
 
@@ -41,7 +45,46 @@ TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     connect(m_sources, &TaskScreenSources::changed, this, &TodayScreen::rebuild);
     connect(list(), &TaskListView::headerActionTriggered, this, &TodayScreen::onHeaderAction);
     list()->setAddPreset(QuickAddPreset{QDate::currentDate(), std::nullopt, std::nullopt, std::nullopt});
+    auto* scope = this->environment().scope;
+    connect(scope->read(widgetRescheduleRequestProvider).get(), &WidgetRescheduleRequest::changed, this,
+            &TodayScreen::takeWidgetRequests);
+    connect(scope->read(widgetQuickAddRequestProvider).get(), &WidgetQuickAddRequest::changed, this,
+            &TodayScreen::takeWidgetRequests);
     rebuild();
+    takeWidgetRequests();
+}
+
+void TodayScreen::takeWidgetRequests()
+{
+    auto* scope = environment().scope;
+    const auto reschedule = scope->read(widgetRescheduleRequestProvider);
+    const auto quickAdd = scope->read(widgetQuickAddRequestProvider);
+    QPointer<TodayScreen> self(this);
+    if (reschedule->isPending() && !m_handlingReschedule) {
+        m_handlingReschedule = true;
+        // After the frame, so several updates before it run the request once.
+        QTimer::singleShot(0, this, [self, reschedule] {
+            if (!self)
+                return;
+            self->m_handlingReschedule = false;
+            reschedule->consume();
+            // The whole overdue list, without the display filters; none: nothing opens.
+            const auto& overdue = self->m_overdue->value();
+            if (overdue.hasData() && !overdue.value().isEmpty())
+                self->rescheduleOverdue(overdue.value());
+        });
+    }
+    if (quickAdd->isPending() && !m_handlingQuickAdd) {
+        m_handlingQuickAdd = true;
+        const std::optional<QDate> due = quickAdd->due();
+        QTimer::singleShot(0, this, [self, quickAdd, due] {
+            if (!self)
+                return;
+            self->m_handlingQuickAdd = false;
+            quickAdd->consume();
+            openQuickAddFrom(self->list(), QuickAddPreset{due, std::nullopt, std::nullopt, std::nullopt});
+        });
+    }
 }
 
 void TodayScreen::rebuild()
@@ -122,11 +165,18 @@ void TodayScreen::onHeaderAction(const QString& key, int action)
                                                               QStringLiteral("Просроченные перенесены на сегодня"));
         return;
     }
+    rescheduleOverdue(m_shownOverdue);
+}
+
+void TodayScreen::rescheduleOverdue(const QList<TaskEntry>& tasks)
+{
+    if (tasks.isEmpty())
+        return;
     RescheduleSheetOptions options;
     options.allowTime = false;
     options.title = QStringLiteral("Перенести просроченные");
     QStringList ids;
-    for (const TaskEntry& task : m_shownOverdue)
+    for (const TaskEntry& task : tasks)
         ids << task.id;
     QPointer<TodayScreen> self(this);
     showRescheduleSheet(this, *environment().scope, options, [self, ids](std::optional<RescheduleResult> result) {

@@ -24,6 +24,9 @@ public:
 private:
     void rebuild();
     void onHeaderAction(const QString& key, int action);
+    // A widget's reschedule or quick-add request, each carried out once.
+    void takeWidgetRequests();
+    void rescheduleOverdue(const QList<TaskEntry>& tasks);
 
     TaskScreenSources* m_sources;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_today;
@@ -31,6 +34,8 @@ private:
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_completed;
     std::shared_ptr<LiveValue<QList<CheckItemWithTask>>> m_subtasks;
     QList<TaskEntry> m_shownOverdue;
+    bool m_handlingReschedule = false;
+    bool m_handlingQuickAdd = false;
 };
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
+#include "features/shell/application/widget_request_providers.h"
+#include "features/shell/application/widget_reschedule_request.h"
 #include "features/shell/domain/task_drag_payload.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_actions.h"
@@ -69,6 +71,25 @@ TEST_F(TaskScreensTest, TodaySectionsCompletionAndUndo)
     EXPECT_EQ(snackText(), QStringLiteral("Просроченные перенесены на сегодня"));
     AppSnack::current(&window())->findChild<QAbstractButton*>()->click();
     EXPECT_EQ(storedTask(QStringLiteral("late")).dueDate, day(-1, 18, 30));
+}
+
+TEST_F(TaskScreensTest, AWidgetRescheduleRequestIsTakenOnceAndOpensTheSheetOnlyWithOverdueTasks)
+{
+    auto request = scope().read(widgetRescheduleRequestProvider);
+    auto* screen = mount(new TodayScreen(environment()));
+    request->request();
+    pump();
+    EXPECT_FALSE(request->isPending());
+    EXPECT_EQ(window().findChild<QWidget*>(QStringLiteral("rescheduleSheet")), nullptr);
+
+    addTask(QStringLiteral("late"), [this](TasksCompanion& t) { t.dueDate = day(-2); });
+    pump();
+    request->request();
+    request->request(); // a second notice before the frame changes nothing
+    pump();
+    EXPECT_FALSE(request->isPending());
+    EXPECT_EQ(window().findChildren<QWidget*>(QStringLiteral("rescheduleSheet")).size(), 1);
+    delete screen;
 }
 
 TEST_F(TaskScreensTest, EmptyTextsOfTheScreens)
