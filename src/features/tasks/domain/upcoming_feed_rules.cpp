@@ -2,6 +2,10 @@
 
 #include "features/tasks/domain/task_date_wording.h"
 
+#include <QEasingCurve>
+#include <QPointF>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace korvane {
@@ -34,6 +38,23 @@ QString upcomingDropDateLabel(const QDate& day, const QDate& today)
     if (day == today.addDays(1))
         return QStringLiteral("Завтра");
     return formatRussianDate(day, QStringLiteral("d MMM"));
+}
+
+double dragAutoScrollStep(double pointerY, double top, double bottom)
+{
+    constexpr double kZone = 108;
+    constexpr double kMaxStep = 16;
+    static const QEasingCurve curve = [] {
+        QEasingCurve easing(QEasingCurve::BezierSpline);
+        easing.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1, 1));
+        return easing;
+    }();
+    auto factor = [](double depth) { return curve.valueForProgress(std::clamp(depth / kZone, 0.12, 1.0)); };
+    if (pointerY < top + kZone)
+        return -kMaxStep * factor(top + kZone - pointerY);
+    if (pointerY > bottom - kZone)
+        return kMaxStep * factor(pointerY - (bottom - kZone));
+    return 0;
 }
 
 } // namespace korvane

@@ -20,4 +20,8 @@ int upcomingScrollDurationMs(int itemDistance);
 // "Срок изменён на " + this: "Сегодня", "Завтра" or "d MMM".
 QString upcomingDropDateLabel(const QDate& day, const QDate& today);
 
+// The drag auto-scroll near the feed's edges: pixels per 16 ms tick, negative
+// upwards, 0 outside the 108 px zones; up to 16 px, eased by how deep the pointer is.
+double dragAutoScrollStep(double pointerY, double top, double bottom);
+
 } // namespace korvane

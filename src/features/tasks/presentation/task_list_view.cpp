@@ -57,6 +57,7 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     , m_delegate(new TaskRowDelegate(this))
     , m_scope(new TaskKeyboardScope(m_environment->keyboardFocus(), this))
     , m_longPressTimer(new QTimer(this))
+    , m_dragScrollTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("taskListView"));
     // The delegate drops a row's height before the view lays that row out again.
@@ -85,6 +86,11 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     m_longPressTimer->setSingleShot(true);
     m_longPressTimer->setInterval(kLongPressMs);
     connect(m_longPressTimer, &QTimer::timeout, this, &TaskListView::onLongPress);
+    m_dragScrollTimer->setInterval(16);
+    connect(m_dragScrollTimer, &QTimer::timeout, this, [this] {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(std::clamp(bar->value() + int(std::lround(m_dragScrollStep)), bar->minimum(), bar->maximum()));
+    });
 
     connect(&m_environment->selection(), &SelectedTaskIds::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&m_environment->keyboardFocus(), &TaskKeyboardFocus::changed, this, &TaskListView::onFocusChanged);
@@ -294,6 +300,7 @@ void TaskListView::mouseMoveEvent(QMouseEvent* event)
     m_draggingTaskId = task.id;
     update(pressed);
     runTaskDrag(this, task);
+    stopDragAutoScroll();
     m_draggingTaskId.clear();
     const int row = m_model->indexOfTask(task.id);
     if (row >= 0)
@@ -534,8 +541,24 @@ void TaskListView::dragEnterEvent(QDragEnterEvent* event)
     event->ignore();
 }
 
+void TaskListView::updateDragAutoScroll(const QPoint& pos)
+{
+    m_dragScrollStep = m_onDayDrop ? dragAutoScrollStep(pos.y(), 0, viewport()->height()) : 0;
+    if (m_dragScrollStep == 0)
+        stopDragAutoScroll();
+    else if (!m_dragScrollTimer->isActive())
+        m_dragScrollTimer->start();
+}
+
+void TaskListView::stopDragAutoScroll()
+{
+    m_dragScrollTimer->stop();
+    m_dragScrollStep = 0;
+}
+
 void TaskListView::dragMoveEvent(QDragMoveEvent* event)
 {
+    updateDragAutoScroll(event->position().toPoint());
     QDate day;
     const bool accepted = acceptableDrop(event->mimeData(), event->position().toPoint(), &day).has_value();
     if (day != m_dropDay || !accepted) {
@@ -552,6 +575,7 @@ void TaskListView::dragMoveEvent(QDragMoveEvent* event)
 
 void TaskListView::dragLeaveEvent(QDragLeaveEvent* event)
 {
+    stopDragAutoScroll();
     m_dropDay = {};
     viewport()->update();
     QListView::dragLeaveEvent(event);
@@ -559,6 +583,7 @@ void TaskListView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void TaskListView::dropEvent(QDropEvent* event)
 {
+    stopDragAutoScroll();
     QDate day;
     const std::optional<DraggedTask> task = acceptableDrop(event->mimeData(), event->position().toPoint(), &day);
     m_dropDay = {};

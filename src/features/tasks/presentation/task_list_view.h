@@ -114,6 +114,8 @@ private:
     void setHoverRow(int row);
     std::optional<DraggedTask> acceptableDrop(const QMimeData* data, const QPoint& pos, QDate* day) const;
     void fitHeight();
+    void updateDragAutoScroll(const QPoint& pos);
+    void stopDragAutoScroll();
 
     std::shared_ptr<TaskViewEnvironment> m_environment;
     TaskListModel* m_model;
@@ -140,6 +142,8 @@ private:
     int m_swipeDx = 0;
     bool m_swiping = false;
     QPointer<QLineEdit> m_inlineAdd;
+    QTimer* m_dragScrollTimer;
+    double m_dragScrollStep = 0;
     std::optional<QString> m_focusedId;
 };
 

@@ -14,7 +14,9 @@
 #include "features/shell/domain/task_drag_payload.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_glyph.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "shared/widgets/adaptive_modal.h"
 #include "features/tasks/presentation/task_screen_sources.h"
 #include "features/tasks/presentation/week_strip.h"
 #include "shared/providers/database_providers.h"
@@ -24,12 +26,99 @@
 #include "shared/util/local_date_time.h"
 #include "shared/widgets/app_snack.h"
 
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace korvane {
+
+namespace {
+
+// The month and year of the shown week, with a down arrow: opens the month picker.
+class MonthButton : public QAbstractButton
+{
+public:
+    explicit MonthButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("upcomingMonth"));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QFontMetrics(font17()).horizontalAdvance(text()) + 6 + 20 + 12, 36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::surfaceHover());
+            painter.drawRoundedRect(rect(), 8, 8);
+        }
+        painter.setFont(font17());
+        painter.setPen(AppColors::textPrimary());
+        const int width = QFontMetrics(font17()).horizontalAdvance(text());
+        painter.drawText(QRect(6, 0, width + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        paintTaskGlyph(painter, TaskGlyph::ChevronDown, QRectF(6 + width + 6, height() / 2.0 - 10, 20, 20), AppColors::textMuted());
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    static QFont font17()
+    {
+        QFont font = AppTextStyles::taskTitle().font;
+        font.setPixelSize(AppTextStyles::scaled(17));
+        return font;
+    }
+};
+
+// A calendar outline with today's day number: back to today.
+class TodayButton : public QAbstractButton
+{
+public:
+    explicit TodayButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("upcomingTodayButton"));
+        setToolTip(QStringLiteral("Сегодня"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(38, 38);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::surfaceHover());
+            painter.drawRoundedRect(rect(), 8, 8);
+        }
+        const QRectF box(6, 6, 26, 26);
+        paintTaskGlyph(painter, TaskGlyph::Calendar, box, AppColors::accent());
+        QFont font = AppTextStyles::caption().font;
+        font.setPixelSize(AppTextStyles::scaled(10));
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(AppColors::accent());
+        painter.drawText(box.adjusted(0, 10, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::number(QDate::currentDate().day()));
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+};
+
+} // namespace
 
 UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent)
     : TaskPage(std::move(environment), QStringLiteral("Предстоящее"), QStringLiteral("upcoming"), true, parent)
@@ -39,17 +128,21 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     , m_today(QDate::currentDate())
     , m_selected(m_today)
     , m_weekStart(mondayOf(m_today))
-    , m_month(new QLabel(this))
+    , m_monthRow(new QWidget(this))
+    , m_month(new MonthButton(m_monthRow))
+    , m_todayButton(new TodayButton(m_monthRow))
     , m_strip(new WeekStrip(this))
 {
     setObjectName(QStringLiteral("upcomingScreen"));
-    QFont monthFont = AppTextStyles::taskTitle().font;
-    monthFont.setPixelSize(AppTextStyles::scaled(17));
-    m_month->setFont(monthFont);
-    m_month->setObjectName(QStringLiteral("upcomingMonth"));
-    m_month->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(AppColors::textPrimary().name()));
-    m_month->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    addHeaderWidget(m_month);
+    auto* monthLayout = new QHBoxLayout(m_monthRow);
+    monthLayout->setContentsMargins(0, 0, 0, 8);
+    monthLayout->addWidget(m_month);
+    monthLayout->addStretch();
+    monthLayout->addWidget(m_todayButton);
+    m_monthRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_month, &QAbstractButton::clicked, this, &UpcomingScreen::showMonthPicker);
+    connect(m_todayButton, &QAbstractButton::clicked, this, [this] { selectDay(m_today); });
+    addHeaderWidget(m_monthRow);
     addHeaderWidget(m_strip);
     setStatus(QString());
     m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_upcoming));
@@ -96,6 +189,8 @@ void UpcomingScreen::publish()
 void UpcomingScreen::refreshHeader()
 {
     m_month->setText(monthTitle(m_weekStart));
+    m_month->updateGeometry();
+    m_todayButton->setVisible(m_selected != m_today);
     QSet<QDate> days;
     if (m_upcoming->value().hasData()) {
         for (const TaskEntry& task : m_upcoming->value().value()) {
@@ -130,7 +225,7 @@ void UpcomingScreen::rebuild()
     }
     const DisplayOptions options = m_sources->displayOptions();
     const bool feedMode = options.layout == DisplayLayout::List;
-    m_month->setVisible(feedMode);
+    m_monthRow->setVisible(feedMode);
     m_strip->setVisible(feedMode);
     if (!feedMode) {
         // Board and calendar go through the display filters and sort; the feed does not.
@@ -172,6 +267,29 @@ void UpcomingScreen::selectDay(const QDate& day)
     const QDate topDay = top.isValid() && top.row() < m_feed.rowDays.size() ? m_feed.rowDays.at(top.row()) : m_today;
     const int distance = upcomingItemOfDate(day, m_today) - upcomingItemOfDate(topDay.isValid() ? topDay : m_today, m_today);
     list()->scrollToRow(row, upcomingScrollDurationMs(distance));
+}
+
+void UpcomingScreen::showMonthPicker()
+{
+    QPointer<UpcomingScreen> self(this);
+    const QDate selected = m_selected;
+    ModalRoute* route = showAdaptiveModal(this, [selected](ModalRoute& route) {
+        auto* calendar = new QCalendarWidget;
+        calendar->setObjectName(QStringLiteral("upcomingMonthPicker"));
+        calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setMinimumDate(QDate(2020, 1, 1));
+        calendar->setMaximumDate(QDate(2100, 1, 1));
+        calendar->setSelectedDate(selected);
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        QObject::connect(calendar, &QCalendarWidget::activated, calendar, [&route](const QDate& day) { route.close(day); });
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [&route](const QDate& day) { route.close(day); });
+        return calendar;
+    });
+    route->onFinished(this, [self](const QVariant& result) {
+        if (self && result.isValid())
+            self->selectDay(result.toDate());
+    });
 }
 
 void UpcomingScreen::onUserScroll()

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+class QAbstractButton;
 class QLabel;
 
 namespace korvane {
@@ -38,6 +39,7 @@ private:
     void onUserScroll();
     void onHeaderAction(const QString& key, int action);
     void publish();
+    void showMonthPicker();
 
     TaskScreenSources* m_sources;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_upcoming;
@@ -50,7 +52,9 @@ private:
     QDateTime m_quietUntil;
     std::optional<QDate> m_pinned;
     QDateTime m_pinnedUntil;
-    QLabel* m_month;
+    QWidget* m_monthRow;
+    QAbstractButton* m_month;
+    QAbstractButton* m_todayButton;
     WeekStrip* m_strip;
 };
 

@@ -261,6 +261,17 @@ TEST(UpcomingFeedRules, ItemsScrollsAndDropLabels)
     EXPECT_TRUE(dayAcceptsTask(today.addDays(1), QDateTime(today, QTime(23, 30))));
     EXPECT_TRUE(dayAcceptsTask(today, std::nullopt));
     EXPECT_FALSE(dayAcceptsTask(QDate(), std::nullopt));
+    // Auto-scroll: about 5 px a tick just inside the zone, 14 at half depth, 16 at the edge.
+    struct Step
+    {
+        double y;
+        double step;
+    };
+    for (const Step& c : {Step{100 + 108 - 5, -5.2}, Step{100 + 54, -14}, Step{100, -16}, Step{90, -16}, Step{400, 0},
+                          Step{700 - 108 + 5, 5.2}, Step{700, 16}}) {
+        SCOPED_TRACE(c.y);
+        EXPECT_NEAR(dragAutoScrollStep(c.y, 100, 700), c.step, 0.3);
+    }
 }
 
 } // namespace
