@@ -15,7 +15,9 @@
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/task_card_painter.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_quick_actions_sheet.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/shell/domain/route_table.h"
 #include "features/tasks/presentation/task_screens.h"
@@ -104,13 +106,28 @@ struct TaskStage
     TaskStage() { scope.overrideWithValue(databaseProvider, database.get()); }
 };
 
+// The data outlives every stage of the run: screens go before it.
+std::vector<std::shared_ptr<TaskStage>>& keptSceneData()
+{
+    static std::vector<std::shared_ptr<TaskStage>> kept;
+    return kept;
+}
+
+TaskStage* newSceneData()
+{
+    keptSceneData().push_back(std::make_shared<TaskStage>());
+    return keptSceneData().back().get();
+}
+
+TaskStage* sceneData()
+{
+    return keptSceneData().back().get();
+}
+
 // A screen alone on its own database (for the empty states), kept alive by the stage window.
 void showStandalone(ScreenshotStage& stage, QWidget* (*factory)(ProviderScope&, const RouteMatch&))
 {
-    // The data outlives every stage of the run: screens go before it.
-    static std::vector<std::shared_ptr<TaskStage>> kept;
-    kept.push_back(std::make_shared<TaskStage>());
-    stage.setScreen(factory(kept.back()->scope, RouteMatch{}));
+    stage.setScreen(factory(newSceneData()->scope, RouteMatch{}));
 }
 
 TaskListRow rowFor(const QString& title, const std::function<void(TaskListRow&)>& edit)
@@ -225,6 +242,20 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
     registry.add(QStringLiteral("tasks_empty_inbox"), [](ScreenshotStage& stage) { showStandalone(stage, &createInboxScreen); });
     registry.add(QStringLiteral("tasks_empty_assigned"), [](ScreenshotStage& stage) { showStandalone(stage, &createAssignedToMeScreen); });
     registry.add(QStringLiteral("tasks_empty_archive"), [](ScreenshotStage& stage) { showStandalone(stage, &createArchiveScreen); });
+
+    registry.add(QStringLiteral("task_reschedule_sheet"), [](ScreenshotStage& stage) {
+        showStandalone(stage, &createTodayScreen);
+        auto& data = *sceneData();
+        RescheduleSheetOptions options;
+        options.initialDate = localDateTime(QDate::currentDate().addDays(2), QTime(14, 30));
+        options.title = QStringLiteral("Перенести задачу");
+        showRescheduleSheet(stage.window(), data.scope, options, [](std::optional<RescheduleResult>) {});
+    });
+    registry.add(QStringLiteral("task_quick_actions_sheet"), [](ScreenshotStage& stage) {
+        showStandalone(stage, &createTodayScreen);
+        showTaskQuickActions(stage.window(), QStringLiteral("Подготовить квартальный отчёт для руководства и разослать его"),
+                             [](std::optional<TaskQuickAction>) {});
+    });
 
     // Each row state on its own line, painted by the same delegate as the lists.
     registry.add(QStringLiteral("task_row_states"), [today](ScreenshotStage& stage) {

@@ -11,12 +11,16 @@
 #include "features/tasks/presentation/task_list_screen.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/today_screen.h"
+#include "features/tasks/presentation/task_drag.h"
 #include "features/tasks/presentation/upcoming_screen.h"
+#include "features/tasks/presentation/week_strip.h"
 #include "shared/util/local_date_time.h"
 
 #include "task_view_fixture.h"
 
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 
 namespace korvane {
 namespace {
@@ -162,6 +166,35 @@ TEST_F(TaskScreensTest, UpcomingShowsFarTasksUnderLaterAndMovesDroppedTasks)
 
     delete screen;
     EXPECT_EQ(scope().read(upcomingSelectedDayProvider)->day(), std::nullopt);
+}
+
+TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)
+{
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) { t.dueDate = day(0, 9, 30); });
+    auto* screen = mount(new UpcomingScreen(environment()));
+    auto* strip = screen->findChild<WeekStrip*>();
+    ASSERT_TRUE(strip);
+    auto dropOn = [&](const QDate& target) {
+        const int column = int(strip->weekStart().daysTo(target));
+        const QPoint point(int((column + 0.5) * strip->width() / 7.0), strip->height() - 12);
+        std::unique_ptr<QMimeData> data(taskMimeData(storedTask(QStringLiteral("t"))));
+        QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &move);
+        const bool accepted = move.isAccepted();
+        QDropEvent drop(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &drop);
+        return accepted;
+    };
+    const QDate today = QDate::currentDate();
+    const QDate other = today.dayOfWeek() == 7 ? today.addDays(-1) : today.addDays(1);
+    EXPECT_FALSE(dropOn(today));
+    EXPECT_EQ(storedTask(QStringLiteral("t")).dueDate, day(0, 9, 30));
+    EXPECT_TRUE(dropOn(other));
+    EXPECT_EQ(storedTask(QStringLiteral("t")).dueDate, localDateTime(other, QTime(9, 30)));
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("Срок изменён на ")));
+    delete screen;
 }
 
 TEST_F(TaskScreensTest, ArchiveBulkActionsReportWhatReallyHappened)
