@@ -3,6 +3,7 @@
 #include "local_backend/backend_reply.h"
 #include "local_backend/change_set.h"
 #include "local_backend/rest_filter.h"
+#include "local_backend/row_access.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -35,8 +36,8 @@ private:
 
     // "<access> AND <filters>" for the table.
     QString whereClause(const BackendRequest& request, const SyncTable& table, const Caller& caller, SqlParams& params,
-                        bool forWrite) const;
-    QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+                        AccessMode mode) const;
+    QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller, AccessMode mode);
     bool isWritable(const SyncTable& table, const QString& id, const Caller& caller);
     QJsonArray readRows(const SyncTable& table, const QStringList& ids);
 
