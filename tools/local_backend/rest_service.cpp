@@ -193,10 +193,10 @@ BackendReply RestService::select(const BackendRequest& request, const SyncTable&
     }
     Statement query(m_connection, sql);
     query.bindAll(params.values());
-    QJsonArray rows;
+    QByteArrayList rows;
     while (query.step())
-        rows.append(JsonRow::read(table, columns, query));
-    return BackendReply::json(200, rows);
+        rows << JsonRow::readOrdered(table, columns, query);
+    return BackendReply::jsonText(200, '[' + rows.join(',') + ']');
 }
 
 bool RestService::isWritable(const SyncTable& table, const QString& id, const Caller& caller)
@@ -209,18 +209,18 @@ bool RestService::isWritable(const SyncTable& table, const QString& id, const Ca
     return query.step();
 }
 
-QJsonArray RestService::readRows(const SyncTable& table, const QStringList& ids)
+QByteArray RestService::readRows(const SyncTable& table, const QStringList& ids)
 {
     const QStringList columns = TableCatalog::columns(table);
-    QJsonArray rows;
+    QByteArrayList rows;
     Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name)));
     for (const QString& id : ids) {
         query.reset();
         query.bind(1, id);
         if (query.step())
-            rows.append(JsonRow::read(table, columns, query));
+            rows << JsonRow::readOrdered(table, columns, query);
     }
-    return rows;
+    return '[' + rows.join(',') + ']';
 }
 
 BackendReply RestService::upsert(const BackendRequest& request, const SyncTable& table, const Caller& caller)
@@ -298,7 +298,7 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
         return ids;
     });
     if (wantsRepresentation(request))
-        return BackendReply::json(201, readRows(table, written));
+        return BackendReply::jsonText(201, readRows(table, written));
     return BackendReply::empty(201);
 }
 
@@ -360,15 +360,15 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
         return finalIds;
     });
     if (wantsRepresentation(request))
-        return BackendReply::json(200, readRows(table, ids));
+        return BackendReply::jsonText(200, readRows(table, ids));
     return BackendReply::empty(204);
 }
 
 BackendReply RestService::remove(const BackendRequest& request, const SyncTable& table, const Caller& caller)
 {
-    const QJsonArray removed = m_committer.commit([&](ChangeSet& changes) {
+    const QByteArray removed = m_committer.commit([&](ChangeSet& changes) {
         const QStringList ids = caller.isUser() ? matchingIds(request, table, caller, AccessMode::Delete) : QStringList();
-        const QJsonArray rows = wantsRepresentation(request) ? readRows(table, ids) : QJsonArray();
+        const QByteArray rows = wantsRepresentation(request) ? readRows(table, ids) : QByteArray();
         Statement write(m_connection, u"DELETE FROM %1 WHERE id = ?1"_s.arg(quoteIdentifier(table.name)));
         for (const QString& id : ids) {
             write.reset();
@@ -379,7 +379,7 @@ BackendReply RestService::remove(const BackendRequest& request, const SyncTable&
         return rows;
     });
     if (wantsRepresentation(request))
-        return BackendReply::json(200, removed);
+        return BackendReply::jsonText(200, removed);
     return BackendReply::empty(204);
 }
 

@@ -39,7 +39,8 @@ private:
                         AccessMode mode) const;
     QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller, AccessMode mode);
     bool isWritable(const SyncTable& table, const QString& id, const Caller& caller);
-    QJsonArray readRows(const SyncTable& table, const QStringList& ids);
+    // The rows as JSON text, keys in the table's column order.
+    QByteArray readRows(const SyncTable& table, const QStringList& ids);
 
     Connection& m_connection;
     const CallerResolver& m_callers;
