@@ -29,7 +29,10 @@ public:
     // mailbox, or empty.
     QString latestCode(const QString& email, const QString& type = QStringLiteral("signup"));
     // GET of a path on the backend, answered as JSON (blocking; for test set-up).
+    // Carries the dev mailbox's key.
     QJsonDocument getJson(const QString& pathAndQuery);
+    // The dev mailbox's key, from the owner-only file beside the data file.
+    QByteArray mailboxKey() const;
 
 private:
     QTemporaryDir m_dir;
