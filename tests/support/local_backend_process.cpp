@@ -19,13 +19,15 @@
 
 namespace korvane::test {
 
-LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments)
+LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments, bool devMailbox)
 {
     // Tests read codes from the dev mailbox, and hash passwords cheaply so that
     // suites signing up dozens of accounts stay fast; later arguments win.
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                          m_dir.filePath(QStringLiteral("backend.sqlite")), QStringLiteral("--dev-mailbox"),
-                          QStringLiteral("--password-iterations"), QStringLiteral("1000")};
+                          m_dir.filePath(QStringLiteral("backend.sqlite")), QStringLiteral("--password-iterations"),
+                          QStringLiteral("1000")};
+    if (devMailbox)
+        arguments << QStringLiteral("--dev-mailbox");
     arguments += extraArguments;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 #ifdef Q_OS_LINUX

@@ -14,7 +14,9 @@ namespace korvane::test {
 class LocalBackendProcess
 {
 public:
-    explicit LocalBackendProcess(const QStringList& extraArguments = {});
+    // Without `devMailbox` the backend runs as it would outside development: no codes
+    // on the console and no mailbox to read.
+    explicit LocalBackendProcess(const QStringList& extraArguments = {}, bool devMailbox = true);
     ~LocalBackendProcess();
 
     bool isRunning() const { return m_port != 0; }

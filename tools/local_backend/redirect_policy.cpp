@@ -29,8 +29,9 @@ bool RedirectPolicy::isAllowed(const QString& requested) const
     if (m_siteUrl.isEmpty())
         return false;
     const QUrl site(m_siteUrl);
+    const QString base = site.path().endsWith(u'/') ? site.path() : site.path() + u'/';
     return url.scheme() == site.scheme() && url.host() == site.host() && url.port() == site.port()
-        && url.userInfo().isEmpty() && url.path().startsWith(site.path());
+        && url.userInfo().isEmpty() && (url.path() == site.path() || url.path().startsWith(base));
 }
 
 QString RedirectPolicy::resolve(const QString& requested, const QString& fallback) const
