@@ -138,7 +138,7 @@ QByteArray JsonRow::scalarText(const QJsonValue& value)
 
 QString JsonRow::syncData(const SyncTable& table, const Statement& row)
 {
-    const QStringList columns = TableCatalog::columns(table);
+    const QStringList& columns = TableCatalog::columns(table);
     QJsonObject object;
     for (int i = 0; i < columns.size(); ++i) {
         const SqlValue value = row.value(i);

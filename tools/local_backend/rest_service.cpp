@@ -211,9 +211,9 @@ bool RestService::isWritable(const SyncTable& table, const QString& id, const Ca
 
 QByteArray RestService::readRows(const SyncTable& table, const QStringList& ids)
 {
-    const QStringList columns = TableCatalog::columns(table);
+    const QStringList& columns = TableCatalog::columns(table);
     QByteArrayList rows;
-    Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name)));
+    Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(TableCatalog::quotedColumns(table), quoteIdentifier(table.name)));
     for (const QString& id : ids) {
         query.reset();
         query.bind(1, id);

@@ -8,14 +8,15 @@ namespace korvane {
 
 std::optional<StoredRow> StoredRow::read(Connection& connection, const SyncTable& table, const QString& id)
 {
-    const QStringList columns = TableCatalog::columns(table);
-    Statement query(connection, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?1").arg(quoteIdentifiers(columns), quoteIdentifier(table.name)));
+    const QStringList& columns = TableCatalog::columns(table);
+    Statement query(connection, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?1").arg(TableCatalog::quotedColumns(table), quoteIdentifier(table.name)));
     query.bind(1, id);
     if (!query.step())
         return std::nullopt;
-    StoredRow row;
+    StoredRow row{&columns, {}};
+    row.values.reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        row.values.insert(columns.at(i), query.value(i));
+        row.values.append(query.value(i));
     return row;
 }
 

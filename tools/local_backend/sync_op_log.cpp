@@ -175,7 +175,7 @@ std::optional<QString> SyncOpLog::visibleData(const QString& userId, const RowKe
     const QString id = params.add(key.id);
     const QString access = accessCondition(key.table, AccessMode::Read, userId, params);
     Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = %3 AND %4"_s.arg(
-                                      quoteIdentifiers(TableCatalog::columns(*table)), quoteIdentifier(key.table), id, access));
+                                      TableCatalog::quotedColumns(*table), quoteIdentifier(key.table), id, access));
     query.bindAll(params.values());
     if (!query.step())
         return std::nullopt;
@@ -219,7 +219,7 @@ bool SyncOpLog::rescanUser(const QString& userId)
         QHash<QString, QString> before = bucket.take(table.name);
         SqlParams params;
         const QString access = accessCondition(table.name, AccessMode::Read, userId, params);
-        Statement visible(m_connection, u"SELECT %1 FROM %2 WHERE %3"_s.arg(quoteIdentifiers(TableCatalog::columns(table)),
+        Statement visible(m_connection, u"SELECT %1 FROM %2 WHERE %3"_s.arg(TableCatalog::quotedColumns(table),
                                                                            quoteIdentifier(table.name), access));
         visible.bindAll(params.values());
         while (visible.step()) {

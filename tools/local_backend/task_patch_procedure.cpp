@@ -65,9 +65,9 @@ RpcResult applyTaskPatch(const RpcCall& call)
     SqlParams params;
     const QString id = params.add(taskId);
     const QString access = accessCondition(u"tasks"_s, AccessMode::Update, call.caller.userId, params);
-    const QStringList columns = TableCatalog::columns(tasks);
+    const QStringList& columns = TableCatalog::columns(tasks);
     Statement current(call.connection,
-                      u"SELECT %1, (%2) FROM tasks WHERE id = %3"_s.arg(quoteIdentifiers(columns), access, id));
+                      u"SELECT %1, (%2) FROM tasks WHERE id = %3"_s.arg(TableCatalog::quotedColumns(tasks), access, id));
     current.bindAll(params.values());
     if (!current.step())
         throw RestError::raised(u"task_not_found"_s);
