@@ -139,6 +139,8 @@ BackendReply AuthService::signUp(const BackendRequest& request)
     if (!user) {
         user = AuthUser{newUuid(), email, SecretHasher::hashPassword(password), {}, {}, now, now};
         m_accounts.insertUser(*user);
+    } else if (m_settings.autoconfirm && !SecretHasher::verifyPassword(password, user->passwordHash)) {
+        return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
     }
     if (m_settings.autoconfirm) {
         m_accounts.confirmEmail(user->id, now);

@@ -63,6 +63,8 @@ void GuardedTcpServer::incomingConnection(qintptr handle)
         delete socket;
         return;
     }
+    // Answers and stream lines go out at once, not after the peer's delayed ACK.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto* deadline = new RequestDeadline(socket);
     m_deadlines.insert(socket, deadline);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_deadlines.remove(socket); });
