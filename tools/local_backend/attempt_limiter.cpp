@@ -10,6 +10,13 @@ bool AttemptLimiter::isLimited(const QString& key, qint64 nowMs)
 
 void AttemptLimiter::record(const QString& key, qint64 nowMs)
 {
+    // Now and then drop every key whose events have all expired, so that many
+    // different keys (made-up addresses) cannot grow the table for ever.
+    if (++m_recordsSinceSweep >= kSweepEvery) {
+        m_recordsSinceSweep = 0;
+        for (const QString& stale : m_events.keys())
+            forgetOld(stale, nowMs);
+    }
     forgetOld(key, nowMs);
     m_events[key].append(nowMs);
 }

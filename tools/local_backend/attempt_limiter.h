@@ -16,12 +16,17 @@ public:
     bool isLimited(const QString& key, qint64 nowMs);
     void record(const QString& key, qint64 nowMs);
     void clear(const QString& key) { m_events.remove(key); }
+    // Keys with attempts still held (expired ones go in sweeps).
+    qsizetype keyCount() const { return m_events.size(); }
 
 private:
     void forgetOld(const QString& key, qint64 nowMs);
 
+    static constexpr int kSweepEvery = 1000;
+
     int m_limit;
     qint64 m_windowMs;
+    int m_recordsSinceSweep = 0;
     QHash<QString, QList<qint64>> m_events;
 };
 
