@@ -2,6 +2,7 @@
 
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/inline_add_task_row.h"
 #include "features/tasks/presentation/task_glyph.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -179,9 +180,7 @@ void TaskPage::showEmpty(const QString& title, const QString& message, std::opti
     state->setObjectName(QStringLiteral("emptyState"));
     layout->addWidget(state, 1);
     if (addPreset) {
-        auto* add = new AppButton(QStringLiteral("Добавить задачу"), AppButtonVariant::Ghost, m_empty);
-        add->setObjectName(QStringLiteral("inlineAddRow"));
-        add->setAppIcon(AppIcon::Plus);
+        auto* add = new InlineAddTaskRow(m_empty);
         QuickAddPreset preset = *addPreset;
         connect(add, &QAbstractButton::clicked, this, [this, preset] { openQuickAddFrom(m_list, preset); });
         layout->addWidget(add, 0, Qt::AlignLeft);

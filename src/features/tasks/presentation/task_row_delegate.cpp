@@ -248,9 +248,13 @@ void TaskRowDelegate::paintDayHeader(QPainter& painter, const QRect& rect, const
 
 void TaskRowDelegate::paintAddRow(QPainter& painter, const QRect& rect, bool hovered) const
 {
+    paintAddButton(painter, addButtonRect(rect), hovered);
+}
+
+void TaskRowDelegate::paintAddButton(QPainter& painter, const QRect& button, bool hovered)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect button = addButtonRect(rect);
     if (hovered) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(AppColors::accentMuted(), 0.36 * AppColors::accentMuted().alphaF()));

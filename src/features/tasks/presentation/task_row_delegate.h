@@ -31,6 +31,8 @@ public:
     static QRect addButtonRect(const QRect& rect);
     static QRect subtaskRingRect(const QRect& rect);
     static QString dayHeaderText(const QDate& day, const QDate& today);
+    // The "Добавить задачу" text button of the add rows (InlineAddTaskRow paints it too).
+    static void paintAddButton(QPainter& painter, const QRect& button, bool hovered);
 
 private:
     void paintHeader(QPainter& painter, const QRect& rect, const TaskListRow& row) const;

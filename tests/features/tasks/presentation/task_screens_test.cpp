@@ -20,6 +20,7 @@
 
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 
 namespace korvane {
@@ -94,6 +95,31 @@ TEST_F(TaskScreensTest, AWidgetRescheduleRequestIsTakenOnceAndOpensTheSheetOnlyW
     EXPECT_FALSE(request->isPending());
     EXPECT_EQ(window().findChildren<QWidget*>(QStringLiteral("rescheduleSheet")).size(), 1);
     delete screen;
+}
+
+TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
+{
+    auto* screen = mount(new TodayScreen(environment()));
+    ASSERT_EQ(screen->shownState(), QStringLiteral("empty"));
+    screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
+    pump();
+    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("Купить хлеб"));
+    QTest::keyClick(field, Qt::Key_Return);
+    pump();
+    const QList<TaskEntry> tasks = db().select(db().tasks());
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks.first().title, QStringLiteral("Купить хлеб"));
+    EXPECT_EQ(tasks.first().dueDate, day(0));
+    EXPECT_EQ(taskIds(screen->list()), QStringList{tasks.first().id});
+    // A window with a quick-add dialog gets the preset instead.
+    std::optional<QuickAddPreset> asked;
+    environment()->openQuickAdd = [&](QWidget*, const QuickAddPreset& preset) { asked = preset; };
+    screen->list()->openAddRow(screen->list()->listModel().indexOfKey(QStringLiteral("a:") + today().toString(Qt::ISODate)));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->dueDate, today());
+    environment()->openQuickAdd = nullptr;
 }
 
 TEST_F(TaskScreensTest, EmptyTextsOfTheScreens)
