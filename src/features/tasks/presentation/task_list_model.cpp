@@ -35,7 +35,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
         }
         if (row.kind == TaskListRow::Kind::AddTask)
             return QStringLiteral("Добавить задачу");
-        return row.kind == TaskListRow::Kind::Subtask ? row.subtask.item.title : row.title;
+        return row.kind == TaskListRow::Kind::Subtask ? row.subtask().item.title : row.title;
     case TaskIdRole:
         return row.kind == TaskListRow::Kind::Task ? row.task.id : QString();
     case KindRole:

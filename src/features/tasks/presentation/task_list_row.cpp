@@ -12,7 +12,7 @@ QString TaskListRow::key() const
     case Kind::DayHeader:
         return QStringLiteral("d:") + day.toString(Qt::ISODate);
     case Kind::Subtask:
-        return QStringLiteral("s:") + subtask.item.id;
+        return QStringLiteral("s:") + subtask().item.id;
     case Kind::AddTask:
         return QStringLiteral("a:") + headerKey + day.toString(Qt::ISODate);
     case Kind::Spacer:
@@ -25,9 +25,16 @@ bool TaskListRow::operator==(const TaskListRow& other) const
 {
     return kind == other.kind && task == other.task && projectName == other.projectName
         && labelNames == other.labelNames && checkDone == other.checkDone && checkTotal == other.checkTotal
-        && assignee == other.assignee && lastInGroup == other.lastInGroup && subtask == other.subtask
+        && assignee == other.assignee && lastInGroup == other.lastInGroup
+        && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
         && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
         && spacerHeight == other.spacerHeight;
+}
+
+const CheckItemWithTask& TaskListRow::subtask() const
+{
+    static const CheckItemWithTask none;
+    return subtaskData ? *subtaskData : none;
 }
 
 TaskListRow TaskListRow::forTask(const TaskEntry& task)
@@ -77,7 +84,7 @@ TaskListRow TaskListRow::forSubtask(const CheckItemWithTask& subtask)
 {
     TaskListRow row;
     row.kind = Kind::Subtask;
-    row.subtask = subtask;
+    row.subtaskData = std::make_shared<const CheckItemWithTask>(subtask);
     return row;
 }
 

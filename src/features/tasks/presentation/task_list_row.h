@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
@@ -41,13 +42,15 @@ struct TaskListRow
     int checkTotal = 0;
     std::optional<TaskTileAssignee> assignee;
     bool lastInGroup = false;             // Task: 12 px below instead of 8
-    CheckItemWithTask subtask;            // Subtask
+    std::shared_ptr<const CheckItemWithTask> subtaskData; // Subtask; shared so task rows stay light to copy
     QString title;                        // Header, DayHeader
     std::optional<int> count;             // Header: the number after the title
     QDate day;                            // DayHeader, AddTask preset
     QString headerKey;                    // Header: what its buttons act on ("overdue")
     QStringList headerActions;            // Header: text buttons on the right, first in accent
     int spacerHeight = 0;                 // Spacer
+
+    const CheckItemWithTask& subtask() const;
 
     // Identity across updates: a task keeps its row while it moves.
     QString key() const;

@@ -356,9 +356,9 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* event)
         break;
     case TaskListRow::Kind::Subtask:
         if (TaskRowDelegate::subtaskRingRect(rect).adjusted(-6, -6, 6, 6).contains(pos))
-            completeSubtask(row.subtask);
+            completeSubtask(row.subtask());
         else if (m_environment->openTask)
-            m_environment->openTask(row.subtask.task);
+            m_environment->openTask(row.subtask().task);
         break;
     case TaskListRow::Kind::Spacer:
         break;

@@ -37,7 +37,7 @@ int subtaskHeight(const TaskListRow& row, int width)
     const AppTextStyle title = AppTextStyles::taskTitle();
     const int textWidth = std::max(40, width - 12 - 26 - 8 - 12 - 90);
     const QFontMetrics metrics(title.font);
-    const int lines = metrics.horizontalAdvance(row.subtask.item.title) > textWidth ? 2 : 1;
+    const int lines = metrics.horizontalAdvance(row.subtask().item.title) > textWidth ? 2 : 1;
     return 8 + lines * title.lineHeightPx() + 2 + AppTextStyles::caption().lineHeightPx() + 8 + 8;
 }
 
@@ -276,7 +276,7 @@ void TaskRowDelegate::paintSubtask(QPainter& painter, const QRect& rect, const T
     painter.setPen(Qt::NoPen);
     painter.setBrush(hovered ? AppColors::surfaceHover() : AppColors::surface());
     painter.drawRoundedRect(card, 10, 10);
-    const int priority = int(row.subtask.item.priority);
+    const int priority = int(row.subtask().item.priority);
     const QColor ringColor = withOpacity(priority >= 1 && priority <= 3 ? TaskCardPainter::priorityColor(priority)
                                                                       : AppColors::accent(), 0.8);
     const QRect ring = subtaskRingRect(rect);
@@ -286,7 +286,7 @@ void TaskRowDelegate::paintSubtask(QPainter& painter, const QRect& rect, const T
 
     const QDate today = QDate::currentDate();
     int right = card.right() - 12;
-    const auto due = row.subtask.item.dueDate;
+    const auto due = row.subtask().item.dueDate;
     if (due && due->toLocalTime().date() < today) {
         const QString label = taskRelativeDateLabel(*due, today);
         QFont caption = AppTextStyles::caption().font;
@@ -305,13 +305,13 @@ void TaskRowDelegate::paintSubtask(QPainter& painter, const QRect& rect, const T
     painter.setPen(title.color());
     const QRect titleBox(left, card.top() + 8, right - left, titleHeight);
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QFontMetrics(title.font).elidedText(row.subtask.item.title, Qt::ElideRight, titleBox.width() * 2 - 20));
+                     QFontMetrics(title.font).elidedText(row.subtask().item.title, Qt::ElideRight, titleBox.width() * 2 - 20));
     painter.setFont(AppTextStyles::caption().font);
     painter.setPen(AppColors::textMuted());
     const QRect parent(left + 16, titleBox.bottom() + 3, right - left - 16, AppTextStyles::caption().lineHeightPx());
     paintTaskGlyph(painter, TaskGlyph::SubtaskArrow, QRectF(left, parent.center().y() - 6, 12, 12), AppColors::textMuted());
     painter.drawText(parent, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(painter.font()).elidedText(row.subtask.task.title, Qt::ElideRight, parent.width()));
+                     QFontMetrics(painter.font()).elidedText(row.subtask().task.title, Qt::ElideRight, parent.width()));
     painter.restore();
 }
 
