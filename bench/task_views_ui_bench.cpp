@@ -87,6 +87,13 @@ void pump()
         QApplication::processEvents();
 }
 
+// Until a long list has measured all its rows (a batch per event-loop turn).
+void settleLayout()
+{
+    for (int i = 0; i < 200; ++i)
+        QApplication::processEvents();
+}
+
 QImage frame(QWidget& window)
 {
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
@@ -144,7 +151,7 @@ void BM_PaintScreenfulOf10000(benchmark::State& state)
 {
     ListWindow view;
     view.list->setRows(rows(kTasks));
-    pump();
+    settleLayout();
     int step = 0;
     for (auto _ : state) {
         view.list->verticalScrollBar()->setValue((step++ * 997) % view.list->verticalScrollBar()->maximum());
@@ -159,7 +166,7 @@ void BM_RepaintOneChangedRow(benchmark::State& state)
     ListWindow view;
     QList<TaskListRow> shown = rows(kTasks);
     view.list->setRows(shown);
-    pump();
+    settleLayout();
     int flip = 0;
     for (auto _ : state) {
         shown[3].task.title = QStringLiteral("Изменённая задача %1").arg(flip++);
@@ -264,7 +271,7 @@ void BM_ScrollUpcomingTo400Days(benchmark::State& state)
     screen->setParent(&window);
     screen->setGeometry(QRect(QPoint(), kWindow));
     window.show();
-    pump();
+    settleLayout();
     const QDate today = QDate::currentDate();
     bool far = false;
     for (auto _ : state) {

@@ -71,9 +71,10 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     setMouseTracking(true);
     setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
-    // Batched layout paints nothing until its last batch; the delegate's height cache
-    // keeps one pass cheap instead.
-    setLayoutMode(QListView::SinglePass);
+    // Rows are measured a batch per event-loop turn: the first screenful paints at
+    // once and a list of 10,000 never blocks a frame.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(100);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
@@ -642,9 +643,20 @@ void TaskListView::keyPressEvent(QKeyEvent* event)
 
 void TaskListView::scrollToRow(int row, int durationMs)
 {
+    scrollToRowWhenLaidOut(row, durationMs, 0);
+}
+
+void TaskListView::scrollToRowWhenLaidOut(int row, int durationMs, int attempt)
+{
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex index = m_model->index(row);
+    if (!visualRect(index).isValid()) {
+        // Rows far down are measured a batch at a time; try again once they are.
+        if (attempt < 200)
+            QTimer::singleShot(8, this, [this, row, attempt] { scrollToRowWhenLaidOut(row, 0, attempt + 1); });
+        return;
+    }
     QScrollBar* bar = verticalScrollBar();
     const int target = std::clamp(bar->value() + visualRect(index).top(), bar->minimum(), bar->maximum());
     m_programmaticScroll = true;

@@ -114,6 +114,7 @@ private:
     void setHoverRow(int row);
     std::optional<DraggedTask> acceptableDrop(const QMimeData* data, const QPoint& pos, QDate* day) const;
     void fitHeight();
+    void scrollToRowWhenLaidOut(int row, int durationMs, int attempt);
     void updateDragAutoScroll(const QPoint& pos);
     void stopDragAutoScroll();
 
