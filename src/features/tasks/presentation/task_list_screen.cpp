@@ -63,6 +63,7 @@ void TaskListScreen::rebuild()
     context.labelNames = labels;
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
     const ProjectNaming naming = m_sources->projectNaming();
     if (options.layout == DisplayLayout::Board) {
         showBoard(applyBoardColumns(shown, options, labels, naming), context);

@@ -12,6 +12,8 @@ TaskListRow TaskRowContext::rowFor(const TaskEntry& task) const
     const CheckItemCounts counts = checkCounts.value(task.id);
     row.checkDone = counts.done;
     row.checkTotal = counts.total;
+    if (assignee)
+        row.assignee = assignee(task);
     return row;
 }
 

@@ -19,6 +19,7 @@ struct TaskRowContext
     TaskLabelNames labelNames;
     QHash<QString, CheckItemCounts> checkCounts;
     std::function<std::optional<QString>(const std::optional<QString>& projectId)> projectName;
+    std::function<std::optional<TaskTileAssignee>(const TaskEntry& task)> assignee;
 
     TaskListRow rowFor(const TaskEntry& task) const;
 };

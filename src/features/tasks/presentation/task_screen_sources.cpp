@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/task_screen_sources.h"
 
+#include "database/daos/members_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
 #include "database/live_query.h"
@@ -18,6 +19,7 @@ struct TaskScreenSources::Held
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> projects;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> labels;
     std::shared_ptr<LiveValue<QHash<QString, CheckItemCounts>>> counts;
+    std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> members;
     std::vector<std::shared_ptr<QObject>> followed;
 };
 
@@ -33,6 +35,26 @@ TaskScreenSources::TaskScreenSources(ProviderScope& scope, const QString& displa
     connect(m_held->projects.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
     connect(m_held->labels.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
     connect(m_held->counts.get(), &LiveValueBase::changed, this, &TaskScreenSources::schedule);
+    m_held->members = scope.read(membersDaoProvider)->watchAllProjectMembers();
+    connect(m_held->members.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
+}
+
+std::optional<TaskTileAssignee> TaskScreenSources::assigneeOf(const TaskEntry& task) const
+{
+    if (!task.projectId || !task.assigneeUserId || !m_held->members->value().hasData())
+        return std::nullopt;
+    for (const ProjectMemberRow& row : m_held->members->value().value()) {
+        if (row.member.projectId != *task.projectId || row.member.userId != *task.assigneeUserId)
+            continue;
+        TaskTileAssignee assignee;
+        assignee.userId = row.member.userId;
+        assignee.displayName = row.profile && row.profile->displayName ? *row.profile->displayName
+            : row.profile && row.profile->email                        ? *row.profile->email
+                                                                       : row.member.userId;
+        assignee.avatarUrl = row.profile ? row.profile->avatarUrl : std::nullopt;
+        return assignee;
+    }
+    return std::nullopt;
 }
 
 void TaskScreenSources::follow(std::shared_ptr<LiveValueBase> value)

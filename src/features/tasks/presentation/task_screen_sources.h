@@ -5,6 +5,7 @@
 #include "features/display/domain/display_options.h"
 #include "features/display/domain/display_pipeline.h"
 #include "features/display/domain/task_label_names.h"
+#include "features/tasks/presentation/task_list_row.h"
 
 #include <QHash>
 #include <QObject>
@@ -43,6 +44,9 @@ public:
     ProjectNaming projectNaming() const;
     // None for a task without a project or with one that is not active.
     std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;
+    // The assignee as a member of the task's project; none without a project, without
+    // an assignee, or when the assignee is not a member.
+    std::optional<TaskTileAssignee> assigneeOf(const TaskEntry& task) const;
 
 Q_SIGNALS:
     void changed();

@@ -131,6 +131,7 @@ void TodayScreen::rebuild()
     context.labelNames = labels;
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
     const QList<TaskEntry> allShown = m_shownOverdue + todayShown + completedShown;
     if (options.layout == DisplayLayout::Board) {
         showBoard(applyBoardColumns(allShown, options, labels, m_sources->projectNaming()), context);

@@ -217,6 +217,7 @@ void UpcomingScreen::rebuild()
     context.labelNames = m_sources->labelNames();
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
     const auto subtaskValue = environment().scope->read(upcomingSubtasksByDayProvider)->value();
     QMap<QDate, QList<CheckItemWithTask>> subtasks;
     if (subtaskValue.hasData()) {

@@ -122,6 +122,33 @@ TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
     environment()->openQuickAdd = nullptr;
 }
 
+TEST_F(TaskScreensTest, RowsShowAnAssigneeOnlyWhenTheyAreAMemberOfTheProject)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    db().insert(db().projectMembers(), ProjectMembersCompanion::insert(QStringLiteral("m1"), QStringLiteral("p1"), QStringLiteral("anna")));
+    ProfilesCompanion profile = ProfilesCompanion::insert(QStringLiteral("anna"));
+    profile.displayName = QStringLiteral("Анна Смирнова");
+    db().insert(db().profiles(), profile);
+    for (const auto& [id, assignee, project] : {std::tuple{"member", "anna", "p1"}, std::tuple{"stranger", "boris", "p1"},
+                                                std::tuple{"inbox", "anna", ""}}) {
+        addTask(QString::fromUtf8(id), [&, this](TasksCompanion& t) {
+            t.dueDate = day(0);
+            t.assigneeUserId = QString::fromUtf8(assignee);
+            if (*project)
+                t.projectId = QString::fromUtf8(project);
+        });
+    }
+    auto* screen = mount(new TodayScreen(environment()));
+    QHash<QString, QString> shown;
+    for (const TaskListRow& row : screen->list()->listModel().rows()) {
+        if (row.kind == TaskListRow::Kind::Task)
+            shown.insert(row.task.id, row.assignee ? row.assignee->displayName : QStringLiteral("-"));
+    }
+    EXPECT_EQ(shown.value(QStringLiteral("member")), QStringLiteral("Анна Смирнова"));
+    EXPECT_EQ(shown.value(QStringLiteral("stranger")), QStringLiteral("-"));
+    EXPECT_EQ(shown.value(QStringLiteral("inbox")), QStringLiteral("-"));
+}
+
 TEST_F(TaskScreensTest, EmptyTextsOfTheScreens)
 {
     struct Case
