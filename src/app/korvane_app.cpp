@@ -15,6 +15,7 @@
 #include "features/auth/presentation/verify_email_screen.h"
 #include "features/browse/presentation/browse_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"
+#include "features/habits/application/migrate_legacy_habits.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
 #include "features/sync/presentation/mobile_sync_banner.h"
@@ -185,6 +186,7 @@ void KorvaneApp::startRootState()
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
     jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
+    jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
     jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
