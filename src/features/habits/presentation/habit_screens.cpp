@@ -3,6 +3,8 @@
 #include "features/habits/presentation/habit_detail_screen.h"
 #include "features/habits/presentation/habit_form_screen.h"
 #include "features/habits/presentation/habits_screen.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
 
 #include <QUrlQuery>
 
@@ -11,33 +13,35 @@ namespace korvane {
 namespace {
 
 template<typename Screen>
-QWidget* followNavigation(Screen* screen, const HabitNavigate& navigate)
+QWidget* followNavigation(ProviderScope& scope, Screen* screen)
 {
-    QObject::connect(screen, &Screen::navigationRequested, screen, navigate);
+    AppRouter* router = scope.read(appRouterProvider);
+    QObject::connect(screen, &Screen::navigationRequested, router, [router](const QString& location) { router->go(location); });
     return screen;
 }
 
 } // namespace
 
-QWidget* createHabitsScreen(ProviderScope& scope, const HabitNavigate& navigate)
+QWidget* createHabitsScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return followNavigation(new HabitsScreen(scope), navigate);
+    return followNavigation(scope, new HabitsScreen(scope));
 }
 
-QWidget* createHabitFormScreen(ProviderScope& scope, const QUrl& location, const HabitNavigate& navigate)
+QWidget* createHabitFormScreen(ProviderScope& scope, const RouteMatch&)
 {
+    const QUrl location = scope.read(appRouterProvider)->currentUrl();
     const bool measurable = QUrlQuery(location).queryItemValue(QStringLiteral("type")) == QLatin1String("measurable");
-    return followNavigation(new HabitFormScreen(scope, std::nullopt, measurable), navigate);
+    return followNavigation(scope, new HabitFormScreen(scope, std::nullopt, measurable));
 }
 
-QWidget* createHabitDetailScreen(ProviderScope& scope, const QString& habitId, const HabitNavigate& navigate)
+QWidget* createHabitDetailScreen(ProviderScope& scope, const RouteMatch& match)
 {
-    return followNavigation(new HabitDetailScreen(scope, habitId), navigate);
+    return followNavigation(scope, new HabitDetailScreen(scope, match.param(QStringLiteral("id"))));
 }
 
-QWidget* createHabitEditScreen(ProviderScope& scope, const QString& habitId, const HabitNavigate& navigate)
+QWidget* createHabitEditScreen(ProviderScope& scope, const RouteMatch& match)
 {
-    return followNavigation(new HabitFormScreen(scope, habitId, false), navigate);
+    return followNavigation(scope, new HabitFormScreen(scope, match.param(QStringLiteral("id")), false));
 }
 
 } // namespace korvane
