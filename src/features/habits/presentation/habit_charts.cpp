@@ -127,10 +127,11 @@ void paintHabitFrequencyChart(QPainter& painter, const QSizeF& size, const QList
                          habitFrequencyMonthLabel(int(j), months[j]));
 }
 
-HabitChartView::HabitChartView(int height, Paint paint, int overflow, QWidget* parent)
+HabitChartView::HabitChartView(int height, Paint paint, int overflow, int rightOverflow, QWidget* parent)
     : QWidget(parent)
     , m_paint(std::move(paint))
     , m_chartHeight(height)
+    , m_rightOverflow(rightOverflow)
 {
     setFixedHeight(height + overflow);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -139,7 +140,7 @@ HabitChartView::HabitChartView(int height, Paint paint, int overflow, QWidget* p
 void HabitChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_paint(painter, QSizeF(width(), m_chartHeight));
+    m_paint(painter, QSizeF(width() - m_rightOverflow, m_chartHeight));
 }
 
 } // namespace korvane

@@ -37,8 +37,9 @@ class HabitChartView : public QWidget
 public:
     using Paint = std::function<void(QPainter&, const QSizeF&)>;
 
-    // `overflow` more pixels below the chart's own height leave room for two-line labels.
-    HabitChartView(int height, Paint paint, int overflow = 0, QWidget* parent = nullptr);
+    // `overflow` more pixels below the chart's own height leave room for two-line labels,
+    // `rightOverflow` on the right for a label centred on the last point.
+    HabitChartView(int height, Paint paint, int overflow = 0, int rightOverflow = 0, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +47,7 @@ protected:
 private:
     Paint m_paint;
     int m_chartHeight;
+    int m_rightOverflow;
 };
 
 } // namespace korvane

@@ -117,7 +117,7 @@ QWidget* overviewBody(const HabitOverview& overview, const QColor& colour)
     row->addWidget(new HabitChartView(
         56, [score, colour, track](QPainter& painter, const QSizeF& size) {
             paintScoreRing(painter, QRectF(QPointF(0, 0), QSizeF(56, size.height())), score, colour, track, 7, 4);
-        }, 0, body));
+        }, 0, 0, body));
     row->itemAt(0)->widget()->setFixedWidth(56);
     const auto stat = [&](const QString& number, const QString& caption) {
         auto* block = new QWidget(body);
@@ -288,8 +288,8 @@ HabitDetailScreen::HabitDetailScreen(ProviderScope& scope, const QString& habitI
     m_layout->setSpacing(0);
     m_habit = habitByIdProvider.watch(scope, habitId);
     m_marks = habitMarksForProvider.watch(scope, habitId);
-    connect(m_habit.get(), &LiveValueBase::changed, this, &HabitDetailScreen::rebuild);
-    connect(m_marks.get(), &LiveValueBase::changed, this, &HabitDetailScreen::rebuild);
+    connect(m_habit.get(), &LiveValueBase::changed, this, &HabitDetailScreen::scheduleRebuild);
+    connect(m_marks.get(), &LiveValueBase::changed, this, &HabitDetailScreen::scheduleRebuild);
     rebuild();
 }
 
@@ -316,6 +316,18 @@ QDate HabitDetailScreen::today() const
     return m_today.value_or(QDate::currentDate());
 }
 
+void HabitDetailScreen::scheduleRebuild()
+{
+    // The habit and its marks often change in the same turn: build once for both.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPending = false;
+        rebuild();
+    });
+}
+
 void HabitDetailScreen::rebuild()
 {
     // Keep the reading position across live updates.
@@ -327,6 +339,8 @@ void HabitDetailScreen::rebuild()
         m_content->hide();
     }
     m_content = new QWidget(this);
+    // Cards fit any width; never let the screen push the window wider.
+    m_content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -432,7 +446,7 @@ QWidget* HabitDetailScreen::buildCards(const HabitRow& habit, const HabitValues&
         const QStringList labels = habitScoreAxisLabels(points, m_period);
         scoreBody = new HabitChartView(190, [points, labels, colors](QPainter& painter, const QSizeF& size) {
             paintHabitScoreChart(painter, size, points, labels, colors);
-        }, 6);
+        }, 6, 18);
     }
     auto* period = dropDown({{QStringLiteral("Неделя"), 7}, {QStringLiteral("Месяц"), 30}, {QStringLiteral("Квартал"), 91},
                              {QStringLiteral("Год"), 365}},

@@ -40,6 +40,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void scheduleRebuild();
     QWidget* buildBar(const std::optional<HabitRow>& habit);
     QWidget* buildCards(const HabitRow& habit, const HabitValues& marks);
     QDate today() const;
@@ -52,6 +53,7 @@ private:
     std::optional<QDate> m_today;
     int m_period = 7;
     bool m_byMonth = true;
+    bool m_rebuildPending = false;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
 };

@@ -149,6 +149,7 @@ void HabitFormScreen::build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* bar = new QWidget(this);
     auto* barRow = new QHBoxLayout(bar);
@@ -204,6 +205,7 @@ void HabitFormScreen::build()
     targetRow->addWidget(labelled(QStringLiteral("Цель"), m_target, m_measurableFields), 1);
     m_targetType = new QComboBox;
     m_targetType->setAccessibleName(QStringLiteral("Тип цели"));
+    m_targetType->setMinimumHeight(40);
     m_targetType->addItem(QStringLiteral("Не меньше"), false);
     m_targetType->addItem(QStringLiteral("Не больше"), true);
     measurable->addLayout(targetRow);
@@ -212,6 +214,7 @@ void HabitFormScreen::build()
 
     m_frequency = new QComboBox;
     m_frequency->setAccessibleName(QStringLiteral("Частота"));
+    m_frequency->setMinimumHeight(40);
     connect(m_frequency, &QComboBox::activated, this, [this](int index) {
         const QList<HabitFrequency> options = habitFrequencyOptions(m_frequencyValue);
         m_frequencyValue = options.value(index, HabitFrequency{});

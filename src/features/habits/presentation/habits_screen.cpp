@@ -53,6 +53,8 @@ HabitsScreen::HabitsScreen(ProviderScope& scope, QWidget* parent)
     outer->setContentsMargins(24, 24, 24, 0);
     auto* content = new QWidget(this);
     content->setMaximumWidth(kMaxContentWidth);
+    // The table fits any width; never let the screen push the window wider.
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     outer->addWidget(content);
 
     auto* column = new QVBoxLayout(content);
