@@ -34,6 +34,9 @@ namespace korvane {
 
 namespace {
 
+// The signed-in user of the shell pictures.
+const QString kPreviewUserId = QStringLiteral("preview-user");
+
 struct SampleTask
 {
     QString title;
@@ -207,17 +210,15 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
     auto shellAt = [today](const QString& location) {
         return [location, today](ScreenshotStage& stage) {
             ShellPreviewOptions options;
-            options.extraSampleData = [today](KorvaneDatabase& db, const QString& userId) {
-                insertTaskSampleData(db, userId, today);
-            };
+            options.seed = [today](KorvaneDatabase& db) { insertTaskSampleData(db, kPreviewUserId, today); };
             stage.setScreen(new ShellPreview(location, options));
         };
     };
     auto shellWithLayout = [today](const QString& location, const QString& key, DisplayLayout layout, DisplayGroupBy group) {
         return [=](ScreenshotStage& stage) {
             ShellPreviewOptions options;
-            options.extraSampleData = [=](KorvaneDatabase& db, const QString& userId) {
-                insertTaskSampleData(db, userId, today);
+            options.seed = [=](KorvaneDatabase& db) {
+                insertTaskSampleData(db, kPreviewUserId, today);
                 SettingsRepository settings(db);
                 DisplayOptions display;
                 display.layout = layout;
