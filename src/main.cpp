@@ -74,6 +74,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
+    QApplication::setApplicationVersion(korvane::korvaneVersion());
 
     using namespace korvane;
     const StartArguments start = readArguments(QApplication::arguments());
