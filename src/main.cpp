@@ -86,8 +86,15 @@ int main(int argc, char* argv[])
 
     // A second start hands its link to the running window and ends.
     SingleInstanceGuard guard(SingleInstanceGuard::defaultServerName());
-    if (!guard.claim(start.link))
+    switch (guard.claim(start.link)) {
+    case SingleInstanceGuard::Claim::Claimed:
+        break;
+    case SingleInstanceGuard::Claim::HandedOver:
         return 0;
+    case SingleInstanceGuard::Claim::Refused:
+        showStartupFailure(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
+        return 1;
+    }
 
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
