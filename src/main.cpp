@@ -13,8 +13,6 @@
 #include "features/auth/application/backend_startup.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
-#include "features/tasks/application/task_controller.h"
-#include "features/tasks/application/task_controller_provider.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "features/shell/application/single_instance_guard.h"
@@ -163,8 +161,8 @@ int main(int argc, char* argv[])
             app->setSystemPrefersDark(prefersDark);
     });
 
-    // Work that must not delay the first frame: the release check, the tray and the
-    // first pass over the reminders.
+    // Work that must not delay the first frame: the release check and the tray. The
+    // first pass over the reminders is the root state's, a few seconds later.
     QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &workspace, [&] {
         ProviderScope& scope = workspace.session().scope();
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
@@ -174,7 +172,6 @@ int main(int argc, char* argv[])
             tray->show();
             notifications.setTrayIcon(tray.get());
         }
-        tryBestEffort([&] { return scope.read(taskControllerProvider)->syncNotifications(); });
     }, Qt::SingleShotConnection);
     korvane.window().show();
     if (!start.link.isEmpty())
