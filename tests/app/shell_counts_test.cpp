@@ -2,7 +2,7 @@
 #include "app/korvane_app.h"
 #include "database/daos/mention_dao.h"
 #include "database/daos/task_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/settings/application/settings_repository.h"

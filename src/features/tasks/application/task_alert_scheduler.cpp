@@ -1,6 +1,6 @@
 #include "features/tasks/application/task_alert_scheduler.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/domain/compose_alert_body.h"
 #include "features/notifications/domain/task_alert_plan.h"
