@@ -1,6 +1,7 @@
 #include "app/account_layer.h"
 #include "app/account_workspace.h"
 #include "app/desktop_session.h"
+#include "app/russian_locale.h"
 #include "database/device_settings.h"
 #include "app/app_window.h"
 #include "app/korvane_app.h"
@@ -27,6 +28,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTranslator>
 #include <QSystemTrayIcon>
 
 #include <ctime>
@@ -73,6 +75,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
     QApplication::setApplicationVersion(korvane::korvaneVersion());
+    // The stock widgets' own texts (menus, dialogs) in Russian, like everything else.
+    const auto translator = korvane::applyRussianLocale();
 
     using namespace korvane;
     const StartArguments start = readArguments(QApplication::arguments());
