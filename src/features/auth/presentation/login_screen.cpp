@@ -31,6 +31,7 @@ LoginScreen::LoginScreen(AccountActions& actions, QString next, QWidget* parent)
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     addWidget(m_email);
+    setInitialFocus(m_email->lineEdit());
     addSpacing(12);
     m_password = new AuthField(QStringLiteral("Пароль"), true, this);
     m_password->setObjectName(QStringLiteral("passwordField"));

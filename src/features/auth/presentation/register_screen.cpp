@@ -27,6 +27,7 @@ RegisterScreen::RegisterScreen(AccountActions& actions, QString next, QWidget* p
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     addWidget(m_email);
+    setInitialFocus(m_email->lineEdit());
     addSpacing(12);
     m_password = new AuthField(QStringLiteral("Пароль (мин. 8 символов)"), true, this);
     m_password->setObjectName(QStringLiteral("passwordField"));
