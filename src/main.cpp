@@ -2,6 +2,7 @@
 #include "app/account_workspace.h"
 #include "app/desktop_session.h"
 #include "app/russian_locale.h"
+#include "app/window_placement.h"
 #include "database/device_settings.h"
 #include "app/app_window.h"
 #include "app/korvane_app.h"
@@ -177,6 +178,12 @@ int main(int argc, char* argv[])
             notifications.setTrayIcon(tray.get());
         }
     }, Qt::SingleShotConnection);
+    // Where it was left, or fitted to the screen the first time; kept for the next start.
+    WindowPlacement::place(korvane.window(), *device);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &workspace, [&] {
+        if (KorvaneApp* current = workspace.session().app)
+            WindowPlacement::remember(current->window(), *device);
+    });
     korvane.window().show();
     if (!start.link.isEmpty())
         korvane.openExternalLink(start.link);
