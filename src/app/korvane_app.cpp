@@ -457,6 +457,9 @@ void KorvaneApp::runTaskShortcut(ShellIntent intent)
 
 void KorvaneApp::openExternalLink(const QString& link)
 {
+    // A later start handed its link over: the window comes to the front, out of the dock too.
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -289,6 +289,18 @@ TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
     EXPECT_TRUE(selection->ids().isEmpty());
 }
 
+// A link handed over by a later start brings the window back, even from the dock.
+TEST_F(KorvaneAppTest, AHandedOverLinkBringsTheWindowToTheFront)
+{
+    signIn();
+    app->window().showMinimized();
+    QCoreApplication::processEvents();
+    app->openExternalLink(QStringLiteral("/upcoming"));
+    EXPECT_FALSE(app->window().isMinimized());
+    EXPECT_TRUE(app->window().isVisible());
+    EXPECT_EQ(app->router().location(), QStringLiteral("/upcoming"));
+}
+
 // The account pages take the keyboard as they open: typing lands in their first
 // field and Enter moves on through the form to sending it.
 TEST_F(KorvaneAppTest, TheKeyboardWorksOnTheAccountPagesFromTheStart)
