@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-httpserver-dev libgl-dev
     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     qcoro-qt6-dev qtkeychain-qt6-dev
+    qt6-translations-l10n
     fonts-roboto
 )
 

@@ -1,6 +1,8 @@
 #include "app/account_layer.h"
 #include "app/account_workspace.h"
 #include "app/desktop_session.h"
+#include "app/russian_locale.h"
+#include "app/window_placement.h"
 #include "database/device_settings.h"
 #include "app/app_window.h"
 #include "app/korvane_app.h"
@@ -13,8 +15,6 @@
 #include "features/auth/application/backend_startup.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
-#include "features/tasks/application/task_controller.h"
-#include "features/tasks/application/task_controller_provider.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "features/shell/application/single_instance_guard.h"
@@ -29,6 +29,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTranslator>
 #include <QSystemTrayIcon>
 
 #include <ctime>
@@ -74,6 +75,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
+    QApplication::setApplicationVersion(korvane::korvaneVersion());
+    // The stock widgets' own texts (menus, dialogs) in Russian, like everything else.
+    const auto translator = korvane::applyRussianLocale();
 
     using namespace korvane;
     const StartArguments start = readArguments(QApplication::arguments());
@@ -85,8 +89,15 @@ int main(int argc, char* argv[])
 
     // A second start hands its link to the running window and ends.
     SingleInstanceGuard guard(SingleInstanceGuard::defaultServerName());
-    if (!guard.claim(start.link))
+    switch (guard.claim(start.link)) {
+    case SingleInstanceGuard::Claim::Claimed:
+        break;
+    case SingleInstanceGuard::Claim::HandedOver:
         return 0;
+    case SingleInstanceGuard::Claim::Refused:
+        showStartupFailure(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
+        return 1;
+    }
 
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
@@ -155,8 +166,8 @@ int main(int argc, char* argv[])
             app->setSystemPrefersDark(prefersDark);
     });
 
-    // Work that must not delay the first frame: the release check, the tray and the
-    // first pass over the reminders.
+    // Work that must not delay the first frame: the release check and the tray. The
+    // first pass over the reminders is the root state's, a few seconds later.
     QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &workspace, [&] {
         ProviderScope& scope = workspace.session().scope();
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
@@ -166,8 +177,13 @@ int main(int argc, char* argv[])
             tray->show();
             notifications.setTrayIcon(tray.get());
         }
-        tryBestEffort([&] { return scope.read(taskControllerProvider)->syncNotifications(); });
     }, Qt::SingleShotConnection);
+    // Where it was left, or fitted to the screen the first time; kept for the next start.
+    WindowPlacement::place(korvane.window(), *device);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &workspace, [&] {
+        if (KorvaneApp* current = workspace.session().app)
+            WindowPlacement::remember(current->window(), *device);
+    });
     korvane.window().show();
     if (!start.link.isEmpty())
         korvane.openExternalLink(start.link);

@@ -136,8 +136,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
                               std::shared_ptr<WidgetRescheduleRequest>(m_rescheduleRequest, [](auto*) {}));
 
     const auto user = m_auth.currentUser();
-    m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
-                                 QDateTime::currentDateTime(), false, this);
+    m_navData = new ShellNavData(m_scope, user ? std::optional<QString>(user->id) : std::nullopt, false, this);
     // What the screens' factories take from the window.
     m_scope.overrideWithValue(appRouterProvider, m_router);
     m_scope.overrideWithValue(shellNavDataProvider, m_navData);
@@ -218,19 +217,24 @@ void KorvaneApp::startRootState()
             if (settings->value().hasData())
                 m_rootState->onSettings(settings->value().value());
         });
-        const QDateTime now = QDateTime::currentDateTime();
-        const auto today = m_db.taskDao().watchToday(now);
-        const auto overdue = m_db.taskDao().watchOverdue(now);
+        // The same lists the screens show: they follow the calendar day.
+        const auto today = m_scope.read(todayTasksProvider);
+        const auto overdue = m_scope.read(overdueTasksProvider);
         const auto all = m_db.taskDao().watchAllOpen();
         const auto projects = m_db.projectDao().watchActiveProjects();
-        connect(today.get(), &LiveQueryBase::changed, this, [this, today] {
+        // The lists may already hold a value (the sidebar reads them too).
+        const auto onToday = [this, today] {
             if (today->value().hasData())
                 m_rootState->onTodayTasks(today->value().value());
-        });
-        connect(overdue.get(), &LiveQueryBase::changed, this, [this, overdue] {
+        };
+        const auto onOverdue = [this, overdue] {
             if (overdue->value().hasData())
                 m_rootState->onOverdueTasks(overdue->value().value());
-        });
+        };
+        connect(today.get(), &LiveValueBase::changed, this, onToday);
+        connect(overdue.get(), &LiveValueBase::changed, this, onOverdue);
+        onToday();
+        onOverdue();
         connect(all.get(), &LiveQueryBase::changed, this, [this, all] {
             if (all->value().hasData())
                 m_rootState->onAllTasks(all->value().value());
@@ -466,6 +470,9 @@ void KorvaneApp::runTaskShortcut(ShellIntent intent)
 
 void KorvaneApp::openExternalLink(const QString& link)
 {
+    // A later start handed its link over: the window comes to the front, out of the dock too.
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
