@@ -78,6 +78,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
+    // The settings show it and the update check compares releases with it.
+    QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
 
     using namespace korvane;
     const StartArguments start = readArguments(QApplication::arguments());

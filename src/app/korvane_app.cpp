@@ -27,6 +27,7 @@
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/settings/presentation/settings_screens.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
@@ -402,6 +403,10 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     }
     case RouteId::Design:
         return new DesignGalleryScreen;
+    case RouteId::Settings:
+        return createSettingsScreen(m_scope, [this](const QString& location) { m_router->go(location); });
+    case RouteId::SettingsSection:
+        return createSettingsSectionScreen(m_scope, match, [this](const QString& location) { m_router->go(location); });
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }
