@@ -26,6 +26,7 @@ public:
         layout->setContentsMargins(8, 4, 8, 4);
         layout->addWidget(label);
         setObjectName(QStringLiteral("keyCap"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setAccessibleName(text);
     }
 
@@ -58,9 +59,9 @@ QWidget* makeKeyCaps(const QStringList& parts, QWidget* parent)
         if (i > 0) {
             auto* plus = new AppLabel(QStringLiteral("+"), AppTextStyles::caption(), box);
             plus->setTone(AppColorToken::TextMuted);
-            row->addWidget(plus);
+            row->addWidget(plus, 0, Qt::AlignVCenter);
         }
-        row->addWidget(makeKeyCap(parts[i], box));
+        row->addWidget(makeKeyCap(parts[i], box), 0, Qt::AlignVCenter);
     }
     return box;
 }

@@ -38,7 +38,7 @@ QWidget* fixedRow(const QString& label, const QStringList& caps, QWidget* parent
     text->setTone(AppColorToken::TextSecondary);
     text->setWordWrap(true);
     layout->addWidget(text, 1);
-    layout->addWidget(makeKeyCaps(caps, row));
+    layout->addWidget(makeKeyCaps(caps, row), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -116,7 +116,7 @@ void ShortcutBindingsSetting::rebuildRows()
         auto* endLayout = new QHBoxLayout(end);
         endLayout->setContentsMargins(0, 0, 0, 0);
         endLayout->setSpacing(6);
-        endLayout->addWidget(makeKeyCaps(binding.labelParts(), end));
+        endLayout->addWidget(makeKeyCaps(binding.labelParts(), end), 0, Qt::AlignVCenter);
         if (changed) {
             auto* reset = new QToolButton(end);
             reset->setObjectName(QStringLiteral("resetBinding"));
