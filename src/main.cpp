@@ -13,6 +13,9 @@
 #include "features/auth/application/backend_startup.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/backend_account_actions.h"
+#include "features/desktop_tray/application/desktop_integration.h"
+#include "features/desktop_tray/presentation/qt_desktop_host.h"
+#include "features/shell/domain/shell_shortcuts.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
 #include "features/onboarding/application/onboarding_seeder.h"
@@ -33,7 +36,6 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPalette>
-#include <QSystemTrayIcon>
 
 #include <ctime>
 
@@ -119,7 +121,6 @@ int main(int argc, char* argv[])
     // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
     DesktopNotificationService notifications;
     NotificationService::setInstance(&notifications);
-    std::unique_ptr<QSystemTrayIcon> tray;
 
     // A registration here gets the demo project in the account's own file, once it opens.
     bool registeredHere = false;
@@ -158,6 +159,19 @@ int main(int argc, char* argv[])
         return 1;
     }
     KorvaneApp& korvane = *workspace.session().app;
+    // The window hides to the tray; the tray and Ctrl+Alt+Space bring it back.
+    QtDesktopHost desktopHost([&workspace]() -> QWidget* {
+        KorvaneApp* app = workspace.session().app;
+        return app ? &app->window() : nullptr;
+    });
+    DesktopIntegration* desktopRef = nullptr;
+    DesktopIntegration desktop(desktopHost, {[&] {
+                                                 desktopRef->showAndFocusWindow();
+                                                 if (KorvaneApp* app = workspace.session().app)
+                                                     app->triggerShortcut(ShellIntent::QuickAdd);
+                                             },
+                                             [] { QApplication::quit(); }});
+    desktopRef = &desktop;
     // The theme follows the desktop's light or dark choice while set to "system";
     // windows built later for another account start from the latest choice.
     QObject::connect(&desktopSettings, &DesktopSettingsWatcher::colorSchemeChanged, &workspace, [&](bool prefersDark) {
@@ -171,12 +185,10 @@ int main(int argc, char* argv[])
     QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &workspace, [&] {
         ProviderScope& scope = workspace.session().scope();
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            tray = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()));
-            tray->setToolTip(QStringLiteral("Korvane"));
-            tray->show();
-            notifications.setTrayIcon(tray.get());
-        }
+        tryBestEffortSync([&] { desktop.attach(); });
+        notifications.setTrayIcon(desktopHost.trayIcon());
+        // Hidden in the tray is not closed; without a tray, closing the window ends the app.
+        QApplication::setQuitOnLastWindowClosed(!desktopHost.hasTray());
         tryBestEffort([&] { return scope.read(taskControllerProvider)->syncNotifications(); });
     }, Qt::SingleShotConnection);
     korvane.window().show();

@@ -1,5 +1,6 @@
 #include "features/settings/presentation/notification_delivery_checks.h"
 
+#include "features/desktop_tray/application/quick_add_hot_key_status.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/settings/presentation/settings_icon.h"
 #include "features/settings/presentation/settings_row.h"
@@ -60,6 +61,7 @@ NotificationDeliveryChecks::NotificationDeliveryChecks(NotificationService& noti
                                    QStringLiteral("Экономия батареи задерживает или отменяет напоминания. Отключите её "
                                                   "для Korvane."),
                                    this))
+    , m_hotKeyRow(new SettingsRow(SettingsIcon::Keyboard, QStringLiteral("Быстрый захват недоступен"), {}, this))
 {
     setObjectName(QStringLiteral("notificationDeliveryChecks"));
     auto* column = new QVBoxLayout(this);
@@ -72,8 +74,14 @@ NotificationDeliveryChecks::NotificationDeliveryChecks(NotificationService& noti
     m_batteryRow->setIcon(SettingsIcon::BatteryAlert, AppColorToken::Danger);
     m_exactRow->setTrailing(chevron(m_exactRow));
     m_batteryRow->setTrailing(chevron(m_batteryRow));
-    for (SettingsRow* row : {m_testRow, m_exactRow, m_batteryRow})
+    m_hotKeyRow->setObjectName(QStringLiteral("hotKeyProblemRow"));
+    m_hotKeyRow->setIcon(SettingsIcon::Keyboard, AppColorToken::Danger);
+    m_hotKeyRow->setFocusPolicy(Qt::NoFocus);
+    m_hotKeyRow->setCursor(Qt::ArrowCursor);
+    for (SettingsRow* row : {m_testRow, m_exactRow, m_batteryRow, m_hotKeyRow})
         column->addWidget(row);
+    // A quick-add key the desktop refused is said here rather than failing silently.
+    connect(&QuickAddHotKeyStatus::instance(), &QuickAddHotKeyStatus::changed, this, &NotificationDeliveryChecks::showRows);
     connect(m_testRow, &SettingsRow::activated, this, &NotificationDeliveryChecks::runTest);
     connect(m_exactRow, &SettingsRow::activated, this, [this] { m_notifications.openExactAlarmSettings(); });
     connect(m_batteryRow, &SettingsRow::activated, this, [this] { m_platform.requestBatteryUnrestricted(); });
@@ -113,6 +121,9 @@ void NotificationDeliveryChecks::showRows()
     m_testRow->setEnabled(!m_testing);
     m_exactRow->setVisible(m_loaded && !m_exactAllowed);
     m_batteryRow->setVisible(m_loaded && !m_batteryUnrestricted);
+    const QString hotKeyProblem = QuickAddHotKeyStatus::instance().problem();
+    m_hotKeyRow->setSubtitle(hotKeyProblem + QStringLiteral(" Ctrl+Alt+Space не откроет быструю задачу из других программ."));
+    m_hotKeyRow->setVisible(!hotKeyProblem.isEmpty());
 }
 
 void NotificationDeliveryChecks::runTest()

@@ -35,6 +35,7 @@ public:
     SettingsRow* testRow() const { return m_testRow; }
     SettingsRow* exactAlarmRow() const { return m_exactRow; }
     SettingsRow* batteryRow() const { return m_batteryRow; }
+    SettingsRow* hotKeyProblemRow() const { return m_hotKeyRow; }
 
     void refresh();
     // Starts the test on the next turn of the event loop; a running test is not repeated.
@@ -54,6 +55,7 @@ private:
     SettingsRow* m_testRow;
     SettingsRow* m_exactRow;
     SettingsRow* m_batteryRow;
+    SettingsRow* m_hotKeyRow;
 };
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "shared/widgets/app_button.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
+#include "features/desktop_tray/application/quick_add_hot_key_status.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/settings/domain/settings_keys.h"
@@ -237,6 +238,21 @@ TEST_F(SettingsScreensTest, DeliveryTestShowsTheRealAlertPathOnceAndReportsTheOu
     checks.testRow()->activate();
     settle();
     EXPECT_TRUE(snackText().startsWith(QStringLiteral("Не удалось запланировать уведомление.")));
+    host.layout()->removeWidget(&checks);
+    checks.setParent(nullptr);
+}
+
+TEST_F(SettingsScreensTest, ARefusedQuickAddKeyIsSaidInTheDeliveryChecks)
+{
+    NotificationDeliveryChecks checks(notifications, DeliveryPlatform{});
+    host.layout()->addWidget(&checks);
+    host.show();
+    EXPECT_FALSE(checks.hotKeyProblemRow()->isVisibleTo(&host));
+    QuickAddHotKeyStatus::instance().setProblem(QStringLiteral("Сочетание Ctrl+Alt+Space уже занято другой программой."));
+    EXPECT_TRUE(checks.hotKeyProblemRow()->isVisibleTo(&host));
+    EXPECT_TRUE(checks.hotKeyProblemRow()->subtitle().startsWith(QStringLiteral("Сочетание Ctrl+Alt+Space уже занято")));
+    QuickAddHotKeyStatus::instance().setProblem({});
+    EXPECT_FALSE(checks.hotKeyProblemRow()->isVisibleTo(&host));
     host.layout()->removeWidget(&checks);
     checks.setParent(nullptr);
 }
