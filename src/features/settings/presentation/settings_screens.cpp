@@ -3,10 +3,32 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/settings/presentation/settings_section_screen.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
 #include "features/shell/domain/route_table.h"
 #include "features/update/application/update_providers.h"
 
 namespace korvane {
+
+namespace {
+
+SettingsNavigate windowNavigation(ProviderScope& scope)
+{
+    AppRouter* router = scope.read(appRouterProvider);
+    return [router](const QString& location) { router->go(location); };
+}
+
+} // namespace
+
+QWidget* createSettingsScreen(ProviderScope& scope, const RouteMatch&)
+{
+    return createSettingsScreen(scope, windowNavigation(scope));
+}
+
+QWidget* createSettingsSectionScreen(ProviderScope& scope, const RouteMatch& match)
+{
+    return createSettingsSectionScreen(scope, match, windowNavigation(scope));
+}
 
 QWidget* createSettingsScreen(ProviderScope& scope, SettingsNavigate navigate)
 {
