@@ -12,6 +12,9 @@
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_sections.h"
 #include "features/settings/presentation/settings_write.h"
+#include "features/settings/presentation/time_picker_dialog.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_label.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "shared/util/best_effort.h"
@@ -82,7 +85,41 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     });
     enabledColumn->addWidget(lead);
     enabledColumn->addWidget(new NotificationDeliveryChecks(*scope.read(notificationServiceProvider), DeliveryPlatform{}, enabledPart));
+
+    auto* digest = new SettingsSwitchRow(SettingsIcon::CalendarDay, QStringLiteral("Утренняя сводка"), {}, enabledPart);
+    digest->setObjectName(QStringLiteral("dailyDigestSwitch"));
+    QObject::connect(digest, &SettingsSwitchRow::toggleRequested, digest, [digest, controller](bool on) {
+        runSettingsWrite(digest, [&] { controller->setDailyDigestEnabled(on); });
+    });
+    enabledColumn->addWidget(digest);
+    auto* digestTime = new SettingsRow(SettingsIcon::Clock, QStringLiteral("Время сводки"), {}, enabledPart);
+    digestTime->setObjectName(QStringLiteral("dailyDigestTimeRow"));
+    AppTextStyle timeStyle = AppTextStyles::body();
+    timeStyle.font.setWeight(QFont::DemiBold);
+    auto* time = new AppLabel(QString(), timeStyle, digestTime);
+    time->setObjectName(QStringLiteral("dailyDigestTime"));
+    time->setTone(AppColorToken::Accent);
+    digestTime->setTrailing(time);
+    auto digestMinutes = std::make_shared<int>(AppSettings{}.dailyDigestMinutes);
+    QObject::connect(digestTime, &SettingsRow::activated, digestTime, [digestTime, controller, digestMinutes] {
+        const int stored = std::max(*digestMinutes, 0);
+        openTimePicker(digestTime, QStringLiteral("Время сводки"), QTime(stored / 60 % 24, stored % 60), digestTime,
+                       [digestTime, controller](const QTime& picked) {
+                           runSettingsWrite(digestTime, [&] {
+                               controller->setDailyDigestMinutes(picked.hour() * 60 + picked.minute());
+                           });
+                       });
+    });
+    enabledColumn->addWidget(digestTime);
     column->addWidget(enabledPart);
+    context.onSettings([digest, digestTime, time, digestMinutes](const AppSettings& settings) {
+        *digestMinutes = settings.dailyDigestMinutes;
+        const QString at = minutesOfDayLabel(settings.dailyDigestMinutes);
+        digest->setOn(settings.dailyDigestEnabled);
+        digest->setSubtitle(QStringLiteral("Каждый день в ") + at + QStringLiteral(" - задачи на сегодня и просроченные."));
+        time->setText(at);
+        digestTime->setVisible(settings.dailyDigestEnabled);
+    });
 
     context.onSettings([master, enabledPart, lead](const AppSettings& settings) {
         master->setOn(settings.notificationsEnabled);

@@ -167,6 +167,22 @@ TEST_F(SettingsScreensTest, NotificationsMasterSwitchCancelsAlertsAndHidesTheTas
     EXPECT_TRUE(find<QWidget>(QStringLiteral("collabNotificationsSetting"))->isVisibleTo(&host));
 }
 
+TEST_F(SettingsScreensTest, DailyDigestSwitchAndTimeAreStored)
+{
+    openSection(QStringLiteral("notifications"));
+    auto* digest = find<SettingsSwitchRow>(QStringLiteral("dailyDigestSwitch"));
+    EXPECT_FALSE(digest->isOn());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("dailyDigestTimeRow"))->isVisibleTo(&host));
+    EXPECT_TRUE(digest->subtitle().contains(QStringLiteral("08:00")));
+    digest->activate();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("daily_digest_enabled")), QStringLiteral("1"));
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("dailyDigestTimeRow"))->isVisibleTo(&host));
+    store(QStringLiteral("daily_digest_minutes"), QStringLiteral("450"));
+    settle();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("dailyDigestTime"))->text(), QStringLiteral("07:30"));
+}
+
 TEST_F(SettingsScreensTest, CollaborationSwitchesSaveOneFlagAndPushOffHidesTheRest)
 {
     setCurrentUserId(QStringLiteral("u1"));
