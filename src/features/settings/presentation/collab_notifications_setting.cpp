@@ -42,14 +42,18 @@ CollabNotificationsSetting::CollabNotificationsSetting(Save save, QWidget* paren
 {
     setObjectName(QStringLiteral("collabNotificationsSetting"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    // The texts share the rows' inner inset, so everything starts in one column.
+    column->setContentsMargins(4, 12, 4, 12);
     column->setSpacing(0);
-    column->addWidget(new AppLabel(QStringLiteral("Совместная работа"), AppTextStyles::body(), this));
+    auto* title = new AppLabel(QStringLiteral("Совместная работа"), AppTextStyles::body(), this);
+    title->setContentsMargins(8, 0, 8, 0);
+    column->addWidget(title);
     auto* description = new AppLabel(QStringLiteral("Упоминания, назначения и изменения в общих проектах. Напоминания о "
                                                     "сроках настраиваются выше и работают без интернета."),
                                      AppTextStyles::bodySmall(), this);
     description->setTone(AppColorToken::TextMuted);
     description->setWordWrap(true);
+    description->setContentsMargins(8, 0, 8, 0);
     column->addWidget(description);
     column->addSpacing(8);
     m_push->setObjectName(QStringLiteral("collab:pushEnabled"));
@@ -66,7 +70,11 @@ CollabNotificationsSetting::CollabNotificationsSetting(Save save, QWidget* paren
     for (const Flag& flag : kDetailFlags) {
         if (flag.flag == &NotificationPrefFlags::showPreview) {
             details->addSpacing(12);
-            details->addWidget(settingsDivider(m_detailBlock));
+            auto* divider = new QWidget(m_detailBlock);
+            auto* dividerRow = new QVBoxLayout(divider);
+            dividerRow->setContentsMargins(8, 0, 8, 0);
+            dividerRow->addWidget(settingsDivider(divider));
+            details->addWidget(divider);
             details->addSpacing(11);
         }
         auto* row = denseSwitchRow(QString::fromUtf8(flag.label), m_detailBlock);
