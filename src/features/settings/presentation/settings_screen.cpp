@@ -141,7 +141,7 @@ SettingsScreen::SettingsScreen(Navigate navigate, const QString& versionText, QW
     titleStyle.font.setWeight(QFont::ExtraBold);
     column()->addWidget(new AppLabel(QStringLiteral("Настройки"), titleStyle, columnWidget()));
     column()->addSpacing(20);
-    static_cast<SettingsCard*>(m_card)->contentLayout()->setContentsMargins(0, 4, 0, 4);
+    m_card->contentLayout()->setContentsMargins(0, 4, 0, 4);
     addRow(SettingsIcon::Person, std::nullopt, QStringLiteral("Аккаунт"),
            QStringLiteral("Имя, аватар, ID и управление аккаунтом"), QStringLiteral("/profile"));
     m_appearance = addRow(SettingsIcon::Brightness, kAppearanceViolet, QStringLiteral("Внешний вид"),
@@ -203,7 +203,7 @@ SettingsNavRow* SettingsScreen::row(const QString& location) const
 SettingsNavRow* SettingsScreen::addRow(SettingsIcon icon, std::optional<QColor> tint, const QString& title,
                                        const QString& subtitle, const QString& location)
 {
-    auto* layout = static_cast<SettingsCard*>(m_card)->contentLayout();
+    auto* layout = m_card->contentLayout();
     if (!m_rows.isEmpty()) {
         QWidget* divider = settingsDivider(m_card);
         m_dividers.append(divider);

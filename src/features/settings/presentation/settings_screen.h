@@ -10,6 +10,7 @@
 namespace korvane {
 
 class AppLabel;
+class SettingsCard;
 
 // One entry of the settings overview: a tinted icon tile, title over subtitle, chevron.
 class SettingsNavRow : public QWidget
@@ -72,7 +73,7 @@ private:
     void showRowsFor(bool wide);
 
     Navigate m_navigate;
-    QWidget* m_card;
+    SettingsCard* m_card;
     QList<SettingsNavRow*> m_rows;
     QList<QWidget*> m_dividers;
     SettingsNavRow* m_appearance = nullptr;
