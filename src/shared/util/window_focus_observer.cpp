@@ -11,6 +11,12 @@ WindowFocusObserver::WindowFocusObserver(QObject* parent)
 {
 }
 
+WindowFocusObserver& WindowFocusObserver::instance()
+{
+    static WindowFocusObserver observer;
+    return observer;
+}
+
 void WindowFocusObserver::setFocused(bool focused)
 {
     if (focused == m_focused)

@@ -18,6 +18,9 @@ public:
 
     explicit WindowFocusObserver(QObject* parent = nullptr);
 
+    // The main window's observer; the desktop layer feeds it.
+    static WindowFocusObserver& instance();
+
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
 

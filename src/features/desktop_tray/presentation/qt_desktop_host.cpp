@@ -1,11 +1,13 @@
 #include "features/desktop_tray/presentation/qt_desktop_host.h"
 
 #include "features/desktop_tray/presentation/x11_global_hot_key.h"
+#include "shared/util/window_focus_observer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWindow>
 #include <QWidget>
 
 namespace korvane {
@@ -20,6 +22,11 @@ QtDesktopHost::QtDesktopHost(std::function<QWidget*()> window, QObject* parent)
             hotKeyPressed();
     });
     qApp->installEventFilter(this);
+    // Whether the main window has the keyboard focus, for code that waits for it.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        QWidget* window = m_window();
+        WindowFocusObserver::instance().setFocused(focused && window && focused == window->windowHandle());
+    });
 }
 
 QtDesktopHost::~QtDesktopHost()
