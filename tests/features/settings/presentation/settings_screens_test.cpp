@@ -23,7 +23,11 @@
 #include "shared/providers/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
+#include "features/update/application/update_providers.h"
+#include "features/update/application/update_repository.h"
+#include "features/update/domain/update_check_result.h"
 #include "support/database_fixture.h"
+#include "support/fake_http_server.h"
 #include "support/recording_notification_service.h"
 #include "support/temp_database.h"
 
@@ -344,6 +348,28 @@ TEST_F(SettingsScreensTest, AccentSwatchesFollowTheStoredAccent)
     settle();
     EXPECT_TRUE(accent->presetSwatches().first()->isSelected());
     EXPECT_EQ(db().profileDao().findProfile(QStringLiteral("u1"))->viewPrefs, QStringLiteral("{}"));
+}
+
+TEST_F(SettingsScreensTest, UpdateCheckDisablesItsButtonUntilTheResultAndSaysIt)
+{
+    QByteArray manifest = R"({"version":"1.4.0","url":"https://updates.korvane.app/k.AppImage"})";
+    test::FakeHttpServer server([&](const test::RecordedRequest&) { return std::optional(test::FakeResponse::json(200, manifest)); });
+    scope.overrideWithValue(updateRepositoryProvider,
+                            std::make_shared<UpdateRepository>(server.baseUrl().resolved(QUrl(QStringLiteral("/m.json"))),
+                                                               QStringLiteral("1.4.0")));
+    openSection(QStringLiteral("about"));
+    auto* check = find<AppButton>(QStringLiteral("checkUpdatesButton"));
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_EQ(check->text(), QStringLiteral("Проверяем…"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); }, 5000));
+    EXPECT_EQ(check->text(), QStringLiteral("Проверить обновления"));
+    EXPECT_EQ(snackText(), QStringLiteral("Установлена последняя версия."));
+
+    manifest = "not json";
+    QTest::mouseClick(check, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); }, 5000));
+    EXPECT_TRUE(snackText().startsWith(UpdateCheckResult::kFailedPrefix)) << snackText().toStdString(); // its own message
 }
 
 TEST_F(SettingsScreensTest, OverviewHidesShortcutsBelow900AndFollowsTheTheme)
