@@ -11,6 +11,8 @@
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
 #include "features/filters/application/migrate_legacy_filters.h"
+#include "features/habits/application/migrate_legacy_habits.h"
+#include "features/habits/presentation/habit_screens.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
 #include "features/sync/presentation/mobile_sync_banner.h"
@@ -195,6 +197,7 @@ void KorvaneApp::startRootState()
     jobs.scheduleDailyDigest = [this](bool on, int hour, int minute) { m_scope.read(dailyDigestSchedulerProvider)->setSchedule(on, hour, minute); };
     jobs.setDigestSnapshot = [this](int overdue, const QStringList& titles, int today) { m_scope.read(dailyDigestSchedulerProvider)->setCounts(overdue, titles, today); };
     jobs.drainWidgetActions = [this] { WidgetBridge bridge; WidgetActionHandler(*m_widgetGate, bridge).drainPendingWidgetActions(); };
+    jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
     jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
@@ -410,6 +413,10 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
     case RouteId::Settings: return createSettingsScreen(m_scope, match);
     case RouteId::SettingsSection: return createSettingsSectionScreen(m_scope, match);
+    case RouteId::Habits: return createHabitsScreen(m_scope, match);
+    case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
+    case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
+    case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
 }
