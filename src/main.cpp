@@ -13,8 +13,11 @@
 #include "shared/backend/auth_client.h"
 #include "shared/backend/backend_client.h"
 #include "features/auth/application/backend_startup.h"
+#include "features/desktop_tray/application/desktop_integration.h"
+#include "features/desktop_tray/presentation/qt_desktop_host.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
+#include "features/shell/domain/shell_shortcuts.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "features/shell/application/single_instance_guard.h"
@@ -30,7 +33,6 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QTranslator>
-#include <QSystemTrayIcon>
 
 #include <ctime>
 
@@ -124,7 +126,6 @@ int main(int argc, char* argv[])
     // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
     DesktopNotificationService notifications;
     NotificationService::setInstance(&notifications);
-    std::unique_ptr<QSystemTrayIcon> tray;
 
     // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
     std::shared_ptr<DeviceSettings> device;
@@ -158,6 +159,19 @@ int main(int argc, char* argv[])
         return 1;
     }
     KorvaneApp& korvane = *workspace.session().app;
+    // The window hides to the tray; the tray and Ctrl+Alt+Space bring it back.
+    QtDesktopHost desktopHost([&workspace]() -> QWidget* {
+        KorvaneApp* app = workspace.session().app;
+        return app ? &app->window() : nullptr;
+    });
+    DesktopIntegration* desktopRef = nullptr;
+    DesktopIntegration desktop(desktopHost, {[&] {
+                                                 desktopRef->showAndFocusWindow();
+                                                 if (KorvaneApp* app = workspace.session().app)
+                                                     app->triggerShortcut(ShellIntent::QuickAdd);
+                                             },
+                                             [] { QApplication::quit(); }});
+    desktopRef = &desktop;
     // The theme follows the desktop's light or dark choice while set to "system";
     // windows built later for another account start from the latest choice.
     QObject::connect(&desktopSettings, &DesktopSettingsWatcher::colorSchemeChanged, &workspace, [&](bool prefersDark) {
@@ -171,12 +185,10 @@ int main(int argc, char* argv[])
     QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &workspace, [&] {
         ProviderScope& scope = workspace.session().scope();
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            tray = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()));
-            tray->setToolTip(QStringLiteral("Korvane"));
-            tray->show();
-            notifications.setTrayIcon(tray.get());
-        }
+        tryBestEffortSync([&] { desktop.attach(); });
+        notifications.setTrayIcon(desktopHost.trayIcon());
+        // Hidden in the tray is not closed; without a tray, closing the window ends the app.
+        QApplication::setQuitOnLastWindowClosed(!desktopHost.hasTray());
     }, Qt::SingleShotConnection);
     // Where it was left, or fitted to the screen the first time; kept for the next start.
     WindowPlacement::place(korvane.window(), *device);
