@@ -1,0 +1,79 @@
+#include "features/tasks/presentation/editor_look.h"
+
+#include "shared/theme/app_colors.h"
+
+#include <QLocale>
+#include <QMenu>
+
+namespace korvane {
+
+QColor priorityColour(TaskPriority priority)
+{
+    switch (priority) {
+    case TaskPriority::P1:
+        return QColor(0xF0, 0x63, 0x5E);
+    case TaskPriority::P2:
+        return QColor(0xFF, 0xB8, 0x4D);
+    case TaskPriority::P3:
+        return QColor(0x4D, 0x8D, 0xFF);
+    case TaskPriority::P4:
+        break;
+    }
+    return QColor(0x8A, 0x8A, 0x8A);
+}
+
+QString priorityLongLabel(TaskPriority priority)
+{
+    switch (priority) {
+    case TaskPriority::P1:
+        return QStringLiteral("P1 - высокий");
+    case TaskPriority::P2:
+        return QStringLiteral("P2 - средний");
+    case TaskPriority::P3:
+        return QStringLiteral("P3 - низкий");
+    case TaskPriority::P4:
+        break;
+    }
+    return QStringLiteral("P4 - обычный");
+}
+
+QString relativeDayLabel(const QDate& day, const QDate& today, bool withWeekday)
+{
+    const qint64 offset = today.daysTo(day);
+    if (offset == 0)
+        return QStringLiteral("Сегодня");
+    if (offset == 1)
+        return QStringLiteral("Завтра");
+    if (offset == -1)
+        return QStringLiteral("Вчера");
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return russian.toString(day, withWeekday ? QStringLiteral("ddd, d MMM") : QStringLiteral("d MMM"));
+}
+
+QString longDateLabel(const QDate& day)
+{
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(day, QStringLiteral("d MMM yyyy"));
+}
+
+bool showsClockTime(const QDateTime& value)
+{
+    return value.time().hour() != 0 || value.time().minute() != 0;
+}
+
+void styleEditorMenu(QMenu& menu)
+{
+    QPalette palette = menu.palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                           QPalette::HighlightedText})
+        palette.setColor(role, AppColors::textPrimary());
+    menu.setPalette(palette);
+    menu.setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }"
+                                      "QMenu::item { min-height: 36px; padding: 6px 16px 6px 10px; border-radius: 6px; }"
+                                      "QMenu::item:selected { background: %3; }"
+                                      "QMenu::icon { padding-left: 8px; }"
+                                      "QMenu::separator { height: 1px; background: %2; margin: 6px 6px; }")
+                           .arg(AppColors::bgElevated().name(), AppColors::borderMuted().name(),
+                                AppColors::surfaceHover().name()));
+}
+
+} // namespace korvane

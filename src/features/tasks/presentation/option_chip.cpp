@@ -1,0 +1,145 @@
+#include "features/tasks/presentation/option_chip.h"
+
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_icon_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace korvane {
+
+OptionChip::OptionChip(EditorIcon icon, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(new EditorIconView(icon, 15, AppColorToken::TextSecondary, this))
+    , m_label(new QLabel(this))
+    , m_time(new QLabel(this))
+    , m_clear(new AppIconButton(AppIcon::Close, QStringLiteral("Очистить"), this))
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 4, 8, 4);
+    row->setSpacing(6);
+    row->addWidget(m_icon);
+    row->addWidget(m_label);
+    row->addWidget(m_time);
+    row->addWidget(m_clear);
+    m_label->setFont(AppTextStyles::caption().font);
+    QFont timeFont = AppTextStyles::caption().font;
+    timeFont.setPixelSize(AppTextStyles::scaled(11));
+    timeFont.setWeight(QFont::DemiBold);
+    m_time->setFont(timeFont);
+    m_time->setObjectName(QStringLiteral("chipTime"));
+    m_time->hide();
+    m_clear->setFixedSize(20, 20);
+    m_clear->setObjectName(QStringLiteral("chipClear"));
+    m_clear->hide();
+    connect(m_clear, &AppIconButton::clicked, this, &OptionChip::cleared);
+    restyle();
+}
+
+void OptionChip::setLabel(const QString& label)
+{
+    m_label->setText(label);
+    updateGeometry();
+}
+
+QString OptionChip::label() const
+{
+    return m_label->text();
+}
+
+void OptionChip::setActive(bool active)
+{
+    m_active = active;
+    restyle();
+}
+
+void OptionChip::setIconColour(const std::optional<QColor>& colour)
+{
+    m_iconColour = colour;
+    restyle();
+}
+
+void OptionChip::setTime(const std::optional<QTime>& time)
+{
+    m_time->setText(time ? time->toString(QStringLiteral("HH:mm")) : QString());
+    m_time->setVisible(time.has_value());
+    updateGeometry();
+}
+
+QString OptionChip::timeText() const
+{
+    return m_time->isHidden() ? QString() : m_time->text();
+}
+
+void OptionChip::setClearable(bool clearable, const QString& tooltip)
+{
+    m_clear->setToolTip(tooltip);
+    m_clear->setAccessibleName(tooltip);
+    m_clear->setVisible(clearable);
+    updateGeometry();
+}
+
+bool OptionChip::isClearable() const
+{
+    return !m_clear->isHidden();
+}
+
+void OptionChip::restyle()
+{
+    const QColor text = m_active ? AppColors::textPrimary() : AppColors::textSecondary();
+    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(text.name()));
+    m_time->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 0 5px;")
+                              .arg(AppColors::textSecondary().name(), AppColors::surfaceHover().name()));
+    m_icon->setColour(m_iconColour.value_or(text));
+    update();
+}
+
+QSize OptionChip::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), std::max(30, QWidget::sizeHint().height())};
+}
+
+void OptionChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = box.height() / 2;
+    if (m_active) {
+        QColor fill = AppColors::accentMuted();
+        fill.setAlphaF(0.25);
+        QColor border = AppColors::accent();
+        border.setAlphaF(0.5);
+        painter.setBrush(fill);
+        painter.setPen(QPen(border, 1));
+    } else {
+        painter.setBrush(m_hovered && m_tappable ? AppColors::surfaceHover() : QColor(Qt::transparent));
+        painter.setPen(QPen(AppColors::borderMuted(), 1));
+    }
+    painter.drawRoundedRect(box, radius, radius);
+}
+
+void OptionChip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_tappable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+}
+
+void OptionChip::enterEvent(QEnterEvent*)
+{
+    m_hovered = true;
+    update();
+}
+
+void OptionChip::leaveEvent(QEvent*)
+{
+    m_hovered = false;
+    update();
+}
+
+} // namespace korvane
