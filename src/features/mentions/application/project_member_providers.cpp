@@ -52,8 +52,8 @@ QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& member
     return candidates;
 }
 
-const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMembersProvider{
-    "projectMembersProvider", [](ProviderScope& scope, const QString& projectId) {
+const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMemberListProvider{
+    "projectMemberListProvider", [](ProviderScope& scope, const QString& projectId) {
         KorvaneDatabase* db = scope.read(databaseProvider);
         return deriveLiveValue<QList<ProjectMember>>(db->membersDao().watchProjectMembers(projectId),
                                                      [](const QList<ProjectMemberRow>& rows) {
@@ -66,7 +66,7 @@ const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMembersPro
 
 const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider{
     "canEditProjectProvider", [](ProviderScope& scope, const QString& projectId) {
-        return deriveLiveValue<bool>(projectMembersProvider.watch(scope, projectId),
+        return deriveLiveValue<bool>(projectMemberListProvider.watch(scope, projectId),
                                      [](const QList<ProjectMember>& members) {
                                          return canEditProject(members, currentUserId());
                                      });
@@ -74,7 +74,7 @@ const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider{
 
 const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mentionCandidatesProvider{
     "mentionCandidatesProvider", [](ProviderScope& scope, const QString& projectId) {
-        return deriveLiveValue<QList<MentionCandidate>>(projectMembersProvider.watch(scope, projectId),
+        return deriveLiveValue<QList<MentionCandidate>>(projectMemberListProvider.watch(scope, projectId),
                                                         [](const QList<ProjectMember>& members) {
                                                             return mentionCandidatesFrom(members, currentUserId());
                                                         });

@@ -11,7 +11,7 @@
 namespace korvane {
 
 // A project's members (oldest membership first) with their cached profiles.
-extern const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMembersProvider;
+extern const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMemberListProvider;
 // False only while the signed-in user's role in the project is viewer.
 extern const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider;
 // The project's members who can be mentioned: without the signed-in user, without

@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-QList<ReminderPreset> reminderPresets(const QDateTime& now)
+QList<ReminderPreset> reminderPickerPresets(const QDateTime& now)
 {
     const auto clock = [](const QDateTime& at) { return at.toString(QStringLiteral("HH:mm")); };
     QList<ReminderPreset> presets;

@@ -31,7 +31,7 @@ struct ReminderPreset
 // The presets for one reading of the clock: in 10 minutes, in an hour, this evening
 // at 18:00 (only while 18:00 today is still ahead) and tomorrow at 09:00 (the next
 // calendar day, whatever the length of today).
-QList<ReminderPreset> reminderPresets(const QDateTime& now);
+QList<ReminderPreset> reminderPickerPresets(const QDateTime& now);
 
 // Minutes after midnight as a time of day; none stays none.
 std::optional<QTime> reminderDefaultTimeOfDay(const std::optional<int>& minutes);

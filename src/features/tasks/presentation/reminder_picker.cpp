@@ -96,7 +96,7 @@ QWidget* buildReminderPicker(ModalRoute& route, const std::optional<QTime>& defa
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    for (const ReminderPreset& preset : reminderPresets(clock())) {
+    for (const ReminderPreset& preset : reminderPickerPresets(clock())) {
         auto* row = new PickerRow(presetIcon(preset.kind), preset.label, list);
         row->setIconColour(AppColors::accent());
         row->setTrailing(preset.trailing);

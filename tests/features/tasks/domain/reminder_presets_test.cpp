@@ -29,7 +29,7 @@ TEST(ReminderPresetsTest, PresetsAroundSixInTheEveningAndMidnight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
         QStringList shown;
-        for (const ReminderPreset& preset : reminderPresets(c.now)) {
+        for (const ReminderPreset& preset : reminderPickerPresets(c.now)) {
             EXPECT_EQ(preset.trailing, preset.at.toString(QStringLiteral("HH:mm")));
             shown << preset.label + QLatin1Char(' ') + preset.at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         }
