@@ -23,6 +23,7 @@
 #include "features/update/application/update_providers.h"
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen.h"
+#include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
@@ -127,6 +128,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
+    followQuickAddRequests(*m_quickAddRequest, [this] { return m_window.get(); }, m_scope);
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
@@ -295,6 +297,7 @@ ShellActions KorvaneApp::buildActions()
 {
     ShellActions actions;
     actions.navigate = [this](const QString& route) { m_router->go(route); };
+    actions.openQuickAdd = [this] { openQuickAdd(m_window.get(), m_scope); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
     actions.webAppBaseUrl = m_options.webAppBaseUrl;
     actions.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
@@ -339,6 +342,7 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.selectedTaskIds = [selection] { return selection->ids(); };
     sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
+    sources.openQuickAddOn = [this](const QDate& day) { openQuickAdd(m_window.get(), m_scope, day); };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
@@ -518,8 +522,10 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
     case ShellIntent::OpenTask:
         runTaskShortcut(intent);
         break;
-    case ShellIntent::CommandPalette:
     case ShellIntent::QuickAdd:
+        openQuickAdd(m_window.get(), m_scope);
+        break;
+    case ShellIntent::CommandPalette:
         // The palette and the quick-add dialog arrive with the screens that own them.
         qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
         break;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "database/live_query.h"
+#include "database/tables/labels_table.h"
+#include "database/tables/projects_table.h"
+#include "shared/providers/provider_scope.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace korvane {
+
+// The active projects (by sort order, then name) and all labels (by name) that the
+// task editor offers, kept for the scope's life.
+extern const Provider<std::shared_ptr<LiveQuery<QList<ProjectEntry>>>> editorProjectsProvider;
+extern const Provider<std::shared_ptr<LiveQuery<QList<LabelEntry>>>> editorLabelsProvider;
+
+} // namespace korvane
