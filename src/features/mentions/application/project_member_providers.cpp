@@ -1,6 +1,7 @@
 #include "features/mentions/application/project_member_providers.h"
 
 #include "database/daos/members_dao.h"
+#include "database/daos/mention_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "shared/providers/database_providers.h"
@@ -78,6 +79,13 @@ const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mentionCandida
                                                         [](const QList<ProjectMember>& members) {
                                                             return mentionCandidatesFrom(members, currentUserId());
                                                         });
+    }};
+
+const FamilyProvider<QString, LiveValue<QList<TaskCommentMentionEntry>>> taskMentionsProvider{
+    "taskMentionsProvider", [](ProviderScope& scope, const QString& taskId) {
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        return deriveLiveValue<QList<TaskCommentMentionEntry>>(db->mentionDao().watchForTask(taskId),
+                                                                [](const QList<TaskCommentMentionEntry>& rows) { return rows; });
     }};
 
 } // namespace korvane
