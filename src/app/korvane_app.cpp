@@ -23,6 +23,7 @@
 #include "features/update/application/update_providers.h"
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen.h"
+#include "features/tasks/presentation/task_detail_screen.h"
 #include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/design/presentation/design_gallery_screen.h"
 #include "features/onboarding/application/onboarding_seeder.h"
@@ -406,6 +407,8 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     }
     case RouteId::Design:
         return new DesignGalleryScreen;
+    case RouteId::Task:
+        return createTaskDetailScreen(m_scope, match.param(QStringLiteral("id")), *m_router, m_options.webAppBaseUrl);
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }

@@ -14,4 +14,8 @@ const Provider<std::shared_ptr<LiveQuery<QList<ProjectEntry>>>> editorProjectsPr
 const Provider<std::shared_ptr<LiveQuery<QList<LabelEntry>>>> editorLabelsProvider{
     "editorLabelsProvider", [](ProviderScope& scope) { return scope.read(databaseProvider)->labelDao().watchLabels(); }};
 
+const FamilyProvider<QString, LiveQuery<std::optional<ProjectEntry>>> editorProjectByIdProvider{
+    "editorProjectByIdProvider",
+    [](ProviderScope& scope, const QString& id) { return scope.read(databaseProvider)->projectDao().watchById(id); }};
+
 } // namespace korvane

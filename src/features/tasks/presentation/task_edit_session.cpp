@@ -116,6 +116,25 @@ void TaskEditSession::setLabels(const QStringList& names)
     scheduleSave();
 }
 
+void TaskEditSession::followStoredRow(const TaskEntry& previous, const TaskEntry& row, bool followNote)
+{
+    m_task = row;
+    if (previous.priority != row.priority)
+        m_priority = taskPriorityFromValue(row.priority);
+    if (previous.dueDate != row.dueDate)
+        m_dueDate = row.dueDate;
+    if (previous.deadline != row.deadline)
+        m_deadline = row.deadline;
+    if (previous.reminderAt != row.reminderAt)
+        m_reminderAt = row.reminderAt;
+    if (previous.recurrenceRule != row.recurrenceRule)
+        m_recurrenceRule = row.recurrenceRule;
+    if (previous.projectId != row.projectId)
+        m_projectId = row.projectId;
+    if (followNote && previous.note != row.note)
+        m_note = row.note.value_or(QString());
+}
+
 void TaskEditSession::loadLabels(const QStringList& names)
 {
     if (m_labelsLoaded)

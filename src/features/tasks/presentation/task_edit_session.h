@@ -63,6 +63,10 @@ public:
     void setRecurrenceRule(const std::optional<QString>& rule);
     void setProjectId(const std::optional<QString>& projectId);
     void setLabels(const QStringList& names);
+    // A newer stored row: each value that changed in storage since `previous` replaces
+    // the working one, without starting a save; values picked here and not yet stored
+    // stay otherwise. The note follows only while `followNote` is set.
+    void followStoredRow(const TaskEntry& previous, const TaskEntry& row, bool followNote);
     // The task's stored labels, taken once; later calls are ignored.
     void loadLabels(const QStringList& names);
 
