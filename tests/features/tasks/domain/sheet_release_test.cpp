@@ -19,7 +19,8 @@ TEST(SheetReleaseTest, SnapOrCloseDecisions)
         {0.77, 0, SheetRelease::Close},          // a slow release well below the initial size
         {0.79, 0, SheetRelease::SnapToInitial},
         {0.77, -350, SheetRelease::SnapToInitial}, // an upward fling rescues it
-        {0.77, -300, SheetRelease::Close},
+        {0.77, -299, SheetRelease::Close},
+        {0.77, -300, SheetRelease::SnapToInitial},
         {0.95, 0, SheetRelease::SnapToMax},
         {0.91, 0, SheetRelease::SnapToInitial},
     };
