@@ -120,7 +120,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     QFont titleFont = AppTextStyles::taskTitle().font;
     titleFont.setPixelSize(AppTextStyles::scaled(17));
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }").arg(AppColors::textPrimary().name()));
+    makeBareField(m_title, AppColors::textPrimary());
     titleRow->addWidget(m_title, 1);
     auto* help = new AppIconButton(AppIcon::None, QStringLiteral("Подсказки по вводу"), this);
     help->setObjectName(QStringLiteral("quickAddHelp"));
@@ -134,7 +134,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     m_note->setPlaceholderText(QStringLiteral("Описание"));
     m_note->setFrameShape(QFrame::NoFrame);
     m_note->setFont(AppTextStyles::body().font);
-    m_note->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(AppColors::textSecondary().name()));
+    makeBareField(m_note, AppColors::textSecondary());
     const int line = QFontMetrics(m_note->font()).lineSpacing();
     m_note->setFixedHeight(line * 2 + 12);
     m_note->installEventFilter(this);

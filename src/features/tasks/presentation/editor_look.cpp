@@ -60,6 +60,13 @@ bool showsClockTime(const QDateTime& value)
     return value.time().hour() != 0 || value.time().minute() != 0;
 }
 
+void makeBareField(QWidget* field, const QColor& textColour)
+{
+    field->setStyleSheet(QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { background: transparent; color: %1; border: none; padding: 2px 0px; }"
+                                        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: none; }")
+                             .arg(textColour.name()));
+}
+
 void styleEditorMenu(QMenu& menu)
 {
     QPalette palette = menu.palette();

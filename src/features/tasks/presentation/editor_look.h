@@ -21,6 +21,8 @@ QString relativeDayLabel(const QDate& day, const QDate& today, bool withWeekday 
 QString longDateLabel(const QDate& day);
 // True when the hour or minute is not zero (seconds alone do not count).
 bool showsClockTime(const QDateTime& value);
+// A text field without fill, border or padding (the editor's title, note and inputs).
+void makeBareField(QWidget* field, const QColor& textColour);
 // The editor's menus: bgElevated fill, rounded, rows 48 high.
 void styleEditorMenu(QMenu& menu);
 

@@ -55,6 +55,7 @@ TaskConflictBanner::TaskConflictBanner(ProviderScope& scope, const QString& task
     setObjectName(QStringLiteral("taskConflictBanner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
+    hide(); // until a conflict arrives
     const auto live = taskConflictProvider.watch(scope, taskId);
     m_source = live;
     connect(live.get(), &LiveValueBase::changed, this, &TaskConflictBanner::rebuild);

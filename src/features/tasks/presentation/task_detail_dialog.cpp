@@ -72,20 +72,31 @@ DraggableTaskSheet::DraggableTaskSheet(ProviderScope& scope, const QString& task
     , m_grip(new SheetGrip(this))
 {
     setObjectName(QStringLiteral("draggableTaskSheet"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_grip);
+    // Children are placed by hand: a layout would hand the sheet its content's height
+    // instead of the height the user dragged it to.
     m_screen = new TaskDetailScreen(scope, taskId, std::move(hooks), [this] { requestClose(); }, std::move(onOpenTask), true, this);
-    column->addWidget(m_screen, 1);
     m_grip->installEventFilter(this);
     setSize(initialSize);
 }
 
+void DraggableTaskSheet::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setSize(m_size); // the window's height is known only now
+}
+
+void DraggableTaskSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_grip->setGeometry(0, 0, width(), kGripHeight);
+    m_screen->setGeometry(0, kGripHeight, width(), std::max(0, height() - kGripHeight));
+}
+
 double DraggableTaskSheet::availableHeight() const
 {
+    // Inside the sheet the top-level window is the application's; before that, a guess.
     const QWidget* host = window();
-    return std::max(1, host ? host->height() : 800);
+    return host && host != this ? host->height() : 800;
 }
 
 QSize DraggableTaskSheet::sizeHint() const
@@ -191,10 +202,9 @@ ModalRoute* showTaskDetailSheet(QWidget* context, ProviderScope& scope, const QS
     options.showDragHandle = false;
     options.backgroundColor = AppColorToken::Bg;
     QPointer<QWidget> opener(context);
-    auto route = std::make_shared<QPointer<ModalRoute>>();
     ModalRoute* shown = showAppSheet(
         context,
-        [&scope, taskId, hooks, opener, route](ModalRoute& r) -> QWidget* {
+        [&scope, taskId, hooks, opener](ModalRoute& r) -> QWidget* {
             QPointer<ModalRoute> self(&r);
             const auto popSheetRoute = [self] {
                 if (self && !self->isClosed())
@@ -208,7 +218,6 @@ ModalRoute* showTaskDetailSheet(QWidget* context, ProviderScope& scope, const QS
             return new DraggableTaskSheet(scope, taskId, hooks, popSheetRoute, openTask, 0.9, 0.96);
         },
         options);
-    *route = shown;
     QObject::connect(shown, &ModalRoute::finished, shown, [] { TaskSheetVisibility::instance().add(-1); });
     return shown;
 }

@@ -34,7 +34,10 @@
 #include "shared/widgets/wrap_layout.h"
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -236,7 +239,7 @@ QWidget* TaskDetailPanel::buildContentColumn()
     QFont titleFont = AppTextStyles::pageTitle().font;
     titleFont.setPixelSize(AppTextStyles::scaled(20));
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }").arg(AppColors::textPrimary().name()));
+    makeBareField(m_title, AppColors::textPrimary());
     m_title->setText(m_session->title());
     titleRow->addWidget(m_title, 1);
     column->addLayout(titleRow);
@@ -245,7 +248,7 @@ QWidget* TaskDetailPanel::buildContentColumn()
     m_note->setPlaceholderText(QStringLiteral("Описание"));
     m_note->setFrameShape(QFrame::NoFrame);
     m_note->setFont(AppTextStyles::body().font);
-    m_note->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(AppColors::textPrimary().name()));
+    makeBareField(m_note, AppColors::textPrimary());
     m_note->setPlainText(m_session->note());
     m_note->setContentsMargins(34, 0, 0, 0);
     auto* noteRow = new QHBoxLayout;
@@ -253,11 +256,15 @@ QWidget* TaskDetailPanel::buildContentColumn()
     noteRow->addWidget(m_note);
     column->addLayout(noteRow);
     const auto fitNote = [this] {
-        const int lines = std::clamp(m_note->document()->lineCount(), 1, 6);
+        int wrapped = 0;
+        for (QTextBlock block = m_note->document()->begin(); block.isValid(); block = block.next())
+            wrapped += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+        const int lines = std::clamp(wrapped, 1, 6);
         m_note->setFixedHeight(QFontMetrics(m_note->font()).lineSpacing() * lines + 14);
     };
     fitNote();
     connect(m_note, &QPlainTextEdit::textChanged, this, fitNote);
+    connect(m_note->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, fitNote);
     connect(m_title, &QuickAddTitleField::textChanged, this, [this] { m_session->setTitle(m_title->text()); });
     connect(m_title, &QuickAddTitleField::submitted, this, &TaskDetailPanel::closeAndFlush);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_session->setNote(m_note->toPlainText()); });
@@ -395,7 +402,7 @@ QWidget* TaskDetailPanel::buildMetaColumn()
     m_labelInput->setPlaceholderText(QStringLiteral("Добавить метку"));
     m_labelInput->setFrame(false);
     m_labelInput->setFont(AppTextStyles::body().font);
-    m_labelInput->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(AppColors::textPrimary().name()));
+    makeBareField(m_labelInput, AppColors::textPrimary());
     inputRow->addWidget(m_labelInput, 1);
     auto* addLabelButton = new AppIconButton(AppIcon::Plus, QStringLiteral("Добавить метку"), labels);
     addLabelButton->setFixedSize(28, 28);

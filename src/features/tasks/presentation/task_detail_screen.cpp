@@ -243,7 +243,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     QFont titleFont = AppTextStyles::pageTitle().font;
     titleFont.setPixelSize(AppTextStyles::scaled(24));
     m_titleField->setFont(titleFont);
-    m_titleField->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: %1; }").arg(AppColors::textPrimary().name()));
+    makeBareField(m_titleField, AppColors::textPrimary());
     editorRow->addWidget(m_titleField);
     auto* done = new QPushButton(editorIcon(EditorIcon::Check, AppColors::bg(), 16), QStringLiteral("Готово"), m_titleEditor);
     done->setObjectName(QStringLiteral("mobileTitleDone"));
@@ -263,7 +263,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     m_note->setPlaceholderText(QStringLiteral("Описание"));
     m_note->setFrameShape(QFrame::NoFrame);
     m_note->setFont(AppTextStyles::body().font);
-    m_note->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(AppColors::textPrimary().name()));
+    makeBareField(m_note, AppColors::textPrimary());
     m_note->setPlainText(m_session->note());
     m_note->setFixedHeight(QFontMetrics(m_note->font()).lineSpacing() * 3 + 14);
     auto* noteRow = new QHBoxLayout;
