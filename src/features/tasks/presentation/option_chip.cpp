@@ -11,12 +11,36 @@
 
 namespace korvane {
 
+namespace {
+
+// The chip's small clear control: a 13-pixel cross in the muted colour.
+class ChipClearButton : public QAbstractButton
+{
+public:
+    explicit ChipClearButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(18, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF box((width() - 13) / 2.0, (height() - 13) / 2.0, 13, 13);
+        paintEditorIcon(painter, EditorIcon::Close, box, underMouse() ? AppColors::textPrimary() : AppColors::textMuted());
+    }
+};
+
+} // namespace
+
 OptionChip::OptionChip(EditorIcon icon, QWidget* parent)
     : QWidget(parent)
     , m_icon(new EditorIconView(icon, 15, AppColorToken::TextSecondary, this))
     , m_label(new QLabel(this))
     , m_time(new QLabel(this))
-    , m_clear(new AppIconButton(AppIcon::Close, QStringLiteral("Очистить"), this))
+    , m_clear(new ChipClearButton(this))
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -34,10 +58,10 @@ OptionChip::OptionChip(EditorIcon icon, QWidget* parent)
     m_time->setFont(timeFont);
     m_time->setObjectName(QStringLiteral("chipTime"));
     m_time->hide();
-    m_clear->setFixedSize(20, 20);
     m_clear->setObjectName(QStringLiteral("chipClear"));
     m_clear->hide();
-    connect(m_clear, &AppIconButton::clicked, this, &OptionChip::cleared);
+    m_clear->setToolTip(QStringLiteral("Очистить"));
+    connect(m_clear, &QAbstractButton::clicked, this, &OptionChip::cleared);
     restyle();
 }
 

@@ -8,11 +8,11 @@
 #include <optional>
 
 class QLabel;
+class QAbstractButton;
 class QHBoxLayout;
 
 namespace korvane {
 
-class AppIconButton;
 
 // A pill of the quick-add form and the subtask editor: icon, label, an optional clock
 // time and an optional clear button. Active chips wear the accent.
@@ -54,7 +54,7 @@ private:
     EditorIconView* m_icon;
     QLabel* m_label;
     QLabel* m_time;
-    AppIconButton* m_clear;
+    QAbstractButton* m_clear;
     std::optional<QColor> m_iconColour;
     bool m_active = false;
     bool m_tappable = true;

@@ -65,14 +65,47 @@ protected:
     }
 };
 
+// A step of the interval: a minus or plus on a surface fill.
+class StepButton : public QAbstractButton
+{
+public:
+    StepButton(bool plus, const QString& label, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_plus(plus)
+    {
+        setToolTip(label);
+        setAccessibleName(label);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(36, 36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(underMouse() && isEnabled() ? AppColors::surfaceHover() : AppColors::surface());
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.setPen(QPen(isEnabled() ? AppColors::textPrimary() : AppColors::textMuted(), 1.8, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = QRectF(rect()).center();
+        painter.drawLine(c + QPointF(-6, 0), c + QPointF(6, 0));
+        if (m_plus)
+            painter.drawLine(c + QPointF(0, -6), c + QPointF(0, 6));
+    }
+
+private:
+    bool m_plus;
+};
+
 } // namespace
 
 RecurrenceSheet::RecurrenceSheet(const std::optional<QString>& initialRule, QWidget* parent)
     : QWidget(parent)
     , m_stepper(new QWidget(this))
     , m_intervalText(new QLabel(m_stepper))
-    , m_minus(new AppIconButton(AppIcon::None, QStringLiteral("Уменьшить интервал"), m_stepper))
-    , m_plus(new AppIconButton(AppIcon::Plus, QStringLiteral("Увеличить интервал"), m_stepper))
+    , m_minus(new StepButton(false, QStringLiteral("Уменьшить интервал"), m_stepper))
+    , m_plus(new StepButton(true, QStringLiteral("Увеличить интервал"), m_stepper))
     , m_weekdays(new QWidget(this))
 {
     setObjectName(QStringLiteral("recurrenceSheet"));
@@ -110,17 +143,11 @@ RecurrenceSheet::RecurrenceSheet(const std::optional<QString>& initialRule, QWid
     m_intervalText->setFixedWidth(84);
     m_intervalText->setAlignment(Qt::AlignCenter);
     m_intervalText->setFont(AppTextStyles::body().font);
-    // The kit has no minus icon: a dash drawn as text on the button.
-    auto* dash = new QLabel(QStringLiteral("−"), m_minus);
-    dash->setAlignment(Qt::AlignCenter);
-    dash->setGeometry(0, 0, 36, 36);
-    dash->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dash->setObjectName(QStringLiteral("intervalMinusGlyph"));
     stepRow->addWidget(m_minus);
     stepRow->addWidget(m_intervalText);
     stepRow->addWidget(m_plus);
-    connect(m_minus, &AppIconButton::clicked, this, [this] { stepInterval(-1); });
-    connect(m_plus, &AppIconButton::clicked, this, [this] { stepInterval(1); });
+    connect(m_minus, &QAbstractButton::clicked, this, [this] { stepInterval(-1); });
+    connect(m_plus, &QAbstractButton::clicked, this, [this] { stepInterval(1); });
     column->addWidget(m_stepper);
 
     auto* weekColumn = new QVBoxLayout(m_weekdays);

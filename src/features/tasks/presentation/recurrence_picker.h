@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 
 namespace korvane {
 
-class AppIconButton;
 class ModalRoute;
 class PickerRow;
 
@@ -55,8 +55,8 @@ private:
     QList<std::pair<PickerRow*, std::optional<RecurrenceUnit>>> m_rows;
     QWidget* m_stepper;
     QLabel* m_intervalText;
-    AppIconButton* m_minus;
-    AppIconButton* m_plus;
+    QAbstractButton* m_minus;
+    QAbstractButton* m_plus;
     QWidget* m_weekdays;
     QList<QWidget*> m_dayChips;
 };

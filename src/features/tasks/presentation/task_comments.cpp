@@ -209,6 +209,7 @@ TaskCommentList::TaskCommentList(ProviderScope& scope, const QString& taskId, co
     , m_empty(new QLabel(QStringLiteral("Обсуждение пока пусто"), this))
 {
     setObjectName(QStringLiteral("taskCommentList"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -406,6 +407,7 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     , m_error(new InlineError(QString(), m_editor))
 {
     setObjectName(QStringLiteral("taskCommentComposer"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_editor);

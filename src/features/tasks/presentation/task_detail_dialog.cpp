@@ -228,7 +228,8 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
     if (window->width() < 700)
         return showTaskDetailSheet(context, scope, task.id, std::move(hooks));
     const int width = std::min(TaskDetailPanel::kMaxWidth, window->width() - 48);
-    const int height = window->height() - 48;
+    // The tallest the dialog lets its content be: 85 % of the window less its top space.
+    const int height = std::min(window->height() - 48, int(window->height() * 0.85) - 12);
     return showModalDialog(
         context,
         [&scope, task, hooks, height](ModalRoute& route) -> QWidget* {
@@ -238,7 +239,8 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
                     self->close(true);
             });
             // The two-column form takes all the height the dialog allows.
-            panel->setMinimumHeight(std::min(height, 760));
+            panel->setFramed(false);
+            panel->setMinimumHeight(height);
             return panel;
         },
         width);

@@ -490,6 +490,8 @@ void TaskDetailPanel::resizeEvent(QResizeEvent* event)
 
 void TaskDetailPanel::paintEvent(QPaintEvent*)
 {
+    if (!m_framed)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(AppColors::borderMuted(), 1));

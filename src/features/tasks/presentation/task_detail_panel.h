@@ -51,6 +51,12 @@ public:
     // A newer row of the task (the completion mark and the embedded blocks follow it;
     // the working copy does not).
     void setTask(const TaskEntry& task);
+    // Inside a dialog the dialog draws the frame; on the task page the panel does.
+    void setFramed(bool framed)
+    {
+        m_framed = framed;
+        update();
+    }
 
     TaskEditSession& session() { return *m_session; }
     bool isWide() const { return m_wide; }
@@ -101,6 +107,7 @@ private:
     bool m_arranged = false;
     bool m_readOnly = false;
     bool m_closing = false;
+    bool m_framed = true;
 
     QVBoxLayout* m_bodyLayout = nullptr;
     QWidget* m_body = nullptr;
