@@ -177,17 +177,6 @@ void registerTaskEditorScreenshotScenes(ScreenshotRegistry& registry)
         registry.add(QString::fromLatin1(name), [taskId](ScreenshotStage& stage) {
             onBlank(stage);
             showTaskDetailPanel(stage.window(), previewScope(), taskOf(taskId));
-            if (qEnvironmentVariableIsSet("KORVANE_DEBUG_GEOMETRY")) {
-                for (int i = 0; i < 20; ++i)
-                    QCoreApplication::processEvents();
-                [w = stage.window()] {
-                    for (QWidget* child : w->findChildren<QWidget*>()) {
-                        const QString name = QString::fromLatin1(child->metaObject()->className());
-                        if (name.contains(QLatin1String("Task")) || name.contains(QLatin1String("Modal")) || name.contains(QLatin1String("Draggable")))
-                            qWarning() << name << child->objectName() << child->geometry() << child->isVisible();
-                    }
-                }();
-            }
         });
     }
     registry.add(QStringLiteral("task-quick-add"), [](ScreenshotStage& stage) {

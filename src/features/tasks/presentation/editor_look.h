@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
+#include <QAbstractButton>
+#include <QWidget>
 
 class QMenu;
 class QWidget;
@@ -23,6 +26,45 @@ QString longDateLabel(const QDate& day);
 bool showsClockTime(const QDateTime& value);
 // A text field without fill, border or padding (the editor's title, note and inputs).
 void makeBareField(QWidget* field, const QColor& textColour);
+// Colours a label through its palette: cheaper than a style sheet of its own, which
+// matters for the dozens of labels of a task's comments and subtasks.
+void setLabelColour(QWidget* label, const QColor& colour);
+// A 1-pixel line in the muted border colour (at `opacity`), painted rather than
+// styled so that a panel full of them polishes quickly.
+QWidget* editorDivider(QWidget* parent, bool vertical = false, double opacity = 1.0);
+// The small rounded clock-time chip ("09:00") of the editor's rows and chips.
+class ClockPill : public QWidget
+{
+public:
+    ClockPill(int pixelSize, QWidget* parent);
+    void setTime(const QTime& time);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+};
+
+// A small icon-only button of the editor's rows (delete a subtask, clear a row): a
+// painted icon with a hover fill, lighter than the kit's 36-pixel button with its
+// focus ring, since a task's rows hold dozens of them.
+class SmallIconButton : public QAbstractButton
+{
+public:
+    SmallIconButton(int icon, int iconSize, const QString& tooltip, int side, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_icon;
+    int m_iconSize;
+};
+
 // The editor's menus: bgElevated fill, rounded, rows 48 high.
 void styleEditorMenu(QMenu& menu);
 

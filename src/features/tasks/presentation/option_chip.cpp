@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/option_chip.h"
 
+#include "features/tasks/presentation/editor_look.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_icon_button.h"
@@ -39,7 +40,7 @@ OptionChip::OptionChip(EditorIcon icon, QWidget* parent)
     : QWidget(parent)
     , m_icon(new EditorIconView(icon, 15, AppColorToken::TextSecondary, this))
     , m_label(new QLabel(this))
-    , m_time(new QLabel(this))
+    , m_time(new ClockPill(11, this))
     , m_clear(new ChipClearButton(this))
 {
     setAttribute(Qt::WA_Hover);
@@ -52,10 +53,6 @@ OptionChip::OptionChip(EditorIcon icon, QWidget* parent)
     row->addWidget(m_time);
     row->addWidget(m_clear);
     m_label->setFont(AppTextStyles::caption().font);
-    QFont timeFont = AppTextStyles::caption().font;
-    timeFont.setPixelSize(AppTextStyles::scaled(11));
-    timeFont.setWeight(QFont::DemiBold);
-    m_time->setFont(timeFont);
     m_time->setObjectName(QStringLiteral("chipTime"));
     m_time->hide();
     m_clear->setObjectName(QStringLiteral("chipClear"));
@@ -90,7 +87,8 @@ void OptionChip::setIconColour(const std::optional<QColor>& colour)
 
 void OptionChip::setTime(const std::optional<QTime>& time)
 {
-    m_time->setText(time ? time->toString(QStringLiteral("HH:mm")) : QString());
+    if (time)
+        m_time->setTime(*time);
     m_time->setVisible(time.has_value());
     updateGeometry();
 }
@@ -116,9 +114,7 @@ bool OptionChip::isClearable() const
 void OptionChip::restyle()
 {
     const QColor text = m_active ? AppColors::textPrimary() : AppColors::textSecondary();
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(text.name()));
-    m_time->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 0 5px;")
-                              .arg(AppColors::textSecondary().name(), AppColors::surfaceHover().name()));
+    setLabelColour(m_label, text);
     m_icon->setColour(m_iconColour.value_or(text));
     update();
 }

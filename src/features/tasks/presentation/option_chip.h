@@ -53,7 +53,7 @@ private:
 
     EditorIconView* m_icon;
     QLabel* m_label;
-    QLabel* m_time;
+    class ClockPill* m_time;
     QAbstractButton* m_clear;
     std::optional<QColor> m_iconColour;
     bool m_active = false;

@@ -18,7 +18,8 @@ QWidget* sideLabel(const QString& text, QWidget* parent)
     QFont font = AppTextStyles::caption().font;
     font.setWeight(QFont::Bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; padding-bottom: 4px;").arg(AppColors::textMuted().name()));
+    setLabelColour(label, AppColors::textMuted());
+    label->setContentsMargins(0, 0, 0, 4);
     return label;
 }
 
@@ -26,8 +27,8 @@ SideActionRow::SideActionRow(EditorIcon icon, QWidget* parent)
     : QWidget(parent)
     , m_icon(new EditorIconView(icon, 17, AppColorToken::TextMuted, this))
     , m_label(new QLabel(this))
-    , m_time(new QLabel(this))
-    , m_clear(new AppIconButton(AppIcon::Close, QStringLiteral("Очистить"), this))
+    , m_time(new ClockPill(12, this))
+    , m_clear(new SmallIconButton(int(EditorIcon::Close), 16, QStringLiteral("Очистить"), 28, this))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(32);
@@ -38,25 +39,19 @@ SideActionRow::SideActionRow(EditorIcon icon, QWidget* parent)
     m_label->setFont(AppTextStyles::body().font);
     m_label->setObjectName(QStringLiteral("sideRowText"));
     row->addWidget(m_label, 1);
-    QFont timeFont = AppTextStyles::caption().font;
-    timeFont.setWeight(QFont::DemiBold);
-    m_time->setFont(timeFont);
-    m_time->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 1px 6px;")
-                              .arg(AppColors::textSecondary().name(), AppColors::surfaceHover().name()));
     m_time->hide();
     row->addWidget(m_time);
-    m_clear->setFixedSize(28, 28);
     m_clear->setObjectName(QStringLiteral("sideRowClear"));
     m_clear->hide();
     row->addWidget(m_clear);
-    connect(m_clear, &AppIconButton::clicked, this, &SideActionRow::cleared);
+    connect(m_clear, &QAbstractButton::clicked, this, &SideActionRow::cleared);
 }
 
 void SideActionRow::setText(const QString& text, bool active)
 {
     m_active = active;
     m_label->setText(text);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg((active ? AppColors::textPrimary() : AppColors::textMuted()).name()));
+    setLabelColour(m_label, (active ? AppColors::textPrimary() : AppColors::textMuted()));
     m_icon->setToken(active ? AppColorToken::Accent : AppColorToken::TextMuted);
     m_time->hide();
 }
@@ -68,7 +63,7 @@ void SideActionRow::setDate(const std::optional<QDateTime>& value, const QString
         return;
     }
     setText(longDateLabel(value->date()), true);
-    m_time->setText(value->time().toString(QStringLiteral("HH:mm")));
+    m_time->setTime(value->time());
     m_time->setVisible(showsClockTime(*value));
 }
 

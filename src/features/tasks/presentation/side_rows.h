@@ -7,11 +7,11 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 
 namespace korvane {
 
-class AppIconButton;
 
 // The heading of one entry of the task panel's meta column.
 QWidget* sideLabel(const QString& text, QWidget* parent);
@@ -48,8 +48,8 @@ protected:
 private:
     EditorIconView* m_icon;
     QLabel* m_label;
-    QLabel* m_time;
-    AppIconButton* m_clear;
+    class ClockPill* m_time;
+    QAbstractButton* m_clear;
     bool m_active = false;
     bool m_readOnly = false;
     bool m_hovered = false;

@@ -5,6 +5,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/task_editor_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -161,7 +162,7 @@ void TaskAssigneeRow::rebuild()
     }
     row->addWidget(new SmallAvatar(assignee->shownName(), assignee->userId, 22, m_content));
     m_text->setText(assignee->shownName());
-    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textPrimary().name()));
+    setLabelColour(m_text, AppColors::textPrimary());
     row->addWidget(m_text, 1);
     if (!m_readOnly) {
         auto* clear = new AppIconButton(AppIcon::Close, QStringLiteral("Снять назначение"), m_content);

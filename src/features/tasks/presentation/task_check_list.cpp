@@ -9,6 +9,7 @@
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_editor_icon.h"
+#include "features/tasks/presentation/wrapped_text.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
@@ -106,7 +107,7 @@ QWidget* dueLine(const QDateTime& due, bool done, QWidget* parent)
         text += QStringLiteral(" · ") + due.time().toString(QStringLiteral("HH:mm"));
     auto* label = new QLabel(text, line);
     label->setFont(AppTextStyles::caption().font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    setLabelColour(label, colour);
     row->addWidget(label);
     row->addStretch();
     return line;
@@ -133,7 +134,7 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     header->addWidget(new AppLabel(QStringLiteral("Подзадачи"), AppTextStyles::sectionTitle(), this));
     m_count->setObjectName(QStringLiteral("checkListCount"));
     m_count->setFont(AppTextStyles::caption().font);
-    m_count->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
+    setLabelColour(m_count, AppColors::textMuted());
     header->addWidget(m_count);
     header->addStretch();
     auto* spread = new QPushButton(editorIcon(EditorIcon::CalendarRepeat, AppColors::accent(), 16), QStringLiteral("По дням"), this);
@@ -255,12 +256,9 @@ void TaskCheckList::rebuild()
         auto* text = new QVBoxLayout(body);
         text->setContentsMargins(0, 4, 0, 0);
         text->setSpacing(0);
-        auto* title = new QLabel(item.title, body);
-        title->setWordWrap(true);
         QFont font = AppTextStyles::body().font;
         font.setStrikeOut(item.isCompleted);
-        title->setFont(font);
-        title->setStyleSheet(QStringLiteral("color: %1;").arg((item.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()).name()));
+        auto* title = new WrappedText(item.title, font, item.isCompleted ? AppColors::textMuted() : AppColors::textPrimary(), body);
         text->addWidget(title);
         if (item.dueDate)
             text->addWidget(dueLine(*item.dueDate, item.isCompleted, body));
@@ -271,10 +269,9 @@ void TaskCheckList::rebuild()
         }
         line->addWidget(body, 1);
         if (!m_readOnly) {
-            auto* remove = new AppIconButton(AppIcon::Close, QStringLiteral("Удалить подзадачу"), row);
+            auto* remove = new SmallIconButton(int(EditorIcon::Close), 16, QStringLiteral("Удалить подзадачу"), 28, row);
             remove->setObjectName(QStringLiteral("checkItemDelete"));
-            remove->setFixedSize(28, 28);
-            connect(remove, &AppIconButton::clicked, this, [this, id] { this->remove(id); });
+            connect(remove, &QAbstractButton::clicked, this, [this, id] { this->remove(id); });
             line->addWidget(remove, 0, Qt::AlignTop);
         }
         m_rowLayout->addWidget(row);

@@ -6,7 +6,9 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/task_editor_icon.h"
+#include "features/tasks/presentation/wrapped_text.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -214,7 +217,7 @@ TaskCommentList::TaskCommentList(ProviderScope& scope, const QString& taskId, co
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_empty->setFont(AppTextStyles::bodySmall().font);
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
+    setLabelColour(m_empty, AppColors::textMuted());
     column->addWidget(m_empty);
     m_tiles->setContentsMargins(0, 0, 0, 0);
     m_tiles->setSpacing(12);
@@ -223,14 +226,24 @@ TaskCommentList::TaskCommentList(ProviderScope& scope, const QString& taskId, co
     const auto mentions = taskMentionsProvider.watch(scope, taskId);
     m_comments = comments;
     m_mentions = mentions;
-    connect(comments.get(), &LiveValueBase::changed, this, &TaskCommentList::rebuild);
-    connect(mentions.get(), &LiveValueBase::changed, this, &TaskCommentList::rebuild);
+    // Both lists usually answer in the same turn of the loop: build the tiles once.
+    const auto schedule = [this] {
+        if (m_rebuildPending)
+            return;
+        m_rebuildPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_rebuildPending = false;
+            rebuild();
+        }, Qt::QueuedConnection);
+    };
+    connect(comments.get(), &LiveValueBase::changed, this, schedule);
+    connect(mentions.get(), &LiveValueBase::changed, this, schedule);
     rebuild();
 }
 
 int TaskCommentList::tileCount() const
 {
-    return int(m_shown.size());
+    return m_built;
 }
 
 void TaskCommentList::remove(const TaskComment& comment)
@@ -277,123 +290,137 @@ void TaskCommentList::rebuild()
         delete item;
     }
     m_empty->setVisible(m_shown.isEmpty());
+    m_labels = labels;
+    ++m_generation;
+    m_built = 0;
+    buildMore(kFirstBatch);
+}
+
+void TaskCommentList::buildMore(int count)
+{
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QString> me = currentUserId();
-    for (const TaskComment& comment : std::as_const(m_shown)) {
-        const bool mine = me && comment.userId == *me;
-        auto* tile = new QWidget(this);
-        tile->setObjectName(QStringLiteral("comment:") + comment.id);
-        auto* row = new QHBoxLayout(tile);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        row->addWidget(new InitialsAvatar(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile), 0, Qt::AlignTop);
-        auto* column = new QVBoxLayout;
-        column->setSpacing(2);
-        auto* top = new QHBoxLayout;
-        top->setSpacing(8);
-        auto* author = new QLabel(comment.authorLabel(), tile);
-        QFont authorFont = AppTextStyles::bodySmall().font;
-        authorFont.setWeight(QFont::DemiBold);
-        author->setFont(authorFont);
-        author->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textPrimary().name()));
-        top->addWidget(author);
-        auto* time = new QLabel(commentTimeLabel(comment.createdAt, now), tile);
-        time->setFont(AppTextStyles::caption().font);
-        time->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
-        top->addWidget(time);
-        top->addStretch();
-        const bool editing = mine && comment.id == m_editingId;
-        if (mine && !editing) {
-            auto* edit = new AppIconButton(AppIcon::None, QStringLiteral("Редактировать комментарий"), tile);
-            edit->setFixedSize(26, 26);
-            auto* pencil = new EditorIconView(EditorIcon::Edit, 16, AppColorToken::TextMuted, edit);
-            pencil->move(5, 5);
-            edit->setObjectName(QStringLiteral("commentEdit"));
-            auto* remove = new AppIconButton(AppIcon::Close, QStringLiteral("Удалить комментарий"), tile);
-            remove->setFixedSize(26, 26);
-            remove->setObjectName(QStringLiteral("commentDelete"));
-            top->addWidget(edit);
-            top->addWidget(remove);
-            const QString id = comment.id;
-            connect(edit, &AppIconButton::clicked, this, [this, id] {
-                m_editingId = id;
-                QMetaObject::invokeMethod(this, &TaskCommentList::rebuild, Qt::QueuedConnection);
-            });
-            const TaskComment copy = comment;
-            connect(remove, &AppIconButton::clicked, this, [this, copy] { this->remove(copy); });
-        }
-        column->addLayout(top);
-        const QStringList commentLabels = labels.value(comment.id);
-        if (!editing) {
-            auto* body = new QLabel(tile);
-            body->setObjectName(QStringLiteral("commentBody"));
-            body->setTextFormat(commentLabels.isEmpty() ? Qt::PlainText : Qt::RichText);
-            body->setText(commentLabels.isEmpty() ? comment.body : mentionBodyHtml(comment.body, commentLabels));
-            body->setWordWrap(true);
-            body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            body->setFont(AppTextStyles::body().font);
-            body->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textPrimary().name()));
-            column->addWidget(body);
-        } else {
-            auto* suggestions = new MentionSuggestions(tile);
-            column->addWidget(suggestions);
-            auto* field = commentField(QString(), tile);
-            field->setObjectName(QStringLiteral("commentEditField"));
-            field->setPlainText(comment.body);
-            column->addWidget(field);
-            auto* input = new MentionInput(m_scope, m_projectId, field, suggestions);
-            auto* error = new InlineError(QString(), tile);
-            error->hide();
-            column->addWidget(error);
-            auto* buttons = new QHBoxLayout;
-            buttons->addStretch();
-            auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, tile);
-            cancel->setCompact(true);
-            auto* save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, tile);
-            save->setCompact(true);
-            save->setObjectName(QStringLiteral("commentSave"));
-            buttons->addWidget(cancel);
-            buttons->addWidget(save);
-            column->addLayout(buttons);
-            connect(cancel, &AppButton::clicked, this, [this] {
+    const int until = std::min<int>(int(m_shown.size()), m_built + count);
+    for (; m_built < until; ++m_built) {
+        const TaskComment& comment = m_shown.at(m_built);
+        const QStringList commentLabels = m_labels.value(comment.id);
+        m_tiles->addWidget(buildTile(comment, commentLabels, me && comment.userId == *me, now));
+    }
+    if (m_built < m_shown.size()) {
+        // The rest follow in the next turns of the loop, so the first frame comes at once.
+        const int generation = m_generation;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation)
+                buildMore(kLaterBatch);
+        });
+    }
+}
+
+QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringList& commentLabels, bool mine,
+                                    const QDateTime& now)
+{
+    auto* tile = new QWidget(this);
+    tile->setObjectName(QStringLiteral("comment:") + comment.id);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new InitialsAvatar(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* author = new QLabel(comment.authorLabel(), tile);
+    QFont authorFont = AppTextStyles::bodySmall().font;
+    authorFont.setWeight(QFont::DemiBold);
+    author->setFont(authorFont);
+    setLabelColour(author, AppColors::textPrimary());
+    top->addWidget(author);
+    auto* time = new QLabel(commentTimeLabel(comment.createdAt, now), tile);
+    time->setFont(AppTextStyles::caption().font);
+    setLabelColour(time, AppColors::textMuted());
+    top->addWidget(time);
+    top->addStretch();
+    const bool editing = mine && comment.id == m_editingId;
+    if (mine && !editing) {
+        auto* edit = new SmallIconButton(int(EditorIcon::Edit), 15, QStringLiteral("Редактировать комментарий"), 26, tile);
+        edit->setObjectName(QStringLiteral("commentEdit"));
+        auto* remove = new SmallIconButton(int(EditorIcon::Close), 15, QStringLiteral("Удалить комментарий"), 26, tile);
+        remove->setObjectName(QStringLiteral("commentDelete"));
+        top->addWidget(edit);
+        top->addWidget(remove);
+        const QString id = comment.id;
+        connect(edit, &QAbstractButton::clicked, this, [this, id] {
+            m_editingId = id;
+            QMetaObject::invokeMethod(this, &TaskCommentList::rebuild, Qt::QueuedConnection);
+        });
+        const TaskComment copy = comment;
+        connect(remove, &QAbstractButton::clicked, this, [this, copy] { this->remove(copy); });
+    }
+    column->addLayout(top);
+    if (!editing) {
+        auto* body = new WrappedText(comment.body, AppTextStyles::body().font, AppColors::textPrimary(), tile);
+        body->setObjectName(QStringLiteral("commentBody"));
+        body->setAccents(mentionAccents(comment.body, commentLabels), AppColors::accent());
+        column->addWidget(body);
+    } else {
+        auto* suggestions = new MentionSuggestions(tile);
+        column->addWidget(suggestions);
+        auto* field = commentField(QString(), tile);
+        field->setObjectName(QStringLiteral("commentEditField"));
+        field->setPlainText(comment.body);
+        column->addWidget(field);
+        auto* input = new MentionInput(m_scope, m_projectId, field, suggestions);
+        auto* error = new InlineError(QString(), tile);
+        error->hide();
+        column->addWidget(error);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, tile);
+        cancel->setCompact(true);
+        auto* save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, tile);
+        save->setCompact(true);
+        save->setObjectName(QStringLiteral("commentSave"));
+        buttons->addWidget(cancel);
+        buttons->addWidget(save);
+        column->addLayout(buttons);
+        connect(cancel, &AppButton::clicked, this, [this] {
+            m_editingId.clear();
+            QMetaObject::invokeMethod(this, &TaskCommentList::rebuild, Qt::QueuedConnection);
+        });
+        const TaskComment copy = comment;
+        connect(save, &AppButton::clicked, this, [this, copy, field, input, error, commentLabels] {
+            const QString text = field->toPlainText().trimmed();
+            if (text.isEmpty())
+                return;
+            if (const auto message = commentBodyLimitMessage(text)) {
+                error->setMessage(*message);
+                error->show();
+                return;
+            }
+            const QList<MentionCandidate> candidates = input->candidates();
+            QList<MentionSelection> selections = input->picks();
+            for (const QString& label : commentLabels) {
+                for (const MentionCandidate& candidate : candidates) {
+                    if (candidate.insertLabel().toLower() == label.toLower())
+                        selections.append({candidate.userId, label});
+                }
+            }
+            try {
+                m_scope.read(commentControllerProvider)->editComment(text, copy.id, resolveMentions(text, candidates, selections, currentUserId()));
                 m_editingId.clear();
                 QMetaObject::invokeMethod(this, &TaskCommentList::rebuild, Qt::QueuedConnection);
-            });
-            const TaskComment copy = comment;
-            connect(save, &AppButton::clicked, this, [this, copy, field, input, error, commentLabels] {
-                const QString text = field->toPlainText().trimmed();
-                if (text.isEmpty())
-                    return;
-                if (const auto message = commentBodyLimitMessage(text)) {
-                    error->setMessage(*message);
-                    error->show();
-                    return;
-                }
-                const QList<MentionCandidate> candidates = input->candidates();
-                QList<MentionSelection> selections = input->picks();
-                for (const QString& label : commentLabels) {
-                    for (const MentionCandidate& candidate : candidates) {
-                        if (candidate.insertLabel().toLower() == label.toLower())
-                            selections.append({candidate.userId, label});
-                    }
-                }
-                try {
-                    m_scope.read(commentControllerProvider)->editComment(text, copy.id, resolveMentions(text, candidates, selections, currentUserId()));
-                    m_editingId.clear();
-                    QMetaObject::invokeMethod(this, &TaskCommentList::rebuild, Qt::QueuedConnection);
-                } catch (const UserFacingError& failure) {
-                    error->setMessage(failure.message());
-                    error->show();
-                } catch (const std::exception& failure) {
-                    qWarning() << "comment edit failed:" << failure.what();
-                    error->setMessage(QStringLiteral("Не удалось сохранить изменения"));
-                    error->show();
-                }
-            });
-        }
-        row->addLayout(column, 1);
-        m_tiles->addWidget(tile);
+            } catch (const UserFacingError& failure) {
+                error->setMessage(failure.message());
+                error->show();
+            } catch (const std::exception& failure) {
+                qWarning() << "comment edit failed:" << failure.what();
+                error->setMessage(QStringLiteral("Не удалось сохранить изменения"));
+                error->show();
+            }
+        });
     }
+    row->addLayout(column, 1);
+    return tile;
 }
 
 TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& taskId,
@@ -414,7 +441,7 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     m_viewerNote->setObjectName(QStringLiteral("composerViewerNote"));
     m_viewerNote->setWordWrap(true);
     m_viewerNote->setFont(AppTextStyles::bodySmall().font);
-    m_viewerNote->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
+    setLabelColour(m_viewerNote, AppColors::textMuted());
     m_viewerNote->hide();
     column->addWidget(m_viewerNote);
     auto* editorColumn = new QVBoxLayout(m_editor);

@@ -77,21 +77,31 @@ public:
     TaskCommentList(ProviderScope& scope, const QString& taskId, const std::optional<QString>& projectId,
                     QWidget* parent = nullptr);
 
+    // The tiles built so far (the first few at once, the rest in the next turns).
     int tileCount() const;
     void remove(const TaskComment& comment);
 
 private:
+    static constexpr int kFirstBatch = 8;
+    static constexpr int kLaterBatch = 12;
+
     void rebuild();
+    void buildMore(int count);
+    QWidget* buildTile(const TaskComment& comment, const QStringList& labels, bool mine, const QDateTime& now);
 
     ProviderScope& m_scope;
     QString m_taskId;
     std::optional<QString> m_projectId;
+    QHash<QString, QStringList> m_labels;
+    int m_built = 0;
+    int m_generation = 0;
     std::shared_ptr<void> m_comments;
     std::shared_ptr<void> m_mentions;
     QList<TaskComment> m_shown;
     QVBoxLayout* m_tiles;
     QLabel* m_empty;
     QString m_editingId;
+    bool m_rebuildPending = false;
 };
 
 // The field under the comments that sends a new one. A viewer of the project gets a

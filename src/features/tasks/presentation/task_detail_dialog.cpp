@@ -232,7 +232,7 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
     const int height = std::min(window->height() - 48, int(window->height() * 0.85) - 12);
     return showModalDialog(
         context,
-        [&scope, task, hooks, height](ModalRoute& route) -> QWidget* {
+        [&scope, task, hooks, height, width](ModalRoute& route) -> QWidget* {
             QPointer<ModalRoute> self(&route);
             auto* panel = new TaskDetailPanel(scope, task, hooks, [self] {
                 if (self && !self->isClosed())
@@ -241,6 +241,8 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
             // The two-column form takes all the height the dialog allows.
             panel->setFramed(false);
             panel->setMinimumHeight(height);
+            // Its width is known: the columns are placed once, in their final form.
+            panel->resize(width, height);
             return panel;
         },
         width);

@@ -55,17 +55,9 @@ namespace korvane {
 
 namespace {
 
-QFrame* line(QWidget* parent, bool vertical = false, double opacity = 1.0)
+QWidget* line(QWidget* parent, bool vertical = false, double opacity = 1.0)
 {
-    auto* frame = new QFrame(parent);
-    if (vertical)
-        frame->setFixedWidth(1);
-    else
-        frame->setFixedHeight(1);
-    QColor colour = AppColors::borderMuted();
-    colour.setAlphaF(opacity);
-    frame->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colour.name(QColor::HexArgb)));
-    return frame;
+    return editorDivider(parent, vertical, opacity);
 }
 
 QScrollArea* scroller(QWidget* content, QWidget* parent)
@@ -136,7 +128,8 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
     column->addWidget(m_body, 1);
     m_content = buildContentColumn();
     m_meta = buildMetaColumn();
-    arrange(false);
+    // The columns are placed once the panel's width is known (its first resize):
+    // placing them twice costs a full layout of every comment.
 
     connect(m_session.get(), &TaskEditSession::workingCopyReloaded, this, &TaskDetailPanel::refreshFromSession);
     connect(m_session.get(), &TaskEditSession::saveErrorChanged, this, [this] {
@@ -177,6 +170,12 @@ TaskDetailPanel::~TaskDetailPanel()
     // The session's own end writes what is still pending.
 }
 
+void TaskDetailPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrange(width() >= kWideFrom);
+}
+
 QSize TaskDetailPanel::sizeHint() const
 {
     return {kMaxWidth, 720};
@@ -203,7 +202,7 @@ QWidget* TaskDetailPanel::buildTopBar()
     m_projectName = new QLabel(bar);
     m_projectName->setObjectName(QStringLiteral("panelProjectName"));
     m_projectName->setFont(AppTextStyles::bodySmall().font);
-    m_projectName->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textSecondary().name()));
+    setLabelColour(m_projectName, AppColors::textSecondary());
     m_projectName->setMinimumWidth(40);
     row->addWidget(m_projectName, 1);
     m_moreButton = new AppIconButton(AppIcon::None, QStringLiteral("Еще"), bar);
@@ -441,6 +440,8 @@ void TaskDetailPanel::arrange(bool wide)
 {
     if (m_arranged && wide == m_wide)
         return;
+    const QSignalBlocker quiet(m_body);
+    m_body->setUpdatesEnabled(false);
     m_arranged = true;
     m_wide = wide;
     m_content->setParent(nullptr);
@@ -468,6 +469,7 @@ void TaskDetailPanel::arrange(bool wide)
         stripLayout->addWidget(scroller(m_meta, strip));
         layout->addWidget(strip);
         m_bodyLayout->addWidget(row);
+        m_body->setUpdatesEnabled(true);
         return;
     }
     auto* stack = new QWidget;
@@ -480,12 +482,14 @@ void TaskDetailPanel::arrange(bool wide)
     layout->addSpacing(16);
     layout->addWidget(m_meta);
     m_bodyLayout->addWidget(scroller(stack, m_body));
+    m_body->setUpdatesEnabled(true);
 }
 
 void TaskDetailPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrange(width() >= kWideFrom);
+    if (isVisible())
+        arrange(width() >= kWideFrom);
 }
 
 void TaskDetailPanel::paintEvent(QPaintEvent*)

@@ -98,7 +98,7 @@ public:
         font.setWeight(set ? QFont::DemiBold : QFont::Medium);
         text->setFont(font);
         text->setText(QFontMetrics(font).elidedText(label, Qt::ElideRight, 180));
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(content.name()));
+        setLabelColour(text, content);
         row->addWidget(text);
         if (set) {
             m_clear = new AppIconButton(AppIcon::Close, QStringLiteral("Убрать"), this);
@@ -202,10 +202,10 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     barRow->addWidget(new EditorIconView(EditorIcon::Inbox, 16, AppColorToken::TextSecondary, bar));
     m_projectName->setObjectName(QStringLiteral("mobileProjectName"));
     m_projectName->setFont(AppTextStyles::bodySmall().font);
-    m_projectName->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textSecondary().name()));
+    setLabelColour(m_projectName, AppColors::textSecondary());
     barRow->addWidget(m_projectName);
     auto* chevron = new QLabel(QStringLiteral("›"), bar);
-    chevron->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
+    setLabelColour(chevron, AppColors::textMuted());
     barRow->addWidget(chevron);
     barRow->addStretch();
     auto* menu = new AppIconButton(AppIcon::None, QStringLiteral("Меню"), bar);
@@ -352,7 +352,7 @@ void MobileTaskDetail::refresh()
     titleFont.setStrikeOut(m_task.isCompleted);
     m_titleLabel->setFont(titleFont);
     m_titleLabel->setText(m_task.title);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg((m_task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()).name()));
+    setLabelColour(m_titleLabel, (m_task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()));
     std::optional<QString> name;
     auto* projects = static_cast<LiveQuery<QList<ProjectEntry>>*>(m_projects.get());
     if (m_session->projectId() && projects->value().hasData()) {
