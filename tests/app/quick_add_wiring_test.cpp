@@ -6,6 +6,10 @@
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/shell/application/app_router.h"
+#include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/task_detail_screen.h"
+#include "shared/widgets/app_button.h"
 #include "shared/providers/database_providers.h"
 #include "shared/widgets/overlay_registry.h"
 #include "support/database_fixture.h"
@@ -80,6 +84,28 @@ TEST_F(QuickAddWiringTest, ControlNAndTheSidebarButtonOpenQuickAddWhichStoresThe
     add->click();
     QCoreApplication::processEvents();
     EXPECT_NE(openForm(), nullptr);
+}
+
+TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)
+{
+    db().insert(db().tasks(), TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
+    app->router().go(QStringLiteral("/task/t1"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 2000));
+    auto* screen = app->window().findChild<TaskDetailScreen*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->panel()->titleField()->text(), QStringLiteral("Позвонить маме"));
+
+    app->router().go(QStringLiteral("/task/nope"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* missing = app->window().findChild<TaskDetailScreen*>();
+        return missing && missing->showsMissingTask();
+    }, 2000));
+    // Nothing to go back to: "Закрыть" leads to today.
+    app->window().findChild<AppButton*>(QStringLiteral("missingTaskClose"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->router().path(), QStringLiteral("/today"));
 }
 
 } // namespace korvane

@@ -5,6 +5,10 @@
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
+#include "features/shell/domain/route_table.h"
+#include "features/shell/presentation/shell_actions.h"
+#include "features/shell/presentation/shell_actions_provider.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller.h"
@@ -812,9 +816,9 @@ void TaskDetailScreen::follow()
     show(holder);
 }
 
-QWidget* createTaskDetailScreen(ProviderScope& scope, const QString& taskId, AppRouter& router,
-                                const QString& webAppBaseUrl)
+QWidget* createTaskDetailScreen(ProviderScope& scope, const RouteMatch& match)
 {
+    AppRouter& router = *scope.read(appRouterProvider);
     TaskEditorHooks hooks;
     hooks.navigate = [&router](const QString& location) { router.go(location); };
     hooks.back = [&router] {
@@ -823,8 +827,8 @@ QWidget* createTaskDetailScreen(ProviderScope& scope, const QString& taskId, App
         else
             router.go(QStringLiteral("/today"));
     };
-    hooks.webAppBaseUrl = webAppBaseUrl;
-    return new TaskDetailScreen(scope, taskId, std::move(hooks));
+    hooks.webAppBaseUrl = scope.read(shellActionsProvider)->webAppBaseUrl;
+    return new TaskDetailScreen(scope, match.param(QStringLiteral("id")), std::move(hooks));
 }
 
 } // namespace korvane

@@ -131,10 +131,9 @@ private:
     QVBoxLayout* m_layout;
 };
 
-class AppRouter;
+struct RouteMatch;
 
 // The screen of "/task/:id": it navigates and goes back through the window's router.
-QWidget* createTaskDetailScreen(ProviderScope& scope, const QString& taskId, AppRouter& router,
-                                const QString& webAppBaseUrl);
+QWidget* createTaskDetailScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane
