@@ -726,7 +726,7 @@ void TaskDetailScreen::close()
         m_hooks.back();
 }
 
-void TaskDetailScreen::show(QWidget* child)
+void TaskDetailScreen::showChild(QWidget* child)
 {
     if (m_child) {
         m_layout->removeWidget(m_child);
@@ -766,11 +766,11 @@ void TaskDetailScreen::follow()
     };
     if (!live) {
         if (!showsMissingTask())
-            show(missing());
+            showChild(missing());
         return;
     }
     if (live->value().hasError()) {
-        show(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
+        showChild(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
         return;
     }
     if (!live->value().hasData())
@@ -782,11 +782,11 @@ void TaskDetailScreen::follow()
                 m_closeScheduled = true;
                 QTimer::singleShot(0, this, &TaskDetailScreen::close);
             }
-            show(new QWidget(this));
+            showChild(new QWidget(this));
             return;
         }
         if (!showsMissingTask())
-            show(missing());
+            showChild(missing());
         return;
     }
     m_shownTask = true;
@@ -801,7 +801,7 @@ void TaskDetailScreen::follow()
     m_mobile = mobile;
     const auto closeScreen = [this] { close(); };
     if (mobile) {
-        show(new MobileTaskDetail(m_scope, *row, m_hooks, closeScreen, m_onOpenTask, m_inSheet, this));
+        showChild(new MobileTaskDetail(m_scope, *row, m_hooks, closeScreen, m_onOpenTask, m_inSheet, this));
         return;
     }
     auto* holder = new QWidget(this);
@@ -813,7 +813,7 @@ void TaskDetailScreen::follow()
     desktop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     centre->addWidget(desktop, 100);
     centre->addStretch();
-    show(holder);
+    showChild(holder);
 }
 
 QWidget* createTaskDetailScreen(ProviderScope& scope, const RouteMatch& match)

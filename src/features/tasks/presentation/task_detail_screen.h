@@ -114,7 +114,7 @@ protected:
 
 private:
     void follow();
-    void show(QWidget* child);
+    void showChild(QWidget* child);
 
     ProviderScope& m_scope;
     QString m_taskId;
