@@ -22,6 +22,7 @@
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen_factory.h"
 #include "features/design/presentation/design_gallery_factory.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/onboarding/application/onboarding_seeder.h"
@@ -130,6 +131,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
     followQuickAddRequests(*m_quickAddRequest, [this] { return m_window.get(); }, m_scope);
+    connect(&TaskSheetVisibility::instance(), &TaskSheetVisibility::openCountChanged, this, [this] {
+        if (m_window && m_window->shell() && m_window->shell()->mobileShell())
+            m_window->shell()->mobileShell()->refreshSelection();
+    });
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
@@ -353,6 +358,7 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
     sources.openQuickAddOn = [this](const QDate& day) { openQuickAdd(m_window.get(), m_scope, day); };
+    sources.taskSheetOpen = [] { return TaskSheetVisibility::instance().openCount() > 0; };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
