@@ -51,12 +51,9 @@ const QString kAddFailed = QStringLiteral("Не удалось добавить 
 constexpr int kFocusRounds = 8;
 constexpr int kFocusRetryMs = 60;
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::borderMuted().name()));
-    return line;
+    return editorDivider(parent);
 }
 
 QColor projectColour(const ProjectEntry& project)

@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/reminder_picker.h"
 
 #include "features/tasks/domain/reminder_presets.h"
+#include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -36,12 +37,9 @@ EditorIcon presetIcon(ReminderPresetKind kind)
     return EditorIcon::Sun;
 }
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::borderMuted().name()));
-    return line;
+    return editorDivider(parent);
 }
 
 QWidget* buildCustomPage(ModalRoute& route, QWidget* body, const std::optional<QTime>& defaultTime,

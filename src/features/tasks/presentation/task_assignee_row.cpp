@@ -133,7 +133,6 @@ void TaskAssigneeRow::rebuild()
     m_text = new QLabel(m_content);
     m_text->setFont(AppTextStyles::body().font);
     m_text->setObjectName(QStringLiteral("assigneeText"));
-    const QString muted = QStringLiteral("color: %1;").arg(AppColors::textMuted().name());
     m_tappable = false;
     setCursor(Qt::ArrowCursor);
     if (!m_task.projectId) {
@@ -141,7 +140,7 @@ void TaskAssigneeRow::rebuild()
         m_text->setText(QStringLiteral("Доступно в проектах: переместите задачу в проект и пригласите участников."));
         m_text->setWordWrap(true);
         m_text->setFont(AppTextStyles::caption().font);
-        m_text->setStyleSheet(muted);
+        setLabelColour(m_text, AppColors::textMuted());
         row->addWidget(m_text, 1);
         return;
     }
@@ -156,7 +155,7 @@ void TaskAssigneeRow::rebuild()
     if (!assignee) {
         row->addWidget(new EditorIconView(EditorIcon::Person, 17, AppColorToken::TextMuted, m_content));
         m_text->setText(QStringLiteral("Назначить ответственного"));
-        m_text->setStyleSheet(muted);
+        setLabelColour(m_text, AppColors::textMuted());
         row->addWidget(m_text, 1);
         return;
     }

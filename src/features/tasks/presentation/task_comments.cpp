@@ -123,10 +123,16 @@ MentionSuggestions::MentionSuggestions(QWidget* parent)
     setObjectName(QStringLiteral("mentionSuggestions"));
     m_rows->setContentsMargins(4, 4, 4, 4);
     m_rows->setSpacing(0);
-    setStyleSheet(QStringLiteral("#mentionSuggestions { border: 1px solid %1; border-radius: 10px; background: %2; }")
-                      .arg(AppColors::borderMuted().name(), AppColors::bgElevated().name()));
-    setAttribute(Qt::WA_StyledBackground);
     hide();
+}
+
+void MentionSuggestions::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppColors::borderMuted(), 1));
+    painter.setBrush(AppColors::bgElevated());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
 void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates)

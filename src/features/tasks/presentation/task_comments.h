@@ -37,6 +37,9 @@ public:
 Q_SIGNALS:
     void picked(const MentionCandidate& candidate);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QList<MentionCandidate> m_candidates;
     QVBoxLayout* m_rows;

@@ -232,12 +232,14 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
     const int height = std::min(window->height() - 48, int(window->height() * 0.85) - 12);
     return showModalDialog(
         context,
-        [&scope, task, hooks, height, width](ModalRoute& route) -> QWidget* {
+        [&scope, task, hooks, height, width, window](ModalRoute& route) -> QWidget* {
             QPointer<ModalRoute> self(&route);
+            // Made inside the window, so that moving it into the dialog keeps its style.
             auto* panel = new TaskDetailPanel(scope, task, hooks, [self] {
                 if (self && !self->isClosed())
                     self->close(true);
-            });
+            }, window);
+            panel->hide();
             // The two-column form takes all the height the dialog allows.
             panel->setFramed(false);
             panel->setMinimumHeight(height);

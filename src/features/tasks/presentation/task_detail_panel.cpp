@@ -34,6 +34,7 @@
 #include "shared/widgets/wrap_layout.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QTextBlock>
@@ -60,18 +61,30 @@ QWidget* line(QWidget* parent, bool vertical = false, double opacity = 1.0)
     return editorDivider(parent, vertical, opacity);
 }
 
-QScrollArea* scroller(QWidget* content, QWidget* parent)
+QScrollArea* scroller(QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
-    area->setWidget(content);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    content->setAutoFillBackground(false);
     return area;
 }
+
+// The meta column's strip: the surface colour at 55 % behind the rows.
+class MetaStrip : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor fill = AppColors::surface();
+        fill.setAlphaF(0.55);
+        QPainter(this).fillRect(rect(), fill);
+    }
+};
 
 bool isEnter(const QKeyEvent* key)
 {
@@ -126,8 +139,13 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(0);
     column->addWidget(m_body, 1);
-    m_content = buildContentColumn();
-    m_meta = buildMetaColumn();
+    // The two-column form is built in place: its widgets are created where they stay,
+    // since moving styled widgets to another parent restyles all of them.
+    buildWideFrame();
+    m_content = buildContentColumn(m_contentScroll->viewport());
+    m_contentScroll->setWidget(m_content);
+    m_meta = buildMetaColumn(m_metaScroll->viewport());
+    m_metaScroll->setWidget(m_meta);
     // The columns are placed once the panel's width is known (its first resize):
     // placing them twice costs a full layout of every comment.
 
@@ -173,7 +191,25 @@ TaskDetailPanel::~TaskDetailPanel()
 void TaskDetailPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    arrange(width() >= kWideFrom);
+    followWidth();
+}
+
+void TaskDetailPanel::followWidth()
+{
+    if (width() >= kWideFrom) {
+        arrange(true);
+        return;
+    }
+    // A dialog passes through smaller widths while it sets itself up: switch to the
+    // narrow form only if the width still asks for it once the loop is idle again.
+    if (m_narrowCheckPending)
+        return;
+    m_narrowCheckPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_narrowCheckPending = false;
+        if (isVisible())
+            arrange(width() >= kWideFrom);
+    }, Qt::QueuedConnection);
 }
 
 QSize TaskDetailPanel::sizeHint() const
@@ -218,9 +254,9 @@ QWidget* TaskDetailPanel::buildTopBar()
     return bar;
 }
 
-QWidget* TaskDetailPanel::buildContentColumn()
+QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
 {
-    auto* content = new QWidget;
+    auto* content = new QWidget(parent);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(0);
@@ -298,9 +334,9 @@ QWidget* TaskDetailPanel::buildContentColumn()
     return content;
 }
 
-QWidget* TaskDetailPanel::buildMetaColumn()
+QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
 {
-    auto* meta = new QWidget;
+    auto* meta = new QWidget(parent);
     meta->setObjectName(QStringLiteral("panelMeta"));
     auto* column = new QVBoxLayout(meta);
     column->setContentsMargins(16, 16, 16, 20);
@@ -436,60 +472,77 @@ void TaskDetailPanel::addLabel(const QString& name)
     refreshLabels();
 }
 
-void TaskDetailPanel::arrange(bool wide)
+void TaskDetailPanel::buildWideFrame()
 {
-    if (m_arranged && wide == m_wide)
-        return;
-    const QSignalBlocker quiet(m_body);
-    m_body->setUpdatesEnabled(false);
-    m_arranged = true;
-    m_wide = wide;
-    m_content->setParent(nullptr);
-    m_meta->setParent(nullptr);
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (wide) {
-        auto* row = new QWidget(m_body);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(scroller(m_content, row), 1);
-        layout->addWidget(line(row, true));
-        auto* strip = new QWidget(row);
-        strip->setObjectName(QStringLiteral("panelMetaStrip"));
-        strip->setFixedWidth(kMetaWidth);
-        QColor fill = AppColors::surface();
-        fill.setAlphaF(0.55);
-        strip->setAttribute(Qt::WA_StyledBackground);
-        strip->setStyleSheet(QStringLiteral("#panelMetaStrip { background: %1; }").arg(fill.name(QColor::HexArgb)));
-        auto* stripLayout = new QVBoxLayout(strip);
-        stripLayout->setContentsMargins(0, 0, 0, 0);
-        stripLayout->addWidget(scroller(m_meta, strip));
-        layout->addWidget(strip);
-        m_bodyLayout->addWidget(row);
-        m_body->setUpdatesEnabled(true);
-        return;
-    }
-    auto* stack = new QWidget;
-    auto* layout = new QVBoxLayout(stack);
+    m_wideRow = new QWidget(m_body);
+    auto* layout = new QHBoxLayout(m_wideRow);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_content);
-    layout->addSpacing(16);
-    layout->addWidget(line(stack));
-    layout->addSpacing(16);
-    layout->addWidget(m_meta);
-    m_bodyLayout->addWidget(scroller(stack, m_body));
-    m_body->setUpdatesEnabled(true);
+    m_contentScroll = scroller(m_wideRow);
+    layout->addWidget(m_contentScroll, 1);
+    layout->addWidget(line(m_wideRow, true));
+    // Painted, not styled: a style sheet here would restyle every row below it.
+    auto* strip = new MetaStrip(m_wideRow);
+    strip->setObjectName(QStringLiteral("panelMetaStrip"));
+    strip->setFixedWidth(kMetaWidth);
+    auto* stripLayout = new QVBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_metaScroll = scroller(strip);
+    stripLayout->addWidget(m_metaScroll);
+    layout->addWidget(strip);
+    m_bodyLayout->addWidget(m_wideRow);
+}
+
+void TaskDetailPanel::arrange(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    if (!wide) {
+        // The narrow form: one scrolling column. Moving the columns costs a restyle of
+        // their widgets, so it is done only when a window is that narrow.
+        m_contentScroll->takeWidget();
+        m_metaScroll->takeWidget();
+        if (!m_narrowScroll) {
+            m_narrowStack = new QWidget;
+            auto* layout = new QVBoxLayout(m_narrowStack);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            m_narrowScroll = scroller(m_body);
+            m_narrowScroll->setWidget(m_narrowStack);
+            m_bodyLayout->addWidget(m_narrowScroll);
+        }
+        auto* layout = static_cast<QVBoxLayout*>(m_narrowStack->layout());
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (item->widget() && item->widget() != m_content && item->widget() != m_meta)
+                delete item->widget();
+            delete item;
+        }
+        layout->addWidget(m_content);
+        layout->addSpacing(16);
+        layout->addWidget(line(m_narrowStack));
+        layout->addSpacing(16);
+        layout->addWidget(m_meta);
+        m_content->show();
+        m_meta->show();
+        m_wideRow->hide();
+        m_narrowScroll->show();
+        return;
+    }
+    m_contentScroll->setWidget(m_content);
+    m_metaScroll->setWidget(m_meta);
+    m_content->show();
+    m_meta->show();
+    if (m_narrowScroll)
+        m_narrowScroll->hide();
+    m_wideRow->show();
 }
 
 void TaskDetailPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (isVisible())
-        arrange(width() >= kWideFrom);
+        followWidth();
 }
 
 void TaskDetailPanel::paintEvent(QPaintEvent*)

@@ -85,9 +85,11 @@ protected:
 
 private:
     QWidget* buildTopBar();
-    QWidget* buildContentColumn();
-    QWidget* buildMetaColumn();
+    void buildWideFrame();
+    QWidget* buildContentColumn(QWidget* parent);
+    QWidget* buildMetaColumn(QWidget* parent);
     void arrange(bool wide);
+    void followWidth();
     void refreshFromSession();
     void refreshProjects();
     void refreshLabels();
@@ -104,8 +106,8 @@ private:
     TaskEditorHooks m_hooks;
     std::function<void()> m_onClose;
     std::unique_ptr<TaskEditSession> m_session;
-    bool m_wide = false;
-    bool m_arranged = false;
+    bool m_wide = true;
+    bool m_narrowCheckPending = false;
     bool m_readOnly = false;
     bool m_closing = false;
     bool m_framed = true;
@@ -113,6 +115,11 @@ private:
     QVBoxLayout* m_bodyLayout = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_content = nullptr;
+    QWidget* m_wideRow = nullptr;
+    QScrollArea* m_contentScroll = nullptr;
+    QScrollArea* m_metaScroll = nullptr;
+    QScrollArea* m_narrowScroll = nullptr;
+    QWidget* m_narrowStack = nullptr;
     QWidget* m_meta = nullptr;
     EditorIconView* m_projectIcon = nullptr;
     QLabel* m_projectName = nullptr;

@@ -161,12 +161,9 @@ protected:
     }
 };
 
-QFrame* divider(QWidget* parent)
+QWidget* divider(QWidget* parent)
 {
-    auto* frame = new QFrame(parent);
-    frame->setFixedHeight(1);
-    frame->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::borderMuted().name()));
-    return frame;
+    return editorDivider(parent);
 }
 
 } // namespace
@@ -189,8 +186,11 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     const auto labels = taskLabelsProvider.watch(scope, task.id);
     m_labels = labels;
     if (!inSheet) {
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#mobileTaskDetail { background: %1; }").arg(AppColors::bg().name()));
+        // A palette fill: a style sheet on this frame would restyle everything in it.
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppColors::bg());
+        setPalette(palette);
+        setAutoFillBackground(true);
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -298,7 +298,6 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
