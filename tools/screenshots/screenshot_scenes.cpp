@@ -1,4 +1,5 @@
 #include "account_scenes.h"
+#include "task_editor_scenes.h"
 #include "task_scenes.h"
 #include "settings_scenes.h"
 #include "habit_scenes.h"
@@ -46,6 +47,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registerTaskEditorScreenshotScenes(registry);
     registerTaskScreenshotScenes(registry);
     registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
