@@ -14,6 +14,10 @@
 #include "features/auth/presentation/reset_password_screen.h"
 #include "features/auth/presentation/verify_email_screen.h"
 #include "features/browse/presentation/browse_screen.h"
+#include "features/labels/presentation/labels_screen.h"
+#include "features/projects/presentation/project_actions_menu.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/projects_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
@@ -329,6 +333,7 @@ ShellActions KorvaneApp::buildActions()
         return box.clickedButton() == yes;
     };
     actions.leaveApplication = [] { QApplication::quit(); };
+    installProjectShellActions(actions, m_scope, [this]() -> QWidget* { return m_window.get(); });
     return actions;
 }
 
@@ -402,6 +407,14 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     }
     case RouteId::Design:
         return new DesignGalleryScreen;
+    case RouteId::Projects:
+        return createProjectsScreen(m_scope, buildActions());
+    case RouteId::Project:
+        return createProjectDetailScreen(m_scope, buildActions(), match.param(QStringLiteral("id")));
+    case RouteId::Labels:
+        return createLabelsScreen(m_scope, buildActions());
+    case RouteId::Label:
+        return createLabelDetailScreen(m_scope, buildActions(), match.param(QStringLiteral("id")));
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }

@@ -95,6 +95,20 @@ const FamilyProvider<QString, LiveValue<QList<ProjectMemberRow>>> projectMembers
         return passThrough(scope.read(membersDaoProvider)->watchProjectMembers(projectId));
     }};
 
+const Provider<std::shared_ptr<LiveValue<QList<ProjectMemberRow>>>> allProjectMembersProvider{
+    "allProjectMembersProvider",
+    [](ProviderScope& scope) { return passThrough(scope.read(membersDaoProvider)->watchAllProjectMembers()); }};
+
+QList<ProjectMemberRow> membersOf(const QList<ProjectMemberRow>& all, const QString& projectId)
+{
+    QList<ProjectMemberRow> rows;
+    for (const ProjectMemberRow& row : all) {
+        if (row.member.projectId == projectId)
+            rows.append(row);
+    }
+    return rows;
+}
+
 std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId)
 {
     if (!userId)

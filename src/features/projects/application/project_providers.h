@@ -27,6 +27,11 @@ extern const Provider<std::shared_ptr<ProjectController>> projectControllerProvi
 // Live progress figures of a project.
 extern const FamilyProvider<QString, LiveValue<ProjectDashboardStats>> projectDashboardStatsProvider;
 
+// Every membership, by project; for lists that show many projects' rights at once.
+extern const Provider<std::shared_ptr<LiveValue<QList<ProjectMemberRow>>>> allProjectMembersProvider;
+// The rows of one project out of a list of memberships.
+QList<ProjectMemberRow> membersOf(const QList<ProjectMemberRow>& all, const QString& projectId);
+
 // The project's members, oldest first.
 extern const FamilyProvider<QString, LiveValue<QList<ProjectMemberRow>>> projectMembersProvider;
 
