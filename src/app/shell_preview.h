@@ -8,6 +8,7 @@
 namespace korvane {
 
 class AccountActions;
+class KorvaneDatabase;
 
 struct ShellPreviewOptions
 {
@@ -15,6 +16,9 @@ struct ShellPreviewOptions
     // The account screens' actions (needed on the sign-in pages).
     std::shared_ptr<AccountActions> accountActions;
     std::function<QWidget*()> createProfileScreen;
+    // Adds content of its own after the sample data and may name the location to
+    // open instead (a page of something it made); an empty text keeps `location`.
+    std::function<QString(KorvaneDatabase&, const QString& userId)> seed;
 };
 
 // The whole window on an in-memory database with sample content, at a location:

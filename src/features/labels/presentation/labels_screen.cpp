@@ -130,8 +130,10 @@ LabelsScreen::~LabelsScreen() = default;
 void LabelsScreen::rebuild()
 {
     while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const auto& labels = m_scope.read(labelsProvider)->value();

@@ -100,8 +100,10 @@ void MarkdownView::setText(const QString& text)
 {
     m_text = text;
     while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const QList<MarkdownBlock> blocks = parseSimpleMarkdown(text);

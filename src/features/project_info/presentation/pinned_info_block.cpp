@@ -105,6 +105,9 @@ QString PinnedInfoBlock::metaLine(const std::optional<QString>& name, const QDat
 void PinnedInfoBlock::rebuild()
 {
     if (m_content) {
+        // Out of the layout at once, so the card never measures the old content too.
+        layout()->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
         m_content = nullptr;
     }

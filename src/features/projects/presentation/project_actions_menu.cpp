@@ -195,6 +195,15 @@ ProjectMenuState readProjectMenuState(ProviderScope& scope, const ProjectEntry& 
 QMenu* openProjectActionsMenu(QWidget* host, ProviderScope& scope, const ShellActions& actions,
                               const ProjectEntry& project, const QPoint& at, const QString& leaveTo)
 {
+    QMenu* menu = buildProjectActionsMenu(host, scope, actions, project, leaveTo);
+    if (menu)
+        menu->popup(at);
+    return menu;
+}
+
+QMenu* buildProjectActionsMenu(QWidget* host, ProviderScope& scope, const ShellActions& actions,
+                               const ProjectEntry& project, const QString& leaveTo)
+{
     if (!host)
         return nullptr;
     const ProjectMenuState state = readProjectMenuState(scope, project);
@@ -216,7 +225,6 @@ QMenu* openProjectActionsMenu(QWidget* host, ProviderScope& scope, const ShellAc
                 runProjectAction(guard, scope, actions, item.action, project, leaveTo);
         });
     }
-    menu->popup(at);
     return menu;
 }
 

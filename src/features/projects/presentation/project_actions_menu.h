@@ -21,6 +21,9 @@ ProjectMenuState readProjectMenuState(ProviderScope& scope, const ProjectEntry& 
 // `leaveTo` is where archiving or deleting the project navigates.
 QMenu* openProjectActionsMenu(QWidget* host, ProviderScope& scope, const ShellActions& actions,
                               const ProjectEntry& project, const QPoint& at, const QString& leaveTo);
+// The menu's items over `host`, not yet shown.
+QMenu* buildProjectActionsMenu(QWidget* host, ProviderScope& scope, const ShellActions& actions,
+                               const ProjectEntry& project, const QString& leaveTo);
 // Runs one item as the menu would.
 void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& actions, ProjectAction action,
                       const ProjectEntry& project, const QString& leaveTo);

@@ -174,8 +174,11 @@ QStringList ProjectDashboardCard::countItems() const
 
 void ProjectDashboardCard::rebuild()
 {
-    if (m_content)
+    if (m_content) {
+        m_column->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);

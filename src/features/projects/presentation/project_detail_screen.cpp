@@ -1,6 +1,13 @@
 #include "features/projects/presentation/project_detail_screen.h"
 
+#include "database/daos/project_dao.h"
+#include "database/daos/section_dao.h"
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
+#include "features/projects/domain/project_view_prefs_codec.h"
+#include "features/settings/application/settings_repository.h"
+#include "shared/providers/database_providers.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_options.h"
@@ -38,6 +45,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -58,8 +66,12 @@ QLabel* iconLabel(ShellIconKind kind, const QColor& color, int size, QWidget* pa
 void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
         delete item;
     }
 }
@@ -115,6 +127,9 @@ ProjectDetailScreen::ProjectDetailScreen(ProviderScope& scope, ShellActions acti
     , m_outer(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("projectDetailScreen"));
+    // A long note and the progress card must not hold a phone's window open wider or
+    // taller than it is; the task list gives way first.
+    setMinimumSize(200, 200);
     m_outer->setContentsMargins(0, 24, 0, 0);
     if (projectId.isEmpty()) {
         auto* missing = new AppLabel(QStringLiteral("Проект не найден"), AppTextStyles::body(), this);
@@ -124,6 +139,7 @@ ProjectDetailScreen::ProjectDetailScreen(ProviderScope& scope, ShellActions acti
         return;
     }
     m_projectValue = projectDetailProvider.watch(m_scope, projectId);
+    primeFromStorage();
     connect(m_projectValue.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::onProjectChanged);
     onProjectChanged();
 }
@@ -136,9 +152,29 @@ void ProjectDetailScreen::watch(const std::shared_ptr<LiveValueBase>& source, vo
     connect(source.get(), &LiveValueBase::changed, this, slot);
 }
 
+void ProjectDetailScreen::primeFromStorage()
+{
+    if (!m_projectValue->value().isLoading())
+        return;
+    try {
+        KorvaneDatabase& db = *m_scope.read(databaseProvider);
+        Primed primed;
+        primed.project = db.projectDao().findById(m_projectId);
+        primed.sections = db.sectionDao().sectionsOf(m_projectId);
+        SettingsRepository settings(db);
+        primed.hidden = parseIdSet(settings.readValue(hiddenSectionsKey(m_projectId)));
+        primed.collapsed = parseIdSet(settings.readValue(collapsedSectionsKey(m_projectId)));
+        m_primed = std::move(primed);
+    } catch (const std::exception& error) {
+        qWarning() << "reading the project for its first frame failed:" << error.what();
+    }
+}
+
 void ProjectDetailScreen::onProjectChanged()
 {
-    const auto& value = m_projectValue->value();
+    const AsyncValue<std::optional<ProjectEntry>> value = m_projectValue->value().isLoading() && m_primed && m_primed->project
+        ? AsyncValue<std::optional<ProjectEntry>>::data(*m_primed->project)
+        : m_projectValue->value();
     if (value.hasData() && value.value()) {
         const bool first = !m_project;
         m_project = value.value();
@@ -224,10 +260,12 @@ void ProjectDetailScreen::resizeEvent(QResizeEvent* event)
     if (event)
         QWidget::resizeEvent(event);
     const bool compact = isCompact();
-    m_outer->setContentsMargins(compact ? 16 : 24, compact ? 16 : 32, compact ? 16 : 24, 0);
+    const QMargins margins(compact ? 16 : 24, compact ? 16 : 32, compact ? 16 : 24, 0);
+    if (m_outer->contentsMargins() != margins)
+        m_outer->setContentsMargins(margins);
     if (m_body && compact != m_compact) {
-        m_compact = compact;
-        rebuildHeader();
+        // After this resize has been laid out: rebuilding inside it would relayout mid-way.
+        QTimer::singleShot(0, this, &ProjectDetailScreen::rebuildHeader);
     }
 }
 
@@ -236,6 +274,7 @@ void ProjectDetailScreen::rebuildHeader()
     if (!m_headerHolder || !m_project)
         return;
     clearLayout(m_headerHolder);
+    m_compact = isCompact();
     const ProjectEntry& project = *m_project;
     const bool editor = canEdit();
     m_header = new QWidget(m_body);
@@ -264,6 +303,8 @@ void ProjectDetailScreen::rebuildHeader()
                                           AppButtonVariant::Ghost, m_header);
     completedToggle->setObjectName(QStringLiteral("showCompletedToggle"));
     completedToggle->setCompact(true);
+    // Buttons may shrink (their labels elide) so the header never holds the window wide.
+    completedToggle->setMinimumWidth(44);
     connect(completedToggle, &AppButton::clicked, this, [this, showCompleted] {
         try {
             m_scope.read(projectViewPrefsControllerProvider)->setShowCompleted(m_projectId, !showCompleted);
@@ -279,6 +320,7 @@ void ProjectDetailScreen::rebuildHeader()
         add->setObjectName(QStringLiteral("addSectionButton"));
         add->setAppIcon(AppIcon::Plus);
         add->setCompact(true);
+        add->setMinimumWidth(44);
         connect(add, &AppButton::clicked, this, [this, event = project.isEvent] {
             if (!event)
                 addSection();
@@ -341,6 +383,8 @@ void ProjectDetailScreen::switchTaskSource()
     if (m_tasks && completed == m_watchingCompleted)
         return;
     m_watchingCompleted = completed;
+    if (m_primed)
+        m_primed->tasks.reset();
     const TaskListQuery query{TaskListScope::Project, m_projectId};
     if (m_tasks)
         disconnect(m_tasks.get(), nullptr, this, nullptr);
@@ -360,9 +404,22 @@ void ProjectDetailScreen::refreshTasks()
 {
     if (!m_taskRegion || !m_tasks || !m_project)
         return;
-    const auto& tasks = m_tasks->value();
+    AsyncValue<QList<TaskEntry>> tasks = m_tasks->value();
+    if (tasks.isLoading() && m_primed) {
+        if (!m_primed->tasks) {
+            try {
+                m_primed->tasks = m_scope.read(databaseProvider)->taskDao().projectTasks(m_projectId, m_watchingCompleted);
+            } catch (const std::exception& error) {
+                qWarning() << "reading the project's tasks failed:" << error.what();
+            }
+        }
+        if (m_primed->tasks)
+            tasks = AsyncValue<QList<TaskEntry>>::data(*m_primed->tasks);
+    }
     const auto& sectionsValue = sectionsForProjectProvider.watch(m_scope, m_projectId)->value();
-    m_sections = sectionsValue.hasData() ? sectionsValue.value() : QList<SectionEntry>();
+    m_sections = sectionsValue.hasData() ? sectionsValue.value()
+        : m_primed && m_primed->sections ? *m_primed->sections
+                                         : QList<SectionEntry>();
     const auto& optionsValue = displayOptionsProvider.watch(m_scope, QStringLiteral("project:") + m_projectId)->value();
     const DisplayOptions options = optionsValue.hasData() ? optionsValue.value() : DisplayOptions();
     const bool editor = canEdit();
@@ -379,8 +436,10 @@ void ProjectDetailScreen::refreshTasks()
         if (!m_project->isEvent && options.isPlainManualList()) {
             const auto& hidden = hiddenSectionsProvider.watch(m_scope, m_projectId)->value();
             const auto& collapsed = collapsedSectionsProvider.watch(m_scope, m_projectId)->value();
-            sectioned = buildSectionedRows({tasks.value(), m_sections, hidden.hasData() ? hidden.value() : QStringList(),
-                                            collapsed.hasData() ? collapsed.value() : QStringList(), editor});
+            const QStringList primedHidden = m_primed ? m_primed->hidden : QStringList();
+            const QStringList primedCollapsed = m_primed ? m_primed->collapsed : QStringList();
+            sectioned = buildSectionedRows({tasks.value(), m_sections, hidden.hasData() ? hidden.value() : primedHidden,
+                                            collapsed.hasData() ? collapsed.value() : primedCollapsed, editor});
             kind = sectioned.empty ? Empty : Sectioned;
             m_keyboardIds = sectioned.keyboardIds;
         } else {
@@ -481,6 +540,10 @@ void ProjectDetailScreen::refreshTasks()
             m_taskRegion->addWidget(m_hiddenFooter);
         }
     }
+    if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
+        && hiddenSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
+        && collapsedSectionsProvider.watch(m_scope, m_projectId)->value().hasData())
+        m_primed.reset();
     if (!m_list)
         return;
     m_list->setRows(kind == Sectioned ? sectioned.rows : displayRows);

@@ -60,6 +60,7 @@ private:
     void completeTask(const TaskEntry& task, bool done);
     void addSection();
     std::optional<TaskEntry> taskById(const QString& id) const;
+    void primeFromStorage();
 
     ProviderScope& m_scope;
     ShellActions m_actions;
@@ -84,6 +85,17 @@ private:
     QList<SectionEntry> m_sections;
     QHash<QString, TaskEntry> m_taskIndex;
     int m_regionKind = -1;
+    // Read straight from storage when the screen opens, so the first frame shows the
+    // project instead of placeholders; each part gives way to its live value.
+    struct Primed
+    {
+        std::optional<std::optional<ProjectEntry>> project;
+        std::optional<QList<TaskEntry>> tasks;
+        std::optional<QList<SectionEntry>> sections;
+        QStringList hidden;
+        QStringList collapsed;
+    };
+    std::optional<Primed> m_primed;
     bool m_compact = false;
 };
 

@@ -275,7 +275,7 @@ void ProjectTaskDelegate::paintTask(QPainter& painter, const QRect& rect, const 
         due = dueText(task.dueDate->toLocalTime());
     const int dueWidth = due.isEmpty() ? 0 : QFontMetrics(caption.font).horizontalAdvance(due) + 12;
     const int left = check.right() + 8;
-    const int width = std::max(0, rect.right() - 8 - dueWidth - left);
+    const int width = std::max(0, rect.right() - 16 - dueWidth - left);
     painter.setFont(titleStyle.font);
     painter.setPen(task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary());
     painter.drawText(QRect(left, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -283,7 +283,7 @@ void ProjectTaskDelegate::paintTask(QPainter& painter, const QRect& rect, const 
     if (!due.isEmpty()) {
         painter.setFont(caption.font);
         painter.setPen(dueColor(task.dueDate->toLocalTime(), task.isCompleted));
-        painter.drawText(QRect(rect.right() - 8 - dueWidth, rect.top(), dueWidth, rect.height()),
+        painter.drawText(QRect(rect.right() - 16 - dueWidth, rect.top(), dueWidth, rect.height()),
                          Qt::AlignRight | Qt::AlignVCenter, due);
     }
 }
@@ -301,6 +301,7 @@ ProjectTaskList::ProjectTaskList(QWidget* parent)
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);

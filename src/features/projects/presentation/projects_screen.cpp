@@ -4,7 +4,9 @@
 #include "features/projects/application/project_controller.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/presentation/project_card.h"
+#include "features/projects/presentation/project_form_dialog.h"
 #include "features/projects/presentation/project_grid.h"
+#include "features/templates/presentation/template_gallery.h"
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/project_menu_button.h"
 #include "features/shell/presentation/shell_icon.h"
@@ -119,23 +121,20 @@ ProjectsScreen::ProjectsScreen(ProviderScope& scope, ShellActions actions, QWidg
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* title = new AppLabel(QStringLiteral("Проекты"), AppTextStyles::pageTitle(), m_content);
+    title->setMinimumWidth(40);
     header->addWidget(title, 1);
     auto* templates = new AppButton(QStringLiteral("Шаблоны"), AppButtonVariant::Secondary, m_content);
     templates->setObjectName(QStringLiteral("templatesButton"));
-    connect(templates, &AppButton::clicked, this, [this] {
-        if (m_actions.openTemplateGallery)
-            m_actions.openTemplateGallery();
-    });
+    connect(templates, &AppButton::clicked, this,
+            [this] { showTemplateGallery(this, m_scope, std::nullopt, m_actions.navigate); });
     auto* create = new AppButton(QStringLiteral("Создать проект"), AppButtonVariant::Primary, m_content);
     create->setObjectName(QStringLiteral("createProjectButton"));
     create->setAppIcon(AppIcon::Plus);
-    connect(create, &AppButton::clicked, this, [this] {
-        if (m_actions.createProject)
-            m_actions.createProject();
-    });
+    connect(create, &AppButton::clicked, this, [this] { createAndOpenProject(this, m_scope, m_actions.navigate); });
     header->addWidget(templates);
     header->addWidget(create);
     column->addLayout(header);
+    m_headerButtons = {templates, create};
 
     m_body = new QVBoxLayout;
     m_body->setSpacing(0);
@@ -155,11 +154,26 @@ ProjectsScreen::ProjectsScreen(ProviderScope& scope, ShellActions actions, QWidg
 
 ProjectsScreen::~ProjectsScreen() = default;
 
+void ProjectsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < kCompactBelow;
+    for (AppButton* button : std::as_const(m_headerButtons)) {
+        button->setCompact(compact);
+        // Narrow windows elide the labels rather than being held wide.
+        button->setMinimumWidth(compact ? 40 : 0);
+    }
+    if (auto* page = findChild<QScrollArea*>())
+        page->widget()->layout()->setContentsMargins(compact ? QMargins(16, 20, 16, 20) : QMargins(24, 32, 24, 32));
+}
+
 void ProjectsScreen::rebuild()
 {
     while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const AsyncValue<ProjectList>& active = m_scope.read(projectsProvider)->value();
@@ -180,10 +194,8 @@ void ProjectsScreen::rebuild()
     }
     if (active.value().isEmpty() && archived.isEmpty()) {
         auto* empty = new EmptyState(QStringLiteral("Проектов пока нет"), QStringLiteral("Создайте проект для группировки задач."),
-                                     QStringLiteral("Создать проект"), [this] {
-                                         if (m_actions.createProject)
-                                             m_actions.createProject();
-                                     },
+                                     QStringLiteral("Создать проект"),
+                                     [this] { createAndOpenProject(this, m_scope, m_actions.navigate); },
                                      m_content);
         empty->setObjectName(QStringLiteral("projectsEmpty"));
         m_body->addSpacing(48);

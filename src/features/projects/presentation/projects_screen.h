@@ -25,6 +25,9 @@ public:
 
     static constexpr int kCompactBelow = 900;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildArchiveSection(const QList<struct ProjectEntry>& archived);
@@ -35,6 +38,7 @@ private:
     std::vector<std::shared_ptr<LiveValueBase>> m_sources;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_content = nullptr;
+    QList<class AppButton*> m_headerButtons;
 };
 
 QWidget* createProjectsScreen(ProviderScope& scope, const ShellActions& actions);

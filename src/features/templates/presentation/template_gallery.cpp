@@ -509,6 +509,8 @@ void TemplateGallery::rebuildGrid()
         for (const ProjectTemplate& entry : shown)
             grid->addCard(new TemplateCard(entry, [this, entry] { preview(entry); }));
         auto* holder = new QWidget;
+        holder->setObjectName(QStringLiteral("templateGridHolder"));
+        holder->setStyleSheet(QStringLiteral("QWidget#templateGridHolder { background: transparent; }"));
         auto* holderColumn = new QVBoxLayout(holder);
         holderColumn->setContentsMargins(16, 16, 16, 16);
         holderColumn->addWidget(grid);
@@ -584,6 +586,8 @@ QWidget* TemplateGallery::buildPreview(const ProjectTemplate& entry)
     column->addWidget(divider(page));
 
     auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("templatePreviewBody"));
+    body->setStyleSheet(QStringLiteral("QWidget#templatePreviewBody { background: transparent; }"));
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(16, 16, 16, 16);
     bodyColumn->setSpacing(16);
