@@ -124,7 +124,7 @@ StandaloneData& standalone()
 StandaloneData& showProjectAlone(ScreenshotStage& stage)
 {
     StandaloneData& data = standalone();
-    stage.setScreen(createProjectDetailScreen(data.scope, {}, data.projectId));
+    stage.setScreen(new ProjectDetailScreen(data.scope, {}, data.projectId));
     stage.render();
     return data;
 }

@@ -4,6 +4,7 @@
 #include "features/profile/presentation/confirm_dialog.h"
 #include "features/projects/presentation/name_prompt_dialog.h"
 #include "features/projects/presentation/project_task_list.h"
+#include "features/shell/presentation/shell_actions_provider.h"
 #include "features/shell/presentation/shell_icon.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "shared/theme/app_colors.h"
@@ -227,9 +228,9 @@ void LabelsScreen::confirmDelete(const LabelEntry& label)
     });
 }
 
-QWidget* createLabelsScreen(ProviderScope& scope, const ShellActions& actions)
+QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return new LabelsScreen(scope, actions);
+    return new LabelsScreen(scope, *scope.read(shellActionsProvider));
 }
 
 } // namespace korvane
@@ -349,9 +350,9 @@ private:
 
 } // namespace
 
-QWidget* createLabelDetailScreen(ProviderScope& scope, const ShellActions& actions, const QString& labelId)
+QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match)
 {
-    return new LabelDetailScreen(scope, actions, labelId);
+    return new LabelDetailScreen(scope, *scope.read(shellActionsProvider), match.param(QStringLiteral("id")));
 }
 
 } // namespace korvane

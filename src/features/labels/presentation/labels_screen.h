@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/shell/domain/route_table.h"
 #include "features/shell/presentation/shell_actions.h"
 
 #include <QWidget>
@@ -37,8 +38,8 @@ private:
     QWidget* m_content = nullptr;
 };
 
-QWidget* createLabelsScreen(ProviderScope& scope, const ShellActions& actions);
+QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch& match);
 // "/labels/:id": the open tasks that carry the label.
-QWidget* createLabelDetailScreen(ProviderScope& scope, const ShellActions& actions, const QString& labelId);
+QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane

@@ -22,6 +22,7 @@
 #include "features/projects/presentation/project_sectioned_rows.h"
 #include "features/projects/presentation/project_task_list.h"
 #include "features/shell/presentation/project_menu_button.h"
+#include "features/shell/presentation/shell_actions_provider.h"
 #include "features/shell/presentation/shell_icon.h"
 #include "features/tasks/application/section_controller.h"
 #include "features/tasks/application/task_controller.h"
@@ -703,9 +704,9 @@ void ProjectDetailScreen::completeTask(const TaskEntry& task, bool done)
     }
 }
 
-QWidget* createProjectDetailScreen(ProviderScope& scope, const ShellActions& actions, const QString& projectId)
+QWidget* createProjectDetailScreen(ProviderScope& scope, const RouteMatch& match)
 {
-    return new ProjectDetailScreen(scope, actions, projectId);
+    return new ProjectDetailScreen(scope, *scope.read(shellActionsProvider), match.param(QStringLiteral("id")));
 }
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "database/tables/projects_table.h"
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
+#include "features/shell/domain/route_table.h"
 #include "features/shell/presentation/shell_actions.h"
 #include "shared/providers/live_value.h"
 
@@ -99,6 +100,7 @@ private:
     bool m_compact = false;
 };
 
-QWidget* createProjectDetailScreen(ProviderScope& scope, const ShellActions& actions, const QString& projectId);
+// "/projects/:id" with the window's actions.
+QWidget* createProjectDetailScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane

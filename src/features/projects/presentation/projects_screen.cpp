@@ -9,6 +9,7 @@
 #include "features/templates/presentation/template_gallery.h"
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/project_menu_button.h"
+#include "features/shell/presentation/shell_actions_provider.h"
 #include "features/shell/presentation/shell_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -264,9 +265,9 @@ void ProjectsScreen::restore(const ProjectEntry& project)
         AppSnack::show(this, QStringLiteral("Проект «") + project.name + QStringLiteral("» восстановлен"));
 }
 
-QWidget* createProjectsScreen(ProviderScope& scope, const ShellActions& actions)
+QWidget* createProjectsScreen(ProviderScope& scope, const RouteMatch&)
 {
-    return new ProjectsScreen(scope, actions);
+    return new ProjectsScreen(scope, *scope.read(shellActionsProvider));
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/shell/domain/route_table.h"
 #include "features/shell/presentation/shell_actions.h"
 
 #include <QWidget>
@@ -41,6 +42,7 @@ private:
     QList<class AppButton*> m_headerButtons;
 };
 
-QWidget* createProjectsScreen(ProviderScope& scope, const ShellActions& actions);
+// "/projects" with the window's actions.
+QWidget* createProjectsScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane
