@@ -6,6 +6,8 @@
 #include "database/daos/task_dao.h"
 #include "features/auth/application/current_user.h"
 #include "features/projects/application/project_controller.h"
+#include "features/tasks/application/indexed_task_list.h"
+#include "features/tasks/application/task_list_providers.h"
 #include "shared/providers/database_providers.h"
 
 namespace korvane {
@@ -22,13 +24,13 @@ std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<LiveQuery<T>> query)
 class DashboardStatsValue : public LiveValue<ProjectDashboardStats>
 {
 public:
-    DashboardStatsValue(QString projectId, std::shared_ptr<LiveQuery<QList<TaskEntry>>> tasks,
+    DashboardStatsValue(QString projectId, std::shared_ptr<LiveValue<QList<TaskEntry>>> tasks,
                         std::shared_ptr<LiveQuery<QList<SectionEntry>>> sections)
         : m_projectId(std::move(projectId))
         , m_tasks(std::move(tasks))
         , m_sections(std::move(sections))
     {
-        QObject::connect(m_tasks.get(), &LiveQueryBase::changed, this, [this] { update(); });
+        QObject::connect(m_tasks.get(), &LiveValueBase::changed, this, [this] { update(); });
         QObject::connect(m_sections.get(), &LiveQueryBase::changed, this, [this] { update(); });
         update();
     }
@@ -49,7 +51,7 @@ private:
     }
 
     QString m_projectId;
-    std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_tasks;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
     std::shared_ptr<LiveQuery<QList<SectionEntry>>> m_sections;
 };
 
@@ -83,10 +85,17 @@ const Provider<std::shared_ptr<ProjectController>> projectControllerProvider{
         return std::make_shared<ProjectController>(*scope.read(projectDaoProvider), [] { return currentUserId(); });
     }};
 
+const FamilyProvider<QString, LiveValue<QList<TaskEntry>>> projectTasksProvider{
+    "projectTasksProvider", [](ProviderScope& scope, const QString& projectId) -> std::shared_ptr<LiveValue<QList<TaskEntry>>> {
+        auto prepare = [projectId](const VisibleTaskIndex&) -> IndexedTaskList::Test {
+            return [projectId](const IndexedTask& indexed) { return indexed.task.projectId == projectId; };
+        };
+        return std::make_shared<IndexedTaskList>(visibleTaskIndexProvider.watch(scope), prepare);
+    }};
+
 const FamilyProvider<QString, LiveValue<ProjectDashboardStats>> projectDashboardStatsProvider{
     "projectDashboardStatsProvider", [](ProviderScope& scope, const QString& projectId) {
-        return std::make_shared<DashboardStatsValue>(projectId,
-                                                     scope.read(taskDaoProvider)->watchProject(projectId, true),
+        return std::make_shared<DashboardStatsValue>(projectId, projectTasksProvider.watch(scope, projectId),
                                                      scope.read(sectionDaoProvider)->watchByProject(projectId));
     }};
 

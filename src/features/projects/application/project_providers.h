@@ -24,6 +24,10 @@ extern const FamilyProvider<QString, LiveValue<std::optional<ProjectEntry>>> pro
 // Any project by id, archived ones included.
 extern const FamilyProvider<QString, LiveValue<std::optional<ProjectEntry>>> projectDetailProvider;
 extern const Provider<std::shared_ptr<ProjectController>> projectControllerProvider;
+// The project's live tasks, completed ones included, in the open-task order. Kept
+// current from the in-memory index of visible tasks: a write re-tests only the
+// tasks it touched instead of reading the whole project again.
+extern const FamilyProvider<QString, LiveValue<QList<TaskEntry>>> projectTasksProvider;
 // Live progress figures of a project.
 extern const FamilyProvider<QString, LiveValue<ProjectDashboardStats>> projectDashboardStatsProvider;
 

@@ -384,21 +384,26 @@ void ProjectDetailScreen::switchTaskSource()
     if (m_tasks && completed == m_watchingCompleted)
         return;
     m_watchingCompleted = completed;
-    if (m_primed)
-        m_primed->tasks.reset();
-    const TaskListQuery query{TaskListScope::Project, m_projectId};
-    if (m_tasks)
-        disconnect(m_tasks.get(), nullptr, this, nullptr);
-    m_tasks = completed ? taskListWithCompletedProvider.watch(m_scope, query) : taskListProvider.watch(m_scope, query);
-    connect(m_tasks.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::refreshTasks);
+    if (!m_tasks) {
+        // One list for the card and the tasks; completed ones are left out here when
+        // they are not shown.
+        m_tasks = projectTasksProvider.watch(m_scope, m_projectId);
+        connect(m_tasks.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::refreshTasks);
+    }
     rebuildHeader();
     refreshTasks();
 }
 
 std::optional<TaskEntry> ProjectDetailScreen::taskById(const QString& id) const
 {
-    const auto found = m_taskIndex.constFind(id);
-    return found == m_taskIndex.cend() ? std::nullopt : std::optional<TaskEntry>(*found);
+    // Asked only when a task is dragged over the list: a scan is fine then.
+    if (m_tasks && m_tasks->value().hasData()) {
+        for (const TaskEntry& task : m_tasks->value().value()) {
+            if (task.id == id)
+                return task;
+        }
+    }
+    return std::nullopt;
 }
 
 void ProjectDetailScreen::refreshTasks()
@@ -409,7 +414,7 @@ void ProjectDetailScreen::refreshTasks()
     if (tasks.isLoading() && m_primed) {
         if (!m_primed->tasks) {
             try {
-                m_primed->tasks = m_scope.read(databaseProvider)->taskDao().projectTasks(m_projectId, m_watchingCompleted);
+                m_primed->tasks = m_scope.read(databaseProvider)->taskDao().projectTasks(m_projectId, true);
             } catch (const std::exception& error) {
                 qWarning() << "reading the project's tasks failed:" << error.what();
             }
@@ -431,16 +436,14 @@ void ProjectDetailScreen::refreshTasks()
     if (tasks.hasError()) {
         kind = Failed;
     } else if (tasks.hasData()) {
-        m_taskIndex.clear();
-        for (const TaskEntry& task : tasks.value())
-            m_taskIndex.insert(task.id, task);
         if (!m_project->isEvent && options.isPlainManualList()) {
             const auto& hidden = hiddenSectionsProvider.watch(m_scope, m_projectId)->value();
             const auto& collapsed = collapsedSectionsProvider.watch(m_scope, m_projectId)->value();
             const QStringList primedHidden = m_primed ? m_primed->hidden : QStringList();
             const QStringList primedCollapsed = m_primed ? m_primed->collapsed : QStringList();
             sectioned = buildSectionedRows({tasks.value(), m_sections, hidden.hasData() ? hidden.value() : primedHidden,
-                                            collapsed.hasData() ? collapsed.value() : primedCollapsed, editor});
+                                            collapsed.hasData() ? collapsed.value() : primedCollapsed, editor,
+                                            m_watchingCompleted});
             kind = sectioned.empty ? Empty : Sectioned;
             m_keyboardIds = sectioned.keyboardIds;
         } else {
@@ -452,7 +455,12 @@ void ProjectDetailScreen::refreshTasks()
                 shown = DisplayOptions().copyWith([](DisplayOptions& o) { o.groupBy = DisplayGroupBy::DueDate;
                     o.sortBy = DisplaySortBy::DueDate;
                 });
-            const QList<TaskEntry> filtered = applyDisplaySort(applyDisplayFilters(tasks.value(), shown, labels), shown);
+            QList<TaskEntry> candidates;
+            for (const TaskEntry& task : tasks.value()) {
+                if (m_watchingCompleted || !task.isCompleted)
+                    candidates.append(task);
+            }
+            const QList<TaskEntry> filtered = applyDisplaySort(applyDisplayFilters(candidates, shown, labels), shown);
             const QString name = m_project->name;
             m_keyboardIds.clear();
             for (const GroupedTasks& group : applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; })) {

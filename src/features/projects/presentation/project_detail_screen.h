@@ -84,7 +84,6 @@ private:
     bool m_hiddenOpen = false;
     QStringList m_keyboardIds;
     QList<SectionEntry> m_sections;
-    QHash<QString, TaskEntry> m_taskIndex;
     int m_regionKind = -1;
     // Read straight from storage when the screen opens, so the first frame shows the
     // project instead of placeholders; each part gives way to its live value.

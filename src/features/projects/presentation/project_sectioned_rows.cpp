@@ -9,33 +9,23 @@ namespace korvane {
 
 namespace {
 
-// Open tasks first, each part in the given order.
-QList<TaskEntry> orderTasks(const QList<TaskEntry>& tasks)
+// The group's header, then its tasks (by index into `tasks`), open ones first.
+void appendGroup(SectionedRows& out, TaskListRow header, const QList<TaskEntry>& tasks, const QList<int>& members)
 {
-    QList<TaskEntry> ordered;
-    ordered.reserve(tasks.size());
-    for (const TaskEntry& task : tasks) {
-        if (!task.isCompleted)
-            ordered.append(task);
-    }
-    for (const TaskEntry& task : tasks) {
-        if (task.isCompleted)
-            ordered.append(task);
-    }
-    return ordered;
-}
-
-void appendGroup(SectionedRows& out, TaskListRow header, const QList<TaskEntry>& tasks)
-{
-    header.count = int(tasks.size());
+    header.count = int(members.size());
     const bool collapsed = header.collapsed;
     const std::optional<QString> sectionId = header.sectionId;
     out.rows.append(std::move(header));
     if (collapsed)
         return;
-    for (const TaskEntry& task : tasks) {
-        out.rows.append(TaskListRow::taskRow(task, sectionId));
-        out.keyboardIds.append(task.id);
+    for (const bool done : {false, true}) {
+        for (const int index : members) {
+            const TaskEntry& task = tasks.at(index);
+            if (task.isCompleted != done)
+                continue;
+            out.rows.append(TaskListRow::taskRow(task, sectionId));
+            out.keyboardIds.append(task.id);
+        }
     }
 }
 
@@ -44,41 +34,53 @@ void appendGroup(SectionedRows& out, TaskListRow header, const QList<TaskEntry>&
 SectionedRows buildSectionedRows(const SectionedRowsInput& input)
 {
     SectionedRows out;
-    if (input.tasks.isEmpty() && input.sections.isEmpty()) {
+    const QSet<QString> hidden(input.hiddenIds.cbegin(), input.hiddenIds.cend());
+    const QSet<QString> collapsed(input.collapsedIds.cbegin(), input.collapsedIds.cend());
+    // Tasks are grouped by index, so each is copied once, into its row.
+    QHash<QString, int> groupOf;
+    for (int i = 0; i < input.sections.size(); ++i)
+        groupOf.insert(input.sections[i].id, i);
+    QList<QList<int>> members(input.sections.size());
+    QList<int> loose;
+    int shown = 0;
+    for (int i = 0; i < input.tasks.size(); ++i) {
+        const TaskEntry& task = input.tasks[i];
+        if (!input.includeCompleted && task.isCompleted)
+            continue;
+        ++shown;
+        const auto group = task.sectionId ? groupOf.constFind(*task.sectionId) : groupOf.cend();
+        if (group == groupOf.cend())
+            loose.append(i);
+        else
+            members[*group].append(i);
+    }
+    if (shown == 0 && input.sections.isEmpty()) {
         out.empty = true;
         return out;
     }
-    const QSet<QString> hidden(input.hiddenIds.cbegin(), input.hiddenIds.cend());
-    const QSet<QString> collapsed(input.collapsedIds.cbegin(), input.collapsedIds.cend());
-    QHash<QString, QList<TaskEntry>> bySection;
-    QSet<QString> known;
-    for (const SectionEntry& section : input.sections)
-        known.insert(section.id);
-    QList<TaskEntry> loose;
-    for (const TaskEntry& task : input.tasks) {
-        if (task.sectionId && known.contains(*task.sectionId))
-            bySection[*task.sectionId].append(task);
-        else
-            loose.append(task);
-    }
-    QList<SectionEntry> visible;
+    out.rows.reserve(shown + input.sections.size() + 1);
+    out.keyboardIds.reserve(shown);
+    bool anyVisible = false;
     for (const SectionEntry& section : input.sections) {
         if (hidden.contains(section.id))
             out.hiddenSections.append(section);
         else
-            visible.append(section);
+            anyVisible = true;
     }
-    if (!loose.isEmpty() || visible.isEmpty()) {
+    if (!loose.isEmpty() || !anyVisible) {
         TaskListRow header = TaskListRow::header(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.collapsed = collapsed.contains(kNoSectionId);
-        appendGroup(out, std::move(header), orderTasks(loose));
+        appendGroup(out, std::move(header), input.tasks, loose);
     }
-    for (const SectionEntry& section : visible) {
+    for (int i = 0; i < input.sections.size(); ++i) {
+        const SectionEntry& section = input.sections[i];
+        if (hidden.contains(section.id))
+            continue;
         TaskListRow header = TaskListRow::header(section.id, section.id, section.name);
         header.collapsed = collapsed.contains(section.id);
         header.hasMenu = true;
         header.draggable = input.canEdit;
-        appendGroup(out, std::move(header), orderTasks(bySection.value(section.id)));
+        appendGroup(out, std::move(header), input.tasks, members[i]);
     }
     return out;
 }

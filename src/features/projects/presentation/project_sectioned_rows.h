@@ -15,6 +15,7 @@ struct SectionedRowsInput
     QStringList hiddenIds;
     QStringList collapsedIds;
     bool canEdit = true;
+    bool includeCompleted = true; // false: completed tasks are left out
 };
 
 struct SectionedRows

@@ -82,6 +82,18 @@ TaskListRow TaskListRow::taskRow(const TaskEntry& task, const std::optional<QStr
     return row;
 }
 
+bool TaskListRow::looksSame(const TaskListRow& other) const
+{
+    if (kind != other.kind || key != other.key || sectionId != other.sectionId)
+        return false;
+    if (kind == Kind::Header)
+        return title == other.title && count == other.count && collapsed == other.collapsed && hasMenu == other.hasMenu
+            && draggable == other.draggable && interactive == other.interactive;
+    return task.revision == other.task.revision && task.isCompleted == other.task.isCompleted
+        && task.priority == other.task.priority && task.title == other.task.title
+        && task.updatedAt == other.task.updatedAt && task.dueDate == other.task.dueDate;
+}
+
 int ProjectTaskListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -120,8 +132,8 @@ void ProjectTaskListModel::setRows(QList<TaskListRow> rows)
     };
     if (rows.size() == m_rows.size() && sameKeys(m_rows, rows, -1, -1)) {
         for (int i = 0; i < rows.size(); ++i) {
-            if (!(rows[i] == m_rows[i])) {
-                m_rows[i] = rows[i];
+            if (!rows[i].looksSame(m_rows[i])) {
+                m_rows[i] = std::move(rows[i]);
                 Q_EMIT dataChanged(index(i), index(i));
             }
         }
@@ -146,8 +158,8 @@ void ProjectTaskListModel::setRows(QList<TaskListRow> rows)
                 endRemoveRows();
             }
             for (int i = 0; i < rows.size(); ++i) {
-                if (!(rows[i] == m_rows[i])) {
-                    m_rows[i] = rows[i];
+                if (!rows[i].looksSame(m_rows[i])) {
+                    m_rows[i] = std::move(rows[i]);
                     Q_EMIT dataChanged(index(i), index(i));
                 }
             }

@@ -28,6 +28,9 @@ struct TaskListRow
     TaskEntry task;
 
     bool operator==(const TaskListRow&) const = default;
+    // Whether a refresh need not repaint the row: every stored change stamps the
+    // task's update time or revision, so those stand in for comparing each field.
+    bool looksSame(const TaskListRow& other) const;
 
     static TaskListRow header(const QString& groupId, const std::optional<QString>& sectionId, const QString& title);
     static TaskListRow taskRow(const TaskEntry& task, const std::optional<QString>& groupSectionId);
