@@ -13,6 +13,7 @@
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
+#include "features/projects/presentation/event_form.h"
 #include "features/projects/presentation/project_actions_menu.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_form_dialog.h"
@@ -24,6 +25,7 @@
 #include "shared/providers/database_providers.h"
 #include "shared/util/local_date_time.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QUuid>
 
@@ -174,6 +176,16 @@ void registerProjectScreenshotScenes(ScreenshotRegistry& registry)
         options.initialName = QStringLiteral("Дача");
         options.showFavorite = true;
         showProjectFormDialog(stage.window(), options, [](std::optional<ProjectFormResult>) {});
+    });
+    registry.add("event_form", [](ScreenshotStage& stage) {
+        StandaloneData& data = showProjectAlone(stage);
+        showEventFormDialog(stage.window(), data.scope, data.projectId, QStringLiteral("Концерты"));
+        if (auto* form = stage.window()->findChild<EventForm*>()) {
+            form->titleField()->setText(QStringLiteral("Джазовый вечер в «Эрарте»"));
+            form->setStartTime(QTime(19, 0));
+            form->setEndTime(QTime(22, 30));
+            form->feeField()->setText(QStringLiteral("2 500"));
+        }
     });
     registry.add("template_gallery", [](ScreenshotStage& stage) {
         StandaloneData& data = showProjectAlone(stage);

@@ -17,6 +17,7 @@
 #include "features/project_info/presentation/pinned_info_block.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
+#include "features/projects/presentation/event_form.h"
 #include "features/projects/presentation/name_prompt_dialog.h"
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_sectioned_rows.h"
@@ -325,8 +326,8 @@ void ProjectDetailScreen::rebuildHeader()
         connect(add, &AppButton::clicked, this, [this, event = project.isEvent] {
             if (!event)
                 addSection();
-            else if (m_actions.openQuickAdd)
-                m_actions.openQuickAdd();
+            else if (m_project)
+                showEventFormDialog(this, m_scope, m_projectId, m_project->name);
         });
         if (!m_compact)
             titleRow->addWidget(add);
@@ -537,7 +538,10 @@ void ProjectDetailScreen::refreshTasks()
             };
             handlers.setCompleted = [this](const TaskEntry& task, bool done) { completeTask(task, done); };
             handlers.openTask = [this](const TaskEntry& task) {
-                if (m_actions.navigate)
+                // An event opens in its own form; other tasks on their page.
+                if (m_project && m_project->isEvent && canEdit())
+                    showEventFormDialog(this, m_scope, m_projectId, m_project->name, std::nullopt, task);
+                else if (m_actions.navigate)
                     m_actions.navigate(QStringLiteral("/task/") + task.id);
             };
             m_list->setHandlers(handlers);

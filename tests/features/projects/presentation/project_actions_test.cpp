@@ -4,12 +4,14 @@
 #include "features/project_info/presentation/pinned_info_editor.h"
 #include "features/projects/application/project_delete_gate.h"
 #include "features/projects/application/project_providers.h"
+#include "features/projects/presentation/event_form.h"
 #include "features/projects/presentation/project_actions_menu.h"
 #include "features/projects/projects_fixture.h"
 #include "shared/widgets/app_button.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,46 @@ TEST_F(ProjectActionsTest, TheNoteCounterStopsSavesOverTheLimit)
     EXPECT_FALSE(editor.saveButton()->isEnabled());
     editor.save();
     EXPECT_FALSE(db().pinnedInfoDao().findForProject(QStringLiteral("p")).has_value());
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(ProjectActionsTest, TheEventFormStoresTimesFeeAndPlaceInItsProject)
+{
+    addProject(QStringLiteral("e"), QStringLiteral("Концерты"));
+    EventForm form(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), std::nullopt, QDate(2026, 3, 10), nullptr,
+                   &m_host);
+    form.show();
+    form.submit();
+    EXPECT_EQ(form.error(), QStringLiteral("Введите название мероприятия"));
+    form.titleField()->setText(QStringLiteral("Ночной концерт"));
+    form.setStartTime(QTime(22, 0));
+    form.setEndTime(QTime(1, 30));
+    form.feeField()->setText(QStringLiteral("-10"));
+    form.submit();
+    EXPECT_EQ(form.error(), QStringLiteral("Сумма не может быть отрицательной"));
+    form.feeField()->setText(QStringLiteral("1 500,50"));
+    form.submit();
+    EXPECT_EQ(form.error(), QString());
+    const QList<TaskEntry> events = db().taskDao().projectTasks(QStringLiteral("e"));
+    ASSERT_EQ(events.size(), 1);
+    const TaskEntry& event = events.first();
+    EXPECT_EQ(event.dueDate, QDateTime(QDate(2026, 3, 10), QTime(22, 0)));
+    EXPECT_EQ(event.endsAt, QDateTime(QDate(2026, 3, 11), QTime(1, 30)));
+    EXPECT_EQ(event.feeAmount, 150050);
+    EXPECT_EQ(event.feeCurrency, QStringLiteral("₽"));
+
+    // Opening it again and saving untouched keeps the fee (its field holds no-break spaces).
+    EventForm edit(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), event, std::nullopt, nullptr, &m_host);
+    EXPECT_TRUE(edit.feeField()->text().contains(QChar(0xA0)));
+    edit.submit();
+    EXPECT_EQ(edit.error(), QString());
+    EXPECT_EQ(storedTask(event.id).feeAmount, 150050);
+    EXPECT_EQ(storedTask(event.id).endsAt, event.endsAt);
 }
 
 } // namespace
