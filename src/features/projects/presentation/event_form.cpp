@@ -62,6 +62,11 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     , m_submit(new AppButton(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"), AppButtonVariant::Primary, this))
 {
     setObjectName(QStringLiteral("eventForm"));
+    // The pickers take the look of the kit's text fields.
+    setStyleSheet(QStringLiteral("QDateEdit, QTimeEdit, QComboBox { min-height: 38px; padding: 0 10px; border-radius: 8px;"
+                                 " border: 1px solid %1; background: %2; color: %3; }"
+                                 "QDateEdit::drop-down, QComboBox::drop-down { border: none; width: 24px; }")
+                      .arg(AppColors::border().name(), AppColors::surface().name(), AppColors::textPrimary().name()));
     const bool editing = m_task.has_value();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 20);
