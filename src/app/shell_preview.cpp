@@ -32,6 +32,8 @@ ShellPreview::ShellPreview(const QString& location, ShellPreviewOptions previewO
 {
     const QString userId = QStringLiteral("preview-user");
     insertShellSampleData(*m_parts->database, userId, QDateTime::currentDateTime());
+    if (previewOptions.seed)
+        previewOptions.seed(*m_parts->database);
     m_parts->scope.overrideWithValue(databaseProvider, m_parts->database.get());
     if (previewOptions.accountActions)
         m_parts->scope.overrideWithValue(accountActionsProvider, previewOptions.accountActions);
@@ -43,8 +45,8 @@ ShellPreview::ShellPreview(const QString& location, ShellPreviewOptions previewO
     options.createProfileScreen = std::move(previewOptions.createProfileScreen);
     m_parts->app = std::make_unique<KorvaneApp>(m_parts->scope, m_parts->auth, nullptr, options);
     QString shown = location;
-    if (previewOptions.seed) {
-        if (const QString seeded = previewOptions.seed(*m_parts->database, userId); !seeded.isEmpty())
+    if (previewOptions.seedPage) {
+        if (const QString seeded = previewOptions.seedPage(*m_parts->database, userId); !seeded.isEmpty())
             shown = seeded;
     }
     m_parts->app->router().go(shown);

@@ -16,9 +16,11 @@ struct ShellPreviewOptions
     // The account screens' actions (needed on the sign-in pages).
     std::shared_ptr<AccountActions> accountActions;
     std::function<QWidget*()> createProfileScreen;
-    // Adds content of its own after the sample data and may name the location to
-    // open instead (a page of something it made); an empty text keeps `location`.
-    std::function<QString(KorvaneDatabase&, const QString& userId)> seed;
+    // Adds a scene's own rows after the shared sample content.
+    std::function<void(KorvaneDatabase&)> seed;
+    // Adds content of its own and names the location to open instead (a page of
+    // something it made); an empty text keeps `location`.
+    std::function<QString(KorvaneDatabase&, const QString& userId)> seedPage;
 };
 
 // The whole window on an in-memory database with sample content, at a location:

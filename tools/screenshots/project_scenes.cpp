@@ -134,7 +134,7 @@ StandaloneData& showProjectAlone(ScreenshotStage& stage)
 ShellPreview* seededPreview(const QString& location)
 {
     ShellPreviewOptions options;
-    options.seed = [location](KorvaneDatabase& db, const QString& userId) {
+    options.seedPage = [location](KorvaneDatabase& db, const QString& userId) {
         const QString project = seedProjects(db, userId);
         return location.isEmpty() ? project : location;
     };
