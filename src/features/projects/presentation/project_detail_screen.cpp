@@ -189,10 +189,17 @@ void ProjectDetailScreen::onProjectChanged()
     }
     m_project.reset();
     m_sources.clear();
+    if (m_tasks)
+        disconnect(m_tasks.get(), nullptr, this, nullptr);
     m_tasks.reset();
     m_list = nullptr;
     m_dashboard = nullptr;
     m_body = nullptr;
+    m_header = nullptr;
+    m_headerHolder = nullptr;
+    m_taskRegion = nullptr;
+    m_hiddenFooter = nullptr;
+    m_regionKind = -1;
     clearLayout(m_outer);
     if (value.isLoading()) {
         m_outer->addWidget(new SkeletonList(5, this));

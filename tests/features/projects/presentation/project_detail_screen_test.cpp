@@ -193,6 +193,25 @@ TEST(SectionedRows, GroupsFollowTheSectionsAndTheirState)
     EXPECT_EQ(ProjectTaskList::reorderedSectionIds({"a", "b", "c"}, 2, 0), (QStringList{"c", "a", "b"}));
 }
 
+TEST_F(ProjectDetailScreenTest, AProjectDeletedWhileOpenShowsNotFound)
+{
+    ProjectDetailScreen* screen = open();
+    db().projectDao().deleteProject(QStringLiteral("p"));
+    settle();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* missing = screen->findChild<QWidget*>(QStringLiteral("projectMissing"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(screen->taskList(), nullptr);
+    // Later changes of what the page watched reach nothing that is gone.
+    SettingsRepository(db()).writeValue(hiddenSectionsKey(QStringLiteral("p")), QStringLiteral("[]"));
+    settle();
+    screen->resize(500, 800);
+    settle();
+    QApplication::processEvents();
+}
+
 TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)
 {
     ProjectDetailScreen* screen = open();
