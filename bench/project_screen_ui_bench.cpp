@@ -126,8 +126,8 @@ void BM_WriteWithDashboardAndListWatched(benchmark::State& state)
         bool shown = false;
         while (!shown) {
             QApplication::processEvents();
-            for (const TaskListRow& row : model->rows()) {
-                if (row.kind == TaskListRow::Kind::Task && row.task.id == file.editedTaskId()) {
+            for (const ProjectListRow& row : model->rows()) {
+                if (row.kind == ProjectListRow::Kind::Task && row.task.id == file.editedTaskId()) {
                     shown = row.task.title == title;
                     break;
                 }

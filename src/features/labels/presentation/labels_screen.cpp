@@ -331,9 +331,9 @@ private:
             m_body->addStretch(state == 3 ? 0 : 1);
         }
         if (m_list) {
-            QList<TaskListRow> rows;
+            QList<ProjectListRow> rows;
             for (const TaskEntry& task : value.value())
-                rows.append(TaskListRow::taskRow(task, task.sectionId));
+                rows.append(ProjectListRow::taskRow(task, task.sectionId));
             m_list->setRows(rows);
         }
     }

@@ -440,7 +440,7 @@ void ProjectDetailScreen::refreshTasks()
 
     int kind = Loading;
     SectionedRows sectioned;
-    QList<TaskListRow> displayRows;
+    QList<ProjectListRow> displayRows;
     if (tasks.hasError()) {
         kind = Failed;
     } else if (tasks.hasData()) {
@@ -473,13 +473,13 @@ void ProjectDetailScreen::refreshTasks()
             m_keyboardIds.clear();
             for (const GroupedTasks& group : applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; })) {
                 if (!group.title.isEmpty()) {
-                    TaskListRow header = TaskListRow::header(group.title, std::nullopt, group.title);
+                    ProjectListRow header = ProjectListRow::header(group.title, std::nullopt, group.title);
                     header.interactive = false;
                     header.count = int(group.tasks.size());
                     displayRows.append(header);
                 }
                 for (const TaskEntry& task : group.tasks) {
-                    displayRows.append(TaskListRow::taskRow(task, task.sectionId));
+                    displayRows.append(ProjectListRow::taskRow(task, task.sectionId));
                     m_keyboardIds.append(task.id);
                 }
             }
@@ -518,11 +518,11 @@ void ProjectDetailScreen::refreshTasks()
         } else {
             m_list = new ProjectTaskList(m_body);
             ProjectTaskList::Handlers handlers;
-            handlers.toggleCollapsed = [this](const TaskListRow& header) {
+            handlers.toggleCollapsed = [this](const ProjectListRow& header) {
                 m_scope.read(projectViewPrefsControllerProvider)
                     ->setSectionCollapsed(m_projectId, header.sectionId, !header.collapsed);
             };
-            handlers.openSectionMenu = [this](const TaskListRow& header, const QPoint& at) {
+            handlers.openSectionMenu = [this](const ProjectListRow& header, const QPoint& at) {
                 if (header.sectionId)
                     openSectionMenu(*header.sectionId, at);
             };
@@ -535,12 +535,12 @@ void ProjectDetailScreen::refreshTasks()
                 }
                 m_scope.read(sectionControllerProvider)->reorderSections(ids);
             };
-            handlers.acceptsTask = [this](const QString& taskId, const TaskListRow& header) {
+            handlers.acceptsTask = [this](const QString& taskId, const ProjectListRow& header) {
                 const std::optional<TaskEntry> task = taskById(taskId);
                 return canEdit() && header.interactive && task && task->projectId == m_projectId
                     && task->sectionId != header.sectionId;
             };
-            handlers.dropTask = [this](const QString& taskId, const TaskListRow& header) {
+            handlers.dropTask = [this](const QString& taskId, const ProjectListRow& header) {
                 moveTaskToSection(taskId, header.sectionId, header.title);
             };
             handlers.setCompleted = [this](const TaskEntry& task, bool done) { completeTask(task, done); };

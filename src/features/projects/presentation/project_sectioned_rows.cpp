@@ -10,7 +10,7 @@ namespace korvane {
 namespace {
 
 // The group's header, then its tasks (by index into `tasks`), open ones first.
-void appendGroup(SectionedRows& out, TaskListRow header, const QList<TaskEntry>& tasks, const QList<int>& members)
+void appendGroup(SectionedRows& out, ProjectListRow header, const QList<TaskEntry>& tasks, const QList<int>& members)
 {
     header.count = int(members.size());
     const bool collapsed = header.collapsed;
@@ -23,7 +23,7 @@ void appendGroup(SectionedRows& out, TaskListRow header, const QList<TaskEntry>&
             const TaskEntry& task = tasks.at(index);
             if (task.isCompleted != done)
                 continue;
-            out.rows.append(TaskListRow::taskRow(task, sectionId));
+            out.rows.append(ProjectListRow::taskRow(task, sectionId));
             out.keyboardIds.append(task.id);
         }
     }
@@ -68,7 +68,7 @@ SectionedRows buildSectionedRows(const SectionedRowsInput& input)
             anyVisible = true;
     }
     if (!loose.isEmpty() || !anyVisible) {
-        TaskListRow header = TaskListRow::header(kNoSectionId, std::nullopt, kNoSectionTitle);
+        ProjectListRow header = ProjectListRow::header(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.collapsed = collapsed.contains(kNoSectionId);
         appendGroup(out, std::move(header), input.tasks, loose);
     }
@@ -76,7 +76,7 @@ SectionedRows buildSectionedRows(const SectionedRowsInput& input)
         const SectionEntry& section = input.sections[i];
         if (hidden.contains(section.id))
             continue;
-        TaskListRow header = TaskListRow::header(section.id, section.id, section.name);
+        ProjectListRow header = ProjectListRow::header(section.id, section.id, section.name);
         header.collapsed = collapsed.contains(section.id);
         header.hasMenu = true;
         header.draggable = input.canEdit;

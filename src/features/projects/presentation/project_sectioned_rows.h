@@ -20,7 +20,7 @@ struct SectionedRowsInput
 
 struct SectionedRows
 {
-    QList<TaskListRow> rows;
+    QList<ProjectListRow> rows;
     QList<SectionEntry> hiddenSections;
     QStringList keyboardIds; // the tasks shown, in order
     bool empty = false; // no task and no section at all: the empty state instead

@@ -62,9 +62,9 @@ QColor dueColor(const QDateTime& due, bool completed)
 
 } // namespace
 
-TaskListRow TaskListRow::header(const QString& groupId, const std::optional<QString>& sectionId, const QString& title)
+ProjectListRow ProjectListRow::header(const QString& groupId, const std::optional<QString>& sectionId, const QString& title)
 {
-    TaskListRow row;
+    ProjectListRow row;
     row.kind = Kind::Header;
     row.key = QStringLiteral("h:") + groupId;
     row.sectionId = sectionId;
@@ -72,9 +72,9 @@ TaskListRow TaskListRow::header(const QString& groupId, const std::optional<QStr
     return row;
 }
 
-TaskListRow TaskListRow::taskRow(const TaskEntry& task, const std::optional<QString>& groupSectionId)
+ProjectListRow ProjectListRow::taskRow(const TaskEntry& task, const std::optional<QString>& groupSectionId)
 {
-    TaskListRow row;
+    ProjectListRow row;
     row.kind = Kind::Task;
     row.key = task.id;
     row.sectionId = groupSectionId;
@@ -82,7 +82,7 @@ TaskListRow TaskListRow::taskRow(const TaskEntry& task, const std::optional<QStr
     return row;
 }
 
-bool TaskListRow::looksSame(const TaskListRow& other) const
+bool ProjectListRow::looksSame(const ProjectListRow& other) const
 {
     if (kind != other.kind || key != other.key || sectionId != other.sectionId)
         return false;
@@ -103,15 +103,15 @@ QVariant ProjectTaskListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const TaskListRow& row = m_rows.at(index.row());
+    const ProjectListRow& row = m_rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return row.kind == TaskListRow::Kind::Header ? row.title : row.task.title;
+        return row.kind == ProjectListRow::Kind::Header ? row.title : row.task.title;
     return {};
 }
 
-void ProjectTaskListModel::setRows(QList<TaskListRow> rows)
+void ProjectTaskListModel::setRows(QList<ProjectListRow> rows)
 {
-    const auto sameKeys = [](const QList<TaskListRow>& a, const QList<TaskListRow>& b, qsizetype skipA, qsizetype skipB) {
+    const auto sameKeys = [](const QList<ProjectListRow>& a, const QList<ProjectListRow>& b, qsizetype skipA, qsizetype skipB) {
         qsizetype i = 0;
         qsizetype j = 0;
         while (i < a.size() && j < b.size()) {
@@ -142,8 +142,8 @@ void ProjectTaskListModel::setRows(QList<TaskListRow> rows)
     // One row in or out: find the first difference and check the rest lines up.
     if (qAbs(rows.size() - m_rows.size()) == 1) {
         const bool inserted = rows.size() > m_rows.size();
-        const QList<TaskListRow>& longer = inserted ? rows : m_rows;
-        const QList<TaskListRow>& shorter = inserted ? m_rows : rows;
+        const QList<ProjectListRow>& longer = inserted ? rows : m_rows;
+        const QList<ProjectListRow>& shorter = inserted ? m_rows : rows;
         qsizetype at = 0;
         while (at < shorter.size() && shorter[at].key == longer[at].key)
             ++at;
@@ -175,16 +175,16 @@ void ProjectTaskListModel::setRows(QList<TaskListRow> rows)
 QSize ProjectTaskDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const ProjectTaskListModel*>(index.model());
-    const bool header = model->rowAt(index.row()).kind == TaskListRow::Kind::Header;
+    const bool header = model->rowAt(index.row()).kind == ProjectListRow::Kind::Header;
     return {option.rect.width(), header ? kHeaderHeight : kTaskHeight};
 }
 
-QRect ProjectTaskDelegate::handleRect(const QRect& row, const TaskListRow& header)
+QRect ProjectTaskDelegate::handleRect(const QRect& row, const ProjectListRow& header)
 {
     return header.draggable ? QRect(row.left(), row.top(), kHandleWidth, row.height()) : QRect();
 }
 
-QRect ProjectTaskDelegate::chevronRect(const QRect& row, const TaskListRow& header)
+QRect ProjectTaskDelegate::chevronRect(const QRect& row, const ProjectListRow& header)
 {
     const int left = row.left() + (header.draggable ? kHandleWidth : 0);
     return header.interactive ? QRect(left, row.top(), kChevronWidth, row.height()) : QRect(left, row.top(), 0, row.height());
@@ -203,17 +203,17 @@ QRect ProjectTaskDelegate::checkRect(const QRect& row)
 void ProjectTaskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const ProjectTaskListModel*>(index.model());
-    const TaskListRow& row = model->rowAt(index.row());
+    const ProjectListRow& row = model->rowAt(index.row());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (row.kind == TaskListRow::Kind::Header)
+    if (row.kind == ProjectListRow::Kind::Header)
         paintHeader(*painter, option.rect, row, index.row() == m_dropRow);
     else
         paintTask(*painter, option.rect, row, option.state.testFlag(QStyle::State_MouseOver));
     painter->restore();
 }
 
-void ProjectTaskDelegate::paintHeader(QPainter& painter, const QRect& rect, const TaskListRow& row, bool dropTarget) const
+void ProjectTaskDelegate::paintHeader(QPainter& painter, const QRect& rect, const ProjectListRow& row, bool dropTarget) const
 {
     if (dropTarget) {
         QColor tint = AppColors::accent();
@@ -258,7 +258,7 @@ void ProjectTaskDelegate::paintHeader(QPainter& painter, const QRect& rect, cons
     painter.drawLine(QPointF(rect.left(), rect.bottom() + 0.5), QPointF(rect.right(), rect.bottom() + 0.5));
 }
 
-void ProjectTaskDelegate::paintTask(QPainter& painter, const QRect& rect, const TaskListRow& row, bool hovered) const
+void ProjectTaskDelegate::paintTask(QPainter& painter, const QRect& rect, const ProjectListRow& row, bool hovered) const
 {
     const TaskEntry& task = row.task;
     if (hovered) {
@@ -330,8 +330,8 @@ QSize ProjectTaskList::sizeHint() const
 QStringList ProjectTaskList::draggableSectionIds() const
 {
     QStringList ids;
-    for (const TaskListRow& row : m_model->rows()) {
-        if (row.kind == TaskListRow::Kind::Header && row.draggable && row.sectionId)
+    for (const ProjectListRow& row : m_model->rows()) {
+        if (row.kind == ProjectListRow::Kind::Header && row.draggable && row.sectionId)
             ids.append(*row.sectionId);
     }
     return ids;
@@ -354,7 +354,7 @@ int ProjectTaskList::headerRowAt(const QPoint& position) const
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
         return -1;
-    return m_model->rowAt(index.row()).kind == TaskListRow::Kind::Header ? index.row() : -1;
+    return m_model->rowAt(index.row()).kind == ProjectListRow::Kind::Header ? index.row() : -1;
 }
 
 void ProjectTaskList::setDropRow(int row)
@@ -370,8 +370,8 @@ void ProjectTaskList::mousePressEvent(QMouseEvent* event)
     m_pressRow = index.isValid() ? index.row() : -1;
     m_pressOnHandle = false;
     if (m_pressRow >= 0) {
-        const TaskListRow& row = m_model->rowAt(m_pressRow);
-        if (row.kind == TaskListRow::Kind::Header)
+        const ProjectListRow& row = m_model->rowAt(m_pressRow);
+        if (row.kind == ProjectListRow::Kind::Header)
             m_pressOnHandle = ProjectTaskDelegate::handleRect(visualRect(index), row).contains(m_pressAt);
     }
     event->accept();
@@ -384,9 +384,9 @@ void ProjectTaskList::mouseMoveEvent(QMouseEvent* event)
         QListView::mouseMoveEvent(event);
         return;
     }
-    const TaskListRow row = m_model->rowAt(m_pressRow);
+    const ProjectListRow row = m_model->rowAt(m_pressRow);
     auto* mime = new QMimeData;
-    if (row.kind == TaskListRow::Kind::Header) {
+    if (row.kind == ProjectListRow::Kind::Header) {
         if (!m_pressOnHandle || !row.sectionId)
             return;
         mime->setData(kSectionMime, row.sectionId->toUtf8());
@@ -409,9 +409,9 @@ void ProjectTaskList::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_pressRow = -1;
-    const TaskListRow row = m_model->rowAt(index.row());
+    const ProjectListRow row = m_model->rowAt(index.row());
     const QRect rect = visualRect(index);
-    if (row.kind == TaskListRow::Kind::Header) {
+    if (row.kind == ProjectListRow::Kind::Header) {
         if (row.hasMenu && ProjectTaskDelegate::menuRect(rect).contains(at)) {
             if (m_handlers.openSectionMenu)
                 m_handlers.openSectionMenu(row, viewport()->mapToGlobal(at));
@@ -487,8 +487,8 @@ void ProjectTaskList::dropSection(const QString& sectionId, int row)
     int to = int(ids.size());
     int seen = 0;
     for (int i = 0; i < m_model->rows().size(); ++i) {
-        const TaskListRow& candidate = m_model->rowAt(i);
-        if (candidate.kind != TaskListRow::Kind::Header || !candidate.draggable)
+        const ProjectListRow& candidate = m_model->rowAt(i);
+        if (candidate.kind != ProjectListRow::Kind::Header || !candidate.draggable)
             continue;
         if (i >= row) {
             to = seen;
@@ -505,8 +505,8 @@ bool ProjectTaskList::dropTaskOn(const QString& taskId, int row)
 {
     if (row < 0 || row >= m_model->rows().size())
         return false;
-    const TaskListRow header = m_model->rowAt(row);
-    if (header.kind != TaskListRow::Kind::Header || !m_handlers.acceptsTask || !m_handlers.acceptsTask(taskId, header))
+    const ProjectListRow header = m_model->rowAt(row);
+    if (header.kind != ProjectListRow::Kind::Header || !m_handlers.acceptsTask || !m_handlers.acceptsTask(taskId, header))
         return false;
     if (m_handlers.dropTask)
         m_handlers.dropTask(taskId, header);

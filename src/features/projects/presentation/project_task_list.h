@@ -12,7 +12,7 @@
 namespace korvane {
 
 // One row of a project's task list: a group's header or a task.
-struct TaskListRow
+struct ProjectListRow
 {
     enum class Kind { Header, Task };
 
@@ -27,13 +27,13 @@ struct TaskListRow
     bool interactive = true; // header: collapse control shown
     TaskEntry task;
 
-    bool operator==(const TaskListRow&) const = default;
+    bool operator==(const ProjectListRow&) const = default;
     // Whether a refresh need not repaint the row: every stored change stamps the
     // task's update time or revision, so those stand in for comparing each field.
-    bool looksSame(const TaskListRow& other) const;
+    bool looksSame(const ProjectListRow& other) const;
 
-    static TaskListRow header(const QString& groupId, const std::optional<QString>& sectionId, const QString& title);
-    static TaskListRow taskRow(const TaskEntry& task, const std::optional<QString>& groupSectionId);
+    static ProjectListRow header(const QString& groupId, const std::optional<QString>& sectionId, const QString& title);
+    static ProjectListRow taskRow(const TaskEntry& task, const std::optional<QString>& groupSectionId);
 };
 
 // The rows behind the list. A refresh that keeps the same rows in the same order
@@ -50,13 +50,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void setRows(QList<TaskListRow> rows);
-    const QList<TaskListRow>& rows() const { return m_rows; }
-    const TaskListRow& rowAt(int row) const { return m_rows.at(row); }
+    void setRows(QList<ProjectListRow> rows);
+    const QList<ProjectListRow>& rows() const { return m_rows; }
+    const ProjectListRow& rowAt(int row) const { return m_rows.at(row); }
     int resetCount() const { return m_resets; }
 
 private:
-    QList<TaskListRow> m_rows;
+    QList<ProjectListRow> m_rows;
     int m_resets = 0;
 };
 
@@ -77,8 +77,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The parts of a header row, for hit tests.
-    static QRect handleRect(const QRect& row, const TaskListRow& header);
-    static QRect chevronRect(const QRect& row, const TaskListRow& header);
+    static QRect handleRect(const QRect& row, const ProjectListRow& header);
+    static QRect chevronRect(const QRect& row, const ProjectListRow& header);
     static QRect menuRect(const QRect& row);
     static QRect checkRect(const QRect& row);
 
@@ -86,8 +86,8 @@ public:
     void setDropRow(int row) { m_dropRow = row; }
 
 private:
-    void paintHeader(QPainter& painter, const QRect& rect, const TaskListRow& row, bool dropTarget) const;
-    void paintTask(QPainter& painter, const QRect& rect, const TaskListRow& row, bool hovered) const;
+    void paintHeader(QPainter& painter, const QRect& rect, const ProjectListRow& row, bool dropTarget) const;
+    void paintTask(QPainter& painter, const QRect& rect, const ProjectListRow& row, bool hovered) const;
 
     int m_dropRow = -1;
 };
@@ -101,13 +101,13 @@ class ProjectTaskList : public QListView
 public:
     struct Handlers
     {
-        std::function<void(const TaskListRow& header)> toggleCollapsed;
-        std::function<void(const TaskListRow& header, const QPoint& globalAt)> openSectionMenu;
+        std::function<void(const ProjectListRow& header)> toggleCollapsed;
+        std::function<void(const ProjectListRow& header, const QPoint& globalAt)> openSectionMenu;
         // The visible sections' ids in their new order.
         std::function<void(const QStringList& sectionIds)> reorderSections;
         // Whether a task may be dropped on a header, and the drop itself.
-        std::function<bool(const QString& taskId, const TaskListRow& header)> acceptsTask;
-        std::function<void(const QString& taskId, const TaskListRow& header)> dropTask;
+        std::function<bool(const QString& taskId, const ProjectListRow& header)> acceptsTask;
+        std::function<void(const QString& taskId, const ProjectListRow& header)> dropTask;
         std::function<void(const TaskEntry& task, bool done)> setCompleted;
         std::function<void(const TaskEntry& task)> openTask;
     };
@@ -116,7 +116,7 @@ public:
 
     ProjectTaskListModel* listModel() const { return m_model; }
     void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
-    void setRows(QList<TaskListRow> rows) { m_model->setRows(std::move(rows)); }
+    void setRows(QList<ProjectListRow> rows) { m_model->setRows(std::move(rows)); }
     // The order the headers' sections take when the section at `from` is dropped
     // before the header at `to` (the count of sections: after the last).
     static QStringList reorderedSectionIds(const QStringList& ids, int from, int to);

@@ -53,8 +53,8 @@ protected:
     QStringList headerTitles()
     {
         QStringList titles;
-        for (const TaskListRow& row : m_screen->taskList()->listModel()->rows()) {
-            if (row.kind == TaskListRow::Kind::Header)
+        for (const ProjectListRow& row : m_screen->taskList()->listModel()->rows()) {
+            if (row.kind == ProjectListRow::Kind::Header)
                 titles.append(row.title);
         }
         return titles;
@@ -108,7 +108,7 @@ TEST_F(ProjectDetailScreenTest, ATaskDropsOnlyOnAnotherSectionOfItsProject)
     const auto headerRow = [&](const QString& title) {
         const auto& rows = list->listModel()->rows();
         for (int i = 0; i < rows.size(); ++i) {
-            if (rows[i].kind == TaskListRow::Kind::Header && rows[i].title == title)
+            if (rows[i].kind == ProjectListRow::Kind::Header && rows[i].title == title)
                 return i;
         }
         return -1;
@@ -181,7 +181,7 @@ TEST(SectionedRows, GroupsFollowTheSectionsAndTheirState)
         SCOPED_TRACE(c.name);
         const SectionedRows rows = buildSectionedRows(c.input);
         QStringList keys;
-        for (const TaskListRow& row : rows.rows)
+        for (const ProjectListRow& row : rows.rows)
             keys.append(row.key);
         EXPECT_EQ(rows.empty, c.empty);
         EXPECT_EQ(keys, c.keys);
