@@ -30,6 +30,10 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/board_layout.h"
+#include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
@@ -56,7 +60,7 @@ namespace {
 
 constexpr int kMaxWidth = 760;
 
-enum RegionKind { Loading, Failed, Empty, Sectioned, Display, NoMatch };
+enum RegionKind { Loading, Failed, Empty, Sectioned, Display, NoMatch, Calendar, Board };
 
 QLabel* iconLabel(ShellIconKind kind, const QColor& color, int size, QWidget* parent)
 {
@@ -199,6 +203,8 @@ void ProjectDetailScreen::onProjectChanged()
     m_headerHolder = nullptr;
     m_taskRegion = nullptr;
     m_hiddenFooter = nullptr;
+    m_calendar = nullptr;
+    m_board = nullptr;
     m_regionKind = -1;
     clearLayout(m_outer);
     if (value.isLoading()) {
@@ -441,8 +447,39 @@ void ProjectDetailScreen::refreshTasks()
     int kind = Loading;
     SectionedRows sectioned;
     QList<ProjectListRow> displayRows;
+    QList<TaskEntry> layoutTasks;
+    QList<GroupedTasks> boardColumns;
+    const auto& labelNamesValue = m_scope.read(taskLabelNamesProvider)->value();
+    const TaskLabelNames labelNames = labelNamesValue.hasData() ? labelNamesValue.value() : TaskLabelNames();
+    const QString projectName = m_project->name;
+    const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
     if (tasks.hasError()) {
         kind = Failed;
+    } else if (tasks.hasData() && m_project->isEvent) {
+        // Events always show as the month calendar, as they come.
+        for (const TaskEntry& task : tasks.value()) {
+            if (m_watchingCompleted || !task.isCompleted)
+                layoutTasks.append(task);
+        }
+        kind = Calendar;
+    } else if (tasks.hasData() && options.layout != DisplayLayout::List && !options.isPlainManualList()) {
+        QList<TaskEntry> candidates;
+        for (const TaskEntry& task : tasks.value()) {
+            if (m_watchingCompleted || !task.isCompleted)
+                candidates.append(task);
+        }
+        layoutTasks = applyDisplaySort(applyDisplayFilters(candidates, options, labelNames), options);
+        if (layoutTasks.isEmpty()) {
+            kind = NoMatch;
+        } else if (options.layout == DisplayLayout::Calendar) {
+            kind = Calendar;
+        } else {
+            boardColumns = applyBoardColumns(layoutTasks, options, labelNames, naming);
+            kind = Board;
+        }
+        m_keyboardIds.clear();
+        for (const TaskEntry& task : layoutTasks)
+            m_keyboardIds.append(task.id);
     } else if (tasks.hasData()) {
         if (!m_project->isEvent && options.isPlainManualList()) {
             const auto& hidden = hiddenSectionsProvider.watch(m_scope, m_projectId)->value();
@@ -455,14 +492,8 @@ void ProjectDetailScreen::refreshTasks()
             kind = sectioned.empty ? Empty : Sectioned;
             m_keyboardIds = sectioned.keyboardIds;
         } else {
-            const auto& labelValue = m_scope.read(taskLabelNamesProvider)->value();
-            const TaskLabelNames labels = labelValue.hasData() ? labelValue.value() : TaskLabelNames();
-            // Event projects list their events by date until the calendar view lands.
-            DisplayOptions shown = options;
-            if (m_project->isEvent)
-                shown = DisplayOptions().copyWith([](DisplayOptions& o) { o.groupBy = DisplayGroupBy::DueDate;
-                    o.sortBy = DisplaySortBy::DueDate;
-                });
+            const TaskLabelNames& labels = labelNames;
+            const DisplayOptions& shown = options;
             QList<TaskEntry> candidates;
             for (const TaskEntry& task : tasks.value()) {
                 if (m_watchingCompleted || !task.isCompleted)
@@ -492,7 +523,17 @@ void ProjectDetailScreen::refreshTasks()
         clearLayout(m_taskRegion);
         m_list = nullptr;
         m_hiddenFooter = nullptr;
-        if (kind == Loading) {
+        m_calendar = nullptr;
+        m_board = nullptr;
+        if (kind == Calendar) {
+            m_calendar = new CalendarLayout(taskViewEnvironment(m_scope), m_body);
+            m_calendar->setObjectName(QStringLiteral("projectCalendar"));
+            m_taskRegion->addWidget(m_calendar, 1);
+        } else if (kind == Board) {
+            m_board = new BoardLayout(taskViewEnvironment(m_scope), m_body);
+            m_board->setObjectName(QStringLiteral("projectBoard"));
+            m_taskRegion->addWidget(m_board, 1);
+        } else if (kind == Loading) {
             m_taskRegion->addWidget(new SkeletonList(5, m_body));
             m_taskRegion->addStretch(1);
         } else if (kind == Failed) {
@@ -564,6 +605,13 @@ void ProjectDetailScreen::refreshTasks()
         && hiddenSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
         && collapsedSectionsProvider.watch(m_scope, m_projectId)->value().hasData())
         m_primed.reset();
+    TaskRowContext context;
+    context.labelNames = labelNames;
+    context.projectName = [projectName](const std::optional<QString>&) { return std::optional<QString>(projectName); };
+    if (m_calendar)
+        m_calendar->setTasks(layoutTasks, context);
+    if (m_board)
+        m_board->setColumns(boardColumns, context);
     if (!m_list)
         return;
     m_list->setRows(kind == Sectioned ? sectioned.rows : displayRows);

@@ -80,6 +80,8 @@ private:
     QVBoxLayout* m_taskRegion = nullptr;
     QWidget* m_regionContent = nullptr;
     ProjectTaskList* m_list = nullptr;
+    class CalendarLayout* m_calendar = nullptr;
+    class BoardLayout* m_board = nullptr;
     QWidget* m_hiddenFooter = nullptr;
     bool m_hiddenOpen = false;
     QStringList m_keyboardIds;

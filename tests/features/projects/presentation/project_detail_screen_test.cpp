@@ -1,6 +1,8 @@
 #include "database/daos/pinned_info_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
@@ -210,6 +212,30 @@ TEST_F(ProjectDetailScreenTest, AProjectDeletedWhileOpenShowsNotFound)
     screen->resize(500, 800);
     settle();
     QApplication::processEvents();
+}
+
+TEST_F(ProjectDetailScreenTest, TheTaskRegionFollowsTheEventFlagAndTheDisplayOptions)
+{
+    ProjectDetailScreen* screen = open();
+    const auto region = [&] {
+        settle();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char* name : {"projectCalendar", "projectBoard", "projectTaskList"}) {
+            if (auto* widget = screen->findChild<QWidget*>(QLatin1String(name)); widget && widget->isVisible())
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    };
+    EXPECT_EQ(region(), QStringLiteral("projectTaskList"));
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    EXPECT_EQ(region(), QStringLiteral("projectBoard"));
+    ProjectChanges event;
+    event.isEvent = true;
+    db().projectDao().updateProject(QStringLiteral("p"), event);
+    EXPECT_EQ(region(), QStringLiteral("projectCalendar")) << "events show the calendar whatever the options say";
 }
 
 TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)
