@@ -95,6 +95,21 @@ QString seedProjects(KorvaneDatabase& db, const QString& userId)
                                       {TemplateTask{QStringLiteral("Снять старые обои"), std::nullopt, 3, std::nullopt},
                                        TemplateTask{QStringLiteral("Покрасить потолок"), std::nullopt, 4, std::nullopt}}}};
     SettingsRepository(db).writeValue(kLocalTemplatesSettingKey, ProjectTemplate::encodeList({saved}));
+
+    const QString concerts = projects.createProjectWithOptions(QStringLiteral("Концерты"), QStringLiteral("#A978FF"), false,
+                                                               true, userId);
+    const auto event = [&](const QString& title, int offset, int hour, const QString& place) {
+        TasksCompanion task = TasksCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces), title);
+        task.projectId = Value<QString>(std::optional<QString>(concerts));
+        task.dueDate = Value<QDateTime>(std::optional<QDateTime>(day(offset, hour)));
+        task.endsAt = Value<QDateTime>(std::optional<QDateTime>(day(offset, hour + 2)));
+        task.location = Value<QString>(std::optional<QString>(place));
+        task.userId = Value<QString>(std::optional<QString>(userId));
+        db.taskDao().createTask(task, {});
+    };
+    event(QStringLiteral("Джаз в «Эрарте»"), 0, 19, QStringLiteral("Эрарта"));
+    event(QStringLiteral("Органный вечер"), 3, 20, QStringLiteral("Капелла"));
+    event(QStringLiteral("Рок-фестиваль"), 9, 16, QStringLiteral("Парк 300-летия"));
     return QStringLiteral("/projects/") + id;
 }
 
@@ -156,6 +171,12 @@ void registerProjectScreenshotScenes(ScreenshotRegistry& registry)
         stage.setScreen(seededPreview(QString()));
     });
     registry.add("labels", [](ScreenshotStage& stage) { stage.setScreen(seededPreview(QStringLiteral("/labels"))); });
+    registry.add("event_project", [](ScreenshotStage& stage) {
+        StandaloneData& data = standalone();
+        const QString concerts = *data.database->projectDao().findIdByName(QStringLiteral("Концерты"));
+        stage.setScreen(new ProjectDetailScreen(data.scope, {}, concerts));
+        stage.render();
+    });
     registry.add("project_menu", [](ScreenshotStage& stage) {
         StandaloneData& data = showProjectAlone(stage);
         const std::optional<ProjectEntry> project = data.database->projectDao().findById(data.projectId);
