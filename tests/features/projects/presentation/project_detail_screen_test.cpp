@@ -12,6 +12,8 @@
 #include "features/projects/presentation/project_task_list.h"
 #include "features/projects/projects_fixture.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -132,14 +134,22 @@ TEST_F(ProjectDetailScreenTest, AWriteChangesOneRowWithoutAReset)
     const int resets = model->resetCount();
     int changed = 0;
     QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&] { ++changed; });
-    TasksCompanion rename;
-    rename.title = QStringLiteral("Новое название");
-    db().update(db().tasks(), rename, QStringLiteral("id = ?"), {QStringLiteral("a")});
-    settle();
+    scope().read(taskControllerProvider)->updateTask(QStringLiteral("a"), QStringLiteral("Новое название"), TaskPriority::P4);
+    const auto shownTitle = [&] {
+        for (const ProjectListRow& row : model->rows()) {
+            if (row.key == QStringLiteral("a"))
+                return row.task.title;
+        }
+        return QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTitle() == QStringLiteral("Новое название"); }, 2000));
     EXPECT_EQ(model->resetCount(), resets);
     EXPECT_EQ(changed, 1);
-    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
-    settle();
+    TaskDraft draft;
+    draft.title = QStringLiteral("Третья");
+    draft.projectId = QStringLiteral("p");
+    scope().read(taskControllerProvider)->addTask(draft);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 2000));
     EXPECT_EQ(model->resetCount(), resets) << "one new row is an insertion";
 }
 
