@@ -10,6 +10,10 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
+#include "features/labels/presentation/labels_screen.h"
+#include "features/projects/presentation/project_actions_menu.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/projects_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"
 #include "features/habits/application/migrate_legacy_habits.h"
 #include "features/habits/presentation/habit_screens.h"
@@ -367,6 +371,7 @@ ShellActions KorvaneApp::buildActions()
         return box.clickedButton() == yes;
     };
     actions.leaveApplication = [] { QApplication::quit(); };
+    installProjectShellActions(actions, m_scope, [this]() -> QWidget* { return m_window.get(); });
     return actions;
 }
 
@@ -435,6 +440,10 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Profile: return createProfileScreen(m_scope, match);
     case RouteId::Browse: return createBrowseScreen(m_scope, match);
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
+    case RouteId::Projects: return createProjectsScreen(m_scope, match);
+    case RouteId::Project: return createProjectDetailScreen(m_scope, match);
+    case RouteId::Labels: return createLabelsScreen(m_scope, match);
+    case RouteId::Label: return createLabelDetailScreen(m_scope, match);
     case RouteId::Inbox: return createInboxScreen(m_scope, match);
     case RouteId::Assigned: return createAssignedToMeScreen(m_scope, match);
     case RouteId::Today: return createTodayScreen(m_scope, match);

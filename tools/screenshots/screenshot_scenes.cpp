@@ -1,5 +1,6 @@
 #include "account_scenes.h"
 #include "task_editor_scenes.h"
+#include "project_scenes.h"
 #include "task_scenes.h"
 #include "settings_scenes.h"
 #include "habit_scenes.h"
@@ -48,6 +49,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     });
     registerAccountScreenshotScenes(registry);
     registerTaskEditorScreenshotScenes(registry);
+    registerProjectScreenshotScenes(registry);
     registerTaskScreenshotScenes(registry);
     registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
