@@ -11,12 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace korvane {
 
 class KorvaneDatabase;
+class TaskRowMirror;
 
 using LiveTaskList = std::shared_ptr<LiveQuery<QList<TaskEntry>>>;
 
@@ -111,6 +113,10 @@ public:
     QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 
 private:
+    // The in-memory copy of the task rows the open lists filter; shared while a list lives.
+    std::shared_ptr<TaskRowMirror> rowMirror();
+    // A list over the copy, in the open-task order, of the tasks passing `test`.
+    LiveTaskList watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test);
     LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);
     // `where` ordered by the open-task ordering.
     LiveTaskList watchOpenOrdered(const QString& where, const QList<SqlValue>& arguments);
@@ -119,6 +125,7 @@ private:
     void linkLabel(const QString& taskId, const QString& labelId);
 
     KorvaneDatabase& m_db;
+    std::weak_ptr<TaskRowMirror> m_mirror;
 };
 
 } // namespace korvane

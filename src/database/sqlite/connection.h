@@ -47,6 +47,9 @@ public:
 
     using UpdateHook = std::function<void(RowOperation, const QString& table)>;
     void setUpdateHook(UpdateHook hook) { m_updateHook = std::move(hook); }
+    // Every row write with its table (UTF-8, no copy) and rowid, before the update hook.
+    using RowHook = std::function<void(const char* table, qint64 rowId)>;
+    void setRowHook(RowHook hook) { m_rowHook = std::move(hook); }
     void setCommitHook(std::function<void()> hook) { m_commitHook = std::move(hook); }
     void setRollbackHook(std::function<void()> hook) { m_rollbackHook = std::move(hook); }
 
@@ -76,6 +79,7 @@ private:
     quint64 m_triggerTargetWrites = 0;
     quint64 m_transactionSerial = 0;
     UpdateHook m_updateHook;
+    RowHook m_rowHook;
     std::function<void()> m_commitHook;
     std::function<void()> m_rollbackHook;
     int m_transactionDepth = 0;

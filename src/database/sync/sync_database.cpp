@@ -363,8 +363,32 @@ void SyncDatabase::installHooks()
         targets.insert(storage.toUtf8());
     m_connection->setTriggerTargets(targets);
     m_connection->setUpdateHook([this](RowOperation, const QString& table) { onRowWritten(table); });
-    m_connection->setCommitHook([this] { onCommit(); });
-    m_connection->setRollbackHook([this] { m_pending.clear(); });
+    m_connection->setRowHook([this](const char* table, qint64 rowId) {
+        if (m_capturedTables.isEmpty())
+            return;
+        const auto captured = m_capturedTables.constFind(QByteArray::fromRawData(table, int(qstrlen(table))));
+        if (captured != m_capturedTables.cend())
+            m_rowChanges.recordWrite(*captured, rowId);
+    });
+    m_connection->setCommitHook([this] {
+        m_rowChanges.commit();
+        onCommit();
+    });
+    m_connection->setRollbackHook([this] {
+        m_rowChanges.rollback();
+        m_pending.clear();
+    });
+}
+
+QString SyncDatabase::physicalTableName(const QString& table) const
+{
+    return hasView(table) ? storageTableName(table) : table;
+}
+
+void SyncDatabase::captureRowChanges(const QString& table)
+{
+    m_rowChanges.capture(table);
+    m_capturedTables.insert(physicalTableName(table).toUtf8(), table);
 }
 
 void SyncDatabase::onRowWritten(const QString& table)

@@ -241,3 +241,70 @@ TEST(SmartSort, EveryOrderGivesAStablePermutationOfRandomTasks)
 }
 
 } // namespace
+
+namespace {
+
+// The one-pass pipeline against its steps in turn, for every sort, grouping,
+// completed choice and a few filters, over random tasks with shared titles and
+// labels (so ties and tasks in several label groups occur).
+TEST(DisplayPipeline, EqualsFilterSortAndGroupInTurnForEveryCombination)
+{
+    QRandomGenerator random(11);
+    QList<TaskEntry> tasks;
+    TaskLabelNames labels;
+    const QStringList names{"дом", "Дом", "работа", "срочно"};
+    for (int i = 0; i < 80; ++i) {
+        tasks.append(makeTask(QString::number(i), [&](TaskEntry& t) {
+            t.title = QStringList{"Альфа", "бета", "Бета", "гамма"}.at(random.bounded(4));
+            t.priority = 1 + random.bounded(4);
+            t.sortOrder = random.bounded(5);
+            t.isCompleted = random.bounded(3) == 0;
+            if (random.bounded(3) != 0)
+                t.dueDate = at(kToday.addDays(random.bounded(-3, 4)), random.bounded(2) * 9);
+            if (random.bounded(4) == 0)
+                t.deadline = at(kToday.addDays(random.bounded(-2, 3)));
+            if (random.bounded(3) != 0)
+                t.projectId = QStringLiteral("p%1").arg(random.bounded(3));
+        }));
+        QStringList own;
+        for (int n = random.bounded(3); n > 0; --n)
+            own << names.at(random.bounded(names.size()));
+        if (!own.isEmpty())
+            labels.insert(QString::number(i), own);
+    }
+    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
+    const QList<DisplayOptions> filters{
+        DisplayOptions(),
+        DisplayOptions().copyWith([](DisplayOptions& o) { o.priorityFilter = DisplayPriorityFilter::P2; }),
+        DisplayOptions().copyWith([](DisplayOptions& o) { o.labelFilter = QStringLiteral("дом"); o.dueFilter = DisplayDueFilter::Week; }),
+    };
+    const QList<DisplaySortBy> sorts{DisplaySortBy::Manual, DisplaySortBy::Smart,    DisplaySortBy::Name,
+                                     DisplaySortBy::DueDate, DisplaySortBy::Priority, DisplaySortBy::CreatedAt};
+    const QList<DisplayGroupBy> groups{DisplayGroupBy::None, DisplayGroupBy::Label, DisplayGroupBy::DueDate,
+                                       DisplayGroupBy::Priority, DisplayGroupBy::Project};
+    for (const DisplayOptions& filter : filters) {
+        for (const DisplaySortBy sort : sorts) {
+            for (const DisplayGroupBy group : groups) {
+                for (const bool showCompleted : {false, true}) {
+                    DisplayOptions options = filter;
+                    options.sortBy = sort;
+                    options.groupBy = group;
+                    options.showCompleted = showCompleted;
+                    QList<TaskEntry> shown;
+                    for (const TaskEntry& task : tasks) {
+                        if (showCompleted || !task.isCompleted)
+                            shown.append(task);
+                    }
+                    const QList<TaskEntry> sorted = applyDisplaySort(applyDisplayFilters(shown, options, labels, kToday), options, kToday);
+                    EXPECT_EQ(applyDisplayPipeline(tasks, options, labels, naming, kToday),
+                              applyDisplayGroup(sorted, options, labels, naming, kToday))
+                        << int(sort) << " " << int(group) << " " << showCompleted;
+                    EXPECT_EQ(applyDisplayPipeline(tasks, options, labels, naming, kToday, true),
+                              applyBoardColumns(sorted, options, labels, naming, kToday));
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "features/display/domain/display_pipeline.h"
 
+#include "features/display/domain/display_filters.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
 
@@ -113,65 +114,86 @@ int smartCompare(const SortKey& a, const SortKey& b)
     return sign(b.createdWall <=> a.createdWall);
 }
 
-QList<TaskEntry> inOrder(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
+using Positions = std::vector<qsizetype>;
+
+QList<TaskEntry> inOrder(const QList<TaskEntry>& tasks, const Positions& positions)
 {
     QList<TaskEntry> sorted;
-    sorted.reserve(tasks.size());
+    sorted.reserve(qsizetype(positions.size()));
     for (const qsizetype position : positions)
         sorted.append(tasks.at(position));
     return sorted;
 }
 
-// Stable sort of positions by a key that is a strict weak order.
-template<typename Key>
-std::vector<qsizetype> positionsByKey(const std::vector<Key>& keys)
+Positions allPositions(const QList<TaskEntry>& tasks)
 {
-    std::vector<qsizetype> positions(keys.size());
+    Positions positions(tasks.size());
     std::iota(positions.begin(), positions.end(), 0);
-    std::stable_sort(positions.begin(), positions.end(), [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
     return positions;
 }
 
+// Stable sort of the positions by a key that is a strict weak order.
 template<typename Key, typename KeyOf>
-QList<TaskEntry> sortedByKey(const QList<TaskEntry>& tasks, KeyOf keyOf)
+void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
 {
-    std::vector<Key> keys;
-    keys.reserve(tasks.size());
-    for (const TaskEntry& task : tasks)
-        keys.push_back(keyOf(task));
-    return inOrder(tasks, positionsByKey(keys));
+    std::vector<std::pair<Key, qsizetype>> keys;
+    keys.reserve(positions.size());
+    for (const qsizetype position : positions)
+        keys.emplace_back(keyOf(tasks.at(position)), position);
+    // The input position breaks ties, so equal keys keep their order.
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].second;
 }
 
 // By UTF-16 code units of the lower-cased title, no locale collation. Each title is
-// lower-cased once, and the sort moves (key, position) pairs rather than tasks; the
-// position breaks ties, so equal titles keep their input order as a stable sort would.
-QList<TaskEntry> nameSorted(const QList<TaskEntry>& tasks)
+// lower-cased once; the input position breaks ties.
+void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
 {
     std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(tasks.size());
-    for (qsizetype position = 0; position < tasks.size(); ++position)
+    keys.reserve(positions.size());
+    for (const qsizetype position : positions)
         keys.emplace_back(tasks.at(position).title.toLower(), position);
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
         const int order = a.first.compare(b.first);
         return order != 0 ? order < 0 : a.second < b.second;
     });
-    QList<TaskEntry> sorted;
-    sorted.reserve(tasks.size());
-    for (const auto& key : keys)
-        sorted.append(tasks.at(key.second));
-    return sorted;
+    for (size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].second;
 }
 
-QList<TaskEntry> smartSorted(const QList<TaskEntry>& tasks, qint64 today)
+void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today)
 {
-    std::vector<SortKey> keys;
-    keys.reserve(tasks.size());
-    for (const TaskEntry& task : tasks)
-        keys.push_back(sortKeyOf(task, today));
-    std::vector<qsizetype> positions(tasks.size());
-    std::iota(positions.begin(), positions.end(), 0);
+    std::vector<SortKey> keys(tasks.size());
+    for (const qsizetype position : positions)
+        keys[position] = sortKeyOf(tasks.at(position), today);
     stableMergeSort(positions, [&keys](qsizetype a, qsizetype b) { return smartCompare(keys[a], keys[b]) < 0; });
-    return inOrder(tasks, positions);
+}
+
+void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplaySortBy sortBy, const QDate& today)
+{
+    switch (sortBy) {
+    case DisplaySortBy::Manual:
+        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return task.sortOrder; });
+        return;
+    case DisplaySortBy::Smart:
+        sortSmart(tasks, positions, today.toJulianDay());
+        return;
+    case DisplaySortBy::Name:
+        sortByName(tasks, positions);
+        return;
+    case DisplaySortBy::DueDate:
+        sortByKey<std::pair<bool, qint64>>(tasks, positions, [](const TaskEntry& task) {
+            return task.dueDate ? std::pair(false, wallMillis(*task.dueDate)) : std::pair(true, qint64(0));
+        });
+        return;
+    case DisplaySortBy::Priority:
+        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return task.priority; });
+        return;
+    case DisplaySortBy::CreatedAt:
+        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return -wallMillis(task.createdAt); });
+        return;
+    }
 }
 
 // --- Grouping -----------------------------------------------------------------------
@@ -206,48 +228,66 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     return capitalizeFirst(russian.toString(day, pattern));
 }
 
+// One group while it is built: its title and the positions of its tasks.
+struct PositionGroup
+{
+    QString title;
+    Positions positions;
+};
+
 // Groups in the order of `Key`'s operator<, titled by `titleOf`.
 template<typename Key, typename KeyOf, typename TitleOf>
-QList<GroupedTasks> groupsByKey(const QList<TaskEntry>& tasks, KeyOf keyOf, TitleOf titleOf)
+std::vector<PositionGroup> groupsByKey(const QList<TaskEntry>& tasks, const Positions& positions, KeyOf keyOf, TitleOf titleOf)
 {
-    std::map<Key, QList<TaskEntry>> groups;
-    for (const TaskEntry& task : tasks)
-        groups[keyOf(task)].append(task);
-    QList<GroupedTasks> result;
-    result.reserve(qsizetype(groups.size()));
+    std::map<Key, Positions> groups;
+    for (const qsizetype position : positions)
+        groups[keyOf(tasks.at(position))].push_back(position);
+    std::vector<PositionGroup> result;
+    result.reserve(groups.size());
     for (auto& [key, members] : groups)
-        result.append({titleOf(key), std::move(members)});
+        result.push_back({titleOf(key), std::move(members)});
     return result;
 }
 
-QList<GroupedTasks> groupsByLabel(const QList<TaskEntry>& tasks, const TaskLabelNames& labelNames)
+std::vector<PositionGroup> groupsByLabel(const QList<TaskEntry>& tasks, const Positions& positions,
+                                         const TaskLabelNames& labelNames)
 {
     // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
-    // "дом" stay two groups in a fixed order.
-    std::map<std::pair<QString, QString>, QList<TaskEntry>> groups;
-    QList<TaskEntry> unlabelled;
-    for (const TaskEntry& task : tasks) {
-        const auto names = labelNames.constFind(task.id);
+    // "дом" stay two groups in a fixed order. Each distinct name is lower-cased once.
+    QHash<QString, qsizetype> groupOfName;
+    std::vector<std::pair<std::pair<QString, QString>, Positions>> groups;
+    Positions unlabelled;
+    for (const qsizetype position : positions) {
+        const auto names = labelNames.constFind(tasks.at(position).id);
         if (names == labelNames.cend() || names->isEmpty()) {
-            unlabelled.append(task);
+            unlabelled.push_back(position);
             continue;
         }
-        for (const QString& name : *names)
-            groups[{name.toLower(), name}].append(task);
+        for (const QString& name : *names) {
+            auto group = groupOfName.constFind(name);
+            if (group == groupOfName.cend()) {
+                group = groupOfName.insert(name, qsizetype(groups.size()));
+                groups.push_back({{name.toLower(), name}, {}});
+            }
+            groups[*group].second.push_back(position);
+        }
     }
-    QList<GroupedTasks> result;
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PositionGroup> result;
+    result.reserve(groups.size() + 1);
     for (auto& [key, members] : groups)
-        result.append({key.second, std::move(members)});
-    if (!unlabelled.isEmpty())
-        result.append({kNoLabelTitle, unlabelled});
+        result.push_back({key.second, std::move(members)});
+    if (!unlabelled.empty())
+        result.push_back({kNoLabelTitle, std::move(unlabelled)});
     return result;
 }
 
-QList<GroupedTasks> groupsByProject(const QList<TaskEntry>& tasks, const ProjectNaming& projectNaming)
+std::vector<PositionGroup> groupsByProject(const QList<TaskEntry>& tasks, const Positions& positions,
+                                           const ProjectNaming& projectNaming)
 {
     // Which group each task joins, looked up once per project: a list holds thousands
     // of tasks over a few projects. Two projects of one name share a group.
-    QList<GroupedTasks> result;
+    std::vector<PositionGroup> result;
     QHash<QString, qsizetype> indexByTitle;
     QHash<QString, qsizetype> indexByProject;
     qsizetype inboxIndex = -1;
@@ -256,53 +296,66 @@ QList<GroupedTasks> groupsByProject(const QList<TaskEntry>& tasks, const Project
         const auto known = indexByTitle.constFind(title);
         if (known != indexByTitle.cend())
             return *known;
-        indexByTitle.insert(title, result.size());
-        result.append({title, {}});
-        return result.size() - 1;
+        indexByTitle.insert(title, qsizetype(result.size()));
+        result.push_back({title, {}});
+        return qsizetype(result.size()) - 1;
     };
-    std::vector<qsizetype> groupOfTask;
-    groupOfTask.reserve(tasks.size());
-    for (const TaskEntry& task : tasks) {
+    for (const qsizetype position : positions) {
+        const TaskEntry& task = tasks.at(position);
+        qsizetype group = 0;
         if (!task.projectId) {
             if (inboxIndex < 0)
                 inboxIndex = groupOf(std::nullopt);
-            groupOfTask.push_back(inboxIndex);
+            group = inboxIndex;
         } else if (const auto known = indexByProject.constFind(*task.projectId); known != indexByProject.cend()) {
-            groupOfTask.push_back(*known);
+            group = *known;
         } else {
-            groupOfTask.push_back(indexByProject.insert(*task.projectId, groupOf(task.projectId)).value());
+            group = indexByProject.insert(*task.projectId, groupOf(task.projectId)).value();
         }
+        result[group].positions.push_back(position);
     }
-    std::vector<qsizetype> sizes(result.size(), 0);
-    for (const qsizetype group : groupOfTask)
-        ++sizes[group];
-    for (qsizetype group = 0; group < result.size(); ++group)
-        result[group].tasks.reserve(sizes[group]);
-    for (qsizetype position = 0; position < tasks.size(); ++position)
-        result[groupOfTask[position]].tasks.append(tasks.at(position));
+    return result;
+}
+
+std::vector<PositionGroup> groupPositions(const QList<TaskEntry>& tasks, const Positions& positions, DisplayGroupBy groupBy,
+                                          const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
+                                          const QDate& today)
+{
+    switch (groupBy) {
+    case DisplayGroupBy::None:
+        return {PositionGroup{QString(), positions}};
+    case DisplayGroupBy::Label:
+        return groupsByLabel(tasks, positions, labelNames);
+    case DisplayGroupBy::DueDate:
+        return groupsByKey<qint64>(
+            tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
+            [&today](qint64 key) { return dueGroupTitle(key, today); });
+    case DisplayGroupBy::Priority:
+        return groupsByKey<qint64>(
+            tasks, positions, [](const TaskEntry& task) { return task.priority; },
+            [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
+    case DisplayGroupBy::Project:
+        return groupsByProject(tasks, positions, projectNaming);
+    }
+    return {};
+}
+
+// Each task is copied once, into its group(s).
+QList<GroupedTasks> materialize(const QList<TaskEntry>& tasks, const std::vector<PositionGroup>& groups)
+{
+    QList<GroupedTasks> result;
+    result.reserve(qsizetype(groups.size()));
+    for (const PositionGroup& group : groups)
+        result.append({group.title, inOrder(tasks, group.positions)});
     return result;
 }
 
 QList<GroupedTasks> groupTasks(const QList<TaskEntry>& tasks, DisplayGroupBy groupBy, const TaskLabelNames& labelNames,
                                const ProjectNaming& projectNaming, const QDate& today)
 {
-    switch (groupBy) {
-    case DisplayGroupBy::None:
+    if (groupBy == DisplayGroupBy::None)
         return {GroupedTasks{QString(), tasks}};
-    case DisplayGroupBy::Label:
-        return groupsByLabel(tasks, labelNames);
-    case DisplayGroupBy::DueDate:
-        return groupsByKey<qint64>(
-            tasks, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
-            [&today](qint64 key) { return dueGroupTitle(key, today); });
-    case DisplayGroupBy::Priority:
-        return groupsByKey<qint64>(
-            tasks, [](const TaskEntry& task) { return task.priority; },
-            [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
-    case DisplayGroupBy::Project:
-        return groupsByProject(tasks, projectNaming);
-    }
-    return {};
+    return materialize(tasks, groupPositions(tasks, allPositions(tasks), groupBy, labelNames, projectNaming, today));
 }
 
 } // namespace
@@ -314,23 +367,26 @@ int smartBucket(const TaskEntry& task, const QDate& today)
 
 QList<TaskEntry> applyDisplaySort(const QList<TaskEntry>& tasks, const DisplayOptions& options, const QDate& today)
 {
-    switch (options.sortBy) {
-    case DisplaySortBy::Manual:
-        return sortedByKey<qint64>(tasks, [](const TaskEntry& task) { return task.sortOrder; });
-    case DisplaySortBy::Smart:
-        return smartSorted(tasks, today.toJulianDay());
-    case DisplaySortBy::Name:
-        return nameSorted(tasks);
-    case DisplaySortBy::DueDate:
-        return sortedByKey<std::pair<bool, qint64>>(tasks, [](const TaskEntry& task) {
-            return task.dueDate ? std::pair(false, wallMillis(*task.dueDate)) : std::pair(true, qint64(0));
-        });
-    case DisplaySortBy::Priority:
-        return sortedByKey<qint64>(tasks, [](const TaskEntry& task) { return task.priority; });
-    case DisplaySortBy::CreatedAt:
-        return sortedByKey<qint64>(tasks, [](const TaskEntry& task) { return -wallMillis(task.createdAt); });
+    Positions positions = allPositions(tasks);
+    sortPositions(tasks, positions, options.sortBy, today);
+    return inOrder(tasks, positions);
+}
+
+QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                         const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
+                                         const QDate& today, bool board)
+{
+    const DisplayFilterTest passes(options, labelNames, today);
+    Positions positions;
+    positions.reserve(tasks.size());
+    for (qsizetype position = 0; position < tasks.size(); ++position) {
+        const TaskEntry& task = tasks.at(position);
+        if ((options.showCompleted || !task.isCompleted) && passes(task))
+            positions.push_back(position);
     }
-    return tasks;
+    sortPositions(tasks, positions, options.sortBy, today);
+    const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
+    return materialize(tasks, groupPositions(tasks, positions, groupBy, labelNames, projectNaming, today));
 }
 
 QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -30,21 +30,10 @@ void fill(IndexedTask& indexed, const TaskEntry& task)
     indexed.updatedAtMillis = task.updatedAt.toMSecsSinceEpoch();
     indexed.lowerTitle = task.title.toLower();
     indexed.lowerNote = task.note ? task.note->toLower() : QString();
-    indexed.order = {task.priority,
-                     task.dueDate.has_value(),
-                     task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0,
-                     task.sortOrder,
-                     -task.createdAt.toMSecsSinceEpoch(),
-                     task.id};
+    indexed.order = TaskOrderKey::of(task);
 }
 
 } // namespace
-
-bool TaskOrderKey::operator<(const TaskOrderKey& other) const
-{
-    return std::tie(priority, hasDue, dueMillis, sortOrder, negatedCreatedMillis, id)
-        < std::tie(other.priority, other.hasDue, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
-}
 
 VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* calendarDay)
     : m_db(database)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/task_index_reader.h"
+#include "database/daos/task_order_key.h"
 #include "database/live_query.h"
 
 #include <QObject>
@@ -15,21 +16,6 @@ namespace korvane {
 
 class KorvaneDatabase;
 class TaskCalendarDay;
-
-// The open-task order: priority, due date (undated first), sort order, newest
-// first, then the id so that equal rows never swap.
-struct TaskOrderKey
-{
-    qint64 priority = 0;
-    bool hasDue = false;
-    qint64 dueMillis = 0;
-    qint64 sortOrder = 0;
-    qint64 negatedCreatedMillis = 0;
-    QString id;
-
-    bool operator<(const TaskOrderKey& other) const;
-    bool operator==(const TaskOrderKey&) const = default;
-};
 
 // A visible task with what the lists over all tasks look at, worked out once.
 struct IndexedTask
