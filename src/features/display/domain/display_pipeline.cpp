@@ -11,6 +11,8 @@
 #include <compare>
 #include <limits>
 #include <map>
+#include <string>
+#include <string_view>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -146,20 +148,33 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
         positions[i] = keys[i].second;
 }
 
-// By UTF-16 code units of the lower-cased title, no locale collation. Each title is
-// lower-cased once; the input position breaks ties.
+// By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
+// titles are laid end to end in one buffer, so the sort's comparisons read memory
+// close together instead of a string on the heap per task; the input position
+// breaks ties.
 void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
 {
-    std::vector<std::pair<QString, qsizetype>> keys;
+    struct NameKey
+    {
+        qsizetype offset;
+        qsizetype length;
+        qsizetype position;
+    };
+    std::u16string collation;
+    std::vector<NameKey> keys;
     keys.reserve(positions.size());
-    for (const qsizetype position : positions)
-        keys.emplace_back(tasks.at(position).title.toLower(), position);
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : a.second < b.second;
+    for (const qsizetype position : positions) {
+        const QString lower = tasks.at(position).title.toLower();
+        keys.push_back({qsizetype(collation.size()), lower.size(), position});
+        collation.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
+    }
+    const std::u16string_view all(collation);
+    std::sort(keys.begin(), keys.end(), [&all](const NameKey& a, const NameKey& b) {
+        const int order = all.substr(size_t(a.offset), size_t(a.length)).compare(all.substr(size_t(b.offset), size_t(b.length)));
+        return order != 0 ? order < 0 : a.position < b.position;
     });
     for (size_t i = 0; i < keys.size(); ++i)
-        positions[i] = keys[i].second;
+        positions[i] = keys[i].position;
 }
 
 void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today)
@@ -235,110 +250,180 @@ struct PositionGroup
     Positions positions;
 };
 
-// Groups in the order of `Key`'s operator<, titled by `titleOf`.
-template<typename Key, typename KeyOf, typename TitleOf>
-std::vector<PositionGroup> groupsByKey(const QList<TaskEntry>& tasks, const Positions& positions, KeyOf keyOf, TitleOf titleOf)
+// Which groups each task joins, worked out in one pass over the tasks in their own
+// order (rows read as they lie in memory), before the sort; the sorted positions are
+// then dealt into the groups by those numbers alone.
+class GroupPlan
 {
-    std::map<Key, Positions> groups;
-    for (const qsizetype position : positions)
-        groups[keyOf(tasks.at(position))].push_back(position);
-    std::vector<PositionGroup> result;
-    result.reserve(groups.size());
-    for (auto& [key, members] : groups)
-        result.push_back({titleOf(key), std::move(members)});
-    return result;
-}
-
-std::vector<PositionGroup> groupsByLabel(const QList<TaskEntry>& tasks, const Positions& positions,
-                                         const TaskLabelNames& labelNames)
-{
-    // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
-    // "дом" stay two groups in a fixed order. Each distinct name is lower-cased once.
-    QHash<QString, qsizetype> groupOfName;
-    std::vector<std::pair<std::pair<QString, QString>, Positions>> groups;
-    Positions unlabelled;
-    for (const qsizetype position : positions) {
-        const auto names = labelNames.constFind(tasks.at(position).id);
-        if (names == labelNames.cend() || names->isEmpty()) {
-            unlabelled.push_back(position);
-            continue;
+public:
+    GroupPlan(const QList<TaskEntry>& tasks, const Positions& positions, DisplayGroupBy groupBy,
+              const TaskLabelNames& labelNames, const ProjectNaming& projectNaming, const QDate& today)
+        : m_groupBy(groupBy)
+        , m_spans(tasks.size(), {0, 0})
+    {
+        switch (groupBy) {
+        case DisplayGroupBy::None:
+            m_titles.push_back(QString());
+            m_ranks.push_back(0);
+            for (const qsizetype position : positions)
+                assign(position, 0);
+            return;
+        case DisplayGroupBy::Label:
+            planLabels(tasks, positions, labelNames);
+            return;
+        case DisplayGroupBy::DueDate:
+            planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
+                      [&today](qint64 key) { return dueGroupTitle(key, today); });
+            return;
+        case DisplayGroupBy::Priority:
+            planByKey(tasks, positions, [](const TaskEntry& task) { return task.priority; },
+                      [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
+            return;
+        case DisplayGroupBy::Project:
+            planProjects(tasks, positions, projectNaming);
+            return;
         }
-        for (const QString& name : *names) {
-            auto group = groupOfName.constFind(name);
-            if (group == groupOfName.cend()) {
-                group = groupOfName.insert(name, qsizetype(groups.size()));
-                groups.push_back({{name.toLower(), name}, {}});
+    }
+
+    std::vector<PositionGroup> deal(const Positions& sorted) const
+    {
+        std::vector<Positions> members(m_titles.size());
+        std::vector<int> appearance; // project groups come in the order they first appear
+        for (const qsizetype position : sorted) {
+            const auto [first, count] = m_spans[position];
+            for (int i = first; i < first + count; ++i) {
+                Positions& group = members[m_groups[i]];
+                if (group.empty() && m_ranks.empty())
+                    appearance.push_back(m_groups[i]);
+                group.push_back(position);
             }
-            groups[*group].second.push_back(position);
         }
+        std::vector<int> order = appearance;
+        if (!m_ranks.empty()) {
+            order.resize(m_titles.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [this](int a, int b) { return m_ranks[a] < m_ranks[b]; });
+        }
+        std::vector<PositionGroup> result;
+        result.reserve(order.size());
+        for (const int group : order) {
+            if (!members[group].empty() || m_groupBy == DisplayGroupBy::None)
+                result.push_back({m_titles[group], std::move(members[group])});
+        }
+        return result;
     }
-    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<PositionGroup> result;
-    result.reserve(groups.size() + 1);
-    for (auto& [key, members] : groups)
-        result.push_back({key.second, std::move(members)});
-    if (!unlabelled.empty())
-        result.push_back({kNoLabelTitle, std::move(unlabelled)});
-    return result;
-}
 
-std::vector<PositionGroup> groupsByProject(const QList<TaskEntry>& tasks, const Positions& positions,
-                                           const ProjectNaming& projectNaming)
-{
-    // Which group each task joins, looked up once per project: a list holds thousands
-    // of tasks over a few projects. Two projects of one name share a group.
-    std::vector<PositionGroup> result;
-    QHash<QString, qsizetype> indexByTitle;
-    QHash<QString, qsizetype> indexByProject;
-    qsizetype inboxIndex = -1;
-    const auto groupOf = [&](const std::optional<QString>& projectId) {
-        const QString title = projectNaming(projectId);
-        const auto known = indexByTitle.constFind(title);
-        if (known != indexByTitle.cend())
+private:
+    void assign(qsizetype position, int group)
+    {
+        auto& [first, count] = m_spans[position];
+        if (count == 0)
+            first = int(m_groups.size());
+        m_groups.push_back(group);
+        ++count;
+    }
+
+    template<typename KeyOf, typename TitleOf>
+    void planByKey(const QList<TaskEntry>& tasks, const Positions& positions, KeyOf keyOf, TitleOf titleOf)
+    {
+        std::map<qint64, int> groupOfKey;
+        for (const qsizetype position : positions) {
+            const qint64 key = keyOf(tasks.at(position));
+            auto group = groupOfKey.find(key);
+            if (group == groupOfKey.end()) {
+                group = groupOfKey.emplace(key, int(m_titles.size())).first;
+                m_titles.push_back(titleOf(key));
+            }
+            assign(position, group->second);
+        }
+        m_ranks.resize(m_titles.size());
+        int rank = 0;
+        for (const auto& [key, group] : groupOfKey)
+            m_ranks[group] = rank++;
+    }
+
+    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const TaskLabelNames& labelNames)
+    {
+        // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
+        // "дом" stay two groups in a fixed order. Each distinct name is lower-cased once.
+        QHash<QString, int> groupOfName;
+        int unlabelled = -1;
+        for (const qsizetype position : positions) {
+            const auto names = labelNames.constFind(tasks.at(position).id);
+            if (names == labelNames.cend() || names->isEmpty()) {
+                if (unlabelled < 0) {
+                    unlabelled = int(m_titles.size());
+                    m_titles.push_back(kNoLabelTitle);
+                }
+                assign(position, unlabelled);
+                continue;
+            }
+            for (const QString& name : *names) {
+                auto group = groupOfName.constFind(name);
+                if (group == groupOfName.cend()) {
+                    group = groupOfName.insert(name, int(m_titles.size()));
+                    m_titles.push_back(name);
+                }
+                assign(position, *group);
+            }
+        }
+        std::vector<int> byName;
+        for (int group = 0; group < int(m_titles.size()); ++group) {
+            if (group != unlabelled)
+                byName.push_back(group);
+        }
+        std::vector<QString> lower(m_titles.size());
+        for (const int group : byName)
+            lower[group] = m_titles[group].toLower();
+        std::sort(byName.begin(), byName.end(), [&](int a, int b) {
+            return std::tie(lower[a], m_titles[a]) < std::tie(lower[b], m_titles[b]);
+        });
+        m_ranks.assign(m_titles.size(), int(m_titles.size())); // the unlabelled last
+        for (int rank = 0; rank < int(byName.size()); ++rank)
+            m_ranks[byName[rank]] = rank;
+    }
+
+    void planProjects(const QList<TaskEntry>& tasks, const Positions& positions, const ProjectNaming& projectNaming)
+    {
+        // Named once per project: a list holds thousands of tasks over a few projects.
+        // Two projects of one name share a group.
+        QHash<QString, int> groupOfTitle;
+        QHash<QString, int> groupOfProject;
+        int inbox = -1;
+        const auto groupOf = [&](const std::optional<QString>& projectId) {
+            const QString title = projectNaming(projectId);
+            auto known = groupOfTitle.constFind(title);
+            if (known == groupOfTitle.cend()) {
+                known = groupOfTitle.insert(title, int(m_titles.size()));
+                m_titles.push_back(title);
+            }
             return *known;
-        indexByTitle.insert(title, qsizetype(result.size()));
-        result.push_back({title, {}});
-        return qsizetype(result.size()) - 1;
-    };
-    for (const qsizetype position : positions) {
-        const TaskEntry& task = tasks.at(position);
-        qsizetype group = 0;
-        if (!task.projectId) {
-            if (inboxIndex < 0)
-                inboxIndex = groupOf(std::nullopt);
-            group = inboxIndex;
-        } else if (const auto known = indexByProject.constFind(*task.projectId); known != indexByProject.cend()) {
-            group = *known;
-        } else {
-            group = indexByProject.insert(*task.projectId, groupOf(task.projectId)).value();
+        };
+        for (const qsizetype position : positions) {
+            const TaskEntry& task = tasks.at(position);
+            int group = 0;
+            if (!task.projectId) {
+                if (inbox < 0)
+                    inbox = groupOf(std::nullopt);
+                group = inbox;
+            } else if (const auto known = groupOfProject.constFind(*task.projectId); known != groupOfProject.cend()) {
+                group = *known;
+            } else {
+                group = groupOf(task.projectId);
+                groupOfProject.insert(*task.projectId, group);
+            }
+            assign(position, group);
         }
-        result[group].positions.push_back(position);
     }
-    return result;
-}
 
-std::vector<PositionGroup> groupPositions(const QList<TaskEntry>& tasks, const Positions& positions, DisplayGroupBy groupBy,
-                                          const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
-                                          const QDate& today)
-{
-    switch (groupBy) {
-    case DisplayGroupBy::None:
-        return {PositionGroup{QString(), positions}};
-    case DisplayGroupBy::Label:
-        return groupsByLabel(tasks, positions, labelNames);
-    case DisplayGroupBy::DueDate:
-        return groupsByKey<qint64>(
-            tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
-            [&today](qint64 key) { return dueGroupTitle(key, today); });
-    case DisplayGroupBy::Priority:
-        return groupsByKey<qint64>(
-            tasks, positions, [](const TaskEntry& task) { return task.priority; },
-            [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
-    case DisplayGroupBy::Project:
-        return groupsByProject(tasks, positions, projectNaming);
-    }
-    return {};
-}
+    DisplayGroupBy m_groupBy;
+    std::vector<QString> m_titles;
+    // The place of each group when the groups are ordered by key; empty: by first appearance.
+    std::vector<int> m_ranks;
+    // Per task position: where its groups start in m_groups, and how many.
+    std::vector<std::pair<int, int>> m_spans;
+    std::vector<int> m_groups;
+};
 
 // Each task is copied once, into its group(s).
 QList<GroupedTasks> materialize(const QList<TaskEntry>& tasks, const std::vector<PositionGroup>& groups)
@@ -355,7 +440,8 @@ QList<GroupedTasks> groupTasks(const QList<TaskEntry>& tasks, DisplayGroupBy gro
 {
     if (groupBy == DisplayGroupBy::None)
         return {GroupedTasks{QString(), tasks}};
-    return materialize(tasks, groupPositions(tasks, allPositions(tasks), groupBy, labelNames, projectNaming, today));
+    const Positions positions = allPositions(tasks);
+    return materialize(tasks, GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today).deal(positions));
 }
 
 } // namespace
@@ -384,9 +470,11 @@ QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const Di
         if ((options.showCompleted || !task.isCompleted) && passes(task))
             positions.push_back(position);
     }
-    sortPositions(tasks, positions, options.sortBy, today);
     const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
-    return materialize(tasks, groupPositions(tasks, positions, groupBy, labelNames, projectNaming, today));
+    // Group numbers first, while the positions still follow memory order.
+    const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today);
+    sortPositions(tasks, positions, options.sortBy, today);
+    return materialize(tasks, plan.deal(positions));
 }
 
 QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const DisplayOptions& options,
