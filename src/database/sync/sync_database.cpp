@@ -1,5 +1,7 @@
 #include "database/sync/sync_database.h"
 
+#include "database/sync/sync_patch_json.h"
+
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/schema_objects.h"
 #include "database/sqlite/sql_identifier.h"
@@ -22,7 +24,7 @@ namespace korvane {
 namespace {
 
 // Version 2: REAL values are queued with full precision (the triggers changed).
-constexpr int kLayerVersion = 2;
+constexpr int kLayerVersion = 3;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
 
 // Per-connection state of sync_tx_id(): all queue entries of one transaction share
@@ -34,24 +36,30 @@ struct TransactionIdState
     bool valid = false;
     quint64 serial = 0;
     qint64 transactionId = 0;
+    // Prepared once: an autocommit write is a transaction of its own.
+    sqlite3_stmt* query = nullptr;
+
+    ~TransactionIdState() { sqlite3_finalize(query); }
 };
 
 void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
 {
     auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
     if (!state->valid || state->serial != state->connection->transactionSerial()) {
-        sqlite3_stmt* query = nullptr;
         sqlite3* db = sqlite3_context_db_handle(context);
-        int rc = sqlite3_prepare_v2(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1, &query, nullptr);
+        int rc = SQLITE_OK;
+        if (!state->query)
+            rc = sqlite3_prepare_v3(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &state->query, nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_step(query);
+            rc = sqlite3_step(state->query);
         if (rc != SQLITE_ROW) {
-            sqlite3_finalize(query);
+            sqlite3_reset(state->query);
             sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
             return;
         }
-        state->transactionId = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
+        state->transactionId = sqlite3_column_int64(state->query, 0);
+        sqlite3_reset(state->query);
         state->serial = state->connection->transactionSerial();
         state->valid = true;
     }
@@ -199,6 +207,7 @@ void installSyncFunctions(Connection& connection)
                                                   nullptr, nullptr, nullptr);
     if (realRc != SQLITE_OK)
         throw DatabaseError::fromConnection(connection.handle(), realRc, QStringLiteral("register sync_real_json"));
+    registerSyncPatchJson(connection);
 }
 
 QString SyncDatabase::storageTableName(const QString& table)
