@@ -229,6 +229,9 @@ std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const Sync
 {
     auto connection = std::make_unique<Connection>(path);
     installSyncFunctions(*connection);
+    // A checkpoint writes thousands of rows in one transaction; with the default
+    // 2 MB cache SQLite spills dirty pages to the file midway and writes them twice.
+    connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
     std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
     database->prepareFile();
     database->installHooks();
@@ -499,11 +502,17 @@ void SyncDatabase::applyDownloadedRows(const QList<DownloadedRow>& rows)
         }
         const QStringList columns = table->columnNames();
         QStringList placeholders;
+        QStringList same;
         for (int i = 0; i <= columns.size(); ++i)
             placeholders << QStringLiteral("?%1").arg(i + 1);
-        Statement write(*m_connection, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+        for (int i = 0; i < columns.size(); ++i)
+            same << QStringLiteral("%1 IS ?%2").arg(quoteIdentifier(columns.at(i))).arg(i + 2);
+        // A row that already stands as sent (most often the echo of our own upload)
+        // is not written again: no rewrite of the row and its indexes, no change report.
+        Statement write(*m_connection, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 WHERE NOT EXISTS "
+                                                      "(SELECT 1 FROM %1 WHERE \"id\" = ?1 AND %4)")
                                            .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
-                                                placeholders.join(QLatin1String(", "))));
+                                                placeholders.join(QLatin1String(", ")), same.join(QLatin1String(" AND "))));
         write.bind(1, row.id);
         for (int i = 0; i < columns.size(); ++i)
             write.bind(i + 2, toSqlValue(row.data->value(columns.at(i))));
