@@ -33,17 +33,18 @@ const T& await(const std::shared_ptr<LiveValue<T>>& live)
     return live->value().value();
 }
 
-// A window's scope over the bench file, with the index of visible tasks loaded.
+// A window's scope over a file of its own, with the index of visible tasks loaded.
 struct Window
 {
     Window()
     {
-        scope.overrideWithValue(databaseProvider, &benchTaskDatabase().db());
+        scope.overrideWithValue(databaseProvider, &bench.db());
         index = visibleTaskIndexProvider.watch(scope);
         while (!index->isReady())
             QCoreApplication::processEvents();
     }
 
+    BenchTaskDatabase bench;
     ProviderScope scope;
     std::shared_ptr<VisibleTaskIndex> index;
 };
@@ -74,7 +75,7 @@ void BM_WriteWithFilterAndSearchWatched(benchmark::State& state)
     int searchedUpdates = 0;
     QObject::connect(filtered.get(), &LiveValueBase::changed, [&] { ++filteredUpdates; });
     QObject::connect(searched.get(), &LiveValueBase::changed, [&] { ++searchedUpdates; });
-    TaskDao& dao = benchTaskDatabase().dao();
+    TaskDao& dao = window.bench.dao();
     // An open task in both lists, so that both change.
     const QString edited = await(filtered).constLast().id;
     qint64 priority = 1;

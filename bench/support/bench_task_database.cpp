@@ -69,10 +69,4 @@ void BenchTaskDatabase::fill()
     m_sync->complete(*m_sync->nextCrudBatch(1'000'000));
 }
 
-BenchTaskDatabase& benchTaskDatabase()
-{
-    static BenchTaskDatabase database;
-    return database;
-}
-
 } // namespace korvane::bench

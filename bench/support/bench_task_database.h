@@ -48,6 +48,5 @@ private:
     QString m_firstLabelId;
 };
 
-BenchTaskDatabase& benchTaskDatabase();
 
 } // namespace korvane::bench

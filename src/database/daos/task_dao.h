@@ -74,6 +74,10 @@ public:
     // Finished, archived or deleted tasks that still carry an alert time.
     QList<TaskEntry> notifiableInactiveTasks();
 
+    // The in-memory copy of the task rows the open lists filter; shared while a
+    // holder lives. Call catchUp() on it before reading.
+    std::shared_ptr<TaskRowMirror> rowMirror();
+
     // Labels by name.
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);
     // Each task's labels by name; a task without labels has no key.
@@ -113,8 +117,6 @@ public:
     QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 
 private:
-    // The in-memory copy of the task rows the open lists filter; shared while a list lives.
-    std::shared_ptr<TaskRowMirror> rowMirror();
     // A list over the copy, in the open-task order, of the tasks passing `test`.
     LiveTaskList watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test);
     LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);

@@ -16,6 +16,7 @@ namespace korvane {
 
 class KorvaneDatabase;
 class TaskCalendarDay;
+class TaskRowMirror;
 
 // A visible task with what the lists over all tasks look at, worked out once.
 struct IndexedTask
@@ -28,10 +29,10 @@ struct IndexedTask
 };
 
 // Every task that is neither deleted nor archived, kept in memory in the open-task
-// order, with its label names and its project's name. After a write it reads only
-// the rows stamped since it last looked (and everything again only when the totals
-// say it missed something), so the lists over all tasks (saved filters, search)
-// need not read and join everything on every write or keystroke.
+// order, with its label names and its project's name. After a write it takes only
+// the tasks the write changed from the shared copy of the task rows, so the lists
+// over all tasks (saved filters, search) need not read and join everything on every
+// write or keystroke.
 class VisibleTaskIndex : public QObject
 {
     Q_OBJECT
@@ -62,7 +63,6 @@ private:
     };
 
     TaskChanges readChanges();
-    VisibleTaskTotals totalsAfter(const QList<TaskEntry>& rows) const;
     void applyChanges();
     void reloadAll(const QList<TaskEntry>& rows);
     bool applyRow(const TaskEntry& row);
@@ -71,13 +71,13 @@ private:
 
     KorvaneDatabase& m_db;
     TaskIndexReader m_reader;
+    std::shared_ptr<TaskRowMirror> m_mirror;
+    qint64 m_generation = -1;
     std::shared_ptr<LiveQuery<TaskChanges>> m_tasks;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> m_labels;
     std::shared_ptr<LiveQuery<QHash<QString, QString>>> m_projects;
     std::unordered_map<QString, std::unique_ptr<IndexedTask>> m_byId;
     std::vector<const IndexedTask*> m_ordered;
-    VisibleTaskTotals m_totals;
-    qint64 m_watermark = 0;
     bool m_tasksLoaded = false;
 };
 
