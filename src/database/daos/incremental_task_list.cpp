@@ -34,15 +34,22 @@ void IncrementalTaskList::run()
 
 void IncrementalTaskList::rebuild()
 {
-    QList<TaskEntry> tasks;
-    m_order.clear();
-    m_members.clear();
+    // The listed rows are picked first, so that the list and its keys are sized once.
+    std::vector<const MirroredTask*> listed;
     for (const MirroredTask* task : m_mirror->ordered()) {
-        for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy) {
-            tasks.append(task->task);
-            m_order.push_back(task->order);
-            m_members.insert(task->task.id, task->order);
-        }
+        for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy)
+            listed.push_back(task);
+    }
+    QList<TaskEntry> tasks;
+    tasks.reserve(qsizetype(listed.size()));
+    m_order.clear();
+    m_order.reserve(listed.size());
+    m_members.clear();
+    m_members.reserve(qsizetype(listed.size()));
+    for (const MirroredTask* task : listed) {
+        tasks.append(task->task);
+        m_order.push_back(task->order);
+        m_members.insert(task->task.id, task->order);
     }
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     Q_EMIT changed();
