@@ -283,10 +283,20 @@ std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> TaskDao::watchAllTaskLab
 {
     return m_db.watch<QHash<QString, QStringList>>({kLabels, kTaskLabels}, [this] {
         QHash<QString, QStringList> namesByTask;
+        QString lastName;
         m_db.customSelect(QStringLiteral("SELECT task_labels.task_id, labels.name FROM task_labels "
                                          "INNER JOIN labels ON labels.id = task_labels.label_id "
                                          "ORDER BY labels.name ASC, labels.id ASC"),
-                          {}, [&](const Statement& statement) { namesByTask[statement.text(0)].append(statement.text(1)); });
+                          {}, [&](const Statement& statement) {
+                              // Rows come by name: one name's rows share one text, which
+                              // keeps the names together in memory for those who group by them.
+                              QString name = statement.text(1);
+                              if (name == lastName)
+                                  name = lastName;
+                              else
+                                  lastName = name;
+                              namesByTask[statement.text(0)].append(name);
+                          });
         return namesByTask;
     });
 }

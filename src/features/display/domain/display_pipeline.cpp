@@ -347,6 +347,9 @@ private:
         // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
         // "дом" stay two groups in a fixed order. Each distinct name is lower-cased once.
         QHash<QString, int> groupOfName;
+        // Names read together share their text: its address finds the group without
+        // reading the characters.
+        QHash<const QChar*, int> groupOfText;
         int unlabelled = -1;
         for (const qsizetype position : positions) {
             const auto names = labelNames.constFind(tasks.at(position).id);
@@ -359,11 +362,16 @@ private:
                 continue;
             }
             for (const QString& name : *names) {
+                if (const auto known = groupOfText.constFind(name.constData()); known != groupOfText.cend()) {
+                    assign(position, *known);
+                    continue;
+                }
                 auto group = groupOfName.constFind(name);
                 if (group == groupOfName.cend()) {
                     group = groupOfName.insert(name, int(m_titles.size()));
                     m_titles.push_back(name);
                 }
+                groupOfText.insert(name.constData(), *group);
                 assign(position, *group);
             }
         }
