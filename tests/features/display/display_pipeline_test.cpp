@@ -308,3 +308,28 @@ TEST(DisplayPipeline, EqualsFilterSortAndGroupInTurnForEveryCombination)
 }
 
 } // namespace
+
+namespace {
+
+// The name order is the order of the lower-cased titles, by code units, for any
+// script: capitals, ё, a dotted capital I (two code points when lower-cased), a
+// letter outside the basic plane; equal titles keep their input order.
+TEST(DisplayNameSort, FollowsTheLowerCasedTitles)
+{
+    const QStringList titles{QStringLiteral("бета"),   QStringLiteral("Альфа"), QStringLiteral("İz"),
+                             QStringLiteral("iz"),     QStringLiteral("Ёж"),    QStringLiteral("еж"),
+                             QString::fromUtf8("\xF0\x90\x90\x80x"), QString::fromUtf8("\xF0\x90\x90\xA8a"),
+                             QStringLiteral("ALPHA"),  QStringLiteral("alpha"), QStringLiteral("Zeta"),
+                             QStringLiteral("ζήτα"),   QStringLiteral("ΖΉΤΑ")};
+    QList<TaskEntry> tasks;
+    for (int i = 0; i < titles.size(); ++i)
+        tasks.append(makeTask(QString::number(i), [&](TaskEntry& t) { t.title = titles.at(i); }));
+    QList<TaskEntry> expected = tasks;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TaskEntry& a, const TaskEntry& b) { return a.title.toLower() < b.title.toLower(); });
+    DisplayOptions options;
+    options.sortBy = DisplaySortBy::Name;
+    EXPECT_EQ(idsOf(applyDisplaySort(tasks, options, kToday)), idsOf(expected));
+}
+
+} // namespace

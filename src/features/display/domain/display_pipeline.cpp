@@ -12,7 +12,6 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <string_view>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -148,6 +147,37 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
         positions[i] = keys[i].second;
 }
 
+// Appends the Unicode lower-case mapping of `text` (what QString::toLower gives)
+// without making a string of it: code point by code point, ASCII on a short path.
+// Only U+0130 lower-cases to two code points; a text holding it is lowered whole.
+void appendLowerCase(std::u16string& out, const QString& text)
+{
+    constexpr char16_t kDottedCapitalI = 0x0130;
+    if (text.contains(QChar(kDottedCapitalI))) {
+        const QString lower = text.toLower();
+        out.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
+        return;
+    }
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            out.push_back(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
+            continue;
+        }
+        char32_t point = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            point = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        const char32_t lower = QChar::toLower(point);
+        if (QChar::requiresSurrogates(lower)) {
+            out.push_back(QChar::highSurrogate(lower));
+            out.push_back(QChar::lowSurrogate(lower));
+        } else {
+            out.push_back(char16_t(lower));
+        }
+    }
+}
+
 // By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
 // titles are laid end to end in one buffer, so the sort's comparisons read memory
 // close together instead of a string on the heap per task; the input position
@@ -164,13 +194,13 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
     std::vector<NameKey> keys;
     keys.reserve(positions.size());
     for (const qsizetype position : positions) {
-        const QString lower = tasks.at(position).title.toLower();
-        keys.push_back({qsizetype(collation.size()), lower.size(), position});
-        collation.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
+        const qsizetype offset = qsizetype(collation.size());
+        appendLowerCase(collation, tasks.at(position).title);
+        keys.push_back({offset, qsizetype(collation.size()) - offset, position});
     }
-    const std::u16string_view all(collation);
-    std::sort(keys.begin(), keys.end(), [&all](const NameKey& a, const NameKey& b) {
-        const int order = all.substr(size_t(a.offset), size_t(a.length)).compare(all.substr(size_t(b.offset), size_t(b.length)));
+    const char16_t* all = collation.data();
+    std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
+        const int order = QStringView(all + a.offset, a.length).compare(QStringView(all + b.offset, b.length));
         return order != 0 ? order < 0 : a.position < b.position;
     });
     for (size_t i = 0; i < keys.size(); ++i)
