@@ -1,4 +1,6 @@
 #include "account_scenes.h"
+#include "task_scenes.h"
+#include "settings_scenes.h"
 #include "habit_scenes.h"
 #include "kit_sample_content.h"
 #include "screenshot_registry.h"
@@ -44,6 +46,8 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registerTaskScreenshotScenes(registry);
+    registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });
