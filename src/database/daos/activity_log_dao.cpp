@@ -21,6 +21,15 @@ QString ActivityLogDao::log(const QString& type, const OrderedJsonObject& payloa
     return id;
 }
 
+QList<ActivityLogEntry> ActivityLogDao::entriesOfTypes(const QStringList& types)
+{
+    QJsonArray bound;
+    for (const QString& type : types)
+        bound.append(type);
+    return m_db.select(m_db.activityLog(), QStringLiteral("WHERE \"type\" IN (SELECT value FROM json_each(?))"),
+                       {SqlValue(encodeJsonValue(bound))});
+}
+
 QList<ActivityFeedRow> ActivityLogDao::feed(int limit, const ActivityLogFilter& filter)
 {
     const auto& entries = m_db.activityLog();
