@@ -19,6 +19,7 @@
 #include "features/update/application/update_providers.h"
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen_factory.h"
+#include "features/reports/presentation/reports_screen_factory.h"
 #include "features/design/presentation/design_gallery_factory.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
@@ -321,6 +322,7 @@ ShellActions KorvaneApp::buildActions()
         m_db.projectDao().updateProject(id, changes);
     };
     actions.deleteProject = [this](const QString& id) { m_db.projectDao().deleteProject(id); };
+    actions.openProjectActivity = [this](const QString& id) { openProjectActivity(m_scope, id); };
     actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
     actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };
     actions.deleteTask = [this](const QString& id) { tasks().deleteTask(id); };
@@ -400,6 +402,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Profile: return createProfileScreen(m_scope, match);
     case RouteId::Browse: return createBrowseScreen(m_scope, match);
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
+    case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korvane {
+
+class ProviderScope;
+
+// Opens a task from the reports: its page at 700 px and wider, otherwise the task
+// sheet where the window has one (its page until then).
+void openReportsTask(QWidget* context, ProviderScope& scope, const QString& taskId);
+
+} // namespace korvane
