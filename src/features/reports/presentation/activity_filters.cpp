@@ -20,7 +20,9 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -69,6 +71,18 @@ FilterTile::PaintLeading avatarLeading(const QString& name)
     };
 }
 
+QIcon searchIcon()
+{
+    QPixmap pixmap(QSize(40, 40));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintReportsIcon(painter, ReportsIcon::Search, QRectF(4, 4, 32, 32), AppColors::textMuted());
+    painter.end();
+    pixmap.setDevicePixelRatio(2);
+    return QIcon(pixmap);
+}
+
 // The shared frame of the two sheets: title, search field, a list of tiles that
 // shrinks to its content and scrolls when the sheet is full.
 class SearchSheet : public QWidget
@@ -90,9 +104,13 @@ public:
         m_search->setPlaceholderText(hint);
         m_search->setClearButtonEnabled(true);
         m_search->setMinimumHeight(38);
+        m_search->addAction(searchIcon(), QLineEdit::LeadingPosition);
         column->addWidget(m_search);
         m_scroll = makePlainScrollArea(this);
         auto* list = new QWidget;
+        list->setObjectName(QStringLiteral("filterTiles"));
+        list->setAttribute(Qt::WA_TranslucentBackground);
+        list->setStyleSheet(QStringLiteral("#filterTiles { background: transparent; }"));
         m_tiles = new QVBoxLayout(list);
         m_tiles->setContentsMargins(0, 0, 0, 0);
         m_tiles->setSpacing(2);

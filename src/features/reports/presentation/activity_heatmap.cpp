@@ -46,6 +46,19 @@ int maxOf(const QList<DailyCompletedStat>& days)
     return max;
 }
 
+// One square; an empty day gets a hairline so it shows on a light panel too.
+void paintHeatSquare(QPainter& painter, const QRectF& box, int count, int max, bool isDay)
+{
+    if (!isDay) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
+    painter.setPen(count > 0 ? QPen(Qt::NoPen) : QPen(AppColors::borderMuted(), 1));
+    painter.setBrush(heatColor(count, max));
+    painter.drawRoundedRect(count > 0 ? box : box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+}
+
 // The abbreviated weekday names of rows 1, 3 and 5, level with the cells.
 class WeekdayLabels : public QWidget
 {
@@ -109,10 +122,8 @@ protected:
         painter.setPen(micro.color());
         painter.drawText(QRect(x, 0, metrics.horizontalAdvance(less), height()), Qt::AlignVCenter, less);
         x += metrics.horizontalAdvance(less) + 6;
-        painter.setPen(Qt::NoPen);
         for (const int value : heatLegendValues(m_max)) {
-            painter.setBrush(heatColor(value, m_max));
-            painter.drawRoundedRect(QRectF(x, (height() - m_cellSize) / 2.0, m_cellSize, m_cellSize), 2, 2);
+            paintHeatSquare(painter, QRectF(x, (height() - m_cellSize) / 2.0, m_cellSize, m_cellSize), value, m_max, true);
             x += m_cellSize + kGap;
         }
         x += 4 - kGap;
@@ -184,12 +195,11 @@ void HeatmapGrid::paintEvent(QPaintEvent*)
                              russian().standaloneMonthName(first.month(), QLocale::ShortFormat));
         previousMonth = first.month();
     }
-    painter.setPen(Qt::NoPen);
     const int places = weekCount() * 7;
     for (int i = 0; i < places; ++i) {
         // Places after today in the last week stay empty squares.
-        painter.setBrush(i < m_days.size() ? heatColor(m_days[i].count, m_max) : QColor(Qt::transparent));
-        painter.drawRoundedRect(QRectF(cellRect(i)), 2, 2);
+        const int count = i < m_days.size() ? m_days[i].count : 0;
+        paintHeatSquare(painter, QRectF(cellRect(i)), count, m_max, i < m_days.size());
     }
 }
 

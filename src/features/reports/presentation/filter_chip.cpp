@@ -24,6 +24,7 @@ FilterChip::FilterChip(const QString& label, std::function<void()> onRemove, QWi
     setAttribute(Qt::WA_Hover);
     setAccessibleName(label);
     setFixedHeight(kHeight);
+    setMinimumWidth(sizeHint().width());
 }
 
 void FilterChip::setLabel(const QString& label)
@@ -32,6 +33,7 @@ void FilterChip::setLabel(const QString& label)
         return;
     m_label = label;
     setAccessibleName(label);
+    setMinimumWidth(sizeHint().width());
     updateGeometry();
     update();
 }
@@ -45,7 +47,7 @@ void FilterChip::remove()
 QSize FilterChip::sizeHint() const
 {
     const QFontMetrics metrics(AppTextStyles::bodySmall().font);
-    return {12 + metrics.horizontalAdvance(m_label) + 6 + kCross + 10, kHeight};
+    return {12 + metrics.horizontalAdvance(m_label) + 2 + 6 + kCross + 10, kHeight};
 }
 
 void FilterChip::paintEvent(QPaintEvent*)

@@ -181,6 +181,8 @@ public:
         QScrollArea* scroll = makePlainScrollArea(this);
         scroll->setObjectName(QStringLiteral("statDetailRows"));
         auto* list = new QWidget;
+        list->setObjectName(QStringLiteral("statDetailList"));
+        list->setStyleSheet(QStringLiteral("#statDetailList { background: transparent; }"));
         auto* listColumn = new QVBoxLayout(list);
         listColumn->setContentsMargins(0, 0, 0, 8);
         listColumn->setSpacing(0);
