@@ -1,80 +1,144 @@
 #include "features/reports/application/productivity_stats.h"
 
+#include "features/reports/application/string_key_hash.h"
+
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace korvane {
 
 namespace {
 
+using TaskIndex = std::unordered_map<QString, int, StringKeyHash>;
+
+// Ordering key of a local time by its calendar fields: comparing QDateTime values
+// converts both to UTC each time, which dominates a pass over tens of thousands of
+// events. Only the repeated hour of an autumn clock change orders by wall clock.
+qint64 wallKey(const QDateTime& at)
+{
+    return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
+}
+
 struct CompletionEvent
 {
-    QDateTime at;
+    const QDateTime* at;
+    qint64 key;
     QDate day;
-    std::optional<QString> projectId;
-    std::optional<QString> taskId;
+    int taskIndex; // among the visible tasks; -1 when not visible or none
+    const std::optional<QString>* projectId;
+    const QString* taskId; // null when the event has none
 };
 
-// Hash key of a project id; none (no project) gets a key no id can have.
-QString projectKey(const std::optional<QString>& projectId)
+// Exact only near the reset day, where it matters.
+bool countsAfterReset(const QDateTime& at, const QDate& day, const std::optional<QDateTime>& resetAt, const QDate& resetDay)
 {
-    return projectId ? QStringLiteral("p:") + *projectId : QStringLiteral("-");
+    if (!resetAt || day > resetDay)
+        return true;
+    if (day < resetDay.addDays(-1))
+        return false;
+    return at >= *resetAt;
 }
 
-bool countsAfterReset(const QDateTime& at, const std::optional<QDateTime>& resetAt)
+bool isOwnCompletion(const TaskEntry& task, const ProductivityStatsInput& input, const QDate& resetDay)
 {
-    return !resetAt || at >= *resetAt;
+    return task.isCompleted && task.completedAt
+        && countsAfterReset(*task.completedAt, task.completedAt->date(), input.resetAt, resetDay)
+        && (input.completedByOthers.isEmpty() || !input.completedByOthers.contains(task.id));
 }
 
-bool isOwnCompletion(const TaskEntry& task, const ProductivityStatsInput& input)
+QDate resetDayOf(const ProductivityStatsInput& input)
 {
-    return task.isCompleted && task.completedAt && countsAfterReset(*task.completedAt, input.resetAt)
-        && !input.completedByOthers.contains(task.id);
+    return input.resetAt ? input.resetAt->date() : QDate();
 }
 
-QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input)
+QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskIndex& taskIndex)
 {
+    const QDate resetDay = resetDayOf(input);
     QList<CompletionEvent> events;
     events.reserve(input.tasks.size() + input.recurring.size());
-    for (const TaskEntry& task : input.tasks) {
-        if (isOwnCompletion(task, input))
-            events.append({*task.completedAt, task.completedAt->date(), task.projectId, task.id});
+    for (int i = 0; i < input.tasks.size(); ++i) {
+        const TaskEntry& task = input.tasks[i];
+        if (isOwnCompletion(task, input, resetDay))
+            events.append({&*task.completedAt, wallKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
+                           &task.id});
     }
     for (const RecurringCompletion& advance : input.recurring) {
-        if (countsAfterReset(advance.at, input.resetAt))
-            events.append({advance.at, advance.at.date(), advance.projectId, advance.taskId});
+        const QDate day = advance.at.date();
+        if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
+            continue;
+        int index = -1;
+        if (advance.taskId) {
+            if (const auto found = taskIndex.find(*advance.taskId); found != taskIndex.end())
+                index = found->second;
+        }
+        events.append({&advance.at, wallKey(advance.at), day, index, &advance.projectId,
+                       advance.taskId ? &*advance.taskId : nullptr});
     }
     return events;
 }
 
-void sortNewestFirst(QList<CompletedTaskRef>& refs)
+struct KeyedRef
 {
-    std::stable_sort(refs.begin(), refs.end(),
-                     [](const CompletedTaskRef& a, const CompletedTaskRef& b) { return a.completedAt > b.completedAt; });
+    qint64 key;
+    int taskIndex;
+    const QDateTime* at;
+};
+
+// One shared copy of each listed task per snapshot, made when first listed.
+class SharedTasks
+{
+public:
+    explicit SharedTasks(const QList<TaskEntry>& tasks)
+        : m_tasks(tasks)
+        , m_shared(tasks.size())
+    {
+    }
+
+    const std::shared_ptr<const TaskEntry>& at(int index)
+    {
+        auto& shared = m_shared[index];
+        if (!shared)
+            shared = std::make_shared<const TaskEntry>(m_tasks[index]);
+        return shared;
+    }
+
+private:
+    const QList<TaskEntry>& m_tasks;
+    std::vector<std::shared_ptr<const TaskEntry>> m_shared;
+};
+
+QList<CompletedTaskRef> toRefs(QList<KeyedRef> keyed, SharedTasks& tasks)
+{
+    std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedRef& a, const KeyedRef& b) { return a.key > b.key; });
+    QList<CompletedTaskRef> refs;
+    refs.reserve(keyed.size());
+    for (const KeyedRef& ref : keyed)
+        refs.append({tasks.at(ref.taskIndex), *ref.at});
+    return refs;
 }
 
 // Each listed task once, at its latest completion that passes `accept`.
 template<typename Accept>
-QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events,
-                                         const QHash<QString, const TaskEntry*>& tasks, Accept accept)
+QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events, int taskCount, SharedTasks& tasks,
+                                         Accept accept)
 {
-    QHash<QString, qsizetype> placeOf;
-    QList<CompletedTaskRef> refs;
+    QList<int> placeOf(taskCount, -1);
+    QList<KeyedRef> keyed;
     for (const CompletionEvent& event : events) {
-        if (!event.taskId || !accept(event))
+        if (event.taskIndex < 0 || !accept(event))
             continue;
-        const auto task = tasks.constFind(*event.taskId);
-        if (task == tasks.cend())
-            continue;
-        const auto place = placeOf.constFind(*event.taskId);
-        if (place == placeOf.cend()) {
-            placeOf.insert(*event.taskId, refs.size());
-            refs.append({**task, event.at});
-        } else if (event.at > refs[*place].completedAt) {
-            refs[*place].completedAt = event.at;
+        int& place = placeOf[event.taskIndex];
+        if (place < 0) {
+            place = static_cast<int>(keyed.size());
+            keyed.append({event.key, event.taskIndex, event.at});
+        } else if (event.key > keyed[place].key) {
+            keyed[place].key = event.key;
+            keyed[place].at = event.at;
         }
     }
-    sortNewestFirst(refs);
-    return refs;
+    return toRefs(std::move(keyed), tasks);
 }
 
 template<typename Row>
@@ -103,38 +167,65 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     QHash<QString, QString> projectNames;
     for (const ProjectEntry& project : input.projects)
         projectNames.insert(project.id, project.name);
+    TaskIndex taskIndex;
+    taskIndex.reserve(input.tasks.size());
+    for (int i = 0; i < input.tasks.size(); ++i)
+        taskIndex.emplace(input.tasks[i].id, i);
 
-    const QList<CompletionEvent> events = eventsOf(input);
+    const QList<CompletionEvent> events = eventsOf(input, taskIndex);
 
     // Counts take every event; the lists below show each visible task once.
     QHash<QDate, int> countsByDay;
-    QHash<QString, int> projectCounts;
+    // Project slots: 0 for no project, then each id in order of first completion.
+    std::unordered_map<QString, int, StringKeyHash> projectSlots;
+    QList<const std::optional<QString>*> projectOrder;
+    QList<int> projectCounts;
     QHash<QString, int> labelCounts;
-    QList<std::optional<QString>> projectOrder;
     QStringList labelOrder;
+    int noProjectSlot = -1;
+    // Label lists by visible task, found once for all events.
+    QList<const QStringList*> labelsOfTask(input.tasks.size(), nullptr);
+    for (auto it = input.labelNames.cbegin(); it != input.labelNames.cend(); ++it) {
+        if (const auto found = taskIndex.find(it.key()); found != taskIndex.end())
+            labelsOfTask[found->second] = &it.value();
+    }
     for (const CompletionEvent& event : events) {
         ++countsByDay[event.day];
         if (event.day >= weekStartDay)
             ++stats.completedThisWeek;
-        auto projectCount = projectCounts.find(projectKey(event.projectId));
-        if (projectCount == projectCounts.end()) {
-            projectCounts.insert(projectKey(event.projectId), 1);
-            projectOrder.append(event.projectId);
-        } else {
-            ++*projectCount;
+        int slot = -1;
+        if (!*event.projectId) {
+            slot = noProjectSlot;
+        } else if (const auto found = projectSlots.find(**event.projectId); found != projectSlots.end()) {
+            slot = found->second;
         }
-        if (event.taskId) {
-            const auto labels = input.labelNames.constFind(*event.taskId);
-            if (labels != input.labelNames.cend()) {
-                for (const QString& name : *labels) {
-                    auto labelCount = labelCounts.find(name);
-                    if (labelCount == labelCounts.end()) {
-                        labelCounts.insert(name, 1);
-                        labelOrder.append(name);
-                    } else {
-                        ++*labelCount;
-                    }
-                }
+        if (slot < 0) {
+            slot = static_cast<int>(projectOrder.size());
+            projectOrder.append(event.projectId);
+            projectCounts.append(0);
+            if (*event.projectId)
+                projectSlots.emplace(**event.projectId, slot);
+            else
+                noProjectSlot = slot;
+        }
+        ++projectCounts[slot];
+        const QStringList* labels = nullptr;
+        if (event.taskIndex >= 0) {
+            labels = labelsOfTask[event.taskIndex];
+        } else if (event.taskId) {
+            // A task that is gone from the lists still counts under its labels.
+            const auto found = input.labelNames.constFind(*event.taskId);
+            labels = found == input.labelNames.cend() ? nullptr : &*found;
+        }
+        if (!labels)
+            continue;
+        for (const QString& name : *labels) {
+            auto labelCount = labelCounts.find(name);
+            if (labelCount == labelCounts.end()) {
+                labelCounts.insert(name, 1);
+                labelOrder.append(name);
+            } else {
+                ++*labelCount;
             }
         }
     }
@@ -145,38 +236,37 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
             stats.overdueTasks.append(task);
     }
     std::stable_sort(stats.overdueTasks.begin(), stats.overdueTasks.end(),
-                     [](const TaskEntry& a, const TaskEntry& b) { return *a.dueDate < *b.dueDate; });
+                     [](const TaskEntry& a, const TaskEntry& b) { return wallKey(*a.dueDate) < wallKey(*b.dueDate); });
     stats.overdueCount = static_cast<int>(stats.overdueTasks.size());
 
-    QHash<QString, const TaskEntry*> tasksById;
-    tasksById.reserve(input.tasks.size());
-    for (const TaskEntry& task : input.tasks)
-        tasksById.insert(task.id, &task);
+    SharedTasks shared(input.tasks);
+    const int taskCount = static_cast<int>(input.tasks.size());
+    stats.completedTodayTasks = resolveCompleted(events, taskCount, shared,
+                                                 [&](const CompletionEvent& event) { return event.day == today; });
+    stats.completedThisWeekTasks = resolveCompleted(events, taskCount, shared,
+                                                    [&](const CompletionEvent& event) { return event.day >= weekStartDay; });
 
-    stats.completedTodayTasks
-        = resolveCompleted(events, tasksById, [&](const CompletionEvent& event) { return event.day == today; });
-    stats.completedThisWeekTasks
-        = resolveCompleted(events, tasksById, [&](const CompletionEvent& event) { return event.day >= weekStartDay; });
-
-    QHash<QDate, QHash<QString, qsizetype>> placeByDay;
+    // Per day, each task once at its latest time that day.
+    QHash<QDate, QList<KeyedRef>> keyedByDay;
+    QHash<qint64, int> placeOf;
+    placeOf.reserve(events.size());
     for (const CompletionEvent& event : events) {
-        if (!event.taskId)
+        if (event.taskIndex < 0)
             continue;
-        const auto task = tasksById.constFind(*event.taskId);
-        if (task == tasksById.cend())
-            continue;
-        QList<CompletedTaskRef>& refs = stats.completedByDay[event.day];
-        QHash<QString, qsizetype>& places = placeByDay[event.day];
-        const auto place = places.constFind(*event.taskId);
-        if (place == places.cend()) {
-            places.insert(*event.taskId, refs.size());
-            refs.append({**task, event.at});
-        } else if (event.at > refs[*place].completedAt) {
-            refs[*place].completedAt = event.at;
+        QList<KeyedRef>& refs = keyedByDay[event.day];
+        const qint64 dayTask = event.day.toJulianDay() * input.tasks.size() + event.taskIndex;
+        const auto place = placeOf.constFind(dayTask);
+        if (place == placeOf.cend()) {
+            placeOf.insert(dayTask, static_cast<int>(refs.size()));
+            refs.append({event.key, event.taskIndex, event.at});
+        } else if (event.key > refs[*place].key) {
+            refs[*place].key = event.key;
+            refs[*place].at = event.at;
         }
     }
-    for (auto& refs : stats.completedByDay)
-        sortNewestFirst(refs);
+    stats.completedByDay.reserve(keyedByDay.size());
+    for (auto it = keyedByDay.begin(); it != keyedByDay.end(); ++it)
+        stats.completedByDay.insert(it.key(), toRefs(std::move(it.value()), shared));
 
     const int rangeDays = std::max(input.rangeDays, 1);
     for (int back = rangeDays - 1; back >= 0; --back) {
@@ -188,9 +278,10 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
         stats.heatmap.append({day, countsByDay.value(day)});
 
     QList<ProjectCompletedStat> projects;
-    for (const std::optional<QString>& projectId : projectOrder) {
+    for (int slot = 0; slot < projectOrder.size(); ++slot) {
+        const std::optional<QString>& projectId = *projectOrder[slot];
         const QString name = !projectId ? inboxName() : projectNames.value(*projectId, unknownProjectName());
-        projects.append({projectId, name, projectCounts.value(projectKey(projectId))});
+        projects.append({projectId, name, projectCounts[slot]});
     }
     stats.topProjects = topRows(projects);
     QList<LabelCompletedStat> labels;
@@ -204,14 +295,16 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
 int ProductivityStatsService::calculateStreak(const ProductivityStatsInput& input)
 {
+    const QDate resetDay = resetDayOf(input);
     QSet<QDate> days;
     for (const TaskEntry& task : input.tasks) {
-        if (isOwnCompletion(task, input))
+        if (isOwnCompletion(task, input, resetDay))
             days.insert(task.completedAt->date());
     }
     for (const RecurringCompletion& advance : input.recurring) {
-        if (countsAfterReset(advance.at, input.resetAt))
-            days.insert(advance.at.date());
+        const QDate day = advance.at.date();
+        if (countsAfterReset(advance.at, day, input.resetAt, resetDay))
+            days.insert(day);
     }
     int streak = 0;
     for (QDate day = input.now.date(); days.contains(day); day = day.addDays(-1))

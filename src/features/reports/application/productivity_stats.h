@@ -11,13 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
 
+// A listed completion. The task row is shared between the lists of one snapshot:
+// copying whole rows for every day of a year of work would dominate a recalculation.
 struct CompletedTaskRef
 {
-    TaskEntry task;
+    std::shared_ptr<const TaskEntry> task;
     QDateTime completedAt;
 };
 

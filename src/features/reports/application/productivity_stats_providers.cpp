@@ -6,6 +6,7 @@
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/reports/application/stats_range.h"
+#include "features/reports/application/string_key_hash.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/domain/app_settings.h"
 #include "features/tasks/application/task_calendar_day.h"
@@ -13,6 +14,8 @@
 #include "shared/providers/database_providers.h"
 
 #include <QTimer>
+
+#include <unordered_map>
 
 namespace korvane {
 
@@ -31,33 +34,39 @@ bool isSomeoneElse(const std::optional<QString>& userId, const std::optional<QSt
 void addLoggedCompletions(ProductivityStatsInput& input, const QList<ActivityLogEntry>& entries,
                           const std::optional<QString>& signedInUserId)
 {
-    QHash<QString, QString> projectOfTask;
+    std::unordered_map<QString, const std::optional<QString>*, StringKeyHash> projectOfTask;
     projectOfTask.reserve(input.tasks.size());
-    for (const TaskEntry& task : input.tasks) {
-        if (task.projectId)
-            projectOfTask.insert(task.id, *task.projectId);
-    }
-    // The latest completion entry of each task says who finished it.
-    QHash<QString, const ActivityLogEntry*> lastCompletion;
+    for (const TaskEntry& task : input.tasks)
+        projectOfTask.emplace(task.id, &task.projectId);
+    // The latest completion entry of each task says who finished it. Entries are
+    // ordered by their calendar fields: comparing QDateTime values converts both to
+    // UTC every time, too slow for tens of thousands of rows.
+    const auto wallKey = [](const QDateTime& at) {
+        return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
+    };
+    std::unordered_map<QString, std::pair<qint64, const ActivityLogEntry*>, StringKeyHash> lastCompletion;
+    lastCompletion.reserve(entries.size() / 2);
+    input.recurring.reserve(input.recurring.size() + entries.size() / 2);
     for (const ActivityLogEntry& entry : entries) {
         if (entry.type == kRecurringAdvanced) {
             if (isSomeoneElse(entry.userId, signedInUserId))
                 continue;
             RecurringCompletion advance{entry.createdAt, entry.taskId, std::nullopt};
             if (entry.taskId) {
-                if (const auto project = projectOfTask.constFind(*entry.taskId); project != projectOfTask.cend())
-                    advance.projectId = *project;
+                if (const auto project = projectOfTask.find(*entry.taskId); project != projectOfTask.end())
+                    advance.projectId = *project->second;
             }
             input.recurring.append(advance);
         } else if (entry.type == kTaskCompleted && entry.taskId) {
-            const ActivityLogEntry*& latest = lastCompletion[*entry.taskId];
-            if (!latest || entry.createdAt > latest->createdAt)
-                latest = &entry;
+            auto& latest = lastCompletion[*entry.taskId];
+            const qint64 key = wallKey(entry.createdAt);
+            if (!latest.second || key > latest.first)
+                latest = {key, &entry};
         }
     }
-    for (auto it = lastCompletion.cbegin(); it != lastCompletion.cend(); ++it) {
-        if (isSomeoneElse((*it)->userId, signedInUserId))
-            input.completedByOthers.insert(it.key());
+    for (const auto& [taskId, latest] : lastCompletion) {
+        if (isSomeoneElse(latest.second->userId, signedInUserId))
+            input.completedByOthers.insert(taskId);
     }
 }
 
