@@ -11,6 +11,8 @@
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
 #include "features/filters/application/migrate_legacy_filters.h"
+#include "features/habits/application/migrate_legacy_habits.h"
+#include "features/habits/presentation/habit_screens.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
 #include "features/sync/presentation/mobile_sync_banner.h"
@@ -21,14 +23,18 @@
 #include "features/profile/presentation/profile_screen_factory.h"
 #include "features/reports/presentation/reports_screen_factory.h"
 #include "features/design/presentation/design_gallery_factory.h"
+#include "features/tasks/presentation/task_screens.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/settings/presentation/settings_screens.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
+#include "features/notifications/application/daily_digest_provider.h"
+#include "features/notifications/application/daily_digest_scheduler.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/shell/application/app_root_state.h"
@@ -41,9 +47,12 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/application/widget_action_gate.h"
+#include "features/widgets_bridge/application/widget_action_handler.h"
+#include "features/widgets_bridge/application/widget_bridge.h"
 #include "features/shell/application/widget_action_tokens.h"
 #include "features/shell/application/widget_quick_add_request.h"
 #include "features/shell/application/widget_reschedule_request.h"
+#include "features/shell/application/widget_request_providers.h"
 #include "features/shell/domain/reminder_preset.h"
 #include "features/shell/presentation/route_placeholder_factory.h"
 #include "features/shell/presentation/shell_actions_provider.h"
@@ -58,6 +67,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
+#include "features/tasks/application/upcoming_selected_day.h"
 #include "features/tasks/domain/task_priority.h"
 #include "shared/util/local_date_time.h"
 #include "shared/providers/database_providers.h"
@@ -126,10 +136,13 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
+    // The Today screen carries out these requests; the window owns them.
+    m_scope.overrideWithValue(widgetQuickAddRequestProvider, std::shared_ptr<WidgetQuickAddRequest>(m_quickAddRequest, [](auto*) {}));
+    m_scope.overrideWithValue(widgetRescheduleRequestProvider,
+                              std::shared_ptr<WidgetRescheduleRequest>(m_rescheduleRequest, [](auto*) {}));
 
     const auto user = m_auth.currentUser();
-    m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
-                                 QDateTime::currentDateTime(), false, this);
+    m_navData = new ShellNavData(m_scope, user ? std::optional<QString>(user->id) : std::nullopt, false, this);
     // What the screens' factories take from the window.
     m_scope.overrideWithValue(appRouterProvider, m_router);
     m_scope.overrideWithValue(shellNavDataProvider, m_navData);
@@ -188,6 +201,10 @@ void KorvaneApp::startRootState()
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
     jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
+    jobs.scheduleDailyDigest = [this](bool on, int hour, int minute) { m_scope.read(dailyDigestSchedulerProvider)->setSchedule(on, hour, minute); };
+    jobs.setDigestSnapshot = [this](int overdue, const QStringList& titles, int today) { m_scope.read(dailyDigestSchedulerProvider)->setCounts(overdue, titles, today); };
+    jobs.drainWidgetActions = [this] { WidgetBridge bridge; WidgetActionHandler(*m_widgetGate, bridge).drainPendingWidgetActions(); };
+    jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
     jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
@@ -209,19 +226,24 @@ void KorvaneApp::startRootState()
             if (settings->value().hasData())
                 m_rootState->onSettings(settings->value().value());
         });
-        const QDateTime now = QDateTime::currentDateTime();
-        const auto today = m_db.taskDao().watchToday(now);
-        const auto overdue = m_db.taskDao().watchOverdue(now);
+        // The same lists the screens show: they follow the calendar day.
+        const auto today = m_scope.read(todayTasksProvider);
+        const auto overdue = m_scope.read(overdueTasksProvider);
         const auto all = m_db.taskDao().watchAllOpen();
         const auto projects = m_db.projectDao().watchActiveProjects();
-        connect(today.get(), &LiveQueryBase::changed, this, [this, today] {
+        // The lists may already hold a value (the sidebar reads them too).
+        const auto onToday = [this, today] {
             if (today->value().hasData())
                 m_rootState->onTodayTasks(today->value().value());
-        });
-        connect(overdue.get(), &LiveQueryBase::changed, this, [this, overdue] {
+        };
+        const auto onOverdue = [this, overdue] {
             if (overdue->value().hasData())
                 m_rootState->onOverdueTasks(overdue->value().value());
-        });
+        };
+        connect(today.get(), &LiveValueBase::changed, this, onToday);
+        connect(overdue.get(), &LiveValueBase::changed, this, onOverdue);
+        onToday();
+        onOverdue();
         connect(all.get(), &LiveQueryBase::changed, this, [this, all] {
             if (all->value().hasData())
                 m_rootState->onAllTasks(all->value().value());
@@ -347,6 +369,7 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.selectedTaskIds = [selection] { return selection->ids(); };
     sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
+    sources.upcomingSelectedDay = [this] { return m_scope.read(upcomingSelectedDayProvider)->day(); };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
@@ -402,6 +425,17 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Profile: return createProfileScreen(m_scope, match);
     case RouteId::Browse: return createBrowseScreen(m_scope, match);
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
+    case RouteId::Inbox: return createInboxScreen(m_scope, match);
+    case RouteId::Assigned: return createAssignedToMeScreen(m_scope, match);
+    case RouteId::Today: return createTodayScreen(m_scope, match);
+    case RouteId::Upcoming: return createUpcomingScreen(m_scope, match);
+    case RouteId::Archive: return createArchiveScreen(m_scope, match);
+    case RouteId::Settings: return createSettingsScreen(m_scope, match);
+    case RouteId::SettingsSection: return createSettingsSectionScreen(m_scope, match);
+    case RouteId::Habits: return createHabitsScreen(m_scope, match);
+    case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
+    case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
+    case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
     case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
@@ -449,6 +483,9 @@ void KorvaneApp::runTaskShortcut(ShellIntent intent)
 
 void KorvaneApp::openExternalLink(const QString& link)
 {
+    // A later start handed its link over: the window comes to the front, out of the dock too.
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

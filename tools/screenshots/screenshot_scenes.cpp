@@ -1,4 +1,7 @@
 #include "account_scenes.h"
+#include "task_scenes.h"
+#include "settings_scenes.h"
+#include "habit_scenes.h"
 #include "kit_sample_content.h"
 #include "reports_scenes.h"
 #include "screenshot_registry.h"
@@ -44,6 +47,9 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registerTaskScreenshotScenes(registry);
+    registerSettingsScreenshotScenes(registry);
+    registerHabitScreenshotScenes(registry);
     registerReportsScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });

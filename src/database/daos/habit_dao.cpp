@@ -4,7 +4,7 @@
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {
@@ -55,6 +55,17 @@ std::shared_ptr<LiveQuery<QList<HabitMark>>> HabitDao::watchMarksForHabit(const 
 std::shared_ptr<LiveQuery<QList<HabitMark>>> HabitDao::watchAllMarks()
 {
     return m_db.watch<QList<HabitMark>>({kHabitEntries}, [this] { return m_db.select(m_db.habitEntries()); });
+}
+
+std::shared_ptr<LiveQuery<QList<HabitDayValue>>> HabitDao::watchAllDayValues()
+{
+    return m_db.watch<QList<HabitDayValue>>({kHabitEntries}, [this] {
+        QList<HabitDayValue> values;
+        // Unordered: sorting every mark would cost more than the read; callers key by day.
+        m_db.customSelect(QStringLiteral("SELECT habit_id, date_key, value FROM habit_entries WHERE value IS NOT NULL"),
+                          {}, [&](const Statement& row) { values.append({row.text(0), row.integer(1), row.real(2)}); });
+        return values;
+    });
 }
 
 QString HabitDao::createHabit(const HabitsCompanion& habit)
@@ -109,13 +120,33 @@ void HabitDao::setMark(const QString& habitId, qint64 dateKey, double value)
             m_db.update(m_db.habitEntries(), changes, QStringLiteral("id = ?1"), {existing->id});
             return;
         }
-        HabitEntriesCompanion mark = HabitEntriesCompanion::insert(newUuid(), habitId, dateKey);
-        mark.value = value;
-        mark.userId = actingUserId();
-        mark.createdAt = now;
-        mark.updatedAt = now;
-        m_db.insert(m_db.habitEntries(), mark);
+        insertMark(habitId, dateKey, value, now);
     });
+}
+
+bool HabitDao::insertMarkIfAbsent(const QString& habitId, qint64 dateKey, double value)
+{
+    if (!(value > 0.0))
+        return false;
+    bool written = false;
+    m_db.transaction([&] {
+        if (firstMark(habitId, dateKey))
+            return;
+        const QDateTime now = stampNow();
+        insertMark(habitId, dateKey, value, now);
+        written = true;
+    });
+    return written;
+}
+
+void HabitDao::insertMark(const QString& habitId, qint64 dateKey, double value, const QDateTime& now)
+{
+    HabitEntriesCompanion mark = HabitEntriesCompanion::insert(newUuid(), habitId, dateKey);
+    mark.value = value;
+    mark.userId = actingUserId();
+    mark.createdAt = now;
+    mark.updatedAt = now;
+    m_db.insert(m_db.habitEntries(), mark);
 }
 
 std::optional<HabitMark> HabitDao::firstMark(const QString& habitId, qint64 dateKey)

@@ -1,5 +1,6 @@
 #include "features/shell/presentation/sidebar_nav_row.h"
 
+#include "features/tasks/presentation/task_drag.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -172,9 +173,10 @@ void SidebarNavRow::setDropHandler(DropHandler onDrop, DropTest accepts)
 
 std::optional<DraggedTask> SidebarNavRow::acceptableTask(const QMimeData* data) const
 {
-    if (!m_drop || !data || !data->hasFormat(taskDragMimeType()))
+    if (!m_drop)
         return std::nullopt;
-    std::optional<DraggedTask> task = decodeDraggedTask(data->data(taskDragMimeType()));
+    // The same payload every task list's drag carries.
+    std::optional<DraggedTask> task = draggedTaskIn(data);
     if (!task || (m_dropTest && !m_dropTest(*task)))
         return std::nullopt;
     return task;
@@ -242,7 +244,10 @@ void SidebarNavRow::startRename()
         m_field->installEventFilter(this);
         connect(m_field, &QLineEdit::returnPressed, this, &SidebarNavRow::submitRename);
     }
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; padding-left: 10px; }")
+    // None of the window's field padding and border: the row is too low for them, and
+    // they would cut the letters off at the top and bottom.
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none;"
+                                          " border-radius: 0; padding: 0 0 0 10px; margin: 0; }")
                                .arg(AppColors::textPrimary().name()));
     m_field->setGeometry(rect().adjusted(2, 4, -2, -4));
     m_field->setText(m_item.title);
