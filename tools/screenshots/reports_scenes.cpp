@@ -19,6 +19,8 @@
 #include "features/auth/application/current_user.h"
 #include "features/reports/application/activity_feed_filter_notifier.h"
 #include "features/reports/application/activity_feed_providers.h"
+#include "features/reports/application/productivity_stats_providers.h"
+#include "features/reports/application/stats_range.h"
 #include "features/reports/presentation/activity_filters.h"
 #include "features/reports/presentation/productivity_stats_view.h"
 #include "features/reports/presentation/reports_screen.h"
@@ -247,6 +249,15 @@ void registerReportsScreenshotScenes(ScreenshotRegistry& registry)
         showActivityTypeFilter(preview->screen(), preview->scope());
     });
     registry.add("reports_stats", [](ScreenshotStage& stage) { showStats(stage); });
+    for (const int days : {30, 90}) {
+        registry.add(QStringLiteral("reports_stats_range%1").arg(days), [days](ScreenshotStage& stage) {
+            ReportsPreview* preview = showReports(stage);
+            preview->scope().read(statsRangeProvider)->setDays(days);
+            preview->screen()->tabBar()->setCurrentIndex(1);
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+        });
+    }
     registry.add("reports_stats_heatmap", [](ScreenshotStage& stage) {
         ProductivityStatsView* stats = showStats(stage);
         if (auto* scroll = stats->findChild<QScrollArea*>(QStringLiteral("statsScroll"))) {

@@ -10,6 +10,8 @@
 #include "features/reports/presentation/filter_chip.h"
 #include "features/reports/presentation/open_reports_task.h"
 #include "features/reports/presentation/reports_icon.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_list_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
@@ -89,6 +91,9 @@ ActivityTab::ActivityTab(ProviderScope& scope, QWidget* parent)
         refreshFeed();
     });
     connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, &ActivityTab::refreshFeed);
+    // "Сегодня" and "Вчера" move on at midnight even when nothing new is logged.
+    m_calendarDay = scope.read(taskCalendarDayProvider);
+    connect(m_calendarDay.get(), &TaskCalendarDay::dayChanged, this, &ActivityTab::refreshFeed);
     refreshChips();
     refreshFeed();
 }

@@ -16,6 +16,7 @@ class ActorProfileFetcher;
 class FilterChip;
 class ProviderScope;
 class ReportsLookups;
+class TaskCalendarDay;
 
 // The "Активность" tab: the active filter chips over the feed, grouped by day.
 class ActivityTab : public QWidget
@@ -47,6 +48,7 @@ private:
     std::shared_ptr<ActivityFeedFilterNotifier> m_filter;
     std::shared_ptr<ActorProfileFetcher> m_fetcher;
     std::shared_ptr<ReportsLookups> m_lookups;
+    std::shared_ptr<TaskCalendarDay> m_calendarDay;
     QWidget* m_chips;
     QStackedWidget* m_pages;
     QListView* m_list;
