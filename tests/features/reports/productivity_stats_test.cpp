@@ -71,7 +71,7 @@ QStringList idsOf(const QList<CompletedTaskRef>& refs)
 {
     QStringList ids;
     for (const CompletedTaskRef& ref : refs)
-        ids << ref.task->id;
+        ids << ref.task().id;
     return ids;
 }
 

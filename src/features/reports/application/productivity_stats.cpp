@@ -86,42 +86,22 @@ struct KeyedRef
     const QDateTime* at;
 };
 
-// One shared copy of each listed task per snapshot, made when first listed.
-class SharedTasks
-{
-public:
-    explicit SharedTasks(const QList<TaskEntry>& tasks)
-        : m_tasks(tasks)
-        , m_shared(tasks.size())
-    {
-    }
+// The visible tasks, shared by every list of one snapshot (the list itself is not copied).
+using SharedTasks = std::shared_ptr<const QList<TaskEntry>>;
 
-    const std::shared_ptr<const TaskEntry>& at(int index)
-    {
-        auto& shared = m_shared[index];
-        if (!shared)
-            shared = std::make_shared<const TaskEntry>(m_tasks[index]);
-        return shared;
-    }
-
-private:
-    const QList<TaskEntry>& m_tasks;
-    std::vector<std::shared_ptr<const TaskEntry>> m_shared;
-};
-
-QList<CompletedTaskRef> toRefs(QList<KeyedRef> keyed, SharedTasks& tasks)
+QList<CompletedTaskRef> toRefs(QList<KeyedRef> keyed, const SharedTasks& tasks)
 {
     std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedRef& a, const KeyedRef& b) { return a.key > b.key; });
     QList<CompletedTaskRef> refs;
     refs.reserve(keyed.size());
     for (const KeyedRef& ref : keyed)
-        refs.append({tasks.at(ref.taskIndex), *ref.at});
+        refs.append({tasks, ref.taskIndex, *ref.at});
     return refs;
 }
 
 // Each listed task once, at its latest completion that passes `accept`.
 template<typename Accept>
-QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events, int taskCount, SharedTasks& tasks,
+QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events, int taskCount, const SharedTasks& tasks,
                                          Accept accept)
 {
     QList<int> placeOf(taskCount, -1);
@@ -176,6 +156,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
     // Counts take every event; the lists below show each visible task once.
     QHash<QDate, int> countsByDay;
+    countsByDay.reserve(400);
     // Project slots: 0 for no project, then each id in order of first completion.
     std::unordered_map<QString, int, StringKeyHash> projectSlots;
     QList<const std::optional<QString>*> projectOrder;
@@ -239,7 +220,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
                      [](const TaskEntry& a, const TaskEntry& b) { return wallKey(*a.dueDate) < wallKey(*b.dueDate); });
     stats.overdueCount = static_cast<int>(stats.overdueTasks.size());
 
-    SharedTasks shared(input.tasks);
+    const SharedTasks shared = std::make_shared<const QList<TaskEntry>>(input.tasks);
     const int taskCount = static_cast<int>(input.tasks.size());
     stats.completedTodayTasks = resolveCompleted(events, taskCount, shared,
                                                  [&](const CompletionEvent& event) { return event.day == today; });
@@ -289,7 +270,9 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
         labels.append({name, labelCounts.value(name)});
     stats.topLabels = topRows(labels);
 
-    stats.streak = calculateStreak(input);
+    // The same days as calculateStreak: those of the counted events.
+    for (QDate day = today; countsByDay.contains(day); day = day.addDays(-1))
+        ++stats.streak;
     return stats;
 }
 

@@ -16,12 +16,15 @@
 
 namespace korvane {
 
-// A listed completion. The task row is shared between the lists of one snapshot:
+// A listed completion. The rows stay in the snapshot's one shared task list:
 // copying whole rows for every day of a year of work would dominate a recalculation.
 struct CompletedTaskRef
 {
-    std::shared_ptr<const TaskEntry> task;
+    std::shared_ptr<const QList<TaskEntry>> tasks;
+    int index = 0;
     QDateTime completedAt;
+
+    const TaskEntry& task() const { return tasks->at(index); }
 };
 
 struct DailyCompletedStat

@@ -391,7 +391,7 @@ QList<StatTaskRowData> completedRows(const QList<CompletedTaskRef>& refs, bool a
         const QString meta = alwaysTime || ref.completedAt.date() == today
             ? QStringLiteral("выполнено в ") + ref.completedAt.toString(QStringLiteral("HH:mm"))
             : QStringLiteral("выполнено ") + shortDate(ref.completedAt.date());
-        rows.append({*ref.task, meta, true});
+        rows.append({ref.task(), meta, true});
     }
     return rows;
 }
