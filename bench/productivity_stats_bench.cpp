@@ -9,8 +9,11 @@
 #include "features/reports/application/productivity_stats.h"
 #include "features/reports/application/productivity_stats_providers.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "database/daos/task_dao.h"
+#include "support/bench_task_database.h"
 
 #include <QDateTime>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -99,5 +102,47 @@ void BM_LoggedCompletions(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoggedCompletions)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The whole recalculation as the statistics tab runs it: the three reads of the
+// visible tasks' inputs, the log's 50,000 rows, and the calculation.
+void BM_RecomputeFromDatabase(benchmark::State& state)
+{
+    korvane::bench::BenchTaskDatabase& bench = korvane::bench::benchTaskDatabase();
+    KorvaneDatabase& db = bench.db();
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        const QList<TaskEntry> tasks = db.taskDao().allOpen(true);
+        std::mt19937 random(11);
+        db.transaction([&] {
+            for (int i = 0; i < kActivityRows; ++i) {
+                ActivityLogCompanion row = ActivityLogCompanion::insert(
+                    QUuid::createUuid().toString(QUuid::WithoutBraces),
+                    i % 2 == 0 ? QStringLiteral("recurring_task_advanced") : QStringLiteral("task_completed"),
+                    QStringLiteral("{}"));
+                row.taskId = Value<QString>(tasks[int(random() % unsigned(tasks.size()))].id);
+                row.userId = Value<QString>(QStringLiteral("me"));
+                row.createdAt = Value<QDateTime>(bench.now().addSecs(-qint64(random() % (365u * 86400u))));
+                db.insert(db.activityLog(), row);
+            }
+        });
+    }
+    for (auto _ : state) {
+        ProductivityStatsInput input;
+        input.now = bench.now();
+        input.tasks = db.taskDao().allOpen(true);
+        addLoggedCompletions(input,
+                             db.activityLogDao().entriesOfTypes({QStringLiteral("recurring_task_advanced"),
+                                                                 QStringLiteral("task_completed")}),
+                             QStringLiteral("me"));
+        ProductivityStats stats = ProductivityStatsService::calculate(input);
+        benchmark::DoNotOptimize(stats);
+    }
+}
+BENCHMARK(BM_RecomputeFromDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -35,6 +35,9 @@ public:
 
     // Every entry whose type is one of `types`, in no particular order.
     QList<ActivityLogEntry> entriesOfTypes(const QStringList& types);
+    // The same, written at or after `since`; and how many there are in all.
+    QList<ActivityLogEntry> entriesOfTypesSince(const QStringList& types, const QDateTime& since);
+    qint64 countOfTypes(const QStringList& types);
 
     // The newest `limit` entries that pass the filter, with their joined rows.
     QList<ActivityFeedRow> feed(int limit, const ActivityLogFilter& filter = {});

@@ -1,3 +1,4 @@
+#include "database/daos/activity_log_dao.h"
 #include "database/daos/task_dao.h"
 #include "features/reports/application/productivity_stats_providers.h"
 #include "features/reports/application/stats_range.h"
@@ -69,6 +70,30 @@ TEST_F(ProductivityStatsSourceTest, ResetAndRangeRebuildTheSnapshot)
     scope.read(settingsControllerProvider)->resetReports(); // stores the real current time
     EXPECT_EQ(stats().completedToday, 0);
     EXPECT_EQ(stats().overdueCount, 0);
+}
+
+TEST_F(ProductivityStatsSourceTest, LoggedAdvancesCountWhetherNewOrArrivingLate)
+{
+    const auto advance = [this](const QString& id, const QDateTime& at) {
+        ActivityLogCompanion row = ActivityLogCompanion::insert(id, QStringLiteral("recurring_task_advanced"), QStringLiteral("{}"));
+        row.createdAt = Value<QDateTime>(at);
+        db().insert(db().activityLog(), row);
+    };
+    advance(QStringLiteral("a1"), QDateTime(QDate(2026, 3, 10), QTime(8, 0)));
+    EXPECT_EQ(stats().completedToday, 1);
+    // Written now, and another at the very same moment.
+    advance(QStringLiteral("a2"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    advance(QStringLiteral("a3"), QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    completeAt(QStringLiteral("nudge"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    EXPECT_EQ(stats().completedToday, 3);
+    // A row from another device, older than everything read so far.
+    advance(QStringLiteral("a0"), QDateTime(QDate(2026, 3, 10), QTime(7, 0)));
+    completeAt(QStringLiteral("nudge2"), QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    EXPECT_EQ(stats().completedToday, 4);
+    // One removed: the total shrinks and everything is read again.
+    db().deleteWhere(db().activityLog(), QStringLiteral("id = ?1"), {QStringLiteral("a2")});
+    completeAt(QStringLiteral("nudge3"), QDateTime(QDate(2026, 3, 1), QTime(11, 0)));
+    EXPECT_EQ(stats().completedToday, 3);
 }
 
 } // namespace

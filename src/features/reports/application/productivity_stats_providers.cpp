@@ -134,13 +134,51 @@ void ProductivityStatsSource::recompute()
         input.tasks = tasks.value();
         input.projects = m_projects->value().value();
         input.labelNames = m_labels->value().value();
-        addLoggedCompletions(input, m_database.activityLogDao().entriesOfTypes({kRecurringAdvanced, kTaskCompleted}),
-                             m_signedInUserId());
+        addLoggedCompletions(input, loggedCompletions(), m_signedInUserId());
         setValue(AsyncValue<ProductivityStats>::data(ProductivityStatsService::calculate(input)));
     } catch (const std::exception& error) {
         qWarning() << "statistics could not be computed:" << error.what();
         setValue(AsyncValue<ProductivityStats>::error(QString::fromUtf8(error.what())));
     }
+}
+
+const QList<ActivityLogEntry>& ProductivityStatsSource::loggedCompletions()
+{
+    ActivityLogDao& dao = m_database.activityLogDao();
+    const QStringList types{kRecurringAdvanced, kTaskCompleted};
+    const qint64 total = dao.countOfTypes(types);
+    if (m_log && total >= m_log->size()) {
+        QList<ActivityLogEntry> newer;
+        for (ActivityLogEntry& entry : dao.entriesOfTypesSince(types, m_logNewest)) {
+            if (!(entry.createdAt == m_logNewest && m_logIdsAtNewest.contains(entry.id)))
+                newer.append(std::move(entry));
+        }
+        if (m_log->size() + newer.size() == total) {
+            m_log->append(newer);
+            for (const ActivityLogEntry& entry : std::as_const(newer)) {
+                if (entry.createdAt > m_logNewest) {
+                    m_logNewest = entry.createdAt;
+                    m_logIdsAtNewest.clear();
+                }
+                if (entry.createdAt == m_logNewest)
+                    m_logIdsAtNewest.insert(entry.id);
+            }
+            return *m_log;
+        }
+    }
+    // First read, or rows arrived out of order or went away: read them all.
+    m_log = dao.entriesOfTypes(types);
+    m_logNewest = QDateTime::fromMSecsSinceEpoch(0);
+    m_logIdsAtNewest.clear();
+    for (const ActivityLogEntry& entry : std::as_const(*m_log)) {
+        if (entry.createdAt > m_logNewest) {
+            m_logNewest = entry.createdAt;
+            m_logIdsAtNewest.clear();
+        }
+        if (entry.createdAt == m_logNewest)
+            m_logIdsAtNewest.insert(entry.id);
+    }
+    return *m_log;
 }
 
 const Provider<std::shared_ptr<StatsRange>> statsRangeProvider{

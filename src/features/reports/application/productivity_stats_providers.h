@@ -6,6 +6,7 @@
 #include "shared/providers/provider_scope.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ public:
 
 private:
     void schedule();
+    // The log's completion entries, read in full once and then only from the newest
+    // time on while the total says nothing older came or went.
+    const QList<ActivityLogEntry>& loggedCompletions();
 
     KorvaneDatabase& m_database;
     std::shared_ptr<LiveQuery<AppSettings>> m_settings;
@@ -49,6 +53,9 @@ private:
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> m_labels;
     bool m_scheduled = false;
+    std::optional<QList<ActivityLogEntry>> m_log;
+    QDateTime m_logNewest;
+    QSet<QString> m_logIdsAtNewest;
 };
 
 // The completions the activity log adds: advances of recurring tasks, and which
