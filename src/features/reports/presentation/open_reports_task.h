@@ -8,8 +8,7 @@ namespace korvane {
 
 class ProviderScope;
 
-// Opens a task from the reports: its page at 700 px and wider, otherwise the task
-// sheet where the window has one (its page until then).
+// Opens a task from the reports: its page at 700 px and wider, otherwise the task sheet.
 void openReportsTask(QWidget* context, ProviderScope& scope, const QString& taskId);
 
 } // namespace korvane

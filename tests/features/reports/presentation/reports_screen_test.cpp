@@ -160,6 +160,15 @@ TEST_F(ReportsScreenTest, TappingAnEntryOpensItsTaskOrSaysItIsGone)
     ASSERT_NE(AppSnack::current(tab), nullptr);
     EXPECT_EQ(AppSnack::current(tab)->text(), QStringLiteral("Задача больше недоступна - она была удалена"));
     EXPECT_EQ(app->router().location(), QStringLiteral("/reports"));
+    // 699 px: the task sheet over the feed; 700 px: the task's page.
+    app->window().resize(699, 800);
+    settle();
+    tab->openEntry(3);
+    settle();
+    EXPECT_EQ(app->router().location(), QStringLiteral("/reports"));
+    EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("draggableTaskSheet")), nullptr);
+    app->window().resize(700, 800);
+    settle();
     tab->openEntry(3);
     EXPECT_EQ(app->router().location(), QStringLiteral("/task/") + live);
 }
