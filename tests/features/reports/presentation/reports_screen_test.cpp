@@ -6,6 +6,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
+#include "features/projects/presentation/project_actions_menu.h"
 #include "features/reports/application/activity_event_renderer.h"
 #include "features/reports/application/activity_feed_filter_notifier.h"
 #include "features/reports/application/activity_feed_providers.h"
@@ -116,6 +117,18 @@ TEST_F(ReportsScreenTest, ProjectMenuActivityNarrowsTheFeedAndOpensReports)
     EXPECT_EQ(chipLabels(screen->activityTab()), (QStringList{QStringLiteral("Работа")}));
     EXPECT_EQ(screen->projectFilterButton()->tone(), AppColorToken::Accent);
     EXPECT_EQ(screen->filterMenuButton()->tone(), AppColorToken::TextSecondary);
+}
+
+TEST_F(ReportsScreenTest, ProjectsMenuActivityItemNarrowsTheFeed)
+{
+    app->router().go(QStringLiteral("/today"));
+    const auto project = db().projectDao().findById(workId);
+    ASSERT_TRUE(project.has_value());
+    runProjectAction(&app->window(), scope, *scope.read(shellActionsProvider), ProjectAction::ViewActivity, *project,
+                     QStringLiteral("/today"));
+    settle();
+    EXPECT_EQ(app->router().location(), QStringLiteral("/reports"));
+    EXPECT_EQ(scope.read(activityFeedFilterProvider)->filter().projectId, workId);
 }
 
 TEST_F(ReportsScreenTest, FeedGroupsByCalendarDayNewestFirst)
