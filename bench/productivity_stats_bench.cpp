@@ -111,11 +111,18 @@ BENCHMARK(BM_LoggedCompletions)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+// One file of 10,000 tasks for both database benchmarks: the first fills its log.
+korvane::bench::BenchTaskDatabase& statsDatabase()
+{
+    static korvane::bench::BenchTaskDatabase shared;
+    return shared;
+}
+
 // The whole recalculation as the statistics tab runs it: the three reads of the
 // visible tasks' inputs, the log's 50,000 rows, and the calculation.
 void BM_RecomputeFromDatabase(benchmark::State& state)
 {
-    korvane::bench::BenchTaskDatabase& bench = korvane::bench::benchTaskDatabase();
+    korvane::bench::BenchTaskDatabase& bench = statsDatabase();
     KorvaneDatabase& db = bench.db();
     static bool filled = false;
     if (!filled) {
@@ -159,7 +166,7 @@ namespace {
 // The two reads of a steady recalculation: the total, and the rows since the newest.
 void BM_LogTotalAndNewest(benchmark::State& state)
 {
-    KorvaneDatabase& db = korvane::bench::benchTaskDatabase().db();
+    KorvaneDatabase& db = statsDatabase().db();
     const QStringList types{QStringLiteral("recurring_task_advanced"), QStringLiteral("task_completed")};
     for (auto _ : state) {
         benchmark::DoNotOptimize(db.activityLogDao().countOfTypes(types));
