@@ -1,16 +1,23 @@
 #include "journey_harness.h"
 
+#include "shared/backend/current_user.h"
+#include "support/sync_device.h"
+
 #include "shared/theme/app_colors.h"
 
 #include <QTest>
+#include <QUuid>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 namespace korvane::test {
-namespace {
 
+namespace {
 const QString kPassword = QStringLiteral("Надёжный-пароль-2026");
+} // namespace
+
+namespace {
 
 // A new person registers, confirms the address with the code from the mailbox and
 // lands on Today with the sample project that every new account gets.
@@ -86,6 +93,44 @@ TEST(JourneyTest, BadMomentsBackendStops)
     journey.waitFor(QStringLiteral("Внешний вид"));
     journey.click(QStringLiteral("Знакомство с Korvane"));
     journey.waitFor(QStringLiteral("Знакомство с Korvane"));
+}
+
+} // namespace
+} // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+// The same account on a second device: a task added in the window reaches the other
+// device, and one added there shows in the window's inbox without a reload.
+TEST(JourneyTest, TwoDevices)
+{
+    JourneyHarness journey;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.registerAccount(QStringLiteral("gleb@example.ru"), kPassword);
+    if (journey.isShown(QStringLiteral("Подтвердить")))
+        journey.click(QStringLiteral("Подтвердить"));
+    journey.waitFor(QStringLiteral("Знакомство с Korvane"));
+
+    SyncDevice other(journey.backend());
+    other.signIn(QStringLiteral("gleb@example.ru"), kPassword);
+    other.connect();
+
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    journey.waitFor(QStringLiteral("Название задачи"));
+    journey.typeIntoFocus(QStringLiteral("Позвонить маме"));
+    journey.press(QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(journey.waitUntil([&] { return other.titles().join('\n').contains(QStringLiteral("Позвонить маме")); }, 20'000))
+        << "the other device never got the task";
+
+    const std::optional<QString> user = currentUserId();
+    ASSERT_TRUE(user.has_value());
+    other.exec(QStringLiteral("INSERT INTO tasks (id, title, priority, is_completed, is_archived, sort_order, revision,"
+                              " created_at, updated_at, user_id) VALUES (?, ?, 4, 0, 0, 0, 0, 1000, 1000, ?)"),
+               {QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("Купить хлеб"), *user});
+    EXPECT_TRUE(other.waitUntilUploaded(20'000));
+    journey.click(QStringLiteral("Входящие"));
+    journey.waitFor(QStringLiteral("Купить хлеб"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "features/habits/presentation/habit_dialogs.h"
 #include "features/habits/presentation/habit_format.h"
 #include "features/habits/presentation/score_ring.h"
+#include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
@@ -383,10 +384,10 @@ QWidget* HabitDetailScreen::buildBar(const std::optional<HabitRow>& habit)
     auto* more = new AppIconButton(AppIcon::MoreVertical, QStringLiteral("Ещё"), bar);
     const bool archived = habit->isArchived;
     connect(more, &QAbstractButton::clicked, this, [this, more, archived] {
-        QMenu menu(this);
+        QMenu menu;
         QAction* archive = menu.addAction(archived ? QStringLiteral("Вернуть из архива") : QStringLiteral("В архив"));
         QAction* remove = menu.addAction(QStringLiteral("Удалить"));
-        QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+        QAction* chosen = execPopupMenu(menu, this, more->mapToGlobal(QPoint(0, more->height())));
         if (chosen == archive)
             archiveOrRestore();
         else if (chosen == remove)

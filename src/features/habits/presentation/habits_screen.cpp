@@ -6,6 +6,7 @@
 #include "features/habits/presentation/habit_format.h"
 #include "features/habits/presentation/habit_table_header.h"
 #include "features/habits/presentation/habit_table_view.h"
+#include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_icon_button.h"
@@ -110,9 +111,9 @@ QWidget* HabitsScreen::buildHeader()
     row->addWidget(add);
     auto* more = new AppIconButton(AppIcon::MoreVertical, QStringLiteral("Ещё"), header);
     connect(more, &QAbstractButton::clicked, this, [this, more] {
-        QMenu menu(this);
+        QMenu menu;
         QAction* toggle = menu.addAction(m_showArchived ? QStringLiteral("К активным") : QStringLiteral("Архив привычек"));
-        if (menu.exec(more->mapToGlobal(QPoint(0, more->height()))) == toggle)
+        if (execPopupMenu(menu, this, more->mapToGlobal(QPoint(0, more->height()))) == toggle)
             setShowArchived(!m_showArchived);
     });
     row->addWidget(more);

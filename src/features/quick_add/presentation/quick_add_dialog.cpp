@@ -16,6 +16,7 @@
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/parse_accent_hex.h"
@@ -439,7 +440,7 @@ void QuickAddDialogContent::pickDueDate(OptionChip* chip)
 {
     const QuickAddDueMenuDays days = quickAddDueMenuDays(QDate::currentDate());
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QMenu menu(this);
+    QMenu menu;
     styleEditorMenu(menu);
     const auto row = [&](EditorIcon icon, const QColor& colour, const QString& label, const QString& trailing) {
         return menu.addAction(editorIcon(icon, colour, 18), trailing.isEmpty() ? label : label + QLatin1Char('\t') + trailing);
@@ -453,7 +454,7 @@ void QuickAddDialogContent::pickDueDate(OptionChip* chip)
     QAction* none = row(EditorIcon::Block, AppColors::textMuted(), QStringLiteral("Без срока"), QString());
     QAction* custom = row(EditorIcon::Calendar, AppColors::textSecondary(), QStringLiteral("Выбрать дату"), QString());
     menu.setMinimumWidth(230);
-    QAction* chosen = menu.exec(chip->mapToGlobal(QPoint(0, chip->height())));
+    QAction* chosen = execPopupMenu(menu, this, chip->mapToGlobal(QPoint(0, chip->height())));
     const auto midnight = [](const QDate& day) { return std::optional<QDateTime>(QDateTime(day, QTime(0, 0))); };
     if (chosen == today)
         chooseDueDate(midnight(days.today));
@@ -478,12 +479,12 @@ void QuickAddDialogContent::pickDeadline()
 
 void QuickAddDialogContent::pickPriority(OptionChip* chip)
 {
-    QMenu menu(this);
+    QMenu menu;
     styleEditorMenu(menu);
     QList<std::pair<QAction*, TaskPriority>> items;
     for (const TaskPriority priority : {TaskPriority::P1, TaskPriority::P2, TaskPriority::P3, TaskPriority::P4})
         items.append({menu.addAction(dotIcon(priorityColour(priority)), taskPriorityLabel(priority)), priority});
-    QAction* chosen = menu.exec(chip->mapToGlobal(QPoint(0, chip->height())));
+    QAction* chosen = execPopupMenu(menu, this, chip->mapToGlobal(QPoint(0, chip->height())));
     for (const auto& [action, priority] : items) {
         if (action == chosen)
             choosePriority(priority);
@@ -504,7 +505,7 @@ void QuickAddDialogContent::pickReminder()
 
 void QuickAddDialogContent::pickProject()
 {
-    QMenu menu(this);
+    QMenu menu;
     styleEditorMenu(menu);
     QAction* inbox = menu.addAction(editorIcon(EditorIcon::Inbox, AppColors::textSecondary(), 17), QStringLiteral("Входящие"));
     const QList<ProjectEntry> projects = projectsOf(m_projects);
@@ -513,7 +514,7 @@ void QuickAddDialogContent::pickProject()
     QList<std::pair<QAction*, QString>> items;
     for (const ProjectEntry& project : projects)
         items.append({menu.addAction(editorIcon(EditorIcon::Tag, projectColour(project), 17), project.name), project.id});
-    QAction* chosen = menu.exec(m_projectButton->mapToGlobal(QPoint(0, m_projectButton->height())));
+    QAction* chosen = execPopupMenu(menu, this, m_projectButton->mapToGlobal(QPoint(0, m_projectButton->height())));
     if (!chosen)
         return;
     if (chosen == inbox) {

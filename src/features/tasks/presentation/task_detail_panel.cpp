@@ -24,6 +24,7 @@
 #include "features/tasks/presentation/task_edit_session.h"
 #include "features/tasks/presentation/task_editor_actions.h"
 #include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_icon_button.h"
@@ -748,7 +749,7 @@ void TaskDetailPanel::setCompleted(bool done)
 
 void TaskDetailPanel::showMoreMenu()
 {
-    QMenu menu(this);
+    QMenu menu;
     styleEditorMenu(menu);
     menu.setMinimumWidth(280);
     QAction* duplicate = menu.addAction(editorIcon(EditorIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
@@ -760,7 +761,7 @@ void TaskDetailPanel::showMoreMenu()
     archive->setEnabled(!m_readOnly);
     remove->setEnabled(!m_readOnly);
     const QPoint anchor = m_moreButton->mapToGlobal(QPoint(m_moreButton->width(), m_moreButton->height()));
-    QAction* chosen = menu.exec(anchor - QPoint(280, 0));
+    QAction* chosen = execPopupMenu(menu, this, anchor - QPoint(280, 0));
     QPointer<TaskDetailPanel> self(this);
     if (!chosen || !self)
         return;

@@ -30,6 +30,7 @@
 #include "features/tasks/presentation/task_edit_session.h"
 #include "features/tasks/presentation/task_editor_actions.h"
 #include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/best_effort.h"
@@ -529,12 +530,12 @@ void MobileTaskDetail::pickDate()
 
 void MobileTaskDetail::pickPriority()
 {
-    QMenu menu(this);
+    QMenu menu;
     styleEditorMenu(menu);
     QList<std::pair<QAction*, TaskPriority>> items;
     for (const TaskPriority priority : {TaskPriority::P1, TaskPriority::P2, TaskPriority::P3, TaskPriority::P4})
         items.append({menu.addAction(editorIcon(EditorIcon::Flag, priorityColour(priority)), taskPriorityLabel(priority)), priority});
-    QAction* chosen = menu.exec(mapToGlobal(QPoint(20, 240)));
+    QAction* chosen = execPopupMenu(menu, this, mapToGlobal(QPoint(20, 240)));
     for (const auto& [action, priority] : items) {
         if (action == chosen) {
             m_session->setPriority(priority);
@@ -644,14 +645,14 @@ void MobileTaskDetail::pickLabels()
 
 void MobileTaskDetail::showMoreMenu()
 {
-    QMenu menu(this);
+    QMenu menu;
     styleEditorMenu(menu);
     QAction* duplicate = menu.addAction(editorIcon(EditorIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
     QAction* copy = menu.addAction(editorIcon(EditorIcon::Link, AppColors::textSecondary()), QStringLiteral("Скопировать ссылку"));
     QAction* archive = menu.addAction(editorIcon(EditorIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
     menu.addSeparator();
     QAction* remove = menu.addAction(editorIcon(EditorIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
-    QAction* chosen = menu.exec(mapToGlobal(QPoint(std::max(0, width() - 216), 80)));
+    QAction* chosen = execPopupMenu(menu, this, mapToGlobal(QPoint(std::max(0, width() - 216), 80)));
     QPointer<MobileTaskDetail> self(this);
     if (!chosen || !self)
         return;
