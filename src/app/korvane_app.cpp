@@ -14,6 +14,7 @@
 #include "features/auth/presentation/reset_password_screen.h"
 #include "features/auth/presentation/verify_email_screen.h"
 #include "features/browse/presentation/browse_screen.h"
+#include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/filters/application/migrate_legacy_filters.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
@@ -296,6 +297,7 @@ ShellActions KorvaneApp::buildActions()
     ShellActions actions;
     actions.navigate = [this](const QString& route) { m_router->go(route); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
+    actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
     actions.webAppBaseUrl = m_options.webAppBaseUrl;
     actions.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
     actions.renameProject = [this](const QString& id, const QString& name) {
@@ -434,6 +436,17 @@ QWidget* KorvaneApp::followNavigation(Screen* screen)
     return screen;
 }
 
+PaletteLaunchHooks KorvaneApp::paletteHooks()
+{
+    PaletteLaunchHooks hooks;
+    hooks.navigate = [this](const QString& location) { m_router->go(location); };
+    hooks.currentUserId = [this]() -> std::optional<QString> {
+        const auto user = m_auth.currentUser();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    };
+    return hooks;
+}
+
 TaskController& KorvaneApp::tasks() const
 {
     return *m_scope.read(taskControllerProvider);
@@ -519,6 +532,8 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
         runTaskShortcut(intent);
         break;
     case ShellIntent::CommandPalette:
+        showCommandPalette(m_scope, m_window->shell(), paletteHooks());
+        break;
     case ShellIntent::QuickAdd:
         // The palette and the quick-add dialog arrive with the screens that own them.
         qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
