@@ -16,8 +16,10 @@
 #include "features/browse/presentation/browse_screen.h"
 #include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/filters/application/migrate_legacy_filters.h"
+#include "features/filters/presentation/filters_screen.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
+#include "features/search/presentation/search_screen.h"
 #include "features/sync/presentation/mobile_sync_banner.h"
 #include "features/sync/presentation/sync_status_pill.h"
 #include "features/update/application/update_check.h"
@@ -404,6 +406,10 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     }
     case RouteId::Design:
         return new DesignGalleryScreen;
+    case RouteId::Filters:
+        return createFiltersScreen(m_scope, {[this](const QString& to) { m_router->go(to); }, [this](const QString& id) { m_router->push(QStringLiteral("/task/") + id); }});
+    case RouteId::Search:
+        return createSearchScreen(m_scope, {[this](const QString& to) { m_router->go(to); }, [this](const QString& id) { m_router->push(QStringLiteral("/task/") + id); }});
     default:
         return new RoutePlaceholderPage(routeDefinition(match.id).title);
     }

@@ -1,4 +1,5 @@
 #include "account_scenes.h"
+#include "palette_scenes.h"
 #include "kit_sample_content.h"
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
@@ -43,6 +44,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registerPaletteScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });
 }

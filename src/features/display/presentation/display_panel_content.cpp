@@ -5,6 +5,7 @@
 #include "features/command_palette/presentation/command_icon.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
+#include "features/shell/presentation/shell_icon.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -96,6 +97,22 @@ protected:
 
 namespace {
 
+// A compact drop-down with a chevron drawn in the theme's muted colour.
+class ChoiceCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        paintShellIcon(painter, ShellIconKind::ArrowDown, QRectF(width() - 24, (height() - 16) / 2.0, 16, 16),
+                       AppColors::textMuted());
+    }
+};
+
 QWidget* divider(QWidget* parent)
 {
     auto* line = new QWidget(parent);
@@ -108,7 +125,7 @@ QWidget* divider(QWidget* parent)
 QString comboStyle()
 {
     return QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                          " padding: 4px 10px; min-height: 20px; }"
+                          " padding: 4px 26px 4px 10px; min-height: 20px; }"
                           "QComboBox:hover { border-color: %4; }"
                           "QComboBox::drop-down { border: none; width: 18px; }"
                           "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
@@ -250,12 +267,10 @@ QComboBox* DisplayPanelContent::addChoiceRow(QVBoxLayout* column, const QString&
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new AppLabel(label, AppTextStyles::body(), this), 1);
-    auto* combo = new QComboBox(this);
+    auto* combo = new ChoiceCombo(this);
     combo->setObjectName(objectName);
     combo->setAccessibleName(label);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMaximumWidth(168);
-    combo->setMinimumWidth(120);
+    combo->setFixedWidth(156);
     row->addWidget(combo);
     column->addLayout(row);
     return combo;
