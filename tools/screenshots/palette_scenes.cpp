@@ -14,6 +14,7 @@
 #include "features/display/presentation/display_button.h"
 #include "features/filters/domain/system_filter.h"
 #include "features/filters/presentation/filters_screen.h"
+#include "features/quick_add/presentation/quick_add_syntax_sheet.h"
 #include "features/search/domain/recent_views.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
@@ -114,6 +115,10 @@ void registerPaletteScreenshotScenes(ScreenshotRegistry& registry)
         if (auto* input = stage.window()->findChild<QLineEdit*>(QStringLiteral("searchInput")))
             input->setText(QStringLiteral("по"));
         QApplication::processEvents();
+    });
+    registry.add("syntax_sheet", [](ScreenshotStage& stage) {
+        paletteStage(stage, QStringLiteral("/today"));
+        showQuickAddSyntaxSheet(stage.window());
     });
     registry.add("display_panel", [](ScreenshotStage& stage) {
         auto* preview = paletteStage(stage, QStringLiteral("/today"));
