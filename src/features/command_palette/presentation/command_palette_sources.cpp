@@ -11,6 +11,7 @@
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 
@@ -144,6 +145,7 @@ struct CommandPaletteSources::Watches
     std::shared_ptr<LiveValue<QList<TaskEntry>>> search;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> overdue;
     std::shared_ptr<LiveQuery<AppSettings>> settings;
+    std::shared_ptr<VisibleTaskIndex> taskIndex;
 };
 
 CommandPaletteSources::CommandPaletteSources(ProviderScope& scope, std::function<std::optional<QString>()> currentUserId,
@@ -160,6 +162,8 @@ CommandPaletteSources::CommandPaletteSources(ProviderScope& scope, std::function
     m_watches->labels = db.labelDao().watchLabels();
     m_watches->overdue = scope.read(overdueTasksProvider);
     m_watches->settings = scope.read(appSettingsProvider);
+    // The index behind task search loads while the user starts typing, and stays.
+    m_watches->taskIndex = visibleTaskIndexProvider.watch(scope);
     connect(m_watches->selection.get(), &SelectedTaskIds::changed, this, &CommandPaletteSources::changed);
     connect(m_watches->recentIds.get(), &LiveValueBase::changed, this, &CommandPaletteSources::onRecentIdsChanged);
     connect(m_watches->projects.get(), &LiveQueryBase::changed, this, &CommandPaletteSources::changed);
@@ -192,13 +196,15 @@ void CommandPaletteSources::setQuery(const QString& trimmedQuery)
     if (trimmedQuery == m_query && (m_watches->search || trimmedQuery.isEmpty()))
         return;
     m_query = trimmedQuery;
+    // The new results are watched before the old go, so the index they share stays.
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> next;
+    if (!trimmedQuery.isEmpty())
+        next = searchResultsProvider.watch(m_scope, SearchQuery{trimmedQuery, SearchCompletionFilter::Active});
     if (m_watches->search)
         disconnect(m_watches->search.get(), nullptr, this, nullptr);
-    m_watches->search.reset();
-    if (trimmedQuery.isEmpty())
-        return;
-    m_watches->search = searchResultsProvider.watch(m_scope, SearchQuery{trimmedQuery, SearchCompletionFilter::Active});
-    connect(m_watches->search.get(), &LiveValueBase::changed, this, &CommandPaletteSources::changed);
+    m_watches->search = std::move(next);
+    if (m_watches->search)
+        connect(m_watches->search.get(), &LiveValueBase::changed, this, &CommandPaletteSources::changed);
 }
 
 PaletteSnapshot CommandPaletteSources::snapshot() const

@@ -8,6 +8,8 @@
 #include "features/search/presentation/place_tile.h"
 #include "features/search/presentation/search_places.h"
 #include "features/search/presentation/task_result_list.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -98,6 +100,8 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     , m_recent(scope.read(recentViewsProvider))
     , m_projects(scope.read(databaseProvider)->projectDao().watchActiveProjects())
     , m_labels(scope.read(databaseProvider)->labelDao().watchLabels())
+    // Loaded while the page is idle, so the first keystroke finds tasks at once.
+    , m_taskIndex(visibleTaskIndexProvider.watch(scope))
 {
     setObjectName(QStringLiteral("searchScreen"));
     auto* outer = new QVBoxLayout(this);
@@ -221,14 +225,16 @@ void SearchScreen::setCompletion(SearchCompletionFilter completion)
 
 void SearchScreen::followQuery()
 {
+    // Blank text sends no search at all. The new results are watched before the old
+    // go, so the task index they share is not dropped and loaded again.
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> next;
+    if (!m_query.text.trimmed().isEmpty())
+        next = searchResultsProvider.watch(m_scope, m_query);
     if (m_results)
         disconnect(m_results.get(), nullptr, this, nullptr);
-    m_results.reset();
-    // Blank text sends no search at all.
-    if (m_query.text.trimmed().isEmpty())
-        return;
-    m_results = searchResultsProvider.watch(m_scope, m_query);
-    connect(m_results.get(), &LiveValueBase::changed, this, &SearchScreen::refresh);
+    m_results = std::move(next);
+    if (m_results)
+        connect(m_results.get(), &LiveValueBase::changed, this, &SearchScreen::refresh);
 }
 
 void SearchScreen::refresh()

@@ -20,6 +20,7 @@ class QAction;
 namespace korvane {
 
 class AppButton;
+class VisibleTaskIndex;
 class ProviderScope;
 class SegmentControl;
 class TaskResultList;
@@ -60,6 +61,7 @@ private:
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> m_labels;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_results;
+    std::shared_ptr<VisibleTaskIndex> m_taskIndex;
     QLineEdit* m_input = nullptr;
     QAction* m_clear = nullptr;
     AppButton* m_save = nullptr;
