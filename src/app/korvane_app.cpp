@@ -450,6 +450,14 @@ PaletteLaunchHooks KorvaneApp::paletteHooks()
         const auto user = m_auth.currentUser();
         return user ? std::optional<QString>(user->id) : std::nullopt;
     };
+    hooks.openQuickAdd = [this] { triggerShortcut(ShellIntent::QuickAdd); };
+    // The project form where the window has one; the projects page otherwise.
+    hooks.openProjectForm = [this] {
+        if (const ShellActions actions = buildActions(); actions.createProject)
+            actions.createProject();
+        else
+            m_router->go(QStringLiteral("/projects"));
+    };
     return hooks;
 }
 
