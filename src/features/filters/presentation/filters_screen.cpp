@@ -10,6 +10,8 @@
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
 #include "features/search/presentation/task_result_list.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
@@ -468,6 +470,7 @@ void FiltersScreen::buildResults()
         QStringLiteral("Ничего не найдено"),
         QStringLiteral("Под этот фильтр пока нет задач. Измените условия или добавьте подходящую задачу.")));
     m_resultTasks = new TaskResultList;
+    m_resultTasks->setKeyboardFocus(m_scope.read(taskKeyboardFocusProvider).get());
     connect(m_resultTasks, &TaskResultList::taskOpened, this, [this](const QString& id) {
         if (m_hooks.openTask)
             m_hooks.openTask(id);
@@ -499,6 +502,7 @@ void FiltersScreen::showOverview()
     m_chosenTasks.reset();
     m_chosenName.reset();
     m_chosenQuery.clear();
+    m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
     m_pages->setCurrentWidget(m_overview);
 }
 
@@ -514,6 +518,8 @@ void FiltersScreen::renderResults()
     const AsyncValue<QList<TaskEntry>>& value = m_chosenTasks->value();
     m_resultsBody->setMinimumHeight(0);
     m_resultsBody->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!value.hasData() || value.value().isEmpty())
+        m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
     if (!value.hasData()) {
         m_resultsCount->setText(QStringLiteral("Загрузка"));
         m_resultsBody->setCurrentIndex(value.hasError() ? 1 : 0);

@@ -8,6 +8,8 @@
 #include "features/search/presentation/place_tile.h"
 #include "features/search/presentation/search_places.h"
 #include "features/search/presentation/task_result_list.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/database_providers.h"
@@ -180,6 +182,7 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     m_tasksTitle = sectionTitle(QStringLiteral("Задачи"), resultsColumn);
     results->addWidget(m_tasksTitle);
     m_tasks = new TaskResultList(resultsColumn);
+    m_tasks->setKeyboardFocus(scope.read(taskKeyboardFocusProvider).get());
     connect(m_tasks, &TaskResultList::taskOpened, this, [this](const QString& id) {
         if (m_hooks.openTask)
             m_hooks.openTask(id);
@@ -247,6 +250,8 @@ void SearchScreen::refresh()
 
 void SearchScreen::renderIdle()
 {
+    // No task rows are shown: the arrow shortcuts have nothing to walk.
+    m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
     clearLayout(m_idleColumn);
     const QList<ProjectEntry> projects = listOf(m_projects);
     const QList<LabelEntry> labels = listOf(m_labels);
@@ -321,6 +326,8 @@ void SearchScreen::renderResults()
         m_placesColumn->addWidget(placeSection(QStringLiteral("Метки"), labelMatches, places));
 
     const bool nothing = tasks.isEmpty() && projectMatches.isEmpty() && labelMatches.isEmpty();
+    if (tasks.isEmpty())
+        m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
     m_resultsEmpty->setVisible(nothing);
     m_tasksTitle->setVisible(!tasks.isEmpty());
     QHash<QString, QString> names;

@@ -1,6 +1,7 @@
 #include "features/search/presentation/task_result_list.h"
 
 #include "features/command_palette/presentation/command_icon.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -181,6 +182,13 @@ TaskResultList::TaskResultList(QWidget* parent)
 void TaskResultList::setTasks(const QList<TaskEntry>& tasks)
 {
     m_model->setTasks(tasks);
+    if (m_focus) {
+        QStringList ids;
+        ids.reserve(tasks.size());
+        for (const TaskEntry& task : tasks)
+            ids.append(task.id);
+        m_focus->setVisibleTasks(ids);
+    }
 }
 
 void TaskResultList::fitHeight()

@@ -10,6 +10,8 @@
 
 namespace korvane {
 
+class TaskKeyboardFocus;
+
 // The tasks of a search or filter result, by id.
 class TaskResultModel : public QAbstractListModel
 {
@@ -49,6 +51,8 @@ public:
     explicit TaskResultList(QWidget* parent = nullptr);
 
     TaskResultModel& resultModel() const { return *m_model; }
+    // The listed tasks become the ones the arrow shortcuts walk.
+    void setKeyboardFocus(TaskKeyboardFocus* focus) { m_focus = focus; }
     void setTasks(const QList<TaskEntry>& tasks);
     QSize sizeHint() const override;
 
@@ -59,6 +63,7 @@ private:
     void fitHeight();
 
     TaskResultModel* m_model;
+    TaskKeyboardFocus* m_focus = nullptr;
 };
 
 } // namespace korvane

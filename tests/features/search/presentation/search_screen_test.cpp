@@ -3,6 +3,8 @@
 #include "features/search/presentation/search_places.h"
 #include "features/search/presentation/search_screen.h"
 #include "features/search/presentation/task_result_list.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
@@ -127,6 +129,8 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
     ASSERT_NE(results(), nullptr);
     QAbstractItemModelTester tester(&results()->resultModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(results()->resultModel().rowCount(), 1);
+    // The arrow shortcuts walk the listed tasks.
+    EXPECT_EQ(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds, QStringList({QStringLiteral("a")}));
 
     // A completion word in the text wins over the segment.
     screen->input()->setText(QStringLiteral("купить выполнено:да"));
@@ -137,6 +141,7 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
     screen->input()->clear();
     settle();
     EXPECT_EQ(shownBody(), idle);
+    EXPECT_TRUE(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds.isEmpty());
 }
 
 TEST_F(SearchScreenTest, SavingTheSearchAsAFilterStoresTheWholeText)
