@@ -1,26 +1,22 @@
+#include "app/account_layer.h"
 #include "app/account_workspace.h"
+#include "app/desktop_session.h"
+#include "database/device_settings.h"
 #include "app/app_window.h"
-#include "app/backend_auth_gateway.h"
 #include "app/korvane_app.h"
-#include "app/power_sync_connection.h"
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_client.h"
-#include "features/auth/application/auth_providers.h"
 #include "shared/backend/auth_client.h"
 #include "shared/backend/backend_client.h"
 #include "features/auth/application/backend_startup.h"
-#include "features/auth/presentation/account_actions_provider.h"
-#include "features/auth/presentation/backend_account_actions.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
-#include "features/onboarding/application/onboarding_seeder.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
-#include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
@@ -119,27 +115,22 @@ int main(int argc, char* argv[])
     NotificationService::setInstance(&notifications);
     std::unique_ptr<QSystemTrayIcon> tray;
 
-    // A registration here gets the demo project in the account's own file, once it opens.
-    bool registeredHere = false;
+    // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
+    std::shared_ptr<DeviceSettings> device;
+    try {
+        device = std::make_shared<DeviceSettings>(deviceSettingsFile(korvaneDatabaseFile()));
+    } catch (const std::exception& error) {
+        qCritical() << "start-up: cannot open the device settings:" << error.what();
+        showStartupFailure(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
+        return 1;
+    }
+    AccountLayer accounts(backend->client(), device);
+
     KorvaneAppOptions options;
     options.systemPrefersDark = systemPrefersDark;
     AccountWorkspace workspace(korvaneDatabaseFile(), [&](AccountSession& session) {
-        ProviderScope& scope = session.scope();
-        scope.overrideWithValue(accountActionsProvider,
-                                std::static_pointer_cast<AccountActions>(std::make_shared<BackendAccountActions>(
-                                    *scope.read(authControllerProvider), *scope.read(authRepositoryProvider),
-                                    *scope.read(authCredentialsStoreProvider), [&registeredHere] { registeredHere = true; })));
-        auto& auth = session.keep(std::make_unique<BackendAuthGateway>(scope, backend->client()));
-        auto& sync = session.keep(std::make_unique<PowerSyncConnection>(session.syncClient(), scope));
-        if (registeredHere && auth.currentUser()) {
-            SettingsRepository settings(session.database());
-            OnboardingSeeder(settings, session.database().projectDao(), {}).markPending();
-            registeredHere = false;
-        }
-        auto& korvane = session.keep(std::make_unique<KorvaneApp>(scope, auth, &sync, options));
-        session.auth = &auth;
-        session.app = &korvane;
-        QObject::connect(&guard, &SingleInstanceGuard::messageReceived, &korvane, &KorvaneApp::openExternalLink);
+        buildDesktopSession(session, accounts, options);
+        QObject::connect(&guard, &SingleInstanceGuard::messageReceived, session.app, &KorvaneApp::openExternalLink);
     });
 
     // The file of the account whose stored session is already known, else the signed-out one.

@@ -3,6 +3,8 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
+#include "features/shell/application/app_router.h"
+#include "database/open_korvane_connection.h"
 #include "database/sync/account_database_file.h"
 #include "database/sync/sync_bucket_storage.h"
 #include "database/sync/sync_database.h"
@@ -20,6 +22,8 @@ namespace {
 
 std::optional<QString> accountThatSynced(const QString& file)
 {
+    // Opening it with the sync layer writes to it: a newer version's file is refused first.
+    refuseNewerFile(file);
     try {
         const auto database = SyncDatabase::open(file, powerSyncSchema());
         return SyncBucketStorage(*database).accountId();
@@ -68,6 +72,11 @@ QString AccountWorkspace::fileFor(const QString& signedOutFile, const std::optio
 
 void AccountWorkspace::open(const std::optional<QString>& userId)
 {
+    openAt(userId, QString());
+}
+
+void AccountWorkspace::openAt(const std::optional<QString>& userId, const QString& location)
+{
     if (m_session) {
         m_windowGeometry = m_session->app->window().geometry();
         m_windowVisible = m_session->app->window().isVisible();
@@ -78,6 +87,10 @@ void AccountWorkspace::open(const std::optional<QString>& userId)
     m_session = std::make_unique<AccountSession>(fileFor(m_signedOutFile, userId));
     m_build(*m_session);
     connect(m_session->auth, &AuthGateway::changed, this, &AccountWorkspace::followAccount, Qt::UniqueConnection);
+    // A flow that holds the rebuild back (a password reset) lets it go by moving on.
+    connect(&m_session->app->router(), &AppRouter::locationChanged, this, &AccountWorkspace::followAccount);
+    if (!location.isEmpty())
+        m_session->app->router().go(location);
     if (m_windowVisible) {
         m_session->app->window().setGeometry(m_windowGeometry);
         m_session->app->window().show();
@@ -85,22 +98,38 @@ void AccountWorkspace::open(const std::optional<QString>& userId)
     Q_EMIT sessionOpened();
 }
 
-void AccountWorkspace::followAccount()
+std::optional<QString> AccountWorkspace::signedInAccount() const
 {
     const auto user = m_session->auth->currentUser();
-    const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
-    if (userId == m_accountId)
+    return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+bool AccountWorkspace::flowHoldsWindow() const
+{
+    // A reset code signs in before the new password is saved: the page stays until
+    // the password is saved (or the person leaves it), so its answer can be shown.
+    return m_session->app->router().path() == QLatin1String("/auth/reset");
+}
+
+void AccountWorkspace::followAccount()
+{
+    if (m_switchQueued || signedInAccount() == m_accountId || flowHoldsWindow())
         return;
+    m_switchQueued = true;
     // Not while the old session's signal is still being delivered.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const auto current = m_session->auth->currentUser();
-            const std::optional<QString> id = current ? std::optional<QString>(current->id) : std::nullopt;
-            if (id == m_accountId)
+            m_switchQueued = false;
+            const std::optional<QString> id = signedInAccount();
+            if (id == m_accountId || flowHoldsWindow())
                 return;
+            // Signing in keeps where the signed-out window was sent (the validated
+            // "next", a link opened while signed out); another account starts afresh.
+            const QString location =
+                !m_accountId && id ? m_session->app->router().location() : QString();
             try {
-                open(id);
+                openAt(id, location);
             } catch (const std::exception& error) {
                 // Without a file of its own the account cannot be shown; the window
                 // goes back to the signed-out file rather than vanish.

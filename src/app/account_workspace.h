@@ -34,7 +34,8 @@ public:
 
     // The file of `userId`. An account without a file yet takes over the signed-out
     // file when that file's rows were synced by the same account (data from before
-    // files were kept per account).
+    // files were kept per account). Throws NewerSchemaError, before anything is
+    // written, when that file is a newer version's.
     static QString fileFor(const QString& signedOutFile, const std::optional<QString>& userId);
 
 Q_SIGNALS:
@@ -42,6 +43,9 @@ Q_SIGNALS:
     void sessionOpened();
 
 private:
+    void openAt(const std::optional<QString>& userId, const QString& location);
+    std::optional<QString> signedInAccount() const;
+    bool flowHoldsWindow() const;
     void followAccount();
     void openSignedOutAfterFailure();
 
@@ -52,6 +56,7 @@ private:
     // The window of the next session takes the place of the last one.
     QRect m_windowGeometry;
     bool m_windowVisible = false;
+    bool m_switchQueued = false;
 };
 
 } // namespace korvane

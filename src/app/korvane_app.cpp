@@ -8,12 +8,8 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/presentation/account_actions_provider.h"
-#include "features/auth/presentation/forgot_password_screen.h"
-#include "features/auth/presentation/login_screen.h"
-#include "features/auth/presentation/register_screen.h"
-#include "features/auth/presentation/reset_password_screen.h"
-#include "features/auth/presentation/verify_email_screen.h"
-#include "features/browse/presentation/browse_screen.h"
+#include "features/auth/presentation/account_screen_factory.h"
+#include "features/browse/presentation/browse_screen_factory.h"
 #include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/filters/application/migrate_legacy_filters.h"
 #include "features/filters/presentation/filters_screen.h"
@@ -25,8 +21,8 @@
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "features/update/presentation/update_banner.h"
-#include "features/profile/presentation/profile_screen.h"
-#include "features/design/presentation/design_gallery_screen.h"
+#include "features/profile/presentation/profile_screen_factory.h"
+#include "features/design/presentation/design_gallery_factory.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -51,7 +47,9 @@
 #include "features/shell/application/widget_quick_add_request.h"
 #include "features/shell/application/widget_reschedule_request.h"
 #include "features/shell/domain/reminder_preset.h"
-#include "features/shell/presentation/route_placeholder_page.h"
+#include "features/shell/presentation/route_placeholder_factory.h"
+#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/shell/application/window_providers.h"
 #include "features/shell/presentation/shell_actions.h"
 #include "features/shell/domain/shortcut_targets.h"
 #include "features/tasks/application/auto_archive_service.h"
@@ -134,6 +132,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
                                  QDateTime::currentDateTime(), false, this);
+    // What the screens' factories take from the window.
+    m_scope.overrideWithValue(appRouterProvider, m_router);
+    m_scope.overrideWithValue(shellNavDataProvider, m_navData);
+    m_scope.overrideWithValue(shellActionsProvider, std::shared_ptr<const ShellActions>(std::make_shared<ShellActions>(buildActions())));
     if (m_options.followThemeSettings)
         applyThemeFromSettings();
     m_window = std::make_unique<AppWindow>(buildShell());
@@ -300,6 +302,10 @@ ShellActions KorvaneApp::buildActions()
     actions.navigate = [this](const QString& route) { m_router->go(route); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
     actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
+    actions.signedInEmail = [this]() -> std::optional<QString> {
+        const auto user = m_auth.currentUser();
+        return user ? user->email : std::nullopt;
+    };
     actions.webAppBaseUrl = m_options.webAppBaseUrl;
     actions.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
     actions.renameProject = [this](const QString& id, const QString& name) {
@@ -387,59 +393,21 @@ void KorvaneApp::onLocationChanged()
 
 QWidget* KorvaneApp::createScreen(const RouteMatch& match)
 {
+    if (match.id == RouteId::Profile && m_options.createProfileScreen)
+        return m_options.createProfileScreen();
     switch (match.id) {
-    case RouteId::AuthLogin:
-    case RouteId::AuthRegister:
-    case RouteId::AuthForgot:
-    case RouteId::AuthVerify:
-    case RouteId::AuthReset:
-        return createAccountScreen(match.id);
-    case RouteId::Profile:
-        return m_options.createProfileScreen ? m_options.createProfileScreen() : ProfileScreen::create(m_scope);
-    case RouteId::Browse: {
-        BrowseScreen::Sources sources;
-        sources.userEmail = [this]() -> std::optional<QString> {
-            const auto user = m_auth.currentUser();
-            return user ? user->email : std::nullopt;
-        };
-        return new BrowseScreen(*m_navData, buildActions(), sources);
+    case RouteId::AuthLogin: return createLoginScreen(m_scope, match);
+    case RouteId::AuthRegister: return createRegisterScreen(m_scope, match);
+    case RouteId::AuthForgot: return createForgotPasswordScreen(m_scope, match);
+    case RouteId::AuthVerify: return createVerifyEmailScreen(m_scope, match);
+    case RouteId::AuthReset: return createResetPasswordScreen(m_scope, match);
+    case RouteId::Profile: return createProfileScreen(m_scope, match);
+    case RouteId::Browse: return createBrowseScreen(m_scope, match);
+    case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
+    case RouteId::Filters: return createFiltersScreen(m_scope, match);
+    case RouteId::Search: return createSearchScreen(m_scope, match);
+    default: return createRoutePlaceholder(m_scope, match);
     }
-    case RouteId::Design:
-        return new DesignGalleryScreen;
-    case RouteId::Filters:
-        return createFiltersScreen(m_scope, {[this](const QString& to) { m_router->go(to); }, [this](const QString& id) { m_router->push(QStringLiteral("/task/") + id); }});
-    case RouteId::Search:
-        return createSearchScreen(m_scope, {[this](const QString& to) { m_router->go(to); }, [this](const QString& id) { m_router->push(QStringLiteral("/task/") + id); }});
-    default:
-        return new RoutePlaceholderPage(routeDefinition(match.id).title);
-    }
-}
-
-QWidget* KorvaneApp::createAccountScreen(RouteId id)
-{
-    AccountActions& actions = *m_scope.read(accountActionsProvider);
-    const QUrlQuery query(m_router->currentUrl());
-    const QString next = query.queryItemValue(QStringLiteral("next"), QUrl::FullyDecoded);
-    const QString email = query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded);
-    switch (id) {
-    case RouteId::AuthRegister:
-        return followNavigation(new RegisterScreen(actions, next));
-    case RouteId::AuthForgot:
-        return followNavigation(new ForgotPasswordScreen(actions, next));
-    case RouteId::AuthVerify:
-        return followNavigation(new VerifyEmailScreen(actions, email, next));
-    case RouteId::AuthReset:
-        return followNavigation(new ResetPasswordScreen(actions, email, next));
-    default:
-        return followNavigation(new LoginScreen(actions, next));
-    }
-}
-
-template<typename Screen>
-QWidget* KorvaneApp::followNavigation(Screen* screen)
-{
-    connect(screen, &Screen::navigationRequested, this, [this](const QString& location) { m_router->go(location); });
-    return screen;
 }
 
 PaletteLaunchHooks KorvaneApp::paletteHooks()

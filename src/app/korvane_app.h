@@ -83,10 +83,6 @@ private:
     MobileShellSources buildMobileSources();
     void onLocationChanged();
     QWidget* createScreen(const RouteMatch& match);
-    QWidget* createAccountScreen(RouteId id);
-    // Sends the screen's navigation requests to the router.
-    template<typename Screen>
-    QWidget* followNavigation(Screen* screen);
     void onAuthChanged();
     void startRootState();
     void navigateBack();

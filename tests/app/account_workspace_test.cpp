@@ -4,6 +4,8 @@
 #include "app/korvane_app.h"
 #include "app/shell_sample_data.h"
 #include "database/daos/project_dao.h"
+#include "database/migration/newer_schema_error.h"
+#include "database/sqlite/connection.h"
 #include "database/korvane_database.h"
 #include "database/sync/sync_bucket_storage.h"
 #include "database/sync/sync_database.h"
@@ -109,6 +111,30 @@ TEST_F(AccountWorkspaceTest, TheSharedFileGoesOnlyToTheAccountThatSyncedIt)
 
     workspace.open(std::nullopt);
     EXPECT_FALSE(hasProject(project));
+}
+
+// Reading who synced the signed-out file opens it with the sync layer, which
+// writes: a newer version's file must be refused before that, and left as it was.
+TEST_F(AccountWorkspaceTest, ANewerVersionsSignedOutFileIsRefusedUntouched)
+{
+    {
+        AccountSession shared(dir.path());
+        SyncBucketStorage(shared.syncDatabase()).setAccountId(QStringLiteral("user-a"));
+    }
+    {
+        Connection raw(dir.path());
+        raw.execute(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA user_version = 25;"));
+    }
+    const auto bytes = [&] {
+        QFile file(dir.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_THROW(workspace.open(QStringLiteral("user-a")), NewerSchemaError);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("-wal")));
 }
 
 } // namespace

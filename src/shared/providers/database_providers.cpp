@@ -1,5 +1,6 @@
 #include "shared/providers/database_providers.h"
 
+#include "database/device_settings.h"
 #include "database/korvane_database.h"
 
 namespace korvane {
@@ -8,6 +9,10 @@ const Provider<KorvaneDatabase*> databaseProvider{
     "databaseProvider", [](ProviderScope&) -> KorvaneDatabase* {
         throw UnimplementedError("KorvaneDatabase override is required");
     }};
+
+const Provider<std::shared_ptr<DeviceSettings>> deviceSettingsProvider{
+    "deviceSettingsProvider",
+    [](ProviderScope&) { return std::make_shared<DeviceSettings>(QStringLiteral(":memory:")); }};
 
 const Provider<SyncClient*> powerSyncProvider{"powerSyncProvider", [](ProviderScope&) -> SyncClient* { return nullptr; }};
 

@@ -2,8 +2,11 @@
 
 #include "shared/providers/provider_scope.h"
 
+#include <memory>
+
 namespace korvane {
 
+class DeviceSettings;
 class KorvaneDatabase;
 class SyncClient;
 class TaskDao;
@@ -23,6 +26,9 @@ class TaskConflictDao;
 
 // The window's database; only an override at the root gives it.
 extern const Provider<KorvaneDatabase*> databaseProvider;
+// The device's own settings, shared by every account's window (the app sets the one
+// in its file); without an override each scope gets an empty one in memory.
+extern const Provider<std::shared_ptr<DeviceSettings>> deviceSettingsProvider;
 // The live sync client (with its database), or nullptr when the window runs without sync.
 extern const Provider<SyncClient*> powerSyncProvider;
 

@@ -14,7 +14,7 @@ protected:
 
 TEST_F(AuthControllerTest, SignInRemembersOrForgetsAndClearsTheFlag)
 {
-    SettingsRepository(db()).writeValue(AuthCredentialsStore::kIntentionalSignOutKey, QStringLiteral("1"));
+    device.writeValue(AuthCredentialsStore::kIntentionalSignOutKey, QStringLiteral("1"));
     EXPECT_THROW(await(controller.signIn(QStringLiteral("anna@example.com"), serverPassword + QLatin1Char(' '), true)),
                  BackendError);
     // The password is sent as typed: with its trailing space it is wrong here.

@@ -24,10 +24,10 @@ TEST_F(AuthCredentialsStoreTest, ReadGivesAPairOnlyWithBothParts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SettingsRepository(db()).removeValue(AuthCredentialsStore::kSavedEmailKey);
+        device.removeValue(AuthCredentialsStore::kSavedEmailKey);
         await(secrets.remove(AuthCredentialsStore::kPasswordEntry));
         if (c.email)
-            SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, *c.email);
+            device.writeValue(AuthCredentialsStore::kSavedEmailKey, *c.email);
         if (c.secret)
             await(secrets.write(AuthCredentialsStore::kPasswordEntry, *c.secret));
         EXPECT_EQ(await(credentials.read()), c.expected);
@@ -36,8 +36,8 @@ TEST_F(AuthCredentialsStoreTest, ReadGivesAPairOnlyWithBothParts)
 
 TEST_F(AuthCredentialsStoreTest, OlderBase64PasswordIsMovedOnceAndItsRowDeleted)
 {
-    SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
-    SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey,
+    device.writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
+    device.writeValue(AuthCredentialsStore::kLegacyPasswordKey,
                                         QString::fromLatin1(QStringLiteral("пароль 1").toUtf8().toBase64()));
     const SavedCredentials expected{QStringLiteral("a@b.c"), QStringLiteral("пароль 1")};
     EXPECT_EQ(await(credentials.read()), expected);
@@ -48,10 +48,10 @@ TEST_F(AuthCredentialsStoreTest, OlderBase64PasswordIsMovedOnceAndItsRowDeleted)
 
 TEST_F(AuthCredentialsStoreTest, UnreadableOlderRowReadsAsNothing)
 {
-    SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
+    device.writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
     for (const QString& stored : {QStringLiteral("%%% not base64"), QString::fromLatin1(QByteArray("\xff\xfe\xfd").toBase64())}) {
         SCOPED_TRACE(stored.toStdString());
-        SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey, stored);
+        device.writeValue(AuthCredentialsStore::kLegacyPasswordKey, stored);
         EXPECT_EQ(await(credentials.read()), std::nullopt);
         EXPECT_TRUE(secrets.entries().isEmpty());
     }
@@ -64,7 +64,7 @@ TEST_F(AuthCredentialsStoreTest, WithoutACredentialStoreNoPasswordIsKeptAnywhere
     EXPECT_EQ(await(credentials.read()), std::nullopt);
 
     // An older row is still taken off the disk, though it has nowhere to go.
-    SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey, QString::fromLatin1(QByteArray("pw").toBase64()));
+    device.writeValue(AuthCredentialsStore::kLegacyPasswordKey, QString::fromLatin1(QByteArray("pw").toBase64()));
     EXPECT_EQ(await(credentials.read()), (SavedCredentials{QStringLiteral("a@b.c"), QStringLiteral("pw")}));
     EXPECT_EQ(setting(AuthCredentialsStore::kLegacyPasswordKey), std::nullopt);
     for (const SettingEntry& row : db().select(db().settings()))
@@ -76,7 +76,7 @@ TEST_F(AuthCredentialsStoreTest, ClearForgetsEverythingAndSucceedsWhenNothingWas
 {
     await(credentials.clear());
     remember(QStringLiteral("a@b.c"), QStringLiteral("pw"));
-    SettingsRepository(db()).writeValue(AuthCredentialsStore::kLegacyPasswordKey, QStringLiteral("cHc="));
+    device.writeValue(AuthCredentialsStore::kLegacyPasswordKey, QStringLiteral("cHc="));
     await(credentials.clear());
     EXPECT_EQ(setting(AuthCredentialsStore::kSavedEmailKey), QString());
     EXPECT_EQ(setting(AuthCredentialsStore::kLegacyPasswordKey), std::nullopt);
@@ -91,6 +91,28 @@ TEST_F(AuthCredentialsStoreTest, IntentionalSignOutFlag)
     credentials.markIntentionalSignOut();
     EXPECT_TRUE(credentials.wasIntentionalSignOut());
     EXPECT_EQ(setting(AuthCredentialsStore::kIntentionalSignOutKey), QStringLiteral("1"));
+}
+
+// Rows an older version kept in the database file move to the device once; the
+// device's own newer value wins, and the file keeps none of them.
+TEST_F(AuthCredentialsStoreTest, RowsOfAnOlderDatabaseFileMoveToTheDevice)
+{
+    SettingsRepository file(db());
+    file.writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("old@b.c"));
+    file.writeValue(AuthCredentialsStore::kIntentionalSignOutKey, QStringLiteral("1"));
+    file.writeValue(AuthCredentialsStore::kLegacyPasswordKey, QString::fromLatin1(QByteArray("pw").toBase64()));
+    device.writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("new@b.c"));
+
+    credentials.adoptRowsOf(db());
+
+    EXPECT_EQ(setting(AuthCredentialsStore::kSavedEmailKey), QStringLiteral("new@b.c"));
+    EXPECT_TRUE(credentials.wasIntentionalSignOut());
+    for (const QString& key : {AuthCredentialsStore::kSavedEmailKey, AuthCredentialsStore::kIntentionalSignOutKey,
+                               AuthCredentialsStore::kLegacyPasswordKey})
+        EXPECT_EQ(file.readValue(key), std::nullopt) << key.toStdString();
+    // The older password still reaches the credential store through the device.
+    EXPECT_EQ(await(credentials.read()), (SavedCredentials{QStringLiteral("new@b.c"), QStringLiteral("pw")}));
+    EXPECT_EQ(setting(AuthCredentialsStore::kLegacyPasswordKey), std::nullopt);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(AuthSessionGuardTest, StartSignsInOnlyWhenNeededAndAllowed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         await(credentials.clear());
-        SettingsRepository(db()).removeValue(AuthCredentialsStore::kIntentionalSignOutKey);
+        device.removeValue(AuthCredentialsStore::kIntentionalSignOutKey);
         if (c.storedSession)
             signInNow();
         else if (client->auth().currentSession())
@@ -52,7 +52,7 @@ TEST_F(AuthSessionGuardTest, StartSignsInOnlyWhenNeededAndAllowed)
         if (c.remembered)
             remember(QStringLiteral("anna@example.com"), serverPassword);
         if (c.flag)
-            SettingsRepository(db()).writeValue(AuthCredentialsStore::kIntentionalSignOutKey, *c.flag);
+            device.writeValue(AuthCredentialsStore::kIntentionalSignOutKey, *c.flag);
         const int before = passwordSignIns();
 
         AuthSessionGuard fresh(credentials, client->auth());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/device_settings.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/auth_credentials_store.h"
 #include "features/auth/application/auth_repository.h"
@@ -72,12 +73,13 @@ protected:
 
     void remember(const QString& email, const QString& password)
     {
-        SettingsRepository(db()).writeValue(AuthCredentialsStore::kSavedEmailKey, email);
+        device.writeValue(AuthCredentialsStore::kSavedEmailKey, email);
         secrets.setAvailable(true);
         await(secrets.write(AuthCredentialsStore::kPasswordEntry, password));
     }
 
-    std::optional<QString> setting(const QString& key) { return SettingsRepository(db()).readValue(key); }
+    // The device-level rows the credentials store keeps.
+    std::optional<QString> setting(const QString& key) { return device.readValue(key); }
 
     qint64 now = 1'800'000'000;
     QString serverPassword = QStringLiteral("right password");
@@ -88,7 +90,8 @@ protected:
     FakeHttpServer server;
     InMemorySecretStore secrets;
     std::unique_ptr<BackendClient> client;
-    AuthCredentialsStore credentials{db(), secrets};
+    DeviceSettings device{QStringLiteral(":memory:")};
+    AuthCredentialsStore credentials{device, secrets};
     std::unique_ptr<AuthRepository> repositoryHolder;
     AuthRepository& repository() { return *repositoryHolder; }
 };

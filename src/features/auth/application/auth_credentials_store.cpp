@@ -1,5 +1,6 @@
 #include "features/auth/application/auth_credentials_store.h"
 
+#include "database/device_settings.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/backend/secret_store.h"
 
@@ -29,17 +30,30 @@ std::optional<QString> decodeLegacyPassword(const QString& stored)
 
 std::optional<QString> AuthCredentialsStore::readSetting(const QString& key) const
 {
-    return SettingsRepository(m_db).readValue(key);
+    return m_device.readValue(key);
 }
 
 void AuthCredentialsStore::writeSetting(const QString& key, const QString& value)
 {
-    SettingsRepository(m_db).writeValue(key, value);
+    m_device.writeValue(key, value);
 }
 
 void AuthCredentialsStore::removeLegacyPassword()
 {
-    SettingsRepository(m_db).removeValue(kLegacyPasswordKey);
+    m_device.removeValue(kLegacyPasswordKey);
+}
+
+void AuthCredentialsStore::adoptRowsOf(KorvaneDatabase& database)
+{
+    SettingsRepository settings(database);
+    for (const QString& key : {kSavedEmailKey, kIntentionalSignOutKey, kLegacyPasswordKey}) {
+        const std::optional<QString> value = settings.readValue(key);
+        if (!value)
+            continue;
+        if (!m_device.readValue(key))
+            m_device.writeValue(key, *value);
+        settings.removeValue(key);
+    }
 }
 
 QCoro::Task<std::optional<SavedCredentials>> AuthCredentialsStore::read()

@@ -10,12 +10,14 @@
 
 namespace korvane {
 
+class DeviceSettings;
 class KorvaneDatabase;
 class SecretStore;
 
 // The remembered sign-in and the intentional-sign-out flag. The e-mail and the flag
-// are local settings rows; the password lives only in the credential store. An
-// older base64 password row in the settings is moved there once and deleted.
+// are rows of the device's settings, shared by every account's window; the password
+// lives only in the credential store. An older base64 password row is moved there
+// once and deleted.
 class AuthCredentialsStore
 {
 public:
@@ -24,11 +26,16 @@ public:
     static inline const QString kLegacyPasswordKey = QStringLiteral("auth_saved_password");
     static inline const QString kPasswordEntry = QStringLiteral("korvane-remembered-sign-in");
 
-    AuthCredentialsStore(KorvaneDatabase& database, SecretStore& secrets)
-        : m_db(database)
+    AuthCredentialsStore(DeviceSettings& device, SecretStore& secrets)
+        : m_device(device)
         , m_secrets(secrets)
     {
     }
+
+    // Moves the rows that older versions kept in a database file's settings (the
+    // e-mail, the flag, the older password row) to the device, unless the device
+    // already has them.
+    void adoptRowsOf(KorvaneDatabase& database);
 
     // The pair, or none. Database and credential-store failures reach the caller;
     // an undecodable older row reads as none.
@@ -47,7 +54,7 @@ private:
     void writeSetting(const QString& key, const QString& value);
     void removeLegacyPassword();
 
-    KorvaneDatabase& m_db;
+    DeviceSettings& m_device;
     SecretStore& m_secrets;
 };
 

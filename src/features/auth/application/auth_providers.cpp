@@ -78,7 +78,7 @@ const Provider<std::shared_ptr<AuthChangeNotifier>> authChangeNotifierProvider{
 
 const Provider<std::shared_ptr<AuthCredentialsStore>> authCredentialsStoreProvider{
     "authCredentialsStoreProvider", [](ProviderScope& scope) {
-        return std::make_shared<AuthCredentialsStore>(*scope.read(databaseProvider), *scope.read(secretStoreProvider));
+        return std::make_shared<AuthCredentialsStore>(*scope.read(deviceSettingsProvider), *scope.read(secretStoreProvider));
     }};
 
 const Provider<std::shared_ptr<AuthController>> authControllerProvider{

@@ -10,7 +10,7 @@ namespace korvane {
 
 BackendAccountActions::BackendAccountActions(AuthController& controller, AuthRepository& repository,
                                              AuthCredentialsStore& credentials,
-                                             std::function<void()> markOnboardingPending)
+                                             std::function<void(const QString& email)> markOnboardingPending)
     : m_controller(controller)
     , m_repository(repository)
     , m_credentials(credentials)
@@ -41,7 +41,7 @@ QCoro::Task<> BackendAccountActions::signUp(QString email, QString password)
     co_await m_controller.registerAccount(email, password);
     if (m_markOnboardingPending) {
         try {
-            m_markOnboardingPending();
+            m_markOnboardingPending(email.trimmed());
         } catch (const std::exception& error) {
             qDebug() << "marking the sample data pending failed:" << error.what();
         }

@@ -14,9 +14,10 @@ class AuthRepository;
 class BackendAccountActions : public AccountActions
 {
 public:
-    // `markOnboardingPending` runs best effort after a successful registration.
+    // `markOnboardingPending` runs best effort after a successful registration, with
+    // the registered e-mail.
     BackendAccountActions(AuthController& controller, AuthRepository& repository, AuthCredentialsStore& credentials,
-                          std::function<void()> markOnboardingPending = {});
+                          std::function<void(const QString& email)> markOnboardingPending = {});
 
     QCoro::Task<std::optional<RememberedSignIn>> readRememberedSignIn() override;
     QCoro::Task<> signIn(QString email, QString password, bool remember) override;
@@ -35,7 +36,7 @@ private:
     AuthController& m_controller;
     AuthRepository& m_repository;
     AuthCredentialsStore& m_credentials;
-    std::function<void()> m_markOnboardingPending;
+    std::function<void(const QString& email)> m_markOnboardingPending;
 };
 
 } // namespace korvane

@@ -13,6 +13,8 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -563,6 +565,13 @@ void FiltersScreen::startNewLabel()
 QWidget* createFiltersScreen(ProviderScope& scope, FiltersScreenHooks hooks)
 {
     return new FiltersScreen(scope, std::move(hooks));
+}
+
+QWidget* createFiltersScreen(ProviderScope& scope, const RouteMatch&)
+{
+    AppRouter* router = scope.read(appRouterProvider);
+    return createFiltersScreen(scope, {[router](const QString& to) { router->go(to); },
+                                     [router](const QString& id) { router->push(QStringLiteral("/task/") + id); }});
 }
 
 } // namespace korvane

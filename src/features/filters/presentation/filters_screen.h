@@ -23,6 +23,7 @@ namespace korvane {
 class AppLabel;
 class FilterRow;
 class ProviderScope;
+struct RouteMatch;
 class SavedFilterList;
 class TaskResultList;
 
@@ -83,5 +84,7 @@ private:
 };
 
 QWidget* createFiltersScreen(ProviderScope& scope, FiltersScreenHooks hooks);
+// The page on the window's router: places replace the location, tasks open above.
+QWidget* createFiltersScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane

@@ -12,6 +12,8 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -354,6 +356,13 @@ void SearchScreen::saveAsFilter()
 QWidget* createSearchScreen(ProviderScope& scope, SearchScreenHooks hooks)
 {
     return new SearchScreen(scope, std::move(hooks));
+}
+
+QWidget* createSearchScreen(ProviderScope& scope, const RouteMatch&)
+{
+    AppRouter* router = scope.read(appRouterProvider);
+    return createSearchScreen(scope, {[router](const QString& to) { router->go(to); },
+                                     [router](const QString& id) { router->push(QStringLiteral("/task/") + id); }});
 }
 
 } // namespace korvane

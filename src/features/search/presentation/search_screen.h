@@ -22,6 +22,7 @@ namespace korvane {
 class AppButton;
 class VisibleTaskIndex;
 class ProviderScope;
+struct RouteMatch;
 class SegmentControl;
 class TaskResultList;
 
@@ -80,5 +81,7 @@ private:
 
 // The screen as the window's router shows it.
 QWidget* createSearchScreen(ProviderScope& scope, SearchScreenHooks hooks);
+// The page on the window's router: places replace the location, tasks open above.
+QWidget* createSearchScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane

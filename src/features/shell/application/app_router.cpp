@@ -113,7 +113,8 @@ std::optional<QUrl> AppRouter::resolve(const QString& location)
 
 void AppRouter::applyCurrent()
 {
-    m_match = matchRoute(path()).value_or(RouteMatch{RouteId::Today, {}});
+    m_match = matchRoute(path()).value_or(RouteMatch{RouteId::Today, {}, {}});
+    m_match.query = QUrlQuery(currentUrl());
     recordLocation();
     Q_EMIT locationChanged();
 }

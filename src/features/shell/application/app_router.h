@@ -75,7 +75,7 @@ private:
     WidgetQuickAddRequest& m_quickAdd;
     WidgetRescheduleRequest& m_reschedule;
     QList<QUrl> m_stack;
-    RouteMatch m_match{RouteId::Today, {}};
+    RouteMatch m_match{RouteId::Today, {}, {}};
 };
 
 } // namespace korvane

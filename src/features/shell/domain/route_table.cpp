@@ -99,7 +99,7 @@ std::optional<RouteMatch> matchRoute(const QString& encodedPath)
         return std::nullopt;
     for (const RouteDefinition& definition : routeDefinitions()) {
         if (auto params = fit(segmentsOf(definition.pattern), path))
-            return RouteMatch{definition.id, std::move(*params)};
+            return RouteMatch{definition.id, std::move(*params), {}};
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QUrlQuery>
 
 #include <optional>
 
@@ -56,8 +57,10 @@ struct RouteMatch
 {
     RouteId id;
     QHash<QString, QString> params; // decoded path segments by name
+    QUrlQuery query; // of the location the match was made for
 
     QString param(const QString& name) const { return params.value(name); }
+    QString queryValue(const QString& name) const { return query.queryItemValue(name, QUrl::FullyDecoded); }
 };
 
 // All 31 routes in matching order ("/habits/new" before "/habits/:id").

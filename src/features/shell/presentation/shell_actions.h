@@ -18,6 +18,8 @@ struct ShellActions
     std::function<void()> openTemplateGallery;
     std::function<void()> createProject;
     std::function<void(const QString& message)> showMessage;
+    // The signed-in account's e-mail, if any.
+    std::function<std::optional<QString>()> signedInEmail;
 
     // Project operations; each throws when it fails.
     std::function<void(const QString& id, const QString& name)> renameProject;

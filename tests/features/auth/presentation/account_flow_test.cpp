@@ -1,3 +1,4 @@
+#include "database/device_settings.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/auth_credentials_store.h"
 #include "features/auth/application/auth_repository.h"
@@ -35,7 +36,7 @@ protected:
         config.publicKey = test::LocalBackendProcess::publicKey();
         client = std::make_unique<BackendClient>(config, &secrets);
         repository = std::make_unique<AuthRepository>(*client);
-        credentials = std::make_unique<AuthCredentialsStore>(db(), secrets);
+        credentials = std::make_unique<AuthCredentialsStore>(device, secrets);
         controller = std::make_unique<AuthController>(*repository, *credentials);
         actions = std::make_unique<BackendAccountActions>(*controller, *repository, *credentials);
     }
@@ -51,6 +52,7 @@ protected:
 
     test::LocalBackendProcess backend;
     InMemorySecretStore secrets;
+    DeviceSettings device{QStringLiteral(":memory:")};
     std::unique_ptr<BackendClient> client;
     std::unique_ptr<AuthRepository> repository;
     std::unique_ptr<AuthCredentialsStore> credentials;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/shell/domain/route_table.h"
+#include "shared/providers/provider_scope.h"
+
+class QWidget;
+
+namespace korvane {
+
+// The "/profile" page over the window's account providers.
+QWidget* createProfileScreen(ProviderScope& scope, const RouteMatch& match);
+
+} // namespace korvane
