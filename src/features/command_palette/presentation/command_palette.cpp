@@ -250,8 +250,7 @@ void CommandPalette::buildPanel()
     row->addWidget(m_chip);
     row->addWidget(m_field, 1);
     row->addWidget(m_keyHint);
-    m_searchIcon = nullptr;
-    searchIcon->setObjectName(QStringLiteral("paletteSearchIcon"));
+    m_searchIcon = searchIcon;
     column->addWidget(searchRow);
     column->addWidget(new PaletteDivider(m_panel));
 
@@ -318,7 +317,7 @@ void CommandPalette::rebuild()
     m_model->setCommands(std::move(list), selected);
 
     const bool atRoot = m_pages.isEmpty();
-    m_panel->findChild<QWidget*>(QStringLiteral("paletteSearchIcon"))->setVisible(atRoot);
+    m_searchIcon->setVisible(atRoot);
     m_chip->setVisible(!atRoot);
     if (!atRoot)
         m_chip->setTitle(m_pages.last()->title);

@@ -69,7 +69,7 @@ private:
     std::unique_ptr<CommandPaletteSources> m_sources;
     QList<std::shared_ptr<const PaletteSubpage>> m_pages;
     QWidget* m_panel = nullptr;
-    QLabel* m_searchIcon = nullptr;
+    QWidget* m_searchIcon = nullptr;
     PaletteScopeChip* m_chip = nullptr;
     QLineEdit* m_field = nullptr;
     PaletteKeyHint* m_keyHint = nullptr;
