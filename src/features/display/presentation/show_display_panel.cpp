@@ -131,4 +131,12 @@ ModalRoute* showDisplayPanel(QWidget* anchor, ProviderScope& scope, const Displa
                         options);
 }
 
+ModalRoute* showDisplayPanelFor(QWidget* page, ProviderScope& scope, const QString& displayKey, bool offerCompleted)
+{
+    if (!page)
+        return nullptr;
+    QWidget* anchor = page->findChild<QWidget*>(QStringLiteral("displayButton"));
+    return showDisplayPanel(anchor ? anchor : page, scope, {displayKey, offerCompleted, nullptr, {}});
+}
+
 } // namespace korvane

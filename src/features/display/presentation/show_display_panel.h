@@ -22,4 +22,8 @@ QPoint displayPopupOrigin(const QPoint& corner, int overlayWidth);
 // anchor is not laid out yet.
 ModalRoute* showDisplayPanel(QWidget* anchor, ProviderScope& scope, const DisplayPanelInputs& inputs);
 
+// For a list page that has its own "Отображение" button: the panel of `displayKey`,
+// under the page's child named "displayButton" (the page itself when it has none).
+ModalRoute* showDisplayPanelFor(QWidget* page, ProviderScope& scope, const QString& displayKey, bool offerCompleted);
+
 } // namespace korvane

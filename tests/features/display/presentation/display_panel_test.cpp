@@ -142,5 +142,24 @@ TEST_F(DisplayPanelTest, ButtonOpensAPopupInWideWindowsAndASheetInNarrowOnes)
     }
 }
 
+TEST_F(DisplayPanelTest, APagesOwnButtonAnchorsThePopup)
+{
+    QWidget window;
+    window.resize(1280, 800);
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    auto* button = new QWidget(page);
+    button->setObjectName(QStringLiteral("displayButton"));
+    button->setGeometry(1100, 20, 120, 32);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(showDisplayPanelFor(page, scope(), QStringLiteral("assigned"), false), nullptr);
+    QCoreApplication::processEvents();
+    auto* panel = window.findChild<DisplayPanelContent*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry().topLeft(), QPoint(1220 - kDisplayPopupWidth, 58));
+    EXPECT_EQ(panel->findChild<QAbstractButton*>(QStringLiteral("completedSwitch")), nullptr);
+}
+
 } // namespace
 } // namespace korvane
