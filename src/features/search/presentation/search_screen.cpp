@@ -49,7 +49,7 @@ QIcon iconOf(CommandIcon icon, const QColor& color)
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintCommandIcon(painter, icon, QRectF(0, 0, 20, 20), color);
+    paintCommandIcon(painter, icon, QRectF(-2, -2, 24, 24), color); // the glyph fills the small action box
     return QIcon(pixmap);
 }
 
