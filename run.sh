@@ -35,7 +35,7 @@ if [[ "$backend_url" =~ ^http://(127\.0\.0\.1|localhost):([0-9]+)/?$ ]]; then
         echo "Starting the local backend on port $port (data: $data_dir/local_backend.sqlite)."
         echo "Sign-up and recovery codes will be printed here."
         build/tools/local_backend/local_backend --port "$port" --data "$data_dir/local_backend.sqlite" \
-            --anon-key "$backend_key" &
+            --anon-key "$backend_key" --dev-mailbox &
         backend_pid=$!
         for _ in $(seq 1 100); do
             answers "$port" && break

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -18,10 +19,15 @@
 
 namespace korvane::test {
 
-LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments)
+LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments, bool devMailbox)
 {
+    // Tests read codes from the dev mailbox, and hash passwords cheaply so that
+    // suites signing up dozens of accounts stay fast; later arguments win.
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
-                          m_dir.filePath(QStringLiteral("backend.sqlite"))};
+                          m_dir.filePath(QStringLiteral("backend.sqlite")), QStringLiteral("--password-iterations"),
+                          QStringLiteral("1000")};
+    if (devMailbox)
+        arguments << QStringLiteral("--dev-mailbox");
     arguments += extraArguments;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 #ifdef Q_OS_LINUX
@@ -71,10 +77,18 @@ QString LocalBackendProcess::output()
     return m_output;
 }
 
+QByteArray LocalBackendProcess::mailboxKey() const
+{
+    QFile file(dataFile() + QStringLiteral(".mailbox-key"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
 QJsonDocument LocalBackendProcess::getJson(const QString& pathAndQuery)
 {
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(baseUrl() + pathAndQuery)));
+    QNetworkRequest request(QUrl(baseUrl() + pathAndQuery));
+    request.setRawHeader("X-Mailbox-Key", mailboxKey());
+    QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);

@@ -14,7 +14,9 @@ namespace korvane::test {
 class LocalBackendProcess
 {
 public:
-    explicit LocalBackendProcess(const QStringList& extraArguments = {});
+    // Without `devMailbox` the backend runs as it would outside development: no codes
+    // on the console and no mailbox to read.
+    explicit LocalBackendProcess(const QStringList& extraArguments = {}, bool devMailbox = true);
     ~LocalBackendProcess();
 
     bool isRunning() const { return m_port != 0; }
@@ -29,7 +31,10 @@ public:
     // mailbox, or empty.
     QString latestCode(const QString& email, const QString& type = QStringLiteral("signup"));
     // GET of a path on the backend, answered as JSON (blocking; for test set-up).
+    // Carries the dev mailbox's key.
     QJsonDocument getJson(const QString& pathAndQuery);
+    // The dev mailbox's key, from the owner-only file beside the data file.
+    QByteArray mailboxKey() const;
 
 private:
     QTemporaryDir m_dir;

@@ -117,38 +117,59 @@ void AuthAccounts::deleteSessionsOfUser(const QString& userId, const QString& ex
     }
 }
 
-void AuthAccounts::insertRefreshToken(const QString& digest, const QString& sessionId, const QString& userId, const QString& at)
+void AuthAccounts::insertRefreshToken(const StoredRefreshToken& token, const QString& at)
 {
-    Statement insert(m_connection, QStringLiteral("INSERT INTO auth_refresh_tokens (token_digest, session_id, user_id, created_at) "
-                                                  "VALUES (?1, ?2, ?3, ?4)"));
-    insert.bindAll({digest, sessionId, userId, at});
+    Statement insert(m_connection, QStringLiteral("INSERT INTO auth_refresh_tokens (token_digest, session_id, user_id, created_at, "
+                                                  "token_id, parent_digest) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    insert.bindAll({token.digest, token.sessionId, token.userId, at, token.tokenId,
+                    token.parentDigest.isEmpty() ? SqlValue() : SqlValue(token.parentDigest)});
     insert.execute();
 }
 
+namespace {
+
+constexpr const char* kTokenColumns = "token_digest, session_id, user_id, revoked, token_id, parent_digest, revoked_at";
+
+StoredRefreshToken readToken(const Statement& row)
+{
+    return StoredRefreshToken{row.text(0), row.text(1), row.text(2), row.integer(3) != 0, row.text(4), row.text(5), row.text(6)};
+}
+
+} // namespace
+
 std::optional<StoredRefreshToken> AuthAccounts::refreshToken(const QString& digest)
 {
-    Statement select(m_connection,
-                     QStringLiteral("SELECT session_id, user_id, revoked FROM auth_refresh_tokens WHERE token_digest = ?1"));
+    Statement select(m_connection, QStringLiteral("SELECT %1 FROM auth_refresh_tokens WHERE token_digest = ?1").arg(QLatin1String(kTokenColumns)));
     select.bind(1, digest);
     if (!select.step())
         return std::nullopt;
-    return StoredRefreshToken{select.text(0), select.text(1), select.integer(2) != 0};
+    return readToken(select);
 }
 
-void AuthAccounts::revokeRefreshToken(const QString& digest)
+void AuthAccounts::revokeRefreshToken(const QString& digest, const QString& at)
 {
-    Statement update(m_connection, QStringLiteral("UPDATE auth_refresh_tokens SET revoked = 1 WHERE token_digest = ?1"));
-    update.bind(1, digest);
+    Statement update(m_connection, QStringLiteral("UPDATE auth_refresh_tokens SET revoked = 1, revoked_at = COALESCE(revoked_at, ?2) "
+                                                  "WHERE token_digest = ?1"));
+    update.bindAll({digest, at});
     update.execute();
 }
 
-std::optional<QDateTime> AuthAccounts::lastRotation(const QString& sessionId)
+void AuthAccounts::revokeTokenFamily(const QString& sessionId, const QString& at)
 {
-    Statement select(m_connection, QStringLiteral("SELECT MAX(created_at) FROM auth_refresh_tokens WHERE session_id = ?1"));
+    Statement update(m_connection, QStringLiteral("UPDATE auth_refresh_tokens SET revoked = 1, revoked_at = COALESCE(revoked_at, ?2) "
+                                                  "WHERE session_id = ?1"));
+    update.bindAll({sessionId, at});
+    update.execute();
+}
+
+std::optional<StoredRefreshToken> AuthAccounts::activeRefreshToken(const QString& sessionId)
+{
+    Statement select(m_connection, QStringLiteral("SELECT %1 FROM auth_refresh_tokens WHERE session_id = ?1 AND revoked = 0 "
+                                                  "ORDER BY created_at DESC, rowid DESC LIMIT 1").arg(QLatin1String(kTokenColumns)));
     select.bind(1, sessionId);
-    if (!select.step() || select.isNull(0))
+    if (!select.step())
         return std::nullopt;
-    return QDateTime::fromString(select.text(0), Qt::ISODateWithMs);
+    return readToken(select);
 }
 
 void AuthAccounts::insertCode(const StoredCode& code, const QString& codeDigest, const QString& linkDigest, qint64 expiresAtMs)
@@ -192,6 +213,17 @@ std::optional<StoredCode> AuthAccounts::takeLinkCode(const QString& linkDigest, 
     StoredCode code = readCode(select);
     markCodeUsed(code.id);
     return code;
+}
+
+void AuthAccounts::recordWrongCode(const QString& email, const QStringList& kinds, int maxFailures)
+{
+    for (const QString& kind : kinds) {
+        Statement count(m_connection, QStringLiteral("UPDATE auth_codes SET failed_attempts = failed_attempts + 1, "
+                                                     "used = CASE WHEN failed_attempts + 1 >= ?3 THEN 1 ELSE used END "
+                                                     "WHERE email = ?1 AND kind = ?2 AND used = 0"));
+        count.bindAll({email.toLower(), kind, maxFailures});
+        count.execute();
+    }
 }
 
 void AuthAccounts::markCodeUsed(qint64 id)

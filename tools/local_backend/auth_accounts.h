@@ -31,9 +31,13 @@ struct StoredCode
 
 struct StoredRefreshToken
 {
+    QString digest;
     QString sessionId;
     QString userId;
     bool revoked = false;
+    QString tokenId;      // what the token is derived from (empty in older files)
+    QString parentDigest; // the token this one replaced
+    QString revokedAt;
 };
 
 struct StoredFlowCode
@@ -64,16 +68,21 @@ public:
     void deleteSession(const QString& sessionId);
     void deleteSessionsOfUser(const QString& userId, const QString& exceptSessionId = {});
 
-    void insertRefreshToken(const QString& digest, const QString& sessionId, const QString& userId, const QString& at);
+    void insertRefreshToken(const StoredRefreshToken& token, const QString& at);
     std::optional<StoredRefreshToken> refreshToken(const QString& digest);
-    void revokeRefreshToken(const QString& digest);
-    // When the session's newest refresh token was issued, if it has any.
-    std::optional<QDateTime> lastRotation(const QString& sessionId);
+    void revokeRefreshToken(const QString& digest, const QString& at);
+    // A session's tokens form one family: reuse of a spent one revokes them all.
+    void revokeTokenFamily(const QString& sessionId, const QString& at);
+    // The session's newest token that is still usable.
+    std::optional<StoredRefreshToken> activeRefreshToken(const QString& sessionId);
 
     void insertCode(const StoredCode& code, const QString& codeDigest, const QString& linkDigest, qint64 expiresAtMs);
     // The unused, unexpired code of that address and kind with that digest; marks it used.
     std::optional<StoredCode> takeCode(const QString& email, const QStringList& kinds, const QString& codeDigest, qint64 nowMs);
     std::optional<StoredCode> takeLinkCode(const QString& linkDigest, qint64 nowMs);
+    // Counts a wrong code against the address's live codes of those kinds; a code
+    // that reaches `maxFailures` wrong tries is dead.
+    void recordWrongCode(const QString& email, const QStringList& kinds, int maxFailures);
 
     void insertFlowCode(const QString& digest, const StoredFlowCode& flow, qint64 expiresAtMs);
     std::optional<StoredFlowCode> takeFlowCode(const QString& digest, qint64 nowMs);

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kMinimumPasswordLength = 6;
 constexpr qint64 kFlowCodeLifetimeMs = 300 * 1000;
+// Wrong tries after which an e-mail code is dead.
+constexpr int kCodeAttempts = 5;
 
 QJsonObject bodyObject(const BackendRequest& request)
 {
@@ -59,8 +61,10 @@ AuthService::AuthService(Connection& connection, const TokenSigner& signer, cons
     , m_hasher(hasher)
     , m_callers(callers)
     , m_sessions(m_accounts, signer, hasher, settings.tokenLifetimeSeconds)
-    , m_codes(m_accounts, hasher, mailbox, settings.emailIntervalSeconds)
+    , m_codes(m_accounts, hasher, mailbox, settings.emailIntervalSeconds, settings.codeRequestsPerHour)
     , m_settings(settings)
+    , m_failedSignIns(settings.signInAttempts, qint64(settings.attemptWindowSeconds) * 1000)
+    , m_redirects(settings.siteUrl)
 {
 }
 
@@ -130,12 +134,13 @@ BackendReply AuthService::signUp(const BackendRequest& request)
         json.insert("identities", QJsonArray{});
         return BackendReply::json(200, json);
     }
-    const QString passwordHash = SecretHasher::hashPassword(password);
-    if (user) {
-        m_accounts.setPasswordHash(user->id, passwordHash, now);
-    } else {
-        user = AuthUser{newUuid(), email, passwordHash, {}, {}, now, now};
+    // An address waiting for confirmation keeps its first password: a second
+    // sign-up only mails the code again, so nobody can take the account over.
+    if (!user) {
+        user = AuthUser{newUuid(), email, SecretHasher::hashPassword(password), {}, {}, now, now};
         m_accounts.insertUser(*user);
+    } else if (m_settings.autoconfirm && !SecretHasher::verifyPassword(password, user->passwordHash)) {
+        return authError(request, 422, u"user_already_exists"_s, u"User already registered"_s);
     }
     if (m_settings.autoconfirm) {
         m_accounts.confirmEmail(user->id, now);
@@ -202,10 +207,14 @@ BackendReply AuthService::passwordGrant(const BackendRequest& request, const QJs
 {
     const QString email = body.value("email").toString().trimmed().toLower();
     const QString password = body.value("password").toString();
+    if (m_failedSignIns.isLimited(email, nowMs()))
+        return authError(request, 429, u"over_request_rate_limit"_s, u"Request rate limit reached"_s);
     Transaction transaction(m_connection);
     const std::optional<AuthUser> user = m_accounts.userByEmail(email);
-    if (!user || !SecretHasher::verifyPassword(password, user->passwordHash))
+    if (!user || !SecretHasher::verifyPassword(password, user->passwordHash)) {
+        m_failedSignIns.record(email, nowMs());
         return authError(request, 400, u"invalid_credentials"_s, u"Invalid login credentials"_s);
+    }
     if (user->emailConfirmedAt.isEmpty())
         return authError(request, 400, u"email_not_confirmed"_s, u"Email not confirmed"_s);
     const QJsonObject session = m_sessions.issue(*user);
@@ -220,18 +229,33 @@ BackendReply AuthService::refreshGrant(const BackendRequest& request, const QJso
     const std::optional<StoredRefreshToken> stored = m_accounts.refreshToken(digest);
     if (!stored)
         return authError(request, 400, u"refresh_token_not_found"_s, u"Invalid Refresh Token: Refresh Token Not Found"_s);
-    // As the hosted service does, a token rotated moments ago may be used again.
-    const std::optional<QDateTime> rotated = stored->revoked ? m_accounts.lastRotation(stored->sessionId) : std::nullopt;
-    if (stored->revoked
-        && (!rotated || rotated->msecsTo(QDateTime::currentDateTimeUtc()) >= qint64(m_settings.refreshReuseSeconds) * 1000))
-        return authError(request, 400, u"refresh_token_already_used"_s, u"Invalid Refresh Token: Already Used"_s);
+    if (stored->revoked) {
+        // A spent token used again after the reuse interval means it leaked: the
+        // whole family dies, the thief's newer tokens with it.
+        const QDateTime revokedAt = QDateTime::fromString(stored->revokedAt, Qt::ISODateWithMs);
+        if (!revokedAt.isValid()
+            || revokedAt.msecsTo(QDateTime::currentDateTimeUtc()) >= qint64(m_settings.refreshReuseSeconds) * 1000) {
+            m_accounts.revokeTokenFamily(stored->sessionId, isoNow());
+            transaction.commit();
+            return authError(request, 400, u"refresh_token_already_used"_s, u"Invalid Refresh Token: Already Used"_s);
+        }
+    }
     if (!m_accounts.sessionExists(stored->sessionId))
         return authError(request, 400, u"session_not_found"_s, u"Invalid Refresh Token: Session Not Found"_s);
     const std::optional<AuthUser> user = m_accounts.userById(stored->userId);
     if (!user)
         return authError(request, 400, u"refresh_token_not_found"_s, u"Invalid Refresh Token: Refresh Token Not Found"_s);
-    m_accounts.revokeRefreshToken(digest);
-    const QJsonObject session = m_sessions.issue(*user, stored->sessionId);
+    if (stored->revoked) {
+        // Within the interval the answer carrying the successor may have been lost:
+        // the parent of the active token gets that same token back.
+        const std::optional<StoredRefreshToken> active = m_accounts.activeRefreshToken(stored->sessionId);
+        if (active && active->parentDigest == digest) {
+            if (const std::optional<QJsonObject> session = m_sessions.reissue(*user, *active))
+                return BackendReply::json(200, *session);
+        }
+    }
+    m_accounts.revokeRefreshToken(digest, isoNow());
+    const QJsonObject session = m_sessions.issue(*user, stored->sessionId, digest);
     transaction.commit();
     return BackendReply::json(200, session);
 }
@@ -272,8 +296,12 @@ BackendReply AuthService::verifyCode(const BackendRequest& request)
     Transaction transaction(m_connection);
     const std::optional<StoredCode> stored = m_accounts.takeCode(email, kinds, m_hasher.digest(code), nowMs());
     const std::optional<AuthUser> user = m_accounts.userByEmail(email);
-    if (!stored || !user)
+    if (!stored || !user) {
+        // Six digits can be guessed: a code dies after a few wrong tries.
+        m_accounts.recordWrongCode(email, kinds, kCodeAttempts);
+        transaction.commit();
         return authError(request, 403, u"otp_expired"_s, u"Token has expired or is invalid"_s);
+    }
     m_accounts.confirmEmail(user->id, isoNow());
     const QJsonObject session = m_sessions.issue(*user);
     transaction.commit();
@@ -283,9 +311,8 @@ BackendReply AuthService::verifyCode(const BackendRequest& request)
 BackendReply AuthService::verifyLink(const BackendRequest& request)
 {
     const QString type = request.queryValue(u"type"_s);
-    QString redirectTo = request.queryValue(u"redirect_to"_s);
-    if (redirectTo.isEmpty())
-        redirectTo = type == u"recovery"_s ? u"korvane://auth/reset"_s : u"korvane://auth/confirm"_s;
+    const QString redirectTo = m_redirects.resolve(request.queryValue(u"redirect_to"_s),
+                                                   type == u"recovery"_s ? u"korvane://auth/reset"_s : u"korvane://auth/confirm"_s);
     const QChar joiner = redirectTo.contains(u'?') ? u'&' : u'?';
 
     Transaction transaction(m_connection);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "local_backend/attempt_limiter.h"
 #include "local_backend/auth_accounts.h"
 #include "local_backend/backend_reply.h"
 #include "local_backend/code_mailer.h"
+#include "local_backend/redirect_policy.h"
 #include "local_backend/session_issuer.h"
 
 #include <QJsonObject>
@@ -25,6 +27,10 @@ struct AuthSettings
     // How long a rotated refresh token still opens its session (the hosted
     // service's default): the answer carrying its successor may have been lost.
     int refreshReuseSeconds = 10;
+    int signInAttempts = 30;
+    int attemptWindowSeconds = 300;
+    int codeRequestsPerHour = 10;
+    QString siteUrl;
 };
 
 // The e-mail and password auth service under /auth/v1.
@@ -56,6 +62,7 @@ private:
     // The signed-in user of a user call, or the failure to answer with.
     std::optional<AuthUser> requireUser(const BackendRequest& request, BackendReply* failure, QString* sessionId = nullptr);
     BackendReply emailRateLimited(const BackendRequest& request) const;
+    BackendReply refreshedSession(const BackendRequest& request, const StoredRefreshToken& stored, const QString& digest);
     std::optional<BackendReply> checkPassword(const BackendRequest& request, const QString& password);
 
     Connection& m_connection;
@@ -65,6 +72,8 @@ private:
     SessionIssuer m_sessions;
     CodeMailer m_codes;
     AuthSettings m_settings;
+    AttemptLimiter m_failedSignIns;
+    RedirectPolicy m_redirects;
 };
 
 } // namespace korvane

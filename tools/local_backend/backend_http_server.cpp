@@ -3,9 +3,11 @@
 #include "local_backend/backend_reply.h"
 #include "local_backend/backend_request.h"
 #include "local_backend/fault_plan.h"
+#include "local_backend/guarded_tcp_server.h"
 #include "local_backend/query_string.h"
 
 #include <QHttpServerRequest>
+#include <QJsonObject>
 #include <QTcpSocket>
 
 namespace korvane {
@@ -48,6 +50,7 @@ QByteArray reasonPhrase(int status)
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
     case 422: return "Unprocessable Entity";
+    case 421: return "Misdirected Request";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
@@ -77,18 +80,57 @@ BackendHttpServer::BackendHttpServer(Dispatcher dispatcher, StreamOpener streamO
 {
 }
 
+void BackendHttpServer::listenOn(GuardedTcpServer* server, const QByteArrayList& hosts)
+{
+    m_server = server;
+    m_hosts = hosts;
+    bind(server);
+}
+
 void BackendHttpServer::writeReply(QTcpSocket* socket, const BackendReply& reply)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    for (const auto& [name, value] : reply.headers)
+    for (const auto& [name, value] : reply.headers) {
+        if (name.contains('\r') || name.contains('\n') || value.contains('\r') || value.contains('\n'))
+            continue;
         head += name + ": " + value + "\r\n";
+    }
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     socket->write(head + reply.body);
 }
 
+bool BackendHttpServer::isKnownHost(const BackendRequest& request) const
+{
+    // The name counts, not the port: test proxies in front of the backend keep the
+    // requests' own Host header.
+    QByteArray host = request.header("host").trimmed().toLower();
+    const qsizetype colon = host.lastIndexOf(':');
+    if (colon > 0 && !host.endsWith(']')) {
+        bool isPort = false;
+        host.mid(colon + 1).toUShort(&isPort);
+        if (!isPort)
+            return false;
+        host.truncate(colon);
+    }
+    return m_hosts.isEmpty() || m_hosts.contains(host);
+}
+
+void BackendHttpServer::answer(QTcpSocket* socket, const BackendReply& reply)
+{
+    writeReply(socket, reply);
+    if (m_server)
+        m_server->requestAnswered(socket);
+}
+
 bool BackendHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    if (m_server)
+        m_server->requestReceived(socket);
     const BackendRequest converted = convert(request);
+    if (!isKnownHost(converted)) {
+        answer(socket, BackendReply::json(421, QJsonObject{{"message", "Unknown Host header"}}));
+        return true;
+    }
     const std::optional<Fault> fault = m_faults ? m_faults->take(converted) : std::nullopt;
     std::optional<int> cutAfterLines;
     if (fault) {
@@ -102,22 +144,25 @@ bool BackendHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSoc
         case Fault::Kind::Timeout:
             return true; // never answered; the client gives up
         case Fault::Kind::Status:
-            writeReply(socket, FaultPlan::statusReply(converted, fault->status));
+            answer(socket, FaultPlan::statusReply(converted, fault->status));
             return true;
         case Fault::Kind::CutStream:
             cutAfterLines = fault->cutAfterLines;
             break;
         }
     }
-    if (m_streamOpener(converted, socket, cutAfterLines))
+    const StreamAnswer stream = m_streamOpener(converted, socket, cutAfterLines);
+    if (stream.refusal)
+        answer(socket, *stream.refusal);
+    if (stream.isStreamRoute)
         return true;
-    writeReply(socket, m_dispatcher(converted));
+    answer(socket, m_dispatcher(converted));
     return true;
 }
 
 void BackendHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)
 {
-    writeReply(socket, BackendReply::empty(404));
+    answer(socket, BackendReply::empty(404));
 }
 
 } // namespace korvane

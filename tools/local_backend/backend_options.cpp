@@ -46,6 +46,28 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     parser.addOption({QStringLiteral("refresh-reuse-seconds"),
                       QStringLiteral("Seconds a rotated refresh token still opens its session."), QStringLiteral("SECONDS"),
                       QString::number(options.refreshReuseSeconds)});
+    parser.addOption({QStringLiteral("dev-mailbox"),
+                      QStringLiteral("Show codes on the console and serve /__dev/mailbox to holders of the key file.")});
+    parser.addOption({QStringLiteral("site-url"), QStringLiteral("Where mail links lead when their redirect is not allowed."),
+                      QStringLiteral("URL")});
+    struct NumberOption
+    {
+        const char* name;
+        int* target;
+        const char* description;
+    };
+    const QList<NumberOption> numbers{
+        {"password-iterations", &options.passwordIterations, "PBKDF2 rounds of a password hash (lower only for tests)."},
+        {"sign-in-attempts", &options.signInAttempts, "Failed password sign-ins per address within the window before 429."},
+        {"attempt-window", &options.attemptWindowSeconds, "Seconds of the sign-in attempt window."},
+        {"code-requests-per-hour", &options.codeRequestsPerHour, "Codes mailed to one address within an hour."},
+        {"header-timeout-ms", &options.headerTimeoutMs, "Milliseconds for a request's headers to arrive."},
+        {"body-timeout-ms", &options.bodyTimeoutMs, "Milliseconds for a request's body to arrive after its headers."},
+        {"max-connections", &options.maxConnections, "Open connections at most."}};
+    for (const NumberOption& number : numbers) {
+        parser.addOption({QString::fromLatin1(number.name), QString::fromLatin1(number.description), QStringLiteral("N"),
+                          QString::number(*number.target)});
+    }
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return std::nullopt;
@@ -61,6 +83,14 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
     const auto reuse = positiveNumber(parser, QStringLiteral("refresh-reuse-seconds"), 0);
     if (!port || *port > 65535 || !lifetime || !interval || !keepalive || !reuse)
         return std::nullopt;
+    for (const NumberOption& number : numbers) {
+        const auto value = positiveNumber(parser, QString::fromLatin1(number.name), 1);
+        if (!value)
+            return std::nullopt;
+        *number.target = *value;
+    }
+    options.devMailbox = parser.isSet(QStringLiteral("dev-mailbox"));
+    options.siteUrl = parser.value(QStringLiteral("site-url"));
     options.refreshReuseSeconds = *reuse;
     options.port = quint16(*port);
     options.tokenLifetimeSeconds = *lifetime;
@@ -75,6 +105,10 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
             + QStringLiteral("/korvane");
         QDir().mkpath(directory);
         options.dataFile = directory + QStringLiteral("/local_backend.sqlite");
+    }
+    if (options.devMailbox && options.dataFile == QLatin1String(":memory:")) {
+        std::fputs("--dev-mailbox needs a data file to keep its key beside\n", stderr);
+        return std::nullopt;
     }
     if (options.publicKey.isEmpty()) {
         std::fputs("--anon-key must not be empty\n", stderr);

@@ -23,6 +23,15 @@ BackendReply BackendReply::json(int status, const QJsonValue& value)
     return reply;
 }
 
+BackendReply BackendReply::jsonText(int status, const QByteArray& text)
+{
+    BackendReply reply;
+    reply.status = status;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    reply.body = text;
+    return reply;
+}
+
 BackendReply BackendReply::empty(int status)
 {
     BackendReply reply;

@@ -15,6 +15,8 @@ struct BackendReply
     QByteArray body;
 
     static BackendReply json(int status, const QJsonValue& value);
+    // JSON text already written (e.g. with keys in a chosen order).
+    static BackendReply jsonText(int status, const QByteArray& text);
     static BackendReply empty(int status);
     void setHeader(const QByteArray& name, const QByteArray& value);
 };

@@ -18,11 +18,12 @@ constexpr qint64 kCodeLifetimeMs = 3600 * 1000;
 
 } // namespace
 
-CodeMailer::CodeMailer(AuthAccounts& accounts, const SecretHasher& hasher, DevMailbox& mailbox, int intervalSeconds)
+CodeMailer::CodeMailer(AuthAccounts& accounts, const SecretHasher& hasher, DevMailbox& mailbox, int intervalSeconds, int perHour)
     : m_accounts(accounts)
     , m_hasher(hasher)
     , m_mailbox(mailbox)
     , m_intervalSeconds(intervalSeconds)
+    , m_hourly(perHour, 3600 * 1000)
 {
 }
 
@@ -32,7 +33,10 @@ bool CodeMailer::send(const QString& email, const QString& kind, const QJsonObje
     const qint64 now = nowMs();
     if (m_lastSentMs.contains(throttleKey) && now - m_lastSentMs.value(throttleKey) < m_intervalSeconds * 1000LL)
         return false;
+    if (m_hourly.isLimited(email, now))
+        return false;
     m_lastSentMs.insert(throttleKey, now);
+    m_hourly.record(email, now);
 
     StoredCode code;
     code.email = email;

@@ -54,6 +54,19 @@ QString idListText(const QJsonValue& value)
     return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
 }
 
+// A guest link shows only its own project: every chosen section or task must be one
+// of that project's, or a link could open someone else's rows.
+void requireInProject(Connection& connection, const QString& table, const QJsonValue& ids, const QString& projectId)
+{
+    Statement query(connection, u"SELECT 1 FROM %1 WHERE id = ?1 AND project_id = ?2"_s.arg(table));
+    for (const QJsonValue& id : ids.toArray()) {
+        query.reset();
+        query.bindAll({id.toString(), projectId});
+        if (!id.isString() || !query.step())
+            throw RestError::raised(u"invalid_scope"_s);
+    }
+}
+
 const LinkTable& guestLinks()
 {
     static const LinkTable table(u"guest_links"_s, QString::fromLatin1(kLinkColumns), readLink, u"guest_link_not_found"_s);
@@ -77,6 +90,8 @@ RpcResult create(const RpcCall& call)
     static const QStringList scopes{u"all_open_tasks"_s, u"selected_sections"_s, u"selected_tasks"_s, u"event_calendar"_s};
     if (!scopes.contains(scope))
         throw RestError::raised(u"invalid_scope"_s);
+    requireInProject(call.connection, u"sections"_s, call.args.value("p_section_ids"), projectId);
+    requireInProject(call.connection, u"tasks"_s, call.args.value("p_task_ids"), projectId);
     const QString id = newUuid();
     const QString token = LinkTable::newToken();
     const QString label = call.text("p_label").trimmed();

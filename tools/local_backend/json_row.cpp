@@ -21,6 +21,11 @@ namespace {
     throw RestError{400, u"22P02"_s, u"invalid input syntax for type %1: \"%2\""_s.arg(typeName, text)};
 }
 
+bool fitsInteger(double number)
+{
+    return number >= -9223372036854775808.0 && number < 9223372036854775808.0;
+}
+
 SqlValue numberFromText(SyncColumnType type, const QString& text)
 {
     if (text == u"true"_s)
@@ -33,7 +38,7 @@ SqlValue numberFromText(SyncColumnType type, const QString& text)
         if (ok)
             return integer;
         const double real = text.trimmed().toDouble(&ok);
-        if (ok && std::floor(real) == real)
+        if (ok && std::floor(real) == real && fitsInteger(real))
             return qint64(real);
     } else {
         const double real = text.trimmed().toDouble(&ok);
@@ -56,10 +61,19 @@ SqlValue JsonRow::toStored(const SyncTable& table, const QString& column, const 
         return type == SyncColumnType::Text ? SqlValue(value.toBool() ? u"true"_s : u"false"_s)
                                             : SqlValue(qint64(value.toBool() ? 1 : 0));
     case QJsonValue::Double: {
+        // Integers arrive exact (as 64-bit integers), never through a double.
+        if (value.toVariant().typeId() == QMetaType::LongLong) {
+            const qint64 integer = value.toInteger();
+            if (type == SyncColumnType::Text)
+                return QString::number(integer);
+            if (type == SyncColumnType::Real)
+                return double(integer);
+            return integer;
+        }
         const double number = value.toDouble();
         if (type == SyncColumnType::Text)
             return QString::number(number, 'g', 17);
-        if (type == SyncColumnType::Integer && std::floor(number) == number)
+        if (type == SyncColumnType::Integer && std::floor(number) == number && fitsInteger(number))
             return qint64(number);
         if (type == SyncColumnType::Integer)
             badInput(type, QString::number(number, 'g', 17));
@@ -104,17 +118,27 @@ SqlValue JsonRow::filterOperand(const SyncTable& table, const QString& column, c
     return numberFromText(type, text);
 }
 
-QJsonObject JsonRow::read(const SyncTable& table, const QStringList& columns, const Statement& row)
+QByteArray JsonRow::readOrdered(const SyncTable& table, const QStringList& columns, const Statement& row)
 {
-    QJsonObject object;
-    for (int i = 0; i < columns.size(); ++i)
-        object.insert(columns.at(i), toJson(table, columns.at(i), row.value(i)));
-    return object;
+    QByteArray object = "{";
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            object += ',';
+        object += scalarText(columns.at(i)) + ':' + scalarText(toJson(table, columns.at(i), row.value(i)));
+    }
+    return object + '}';
+}
+
+QByteArray JsonRow::scalarText(const QJsonValue& value)
+{
+    // QJsonDocument writes only arrays and objects: wrap the value and cut the brackets off.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
 }
 
 QString JsonRow::syncData(const SyncTable& table, const Statement& row)
 {
-    const QStringList columns = TableCatalog::columns(table);
+    const QStringList& columns = TableCatalog::columns(table);
     QJsonObject object;
     for (int i = 0; i < columns.size(); ++i) {
         const SqlValue value = row.value(i);

@@ -23,8 +23,11 @@ public:
     static QJsonValue toJson(const SyncTable& table, const QString& column, const SqlValue& value);
     // A typed filter operand from its query text.
     static SqlValue filterOperand(const SyncTable& table, const QString& column, const QString& text);
-    // The columns of the statement's current row, read from index 0 on.
-    static QJsonObject read(const SyncTable& table, const QStringList& columns, const Statement& row);
+    // The columns of the statement's current row, read from index 0 on, as JSON text
+    // with the keys in the order of `columns`, as the hosted table interface writes
+    // them (QJsonObject would sort them).
+    static QByteArray readOrdered(const SyncTable& table, const QStringList& columns, const Statement& row);
+    static QByteArray scalarText(const QJsonValue& value);
     // The row as the sync stream carries it: every column, booleans as 0/1.
     static QString syncData(const SyncTable& table, const Statement& row);
 };

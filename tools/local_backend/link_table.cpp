@@ -47,7 +47,7 @@ QJsonObject LinkTable::byId(Connection& connection, const QString& linkId) const
 
 QJsonArray LinkTable::ofProject(Connection& connection, const QString& projectId) const
 {
-    Statement query(connection, u"SELECT %1 FROM %2 WHERE project_id = ?1 ORDER BY created_at, id"_s.arg(m_columns, m_table));
+    Statement query(connection, u"SELECT %1 FROM %2 WHERE project_id = ?1 ORDER BY created_at, rowid"_s.arg(m_columns, m_table));
     query.bind(1, projectId);
     QJsonArray links;
     while (query.step())

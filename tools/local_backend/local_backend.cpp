@@ -8,6 +8,7 @@
 #include "local_backend/change_committer.h"
 #include "local_backend/dev_mailbox.h"
 #include "local_backend/fault_plan.h"
+#include "local_backend/guarded_tcp_server.h"
 #include "local_backend/rest_service.h"
 #include "local_backend/rpc_service.h"
 #include "local_backend/secret_hasher.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 
 namespace korvane {
 
@@ -27,15 +27,20 @@ LocalBackend::LocalBackend(BackendOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
 {
+    SecretHasher::setPasswordIterations(m_options.passwordIterations);
     m_store = std::make_unique<BackendStore>(m_options.dataFile);
     m_signer = std::make_unique<TokenSigner>(m_store->tokenSecret());
     m_hasher = std::make_unique<SecretHasher>(m_store->digestKey());
     m_callers = std::make_unique<CallerResolver>(*m_signer, m_options.publicKey);
-    m_mailbox = std::make_unique<DevMailbox>();
+    m_mailbox = std::make_unique<DevMailbox>(m_options.devMailbox);
+    if (m_options.devMailbox)
+        m_mailboxKey = DevMailbox::writeKeyFile(m_options.mailboxKeyFile());
     m_committer = std::make_unique<ChangeCommitter>(m_store->connection());
     m_auth = std::make_unique<AuthService>(m_store->connection(), *m_signer, *m_hasher, *m_callers, *m_mailbox,
                                            AuthSettings{m_options.tokenLifetimeSeconds, m_options.autoconfirm,
-                                                        m_options.emailIntervalSeconds, m_options.refreshReuseSeconds});
+                                                        m_options.emailIntervalSeconds, m_options.refreshReuseSeconds,
+                                                        m_options.signInAttempts, m_options.attemptWindowSeconds,
+                                                        m_options.codeRequestsPerHour, m_options.siteUrl});
     m_rest = std::make_unique<RestService>(m_store->connection(), *m_callers, *m_committer);
     m_rpc = std::make_unique<RpcService>(m_store->connection(), *m_callers, *m_hasher, *m_committer, *m_auth);
     m_sync = std::make_unique<SyncStreamService>(m_store->connection(), *m_callers, m_options.keepaliveSeconds);
@@ -54,11 +59,11 @@ LocalBackend::~LocalBackend() = default;
 
 quint16 LocalBackend::listen()
 {
-    auto* server = new QTcpServer(this);
+    auto* server = new GuardedTcpServer({m_options.headerTimeoutMs, m_options.bodyTimeoutMs, m_options.maxConnections}, this);
     if (!server->listen(QHostAddress::LocalHost, m_options.port))
         return 0;
-    m_http->bind(server);
     m_port = server->serverPort();
+    m_http->listenOn(server, {"127.0.0.1", "localhost"});
     m_auth->setBaseUrl(baseUrl());
     return m_port;
 }
@@ -87,8 +92,8 @@ std::optional<BackendReply> LocalBackend::checkPublicKey(const BackendRequest& r
 BackendReply LocalBackend::dispatch(const BackendRequest& request)
 {
     const QString& path = request.path;
-    if (path == u"/__dev/mailbox"_s && request.method == "GET")
-        return BackendReply::json(200, m_mailbox->messages(request.queryValue(u"email"_s)));
+    if (path == u"/__dev/mailbox"_s && m_options.devMailbox)
+        return mailbox(request);
     if (path == u"/__dev/faults"_s && m_faults)
         return faultRules(request);
     if (path == u"/write-checkpoint2.json"_s && request.method == "GET")
@@ -112,12 +117,22 @@ BackendReply LocalBackend::dispatch(const BackendRequest& request)
     return m_rest->handle(request, rest);
 }
 
-bool LocalBackend::openStream(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines)
+BackendHttpServer::StreamAnswer LocalBackend::openStream(const BackendRequest& request, QTcpSocket* socket,
+                                                        std::optional<int> cutAfterLines)
 {
     if (request.path != u"/sync/stream"_s || request.method != "POST")
-        return false;
-    m_sync->open(request, socket, cutAfterLines);
-    return true;
+        return {};
+    return {true, m_sync->open(request, socket, cutAfterLines)};
+}
+
+BackendReply LocalBackend::mailbox(const BackendRequest& request) const
+{
+    if (request.method != "GET")
+        return BackendReply::json(405, QJsonObject{{"message", "Method not allowed"}});
+    // Only whoever can read the key file (the developer, the app's tests) reads mail.
+    if (!SecretHasher::sameBytes(request.header("x-mailbox-key"), m_mailboxKey.toUtf8()) || m_mailboxKey.isEmpty())
+        return BackendReply::json(401, QJsonObject{{"message", "The mailbox key is missing or wrong"}});
+    return BackendReply::json(200, m_mailbox->messages(request.queryValue(u"email"_s)));
 }
 
 BackendReply LocalBackend::faultRules(const BackendRequest& request)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "local_backend/backend_http_server.h"
 #include "local_backend/backend_options.h"
 #include "local_backend/backend_reply.h"
 
@@ -41,8 +42,9 @@ public:
     BackendReply dispatch(const BackendRequest& request);
 
 private:
-    bool openStream(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines);
+    BackendHttpServer::StreamAnswer openStream(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines);
     BackendReply faultRules(const BackendRequest& request);
+    BackendReply mailbox(const BackendRequest& request) const;
     std::optional<BackendReply> checkPublicKey(const BackendRequest& request) const;
 
     BackendOptions m_options;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<SyncStreamService> m_sync;
     std::unique_ptr<FaultPlan> m_faults;
     BackendHttpServer* m_http = nullptr;
+    QString m_mailboxKey;
 };
 
 } // namespace korvane

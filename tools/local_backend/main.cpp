@@ -17,6 +17,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(options->port));
         return 1;
     }
+    if (!options->devMailbox)
+        std::puts("sign-up and recovery codes are not shown (start with --dev-mailbox to see them)");
     std::printf("listening on http://127.0.0.1:%u\n", unsigned(port));
     std::fflush(stdout);
     return app.exec();

@@ -14,9 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kMaxFailedAttempts = 5;
-constexpr qint64 kAttemptWindowMs = 15 * 60 * 1000;
-
 QString addMember(const RpcCall& call, const QString& projectId, const QString& role)
 {
     const QString id = newUuid();
@@ -37,22 +34,6 @@ QString projectName(Connection& connection, const QString& projectId)
 
 } // namespace
 
-bool ProjectJoinProcedures::isRateLimited(const QString& key) const
-{
-    const qint64 since = nowMs() - kAttemptWindowMs;
-    int recent = 0;
-    for (qint64 at : m_failedAttemptsMs.value(key)) {
-        if (at > since)
-            ++recent;
-    }
-    return recent >= kMaxFailedAttempts;
-}
-
-void ProjectJoinProcedures::recordFailure(const QString& key)
-{
-    m_failedAttemptsMs[key].append(nowMs());
-}
-
 RpcResult ProjectJoinProcedures::joinByCode(const RpcCall& call)
 {
     const QString code = call.text("p_code").trimmed().toUpper();
@@ -66,8 +47,13 @@ RpcResult ProjectJoinProcedures::joinByCode(const RpcCall& call)
         const QString password = call.text("p_password");
         if (password.isEmpty())
             throw RestError::raised(u"invite_password_required"_s);
-        if (!SecretHasher::verifyPassword(password, passwordHash))
+        const QString attemptsKey = call.caller.userId + u"/code/"_s + projectId;
+        if (m_failedPasswords.isLimited(attemptsKey, nowMs()))
+            throw RestError::raised(u"rate_limited"_s);
+        if (!SecretHasher::verifyPassword(password, passwordHash)) {
+            m_failedPasswords.record(attemptsKey, nowMs());
             throw RestError::raised(u"invite_password_invalid"_s);
+        }
     }
     if (projectRole(call.connection, projectId, call.caller.userId).isEmpty()) {
         addMember(call, projectId, u"member"_s);
@@ -107,13 +93,13 @@ RpcResult ProjectJoinProcedures::joinByToken(const RpcCall& call)
         return answer(u"exhausted"_s, projectId);
     const QString attemptsKey = call.caller.userId + u'/' + linkId;
     if (!query.isNull(3)) {
-        if (isRateLimited(attemptsKey))
+        if (m_failedPasswords.isLimited(attemptsKey, nowMs()))
             return answer(u"rate_limited"_s, projectId);
         const QString password = call.text("p_password");
         if (password.isEmpty())
             return answer(u"password_required"_s, projectId);
         if (!SecretHasher::verifyPassword(password, query.text(3))) {
-            recordFailure(attemptsKey);
+            m_failedPasswords.record(attemptsKey, nowMs());
             return answer(u"password_invalid"_s, projectId);
         }
     }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "local_backend/attempt_limiter.h"
 #include "local_backend/rpc_call.h"
-
-#include <QHash>
-#include <QList>
 
 namespace korvane {
 
 // Joining a project by its older invite code or by an invite link's token. Wrong
-// link passwords are counted per caller and link; too many in a short time are refused.
+// passwords are counted per caller and link (or code); too many in a short time are
+// refused.
 class ProjectJoinProcedures
 {
 public:
@@ -16,10 +15,7 @@ public:
     RpcResult joinByToken(const RpcCall& call);
 
 private:
-    bool isRateLimited(const QString& key) const;
-    void recordFailure(const QString& key);
-
-    QHash<QString, QList<qint64>> m_failedAttemptsMs;
+    AttemptLimiter m_failedPasswords{5, 15 * 60 * 1000};
 };
 
 } // namespace korvane

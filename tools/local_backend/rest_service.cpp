@@ -4,6 +4,7 @@
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 #include "local_backend/backend_request.h"
+#include "local_backend/caller_projects.h"
 #include "local_backend/caller_resolver.h"
 #include "local_backend/change_committer.h"
 #include "local_backend/json_row.h"
@@ -11,6 +12,7 @@
 #include "local_backend/row_access.h"
 #include "local_backend/sql_params.h"
 #include "local_backend/table_catalog.h"
+#include "local_backend/written_row_check.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,11 +169,9 @@ BackendReply RestService::handle(const BackendRequest& request, const QString& t
 }
 
 QString RestService::whereClause(const BackendRequest& request, const SyncTable& table, const Caller& caller,
-                                 SqlParams& params, bool forWrite) const
+                                 SqlParams& params, AccessMode mode) const
 {
-    const QString access = caller.isUser()
-        ? accessCondition(table.name, forWrite ? AccessMode::Write : AccessMode::Read, caller.userId, params)
-        : u"0"_s;
+    const QString access = caller.isUser() ? accessCondition(table.name, mode, caller.userId, params) : u"0"_s;
     const RequestFilter filter = parseRequestFilter(request.query, kReservedParameters);
     return u"(%1) AND (%2)"_s.arg(access, filterSql(table, filter, params));
 }
@@ -181,7 +181,7 @@ BackendReply RestService::select(const BackendRequest& request, const SyncTable&
     const QStringList columns = selectedColumns(request, table);
     SqlParams params;
     QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY rowid"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name),
-                                                                     whereClause(request, table, caller, params, false));
+                                                                     whereClause(request, table, caller, params, AccessMode::Read));
     if (request.hasQuery(u"limit"_s) || request.hasQuery(u"offset"_s)) {
         bool limitOk = true;
         bool offsetOk = true;
@@ -193,34 +193,34 @@ BackendReply RestService::select(const BackendRequest& request, const SyncTable&
     }
     Statement query(m_connection, sql);
     query.bindAll(params.values());
-    QJsonArray rows;
+    QByteArrayList rows;
     while (query.step())
-        rows.append(JsonRow::read(table, columns, query));
-    return BackendReply::json(200, rows);
+        rows << JsonRow::readOrdered(table, columns, query);
+    return BackendReply::jsonText(200, '[' + rows.join(',') + ']');
 }
 
 bool RestService::isWritable(const SyncTable& table, const QString& id, const Caller& caller)
 {
     SqlParams params;
     const QString idPlaceholder = params.add(id);
-    const QString access = accessCondition(table.name, AccessMode::Write, caller.userId, params);
+    const QString access = accessCondition(table.name, AccessMode::Update, caller.userId, params);
     Statement query(m_connection, u"SELECT 1 FROM %1 WHERE id = %2 AND %3"_s.arg(quoteIdentifier(table.name), idPlaceholder, access));
     query.bindAll(params.values());
     return query.step();
 }
 
-QJsonArray RestService::readRows(const SyncTable& table, const QStringList& ids)
+QByteArray RestService::readRows(const SyncTable& table, const QStringList& ids)
 {
-    const QStringList columns = TableCatalog::columns(table);
-    QJsonArray rows;
-    Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name)));
+    const QStringList& columns = TableCatalog::columns(table);
+    QByteArrayList rows;
+    Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(TableCatalog::quotedColumns(table), quoteIdentifier(table.name)));
     for (const QString& id : ids) {
         query.reset();
         query.bind(1, id);
         if (query.step())
-            rows.append(JsonRow::read(table, columns, query));
+            rows << JsonRow::readOrdered(table, columns, query);
     }
-    return rows;
+    return '[' + rows.join(',') + ']';
 }
 
 BackendReply RestService::upsert(const BackendRequest& request, const SyncTable& table, const Caller& caller)
@@ -260,6 +260,8 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
     const QString updateSql = u"UPDATE %1 SET %2 WHERE id = ?1"_s.arg(tableSql, assignments.join(u", "_s));
 
     const QStringList written = m_committer.commit([&](ChangeSet& changes) {
+        const CallerProjects roles(m_connection, caller.userId);
+        const WrittenRowCheck check(m_connection, roles);
         QStringList ids;
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
@@ -270,9 +272,8 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
             for (const QString& column : columns)
                 values << JsonRow::toStored(table, column, row.value(column));
 
-            Statement exists(m_connection, u"SELECT 1 FROM %1 WHERE id = ?1"_s.arg(tableSql));
-            exists.bind(1, id);
-            if (exists.step()) {
+            const std::optional<StoredRow> before = StoredRow::read(m_connection, table, id);
+            if (before) {
                 if (resolution == u"ignore-duplicates"_s)
                     continue;
                 if (resolution != u"merge-duplicates"_s)
@@ -290,22 +291,22 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
                 write.bindAll(values);
                 write.execute();
             }
-            if (!isWritable(table, id, caller))
-                throw RestError::rowSecurity(table.name, true);
+            check.require(table, before, *StoredRow::read(m_connection, table, id));
             changes.rowChanged(table.name, id);
             ids << id;
         }
         return ids;
     });
     if (wantsRepresentation(request))
-        return BackendReply::json(201, readRows(table, written));
+        return BackendReply::jsonText(201, readRows(table, written));
     return BackendReply::empty(201);
 }
 
-QStringList RestService::matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller)
+QStringList RestService::matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller,
+                                     AccessMode mode)
 {
     SqlParams params;
-    const QString sql = u"SELECT id FROM %1 WHERE %2"_s.arg(quoteIdentifier(table.name), whereClause(request, table, caller, params, true));
+    const QString sql = u"SELECT id FROM %1 WHERE %2"_s.arg(quoteIdentifier(table.name), whereClause(request, table, caller, params, mode));
     Statement query(m_connection, sql);
     query.bindAll(params.values());
     QStringList ids;
@@ -327,9 +328,11 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
         columns << column;
     }
     const QStringList ids = m_committer.commit([&](ChangeSet& changes) {
-        const QStringList matched = caller.isUser() ? matchingIds(request, table, caller) : QStringList();
+        const QStringList matched = caller.isUser() ? matchingIds(request, table, caller, AccessMode::Update) : QStringList();
         if (columns.isEmpty())
             return matched;
+        const CallerProjects roles(m_connection, caller.userId);
+        const WrittenRowCheck check(m_connection, roles);
         QStringList assignments;
         QList<SqlValue> values{SqlValue()};
         for (int i = 0; i < columns.size(); ++i) {
@@ -339,13 +342,16 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
         Statement write(m_connection, u"UPDATE %1 SET %2 WHERE id = ?1"_s.arg(quoteIdentifier(table.name), assignments.join(u", "_s)));
         QStringList finalIds;
         for (const QString& id : matched) {
+            const std::optional<StoredRow> before = StoredRow::read(m_connection, table, id);
             values[0] = id;
             write.reset();
             write.bindAll(values);
             write.execute();
             const QString finalId = patch.contains("id") ? values.at(columns.indexOf(u"id"_s) + 1).toText() : id;
-            if (!isWritable(table, finalId, caller))
+            const std::optional<StoredRow> after = StoredRow::read(m_connection, table, finalId);
+            if (!after)
                 throw RestError::rowSecurity(table.name, true);
+            check.require(table, before, *after);
             if (finalId != id)
                 changes.rowChanged(table.name, id);
             changes.rowChanged(table.name, finalId);
@@ -354,15 +360,15 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
         return finalIds;
     });
     if (wantsRepresentation(request))
-        return BackendReply::json(200, readRows(table, ids));
+        return BackendReply::jsonText(200, readRows(table, ids));
     return BackendReply::empty(204);
 }
 
 BackendReply RestService::remove(const BackendRequest& request, const SyncTable& table, const Caller& caller)
 {
-    const QJsonArray removed = m_committer.commit([&](ChangeSet& changes) {
-        const QStringList ids = caller.isUser() ? matchingIds(request, table, caller) : QStringList();
-        const QJsonArray rows = wantsRepresentation(request) ? readRows(table, ids) : QJsonArray();
+    const QByteArray removed = m_committer.commit([&](ChangeSet& changes) {
+        const QStringList ids = caller.isUser() ? matchingIds(request, table, caller, AccessMode::Delete) : QStringList();
+        const QByteArray rows = wantsRepresentation(request) ? readRows(table, ids) : QByteArray();
         Statement write(m_connection, u"DELETE FROM %1 WHERE id = ?1"_s.arg(quoteIdentifier(table.name)));
         for (const QString& id : ids) {
             write.reset();
@@ -373,7 +379,7 @@ BackendReply RestService::remove(const BackendRequest& request, const SyncTable&
         return rows;
     });
     if (wantsRepresentation(request))
-        return BackendReply::json(200, removed);
+        return BackendReply::jsonText(200, removed);
     return BackendReply::empty(204);
 }
 

@@ -3,6 +3,7 @@
 #include "local_backend/backend_reply.h"
 #include "local_backend/change_set.h"
 #include "local_backend/rest_filter.h"
+#include "local_backend/row_access.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -35,10 +36,11 @@ private:
 
     // "<access> AND <filters>" for the table.
     QString whereClause(const BackendRequest& request, const SyncTable& table, const Caller& caller, SqlParams& params,
-                        bool forWrite) const;
-    QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller);
+                        AccessMode mode) const;
+    QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller, AccessMode mode);
     bool isWritable(const SyncTable& table, const QString& id, const Caller& caller);
-    QJsonArray readRows(const SyncTable& table, const QStringList& ids);
+    // The rows as JSON text, keys in the table's column order.
+    QByteArray readRows(const SyncTable& table, const QStringList& ids);
 
     Connection& m_connection;
     const CallerResolver& m_callers;

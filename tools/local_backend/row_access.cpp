@@ -30,7 +30,7 @@ bool hasColumn(const QString& table, const QString& column)
 QString accessCondition(const QString& table, AccessMode mode, const QString& userId, SqlParams& params)
 {
     const QString user = params.add(userId);
-    const bool write = mode == AccessMode::Write;
+    const bool write = mode != AccessMode::Read;
     const QString projects = projectsOf(user, write ? u"'owner','admin','member'"_s : QString());
     const QString managed = projectsOf(user, u"'owner','admin'"_s);
 
@@ -46,9 +46,12 @@ QString accessCondition(const QString& table, AccessMode mode, const QString& us
     if (table == u"notifications"_s || table == u"task_edit_conflicts"_s)
         return u"user_id = %1"_s.arg(user);
     if (table == u"projects"_s)
-        return u"(user_id = %1 OR id IN %2)"_s.arg(user, projects);
-    if (table == u"project_members"_s)
-        return write ? u"project_id IN %1"_s.arg(managed) : u"(user_id = %1 OR project_id IN %2)"_s.arg(user, projects);
+        return u"(user_id = %1 OR id IN %2)"_s.arg(user, mode == AccessMode::Delete ? managed : projects);
+    if (table == u"project_members"_s) {
+        if (mode == AccessMode::Update)
+            return u"project_id IN %1"_s.arg(managed);
+        return u"(user_id = %1 OR project_id IN %2)"_s.arg(user, mode == AccessMode::Delete ? managed : projects);
+    }
     if (table == u"task_labels"_s) {
         return u"task_id IN (SELECT id FROM tasks WHERE %1)"_s.arg(
             accessCondition(u"tasks"_s, mode, userId, params));
@@ -61,13 +64,17 @@ QString accessCondition(const QString& table, AccessMode mode, const QString& us
             break;
         }
     }
-    // The mentioned person sees the mention and marks it read.
-    if (hasColumn(table, u"mentioned_user_id"_s))
+    // The mentioned person sees the mention and marks it read, whatever their role
+    // in its project (the check of the written row keeps them to that).
+    const bool mention = hasColumn(table, u"mentioned_user_id"_s);
+    if (mention)
         own = u"(%1 OR mentioned_user_id = %2)"_s.arg(own, user);
     if (!hasColumn(table, u"project_id"_s))
         return own.isEmpty() ? u"0"_s : own;
     if (own.isEmpty())
         return u"project_id IN %1"_s.arg(projects);
+    if (mention && mode == AccessMode::Update)
+        return u"(mentioned_user_id = %1 OR (project_id IS NULL AND %2) OR project_id IN %3)"_s.arg(user, own, projects);
     if (write)
         return u"((project_id IS NULL AND %1) OR project_id IN %2)"_s.arg(own, projects);
     return u"(%1 OR project_id IN %2)"_s.arg(own, projects);

@@ -10,10 +10,10 @@ namespace korvane {
 
 namespace {
 
-// Slow enough to make guessing costly, fast enough for test suites that sign up
-// dozens of accounts.
-constexpr int kPasswordIterations = 20000;
 constexpr int kPasswordHashBytes = 32;
+// Set once at start from the options; each hash records its own count, so older
+// hashes still verify after a change.
+int passwordIterations = 50000;
 
 QByteArray randomBytes(int count)
 {
@@ -32,12 +32,23 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
 
 } // namespace
 
+SecretHasher::SecretHasher(QByteArray key)
+    : m_key(std::move(key))
+    , m_processKey(randomBytes(32))
+{
+}
+
+void SecretHasher::setPasswordIterations(int iterations)
+{
+    passwordIterations = iterations;
+}
+
 QString SecretHasher::hashPassword(const QString& password)
 {
     const QByteArray salt = randomBytes(16);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(kPasswordIterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, kPasswordIterations).toBase64()));
+        .arg(passwordIterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, passwordIterations).toBase64()));
 }
 
 bool SecretHasher::verifyPassword(const QString& password, const QString& stored)
@@ -67,6 +78,12 @@ QString SecretHasher::digest(const QString& token) const
 {
     return QString::fromLatin1(
         QMessageAuthenticationCode::hash(token.toUtf8(), m_key, QCryptographicHash::Sha256).toHex());
+}
+
+QString SecretHasher::derivedToken(const QString& id) const
+{
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(id.toUtf8(), m_processKey, QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QString SecretHasher::randomToken(int bytes)

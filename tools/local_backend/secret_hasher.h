@@ -11,12 +11,18 @@ namespace korvane {
 class SecretHasher
 {
 public:
-    explicit SecretHasher(QByteArray key) : m_key(std::move(key)) { }
+    explicit SecretHasher(QByteArray key);
 
+    // The cost of new password hashes (PBKDF2 rounds).
+    static void setPasswordIterations(int iterations);
     static QString hashPassword(const QString& password);
     static bool verifyPassword(const QString& password, const QString& stored);
 
     QString digest(const QString& token) const;
+    // A token this process can make again from its id, so that the backend never
+    // keeps the token itself (a refresh token handed out a second time). The key
+    // lives in memory only: the data file alone never yields a live token.
+    QString derivedToken(const QString& id) const;
 
     // Random URL-safe text with the given number of random bytes behind it.
     static QString randomToken(int bytes = 32);
@@ -26,6 +32,7 @@ public:
 
 private:
     QByteArray m_key;
+    QByteArray m_processKey;
 };
 
 } // namespace korvane

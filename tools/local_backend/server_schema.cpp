@@ -2,6 +2,7 @@
 
 #include "database/sqlite/connection.h"
 #include "database/sqlite/sql_identifier.h"
+#include "database/sqlite/statement.h"
 #include "local_backend/table_catalog.h"
 
 #include <QStringList>
@@ -19,12 +20,12 @@ CREATE TABLE IF NOT EXISTS auth_sessions (id TEXT PRIMARY KEY, user_id TEXT NOT 
 CREATE INDEX IF NOT EXISTS auth_sessions_user ON auth_sessions (user_id);
 CREATE TABLE IF NOT EXISTS auth_refresh_tokens (
     token_digest TEXT PRIMARY KEY, session_id TEXT NOT NULL, user_id TEXT NOT NULL,
-    revoked INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL);
+    revoked INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL, token_id TEXT, parent_digest TEXT, revoked_at TEXT);
 CREATE INDEX IF NOT EXISTS auth_refresh_tokens_session ON auth_refresh_tokens (session_id);
 CREATE TABLE IF NOT EXISTS auth_codes (
     id INTEGER PRIMARY KEY, email TEXT NOT NULL, kind TEXT NOT NULL, code_digest TEXT NOT NULL,
     link_digest TEXT NOT NULL, code_challenge TEXT, code_challenge_method TEXT,
-    expires_at INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);
+    expires_at INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0, failed_attempts INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS auth_codes_email ON auth_codes (email, kind);
 CREATE TABLE IF NOT EXISTS auth_flow_codes (
     code_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, kind TEXT NOT NULL, code_challenge TEXT NOT NULL,
@@ -59,6 +60,15 @@ CREATE TABLE IF NOT EXISTS sync_write_checkpoints (
     user_id TEXT NOT NULL, client_id TEXT NOT NULL, value INTEGER NOT NULL, PRIMARY KEY (user_id, client_id));
 )";
 
+// Files made by an older backend lack the newer columns.
+void addMissingColumn(Connection& connection, const QString& table, const QString& column, const QString& definition)
+{
+    Statement columns(connection, QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"));
+    columns.bindAll({table, column});
+    if (!columns.step())
+        connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdentifier(table), quoteIdentifier(column), definition));
+}
+
 QString syncedTableSql(const SyncTable& table)
 {
     QStringList columns{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
@@ -81,6 +91,9 @@ QString syncedTableSql(const SyncTable& table)
 void createServerSchema(Connection& connection)
 {
     connection.execute(QString::fromUtf8(kServerTables));
+    addMissingColumn(connection, QStringLiteral("auth_codes"), QStringLiteral("failed_attempts"), QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+    for (const char* column : {"token_id", "parent_digest", "revoked_at"})
+        addMissingColumn(connection, QStringLiteral("auth_refresh_tokens"), QString::fromLatin1(column), QStringLiteral("TEXT"));
     for (const SyncTable& table : TableCatalog::tables())
         connection.execute(syncedTableSql(table));
 }

@@ -21,7 +21,7 @@ SessionIssuer::SessionIssuer(AuthAccounts& accounts, const TokenSigner& signer, 
 {
 }
 
-QJsonObject SessionIssuer::issue(const AuthUser& user, const QString& existingSessionId)
+QJsonObject SessionIssuer::issue(const AuthUser& user, const QString& existingSessionId, const QString& parentDigest)
 {
     const QString now = isoNow();
     QString sessionId = existingSessionId;
@@ -30,9 +30,22 @@ QJsonObject SessionIssuer::issue(const AuthUser& user, const QString& existingSe
         m_accounts.insertSession(sessionId, user.id, now);
         m_accounts.recordSignIn(user.id, now);
     }
-    const QString refreshToken = SecretHasher::randomToken(24);
-    m_accounts.insertRefreshToken(m_hasher.digest(refreshToken), sessionId, user.id, now);
+    const QString tokenId = SecretHasher::randomToken(24);
+    const QString refreshToken = m_hasher.derivedToken(tokenId);
+    m_accounts.insertRefreshToken({m_hasher.digest(refreshToken), sessionId, user.id, false, tokenId, parentDigest, {}}, now);
+    return sessionJson(user, sessionId, refreshToken);
+}
 
+std::optional<QJsonObject> SessionIssuer::reissue(const AuthUser& user, const StoredRefreshToken& active)
+{
+    const QString refreshToken = m_hasher.derivedToken(active.tokenId);
+    if (active.tokenId.isEmpty() || m_hasher.digest(refreshToken) != active.digest)
+        return std::nullopt; // made before this process started: it cannot be made again
+    return sessionJson(user, active.sessionId, refreshToken);
+}
+
+QJsonObject SessionIssuer::sessionJson(const AuthUser& user, const QString& sessionId, const QString& refreshToken)
+{
     const qint64 issuedAt = QDateTime::currentSecsSinceEpoch();
     const qint64 expiresAt = issuedAt + m_lifetimeSeconds;
     const QJsonObject claims{{"iss", QString(m_baseUrl + u"/auth/v1"_s)},

@@ -52,6 +52,7 @@ quint32 SyncOpLog::removeChecksum(const QString& table, const QString& id)
 
 QSet<QString> SyncOpLog::record(const ChangeSet& changes)
 {
+    m_batch = SyncOpBatch(); // nothing left over from a write that failed half-way
     QList<RowKey> keys;
     QSet<RowKey> seen;
     const auto addKey = [&](const RowKey& key) {
@@ -84,10 +85,13 @@ QSet<QString> SyncOpLog::record(const ChangeSet& changes)
                 touched.insert(userId);
         }
     }
+    // A rescan reads whole buckets from the file: write what is pending first.
+    m_batch.flush(m_connection);
     for (const QString& userId : std::as_const(rescan)) {
         if (rescanUser(userId))
             touched.insert(userId);
     }
+    m_batch.flush(m_connection);
     return touched;
 }
 
@@ -171,7 +175,7 @@ std::optional<QString> SyncOpLog::visibleData(const QString& userId, const RowKe
     const QString id = params.add(key.id);
     const QString access = accessCondition(key.table, AccessMode::Read, userId, params);
     Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = %3 AND %4"_s.arg(
-                                      quoteIdentifiers(TableCatalog::columns(*table)), quoteIdentifier(key.table), id, access));
+                                      TableCatalog::quotedColumns(*table), quoteIdentifier(key.table), id, access));
     query.bindAll(params.values());
     if (!query.step())
         return std::nullopt;
@@ -180,6 +184,8 @@ std::optional<QString> SyncOpLog::visibleData(const QString& userId, const RowKe
 
 std::optional<QString> SyncOpLog::bucketData(const QString& userId, const RowKey& key)
 {
+    if (const auto pending = m_batch.pendingRow(userId, key))
+        return *pending;
     Statement query(m_connection, u"SELECT data FROM sync_bucket_rows WHERE user_id = ?1 AND object_type = ?2 AND object_id = ?3"_s);
     query.bindAll({userId, key.table, key.id});
     if (!query.step())
@@ -213,7 +219,7 @@ bool SyncOpLog::rescanUser(const QString& userId)
         QHash<QString, QString> before = bucket.take(table.name);
         SqlParams params;
         const QString access = accessCondition(table.name, AccessMode::Read, userId, params);
-        Statement visible(m_connection, u"SELECT %1 FROM %2 WHERE %3"_s.arg(quoteIdentifiers(TableCatalog::columns(table)),
+        Statement visible(m_connection, u"SELECT %1 FROM %2 WHERE %3"_s.arg(TableCatalog::quotedColumns(table),
                                                                            quoteIdentifier(table.name), access));
         visible.bindAll(params.values());
         while (visible.step()) {
@@ -242,32 +248,12 @@ bool SyncOpLog::rescanUser(const QString& userId)
 
 void SyncOpLog::appendPut(const QString& userId, const RowKey& key, const QString& data)
 {
-    Statement keep(m_connection, u"INSERT OR REPLACE INTO sync_bucket_rows (user_id, object_type, object_id, data) "
-                                 "VALUES (?1, ?2, ?3, ?4)"_s);
-    keep.bindAll({userId, key.table, key.id, data});
-    keep.execute();
-    appendOp(userId, u"PUT"_s, key, data, putChecksum(key.table, key.id, data));
+    m_batch.put(userId, key, data, putChecksum(key.table, key.id, data));
 }
 
 void SyncOpLog::appendRemove(const QString& userId, const RowKey& key)
 {
-    Statement drop(m_connection, u"DELETE FROM sync_bucket_rows WHERE user_id = ?1 AND object_type = ?2 AND object_id = ?3"_s);
-    drop.bindAll({userId, key.table, key.id});
-    drop.execute();
-    appendOp(userId, u"REMOVE"_s, key, QString(), removeChecksum(key.table, key.id));
-}
-
-void SyncOpLog::appendOp(const QString& userId, const QString& op, const RowKey& key, const QString& data, quint32 checksum)
-{
-    Statement insert(m_connection, u"INSERT INTO sync_ops (user_id, op, object_type, object_id, data, checksum) "
-                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"_s);
-    insert.bindAll({userId, op, key.table, key.id, data.isNull() ? SqlValue() : SqlValue(data), qint64(checksum)});
-    insert.execute();
-    Statement bucket(m_connection, u"INSERT INTO sync_buckets (user_id, checksum, op_count) VALUES (?1, ?2, 1) "
-                                   "ON CONFLICT (user_id) DO UPDATE SET checksum = (checksum + ?2) % 4294967296, "
-                                   "op_count = op_count + 1"_s);
-    bucket.bindAll({userId, qint64(checksum)});
-    bucket.execute();
+    m_batch.remove(userId, key, removeChecksum(key.table, key.id));
 }
 
 qint64 SyncOpLog::head()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "local_backend/change_set.h"
+#include "local_backend/sync_op_batch.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -55,9 +56,9 @@ private:
     std::optional<QString> bucketData(const QString& userId, const RowKey& key);
     void appendPut(const QString& userId, const RowKey& key, const QString& data);
     void appendRemove(const QString& userId, const RowKey& key);
-    void appendOp(const QString& userId, const QString& op, const RowKey& key, const QString& data, quint32 checksum);
 
     Connection& m_connection;
+    SyncOpBatch m_batch; // the ops of the write being recorded
 };
 
 } // namespace korvane

@@ -70,13 +70,12 @@ QJsonObject SyncStreamService::bucketEntry(const QString& userId)
                        {"priority", kBucketPriority}};
 }
 
-void SyncStreamService::open(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines)
+std::optional<BackendReply> SyncStreamService::open(const BackendRequest& request, QTcpSocket* socket,
+                                                    std::optional<int> cutAfterLines)
 {
     Caller caller;
-    if (auto refusal = authorize(request, &caller)) {
-        BackendHttpServer::writeReply(socket, *refusal);
-        return;
-    }
+    if (auto refusal = authorize(request, &caller))
+        return refusal;
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     qint64 after = 0;
     for (const QJsonValue& bucket : body.value("buckets").toArray()) {
@@ -93,6 +92,7 @@ void SyncStreamService::open(const BackendRequest& request, QTcpSocket* socket, 
         stream->cutAfter(*cutAfterLines);
     stream->start(m_keepaliveSeconds);
     sendInitial(*stream, after);
+    return std::nullopt;
 }
 
 void SyncStreamService::sendInitial(SyncStream& stream, qint64 after)

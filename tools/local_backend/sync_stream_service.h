@@ -32,7 +32,9 @@ public:
     // After the commit: sends the new ops to those users' open streams.
     void push(const QSet<QString>& users);
 
-    void open(const BackendRequest& request, QTcpSocket* socket, std::optional<int> cutAfterLines = std::nullopt);
+    // Starts a stream on the socket, or returns the refusal to answer instead.
+    std::optional<BackendReply> open(const BackendRequest& request, QTcpSocket* socket,
+                                     std::optional<int> cutAfterLines = std::nullopt);
     BackendReply writeCheckpoint(const BackendRequest& request);
 
 private:

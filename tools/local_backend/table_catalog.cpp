@@ -1,5 +1,6 @@
 #include "local_backend/table_catalog.h"
 
+#include "database/sqlite/sql_identifier.h"
 #include "features/sync/domain/power_sync_schema.h"
 
 #include <QHash>
@@ -19,9 +20,22 @@ const QList<SyncTable>& TableCatalog::tables()
     return powerSyncSchema().tables;
 }
 
-QStringList TableCatalog::columns(const SyncTable& table)
+const QStringList& TableCatalog::columns(const SyncTable& table)
 {
-    return QStringList{u"id"_s} + table.columnNames();
+    static QHash<QString, QStringList> cache;
+    auto found = cache.find(table.name);
+    if (found == cache.end())
+        found = cache.insert(table.name, QStringList{u"id"_s} + table.columnNames());
+    return *found;
+}
+
+const QString& TableCatalog::quotedColumns(const SyncTable& table)
+{
+    static QHash<QString, QString> cache;
+    auto found = cache.find(table.name);
+    if (found == cache.end())
+        found = cache.insert(table.name, quoteIdentifiers(columns(table)));
+    return *found;
 }
 
 bool TableCatalog::hasColumn(const SyncTable& table, const QString& column)

@@ -14,8 +14,10 @@ class TableCatalog
 public:
     static const SyncTable* table(const QString& name);
     static const QList<SyncTable>& tables();
-    // `id` followed by the synced columns.
-    static QStringList columns(const SyncTable& table);
+    // `id` followed by the synced columns (made once per table: rows are read often).
+    static const QStringList& columns(const SyncTable& table);
+    // The same, quoted and joined with commas, for a SELECT list.
+    static const QString& quotedColumns(const SyncTable& table);
     static bool hasColumn(const SyncTable& table, const QString& column);
     static SyncColumnType columnType(const SyncTable& table, const QString& column);
     // Columns the hosted backend types as boolean (stored here as 0/1).

@@ -4,11 +4,13 @@
 #include "database/sqlite/statement.h"
 #include "database/uuid.h"
 #include "local_backend/backend_clock.h"
+#include "local_backend/caller_projects.h"
 #include "local_backend/json_row.h"
 #include "local_backend/rest_error.h"
 #include "local_backend/row_access.h"
 #include "local_backend/sql_params.h"
 #include "local_backend/table_catalog.h"
+#include "local_backend/written_row_check.h"
 
 #include <QJsonDocument>
 
@@ -57,12 +59,15 @@ RpcResult applyTaskPatch(const RpcCall& call)
             throw RestError{400, u"42703"_s, u"column tasks.%1 cannot be patched"_s.arg(it.key())};
     }
 
+    // Memberships as they stand before the patch, for the check of the patched row.
+    const CallerProjects roles(call.connection, call.caller.userId);
+    const std::optional<StoredRow> before = StoredRow::read(call.connection, tasks, taskId);
     SqlParams params;
     const QString id = params.add(taskId);
-    const QString access = accessCondition(u"tasks"_s, AccessMode::Write, call.caller.userId, params);
-    const QStringList columns = TableCatalog::columns(tasks);
+    const QString access = accessCondition(u"tasks"_s, AccessMode::Update, call.caller.userId, params);
+    const QStringList& columns = TableCatalog::columns(tasks);
     Statement current(call.connection,
-                      u"SELECT %1, (%2) FROM tasks WHERE id = %3"_s.arg(quoteIdentifiers(columns), access, id));
+                      u"SELECT %1, (%2) FROM tasks WHERE id = %3"_s.arg(TableCatalog::quotedColumns(tasks), access, id));
     current.bindAll(params.values());
     if (!current.step())
         throw RestError::raised(u"task_not_found"_s);
@@ -99,6 +104,9 @@ RpcResult applyTaskPatch(const RpcCall& call)
     Statement update(call.connection, u"UPDATE tasks SET %1 WHERE id = ?1"_s.arg(assignments.join(u", "_s)));
     update.bindAll(values);
     update.execute();
+    // The patched row must pass the same check as a table write: a patch must not
+    // move the task into someone else's project or lists.
+    WrittenRowCheck(call.connection, roles).require(tasks, before, *StoredRow::read(call.connection, tasks, taskId));
     call.changes.rowChanged(u"tasks"_s, taskId);
     return QJsonValue(QJsonObject{{"status", "applied"}, {"revision", revision + 1}});
 }

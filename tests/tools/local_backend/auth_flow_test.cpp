@@ -89,6 +89,28 @@ TEST_F(AuthFlowTest, SignUpConfirmSignInRefreshAndSignOut)
               400);
 }
 
+TEST_F(AuthFlowTest, ReuseOfASpentRefreshTokenRevokesItsWholeFamily)
+{
+    const TestAccount account = http.signUp(u"family"_s);
+    const auto refresh = [&](const QString& token) {
+        return http.auth("POST", u"/token?grant_type=refresh_token"_s, {{"refresh_token", token}});
+    };
+    const HttpResult first = refresh(account.refreshToken);
+    ASSERT_EQ(first.status, 200);
+    const HttpResult second = refresh(first.object().value("refresh_token").toString());
+    ASSERT_EQ(second.status, 200);
+    const QString newest = second.object().value("refresh_token").toString();
+
+    // The stolen first token comes back: every token of the session dies, the
+    // newest (perhaps the thief's) too.
+    EXPECT_EQ(refresh(account.refreshToken).object().value("code"), u"refresh_token_already_used"_s);
+    EXPECT_EQ(refresh(newest).status, 400);
+
+    const HttpResult other = http.auth("POST", u"/token?grant_type=password"_s, {{"email", account.email}, {"password", account.password}});
+    ASSERT_EQ(other.status, 200);
+    EXPECT_EQ(refresh(other.object().value("refresh_token").toString()).status, 200) << "other sessions live on";
+}
+
 TEST_F(AuthFlowTest, RequestsNeedThePublicKey)
 {
     const TestAccount account = http.signUp(u"key"_s);

@@ -103,6 +103,52 @@ TEST_F(SyncStreamTest, FirstCheckpointReplaysTheBucketWithItsChecksums)
     EXPECT_GE(checkpoint.value("last_op_id").toString().toLongLong(), previousOp);
 }
 
+TEST_F(SyncStreamTest, ALargeWriteKeepsItsOpsInOrderAndTheBucketChecksumRight)
+{
+    const TestAccount account = http.signUp(u"sync-batch"_s);
+    SyncStreamReader stream(backend(), account.accessToken, streamBody());
+    ASSERT_TRUE(stream.waitForCompletions(1));
+
+    // More rows than one multi-row statement takes, one of them twice.
+    QJsonArray rows;
+    for (int i = 0; i < 250; ++i)
+        rows.append(QJsonObject{{"id", QString(u"batch-%1-"_s.arg(i) + account.userId)}, {"title", u"t%1"_s.arg(i)}, {"user_id", account.userId}});
+    rows.append(QJsonObject{{"id", QString(u"batch-7-"_s + account.userId)}, {"title", "last word"}, {"user_id", account.userId}});
+    ASSERT_EQ(http.rest("POST", u"tasks"_s, account.accessToken, jsonBytes(rows), "resolution=merge-duplicates").status, 201);
+    ASSERT_TRUE(stream.waitForCompletions(2));
+    http.rest("DELETE", u"tasks?id=eq.batch-3-"_s + account.userId, account.accessToken);
+    ASSERT_TRUE(stream.waitForCompletions(3));
+
+    const QList<QJsonObject> live = stream.ops();
+    ASSERT_EQ(live.size(), 251) << "one op per row and write, with the row as the write left it";
+    EXPECT_EQ(live.at(7).value("object_id"), QString(u"batch-7-"_s + account.userId)) << "ops keep the order of the rows";
+    EXPECT_TRUE(live.at(7).value("data").toString().contains(u"last word"_s));
+    EXPECT_EQ(live.last().value("op"), u"REMOVE"_s);
+
+    // A new device replays the bucket: the sum of its ops matches the checksum,
+    // and each row ends as the last op left it.
+    SyncStreamReader replay(backend(), account.accessToken, streamBody());
+    ASSERT_TRUE(replay.waitForCompletions(1));
+    const QJsonObject bucket = replay.linesOf(u"checkpoint"_s).first().value("buckets").toArray().first().toObject();
+    quint32 sum = 0;
+    QHash<QString, QString> rowsNow;
+    for (const QJsonObject& op : replay.ops()) {
+        sum += quint32(op.value("checksum").toDouble());
+        if (op.value("op") == u"PUT"_s)
+            rowsNow.insert(op.value("object_id").toString(), op.value("data").toString());
+        else
+            rowsNow.remove(op.value("object_id").toString());
+    }
+    EXPECT_EQ(bucket.value("count").toInt(), 251);
+    EXPECT_EQ(quint32(bucket.value("checksum").toDouble()), sum);
+    EXPECT_EQ(rowsNow.size(), 249);
+    EXPECT_TRUE(rowsNow.value(u"batch-7-"_s + account.userId).contains(u"last word"_s));
+
+    // What the bucket keeps agrees with the ops: writing a row unchanged adds nothing.
+    ASSERT_EQ(http.rest("POST", u"tasks"_s, account.accessToken, jsonBytes(rows.last().toObject()), "resolution=merge-duplicates").status, 201);
+    EXPECT_FALSE(stream.waitForCompletions(4, 300));
+}
+
 TEST_F(SyncStreamTest, WritesAndProceduresArePushedLive)
 {
     const TestAccount account = http.signUp(u"sync-live"_s);
