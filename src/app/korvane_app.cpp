@@ -13,6 +13,8 @@
 #include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/filters/application/migrate_legacy_filters.h"
 #include "features/filters/presentation/filters_screen.h"
+#include "features/habits/application/migrate_legacy_habits.h"
+#include "features/habits/presentation/habit_screens.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
 #include "features/search/presentation/search_screen.h"
@@ -190,6 +192,7 @@ void KorvaneApp::startRootState()
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
     jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
+    jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
     jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
     jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
@@ -406,6 +409,10 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
     case RouteId::Filters: return createFiltersScreen(m_scope, match);
     case RouteId::Search: return createSearchScreen(m_scope, match);
+    case RouteId::Habits: return createHabitsScreen(m_scope, match);
+    case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
+    case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
+    case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
 }

@@ -32,6 +32,8 @@ ShellPreview::ShellPreview(const QString& location, ShellPreviewOptions previewO
 {
     const QString userId = QStringLiteral("preview-user");
     insertShellSampleData(*m_parts->database, userId, QDateTime::currentDateTime());
+    if (previewOptions.seed)
+        previewOptions.seed(*m_parts->database);
     m_parts->scope.overrideWithValue(databaseProvider, m_parts->database.get());
     if (previewOptions.accountActions)
         m_parts->scope.overrideWithValue(accountActionsProvider, previewOptions.accountActions);

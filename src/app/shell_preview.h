@@ -18,6 +18,8 @@ struct ShellPreviewOptions
     // The account screens' actions (needed on the sign-in pages).
     std::shared_ptr<AccountActions> accountActions;
     std::function<QWidget*()> createProfileScreen;
+    // Adds a scene's own rows after the shared sample content.
+    std::function<void(KorvaneDatabase&)> seed;
 };
 
 // The whole window on an in-memory database with sample content, at a location:

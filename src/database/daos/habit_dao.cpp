@@ -109,13 +109,33 @@ void HabitDao::setMark(const QString& habitId, qint64 dateKey, double value)
             m_db.update(m_db.habitEntries(), changes, QStringLiteral("id = ?1"), {existing->id});
             return;
         }
-        HabitEntriesCompanion mark = HabitEntriesCompanion::insert(newUuid(), habitId, dateKey);
-        mark.value = value;
-        mark.userId = actingUserId();
-        mark.createdAt = now;
-        mark.updatedAt = now;
-        m_db.insert(m_db.habitEntries(), mark);
+        insertMark(habitId, dateKey, value, now);
     });
+}
+
+bool HabitDao::insertMarkIfAbsent(const QString& habitId, qint64 dateKey, double value)
+{
+    if (!(value > 0.0))
+        return false;
+    bool written = false;
+    m_db.transaction([&] {
+        if (firstMark(habitId, dateKey))
+            return;
+        const QDateTime now = stampNow();
+        insertMark(habitId, dateKey, value, now);
+        written = true;
+    });
+    return written;
+}
+
+void HabitDao::insertMark(const QString& habitId, qint64 dateKey, double value, const QDateTime& now)
+{
+    HabitEntriesCompanion mark = HabitEntriesCompanion::insert(newUuid(), habitId, dateKey);
+    mark.value = value;
+    mark.userId = actingUserId();
+    mark.createdAt = now;
+    mark.updatedAt = now;
+    m_db.insert(m_db.habitEntries(), mark);
 }
 
 std::optional<HabitMark> HabitDao::firstMark(const QString& habitId, qint64 dateKey)

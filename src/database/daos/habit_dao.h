@@ -48,10 +48,14 @@ public:
     void deleteHabit(const QString& id);
     // Stores the day's value; a value of 0 or less removes the day's marks.
     void setMark(const QString& habitId, qint64 dateKey, double value);
+    // Stores the day's value only when the day has no mark yet (a value of 0 or less
+    // stores nothing). Returns whether it wrote.
+    bool insertMarkIfAbsent(const QString& habitId, qint64 dateKey, double value);
 
 private:
     QList<HabitRow> habits(bool includeArchived);
     std::optional<HabitMark> firstMark(const QString& habitId, qint64 dateKey);
+    void insertMark(const QString& habitId, qint64 dateKey, double value, const QDateTime& now);
 
     KorvaneDatabase& m_db;
 };

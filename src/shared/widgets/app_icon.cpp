@@ -116,6 +116,99 @@ QPainterPath outlineOf(AppIcon icon)
         return strokeOf(line(6.5, 6.5, 17.5, 17.5), 2).united(strokeOf(line(17.5, 6.5, 6.5, 17.5), 2));
     case AppIcon::Check:
         return strokeOf(checkMark(1.1), 2.2);
+    case AppIcon::MoreVertical:
+        return circle(12, 5.5, 1.8).united(circle(12, 12, 1.8)).united(circle(12, 18.5, 1.8));
+    case AppIcon::ArrowBack: {
+        QPainterPath head;
+        head.moveTo(11, 5.5);
+        head.lineTo(4.5, 12);
+        head.lineTo(11, 18.5);
+        return strokeOf(head, 2).united(strokeOf(line(5, 12, 19.5, 12), 2));
+    }
+    case AppIcon::Edit: {
+        QPainterPath pencil;
+        pencil.moveTo(4.5, 19.5);
+        pencil.lineTo(5.3, 15.6);
+        pencil.lineTo(15.6, 5.3);
+        pencil.lineTo(18.7, 8.4);
+        pencil.lineTo(8.4, 18.7);
+        pencil.closeSubpath();
+        return strokeOf(pencil, 1.8).united(strokeOf(line(13.4, 7.5, 16.5, 10.6), 1.8));
+    }
+    case AppIcon::Archive: {
+        QPainterPath lid;
+        lid.addRoundedRect(QRectF(3.5, 4.5, 17, 4.5), 1.2, 1.2);
+        QPainterPath box;
+        box.moveTo(5, 9);
+        box.lineTo(5, 18.5);
+        box.quadTo(5, 19.5, 6, 19.5);
+        box.lineTo(18, 19.5);
+        box.quadTo(19, 19.5, 19, 18.5);
+        box.lineTo(19, 9);
+        return strokeOf(lid, 1.8).united(strokeOf(box, 1.8)).united(strokeOf(line(10, 12.5, 14, 12.5), 1.8));
+    }
+    case AppIcon::Delete: {
+        QPainterPath bin;
+        bin.moveTo(6.5, 7.5);
+        bin.lineTo(7.5, 19.5);
+        bin.lineTo(16.5, 19.5);
+        bin.lineTo(17.5, 7.5);
+        QPainterPath handle;
+        handle.moveTo(9.5, 7);
+        handle.lineTo(9.5, 4.5);
+        handle.lineTo(14.5, 4.5);
+        handle.lineTo(14.5, 7);
+        return strokeOf(bin, 1.8).united(strokeOf(line(4.5, 7.5, 19.5, 7.5), 1.8)).united(strokeOf(handle, 1.8));
+    }
+    case AppIcon::Bell: {
+        QPainterPath bell;
+        bell.moveTo(6, 16.5);
+        bell.lineTo(6, 11);
+        bell.cubicTo(6, 7.2, 8.7, 5, 12, 5);
+        bell.cubicTo(15.3, 5, 18, 7.2, 18, 11);
+        bell.lineTo(18, 16.5);
+        bell.lineTo(19.5, 17.5);
+        bell.lineTo(4.5, 17.5);
+        bell.closeSubpath();
+        return strokeOf(bell, 1.8).united(strokeOf(line(10.5, 20, 13.5, 20), 1.8));
+    }
+    case AppIcon::Repeat: {
+        QPainterPath top;
+        top.moveTo(4.5, 11);
+        top.lineTo(4.5, 9.5);
+        top.quadTo(4.5, 7, 7, 7);
+        top.lineTo(18.5, 7);
+        QPainterPath topHead;
+        topHead.moveTo(15.5, 4);
+        topHead.lineTo(18.5, 7);
+        topHead.lineTo(15.5, 10);
+        QPainterPath bottom;
+        bottom.moveTo(19.5, 13);
+        bottom.lineTo(19.5, 14.5);
+        bottom.quadTo(19.5, 17, 17, 17);
+        bottom.lineTo(5.5, 17);
+        QPainterPath bottomHead;
+        bottomHead.moveTo(8.5, 14);
+        bottomHead.lineTo(5.5, 17);
+        bottomHead.lineTo(8.5, 20);
+        return strokeOf(top, 1.8).united(strokeOf(topHead, 1.8)).united(strokeOf(bottom, 1.8)).united(strokeOf(bottomHead, 1.8));
+    }
+    case AppIcon::Flag: {
+        QPainterPath cloth;
+        cloth.moveTo(6, 4.5);
+        cloth.lineTo(18.5, 4.5);
+        cloth.lineTo(15.5, 9);
+        cloth.lineTo(18.5, 13.5);
+        cloth.lineTo(6, 13.5);
+        return strokeOf(cloth, 1.8).united(strokeOf(line(6, 4.5, 6, 20), 1.8));
+    }
+    case AppIcon::ChevronDown: {
+        QPainterPath chevron;
+        chevron.moveTo(7, 10);
+        chevron.lineTo(12, 15);
+        chevron.lineTo(17, 10);
+        return strokeOf(chevron, 2);
+    }
     }
     return {};
 }

@@ -24,6 +24,15 @@ enum class AppIcon
     ErrorOutline,
     Close,
     Check,
+    MoreVertical,
+    ArrowBack,
+    Edit,
+    Archive,
+    Delete,
+    Bell,
+    Repeat,
+    Flag,
+    ChevronDown,
 };
 
 void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color);

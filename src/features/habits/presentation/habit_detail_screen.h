@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/habits/application/habit_providers.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+class AppLabel;
+class HabitController;
+
+// "/habits/:id": one habit with its header, overview, score chart, history, the last
+// 20 weeks, its best streaks and the weekday frequency. It follows the habit and its
+// marks live; edit, archive and delete sit in its bar.
+class HabitDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    HabitDetailScreen(ProviderScope& scope, const QString& habitId, QWidget* parent = nullptr);
+
+    // Tests and screenshots pin the day; otherwise it comes from the clock at each rebuild.
+    void setToday(const std::optional<QDate>& today);
+    void setScorePeriod(int days);
+    void setHistoryByMonth(bool byMonth);
+    int scorePeriod() const { return m_period; }
+    bool historyByMonth() const { return m_byMonth; }
+
+    void archiveOrRestore();
+    void confirmDelete();
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+private:
+    void rebuild();
+    void scheduleRebuild();
+    QWidget* buildBar(const std::optional<HabitRow>& habit);
+    QWidget* buildCards(const HabitRow& habit, const HabitValues& marks);
+    QDate today() const;
+
+    ProviderScope& m_scope;
+    HabitController& m_controller;
+    QString m_id;
+    std::shared_ptr<LiveValue<std::optional<HabitRow>>> m_habit;
+    std::shared_ptr<LiveValue<HabitValues>> m_marks;
+    std::optional<QDate> m_today;
+    int m_period = 7;
+    bool m_byMonth = true;
+    bool m_rebuildPending = false;
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace korvane

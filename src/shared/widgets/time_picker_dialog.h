@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTime>
+
+class QWidget;
+
+namespace korvane {
+
+class ModalRoute;
+
+// A small dialog for choosing a time of day (hours and minutes, 24-hour clock),
+// opened at `initial`; its result is the chosen QTime, or nothing when cancelled.
+ModalRoute* showTimePickerDialog(QWidget* context, const QTime& initial, const QString& title = QString());
+
+} // namespace korvane
