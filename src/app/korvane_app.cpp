@@ -25,6 +25,7 @@
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen_factory.h"
 #include "features/design/presentation/design_gallery_factory.h"
+#include "features/tasks/presentation/task_screens.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -48,6 +49,7 @@
 #include "features/shell/application/widget_action_tokens.h"
 #include "features/shell/application/widget_quick_add_request.h"
 #include "features/shell/application/widget_reschedule_request.h"
+#include "features/shell/application/widget_request_providers.h"
 #include "features/shell/domain/reminder_preset.h"
 #include "features/shell/presentation/route_placeholder_factory.h"
 #include "features/shell/presentation/shell_actions_provider.h"
@@ -62,6 +64,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
+#include "features/tasks/application/upcoming_selected_day.h"
 #include "features/tasks/domain/task_priority.h"
 #include "shared/util/local_date_time.h"
 #include "shared/providers/database_providers.h"
@@ -130,6 +133,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
     hooks.webHosts = m_options.webHosts;
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
+    // The Today screen carries out these requests; the window owns them.
+    m_scope.overrideWithValue(widgetQuickAddRequestProvider, std::shared_ptr<WidgetQuickAddRequest>(m_quickAddRequest, [](auto*) {}));
+    m_scope.overrideWithValue(widgetRescheduleRequestProvider,
+                              std::shared_ptr<WidgetRescheduleRequest>(m_rescheduleRequest, [](auto*) {}));
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
@@ -352,6 +359,7 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.selectedTaskIds = [selection] { return selection->ids(); };
     sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
+    sources.upcomingSelectedDay = [this] { return m_scope.read(upcomingSelectedDayProvider)->day(); };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
@@ -409,6 +417,11 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
     case RouteId::Filters: return createFiltersScreen(m_scope, match);
     case RouteId::Search: return createSearchScreen(m_scope, match);
+    case RouteId::Inbox: return createInboxScreen(m_scope, match);
+    case RouteId::Assigned: return createAssignedToMeScreen(m_scope, match);
+    case RouteId::Today: return createTodayScreen(m_scope, match);
+    case RouteId::Upcoming: return createUpcomingScreen(m_scope, match);
+    case RouteId::Archive: return createArchiveScreen(m_scope, match);
     case RouteId::Habits: return createHabitsScreen(m_scope, match);
     case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
     case RouteId::Habit: return createHabitDetailScreen(m_scope, match);

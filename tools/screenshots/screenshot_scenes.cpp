@@ -1,5 +1,6 @@
 #include "account_scenes.h"
 #include "palette_scenes.h"
+#include "task_scenes.h"
 #include "habit_scenes.h"
 #include "kit_sample_content.h"
 #include "screenshot_registry.h"
@@ -46,6 +47,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     });
     registerAccountScreenshotScenes(registry);
     registerPaletteScreenshotScenes(registry);
+    registerTaskScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });

@@ -57,6 +57,17 @@ std::shared_ptr<LiveQuery<QList<HabitMark>>> HabitDao::watchAllMarks()
     return m_db.watch<QList<HabitMark>>({kHabitEntries}, [this] { return m_db.select(m_db.habitEntries()); });
 }
 
+std::shared_ptr<LiveQuery<QList<HabitDayValue>>> HabitDao::watchAllDayValues()
+{
+    return m_db.watch<QList<HabitDayValue>>({kHabitEntries}, [this] {
+        QList<HabitDayValue> values;
+        // Unordered: sorting every mark would cost more than the read; callers key by day.
+        m_db.customSelect(QStringLiteral("SELECT habit_id, date_key, value FROM habit_entries WHERE value IS NOT NULL"),
+                          {}, [&](const Statement& row) { values.append({row.text(0), row.integer(1), row.real(2)}); });
+        return values;
+    });
+}
+
 QString HabitDao::createHabit(const HabitsCompanion& habit)
 {
     HabitsCompanion row = habit;

@@ -14,6 +14,16 @@ namespace korvane {
 
 class KorvaneDatabase;
 
+// One habit's value on one day, as the habits table needs it.
+struct HabitDayValue
+{
+    QString habitId;
+    qint64 dateKey = 0;
+    double value = 0;
+
+    bool operator==(const HabitDayValue&) const = default;
+};
+
 // Habits and their day marks. A mark is one habit's value on one local day, keyed
 // year * 10000 + month * 100 + day; a day without a row has the value 0. Habits and
 // marks are deleted for real, not marked deleted.
@@ -37,6 +47,9 @@ public:
     std::shared_ptr<LiveQuery<QList<HabitMark>>> watchMarksForHabit(const QString& habitId);
     // Every mark, in no particular order.
     std::shared_ptr<LiveQuery<QList<HabitMark>>> watchAllMarks();
+    // Every mark's day and value only, in no particular order: what the habits table
+    // reads, without the cost of the full rows.
+    std::shared_ptr<LiveQuery<QList<HabitDayValue>>> watchAllDayValues();
 
     // Inserts under a new id (any id in `habit` is replaced); the signed-in user
     // when `habit` names none. Returns the new id.

@@ -40,12 +40,21 @@ const Provider<std::shared_ptr<LiveValue<QList<HabitRow>>>> archivedHabitsProvid
 
 const Provider<std::shared_ptr<LiveValue<AllHabitMarks>>> habitMarksProvider{
     "habitMarksProvider", [](ProviderScope& scope) {
-        return deriveLiveValue<AllHabitMarks>(scope.read(habitDaoProvider)->watchAllMarks(), [](const QList<HabitMark>& marks) {
-            AllHabitMarks all;
-            for (const HabitMark& mark : marks)
-                all[mark.habitId].insert(mark.dateKey, mark.value);
-            return all;
-        });
+        return deriveLiveValue<AllHabitMarks>(scope.read(habitDaoProvider)->watchAllDayValues(),
+                                              [](const QList<HabitDayValue>& marks) {
+                                                  AllHabitMarks all;
+                                                  HabitValues* current = nullptr;
+                                                  QString currentId;
+                                                  // Rows of one habit tend to come together: look its map up once per run.
+                                                  for (const HabitDayValue& mark : marks) {
+                                                      if (!current || mark.habitId != currentId) {
+                                                          currentId = mark.habitId;
+                                                          current = &all[currentId];
+                                                      }
+                                                      current->insert(mark.dateKey, mark.value);
+                                                  }
+                                                  return all;
+                                              });
     }};
 
 const FamilyProvider<QString, LiveValue<HabitValues>> habitMarksForProvider{

@@ -31,17 +31,31 @@ double clampScore(double score)
     return std::clamp(score, 0.0, 1.0);
 }
 
+qint64 keyOf(const QDate& day)
+{
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    return qint64(year) * 10000 + month * 100 + dayOfMonth;
+}
+
 // Walks every calendar day from the first key to today, calling `visit` with each day's
-// key and the running score after it.
+// key and the running score after it. The map is read in step with the days, as both
+// ascend, so a long history costs one pass and no look-ups.
 template<typename Visit>
 double walkScore(const HabitValues& completion, const HabitFrequency& frequency, const QDateTime& now, Visit visit)
 {
     const double m = decayFactor(frequency);
     const QDate today = now.toLocalTime().date();
     double score = 0;
+    auto next = completion.cbegin();
     for (QDate day = dateOfKey(completion.firstKey()); day <= today; day = day.addDays(1)) {
-        const qint64 key = dateKeyFor(day);
-        score = score * m + completion.value(key, 0.0) * (1.0 - m);
+        const qint64 key = keyOf(day);
+        while (next != completion.cend() && next.key() < key)
+            ++next;
+        const double done = next != completion.cend() && next.key() == key ? next.value() : 0.0;
+        score = score * m + done * (1.0 - m);
         visit(key, score);
     }
     return score;

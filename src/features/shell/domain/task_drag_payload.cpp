@@ -17,6 +17,8 @@ QByteArray encodeDraggedTask(const DraggedTask& task)
     object.insert(QStringLiteral("title"), task.title);
     if (task.projectId)
         object.insert(QStringLiteral("projectId"), *task.projectId);
+    if (task.dueDate)
+        object.insert(QStringLiteral("dueMs"), QString::number(task.dueDate->toMSecsSinceEpoch()));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -30,6 +32,10 @@ std::optional<DraggedTask> decodeDraggedTask(const QByteArray& data)
     const QJsonValue project = object.value(QStringLiteral("projectId"));
     if (project.isString() && !project.toString().isEmpty())
         task.projectId = project.toString();
+    bool ok = false;
+    const qint64 dueMs = object.value(QStringLiteral("dueMs")).toString().toLongLong(&ok);
+    if (ok)
+        task.dueDate = QDateTime::fromMSecsSinceEpoch(dueMs);
     return task;
 }
 

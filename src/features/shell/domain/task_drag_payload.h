@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,8 @@ struct DraggedTask
     QString id;
     QString title;
     std::optional<QString> projectId;
+    // Day targets (the upcoming feed and week strip) refuse a task already due that day.
+    std::optional<QDateTime> dueDate = std::nullopt;
 
     bool operator==(const DraggedTask&) const = default;
 };

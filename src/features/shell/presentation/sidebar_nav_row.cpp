@@ -1,5 +1,6 @@
 #include "features/shell/presentation/sidebar_nav_row.h"
 
+#include "features/tasks/presentation/task_drag.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -172,9 +173,10 @@ void SidebarNavRow::setDropHandler(DropHandler onDrop, DropTest accepts)
 
 std::optional<DraggedTask> SidebarNavRow::acceptableTask(const QMimeData* data) const
 {
-    if (!m_drop || !data || !data->hasFormat(taskDragMimeType()))
+    if (!m_drop)
         return std::nullopt;
-    std::optional<DraggedTask> task = decodeDraggedTask(data->data(taskDragMimeType()));
+    // The same payload every task list's drag carries.
+    std::optional<DraggedTask> task = draggedTaskIn(data);
     if (!task || (m_dropTest && !m_dropTest(*task)))
         return std::nullopt;
     return task;

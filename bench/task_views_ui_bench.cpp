@@ -1,0 +1,352 @@
+// The task lists with 10,000 tasks: painting a screenful of rows, repainting after a
+// write to one task, opening a list, opening the Today, Inbox and Upcoming screens,
+// completing a task on each, and scrolling the upcoming feed 400 days ahead. Each
+// frame figure sits next to painting an empty route of the same size in the same run
+// (BM_EmptyRouteFrame): their ratio is the figure to watch.
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+#include "database/uuid.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "database/daos/task_dao.h"
+#include "features/tasks/application/task_actions.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_page.h"
+#include "features/shell/domain/route_table.h"
+#include "features/tasks/presentation/task_screens.h"
+#include "features/tasks/presentation/upcoming_screen.h"
+#include "features/tasks/presentation/task_view_environment.h"
+#include "shared/providers/database_providers.h"
+#include "shared/providers/provider_scope.h"
+#include "shared/theme/app_theme.h"
+#include "shared/util/local_date_time.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+using namespace korvane;
+
+namespace {
+
+constexpr int kTasks = 10'000;
+const QSize kWindow(1280, 800);
+
+// 10,000 tasks: 2,000 due in the next 60 days, 300 overdue, the rest undated or later,
+// a tenth in the inbox, labels on some.
+class BenchData
+{
+public:
+    BenchData()
+    {
+        scope.overrideWithValue(databaseProvider, database.get());
+        const QDate today = QDate::currentDate();
+        QRandomGenerator random(11);
+        database->transaction([&] {
+            for (int p = 0; p < 20; ++p)
+                database->insert(database->projects(),
+                                 ProjectsCompanion::insert(QStringLiteral("project-%1").arg(p), QStringLiteral("Проект %1").arg(p)));
+            for (int i = 0; i < kTasks; ++i) {
+                TasksCompanion task = TasksCompanion::insert(newUuid(), QStringLiteral("Задача номер %1: подготовить материалы").arg(i));
+                if (i % 10 != 0)
+                    task.projectId = QStringLiteral("project-%1").arg(i % 20);
+                if (i < 2000)
+                    task.dueDate = localDateTime(today.addDays(random.bounded(0, 60)), i % 3 == 0 ? QTime(10, 30) : QTime(0, 0));
+                else if (i < 2300)
+                    task.dueDate = localDateTime(today.addDays(-random.bounded(1, 30)), QTime(0, 0));
+                else if (i % 2 == 0)
+                    task.dueDate = localDateTime(today.addDays(random.bounded(60, 700)), QTime(0, 0));
+                task.priority = qint64(1 + i % 4);
+                database->insert(database->tasks(), task);
+            }
+        });
+    }
+
+    std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema());
+    std::unique_ptr<QueryConnection> connection = std::make_unique<QueryConnection>(*sync);
+    std::unique_ptr<KorvaneDatabase> database = std::make_unique<KorvaneDatabase>(*connection);
+    ProviderScope scope;
+};
+
+BenchData& data()
+{
+    static BenchData bench;
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    return bench;
+}
+
+void pump()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+// Until a long list has measured all its rows (a batch per event-loop turn).
+void settleLayout()
+{
+    for (int i = 0; i < 200; ++i)
+        QApplication::processEvents();
+}
+
+QImage frame(QWidget& window)
+{
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);
+    return image;
+}
+
+QList<TaskListRow> rows(int count)
+{
+    QList<TaskListRow> made;
+    made.reserve(count);
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < count; ++i) {
+        TaskEntry task;
+        task.id = QStringLiteral("t%1").arg(i);
+        task.title = QStringLiteral("Задача номер %1: подготовить материалы к встрече").arg(i);
+        task.priority = 1 + i % 4;
+        task.dueDate = localDateTime(today.addDays(i % 9 - 2), i % 3 == 0 ? QTime(9, 30) : QTime(0, 0));
+        task.updatedAt = QDateTime::currentDateTime();
+        TaskListRow row = TaskListRow::forTask(task);
+        if (i % 4 == 0)
+            row.labelNames = {QStringLiteral("работа"), QStringLiteral("срочно")};
+        row.projectName = QStringLiteral("Проект %1").arg(i % 20);
+        made << row;
+    }
+    return made;
+}
+
+struct ListWindow
+{
+    QWidget window;
+    TaskListView* list;
+    ListWindow()
+    {
+        window.resize(kWindow);
+        list = new TaskListView(taskViewEnvironment(data().scope), &window);
+        list->setGeometry(QRect(QPoint(), kWindow));
+        window.show();
+    }
+};
+
+void BM_EmptyRouteFrame(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(kWindow);
+    window.show();
+    pump();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frame(window));
+}
+BENCHMARK(BM_EmptyRouteFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Scrolling: one screenful of rows painted at a new position each time.
+void BM_PaintScreenfulOf10000(benchmark::State& state)
+{
+    ListWindow view;
+    view.list->setRows(rows(kTasks));
+    settleLayout();
+    int step = 0;
+    for (auto _ : state) {
+        view.list->verticalScrollBar()->setValue((step++ * 997) % view.list->verticalScrollBar()->maximum());
+        benchmark::DoNotOptimize(frame(view.window));
+    }
+}
+BENCHMARK(BM_PaintScreenfulOf10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A write to one task: the model's update plus repainting that row.
+void BM_RepaintOneChangedRow(benchmark::State& state)
+{
+    ListWindow view;
+    QList<TaskListRow> shown = rows(kTasks);
+    view.list->setRows(shown);
+    settleLayout();
+    int flip = 0;
+    for (auto _ : state) {
+        shown[3].task.title = QStringLiteral("Изменённая задача %1").arg(flip++);
+        view.list->setRows(shown);
+        const QRect rect = view.list->visualRect(view.list->model()->index(3, 0));
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        view.list->viewport()->render(&image, QPoint(), QRegion(rect));
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_RepaintOneChangedRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening a list: rows handed over to the first painted frame.
+void BM_OpenListOf10000(benchmark::State& state)
+{
+    const QList<TaskListRow> shown = rows(kTasks);
+    for (auto _ : state) {
+        ListWindow view;
+        view.list->setRows(shown);
+        benchmark::DoNotOptimize(frame(view.window));
+        state.PauseTiming();
+        view.list->setRows({});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenListOf10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+using Factory = QWidget* (*)(ProviderScope&, const RouteMatch&);
+
+// From creating the route's screen to its first painted frame with rows.
+void openScreen(benchmark::State& state, Factory factory)
+{
+    BenchData& bench = data();
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(kWindow);
+        QWidget* screen = factory(bench.scope, RouteMatch{});
+        screen->setParent(&window);
+        screen->setGeometry(QRect(QPoint(), kWindow));
+        window.show();
+        pump();
+        benchmark::DoNotOptimize(frame(window));
+        state.PauseTiming();
+        delete screen;
+        pump();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenToday(benchmark::State& state) { openScreen(state, &createTodayScreen); }
+void BM_OpenInbox(benchmark::State& state) { openScreen(state, &createInboxScreen); }
+void BM_OpenUpcoming(benchmark::State& state) { openScreen(state, &createUpcomingScreen); }
+BENCHMARK(BM_OpenToday)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenInbox)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenUpcoming)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From completing the first task of a screen to the updated frame (undone untimed).
+void completeOn(benchmark::State& state, Factory factory)
+{
+    BenchData& bench = data();
+    QWidget window;
+    window.resize(kWindow);
+    auto* screen = static_cast<TaskPage*>(factory(bench.scope, RouteMatch{}));
+    screen->setParent(&window);
+    screen->setGeometry(QRect(QPoint(), kWindow));
+    window.show();
+    pump();
+    for (auto _ : state) {
+        const QStringList ids = screen->list()->listModel().taskIds();
+        if (ids.isEmpty()) {
+            state.SkipWithError("no task shown");
+            break;
+        }
+        const TaskEntry task = *bench.database->taskDao().findById(ids.first());
+        screen->environment().actionsFor(screen).completeWithUndo(task, true);
+        pump();
+        benchmark::DoNotOptimize(frame(window));
+        state.PauseTiming();
+        screen->environment().controller().setCompleted(task.id, false);
+        if (task.dueDate)
+            screen->environment().controller().setDueDate(task.id, task.dueDate);
+        pump();
+        state.ResumeTiming();
+    }
+    delete screen;
+}
+
+void BM_CompleteOnToday(benchmark::State& state) { completeOn(state, &createTodayScreen); }
+void BM_CompleteOnInbox(benchmark::State& state) { completeOn(state, &createInboxScreen); }
+void BM_CompleteOnUpcoming(benchmark::State& state) { completeOn(state, &createUpcomingScreen); }
+BENCHMARK(BM_CompleteOnToday)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompleteOnInbox)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompleteOnUpcoming)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The feed from today to the day 400 days ahead and back, one painted frame each.
+void BM_ScrollUpcomingTo400Days(benchmark::State& state)
+{
+    BenchData& bench = data();
+    QWidget window;
+    window.resize(kWindow);
+    auto* screen = static_cast<UpcomingScreen*>(createUpcomingScreen(bench.scope, RouteMatch{}));
+    screen->setParent(&window);
+    screen->setGeometry(QRect(QPoint(), kWindow));
+    window.show();
+    settleLayout();
+    const QDate today = QDate::currentDate();
+    bool far = false;
+    for (auto _ : state) {
+        far = !far;
+        screen->selectDay(far ? today.addDays(400) : today);
+        pump();
+        benchmark::DoNotOptimize(frame(window));
+    }
+    delete screen;
+}
+BENCHMARK(BM_ScrollUpcomingTo400Days)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The model's share of a one-task write: the diff of 10,000 rows.
+void BM_ModelDiffOneChangedRow(benchmark::State& state)
+{
+    TaskListModel model;
+    QList<TaskListRow> shown = rows(kTasks);
+    model.setRows(shown);
+    int flip = 0;
+    for (auto _ : state) {
+        shown[3].task.title = QStringLiteral("Изменённая задача %1").arg(flip++);
+        model.setRows(shown);
+    }
+}
+BENCHMARK(BM_ModelDiffOneChangedRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+void BM_ViewSetRowsOneChanged(benchmark::State& state)
+{
+    ListWindow view;
+    QList<TaskListRow> shown = rows(kTasks);
+    view.list->setRows(shown);
+    pump();
+    int flip = 0;
+    for (auto _ : state) {
+        shown[3].task.title = QStringLiteral("Изменённая задача %1").arg(flip++);
+        view.list->setRows(shown);
+    }
+}
+BENCHMARK(BM_ViewSetRowsOneChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+#include "features/tasks/domain/task_card_chips.h"
+#include "features/tasks/presentation/task_card_painter.h"
+
+namespace {
+
+void BM_MeasureOneRow(benchmark::State& state)
+{
+    data();
+    const QList<TaskListRow> shown = rows(100);
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TaskCardPainter::height(shown.at(i++ % 100), 1200, false));
+}
+BENCHMARK(BM_MeasureOneRow)->Unit(benchmark::kMicrosecond);
+
+void BM_ChipsOfOneRow(benchmark::State& state)
+{
+    const QList<TaskListRow> shown = rows(100);
+    int i = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        const TaskListRow& row = shown.at(i++ % 100);
+        benchmark::DoNotOptimize(taskCardChips(TaskRowFacts{row.task, row.projectName, row.labelNames, 0, 0, std::nullopt}, now));
+    }
+}
+BENCHMARK(BM_ChipsOfOneRow)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "features/shell/application/widget_request_providers.h"
+
+#include "features/shell/application/widget_quick_add_request.h"
+#include "features/shell/application/widget_reschedule_request.h"
+
+namespace korvane {
+
+const Provider<std::shared_ptr<WidgetRescheduleRequest>> widgetRescheduleRequestProvider{
+    "widgetRescheduleRequest", [](ProviderScope&) { return std::make_shared<WidgetRescheduleRequest>(); }};
+
+const Provider<std::shared_ptr<WidgetQuickAddRequest>> widgetQuickAddRequestProvider{
+    "widgetQuickAddRequest", [](ProviderScope&) { return std::make_shared<WidgetQuickAddRequest>(); }};
+
+} // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/display/domain/grouped_tasks.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_view_environment.h"
+
+#include <QScrollArea>
+
+namespace korvane {
+
+class TaskKeyboardScope;
+class TaskListView;
+
+// Columns side by side, each a list of task rows in a rounded panel; a vertical wheel
+// scrolls the board sideways. A screen hands it the columns of applyBoardColumns.
+class BoardLayout : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+
+    void setColumns(QList<GroupedTasks> columns, const TaskRowContext& context);
+    int columnCount() const { return int(m_columns.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+
+    std::shared_ptr<TaskViewEnvironment> m_environment;
+    QList<GroupedTasks> m_columns;
+    TaskRowContext m_context;
+    QWidget* m_strip;
+    TaskKeyboardScope* m_scope;
+};
+
+} // namespace korvane

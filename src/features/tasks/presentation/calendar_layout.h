@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_view_environment.h"
+
+#include <QDate>
+#include <QHash>
+#include <QScrollArea>
+
+class QLabel;
+
+namespace korvane {
+
+class CalendarMonthGrid;
+class TaskListView;
+
+// A Monday-first month with up to 3 task chips per day (1 below 900 px) and, under
+// it, the selected day's tasks. Tasks without a due date are not shown. It starts on
+// today; the month changes with the arrows or a fast sideways swipe.
+class CalendarLayout : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    CalendarLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+
+    void setTasks(const QList<TaskEntry>& tasks, const TaskRowContext& context);
+    void shiftMonth(int delta);
+    void selectDay(const QDate& day);
+    QDate shownMonth() const { return m_month; }
+    QDate selectedDay() const { return m_selected; }
+
+private:
+    void refresh();
+
+    std::shared_ptr<TaskViewEnvironment> m_environment;
+    QHash<QDate, QList<TaskEntry>> m_days;
+    TaskRowContext m_context;
+    QDate m_month;
+    QDate m_selected;
+    QLabel* m_title;
+    CalendarMonthGrid* m_grid;
+    QLabel* m_dayTitle;
+    TaskListView* m_list;
+    QLabel* m_empty;
+};
+
+} // namespace korvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/tasks/presentation/task_list_row.h"
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+namespace korvane {
+
+// How one task row is drawn right now.
+struct TaskCardState
+{
+    bool selected = false;
+    bool focused = false;      // the keyboard-focused row (hover sets it too)
+    bool pressed = false;
+    bool checkboxHovered = false;
+    bool compact = false;      // touch form or narrower than 900
+    bool dragging = false;     // left in place while dragged: drawn at 45 %
+    int swipeOffset = 0;       // touch form: how far the row is swiped
+};
+
+// The look of a task row (TaskCard): checkbox, title, chips line, label chips, project
+// badge, assignee avatar and, on wide windows, the delete button. Height and hit
+// areas come from the same layout as the painting, so clicks land where things are
+// drawn. Every view that shows task rows paints them with this.
+class TaskCardPainter
+{
+public:
+    // Free space under a row: 12 after the last of a group, else 8.
+    static int gapBelow(const TaskListRow& row) { return row.lastInGroup ? 12 : 8; }
+    // The row's height at this width, gap included.
+    static int height(const TaskListRow& row, int width, bool compact);
+    static void paint(QPainter& painter, const QRect& rect, const TaskListRow& row, const TaskCardState& state);
+
+    // Hit areas inside the row rect.
+    static QRect checkboxRect(const QRect& rect, const TaskListRow& row, bool compact);
+    static QRect deleteRect(const QRect& rect, const TaskListRow& row, bool compact);
+
+    static QColor priorityColor(int priorityValue);
+    // The round completion box (TaskCheckbox) inside a 26 × 26 box.
+    static void paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue);
+    // A filled circle of the priority colour (PriorityIndicator).
+    static void paintPriorityIndicator(QPainter& painter, const QRectF& box, int priorityValue);
+    // MemberAvatar: a circle in the member's colour with initials.
+    static void paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed);
+    // The violet time pill; returns its width when `painter` is null.
+    static int paintTimePill(QPainter* painter, const QPointF& topLeft, const QString& time);
+};
+
+} // namespace korvane

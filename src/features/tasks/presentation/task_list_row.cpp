@@ -1,0 +1,91 @@
+#include "features/tasks/presentation/task_list_row.h"
+
+namespace korvane {
+
+QString TaskListRow::key() const
+{
+    switch (kind) {
+    case Kind::Task:
+        return QStringLiteral("t:") + task.id;
+    case Kind::Header:
+        return QStringLiteral("h:") + (headerKey.isEmpty() ? title : headerKey);
+    case Kind::DayHeader:
+        return QStringLiteral("d:") + day.toString(Qt::ISODate);
+    case Kind::Subtask:
+        return QStringLiteral("s:") + subtask().item.id;
+    case Kind::AddTask:
+        return QStringLiteral("a:") + headerKey + day.toString(Qt::ISODate);
+    case Kind::Spacer:
+        return QStringLiteral("g:") + headerKey;
+    }
+    return {};
+}
+
+bool TaskListRow::operator==(const TaskListRow& other) const
+{
+    return kind == other.kind && task == other.task && projectName == other.projectName
+        && labelNames == other.labelNames && checkDone == other.checkDone && checkTotal == other.checkTotal
+        && assignee == other.assignee && lastInGroup == other.lastInGroup
+        && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
+        && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
+        && spacerHeight == other.spacerHeight;
+}
+
+const CheckItemWithTask& TaskListRow::subtask() const
+{
+    static const CheckItemWithTask none;
+    return subtaskData ? *subtaskData : none;
+}
+
+TaskListRow TaskListRow::forTask(const TaskEntry& task)
+{
+    TaskListRow row;
+    row.task = task;
+    return row;
+}
+
+TaskListRow TaskListRow::header(const QString& title, std::optional<int> count, const QString& key)
+{
+    TaskListRow row;
+    row.kind = Kind::Header;
+    row.title = title;
+    row.count = count;
+    row.headerKey = key;
+    return row;
+}
+
+TaskListRow TaskListRow::dayHeader(const QDate& day)
+{
+    TaskListRow row;
+    row.kind = Kind::DayHeader;
+    row.day = day;
+    return row;
+}
+
+TaskListRow TaskListRow::addTask(const QDate& presetDay, const QString& key)
+{
+    TaskListRow row;
+    row.kind = Kind::AddTask;
+    row.day = presetDay;
+    row.headerKey = key;
+    return row;
+}
+
+TaskListRow TaskListRow::spacer(int height, const QString& key)
+{
+    TaskListRow row;
+    row.kind = Kind::Spacer;
+    row.spacerHeight = height;
+    row.headerKey = key;
+    return row;
+}
+
+TaskListRow TaskListRow::forSubtask(const CheckItemWithTask& subtask)
+{
+    TaskListRow row;
+    row.kind = Kind::Subtask;
+    row.subtaskData = std::make_shared<const CheckItemWithTask>(subtask);
+    return row;
+}
+
+} // namespace korvane

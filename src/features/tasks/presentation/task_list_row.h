@@ -1,0 +1,67 @@
+#pragma once
+
+#include "database/daos/check_item_with_task.h"
+#include "database/tables/tasks_table.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace korvane {
+
+struct TaskTileAssignee
+{
+    QString displayName;
+    QString userId;
+    std::optional<QString> avatarUrl;
+    bool operator==(const TaskTileAssignee&) const = default;
+};
+
+// One row of a task list view. Most rows are tasks; the others are the pieces a
+// screen puts between them (group headers, day headers, subtasks, the add row).
+struct TaskListRow
+{
+    enum class Kind
+    {
+        Task,
+        Header,    // group or section title, with an optional count or buttons
+        DayHeader, // a day of the upcoming feed
+        Subtask,
+        AddTask,
+        Spacer,    // fixed free space
+    };
+
+    Kind kind = Kind::Task;
+    TaskEntry task;                       // Task
+    std::optional<QString> projectName;   // Task: none shows "Входящие"
+    QStringList labelNames;               // Task
+    int checkDone = 0;
+    int checkTotal = 0;
+    std::optional<TaskTileAssignee> assignee;
+    bool lastInGroup = false;             // Task: 12 px below instead of 8
+    std::shared_ptr<const CheckItemWithTask> subtaskData; // Subtask; shared so task rows stay light to copy
+    QString title;                        // Header, DayHeader
+    std::optional<int> count;             // Header: the number after the title
+    QDate day;                            // DayHeader, AddTask preset
+    QString headerKey;                    // Header: what its buttons act on ("overdue")
+    QStringList headerActions;            // Header: text buttons on the right, first in accent
+    int spacerHeight = 0;                 // Spacer
+
+    const CheckItemWithTask& subtask() const;
+
+    // Identity across updates: a task keeps its row while it moves.
+    QString key() const;
+    bool operator==(const TaskListRow& other) const;
+
+    static TaskListRow forTask(const TaskEntry& task);
+    static TaskListRow header(const QString& title, std::optional<int> count = std::nullopt, const QString& key = {});
+    static TaskListRow dayHeader(const QDate& day);
+    static TaskListRow addTask(const QDate& presetDay = {}, const QString& key = {});
+    static TaskListRow spacer(int height, const QString& key);
+    static TaskListRow forSubtask(const CheckItemWithTask& subtask);
+};
+
+} // namespace korvane

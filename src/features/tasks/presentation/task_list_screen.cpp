@@ -1,0 +1,81 @@
+#include "features/tasks/presentation/task_list_screen.h"
+
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_screen_sources.h"
+
+namespace korvane {
+
+TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment, const TaskListQuery& query,
+                               const Copy& copy, QWidget* parent)
+    : TaskPage(std::move(environment), copy.title, copy.displayKey, true, parent)
+    , m_query(query)
+    , m_copy(copy)
+    , m_sources(new TaskScreenSources(*this->environment().scope, copy.displayKey, this))
+{
+    setObjectName(QStringLiteral("taskListScreen"));
+    setSectionHeading(copy.title);
+    m_open = taskListProvider.watch(*this->environment().scope, m_query);
+    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_open));
+    connect(m_sources, &TaskScreenSources::changed, this, &TaskListScreen::rebuild);
+    rebuild();
+}
+
+void TaskListScreen::watchTasks()
+{
+    // The list with completed tasks is watched only while the options show them.
+    const bool showCompleted = m_sources->displayOptions().showCompleted;
+    if (showCompleted && !m_withCompleted) {
+        m_withCompleted = taskListWithCompletedProvider.watch(*environment().scope, m_query);
+        m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_withCompleted));
+    }
+}
+
+void TaskListScreen::rebuild()
+{
+    watchTasks();
+    const DisplayOptions options = m_sources->displayOptions();
+    const auto& open = m_open->value();
+    const auto& shownSource = options.showCompleted && m_withCompleted ? m_withCompleted->value() : open;
+    if (open.hasData())
+        setStatus(QStringLiteral("Открыто задач: ") + QString::number(open.value().size()));
+    else
+        setStatus(QStringLiteral("Загрузка задач"));
+    if (shownSource.hasError()) {
+        showError();
+        return;
+    }
+    if (!shownSource.hasData()) {
+        showLoading();
+        return;
+    }
+    const TaskLabelNames labels = m_sources->labelNames();
+    const QList<TaskEntry> shown = applyDisplaySort(applyDisplayFilters(shownSource.value(), options, labels), options);
+    if (shown.isEmpty()) {
+        list()->setRows({});
+        showEmpty(m_copy.emptyTitle, m_copy.emptyMessage, QuickAddPreset{});
+        return;
+    }
+    TaskRowContext context;
+    context.labelNames = labels;
+    context.checkCounts = m_sources->checkCounts();
+    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    const ProjectNaming naming = m_sources->projectNaming();
+    if (options.layout == DisplayLayout::Board) {
+        showBoard(applyBoardColumns(shown, options, labels, naming), context);
+        return;
+    }
+    if (options.layout == DisplayLayout::Calendar) {
+        showCalendar(shown, context);
+        return;
+    }
+    const QList<GroupedTasks> groups = applyDisplayGroup(shown, options, labels, naming);
+    list()->setRows(groupedTaskRows(groups, options.groupBy != DisplayGroupBy::None, context));
+    showList();
+}
+
+} // namespace korvane

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "features/tasks/presentation/task_list_row.h"
+#include "features/tasks/presentation/task_view_environment.h"
+
+#include <QDate>
+#include <QListView>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QTimer;
+
+namespace korvane {
+
+class TaskKeyboardScope;
+class TaskListModel;
+class TaskRowDelegate;
+struct DraggedTask;
+
+// The reusable list of task rows. A screen makes one, feeds it rows built from its
+// live providers and lets it do the rest:
+//
+//     auto* list = new TaskListView(environment, this);
+//     connect(provider.get(), &LiveValueBase::changed, list, [=] { list->setRows(buildRows(...)); });
+//
+// Rows are painted by one delegate (no widget per task) and updated by key, so a
+// write to one task repaints one row and the scroll position stays. The view wires
+// each task row to the window's task actions: the checkbox completes with undo, a
+// click opens the task (or toggles it while a selection exists), hover sets the
+// keyboard focus, a right click from 900 px opens the row menu, a drag from 700 px
+// carries the task to any task drop target, a long press selects it, and below
+// 700 px a swipe right completes and a swipe left asks what to do. The "Добавить
+// задачу" rows open quick add with their preset.
+class TaskListView : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+    ~TaskListView() override;
+
+    void setRows(QList<TaskListRow> rows);
+    // The keyboard order when it differs from the rows' order (none: the rows').
+    void setKeyboardOrder(std::optional<QStringList> ids);
+    TaskListModel& listModel() const { return *m_model; }
+    TaskViewEnvironment& environment() const { return *m_environment; }
+
+    // The preset of the add rows (their own day, if any, wins).
+    void setAddPreset(const QuickAddPreset& preset) { m_addPreset = preset; }
+    // Rows inside a long-press drag source do not select on a long press.
+    void setLongPressSelects(bool selects) { m_longPressSelects = selects; }
+    // Day drop targets: `dayOfRow` gives the day a row belongs to (invalid: none);
+    // an accepted drop calls `onDrop`.
+    void setDayDrops(std::function<QDate(int row)> dayOfRow, std::function<void(const DraggedTask&, const QDate&)> onDrop);
+    QDate dropHoverDay() const { return m_dropDay; }
+    // Lays every row out at its full height: the list then grows with its rows
+    // instead of scrolling (for a list inside a page that scrolls).
+    void setFitsContent(bool fits);
+
+    bool isCompact() const;
+    // The width rows are laid out at: the view less a scroll bar's room, whether the
+    // bar shows or not, so a bar appearing never measures every row again.
+    int rowLayoutWidth() const;
+    // A row's rect at that width.
+    QRect rowRect(const QModelIndex& index) const;
+    bool isTouch() const;
+    QString draggingTaskId() const { return m_draggingTaskId; }
+
+    QSize sizeHint() const override;
+    // Acts on an add row as a click would.
+    void openAddRow(int row) { openAdd(row); }
+
+Q_SIGNALS:
+    void headerActionTriggered(const QString& headerKey, int action);
+    void dayHeaderClicked(const QDate& day);
+    // A user scroll (wheel, bar or keys), not one made by scrollToRow.
+    void userScrolled();
+
+public:
+    // Brings a row to the top; animated when `animated` (used by the upcoming feed).
+    void scrollToRow(int row, int durationMs);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    friend class TaskRowDelegate;
+    void onRowsChanged();
+    void onFocusChanged();
+    void updateRowOf(const QString& taskId);
+    void tapTask(const TaskEntry& task);
+    void toggleTask(const TaskEntry& task);
+    void completeSubtask(const CheckItemWithTask& subtask);
+    void openAdd(int row);
+    void openInlineAdd(int row, const QuickAddPreset& preset);
+    void finishSwipe();
+    void onLongPress();
+    void setHoverRow(int row);
+    std::optional<DraggedTask> acceptableDrop(const QMimeData* data, const QPoint& pos, QDate* day) const;
+    void fitHeight();
+    void scrollToRowWhenLaidOut(int row, int durationMs, int attempt);
+    void updateDragAutoScroll(const QPoint& pos);
+    void stopDragAutoScroll();
+
+    std::shared_ptr<TaskViewEnvironment> m_environment;
+    TaskListModel* m_model;
+    TaskRowDelegate* m_delegate;
+    TaskKeyboardScope* m_scope;
+    std::optional<QStringList> m_keyboardOrder;
+    QuickAddPreset m_addPreset;
+    bool m_longPressSelects = true;
+    bool m_fitsContent = false;
+    bool m_programmaticScroll = false;
+    std::function<QDate(int)> m_dayOfRow;
+    std::function<void(const DraggedTask&, const QDate&)> m_onDayDrop;
+    QDate m_dropDay;
+
+    int m_hoverRow = -1;
+    int m_pressedRow = -1;
+    int m_checkboxHoverRow = -1;
+    QPoint m_pressPos;
+    bool m_pressOnCheckbox = false;
+    bool m_longPressed = false;
+    QTimer* m_longPressTimer;
+    QString m_draggingTaskId;
+    int m_swipeRow = -1;
+    int m_swipeDx = 0;
+    bool m_swiping = false;
+    QPointer<QLineEdit> m_inlineAdd;
+    QTimer* m_dragScrollTimer;
+    double m_dragScrollStep = 0;
+    std::optional<QString> m_focusedId;
+};
+
+} // namespace korvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/tasks/presentation/task_list_row.h"
+
+#include <QList>
+#include <QStyledItemDelegate>
+
+namespace korvane {
+
+class TaskListView;
+
+// Paints every kind of row of a TaskListView (task cards, headers, day headers,
+// subtasks, the add row) and measures them; heights are cached per row content
+// and width, so scrolling a long list lays nothing out twice.
+class TaskRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TaskRowDelegate(TaskListView* view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void clearCache() { m_heights.clear(); }
+    // Heights are kept per row and dropped only for rows that change.
+    void watchModel(class TaskListModel* model);
+
+    static int rowHeight(const TaskListRow& row, int width, bool compact);
+    // The text buttons of a header, right-aligned.
+    static QList<QRect> headerActionRects(const QRect& rect, const TaskListRow& row);
+    static QRect addButtonRect(const QRect& rect);
+    static QRect subtaskRingRect(const QRect& rect);
+    static QString dayHeaderText(const QDate& day, const QDate& today);
+    // The "Добавить задачу" text button of the add rows (InlineAddTaskRow paints it too).
+    static void paintAddButton(QPainter& painter, const QRect& button, bool hovered);
+
+private:
+    void paintHeader(QPainter& painter, const QRect& rect, const TaskListRow& row) const;
+    void paintDayHeader(QPainter& painter, const QRect& rect, const TaskListRow& row) const;
+    void paintAddRow(QPainter& painter, const QRect& rect, bool hovered) const;
+    void paintSubtask(QPainter& painter, const QRect& rect, const TaskListRow& row, bool hovered) const;
+
+    TaskListView* m_view;
+    mutable QList<int> m_heights; // by row, -1 = not measured
+    mutable int m_measuredWidth = -1;
+    mutable bool m_measuredCompact = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,136 @@
+#include "features/tasks/presentation/task_screen_rows.h"
+
+namespace korvane {
+
+
+TaskListRow TaskRowContext::rowFor(const TaskEntry& task) const
+{
+    TaskListRow row = TaskListRow::forTask(task);
+    if (projectName)
+        row.projectName = projectName(task.projectId);
+    row.labelNames = labelNames.value(task.id);
+    const CheckItemCounts counts = checkCounts.value(task.id);
+    row.checkDone = counts.done;
+    row.checkTotal = counts.total;
+    if (assignee)
+        row.assignee = assignee(task);
+    return row;
+}
+
+namespace {
+
+void appendTasks(QList<TaskListRow>& rows, const QList<TaskEntry>& tasks, const TaskRowContext& context, bool markLast)
+{
+    for (int i = 0; i < tasks.size(); ++i) {
+        TaskListRow row = context.rowFor(tasks.at(i));
+        row.lastInGroup = markLast && i == tasks.size() - 1;
+        rows << row;
+    }
+}
+
+} // namespace
+
+QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showHeaders, const TaskRowContext& context,
+                                   bool withAddRow)
+{
+    QList<TaskListRow> rows;
+    for (const GroupedTasks& group : groups) {
+        if (showHeaders && !group.title.isEmpty())
+            rows << TaskListRow::header(group.title, int(group.tasks.size()), QStringLiteral("group:") + group.title);
+        appendTasks(rows, group.tasks, context, true);
+    }
+    if (withAddRow) {
+        rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
+        rows << TaskListRow::addTask();
+    }
+    return rows;
+}
+
+QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
+                             const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
+                             const QDate& day, const TaskRowContext& context)
+{
+    QList<TaskListRow> rows;
+    if (!overdue.isEmpty()) {
+        TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
+        header.headerActions = {QStringLiteral("На сегодня"), QStringLiteral("Перенести…")};
+        rows << header;
+        appendTasks(rows, overdue, context, false);
+        rows << TaskListRow::spacer(16, QStringLiteral("after-overdue"));
+    }
+    rows << TaskListRow::header(QStringLiteral("Сегодня"), std::nullopt, QStringLiteral("today"));
+    appendTasks(rows, today, context, false);
+    if (!subtasks.isEmpty()) {
+        rows << TaskListRow::spacer(16, QStringLiteral("before-subtasks"));
+        rows << TaskListRow::header(QStringLiteral("Подзадачи"), std::nullopt, QStringLiteral("subtasks"));
+        for (const CheckItemWithTask& subtask : subtasks)
+            rows << TaskListRow::forSubtask(subtask);
+    }
+    rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
+    rows << TaskListRow::addTask(day);
+    if (!completed.isEmpty()) {
+        rows << TaskListRow::spacer(16, QStringLiteral("before-done"));
+        rows << TaskListRow::header(QStringLiteral("Выполнено"), std::nullopt, QStringLiteral("done"));
+        appendTasks(rows, completed, context, false);
+    }
+    return rows;
+}
+
+UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry>& upcoming,
+                          const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
+                          bool overdueCollapsed, bool withAddRows, const TaskRowContext& context)
+{
+    UpcomingFeed feed;
+    auto add = [&feed](const TaskListRow& row, const QDate& day) {
+        feed.rows << row;
+        feed.rowDays << day;
+    };
+    if (!overdue.isEmpty()) {
+        feed.overdueRow = 0;
+        TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
+        header.headerActions = {QStringLiteral("Перенести"), overdueCollapsed ? QStringLiteral("Развернуть") : QStringLiteral("Свернуть")};
+        add(header, {});
+        if (!overdueCollapsed) {
+            for (const TaskEntry& task : overdue)
+                add(context.rowFor(task), {});
+        }
+    }
+    // One pass over the tasks by their local day; each day block is built from it.
+    const QDate lastDay = today.addDays(kUpcomingFeedDays - 1);
+    QHash<QDate, QList<TaskEntry>> byDay;
+    QList<TaskEntry> later;
+    for (const TaskEntry& task : upcoming) {
+        if (!task.dueDate)
+            continue;
+        const QDate day = task.dueDate->toLocalTime().date();
+        if (day > lastDay)
+            later << task;
+        else
+            byDay[std::max(day, today)] << task;
+    }
+    for (int offset = 0; offset < kUpcomingFeedDays; ++offset) {
+        const QDate day = today.addDays(offset);
+        feed.dayRows << int(feed.rows.size());
+        add(TaskListRow::dayHeader(day), day);
+        for (const TaskEntry& task : byDay.value(day)) {
+            TaskListRow row = context.rowFor(task);
+            add(row, day);
+        }
+        const auto subtasks = subtasksByDay.constFind(day);
+        if (subtasks != subtasksByDay.cend()) {
+            for (const CheckItemWithTask& subtask : *subtasks)
+                add(TaskListRow::forSubtask(subtask), day);
+        }
+        if (withAddRows)
+            add(TaskListRow::addTask(day, QStringLiteral("day")), day);
+    }
+    if (!later.isEmpty()) {
+        add(TaskListRow::header(QStringLiteral("Позже"), int(later.size()), QStringLiteral("later")), {});
+        for (const TaskEntry& task : later)
+            add(context.rowFor(task), {});
+    }
+    add(TaskListRow::spacer(24, QStringLiteral("feed-end")), {});
+    return feed;
+}
+
+} // namespace korvane

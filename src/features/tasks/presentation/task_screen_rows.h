@@ -1,0 +1,59 @@
+#pragma once
+
+#include "database/daos/check_item_counts.h"
+#include "database/daos/check_item_with_task.h"
+#include "features/display/domain/grouped_tasks.h"
+#include "features/display/domain/task_label_names.h"
+#include "features/tasks/presentation/task_list_row.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <functional>
+
+namespace korvane {
+
+// What a screen knows about its tasks besides the rows themselves.
+struct TaskRowContext
+{
+    TaskLabelNames labelNames;
+    QHash<QString, CheckItemCounts> checkCounts;
+    std::function<std::optional<QString>(const std::optional<QString>& projectId)> projectName;
+    std::function<std::optional<TaskTileAssignee>(const TaskEntry& task)> assignee;
+
+    TaskListRow rowFor(const TaskEntry& task) const;
+};
+
+// The rows of a grouped list: a header per titled group (when headers show), the
+// tasks (the last of each group marked), and the add row at the end.
+QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showHeaders, const TaskRowContext& context,
+                                   bool withAddRow = true);
+
+// Today's list without grouping: overdue (with its two buttons), "Сегодня" (always),
+// "Подзадачи", the add row preset to today, then "Выполнено".
+QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
+                             const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
+                             const QDate& day, const TaskRowContext& context);
+
+// The number of day blocks of the upcoming feed: today and the 539 days after it.
+constexpr int kUpcomingFeedDays = 540;
+
+struct UpcomingFeed
+{
+    QList<TaskListRow> rows;
+    // Row of each day block's header (index 0 = today).
+    QList<int> dayRows;
+    // Row of the overdue header, -1 without one.
+    int overdueRow = -1;
+    // The day every row belongs to (drop targets); invalid for overdue and later rows.
+    QList<QDate> rowDays;
+};
+
+// The upcoming feed: the overdue block, then one block per calendar day from today
+// for kUpcomingFeedDays days, then "Позже" with whatever is due after the last day,
+// so no task is in the keyboard order without being shown.
+UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry>& upcoming,
+                          const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
+                          bool overdueCollapsed, bool withAddRows, const TaskRowContext& context);
+
+} // namespace korvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "database/daos/check_item_counts.h"
+#include "database/tables/projects_table.h"
+#include "features/display/domain/display_options.h"
+#include "features/display/domain/display_pipeline.h"
+#include "features/display/domain/task_label_names.h"
+#include "features/tasks/presentation/task_list_row.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korvane {
+
+class LiveQueryBase;
+class LiveValueBase;
+class ProviderScope;
+
+// The side sources every task screen reads besides its task lists: the stored
+// display options of its key, the active projects, every task's label names and the
+// subtask counts. Each falls back to its empty default while it loads or when it
+// failed. changed() is coalesced to once per event-loop turn, so a write that
+// touches several sources rebuilds a screen once.
+class TaskScreenSources : public QObject
+{
+    Q_OBJECT
+
+public:
+    TaskScreenSources(ProviderScope& scope, const QString& displayKey, QObject* parent = nullptr);
+
+    // Also follow this value (a LiveValue or LiveQuery held alive by the sources).
+    void follow(std::shared_ptr<LiveValueBase> value);
+    void follow(std::shared_ptr<LiveQueryBase> value);
+
+    DisplayOptions displayOptions() const;
+    QList<ProjectEntry> projects() const;
+    TaskLabelNames labelNames() const;
+    QHash<QString, CheckItemCounts> checkCounts() const;
+    // The project's name, or "Входящие" for none or an unknown id.
+    ProjectNaming projectNaming() const;
+    // None for a task without a project or with one that is not active.
+    std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;
+    // The assignee as a member of the task's project; none without a project, without
+    // an assignee, or when the assignee is not a member.
+    std::optional<TaskTileAssignee> assigneeOf(const TaskEntry& task) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void schedule();
+
+    struct Held;
+    std::shared_ptr<Held> m_held;
+    bool m_scheduled = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,167 @@
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_card_painter.h"
+#include "features/tasks/presentation/task_context_menu.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+
+#include "task_view_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace korvane {
+namespace {
+
+class TaskListViewTest : public test::TaskViewFixture
+{
+protected:
+    TaskListRow row(const QString& id, const QString& title, int priority = 4)
+    {
+        TaskEntry task;
+        task.id = id;
+        task.title = title;
+        task.priority = priority;
+        return TaskListRow::forTask(task);
+    }
+};
+
+TEST_F(TaskListViewTest, ModelUpdatesRowByRowAndKeepsUntouchedRows)
+{
+    TaskListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows({row("a", "Альфа"), row("b", "Бета"), row("c", "Гамма"), TaskListRow::addTask()});
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+
+    struct Step
+    {
+        const char* name;
+        QList<TaskListRow> rows;
+        int changes, inserts, removes, moves;
+    };
+    const std::vector<Step> steps{
+        {"one title changes", {row("a", "Альфа"), row("b", "Бета!"), row("c", "Гамма"), TaskListRow::addTask()}, 1, 0, 0, 0},
+        {"a task is completed and leaves", {row("a", "Альфа"), row("c", "Гамма"), TaskListRow::addTask()}, 0, 0, 1, 0},
+        {"a new one arrives", {row("n", "Новая"), row("a", "Альфа"), row("c", "Гамма"), TaskListRow::addTask()}, 0, 1, 0, 0},
+        {"a priority change moves one", {row("c", "Гамма", 1), row("n", "Новая"), row("a", "Альфа"), TaskListRow::addTask()}, 1, 0, 0, 1},
+        {"nothing changes", {row("c", "Гамма", 1), row("n", "Новая"), row("a", "Альфа"), TaskListRow::addTask()}, 0, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        changed.clear();
+        inserted.clear();
+        removed.clear();
+        moved.clear();
+        model.setRows(step.rows);
+        EXPECT_EQ(changed.size(), step.changes);
+        EXPECT_EQ(inserted.size(), step.inserts);
+        EXPECT_EQ(removed.size(), step.removes);
+        EXPECT_EQ(moved.size(), step.moves);
+        EXPECT_EQ(resets.size(), 0);
+        QStringList keys;
+        for (const TaskListRow& r : model.rows())
+            keys << r.key();
+        QStringList wanted;
+        for (const TaskListRow& r : step.rows)
+            wanted << r.key();
+        EXPECT_EQ(keys, wanted);
+        EXPECT_EQ(model.rows(), step.rows);
+    }
+}
+
+TEST_F(TaskListViewTest, RowsSpeakTheirContentAndTheCheckboxCompletesWithUndo)
+{
+    addTask(QStringLiteral("t1"), [](TasksCompanion& t) {
+        t.title = QStringLiteral("Позвонить маме");
+        t.priority = qint64(2);
+    });
+    auto* list = new TaskListView(environment(), &window());
+    list->setGeometry(0, 0, 1200, 700);
+    list->show();
+    TaskListRow shown = TaskListRow::forTask(storedTask(QStringLiteral("t1")));
+    shown.projectName = QStringLiteral("Дом");
+    list->setRows({shown});
+    pump();
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Позвонить маме, приоритет 2, проект Дом"));
+
+    const QRect rect = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, TaskCardPainter::checkboxRect(rect, shown, false).center());
+    EXPECT_TRUE(storedTask(QStringLiteral("t1")).isCompleted);
+    EXPECT_EQ(snackText(), QStringLiteral("Задача выполнена"));
+
+    // A click on the body opens the task, or toggles it while a selection exists.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("t1")});
+    environment()->selection().toggle(QStringLiteral("other"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_TRUE(environment()->selection().contains(QStringLiteral("t1")));
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(TaskListViewTest, KeyboardOrderIsReportedAfterTheFrameAndOnlyWhenItChanges)
+{
+    auto* list = new TaskListView(environment(), &window());
+    TaskKeyboardFocus& focus = environment()->keyboardFocus();
+    QSignalSpy reports(&focus, &TaskKeyboardFocus::changed);
+    list->setRows({row("a", "А"), row("b", "Б")});
+    EXPECT_TRUE(focus.state().visibleTaskIds.isEmpty()); // not during the build
+    pump();
+    EXPECT_EQ(focus.state().visibleTaskIds, (QStringList{"a", "b"}));
+    const int after = int(reports.size());
+    list->setRows({row("a", "А*"), row("b", "Б")});
+    pump();
+    EXPECT_EQ(reports.size(), after);
+    list->setRows({row("b", "Б"), row("a", "А")});
+    pump();
+    EXPECT_EQ(focus.state().visibleTaskIds, (QStringList{"b", "a"}));
+}
+
+TEST_F(TaskListViewTest, ContextMenuClosesOnlyAfterASuccessfulWrite)
+{
+    addTask(QStringLiteral("t1"), [](TasksCompanion& t) { t.priority = qint64(4); });
+    auto* view = new QWidget(&window());
+    view->show();
+    const TaskEntry task = storedTask(QStringLiteral("t1"));
+
+    refuseWrites();
+    QWidget* menu = showTaskContextMenu(view, QPoint(10, 10), environment(), task);
+    QPointer<QWidget> guard(menu);
+    auto* p1 = menu->findChild<QAbstractButton*>(QStringLiteral("priority:1"));
+    ASSERT_TRUE(p1);
+    p1->click();
+    pump();
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->findChild<QLabel*>(QStringLiteral("taskContextMenuError"))->isVisible());
+    EXPECT_EQ(storedTask(QStringLiteral("t1")).priority, 4);
+
+    allowWrites();
+    p1->click();
+    pump();
+    EXPECT_FALSE(guard && guard->isVisible());
+    EXPECT_EQ(storedTask(QStringLiteral("t1")).priority, 1);
+}
+
+TEST_F(TaskListViewTest, ContextMenuOffersAssigneeOnlyForProjectTasks)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    addTask(QStringLiteral("inbox"));
+    addTask(QStringLiteral("work"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p1"); });
+    auto* view = new QWidget(&window());
+    for (const auto& [id, expected] : {std::pair{QStringLiteral("inbox"), false}, std::pair{QStringLiteral("work"), true}}) {
+        SCOPED_TRACE(id.toStdString());
+        QWidget* menu = showTaskContextMenu(view, QPoint(10, 10), environment(), storedTask(id));
+        EXPECT_EQ(menu->findChild<QAbstractButton*>(QStringLiteral("command:Назначить ответственного")) != nullptr, expected);
+        EXPECT_TRUE(menu->findChild<QAbstractButton*>(QStringLiteral("command:Дублировать")));
+        menu->close();
+    }
+}
+
+} // namespace
+} // namespace korvane
