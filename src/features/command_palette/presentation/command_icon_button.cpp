@@ -35,7 +35,9 @@ void CommandIconButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovered || isDown() || hasFocus()) {
+    // Focus shows only after the keyboard moved it, not after a click or at start.
+    const bool keyboardFocus = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    if (m_hovered || isDown() || keyboardFocus) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(isDown() ? AppColors::surfacePressed() : AppColors::surfaceHover());
         painter.drawRoundedRect(QRectF(rect()), 8, 8);

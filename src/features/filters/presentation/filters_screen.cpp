@@ -10,8 +10,7 @@
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
 #include "features/search/presentation/task_result_list.h"
-#include "features/tasks/application/task_detail_providers.h"
-#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
@@ -111,6 +110,19 @@ QScrollArea* centredPage(QWidget* column)
     row->addStretch(1);
     scroll->setWidget(page);
     return scroll;
+}
+
+QWidget* fixedCentredPage(QWidget* column)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(24, 32, 24, 0);
+    row->addStretch(1);
+    column->setMaximumWidth(kMaxColumnWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    return page;
 }
 
 } // namespace
@@ -272,6 +284,8 @@ FiltersScreen::FiltersScreen(ProviderScope& scope, FiltersScreenHooks hooks, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(this);
+    // Narrow phones: the pages shrink with the window rather than widening it.
+    m_pages->setMinimumWidth(1);
     layout->addWidget(m_pages);
     buildOverview();
     buildResults();
@@ -471,16 +485,14 @@ void FiltersScreen::buildResults()
     m_resultsBody->addWidget(new EmptyState(
         QStringLiteral("Ничего не найдено"),
         QStringLiteral("Под этот фильтр пока нет задач. Измените условия или добавьте подходящую задачу.")));
-    m_resultTasks = new TaskResultList;
-    m_resultTasks->setKeyboardFocus(m_scope.read(taskKeyboardFocusProvider).get());
-    connect(m_resultTasks, &TaskResultList::taskOpened, this, [this](const QString& id) {
-        if (m_hooks.openTask)
-            m_hooks.openTask(id);
-    });
+    auto environment = taskViewEnvironment(m_scope);
+    if (!environment->openTask && m_hooks.openTask)
+        environment->openTask = [open = m_hooks.openTask](const TaskEntry& task) { open(task.id); };
+    m_resultTasks = new TaskResultList(environment);
     m_resultsBody->addWidget(m_resultTasks);
-    layout->addWidget(m_resultsBody);
-    layout->addStretch(1);
-    m_results = centredPage(column);
+    layout->addWidget(m_resultsBody, 1);
+    // The list scrolls itself; the header stays above it.
+    m_results = fixedCentredPage(column);
     m_pages->addWidget(m_results);
 }
 
@@ -504,7 +516,7 @@ void FiltersScreen::showOverview()
     m_chosenTasks.reset();
     m_chosenName.reset();
     m_chosenQuery.clear();
-    m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
+    m_resultTasks->setTasks({});
     m_pages->setCurrentWidget(m_overview);
 }
 
@@ -518,10 +530,8 @@ void FiltersScreen::renderResults()
     if (!m_chosenTasks)
         return;
     const AsyncValue<QList<TaskEntry>>& value = m_chosenTasks->value();
-    m_resultsBody->setMinimumHeight(0);
-    m_resultsBody->setMaximumHeight(QWIDGETSIZE_MAX);
     if (!value.hasData() || value.value().isEmpty())
-        m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
+        m_resultTasks->setTasks({});
     if (!value.hasData()) {
         m_resultsCount->setText(QStringLiteral("Загрузка"));
         m_resultsBody->setCurrentIndex(value.hasError() ? 1 : 0);
@@ -537,10 +547,8 @@ void FiltersScreen::renderResults()
         for (const ProjectEntry& project : m_projects->value().value())
             names.insert(project.id, project.name);
     }
-    m_resultTasks->resultModel().setProjectNames(std::move(names));
-    m_resultTasks->setTasks(value.value());
+    m_resultTasks->setTasks(value.value(), names);
     m_resultsBody->setCurrentWidget(m_resultTasks);
-    m_resultsBody->setFixedHeight(m_resultTasks->sizeHint().height());
 }
 
 void FiltersScreen::startNewFilter()

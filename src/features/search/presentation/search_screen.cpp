@@ -8,8 +8,7 @@
 #include "features/search/presentation/place_tile.h"
 #include "features/search/presentation/search_places.h"
 #include "features/search/presentation/task_result_list.h"
-#include "features/tasks/application/task_detail_providers.h"
-#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "features/shell/application/app_router.h"
@@ -41,6 +40,17 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxColumnWidth = 960;
+
+// The window's task views; until a list screen has filled in how a task opens, the
+// page's own hook does.
+std::shared_ptr<TaskViewEnvironment> taskEnvironmentFor(ProviderScope& scope,
+                                                       const std::function<void(const QString&)>& openTask)
+{
+    auto environment = taskViewEnvironment(scope);
+    if (!environment->openTask && openTask)
+        environment->openTask = [openTask](const TaskEntry& task) { openTask(task.id); };
+    return environment;
+}
 constexpr int kSegmentFullWidthBelow = 900;
 
 QIcon iconOf(CommandIcon icon, const QColor& color)
@@ -93,6 +103,20 @@ QScrollArea* centredPage(QWidget* column, int maxWidth)
     row->addStretch(1);
     scroll->setWidget(page);
     return scroll;
+}
+
+// The same column, not scrolling: what it holds scrolls itself.
+QWidget* fixedCentredPage(QWidget* column, int maxWidth)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(24, 8, 24, 0);
+    row->addStretch(1);
+    column->setMaximumWidth(maxWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    return page;
 }
 
 } // namespace
@@ -183,15 +207,12 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     results->addWidget(m_resultsEmpty);
     m_tasksTitle = sectionTitle(QStringLiteral("Задачи"), resultsColumn);
     results->addWidget(m_tasksTitle);
-    m_tasks = new TaskResultList(resultsColumn);
-    m_tasks->setKeyboardFocus(scope.read(taskKeyboardFocusProvider).get());
-    connect(m_tasks, &TaskResultList::taskOpened, this, [this](const QString& id) {
-        if (m_hooks.openTask)
-            m_hooks.openTask(id);
-    });
-    results->addWidget(m_tasks);
-    results->addStretch(1);
-    m_resultsPage = centredPage(resultsColumn, kMaxColumnWidth);
+    m_tasks = new TaskResultList(taskEnvironmentFor(scope, m_hooks.openTask), resultsColumn);
+    // The task list scrolls itself below the segments and places, so a keystroke
+    // measures only the rows it shows, however many tasks match.
+    results->addWidget(m_tasks, 1);
+    results->addStretch(0);
+    m_resultsPage = fixedCentredPage(resultsColumn, kMaxColumnWidth);
     m_body->addWidget(m_resultsPage);
 
     m_loading = new QWidget;
@@ -253,7 +274,7 @@ void SearchScreen::refresh()
 void SearchScreen::renderIdle()
 {
     // No task rows are shown: the arrow shortcuts have nothing to walk.
-    m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
+    m_tasks->setTasks({});
     clearLayout(m_idleColumn);
     const QList<ProjectEntry> projects = listOf(m_projects);
     const QList<LabelEntry> labels = listOf(m_labels);
@@ -328,15 +349,12 @@ void SearchScreen::renderResults()
         m_placesColumn->addWidget(placeSection(QStringLiteral("Метки"), labelMatches, places));
 
     const bool nothing = tasks.isEmpty() && projectMatches.isEmpty() && labelMatches.isEmpty();
-    if (tasks.isEmpty())
-        m_scope.read(taskKeyboardFocusProvider)->setVisibleTasks({});
     m_resultsEmpty->setVisible(nothing);
     m_tasksTitle->setVisible(!tasks.isEmpty());
     QHash<QString, QString> names;
     for (const ProjectEntry& project : projects)
         names.insert(project.id, project.name);
-    m_tasks->resultModel().setProjectNames(std::move(names));
-    m_tasks->setTasks(tasks);
+    m_tasks->setTasks(tasks, names);
     m_tasks->setVisible(!tasks.isEmpty());
     m_body->setCurrentWidget(m_resultsPage);
 }

@@ -5,6 +5,7 @@
 #include "features/search/presentation/task_result_list.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/presentation/task_list_model.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
@@ -127,16 +128,16 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
     EXPECT_NE(shownBody(), idle);
     EXPECT_FALSE(save->isHidden());
     ASSERT_NE(results(), nullptr);
-    QAbstractItemModelTester tester(&results()->resultModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(results()->resultModel().rowCount(), 1);
-    // The arrow shortcuts walk the listed tasks.
+    QAbstractItemModelTester tester(&results()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(results()->listModel().taskIds(), QStringList({QStringLiteral("a")}));
+    // The arrow shortcuts walk the listed tasks (reported after the frame).
+    settle();
     EXPECT_EQ(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds, QStringList({QStringLiteral("a")}));
 
     // A completion word in the text wins over the segment.
     screen->input()->setText(QStringLiteral("купить выполнено:да"));
     settle();
-    ASSERT_EQ(results()->resultModel().rowCount(), 1);
-    EXPECT_EQ(results()->resultModel().tasks().first().id, QStringLiteral("b"));
+    EXPECT_EQ(results()->listModel().taskIds(), QStringList({QStringLiteral("b")}));
 
     screen->input()->clear();
     settle();
