@@ -7,12 +7,14 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/command_palette/presentation/command_palette.h"
+#include "features/display/presentation/display_panel_content.h"
 #include "features/shell/application/app_router.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/providers/database_providers.h"
 #include "support/database_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -170,6 +172,27 @@ TEST_F(CommandPaletteViewTest, BulkCommandsActOnTheSelectionAndClearIt)
     EXPECT_TRUE(db().taskDao().findById(open.at(0).id)->isCompleted);
     EXPECT_TRUE(db().taskDao().findById(open.at(1).id)->isCompleted);
     EXPECT_TRUE(selection->ids().isEmpty());
+}
+
+TEST_F(CommandPaletteViewTest, ListScreensOpenTheirDisplayPanel)
+{
+    for (const char* location : {"/today", "/inbox", "/upcoming", "/assigned"}) {
+        SCOPED_TRACE(location);
+        app->router().go(QString::fromLatin1(location));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page before
+        auto* button = app->window().findChild<QAbstractButton*>(QStringLiteral("displayButton"));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QCoreApplication::processEvents();
+        auto* panel = app->window().findChild<DisplayPanelContent*>();
+        ASSERT_NE(panel, nullptr);
+        // Assigned to me has no completed-tasks switch.
+        EXPECT_EQ(panel->findChild<QAbstractButton*>(QStringLiteral("completedSwitch")) != nullptr,
+                  QString::fromLatin1(location) != QStringLiteral("/assigned"));
+        QTest::keyClick(panel, Qt::Key_Escape);
+        delete app->window().findChild<QWidget*>(QStringLiteral("displayPopup"));
+    }
 }
 
 } // namespace
