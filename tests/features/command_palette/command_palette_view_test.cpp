@@ -12,6 +12,8 @@
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/providers/database_providers.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
 #include "support/database_fixture.h"
 
 #include <QAbstractButton>
@@ -172,6 +174,27 @@ TEST_F(CommandPaletteViewTest, BulkCommandsActOnTheSelectionAndClearIt)
     EXPECT_TRUE(db().taskDao().findById(open.at(0).id)->isCompleted);
     EXPECT_TRUE(db().taskDao().findById(open.at(1).id)->isCompleted);
     EXPECT_TRUE(selection->ids().isEmpty());
+}
+
+TEST_F(CommandPaletteViewTest, TaskPageActsThroughTheUndoableActionsOnTheWindow)
+{
+    openWithShortcut();
+    type(QStringLiteral("Позвонить маме"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("Завершить"));
+    ASSERT_EQ(shownIds().first(), QStringLiteral("task.complete"));
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette(), nullptr);
+    bool completed = false;
+    for (const TaskEntry& task : db().taskDao().allOpen(true)) {
+        if (task.title == QStringLiteral("Позвонить маме"))
+            completed = task.isCompleted;
+    }
+    EXPECT_TRUE(completed);
+    ASSERT_NE(AppSnack::current(&app->window()), nullptr);
+    ASSERT_NE(AppSnack::current(&app->window())->actionButton(), nullptr);
+    EXPECT_EQ(AppSnack::current(&app->window())->actionButton()->text(), QStringLiteral("Отменить"));
 }
 
 TEST_F(CommandPaletteViewTest, ListScreensOpenTheirDisplayPanel)

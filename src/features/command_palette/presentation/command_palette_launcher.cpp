@@ -7,9 +7,11 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
@@ -20,89 +22,31 @@ namespace korvane {
 
 namespace {
 
-// One undoable write: the message offers "Отменить" when it worked, the failure is
-// told when it did not.
-void withUndo(QPointer<QWidget> context, const std::function<void()>& write, const QString& message,
-              std::function<void()> undo)
-{
-    try {
-        write();
-    } catch (const UserFacingError& error) {
-        if (context)
-            AppSnack::show(context, error.message());
-        return;
-    } catch (const std::exception& error) {
-        qWarning() << "palette task action failed:" << error.what();
-        if (context)
-            AppSnack::show(context, QStringLiteral("Не удалось сохранить изменения"));
-        return;
-    }
-    if (!context)
-        return;
-    if (!undo) {
-        AppSnack::show(context, message);
-        return;
-    }
-    AppSnack::undo(context, message, [context, undo] {
-        try {
-            undo();
-        } catch (const std::exception& error) {
-            qWarning() << "undo failed:" << error.what();
-            if (context)
-                AppSnack::show(context, QStringLiteral("Не удалось отменить"));
-        }
-    });
-}
-
+// The window's undoable task actions, with their messages on the host screen.
 PaletteTaskActions makeTaskActions(ProviderScope& scope, QPointer<QWidget> context)
 {
-    const auto tasks = scope.read(taskControllerProvider);
-    const auto selection = scope.read(selectedTaskIdsProvider);
+    const auto environment = taskViewEnvironment(scope);
     PaletteTaskActions actions;
-    actions.completeWithUndo = [tasks, selection, context](const TaskEntry& task, bool done) {
-        auto closed = std::make_shared<QStringList>();
-        withUndo(
-            context,
-            [&] {
-                *closed = tasks->setCompleted(task.id, done);
-                if (done)
-                    selection->remove(task.id);
-            },
-            done ? QStringLiteral("Задача выполнена") : QStringLiteral("Задача возвращена в работу"),
-            [tasks, task, done, closed] {
-                tasks->setCompleted(task.id, !done);
-                if (!closed->isEmpty())
-                    tasks->reopenCheckItems(*closed);
-                // A recurring task moved on: its old date comes back.
-                if (done && task.recurrenceRule && task.dueDate)
-                    tasks->setDueDate(task.id, task.dueDate);
-            });
+    actions.completeWithUndo = [environment, context](const TaskEntry& task, bool done) {
+        if (context)
+            environment->actionsFor(context).completeWithUndo(task, done);
     };
-    actions.duplicateWithToast = [tasks, context](const TaskEntry& task) {
-        withUndo(context, [&] { tasks->duplicateTask(task.id); }, QStringLiteral("Задача продублирована"), {});
+    actions.duplicateWithToast = [environment, context](const TaskEntry& task) {
+        if (context)
+            environment->actionsFor(context).duplicateWithToast(task);
     };
-    actions.archiveWithUndo = [tasks, context](const TaskEntry& task) {
-        withUndo(context, [&] { tasks->archiveTask(task.id); }, QStringLiteral("Задача в архиве"),
-                 [tasks, id = task.id] { tasks->unarchiveTask(id); });
+    actions.archiveWithUndo = [environment, context](const TaskEntry& task) {
+        if (context)
+            environment->actionsFor(context).archiveWithUndo(task);
     };
-    actions.deleteWithToast = [tasks, selection, context](const TaskEntry& task) {
-        withUndo(
-            context,
-            [&] {
-                tasks->deleteTask(task.id);
-                selection->remove(task.id);
-            },
-            QStringLiteral("Задача удалена"), [tasks, id = task.id] { tasks->restoreTask(id); });
+    actions.deleteWithToast = [environment, context](const TaskEntry& task) {
+        if (context)
+            environment->actionsFor(context).deleteWithToast(task);
     };
-    actions.rescheduleManyWithUndo = [tasks, context](const QList<TaskEntry>& list, const QDateTime& due,
-                                                       const QString& message) {
-        QStringList ids;
-        for (const TaskEntry& task : list)
-            ids.append(task.id);
-        withUndo(context, [&] { tasks->rescheduleTasks(ids, due); }, message, [tasks, list] {
-            for (const TaskEntry& task : list)
-                tasks->setDueDate(task.id, task.dueDate);
-        });
+    actions.rescheduleManyWithUndo = [environment, context](const QList<TaskEntry>& tasks, const QDateTime& due,
+                                                             const QString& message) {
+        if (context)
+            environment->actionsFor(context).rescheduleManyWithUndo(tasks, due, message);
     };
     return actions;
 }
