@@ -8,8 +8,9 @@ packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-httpserver-dev libgl-dev
     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    qcoro-qt6-dev qtkeychain-qt6-dev
-    fonts-roboto
+    qcoro-qt6-dev qtkeychain-qt6-dev libxcb1-dev
+    qt6-translations-l10n
+    fonts-roboto xvfb
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "app/account_layer.h"
 #include "app/account_workspace.h"
 #include "app/desktop_session.h"
+#include "app/russian_locale.h"
+#include "app/window_placement.h"
 #include "database/device_settings.h"
 #include "app/app_window.h"
 #include "app/korvane_app.h"
@@ -11,10 +13,11 @@
 #include "shared/backend/auth_client.h"
 #include "shared/backend/backend_client.h"
 #include "features/auth/application/backend_startup.h"
+#include "features/desktop_tray/application/desktop_integration.h"
+#include "features/desktop_tray/presentation/qt_desktop_host.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
-#include "features/tasks/application/task_controller.h"
-#include "features/tasks/application/task_controller_provider.h"
+#include "features/shell/domain/shell_shortcuts.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "features/shell/application/single_instance_guard.h"
@@ -29,7 +32,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPalette>
-#include <QSystemTrayIcon>
+#include <QTranslator>
 
 #include <ctime>
 
@@ -74,6 +77,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
+    QApplication::setApplicationVersion(korvane::korvaneVersion());
+    // The stock widgets' own texts (menus, dialogs) in Russian, like everything else.
+    const auto translator = korvane::applyRussianLocale();
 
     using namespace korvane;
     const StartArguments start = readArguments(QApplication::arguments());
@@ -85,8 +91,15 @@ int main(int argc, char* argv[])
 
     // A second start hands its link to the running window and ends.
     SingleInstanceGuard guard(SingleInstanceGuard::defaultServerName());
-    if (!guard.claim(start.link))
+    switch (guard.claim(start.link)) {
+    case SingleInstanceGuard::Claim::Claimed:
+        break;
+    case SingleInstanceGuard::Claim::HandedOver:
         return 0;
+    case SingleInstanceGuard::Claim::Refused:
+        showStartupFailure(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
+        return 1;
+    }
 
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
@@ -113,7 +126,6 @@ int main(int argc, char* argv[])
     // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
     DesktopNotificationService notifications;
     NotificationService::setInstance(&notifications);
-    std::unique_ptr<QSystemTrayIcon> tray;
 
     // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
     std::shared_ptr<DeviceSettings> device;
@@ -147,6 +159,19 @@ int main(int argc, char* argv[])
         return 1;
     }
     KorvaneApp& korvane = *workspace.session().app;
+    // The window hides to the tray; the tray and Ctrl+Alt+Space bring it back.
+    QtDesktopHost desktopHost([&workspace]() -> QWidget* {
+        KorvaneApp* app = workspace.session().app;
+        return app ? &app->window() : nullptr;
+    });
+    DesktopIntegration* desktopRef = nullptr;
+    DesktopIntegration desktop(desktopHost, {[&] {
+                                                 desktopRef->showAndFocusWindow();
+                                                 if (KorvaneApp* app = workspace.session().app)
+                                                     app->triggerShortcut(ShellIntent::QuickAdd);
+                                             },
+                                             [] { QApplication::quit(); }});
+    desktopRef = &desktop;
     // The theme follows the desktop's light or dark choice while set to "system";
     // windows built later for another account start from the latest choice.
     QObject::connect(&desktopSettings, &DesktopSettingsWatcher::colorSchemeChanged, &workspace, [&](bool prefersDark) {
@@ -155,19 +180,22 @@ int main(int argc, char* argv[])
             app->setSystemPrefersDark(prefersDark);
     });
 
-    // Work that must not delay the first frame: the release check, the tray and the
-    // first pass over the reminders.
+    // Work that must not delay the first frame: the release check and the tray. The
+    // first pass over the reminders is the root state's, a few seconds later.
     QObject::connect(&korvane.window(), &AppWindow::firstFramePainted, &workspace, [&] {
         ProviderScope& scope = workspace.session().scope();
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            tray = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()));
-            tray->setToolTip(QStringLiteral("Korvane"));
-            tray->show();
-            notifications.setTrayIcon(tray.get());
-        }
-        tryBestEffort([&] { return scope.read(taskControllerProvider)->syncNotifications(); });
+        tryBestEffortSync([&] { desktop.attach(); });
+        notifications.setTrayIcon(desktopHost.trayIcon());
+        // Hidden in the tray is not closed; without a tray, closing the window ends the app.
+        QApplication::setQuitOnLastWindowClosed(!desktopHost.hasTray());
     }, Qt::SingleShotConnection);
+    // Where it was left, or fitted to the screen the first time; kept for the next start.
+    WindowPlacement::place(korvane.window(), *device);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &workspace, [&] {
+        if (KorvaneApp* current = workspace.session().app)
+            WindowPlacement::remember(current->window(), *device);
+    });
     korvane.window().show();
     if (!start.link.isEmpty())
         korvane.openExternalLink(start.link);

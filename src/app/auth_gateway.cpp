@@ -1,6 +1,6 @@
 #include "app/auth_gateway.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 
 #include <QDebug>
 

@@ -29,11 +29,14 @@
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/settings/presentation/settings_screens.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
+#include "features/notifications/application/daily_digest_provider.h"
+#include "features/notifications/application/daily_digest_scheduler.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/shell/application/app_root_state.h"
@@ -46,6 +49,8 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/application/widget_action_gate.h"
+#include "features/widgets_bridge/application/widget_action_handler.h"
+#include "features/widgets_bridge/application/widget_bridge.h"
 #include "features/shell/application/widget_action_tokens.h"
 #include "features/shell/application/widget_quick_add_request.h"
 #include "features/shell/application/widget_reschedule_request.h"
@@ -139,8 +144,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
                               std::shared_ptr<WidgetRescheduleRequest>(m_rescheduleRequest, [](auto*) {}));
 
     const auto user = m_auth.currentUser();
-    m_navData = new ShellNavData(m_db, user ? std::optional<QString>(user->id) : std::nullopt,
-                                 QDateTime::currentDateTime(), false, this);
+    m_navData = new ShellNavData(m_scope, user ? std::optional<QString>(user->id) : std::nullopt, false, this);
     // What the screens' factories take from the window.
     m_scope.overrideWithValue(appRouterProvider, m_router);
     m_scope.overrideWithValue(shellNavDataProvider, m_navData);
@@ -199,6 +203,9 @@ void KorvaneApp::startRootState()
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
     jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
+    jobs.scheduleDailyDigest = [this](bool on, int hour, int minute) { m_scope.read(dailyDigestSchedulerProvider)->setSchedule(on, hour, minute); };
+    jobs.setDigestSnapshot = [this](int overdue, const QStringList& titles, int today) { m_scope.read(dailyDigestSchedulerProvider)->setCounts(overdue, titles, today); };
+    jobs.drainWidgetActions = [this] { WidgetBridge bridge; WidgetActionHandler(*m_widgetGate, bridge).drainPendingWidgetActions(); };
     jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
     jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
     jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
@@ -221,19 +228,24 @@ void KorvaneApp::startRootState()
             if (settings->value().hasData())
                 m_rootState->onSettings(settings->value().value());
         });
-        const QDateTime now = QDateTime::currentDateTime();
-        const auto today = m_db.taskDao().watchToday(now);
-        const auto overdue = m_db.taskDao().watchOverdue(now);
+        // The same lists the screens show: they follow the calendar day.
+        const auto today = m_scope.read(todayTasksProvider);
+        const auto overdue = m_scope.read(overdueTasksProvider);
         const auto all = m_db.taskDao().watchAllOpen();
         const auto projects = m_db.projectDao().watchActiveProjects();
-        connect(today.get(), &LiveQueryBase::changed, this, [this, today] {
+        // The lists may already hold a value (the sidebar reads them too).
+        const auto onToday = [this, today] {
             if (today->value().hasData())
                 m_rootState->onTodayTasks(today->value().value());
-        });
-        connect(overdue.get(), &LiveQueryBase::changed, this, [this, overdue] {
+        };
+        const auto onOverdue = [this, overdue] {
             if (overdue->value().hasData())
                 m_rootState->onOverdueTasks(overdue->value().value());
-        });
+        };
+        connect(today.get(), &LiveValueBase::changed, this, onToday);
+        connect(overdue.get(), &LiveValueBase::changed, this, onOverdue);
+        onToday();
+        onOverdue();
         connect(all.get(), &LiveQueryBase::changed, this, [this, all] {
             if (all->value().hasData())
                 m_rootState->onAllTasks(all->value().value());
@@ -422,6 +434,8 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Today: return createTodayScreen(m_scope, match);
     case RouteId::Upcoming: return createUpcomingScreen(m_scope, match);
     case RouteId::Archive: return createArchiveScreen(m_scope, match);
+    case RouteId::Settings: return createSettingsScreen(m_scope, match);
+    case RouteId::SettingsSection: return createSettingsSectionScreen(m_scope, match);
     case RouteId::Habits: return createHabitsScreen(m_scope, match);
     case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
     case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
@@ -491,6 +505,9 @@ void KorvaneApp::runTaskShortcut(ShellIntent intent)
 
 void KorvaneApp::openExternalLink(const QString& link)
 {
+    // A later start handed its link over: the window comes to the front, out of the dock too.
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

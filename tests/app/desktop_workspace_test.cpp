@@ -8,7 +8,7 @@
 #include "features/auth/application/auth_credentials_store.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/auth_field.h"

@@ -289,5 +289,53 @@ TEST_F(KorvaneAppTest, TaskShortcutsActOnTheSelectionOrTheFocusedTask)
     EXPECT_TRUE(selection->ids().isEmpty());
 }
 
+// A link handed over by a later start brings the window back, even from the dock.
+TEST_F(KorvaneAppTest, AHandedOverLinkBringsTheWindowToTheFront)
+{
+    signIn();
+    app->window().showMinimized();
+    QCoreApplication::processEvents();
+    app->openExternalLink(QStringLiteral("/upcoming"));
+    EXPECT_FALSE(app->window().isMinimized());
+    EXPECT_TRUE(app->window().isVisible());
+    EXPECT_EQ(app->router().location(), QStringLiteral("/upcoming"));
+}
+
+// The account pages take the keyboard as they open: typing lands in their first
+// field and Enter moves on through the form to sending it.
+TEST_F(KorvaneAppTest, TheKeyboardWorksOnTheAccountPagesFromTheStart)
+{
+    struct Case
+    {
+        const char* location;
+        QStringList typed; // each followed by Enter
+        QString call;
+    };
+    const Case cases[] = {
+        {"/auth/login", {QStringLiteral("anna@example.ru"), QStringLiteral("secret pw")},
+         QStringLiteral("signIn:anna@example.ru,secret pw,1")},
+        {"/auth/register", {QStringLiteral("anna@example.ru"), QStringLiteral("long password")},
+         QStringLiteral("signUp:anna@example.ru,long password")},
+        {"/auth/verify?email=anna%40example.ru", {QStringLiteral("123456")},
+         QStringLiteral("verifySignup:anna@example.ru,123456")},
+    };
+    app->window().show();
+    QApplication::setActiveWindow(&app->window());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        actions->calls.clear();
+        app->router().go(QString::fromLatin1(c.location));
+        QCoreApplication::processEvents();
+        for (const QString& text : c.typed) {
+            QWidget* focused = app->window().focusWidget();
+            ASSERT_NE(qobject_cast<QLineEdit*>(focused), nullptr);
+            QTest::keyClicks(focused, text);
+            QTest::keyClick(focused, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(actions->calls.contains(c.call)) << actions->calls.join(QLatin1Char(';')).toStdString();
+    }
+}
+
 } // namespace
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "features/notifications/application/in_memory_notification_service.h"
 
 #include <QStringList>
@@ -17,10 +19,14 @@ public:
     }
 
     void setNow(const QDateTime& now) { m_now = now; }
+    // Scheduling this task's alerts throws.
+    QString failToSchedule;
 
     void scheduleTaskReminder(const std::optional<QString>& body, ReminderKind kind, const QString& taskId,
                               const QString& title, const std::optional<QDateTime>& when) override
     {
+        if (taskId == failToSchedule)
+            throw std::runtime_error("the desktop refused the alert");
         calls << QStringLiteral("schedule %1 %2 %3")
                      .arg(taskId, reminderKindName(kind),
                           when ? when->toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QStringLiteral("none"));

@@ -1,6 +1,7 @@
 #include "account_scenes.h"
 #include "palette_scenes.h"
 #include "task_scenes.h"
+#include "settings_scenes.h"
 #include "habit_scenes.h"
 #include "kit_sample_content.h"
 #include "screenshot_registry.h"
@@ -48,6 +49,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     registerAccountScreenshotScenes(registry);
     registerPaletteScreenshotScenes(registry);
     registerTaskScreenshotScenes(registry);
+    registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });

@@ -5,7 +5,7 @@
 #include "database/korvane_database.h"
 #include "database/schema/row_read_error.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {

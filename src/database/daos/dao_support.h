@@ -3,7 +3,7 @@
 #include "database/converters/date_time_millis_converter.h"
 #include "database/schema/row_read_error.h"
 #include "database/sqlite/statement.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/best_effort.h"
 
 #include <QDebug>

@@ -4,7 +4,7 @@
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {

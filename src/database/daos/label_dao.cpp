@@ -4,7 +4,7 @@
 #include "database/daos/oldest_by_name.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 

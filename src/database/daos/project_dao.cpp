@@ -7,7 +7,7 @@
 #include "database/daos/sql_in_list.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/best_effort.h"
 
 #include <QSet>

@@ -43,6 +43,18 @@ TableChangeWatcher::TableChangeWatcher(Connection& connection, QObject* parent)
 {
     connect(&m_timer, &QTimer::timeout, this, &TableChangeWatcher::poll);
     m_timer.start(kPollIntervalMs);
+    // The baseline: without it the first poll would take as known whatever another
+    // process wrote meanwhile.
+    try {
+        if (const auto watched = installTriggers()) {
+            m_watched = *watched;
+            m_schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
+            m_versions = readVersions();
+            m_dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "change watcher: no baseline yet:" << error.what();
+    }
 }
 
 void TableChangeWatcher::poll()
@@ -51,22 +63,24 @@ void TableChangeWatcher::poll()
         return;
     try {
         const qint64 schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
+        QSet<QString> newlyWatched;
         if (schemaVersion != m_schemaVersion) {
-            if (!installTriggers())
+            const auto watched = installTriggers();
+            if (!watched)
                 return;
+            // Rows written before a table had its counter are unseen: the table counts as changed.
+            newlyWatched = *watched - m_watched;
+            m_watched = *watched;
             m_schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
-            m_versions = readVersions();
-            m_dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
-            return;
         }
         const qint64 dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
-        if (dataVersion == m_dataVersion)
+        if (dataVersion == m_dataVersion && newlyWatched.isEmpty())
             return;
         m_dataVersion = dataVersion;
         const QHash<QString, qint64> versions = readVersions();
-        QStringList changed;
+        QStringList changed(newlyWatched.cbegin(), newlyWatched.cend());
         for (auto version = versions.cbegin(); version != versions.cend(); ++version) {
-            if (m_versions.value(version.key(), -1) != version.value())
+            if (m_versions.value(version.key(), -1) != version.value() && !newlyWatched.contains(version.key()))
                 changed << version.key();
         }
         m_versions = versions;
@@ -79,11 +93,12 @@ void TableChangeWatcher::poll()
     }
 }
 
-bool TableChangeWatcher::installTriggers()
+std::optional<QSet<QString>> TableChangeWatcher::installTriggers()
 {
     // Another process may hold the write lock; never wait for it on this thread.
+    const int busyTimeout = int(pragmaValue(m_connection, QStringLiteral("busy_timeout")));
     sqlite3_busy_timeout(m_connection.handle(), 0);
-    bool installed = true;
+    std::optional<QSet<QString>> watched = QSet<QString>();
     try {
         Transaction transaction(m_connection);
         m_connection.execute(QStringLiteral(
@@ -98,6 +113,7 @@ bool TableChangeWatcher::installTriggers()
         for (const QString& table : tables) {
             if (!isWatchedTable(table))
                 continue;
+            watched->insert(reportedName(table));
             const QString bump = QStringLiteral(
                 "INSERT INTO sync_table_versions (table_name, version) VALUES (%1, 1)"
                 " ON CONFLICT (table_name) DO UPDATE SET version = version + 1")
@@ -111,10 +127,10 @@ bool TableChangeWatcher::installTriggers()
         transaction.commit();
     } catch (const DatabaseError& error) {
         qWarning() << "change watcher: triggers not installed yet:" << error.what();
-        installed = false;
+        watched.reset();
     }
-    sqlite3_busy_timeout(m_connection.handle(), 30000);
-    return installed;
+    sqlite3_busy_timeout(m_connection.handle(), busyTimeout);
+    return watched;
 }
 
 QHash<QString, qint64> TableChangeWatcher::readVersions()

@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
+
+#include <optional>
 
 namespace korvane {
 
@@ -19,6 +22,10 @@ class Connection;
 // the tables whose counter moved. An idle poll costs one pragma; a write costs one
 // counter update per row. Triggers are (re)installed whenever the schema changes,
 // so tables a migration creates later are covered too.
+//
+// The counters are first read when the watcher is made (as the connection opens),
+// so a write that lands before the first poll is still seen; a schema change does
+// not reset them either, and a table first watched after one counts as changed.
 class TableChangeWatcher : public QObject
 {
     Q_OBJECT
@@ -35,7 +42,9 @@ Q_SIGNALS:
     void tablesChanged(const QStringList& tables);
 
 private:
-    bool installTriggers();
+    // The tables now watched (under their reported names), or none when another
+    // connection holds the write lock.
+    std::optional<QSet<QString>> installTriggers();
     QHash<QString, qint64> readVersions();
 
     Connection& m_connection;
@@ -43,6 +52,7 @@ private:
     qint64 m_schemaVersion = -1;
     qint64 m_dataVersion = -1;
     QHash<QString, qint64> m_versions;
+    QSet<QString> m_watched;
 };
 
 } // namespace korvane

@@ -71,12 +71,27 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
             reply->abort();
     });
     deadline.start(m_timeout);
+    bool tooLarge = false;
+    const qint64 limit = m_maxBodyBytes;
+    const auto checkSize = [&tooLarge, reply, limit](qint64 received, qint64 total) {
+        if (!tooLarge && (received > limit || total > limit)) {
+            tooLarge = true;
+            if (reply)
+                reply->abort();
+        }
+    };
+    connect(reply.data(), &QNetworkReply::downloadProgress, reply.data(), checkSize);
 
     co_await reply.get();
     deadline.stop();
 
     HttpReply result;
     result.timedOut = timedOut;
+    if (tooLarge) {
+        result.tooLarge = true;
+        result.transportError = QStringLiteral("the answer is longer than %1 bytes").arg(limit);
+        co_return result;
+    }
     if (!reply) {
         result.transportError = QStringLiteral("the request was dropped");
         co_return result;

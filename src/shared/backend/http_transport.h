@@ -30,6 +30,8 @@ struct HttpReply
     // False when no HTTP answer came (refused, unreachable, timed out, aborted).
     bool answered = false;
     bool timedOut = false;
+    // Cut off past the transport's limit.
+    bool tooLarge = false;
     int status = 0;
     QByteArray body;
     // Lower-case names.
@@ -48,8 +50,16 @@ class HttpTransport : public QObject
     Q_OBJECT
 
 public:
+    // The backend's answers (auth, REST rows) stay well below this.
+    static constexpr qint64 kDefaultMaxBodyBytes = 64LL * 1024 * 1024;
+
     explicit HttpTransport(std::chrono::milliseconds timeout, QObject* parent = nullptr);
     ~HttpTransport() override;
+
+    // A longer answer is cut off and reads as not answered, so a faulty or hostile
+    // server cannot make the process hold an unbounded body.
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
+    qint64 maxBodyBytes() const { return m_maxBodyBytes; }
 
     QCoro::Task<HttpReply> send(HttpRequest request);
 
@@ -58,6 +68,7 @@ public:
 private:
     QNetworkAccessManager* m_network;
     std::chrono::milliseconds m_timeout;
+    qint64 m_maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "database/daos/activity_log_dao.h"
 #include "shared/util/ordered_json_object.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #include "database/daos/check_item_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "parallel_connections.h"
 #include "support/database_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "database/daos/comment_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/user_facing_error.h"
 #include "support/database_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "database/daos/filter_dao.h"
 #include "database/schema/invalid_data_error.h"
 #include "database/sqlite/database_error.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/util/user_facing_error.h"
 #include "support/database_fixture.h"
 

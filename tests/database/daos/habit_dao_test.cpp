@@ -2,7 +2,7 @@
 #include "database/schema/invalid_data_error.h"
 #include "database/sqlite/database_error.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 #include <QRegularExpression>

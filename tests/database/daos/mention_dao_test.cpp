@@ -1,6 +1,6 @@
 #include "database/daos/mention_dao.h"
 #include "database/sqlite/connection.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 #include <QDateTime>

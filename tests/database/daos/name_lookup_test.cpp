@@ -2,7 +2,7 @@
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
 #include "database/daos/task_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 #include <functional>

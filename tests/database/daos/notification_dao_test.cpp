@@ -1,6 +1,6 @@
 #include "database/daos/notification_dao.h"
 #include "database/query_connection.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/database_fixture.h"
 

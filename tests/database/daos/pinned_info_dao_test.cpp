@@ -1,6 +1,6 @@
 #include "database/daos/pinned_info_conflict.h"
 #include "database/daos/pinned_info_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "database/daos/project_dao.h"
 #include "database/sqlite/database_error.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "parallel_connections.h"
 #include "support/database_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "database/daos/section_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 namespace korvane {

@@ -80,5 +80,45 @@ TEST_F(TableChangeWatcherTest, AnotherProcessOnTheFileIsReportedByTable)
     EXPECT_EQ(reported.size(), 1);
 }
 
+// What another process writes right after this connection opens, or together
+// with a change of the schema, must still reach the lists.
+TEST_F(TableChangeWatcherTest, WritesBeforeTheFirstPollAndBesideASchemaChangeAreReported)
+{
+    struct Case
+    {
+        const char* name;
+        bool reopen;
+        QString sql;
+        QStringList reported;
+    };
+    const Case cases[] = {
+        {"before the first poll", true, QStringLiteral("INSERT INTO labels (id, name) VALUES ('l1', 'Дом')"),
+         {QStringLiteral("labels")}},
+        {"beside a schema change", false,
+         QStringLiteral("BEGIN; CREATE TABLE local_notes (body TEXT); INSERT INTO local_notes VALUES ('x');"
+                        " INSERT INTO labels (id, name) VALUES ('l2', 'Работа'); COMMIT;"),
+         {QStringLiteral("labels"), QStringLiteral("local_notes")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reopen) {
+            database.reset();
+            connection.reset();
+            sync.reset();
+            sync = SyncDatabase::open(dir.path(), powerSyncSchema());
+            connection = std::make_unique<QueryConnection>(*sync);
+        }
+        QSignalSpy reported(&connection->changeWatcher(), &TableChangeWatcher::tablesChanged);
+        // A bare connection stands for another process.
+        Connection other(dir.path(), Connection::OpenMode::ReadWrite);
+        installSyncFunctions(other);
+        other.execute(c.sql);
+
+        connection->changeWatcher().poll();
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0][0].toStringList(), c.reported);
+    }
+}
+
 } // namespace
 } // namespace korvane

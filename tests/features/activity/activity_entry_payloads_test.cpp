@@ -1,7 +1,7 @@
 #include "features/activity/application/activity_log_repository.h"
 #include "features/activity/application/task_activity_logger.h"
 #include "features/activity/domain/activity_payloads.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
 
 #include <QDateTime>

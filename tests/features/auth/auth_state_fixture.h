@@ -5,7 +5,7 @@
 #include "features/auth/application/auth_credentials_store.h"
 #include "features/auth/application/auth_repository.h"
 #include "features/auth/application/auth_session_guard.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/backend/backend_client.h"
 #include "shared/backend/in_memory_secret_store.h"

@@ -1,4 +1,4 @@
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/settings/application/appearance_controller.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/domain/view_prefs.h"

@@ -226,6 +226,10 @@ TEST_F(AppRootStateTest, DigestAndDailySchedule)
     settings.dailyDigestMinutes = 9 * 60 + 45;
     state->onSettings(settings);
     EXPECT_EQ(take(), QStringList{QStringLiteral("daily:1 9:45")});
+    // With notifications switched off the summary is silent too.
+    settings.notificationsEnabled = false;
+    state->onSettings(settings);
+    EXPECT_EQ(take(), QStringList{QStringLiteral("daily:0 9:45")});
 }
 
 } // namespace

@@ -50,6 +50,8 @@ TEST(ShellShortcutsTest, CustomBindingsLoseTheLayoutCharacters)
     bindings[AppShortcutAction::RescheduleToday] = ShortcutBinding{characterKeyId(U'r'), false, true, false};
     const QString today = QStringLiteral("/today");
     EXPECT_EQ(resolveShellShortcut(bindings, today, key(Qt::Key_R, "", Qt::AltModifier)), ShellIntent::RescheduleToday);
+    // The same key on the Russian layout reports "К".
+    EXPECT_EQ(resolveShellShortcut(bindings, today, key(0x41A, "к", Qt::AltModifier)), ShellIntent::RescheduleToday);
     EXPECT_EQ(resolveShellShortcut(bindings, today, key(Qt::Key_T, "t")), std::nullopt);
     EXPECT_EQ(resolveShellShortcut(bindings, today, key(Qt::Key_unknown, "е")), std::nullopt);
     // The other default keeps its extra characters.

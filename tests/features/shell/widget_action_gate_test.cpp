@@ -1,6 +1,8 @@
 #include "database/tables/tasks_table.h"
 #include "features/shell/application/widget_action_gate.h"
 #include "features/shell/application/widget_action_tokens.h"
+#include "features/widgets_bridge/application/widget_action_handler.h"
+#include "features/widgets_bridge/application/widget_bridge.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,51 @@ TEST_F(WidgetActionGateTest, RefusesEverythingElseWithoutSpendingTheToken)
 
     user = QStringLiteral("u1");
     EXPECT_EQ(handle(QStringLiteral("t1"), QStringLiteral("complete"), token), WidgetActionOutcome::Applied);
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+class ScriptedBridge : public WidgetBridge
+{
+public:
+    std::optional<QString> drainPendingWidgetActions() override { return std::exchange(queue, std::nullopt); }
+    std::optional<QString> queue;
+};
+
+TEST_F(WidgetActionGateTest, TheHostsQueueIsAppliedWithoutTokensButOnlyToTheUsersTasks)
+{
+    TaskEntry numbered;
+    numbered.id = QStringLiteral("42");
+    numbered.userId = QStringLiteral("u1");
+    tasks.insert(numbered.id, numbered);
+    ScriptedBridge bridge;
+    WidgetActionHandler handler(*gate, bridge);
+    bridge.queue = QStringLiteral(R"([{"action":"complete","taskId":42},"not an object",{"action":"tomorrow","taskId":" t1 "},
+        {"action":"complete","taskId":"t2"},{"action":"explode","taskId":"t1"},{"action":"complete"}])");
+    EXPECT_EQ(handler.drainPendingWidgetActions(), 2);
+    EXPECT_EQ(applied, (QStringList{QStringLiteral("complete:42"), QStringLiteral("tomorrow:t1")}));
+
+    applied.clear();
+    user.reset();
+    bridge.queue = QStringLiteral(R"([{"action":"complete","taskId":"t1"}])");
+    EXPECT_EQ(handler.drainPendingWidgetActions(), 0);
+    EXPECT_TRUE(applied.isEmpty());
+    // This desktop's host keeps no queue.
+    EXPECT_EQ(handler.drainPendingWidgetActions(), 0);
+}
+
+TEST_F(WidgetActionGateTest, IssuedTokensStayBounded)
+{
+    const QString oldest = tokens.issue(QStringLiteral("t1"), QStringLiteral("complete"));
+    QString newest;
+    for (int i = 0; i < WidgetActionTokens::kMaxGrants; ++i)
+        newest = tokens.issue(QStringLiteral("t1"), QStringLiteral("complete"));
+    EXPECT_FALSE(tokens.redeem(oldest, QStringLiteral("t1"), QStringLiteral("complete")));
+    EXPECT_TRUE(tokens.redeem(newest, QStringLiteral("t1"), QStringLiteral("complete")));
 }
 
 } // namespace

@@ -302,6 +302,29 @@ TEST_F(TaskPatchRoadTest, AnAnswerWithoutOutcomeKeepsTheIntentsForALaterTry)
     EXPECT_EQ(sync().pendingUploadCount(), 0);
 }
 
+// An answer that never settles must not hold the queue for ever: after the last
+// try the whole change goes up as a plain update, counted and logged.
+TEST_F(TaskPatchRoadTest, AnAnswerThatNeverSettlesEndsInAPlainUpdateOfTheWholeChange)
+{
+    answerPatchWith(QJsonValue());
+    const int dropsBefore = UploadDropCount::instance().value();
+    for (int i = 1; i < KorvaneConnector::kPatchOutcomeTries; ++i)
+        EXPECT_THROW(upload(), SyncUploadError);
+    EXPECT_EQ(sync().pendingUploadCount(), 1);
+    EXPECT_EQ(UploadDropCount::instance().value(), dropsBefore);
+
+    backend.calls.clear();
+    upload();
+    const QList<BackendCall> calls = backend.dataCalls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1].kind, BackendCall::Kind::Update);
+    EXPECT_EQ(calls[1].values.value(QStringLiteral("title")).toString(), QStringLiteral("Третий"));
+    EXPECT_EQ(calls[1].values.value(QStringLiteral("is_completed")), QJsonValue(true));
+    EXPECT_EQ(UploadDropCount::instance().value(), dropsBefore + 1);
+    EXPECT_EQ(intentCount(), 0);
+    EXPECT_EQ(sync().pendingUploadCount(), 0);
+}
+
 TEST_F(TaskPatchRoadTest, ARefusedProcedureFallsBackToAPlainUpdateOfTheWholeChange)
 {
     refusePatchWith(404, QStringLiteral("PGRST202"));

@@ -1,4 +1,5 @@
 #include "features/update/application/update_check.h"
+#include "features/update/application/update_providers.h"
 #include "features/update/application/update_repository.h"
 #include "features/update/domain/app_release.h"
 
@@ -80,6 +81,51 @@ TEST_F(ManifestTest, AHangingServerEndsInAnErrorWithinTheTimeLimit)
     UpdateRepository repository(server.baseUrl().resolved(QUrl(QStringLiteral("/m.json"))), QStringLiteral("1.0.0"), options);
     const UpdateCheckResult result = test::await(checkForUpdatesManually(repository));
     EXPECT_EQ(result.status, UpdateCheckStatus::Error);
+}
+
+// A manifest is a few hundred bytes: a huge answer is cut off, not held in memory.
+TEST_F(ManifestTest, AnOversizedManifestIsRefused)
+{
+    const QByteArray json = R"({"version":"9.0.0","url":"https://x/setup.exe"})";
+    const struct
+    {
+        const char* name;
+        qsizetype size;
+        UpdateCheckStatus status;
+    } cases[] = {
+        {"at the limit", 1 << 20, UpdateCheckStatus::Available},
+        {"past the limit", (1 << 20) + 1, UpdateCheckStatus::Error},
+        {"far past the limit", 16 << 20, UpdateCheckStatus::Error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UpdateCheckResult result = manualCheck(json + QByteArray(c.size - json.size(), ' '));
+        EXPECT_EQ(result.status, c.status);
+        if (c.status == UpdateCheckStatus::Error)
+            EXPECT_EQ(result.message, QStringLiteral("Не удалось проверить обновления: ответ сервера обновлений слишком велик"));
+    }
+}
+
+// The installed version is this build's, and the manifest is this platform's.
+TEST_F(ManifestTest, TheAppsCheckComparesWithThisBuildsVersionOnThisPlatformsManifest)
+{
+    QByteArray body;
+    test::FakeHttpServer server([&](const test::RecordedRequest& request) {
+        if (request.path() != QLatin1String("/manifest-linux.json"))
+            return std::optional(test::FakeResponse::json(404, "{}"));
+        return std::optional(test::FakeResponse::json(200, body));
+    });
+    qputenv("KORVANE_UPDATE_URL", server.baseUrl().toString().toUtf8());
+    ProviderScope scope;
+    const auto repository = scope.read(updateRepositoryProvider);
+    qunsetenv("KORVANE_UPDATE_URL");
+
+    body = R"({"version":"0.0.9","url":"https://x/korvane.deb"})";
+    EXPECT_FALSE(test::await(repository->checkForUpdate()).has_value());
+    body = R"({"version":")" + korvaneVersion().toUtf8() + R"(","url":"https://x/korvane.deb"})";
+    EXPECT_FALSE(test::await(repository->checkForUpdate()).has_value());
+    body = R"({"version":"999.0.0","url":"https://x/korvane.deb"})";
+    EXPECT_TRUE(test::await(repository->checkForUpdate()).has_value());
 }
 
 TEST_F(ManifestTest, ManifestIsFetchedOnlyOverHttpsOrLoopback)

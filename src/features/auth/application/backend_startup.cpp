@@ -1,6 +1,6 @@
 #include "features/auth/application/backend_startup.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "shared/backend/backend_client.h"
 #include "shared/backend/keychain_secret_store.h"
 

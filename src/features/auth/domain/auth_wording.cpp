@@ -37,6 +37,9 @@ QString pick(const QString& failureText, std::initializer_list<WordingRow> rows,
 const char* const kNoConnection = "Нет соединения с сервером.";
 const char* const kTooManyRequests = "Слишком много запросов. Подождите немного.";
 const char* const kBadCode = "Неверный или просроченный код. Запросите новый.";
+// The server's refusal of an address it cannot read as one.
+const std::initializer_list<const char*> kEmailFormat{"invalid format", "email_address_invalid", "validate email"};
+const char* const kBadEmail = "Неверный формат email.";
 
 } // namespace
 
@@ -50,7 +53,8 @@ QString authFailureText(const std::exception& failure)
 QString signInErrorMessage(const QString& failureText)
 {
     return pick(failureText,
-                {{{"invalid login"}, "Неверный email или пароль."},
+                {{kEmailFormat, kBadEmail},
+                 {{"invalid login"}, "Неверный email или пароль."},
                  {{"email not confirmed"}, "Подтвердите email."},
                  {{"network"}, kNoConnection}},
                 "Ошибка. Попробуйте ещё раз.");
@@ -59,7 +63,8 @@ QString signInErrorMessage(const QString& failureText)
 QString registrationErrorMessage(const QString& failureText)
 {
     return pick(failureText,
-                {{{"already registered"},
+                {{kEmailFormat, kBadEmail},
+                 {{"already registered"},
                   "Этот email уже зарегистрирован. Войдите в аккаунт - а если не подтверждали почту, на экране "
                   "входа нажмите «Ввести код»."},
                  {{"weak password"}, "Слишком простой пароль."},

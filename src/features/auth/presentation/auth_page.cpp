@@ -66,6 +66,15 @@ void AuthPage::showMessage(AppLabel* label, const QString& text)
     label->setVisible(!text.isEmpty());
 }
 
+void AuthPage::showEvent(QShowEvent* event)
+{
+    ColumnPage::showEvent(event);
+    if (m_focusGiven || !m_initialFocus)
+        return;
+    m_focusGiven = true;
+    m_initialFocus->setFocus(Qt::OtherFocusReason);
+}
+
 void AuthPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

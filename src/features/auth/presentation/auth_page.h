@@ -33,8 +33,17 @@ public:
 
     static void showMessage(AppLabel* label, const QString& text);
 
+    // The field that has the keyboard when the page first shows, so typing and
+    // Enter work at once.
+    void setInitialFocus(QWidget* widget) { m_initialFocus = widget; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* m_initialFocus = nullptr;
+    bool m_focusGiven = false;
 };
 
 } // namespace korvane

@@ -39,6 +39,8 @@ void CodeEntryScreen::addCodeField()
     m_code = new CodeField(this);
     m_code->setObjectName(QStringLiteral("codeField"));
     addWidget(m_code);
+    // The code is what the person came to type, unless the e-mail is still missing.
+    setInitialFocus(m_email && m_initialEmail.isEmpty() ? m_email->lineEdit() : m_code->lineEdit());
 }
 
 void CodeEntryScreen::addMessagesAndButtons(const QString& submitLabel)

@@ -34,6 +34,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(AccountActions& actions, QString next
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     addWidget(m_email);
+    setInitialFocus(m_email->lineEdit());
     m_error = addMessage(QStringLiteral("errorMessage"), AppColorToken::Danger);
     addSpacing(16);
     m_submit = new AppButton(QStringLiteral("Отправить код"), AppButtonVariant::Primary, this);

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/login_screen.h"
 
+#include "features/auth/domain/email_format.h"
+
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/account_step.h"
@@ -31,6 +33,7 @@ LoginScreen::LoginScreen(AccountActions& actions, QString next, QWidget* parent)
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     addWidget(m_email);
+    setInitialFocus(m_email->lineEdit());
     addSpacing(12);
     m_password = new AuthField(QStringLiteral("Пароль"), true, this);
     m_password->setObjectName(QStringLiteral("passwordField"));
@@ -59,6 +62,11 @@ LoginScreen::LoginScreen(AccountActions& actions, QString next, QWidget* parent)
 
     connect(m_email, &AuthField::returnPressed, this, [this] { m_password->lineEdit()->setFocus(); });
     connect(m_password, &AuthField::returnPressed, this, &LoginScreen::submit);
+    // The address's own error goes as soon as the address is right.
+    connect(m_email->lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (errorMessage() == kBadEmailMessage && looksLikeEmail(m_email->text()))
+            showMessage(m_error, QString());
+    });
     connect(m_submit, &AppButton::clicked, this, &LoginScreen::submit);
     fillFromMemory();
 }
@@ -74,9 +82,13 @@ void LoginScreen::submit()
         return;
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
+    const QString email = m_email->text().trimmed();
+    if (!looksLikeEmail(email)) {
+        showMessage(m_error, kBadEmailMessage);
+        return;
+    }
     setBusy(true);
     showMessage(m_error, QString());
-    const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
     const bool remember = m_remember->isChecked();
     runAccountStep(

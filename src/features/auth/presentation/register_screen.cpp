@@ -1,5 +1,7 @@
 #include "features/auth/presentation/register_screen.h"
 
+#include "features/auth/domain/email_format.h"
+
 #include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/account_step.h"
@@ -27,6 +29,7 @@ RegisterScreen::RegisterScreen(AccountActions& actions, QString next, QWidget* p
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     addWidget(m_email);
+    setInitialFocus(m_email->lineEdit());
     addSpacing(12);
     m_password = new AuthField(QStringLiteral("Пароль (мин. 8 символов)"), true, this);
     m_password->setObjectName(QStringLiteral("passwordField"));
@@ -43,6 +46,9 @@ RegisterScreen::RegisterScreen(AccountActions& actions, QString next, QWidget* p
 
     connect(m_email, &AuthField::returnPressed, this, [this] { m_password->lineEdit()->setFocus(); });
     connect(m_password, &AuthField::returnPressed, this, &RegisterScreen::submit);
+    // A field's own error goes as soon as the field is right.
+    connect(m_email->lineEdit(), &QLineEdit::textChanged, this, &RegisterScreen::clearFixedFieldError);
+    connect(m_password->lineEdit(), &QLineEdit::textChanged, this, &RegisterScreen::clearFixedFieldError);
     connect(m_submit, &AppButton::clicked, this, &RegisterScreen::submit);
 }
 
@@ -61,8 +67,12 @@ void RegisterScreen::submit()
         focused->clearFocus();
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
+    if (!looksLikeEmail(email)) {
+        showMessage(m_error, kBadEmailMessage);
+        return;
+    }
     if (password.size() < kMinPasswordLength) {
-        showMessage(m_error, QStringLiteral("Пароль должен быть не короче 8 символов."));
+        showMessage(m_error, kShortPasswordMessage);
         return;
     }
     setBusy(true);
@@ -77,6 +87,15 @@ void RegisterScreen::submit()
                 Q_EMIT navigationRequested(withQuery(QStringLiteral("/auth/verify"),
                                                      {{QStringLiteral("email"), email}, {QStringLiteral("next"), m_next}}));
         });
+}
+
+void RegisterScreen::clearFixedFieldError()
+{
+    const QString shown = errorMessage();
+    const bool fixed = (shown == kBadEmailMessage && looksLikeEmail(m_email->text()))
+        || (shown == kShortPasswordMessage && m_password->text().size() >= kMinPasswordLength);
+    if (fixed)
+        showMessage(m_error, QString());
 }
 
 void RegisterScreen::setBusy(bool busy)

@@ -19,6 +19,7 @@ class RegisterScreen : public AuthPage
 
 public:
     static constexpr int kMinPasswordLength = 8;
+    static inline const QString kShortPasswordMessage = QStringLiteral("Пароль должен быть не короче 8 символов.");
 
     RegisterScreen(AccountActions& actions, QString next = {}, QWidget* parent = nullptr);
 
@@ -35,6 +36,7 @@ Q_SIGNALS:
 
 private:
     void setBusy(bool busy);
+    void clearFixedFieldError();
 
     AccountActions& m_actions;
     QString m_next;

@@ -1,6 +1,7 @@
 #include "features/browse/presentation/browse_screen_factory.h"
 
 #include "features/browse/presentation/browse_screen.h"
+#include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/window_providers.h"
 #include "features/shell/presentation/shell_actions_provider.h"
 
@@ -9,9 +10,12 @@ namespace korvane {
 QWidget* createBrowseScreen(ProviderScope& scope, const RouteMatch&)
 {
     const auto actions = scope.read(shellActionsProvider);
+    ShellNavData* data = scope.read(shellNavDataProvider);
     BrowseScreen::Sources sources;
     sources.userEmail = actions->signedInEmail;
-    return new BrowseScreen(*scope.read(shellNavDataProvider), *actions, sources);
+    sources.unreadMentions = [data] { return data->unreadMentionsCount().value_or(0); };
+    sources.unreadNotifications = [data] { return data->unreadNotificationsCount().value_or(0); };
+    return new BrowseScreen(*data, *actions, sources);
 }
 
 } // namespace korvane

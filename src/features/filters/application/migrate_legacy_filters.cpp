@@ -4,7 +4,7 @@
 #include "database/daos/legacy_filter_backup.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/filters/domain/filter_merge_plan.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/util/best_effort.h"

@@ -3,7 +3,7 @@
 #include "database/daos/habit_dao.h"
 #include "database/daos/legacy_habit_backup.h"
 #include "database/korvane_database.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/habits/application/habit_reminders.h"
 #include "shared/util/best_effort.h"
 

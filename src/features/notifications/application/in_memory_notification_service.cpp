@@ -87,6 +87,12 @@ void InMemoryNotificationService::showTestNotification()
              QString(), now()});
 }
 
+void InMemoryNotificationService::showNow(int id, const QString& title, const QString& body)
+{
+    initialize();
+    deliver({id, title, body, QString(), now()});
+}
+
 SelfTestOutcome InMemoryNotificationService::scheduleSelfTest()
 {
     initialize();

@@ -50,6 +50,7 @@ public:
     void openExactAlarmSettings() override;
     void openNotificationSettings() override;
     void showTestNotification() override;
+    void showNow(int id, const QString& title, const QString& body) override;
     SelfTestOutcome scheduleSelfTest() override;
 
     // Waiting alerts, soonest first.

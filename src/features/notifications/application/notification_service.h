@@ -18,6 +18,7 @@ class NotificationService
 public:
     static constexpr int kTestNotificationId = 999000;
     static constexpr int kSelfTestId = 999001;
+    static constexpr int kDailyDigestId = 999002;
 
     virtual ~NotificationService() = default;
 
@@ -41,6 +42,8 @@ public:
     virtual void openExactAlarmSettings() = 0;
     virtual void openNotificationSettings() = 0;
     virtual void showTestNotification() = 0;
+    // A notification of the app's own (not a task's), shown at once.
+    virtual void showNow(int id, const QString& title, const QString& body) = 0;
     virtual SelfTestOutcome scheduleSelfTest() = 0;
 };
 

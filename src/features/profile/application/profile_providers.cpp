@@ -1,6 +1,6 @@
 #include "features/profile/application/profile_providers.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/profile/application/profile_controller.h"
 #include "shared/providers/database_providers.h"
 

@@ -1,6 +1,6 @@
 #include "features/search/application/search_repository.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/filters/domain/filter_evaluator.h"
 #include "features/filters/domain/filter_query_parser.h"
 #include "features/tasks/application/indexed_task_list.h"

@@ -1,6 +1,6 @@
 #include "features/settings/application/appearance_controller.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/settings/domain/view_prefs.h"
 
 namespace korvane {

@@ -21,6 +21,8 @@ public:
     void setNotificationsEnabled(bool enabled) const { m_repository.setNotificationsEnabled(enabled); }
     void setDeadlineLeadMinutes(int minutes) const { m_repository.setDeadlineLeadMinutes(minutes); }
     void setSyncPaused(bool paused) const { m_repository.setSyncPaused(paused); }
+    void setDailyDigestEnabled(bool enabled) const { m_repository.setDailyDigestEnabled(enabled); }
+    void setDailyDigestMinutes(int minutes) const { m_repository.setDailyDigestMinutes(minutes); }
     void setDefaultReminderMinutes(int minutes) const { m_repository.setDefaultReminderMinutes(minutes); }
     void setDefaultQuickAddProjectId(const QString& projectId) const { m_repository.setDefaultQuickAddProjectId(projectId); }
     void setDefaultShowCompleted(bool show) const { m_repository.setDefaultShowCompleted(show); }

@@ -1,7 +1,7 @@
 #include "features/settings/application/settings_providers.h"
 
 #include "database/korvane_database.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/settings/application/appearance_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_repository.h"

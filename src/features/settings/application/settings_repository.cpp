@@ -102,6 +102,16 @@ void SettingsRepository::setDeadlineLeadMinutes(int minutes) const
     writeInt(kDeadlineLeadMinutesKey, minutes);
 }
 
+void SettingsRepository::setDailyDigestEnabled(bool enabled) const
+{
+    writeBool(kDailyDigestEnabledKey, enabled);
+}
+
+void SettingsRepository::setDailyDigestMinutes(int minutesAfterMidnight) const
+{
+    writeInt(kDailyDigestMinutesKey, minutesAfterMidnight);
+}
+
 void SettingsRepository::setSyncPaused(bool paused) const
 {
     writeBool(kSyncPausedKey, paused);

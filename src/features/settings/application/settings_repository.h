@@ -45,6 +45,8 @@ public:
     void setDefaultPriority(TaskPriority priority) const;
     void setNotificationsEnabled(bool enabled) const;
     void setDeadlineLeadMinutes(int minutes) const;
+    void setDailyDigestEnabled(bool enabled) const;
+    void setDailyDigestMinutes(int minutesAfterMidnight) const;
     void setSyncPaused(bool paused) const;
     void setDefaultReminderMinutes(int minutesAfterMidnight) const;
     // The empty text stands for the inbox.

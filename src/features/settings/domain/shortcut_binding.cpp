@@ -66,6 +66,11 @@ OrderedJsonObject ShortcutBinding::toJson() const
 
 QString ShortcutBinding::label() const
 {
+    return labelParts().join(QLatin1String(" + "));
+}
+
+QStringList ShortcutBinding::labelParts() const
+{
     QStringList parts;
     if (ctrl)
         parts << QStringLiteral("Ctrl");
@@ -74,7 +79,7 @@ QString ShortcutBinding::label() const
     if (shift)
         parts << QStringLiteral("Shift");
     parts << keyLabelFor(keyId);
-    return parts.join(QLatin1String(" + "));
+    return parts;
 }
 
 std::optional<QKeyCombination> ShortcutBinding::activator() const

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <QKeyCombination>
 #include <Qt>
 
@@ -32,6 +33,8 @@ struct ShortcutBinding
 
     // "Ctrl + Alt + Shift + Del": the modifiers that are set, then the key's label.
     QString label() const;
+    // "Ctrl", "Alt", "Shift" for the modifiers that are set, then the key's label.
+    QStringList labelParts() const;
     // The Qt key and modifiers to listen for; none when Qt has no key of this id.
     std::optional<QKeyCombination> activator() const;
 };

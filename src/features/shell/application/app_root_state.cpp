@@ -195,7 +195,9 @@ void AppRootState::onSettings(const AppSettings& settings)
         const int minutes = settings.dailyDigestMinutes;
         const int minute = ((minutes % 60) + 60) % 60;
         const int hour = (minutes - minute) / 60;
-        run([this, &settings, hour, minute] { m_jobs.scheduleDailyDigest(settings.dailyDigestEnabled, hour, minute); });
+        // The summary is a notification too: switching notifications off silences it.
+        const bool on = settings.dailyDigestEnabled && settings.notificationsEnabled;
+        run([this, on, hour, minute] { m_jobs.scheduleDailyDigest(on, hour, minute); });
     }
     if (settings.syncPaused != m_lastSyncPaused) {
         m_lastSyncPaused = settings.syncPaused;

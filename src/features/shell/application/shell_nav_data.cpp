@@ -1,21 +1,43 @@
 #include "features/shell/application/shell_nav_data.h"
 
 #include "database/daos/label_dao.h"
+#include "database/daos/mention_dao.h"
+#include "database/daos/notification_dao.h"
 #include "database/daos/project_dao.h"
-#include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
+#include "shared/providers/database_providers.h"
+#include "shared/providers/provider_scope.h"
 
 namespace korvane {
 
 namespace {
 
-template<typename T>
-std::optional<int> countOf(const std::shared_ptr<LiveQuery<QList<T>>>& query)
+template<typename Source>
+std::optional<int> countOf(const std::shared_ptr<Source>& source)
+{
+    if (!source || !source->value().hasData())
+        return std::nullopt;
+    return static_cast<int>(source->value().value().size());
+}
+
+std::optional<int> numberOf(const std::shared_ptr<LiveQuery<qint64>>& query)
 {
     if (!query || !query->value().hasData())
         return std::nullopt;
-    return static_cast<int>(query->value().value().size());
+    return static_cast<int>(query->value().value());
+}
+
+std::unique_ptr<ProviderScope> previewScope(KorvaneDatabase& database, const QDateTime& now)
+{
+    auto scope = std::make_unique<ProviderScope>();
+    scope->overrideWithValue(databaseProvider, &database);
+    scope->overrideWithValue(taskCalendarDayProvider, std::make_shared<TaskCalendarDay>([now] { return now; }));
+    return scope;
 }
 
 template<typename T>
@@ -40,12 +62,23 @@ QSet<QString> parseFavoriteLabelIds(const std::optional<QString>& text)
     return ids;
 }
 
+ShellNavData::ShellNavData(ProviderScope& scope, const std::optional<QString>& userId, bool watchNow, QObject* parent)
+    : QObject(parent)
+    , m_scope(scope)
+    , m_database(*scope.read(databaseProvider))
+    , m_userId(userId)
+{
+    if (watchNow)
+        startWatching();
+}
+
 ShellNavData::ShellNavData(KorvaneDatabase& database, const std::optional<QString>& userId, const QDateTime& now,
                            bool watchNow, QObject* parent)
     : QObject(parent)
+    , m_ownScope(previewScope(database, now))
+    , m_scope(*m_ownScope)
     , m_database(database)
     , m_userId(userId)
-    , m_now(now)
 {
     if (watchNow)
         startWatching();
@@ -55,48 +88,54 @@ void ShellNavData::startWatching()
 {
     if (isWatching())
         return;
-    TaskDao& tasks = m_database.taskDao();
-    m_inbox = tasks.watchInbox();
-    m_today = tasks.watchToday(m_now);
-    m_overdue = tasks.watchOverdue(m_now);
-    m_upcoming = tasks.watchUpcoming(m_now);
-    if (m_userId)
-        m_assigned = tasks.watchAssignedTo(*m_userId);
+    m_inbox = m_scope.read(inboxTasksProvider);
+    m_today = m_scope.read(todayTasksProvider);
+    m_overdue = m_scope.read(overdueTasksProvider);
+    m_upcoming = m_scope.read(upcomingTasksProvider);
+    m_unreadNotifications = m_database.notificationDao().watchUnreadCount();
     m_projects = m_database.projectDao().watchActiveProjects();
     m_labels = m_database.labelDao().watchLabels();
     m_favoriteLabels = SettingsRepository(m_database).watchValue(QStringLiteral("favorite_labels"));
-    track(m_inbox);
-    track(m_today);
-    track(m_overdue);
-    track(m_upcoming);
-    if (m_assigned)
-        track(m_assigned);
-    track(m_projects);
-    track(m_labels);
-    track(m_favoriteLabels);
+    for (QObject* source : std::initializer_list<QObject*>{m_inbox.get(), m_today.get(), m_overdue.get(), m_upcoming.get(),
+                                                           m_unreadNotifications.get(), m_projects.get(), m_labels.get(),
+                                                           m_favoriteLabels.get()})
+        track(source);
+    watchUserLists();
 }
 
 ShellNavData::~ShellNavData() = default;
+
+void ShellNavData::watchUserLists()
+{
+    for (QObject* old : {static_cast<QObject*>(m_assigned.get()), static_cast<QObject*>(m_unreadMentions.get())}) {
+        if (old)
+            disconnect(old, nullptr, this, nullptr);
+    }
+    m_assigned.reset();
+    m_unreadMentions.reset();
+    if (!m_userId || !isWatching())
+        return;
+    m_assigned = m_scope.read(taskRepositoryProvider)->watchAssignedTo(*m_userId);
+    m_unreadMentions = m_database.mentionDao().watchUnreadCount(*m_userId);
+    track(m_assigned.get());
+    track(m_unreadMentions.get());
+}
 
 void ShellNavData::setUserId(const std::optional<QString>& userId)
 {
     if (userId == m_userId)
         return;
     m_userId = userId;
-    if (m_assigned)
-        disconnect(m_assigned.get(), nullptr, this, nullptr);
-    m_assigned.reset();
-    if (userId && isWatching()) {
-        m_assigned = m_database.taskDao().watchAssignedTo(*userId);
-        track(m_assigned);
-    }
+    watchUserLists();
     Q_EMIT changed();
 }
 
-template<typename T>
-void ShellNavData::track(const std::shared_ptr<LiveQuery<T>>& query)
+void ShellNavData::track(QObject* source)
 {
-    connect(query.get(), &LiveQueryBase::changed, this, &ShellNavData::changed);
+    if (auto* query = qobject_cast<LiveQueryBase*>(source))
+        connect(query, &LiveQueryBase::changed, this, &ShellNavData::changed);
+    else if (auto* value = qobject_cast<LiveValueBase*>(source))
+        connect(value, &LiveValueBase::changed, this, &ShellNavData::changed);
 }
 
 std::optional<int> ShellNavData::inboxCount() const
@@ -115,6 +154,18 @@ std::optional<int> ShellNavData::assignedCount() const
         return std::nullopt;
     // Signed out there is nobody to assign to: an empty list.
     return m_assigned ? countOf(m_assigned) : std::optional<int>(0);
+}
+
+std::optional<int> ShellNavData::unreadMentionsCount() const
+{
+    if (!isWatching())
+        return std::nullopt;
+    return m_userId ? numberOf(m_unreadMentions) : std::optional<int>(0);
+}
+
+std::optional<int> ShellNavData::unreadNotificationsCount() const
+{
+    return numberOf(m_unreadNotifications);
 }
 
 std::optional<int> ShellNavData::todayCount() const

@@ -4,6 +4,7 @@
 #include "database/tables/labels_table.h"
 #include "database/tables/projects_table.h"
 #include "database/tables/tasks_table.h"
+#include "shared/providers/live_value.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,9 +16,12 @@
 namespace korvane {
 
 class KorvaneDatabase;
+class ProviderScope;
 
 // What the sidebar and the browse page show: the list counts, the active projects,
-// the labels and the favourite label ids, all live.
+// the labels and the favourite label ids, all live. The counts are those of the
+// lists' own providers, so they follow the calendar day, the "hide tasks of others"
+// setting and the deadlines just as the lists do.
 class ShellNavData : public QObject
 {
     Q_OBJECT
@@ -25,6 +29,9 @@ class ShellNavData : public QObject
 public:
     // With `watchNow` false nothing is read until startWatching(): the window paints
     // its first frame before the lists are loaded.
+    ShellNavData(ProviderScope& scope, const std::optional<QString>& userId, bool watchNow = true,
+                 QObject* parent = nullptr);
+    // Over a database alone, with the lists' day fixed at `now` (previews, tests).
     ShellNavData(KorvaneDatabase& database, const std::optional<QString>& userId, const QDateTime& now,
                  bool watchNow = true, QObject* parent = nullptr);
 
@@ -38,6 +45,9 @@ public:
     std::optional<int> assignedCount() const;
     // Today's and overdue tasks; absent only when both lists are.
     std::optional<int> todayCount() const;
+    // Unread mentions of the signed-in user (0 signed out) and unread notifications.
+    std::optional<int> unreadMentionsCount() const;
+    std::optional<int> unreadNotificationsCount() const;
 
     // Empty while loading or failed.
     QList<ProjectEntry> projects() const;
@@ -53,18 +63,22 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void watchUserLists();
+    void track(QObject* source);
+
+    std::unique_ptr<ProviderScope> m_ownScope;
+    ProviderScope& m_scope;
     KorvaneDatabase& m_database;
     std::optional<QString> m_userId;
-    QDateTime m_now;
 
-    template<typename T>
-    void track(const std::shared_ptr<LiveQuery<T>>& query);
-
-    std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_inbox;
-    std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_today;
-    std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_overdue;
-    std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_upcoming;
+    using TaskList = LiveValue<QList<TaskEntry>>;
+    std::shared_ptr<TaskList> m_inbox;
+    std::shared_ptr<TaskList> m_today;
+    std::shared_ptr<TaskList> m_overdue;
+    std::shared_ptr<TaskList> m_upcoming;
     std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_assigned;
+    std::shared_ptr<LiveQuery<qint64>> m_unreadMentions;
+    std::shared_ptr<LiveQuery<qint64>> m_unreadNotifications;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> m_labels;
     std::shared_ptr<LiveQuery<std::optional<QString>>> m_favoriteLabels;

@@ -2,18 +2,70 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace korvane {
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 500;
-// A link longer than this is not one of ours.
-constexpr qint64 kMaxMessageBytes = 8192;
+constexpr int kAnswerTimeoutMs = 2000;
+constexpr char kAccepted = '1';
+constexpr qint64 kHeaderBytes = sizeof(quint32);
+
+uint currentUserId()
+{
+#ifdef Q_OS_UNIX
+    return uint(::getuid());
+#else
+    return 0;
+#endif
+}
+
+bool isSameUser(const QLocalSocket& socket)
+{
+#ifdef Q_OS_UNIX
+    const std::optional<uint> peer = localPeerUserId(socket);
+    return peer && *peer == currentUserId();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+QByteArray framed(const QByteArray& payload)
+{
+    QByteArray header(kHeaderBytes, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), header.data());
+    return header + payload;
+}
 
 } // namespace
+
+std::optional<uint> localPeerUserId(const QLocalSocket& socket)
+{
+#if defined(Q_OS_LINUX)
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return std::nullopt;
+    return uint(credentials.uid);
+#else
+    Q_UNUSED(socket);
+    return std::nullopt;
+#endif
+}
 
 SingleInstanceGuard::SingleInstanceGuard(QString serverName, QObject* parent)
     : QObject(parent)
@@ -23,17 +75,28 @@ SingleInstanceGuard::SingleInstanceGuard(QString serverName, QObject* parent)
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
-QString SingleInstanceGuard::defaultServerName()
+QString SingleInstanceGuard::serverNameFor(const QString& runtimeDirectory, uint userId, const QString& dataDirectory)
 {
-    const QByteArray user = qgetenv("USER") + qgetenv("USERNAME");
-    return QStringLiteral("korvane-")
-        + QString::fromLatin1(QCryptographicHash::hash(user, QCryptographicHash::Sha256).toHex().left(16));
+    const QByteArray key = QByteArray::number(userId) + '\n' + QDir::cleanPath(dataDirectory).toUtf8();
+    const QString name = QStringLiteral("korvane-")
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+    return runtimeDirectory.isEmpty() ? name : QDir(runtimeDirectory).filePath(name);
 }
 
-bool SingleInstanceGuard::claim(const QString& message)
+QString SingleInstanceGuard::defaultServerName()
 {
-    if (sendToRunning(message))
-        return false;
+    // Qt makes the runtime directory (mode 0700) when the session did not, and
+    // refuses one that belongs to someone else.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return serverNameFor(runtime, currentUserId(), data);
+}
+
+SingleInstanceGuard::Claim SingleInstanceGuard::claim(const QString& message)
+{
+    const Claim sent = sendToRunning(message);
+    if (sent != Claim::Claimed)
+        return sent;
     // Nobody answered: a socket file left by a crashed instance is stale.
     QLocalServer::removeServer(m_serverName);
     m_server = new QLocalServer(this);
@@ -43,35 +106,71 @@ bool SingleInstanceGuard::claim(const QString& message)
         qWarning() << "single instance: cannot listen on" << m_serverName << m_server->errorString();
         // Run anyway; links just will not reach this window.
     }
-    return true;
+    return Claim::Claimed;
 }
 
-bool SingleInstanceGuard::sendToRunning(const QString& message) const
+SingleInstanceGuard::Claim SingleInstanceGuard::sendToRunning(const QString& message) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     // Start-up runs before the event loop, so a short wait here blocks nothing.
     if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
-    socket.write(message.toUtf8() + '\n');
+        return Claim::Claimed;
+    if (!isSameUser(socket)) {
+        qWarning() << "single instance: the socket" << m_serverName << "belongs to another user; the link is not sent";
+        return Claim::Refused;
+    }
+    const QByteArray payload = message.toUtf8();
+    if (payload.size() > kMaxMessageBytes) {
+        qWarning() << "single instance: the link is too long to hand over:" << payload.size() << "bytes";
+        return Claim::Refused;
+    }
+    socket.write(framed(payload));
     socket.waitForBytesWritten(kConnectTimeoutMs);
+    // The running window answers once it has taken the link.
+    bool accepted = false;
+    while (!accepted && socket.waitForReadyRead(kAnswerTimeoutMs))
+        accepted = socket.read(1) == QByteArray(1, kAccepted);
     socket.disconnectFromServer();
-    return true;
+    return accepted ? Claim::HandedOver : Claim::Refused;
 }
 
 void SingleInstanceGuard::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QByteArray line = socket->readLine(kMaxMessageBytes).trimmed();
-                Q_EMIT messageReceived(QString::fromUtf8(line));
-            }
-            if (socket->bytesAvailable() > kMaxMessageBytes)
-                socket->abort();
-        });
+        if (!isSameUser(*socket)) {
+            qWarning() << "single instance: a connection from another user was refused";
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        readMessage(socket);
     }
+}
+
+void SingleInstanceGuard::readMessage(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < kHeaderBytes)
+        return;
+    QByteArray header(kHeaderBytes, '\0');
+    socket->peek(header.data(), kHeaderBytes);
+    const quint32 length = qFromBigEndian<quint32>(header.constData());
+    if (length > quint32(kMaxMessageBytes)) {
+        // Not one of ours: the whole message goes, never a part of it.
+        qWarning() << "single instance: dropped a message of" << length << "bytes";
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < kHeaderBytes + qint64(length))
+        return;
+    socket->skip(kHeaderBytes);
+    const QByteArray payload = socket->read(length);
+    socket->write(QByteArray(1, kAccepted));
+    socket->flush();
+    // One message per connection; anything after it is ignored.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    Q_EMIT messageReceived(QString::fromUtf8(payload));
 }
 
 } // namespace korvane

@@ -9,6 +9,8 @@
 namespace korvane {
 
 class WidgetActionTokens;
+struct PendingWidgetAction;
+enum class WidgetActionType;
 struct TaskEntry;
 
 // Why a widget action link was refused, or Applied.
@@ -38,8 +40,13 @@ public:
     WidgetActionGate(WidgetActionTokens& tokens, Hooks hooks);
 
     WidgetActionOutcome handle(const QUrl& link);
+    // An action from the host's own queue: no token, the other checks as for links.
+    WidgetActionOutcome applyPending(const PendingWidgetAction& pending);
 
 private:
+    std::optional<WidgetActionOutcome> checkTask(const QString& taskId) const;
+    void apply(WidgetActionType type, const QString& taskId);
+
     WidgetActionTokens& m_tokens;
     Hooks m_hooks;
 };

@@ -10,6 +10,10 @@ QString WidgetActionTokens::issue(const QString& taskId, const QString& action)
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
     const QString token = QString::fromLatin1(bytes.toHex());
     m_grants.insert(token, Grant{taskId, action});
+    m_order.append(token);
+    // Widgets are re-published often; the oldest unused grants give way.
+    while (m_order.size() > kMaxGrants)
+        m_grants.remove(m_order.takeFirst());
     return token;
 }
 
@@ -21,6 +25,7 @@ bool WidgetActionTokens::redeem(const QString& token, const QString& taskId, con
     if (found->taskId != taskId || found->action != action)
         return false;
     m_grants.erase(found);
+    m_order.removeOne(token);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 
 namespace korvane {
@@ -10,6 +11,8 @@ namespace korvane {
 class WidgetActionTokens
 {
 public:
+    static constexpr int kMaxGrants = 512;
+
     // A fresh random token for the task and action ("complete" or "tomorrow").
     QString issue(const QString& taskId, const QString& action);
     // True, and forgets the token, when it was issued for exactly this task and action.
@@ -22,6 +25,7 @@ private:
         QString action;
     };
     QHash<QString, Grant> m_grants;
+    QStringList m_order; // oldest first, so the set stays bounded
 };
 
 } // namespace korvane

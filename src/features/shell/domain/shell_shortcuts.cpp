@@ -1,5 +1,6 @@
 #include "features/shell/domain/shell_shortcuts.h"
 
+#include "features/settings/domain/layout_key.h"
 #include "features/settings/domain/logical_key.h"
 
 namespace korvane {
@@ -9,7 +10,8 @@ namespace {
 bool pressMatches(const ShortcutBinding& binding, const ShellKeyPress& press)
 {
     const std::optional<qint64> keyId = logicalKeyIdForQtKey(press.qtKey);
-    if (!keyId || *keyId != binding.keyId)
+    // A letter typed on the Russian layout counts as the Latin key in its place.
+    if (!keyId || (*keyId != binding.keyId && latinLayoutKeyId(*keyId) != binding.keyId))
         return false;
     const Qt::KeyboardModifiers held = press.modifiers & ~(Qt::KeypadModifier | Qt::MetaModifier);
     return held.testFlag(Qt::ControlModifier) == binding.ctrl && held.testFlag(Qt::AltModifier) == binding.alt

@@ -244,7 +244,10 @@ void SidebarNavRow::startRename()
         m_field->installEventFilter(this);
         connect(m_field, &QLineEdit::returnPressed, this, &SidebarNavRow::submitRename);
     }
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; padding-left: 10px; }")
+    // None of the window's field padding and border: the row is too low for them, and
+    // they would cut the letters off at the top and bottom.
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none;"
+                                          " border-radius: 0; padding: 0 0 0 10px; margin: 0; }")
                                .arg(AppColors::textPrimary().name()));
     m_field->setGeometry(rect().adjusted(2, 4, -2, -4));
     m_field->setText(m_item.title);

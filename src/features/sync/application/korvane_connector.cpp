@@ -274,19 +274,26 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     }
 
     CrudEntry remainder = change;
+    const QString status = !refusal && reply.isObject() ? reply.toObject().value(QString::fromUtf8("status")).toString()
+                                                        : QString();
+    const bool settled = status == QLatin1String("applied") || status == QLatin1String("conflict");
     if (refusal) {
         qWarning().noquote() << QString::fromUtf8("apply_task_patch недоступна (%1), обычный update для %2").arg(refusal->code(), taskId);
+    } else if (!settled) {
+        qWarning().noquote() << QString::fromUtf8("apply_task_patch для %1 вернула %2").arg(taskId, status.isEmpty() ? QString::fromUtf8("null") : status);
+        // The server neither took nor refused the edit: the batch is tried again a
+        // few times; then the whole change goes up as a plain update, so that the
+        // queue never stalls behind it.
+        const int tries = ++m_patchesWithoutOutcome[taskId];
+        if (tries < kPatchOutcomeTries)
+            throw SyncUploadError(200, QString::fromUtf8("apply_task_patch gave no outcome for %1").arg(taskId));
+        UploadDropCount::instance().increment();
+        qWarning().noquote() << QString::fromUtf8("apply_task_patch без результата %1 раза, обычный update для %2").arg(tries).arg(taskId);
     } else {
-        const QString status = reply.isObject() ? reply.toObject().value(QString::fromUtf8("status")).toString() : QString();
         if (status == QLatin1String("conflict")) {
             const QJsonValue revision = reply.toObject().value(QString::fromUtf8("revision"));
             qWarning().noquote() << QString::fromUtf8("Конфликт правки задачи %1; версия сервера %2")
                                         .arg(taskId, revision.isUndefined() ? QString::fromUtf8("?") : revision.toVariant().toString());
-        } else if (status != QLatin1String("applied")) {
-            // The server neither took nor refused the edit: keep the intents and try
-            // the batch again later rather than lose the edit.
-            qWarning().noquote() << QString::fromUtf8("apply_task_patch для %1 вернула %2").arg(taskId, status.isEmpty() ? QString::fromUtf8("null") : status);
-            throw SyncUploadError(200, QString::fromUtf8("apply_task_patch gave no outcome for %1").arg(taskId));
         }
         // The patch carried only the edited fields; the change's other columns
         // (completion, section, stamps) still have to go up.
@@ -297,6 +304,7 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
         }
         remainder.data = rest;
     }
+    m_patchesWithoutOutcome.remove(taskId);
 
     QStringList intentIds;
     for (const StoredPatchIntent& intent : stored)

@@ -5,6 +5,7 @@
 #include "features/sync/application/sync_backend.h"
 #include "features/sync/domain/upload_groups.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -17,6 +18,10 @@ namespace korvane {
 class KorvaneConnector : public SyncConnector
 {
 public:
+    // Tries of a task patch whose answer is neither "applied" nor "conflict" before
+    // the change goes up as a plain update instead (counted as a drop).
+    static constexpr int kPatchOutcomeTries = 3;
+
     explicit KorvaneConnector(SyncBackend& backend);
 
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
@@ -42,6 +47,8 @@ private:
 
     SyncBackend& m_backend;
     std::optional<QString> m_lastEnsuredProfileUserId;
+    // Answers without an outcome so far, per task id.
+    QHash<QString, int> m_patchesWithoutOutcome;
 };
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "features/tasks/application/task_alert_scheduler.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/domain/compose_alert_body.h"
 #include "features/notifications/domain/task_alert_plan.h"
@@ -31,6 +31,8 @@ struct TaskAlertScheduler::Walk
     qsizetype next = 0;
     std::function<void(const TaskEntry&)> visit;
     std::function<void()> done;
+    // Ends the whole job when a batch fails.
+    std::function<void()> stop;
 };
 
 TaskAlertScheduler::TaskAlertScheduler(TaskRepository& tasks, SettingsRepository& settings,
@@ -90,10 +92,12 @@ QFuture<void> TaskAlertScheduler::rescheduleAll()
             return;
         }
         continueWalk(std::make_shared<Walk>(
-            Walk{*inactive, 0, [this](const TaskEntry& task) { m_notifications.cancelTaskReminder(task.id); }, finish}));
+            Walk{*inactive, 0, [this](const TaskEntry& task) { m_notifications.cancelTaskReminder(task.id); }, finish,
+                 finish}));
     };
     continueWalk(std::make_shared<Walk>(
-        Walk{*open, 0, [this, settings](const TaskEntry& task) { scheduleTask(task, settings); }, cancelInactive}));
+        Walk{*open, 0, [this, settings](const TaskEntry& task) { scheduleTask(task, settings); }, cancelInactive,
+             finish}));
     return finished;
 }
 
@@ -111,7 +115,7 @@ void TaskAlertScheduler::continueWalk(const std::shared_ptr<Walk>& walk)
                         return true;
                     }).value_or(false);
     if (!ok) {
-        walk->done();
+        walk->stop();
         return;
     }
     walk->next = end;

@@ -1,6 +1,6 @@
 #include "features/tasks/application/task_controller.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_repository.h"

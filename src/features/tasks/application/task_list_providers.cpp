@@ -2,7 +2,7 @@
 
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/filters/domain/filter_evaluator.h"
 #include "features/filters/domain/filter_query_parser.h"
 #include "features/settings/application/settings_providers.h"

@@ -1,6 +1,6 @@
 #include "features/tasks/application/task_list_value.h"
 
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "shared/util/best_effort.h"
 

@@ -10,7 +10,7 @@
 #include "database/korvane_database.h"
 #include "database/uuid.h"
 #include "features/activity/application/activity_log_repository.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/quick_add/domain/resolve_quick_add_due_date.h"
 #include "features/tasks/domain/reschedule_carry_over.h"
 #include "features/tasks/domain/task_patch_builder.h"

@@ -2,7 +2,7 @@
 
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/tasks/application/task_calendar_day.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "features/update/application/pending_update.h"
 #include "features/update/application/update_check_notifier.h"
 #include "features/update/application/update_repository.h"
+#include "features/update/domain/installer_file.h"
 
 #include <QCoreApplication>
 
@@ -10,11 +11,20 @@
 #define KORVANE_DEFAULT_UPDATE_URL "https://updates.korvane.app"
 #endif
 
+#ifndef KORVANE_VERSION
+#define KORVANE_VERSION "0.0.0"
+#endif
+
 namespace korvane {
+
+QString korvaneVersion()
+{
+    return QStringLiteral(KORVANE_VERSION);
+}
 
 QString appVersionText()
 {
-    const QString version = QCoreApplication::applicationVersion();
+    const QString version = korvaneVersion();
     const QString build = qEnvironmentVariable("KORVANE_BUILD_NUMBER");
     return build.isEmpty() ? version : version + QLatin1Char('+') + build;
 }
@@ -24,12 +34,12 @@ QUrl updateManifestUrl()
     QString base = qEnvironmentVariable("KORVANE_UPDATE_URL", QStringLiteral(KORVANE_DEFAULT_UPDATE_URL)).trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return QUrl(base + QStringLiteral("/manifest-windows.json"));
+    return QUrl(base + QLatin1Char('/') + platformManifestName());
 }
 
 const Provider<std::shared_ptr<UpdateRepository>> updateRepositoryProvider{
     "updateRepositoryProvider", [](ProviderScope&) {
-        return std::make_shared<UpdateRepository>(updateManifestUrl(), QCoreApplication::applicationVersion());
+        return std::make_shared<UpdateRepository>(updateManifestUrl(), korvaneVersion());
     }};
 
 const Provider<std::shared_ptr<PendingUpdate>> pendingUpdateProvider{

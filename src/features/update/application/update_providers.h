@@ -13,10 +13,12 @@ class PendingUpdate;
 class UpdateCheckNotifier;
 class UpdateRepository;
 
+// This build's version (the project's), which start-up sets as the application's.
+QString korvaneVersion();
 // The running application's version, with "+" and the build number when there is one.
 QString appVersionText();
-// The update server's manifest address (a build setting; KORVANE_UPDATE_URL in the
-// environment overrides the server's base address).
+// The update server's manifest of this platform (a build setting; KORVANE_UPDATE_URL
+// in the environment overrides the server's base address).
 QUrl updateManifestUrl();
 
 extern const Provider<std::shared_ptr<UpdateRepository>> updateRepositoryProvider;

@@ -44,6 +44,7 @@ UpdateRepository::UpdateRepository(QUrl manifestUrl, QString installedVersion, U
 {
     if (m_options.installerExtensions.isEmpty())
         m_options.installerExtensions = platformInstallerExtensions();
+    m_transport->setMaxBodyBytes(m_options.maxManifestBytes);
 }
 
 UpdateRepository::~UpdateRepository() = default;
@@ -64,6 +65,8 @@ QCoro::Task<QByteArray> UpdateRepository::fetchManifest()
     request.url = m_manifestUrl;
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
     const HttpReply reply = co_await m_transport->send(request);
+    if (reply.tooLarge)
+        throw UpdateFetchError(QStringLiteral("ответ сервера обновлений слишком велик"));
     if (!reply.answered) {
         throw UpdateFetchError(reply.timedOut ? QStringLiteral("сервер обновлений не ответил вовремя")
                                               : QStringLiteral("нет соединения с сервером обновлений"));

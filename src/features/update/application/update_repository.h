@@ -51,6 +51,7 @@ struct UpdateRepositoryOptions
     std::chrono::milliseconds downloadTimeout{std::chrono::minutes(10)};
     QStringList installerExtensions;  // empty: the platform's installer types
     qint64 maxUnsizedDownload = 1LL << 30; // bytes, when the manifest names no size
+    qint64 maxManifestBytes = 1LL << 20; // a manifest is a few hundred bytes
 };
 
 // The release manifest and the installer download. Both travel over https only

@@ -22,6 +22,17 @@ QStringList platformInstallerExtensions()
 #endif
 }
 
+QString platformManifestName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("manifest-windows.json");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("manifest-macos.json");
+#else
+    return QStringLiteral("manifest-linux.json");
+#endif
+}
+
 QString installerFileName(const QString& extension)
 {
     return QStringLiteral("korvane_update.") + extension;

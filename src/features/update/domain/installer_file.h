@@ -12,6 +12,9 @@ QString installerExtensionOf(const QUrl& url);
 
 // The installer types this platform opens (lower case, without the dot).
 QStringList platformInstallerExtensions();
+// The update server's manifest of this platform: the same fields, installers of
+// this platform's types ("manifest-linux.json" on Linux).
+QString platformManifestName();
 
 // The name the app gives the downloaded installer; never taken from the server.
 QString installerFileName(const QString& extension);

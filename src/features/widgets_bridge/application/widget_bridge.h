@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace korvane {
@@ -11,7 +13,12 @@ class WidgetBridge
 public:
     static constexpr const char* kChannel = "app.korvane/widgets";
 
+    virtual ~WidgetBridge() = default;
+
     QString channelName() const { return QString::fromLatin1(kChannel); }
+    // The queue of actions the host kept while the app was not running, as JSON text;
+    // none where the host has no widgets (this desktop).
+    virtual std::optional<QString> drainPendingWidgetActions() { return std::nullopt; }
 };
 
 } // namespace korvane

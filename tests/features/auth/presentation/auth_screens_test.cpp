@@ -1,3 +1,4 @@
+#include "features/auth/domain/auth_wording.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/code_field.h"
 #include "features/auth/presentation/forgot_password_screen.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -94,6 +97,7 @@ TEST_F(AuthScreensTest, LoginShowsTheFixedSentenceAndStays)
     settle();
     QSignalSpy navigation(&screen, &LoginScreen::navigationRequested);
     actions.failure = QStringLiteral("Invalid login credentials (400, invalid_credentials)");
+    screen.emailField()->setText(QStringLiteral("anna@example.com"));
     screen.submit();
     settle();
     EXPECT_EQ(screen.errorMessage(), QStringLiteral("Неверный email или пароль."));
@@ -153,12 +157,58 @@ TEST_F(AuthScreensTest, RegistrationOfAKnownAddressStaysWithTheSentence)
 {
     RegisterScreen screen(actions);
     QSignalSpy navigation(&screen, &RegisterScreen::navigationRequested);
+    screen.emailField()->setText(QStringLiteral("anna@example.com"));
     screen.passwordField()->setText(QStringLiteral("12345678"));
     actions.failure = QStringLiteral("User already registered");
     screen.submit();
     settle();
     EXPECT_TRUE(screen.errorMessage().startsWith(QStringLiteral("Этот email уже зарегистрирован.")));
     EXPECT_TRUE(navigation.isEmpty());
+}
+
+// An address that cannot be one is stopped before any request, with a sentence
+// about the address; the field's error goes as soon as the field is right.
+TEST_F(AuthScreensTest, AddressAndPasswordErrorsComeBeforeSendingAndGoOnceFixed)
+{
+    LoginScreen login(actions);
+    RegisterScreen registration(actions);
+    const struct
+    {
+        const char* name;
+        AuthField* email;
+        AuthField* password;
+        std::function<void()> submit;
+        std::function<QString()> error;
+    } screens[] = {
+        {"sign-in", login.emailField(), login.passwordField(), [&] { login.submit(); }, [&] { return login.errorMessage(); }},
+        {"registration", registration.emailField(), registration.passwordField(), [&] { registration.submit(); },
+         [&] { return registration.errorMessage(); }},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        for (const char* bad : {"", "anna", "anna@", "anna@example", "an na@example.com", "a@b@c.ru"}) {
+            SCOPED_TRACE(bad);
+            s.email->setText(QString::fromUtf8(bad));
+            s.password->setText(QStringLiteral("long password"));
+            s.submit();
+            EXPECT_EQ(s.error(), QStringLiteral("Неверный формат email."));
+        }
+        s.email->setText(QStringLiteral("anna@example.com"));
+        EXPECT_EQ(s.error(), QString());
+    }
+    EXPECT_TRUE(actions.calls.isEmpty());
+
+    registration.passwordField()->setText(QStringLiteral("short"));
+    registration.submit();
+    EXPECT_EQ(registration.errorMessage(), QStringLiteral("Пароль должен быть не короче 8 символов."));
+    registration.passwordField()->setText(QStringLiteral("long enough"));
+    EXPECT_EQ(registration.errorMessage(), QString());
+
+    // The server's own refusal of the format reads the same.
+    EXPECT_EQ(signInErrorMessage(QStringLiteral("Unable to validate email address: invalid format (400, validation_failed)")),
+              QStringLiteral("Неверный формат email."));
+    EXPECT_EQ(registrationErrorMessage(QStringLiteral("Email address \"x@y\" is invalid (400, email_address_invalid)")),
+              QStringLiteral("Неверный формат email."));
 }
 
 TEST_F(AuthScreensTest, ResetRequestAnswersTheSameForUnknownAddresses)

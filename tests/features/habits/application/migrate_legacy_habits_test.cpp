@@ -1,5 +1,5 @@
 #include "database/daos/habit_dao.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/habits/application/migrate_legacy_habits.h"
 #include "features/habits/domain/habit_stats.h"
 #include "support/provider_fixture.h"

@@ -3,6 +3,7 @@
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/presentation/desktop_sidebar.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
+#include "shared/theme/app_theme.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/database_fixture.h"
@@ -130,6 +131,20 @@ TEST_F(DesktopSidebarTest, AFailedRenameKeepsTheFieldOpenAndSaysSo)
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(renames.size(), 2);
     EXPECT_FALSE(field->isVisible());
+}
+
+// Under the window's own style the field keeps the whole height of its letters.
+TEST_F(DesktopSidebarTest, TheRenameFieldShowsItsTextWhole)
+{
+    applyAppTheme(AppBrightness::Light, std::nullopt);
+    request.request(projectId);
+    QCoreApplication::processEvents();
+    auto* field = sidebar->findChild<QLineEdit*>(QStringLiteral("sidebarRenameField"));
+    ASSERT_NE(field, nullptr);
+    field->ensurePolished();
+    EXPECT_LE(field->sizeHint().height(), field->height());
+    EXPECT_GE(field->height(), QFontMetrics(field->font()).height());
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(DesktopSidebarTest, BlankOrUnchangedNameLeavesWithoutStoring)

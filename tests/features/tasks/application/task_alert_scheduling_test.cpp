@@ -166,5 +166,23 @@ TEST_F(TaskAlertSchedulingTest, TheWholeReschedulePlansFourTasksAtATime)
     EXPECT_GE(elapsed.elapsed(), 3 * TaskAlertScheduler::kBatchPause.count());
 }
 
+// A batch that fails ends the job: neither the later batches nor the cancelling
+// of finished tasks' alerts run.
+TEST_F(TaskAlertSchedulingTest, AFailedBatchStopsTheWholeJob)
+{
+    for (int i = 0; i < 11; ++i)
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [](TasksCompanion& t) { t.dueDate = at(2026, 1, 16, 9); });
+    addTask(QStringLiteral("done"), [](TasksCompanion& t) {
+        t.reminderAt = at(2026, 1, 16, 9);
+        t.isCompleted = true;
+    });
+    notifications().takeCalls();
+    notifications().failToSchedule = QStringLiteral("t05");
+
+    waitFor(controller().syncNotifications());
+    EXPECT_LT(notifications().pendingAlerts().size(), 10);
+    EXPECT_FALSE(notifications().takeCalls().contains(QStringLiteral("cancel done")));
+}
+
 } // namespace
 } // namespace korvane

@@ -2,7 +2,7 @@
 
 #include "database/daos/check_item_dao.h"
 #include "features/activity/application/activity_log_repository.h"
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 #include "features/tasks/application/task_repository.h"
 #include "database/daos/task_dao_test_support.h"
 

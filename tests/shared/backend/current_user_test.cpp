@@ -1,4 +1,4 @@
-#include "auth_state_fixture.h"
+#include "features/auth/auth_state_fixture.h"
 
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/domain/auth_wording.h"

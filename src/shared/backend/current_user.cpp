@@ -1,4 +1,4 @@
-#include "features/auth/application/current_user.h"
+#include "shared/backend/current_user.h"
 
 #include "shared/backend/auth_event_stream.h"
 #include "shared/backend/backend_client.h"

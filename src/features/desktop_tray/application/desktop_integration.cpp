@@ -1,0 +1,109 @@
+#include "features/desktop_tray/application/desktop_integration.h"
+
+#include "features/desktop_tray/application/quick_add_hot_key_status.h"
+#include "shared/util/best_effort.h"
+
+#include <QDebug>
+
+namespace korvane {
+
+DesktopIntegration::DesktopIntegration(DesktopHost& host, Actions actions)
+    : m_host(host)
+    , m_actions(std::move(actions))
+{
+}
+
+DesktopIntegration::~DesktopIntegration()
+{
+    detach();
+}
+
+QList<TrayMenuEntry> DesktopIntegration::trayMenu()
+{
+    return {{QStringLiteral("open"), QStringLiteral("Открыть Korvane")},
+            {QStringLiteral("quick_add"), QStringLiteral("Быстрая задача  ·  Ctrl+Alt+Space")},
+            {QString(), QString()},
+            {QStringLiteral("exit"), QStringLiteral("Выход")}};
+}
+
+void DesktopIntegration::attach()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    m_host.closeRequested = [this] { return handleCloseRequest(); };
+    m_host.trayActivated = [this] { showAndFocusWindow(); };
+    m_host.trayMenuChosen = [this](const QString& key) { onTrayMenu(key); };
+    m_host.hotKeyPressed = [this] {
+        if (m_actions.quickAdd)
+            m_actions.quickAdd();
+    };
+    if (m_host.isTrayAvailable())
+        tryBestEffortSync([&] { m_host.showTray(QStringLiteral("Korvane"), trayMenu()); });
+    // An earlier registration of ours (a crashed run) must not block this one.
+    tryBestEffortSync([&] { m_host.unregisterHotKeys(); });
+    QString error;
+    if (m_host.registerQuickAddHotKey(error)) {
+        QuickAddHotKeyStatus::instance().setProblem({});
+    } else {
+        qWarning().noquote() << "desktop: the quick-add hot key is not available:" << error;
+        QuickAddHotKeyStatus::instance().setProblem(error);
+    }
+}
+
+void DesktopIntegration::detach()
+{
+    if (!m_attached)
+        return;
+    m_attached = false;
+    m_host.closeRequested = nullptr;
+    m_host.trayActivated = nullptr;
+    m_host.trayMenuChosen = nullptr;
+    m_host.hotKeyPressed = nullptr;
+    tryBestEffortSync([&] { m_host.unregisterHotKeys(); });
+    tryBestEffortSync([&] { m_host.destroyTray(); });
+}
+
+bool DesktopIntegration::handleCloseRequest()
+{
+    if (m_quitting || !m_attached || !m_host.hasTray())
+        return true;
+    tryBestEffortSync([&] { m_host.hideWindow(); });
+    return false;
+}
+
+void DesktopIntegration::showAndFocusWindow()
+{
+    tryBestEffortSync([&] {
+        if (!m_host.isWindowVisible())
+            m_host.showWindow();
+    });
+    tryBestEffortSync([&] { m_host.restoreWindow(); });
+    tryBestEffortSync([&] { m_host.focusWindow(); });
+}
+
+void DesktopIntegration::quitForUpdate()
+{
+    quit();
+}
+
+void DesktopIntegration::onTrayMenu(const QString& key)
+{
+    if (key == QStringLiteral("open"))
+        showAndFocusWindow();
+    else if (key == QStringLiteral("quick_add") && m_actions.quickAdd)
+        m_actions.quickAdd();
+    else if (key == QStringLiteral("exit"))
+        quit();
+}
+
+void DesktopIntegration::quit()
+{
+    m_quitting = true;
+    tryBestEffortSync([&] { m_host.destroyTray(); });
+    tryBestEffortSync([&] { m_host.closeWindow(); });
+    if (m_actions.quit)
+        m_actions.quit();
+}
+
+} // namespace korvane

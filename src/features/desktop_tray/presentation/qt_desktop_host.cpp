@@ -1,0 +1,140 @@
+#include "features/desktop_tray/presentation/qt_desktop_host.h"
+
+#include "features/desktop_tray/presentation/x11_global_hot_key.h"
+#include "shared/util/window_focus_observer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWindow>
+#include <QWidget>
+
+namespace korvane {
+
+QtDesktopHost::QtDesktopHost(std::function<QWidget*()> window, QObject* parent)
+    : QObject(parent)
+    , m_window(std::move(window))
+    , m_hotKey(new X11GlobalHotKey(this))
+{
+    connect(m_hotKey, &X11GlobalHotKey::activated, this, [this] {
+        if (hotKeyPressed)
+            hotKeyPressed();
+    });
+    qApp->installEventFilter(this);
+    // Whether the main window has the keyboard focus, for code that waits for it.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        QWidget* window = m_window();
+        WindowFocusObserver::instance().setFocused(focused && window && focused == window->windowHandle());
+    });
+}
+
+QtDesktopHost::~QtDesktopHost()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool QtDesktopHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == m_window() && closeRequested && !closeRequested()) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+bool QtDesktopHost::isWindowVisible() const
+{
+    QWidget* window = m_window();
+    return window && window->isVisible();
+}
+
+void QtDesktopHost::showWindow()
+{
+    if (QWidget* window = m_window())
+        window->show();
+}
+
+void QtDesktopHost::restoreWindow()
+{
+    if (QWidget* window = m_window())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+void QtDesktopHost::focusWindow()
+{
+    if (QWidget* window = m_window()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void QtDesktopHost::hideWindow()
+{
+    if (QWidget* window = m_window())
+        window->hide();
+}
+
+void QtDesktopHost::minimizeWindow()
+{
+    if (QWidget* window = m_window())
+        window->showMinimized();
+}
+
+void QtDesktopHost::closeWindow()
+{
+    if (QWidget* window = m_window())
+        window->close();
+}
+
+bool QtDesktopHost::isTrayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtDesktopHost::showTray(const QString& tooltip, const QList<TrayMenuEntry>& menu)
+{
+    m_menu = std::make_unique<QMenu>();
+    for (const TrayMenuEntry& entry : menu) {
+        if (entry.key.isEmpty()) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction* action = m_menu->addAction(entry.label);
+        connect(action, &QAction::triggered, this, [this, key = entry.key] {
+            if (trayMenuChosen)
+                trayMenuChosen(key);
+        });
+    }
+    m_tray = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()));
+    m_tray->setToolTip(tooltip);
+    m_tray->setContextMenu(m_menu.get());
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && trayActivated)
+            trayActivated();
+    });
+    m_tray->show();
+}
+
+void QtDesktopHost::destroyTray()
+{
+    m_tray.reset();
+    m_menu.reset();
+}
+
+bool QtDesktopHost::hasTray() const
+{
+    return m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool QtDesktopHost::registerQuickAddHotKey(QString& error)
+{
+    return m_hotKey->grab(error);
+}
+
+void QtDesktopHost::unregisterHotKeys()
+{
+    m_hotKey->ungrab();
+}
+
+} // namespace korvane

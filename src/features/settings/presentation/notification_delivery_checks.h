@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace korvane {
+
+class NotificationService;
+class SettingsRow;
+
+// Proves that notifications arrive: one shown at once through the path real alerts
+// take, one scheduled ten seconds ahead. Offers the system settings when the platform
+// says exact alarms or background work are restricted; both states are read on
+// creation and whenever the app comes back to the foreground.
+// The platform's battery-saving state; on this desktop nothing restricts the app.
+struct DeliveryPlatform
+{
+    // Whether battery saving leaves the app alone; true where nobody answers.
+    std::function<bool()> batteryUnrestricted = [] { return true; };
+    std::function<void()> requestBatteryUnrestricted = [] {};
+};
+
+class NotificationDeliveryChecks : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Platform = DeliveryPlatform;
+
+    NotificationDeliveryChecks(NotificationService& notifications, Platform platform, QWidget* parent = nullptr);
+
+    bool isLoaded() const { return m_loaded; }
+    bool isTesting() const { return m_testing; }
+    SettingsRow* testRow() const { return m_testRow; }
+    SettingsRow* exactAlarmRow() const { return m_exactRow; }
+    SettingsRow* batteryRow() const { return m_batteryRow; }
+    SettingsRow* hotKeyProblemRow() const { return m_hotKeyRow; }
+
+    void refresh();
+    // Starts the test on the next turn of the event loop; a running test is not repeated.
+    void runTest();
+
+private:
+    void performTest();
+    void showRows();
+    void showExactAlarmPrompt();
+
+    NotificationService& m_notifications;
+    Platform m_platform;
+    bool m_batteryUnrestricted = true;
+    bool m_exactAllowed = true;
+    bool m_loaded = false;
+    bool m_testing = false;
+    SettingsRow* m_testRow;
+    SettingsRow* m_exactRow;
+    SettingsRow* m_batteryRow;
+    SettingsRow* m_hotKeyRow;
+};
+
+} // namespace korvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/quick_add/domain/quick_add_action.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+class AppLabel;
+
+// Which buttons the quick-add form shows, in which order: a preview, the shown ones
+// (reordered by their drag handles, hidden with minus) and the hidden ones (shown
+// again with plus). Every change stores the whole list through `store`; the block
+// shows only the list it is given.
+class QuickAddActionsSetting : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Store = std::function<void(const QList<QuickAddAction>&)>;
+
+    explicit QuickAddActionsSetting(Store store, QWidget* parent = nullptr);
+
+    void setActions(const QList<QuickAddAction>& actions);
+    const QList<QuickAddAction>& actions() const { return m_actions; }
+
+    void hideAt(int index);
+    void show(QuickAddAction action);
+    // A drag from row `from` to the gap `to` (counted before the row is taken out).
+    void move(int from, int to);
+
+    QStringList previewLabels() const;
+    QStringList shownLabels() const;
+    QStringList hiddenLabels() const;
+
+private:
+    void rebuild();
+    QWidget* buildPreview();
+    QWidget* actionRow(QuickAddAction action, bool shown, int index);
+
+    Store m_store;
+    QList<QuickAddAction> m_actions;
+    QVBoxLayout* m_body;
+    bool m_built = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,37 @@
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/presentation/settings_card.h"
+#include "features/settings/presentation/settings_row.h"
+#include "features/settings/presentation/settings_sections.h"
+#include "features/settings/presentation/settings_write.h"
+#include "features/sync/presentation/sync_status_view.h"
+
+namespace korvane {
+
+void addSyncSection(SettingsCard& card, SettingsPageContext& context)
+{
+    card.addChild(SyncStatusView::create(context.scope));
+
+    auto controller = context.scope.read(settingsControllerProvider);
+    auto* pause = new SettingsSwitchRow(SettingsIcon::Sync, QStringLiteral("Пауза синхронизации"));
+    pause->setObjectName(QStringLiteral("syncPauseSwitch"));
+    QObject::connect(pause, &SettingsSwitchRow::toggleRequested, pause, [pause, controller](bool paused) {
+        // The window's root state connects or disconnects the sync client on the stored value.
+        runSettingsWrite(pause, [&] { controller->setSyncPaused(paused); });
+    });
+    context.onSettings([pause](const AppSettings& settings) {
+        pause->setOn(settings.syncPaused);
+        if (settings.syncPaused) {
+            pause->setIcon(SettingsIcon::PauseCircle);
+            pause->setSubtitle(QStringLiteral("Обмен с сервером остановлен. Изменения сохраняются локально и отправятся "
+                                              "после включения."));
+        } else {
+            pause->setIcon(SettingsIcon::Sync);
+            pause->setSubtitle(QStringLiteral("Временно остановить обмен с сервером - например, на мобильном интернете. "
+                                              "Всё продолжает работать локально."));
+        }
+    });
+    card.addChild(pause);
+}
+
+} // namespace korvane
