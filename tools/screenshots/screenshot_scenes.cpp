@@ -1,5 +1,7 @@
 #include "account_scenes.h"
 #include "palette_scenes.h"
+#include "task_editor_scenes.h"
+#include "project_scenes.h"
 #include "task_scenes.h"
 #include "settings_scenes.h"
 #include "habit_scenes.h"
@@ -48,6 +50,8 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     });
     registerAccountScreenshotScenes(registry);
     registerPaletteScreenshotScenes(registry);
+    registerTaskEditorScreenshotScenes(registry);
+    registerProjectScreenshotScenes(registry);
     registerTaskScreenshotScenes(registry);
     registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);

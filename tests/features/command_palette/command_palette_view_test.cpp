@@ -13,6 +13,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/providers/database_providers.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/overlay_registry.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/database_fixture.h"
 
@@ -195,6 +196,40 @@ TEST_F(CommandPaletteViewTest, TaskPageActsThroughTheUndoableActionsOnTheWindow)
     ASSERT_NE(AppSnack::current(&app->window()), nullptr);
     ASSERT_NE(AppSnack::current(&app->window())->actionButton(), nullptr);
     EXPECT_EQ(AppSnack::current(&app->window())->actionButton()->text(), QStringLiteral("Отменить"));
+}
+
+TEST_F(CommandPaletteViewTest, CreateCommandsOpenTheProjectFormAndQuickAdd)
+{
+    const struct
+    {
+        const char* query;
+        const char* opened;
+    } cases[] = {{"Создать проект", "projectFormDialog"}, {"Создать задачу", "quickAddDialog"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        openWithShortcut();
+        type(QString::fromUtf8(c.query));
+        key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(palette(), nullptr);
+        auto* opened = app->window().findChild<QWidget*>(QString::fromLatin1(c.opened));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->isVisible());
+        OverlayRegistry::instance().closeAll(&app->window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(400);
+    }
+}
+
+TEST_F(CommandPaletteViewTest, QuickAddHelpOpensTheSyntaxSheet)
+{
+    app->triggerShortcut(ShellIntent::QuickAdd);
+    QCoreApplication::processEvents();
+    auto* help = app->window().findChild<QAbstractButton*>(QStringLiteral("quickAddHelp"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("quickAddSyntax")), nullptr);
 }
 
 TEST_F(CommandPaletteViewTest, ListScreensOpenTheirDisplayPanel)

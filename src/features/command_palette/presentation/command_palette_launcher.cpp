@@ -4,6 +4,7 @@
 #include "features/command_palette/presentation/command_palette_sources.h"
 #include "features/command_palette/presentation/palette_pickers.h"
 #include "features/profile/presentation/confirm_dialog.h"
+#include "features/projects/presentation/project_form_dialog.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/selected_task_ids.h"
@@ -60,7 +61,11 @@ PaletteHost makePaletteHost(ProviderScope& scope, QWidget* context, const Palett
     palette.context = context;
     palette.navigate = hooks.navigate;
     palette.openQuickAdd = hooks.openQuickAdd;
-    palette.openProjectForm = hooks.openProjectForm;
+    // "Создать проект" opens the project form, then the new project.
+    palette.openProjectForm = hooks.openProjectForm ? hooks.openProjectForm : [host, &scope, navigate = hooks.navigate] {
+        if (host)
+            createAndOpenProject(host, scope, navigate ? navigate : [](const QString&) {});
+    };
     palette.showMessage = hooks.showMessage ? hooks.showMessage : [host](const QString& message) {
         if (host)
             AppSnack::show(host, message);

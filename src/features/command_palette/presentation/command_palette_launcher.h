@@ -18,7 +18,7 @@ struct PaletteLaunchHooks
     std::function<void(const QString& location)> navigate;
     std::function<std::optional<QString>()> currentUserId;
     std::function<void()> openQuickAdd;
-    // Until the project form is there, "Создать проект" opens the projects page.
+    // Replaces the project form of "Создать проект" (tests).
     std::function<void()> openProjectForm;
     std::function<void(const QString& message)> showMessage;
 };
