@@ -11,7 +11,6 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/command_palette/presentation/command_palette.h"
-#include "features/display/presentation/display_button.h"
 #include "features/filters/domain/system_filter.h"
 #include "features/filters/presentation/filters_screen.h"
 #include "features/quick_add/presentation/quick_add_syntax_sheet.h"
@@ -21,6 +20,7 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/domain/task_priority.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -121,13 +121,10 @@ void registerPaletteScreenshotScenes(ScreenshotRegistry& registry)
         showQuickAddSyntaxSheet(stage.window());
     });
     registry.add("display_panel", [](ScreenshotStage& stage) {
+        // The Today page's own "Отображение" button.
         auto* preview = paletteStage(stage, QStringLiteral("/today"));
-        auto* button = new DisplayButton(preview->scope(), QStringLiteral("today"), preview);
-        button->adjustSize();
-        button->move(preview->width() - button->width() - 24, 24);
-        button->show();
-        QApplication::processEvents();
-        button->openPanel();
+        if (auto* button = preview->findChild<QAbstractButton*>(QStringLiteral("displayButton")))
+            button->click();
     });
 }
 
