@@ -10,15 +10,18 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
+#include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/labels/presentation/labels_screen.h"
 #include "features/projects/presentation/project_actions_menu.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/projects_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"
+#include "features/filters/presentation/filters_screen.h"
 #include "features/habits/application/migrate_legacy_habits.h"
 #include "features/habits/presentation/habit_screens.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
+#include "features/search/presentation/search_screen.h"
 #include "features/sync/presentation/mobile_sync_banner.h"
 #include "features/sync/presentation/sync_status_pill.h"
 #include "features/update/application/update_check.h"
@@ -335,6 +338,7 @@ ShellActions KorvaneApp::buildActions()
     actions.navigate = [this](const QString& route) { m_router->go(route); };
     actions.openQuickAdd = [this] { openQuickAdd(m_window.get(), m_scope); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
+    actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
     actions.signedInEmail = [this]() -> std::optional<QString> {
         const auto user = m_auth.currentUser();
         return user ? user->email : std::nullopt;
@@ -442,6 +446,8 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Profile: return createProfileScreen(m_scope, match);
     case RouteId::Browse: return createBrowseScreen(m_scope, match);
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
+    case RouteId::Filters: return createFiltersScreen(m_scope, match);
+    case RouteId::Search: return createSearchScreen(m_scope, match);
     case RouteId::Projects: return createProjectsScreen(m_scope, match);
     case RouteId::Project: return createProjectDetailScreen(m_scope, match);
     case RouteId::Labels: return createLabelsScreen(m_scope, match);
@@ -461,6 +467,18 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
+}
+
+PaletteLaunchHooks KorvaneApp::paletteHooks()
+{
+    PaletteLaunchHooks hooks;
+    hooks.navigate = [this](const QString& location) { m_router->go(location); };
+    hooks.currentUserId = [this]() -> std::optional<QString> {
+        const auto user = m_auth.currentUser();
+        return user ? std::optional<QString>(user->id) : std::nullopt;
+    };
+    hooks.openQuickAdd = [this] { triggerShortcut(ShellIntent::QuickAdd); };
+    return hooks;
 }
 
 TaskController& KorvaneApp::tasks() const
@@ -550,12 +568,11 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
     case ShellIntent::OpenTask:
         runTaskShortcut(intent);
         break;
+    case ShellIntent::CommandPalette:
+        showCommandPalette(m_scope, m_window->shell(), paletteHooks());
+        break;
     case ShellIntent::QuickAdd:
         openQuickAdd(m_window.get(), m_scope);
-        break;
-    case ShellIntent::CommandPalette:
-        // The palette and the quick-add dialog arrive with the screens that own them.
-        qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
         break;
     }
 }

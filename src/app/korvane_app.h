@@ -33,6 +33,7 @@ class WidgetActionTokens;
 class WidgetQuickAddRequest;
 class WidgetRescheduleRequest;
 struct ShellActions;
+struct PaletteLaunchHooks;
 struct MobileShellSources;
 
 struct KorvaneAppOptions
@@ -90,6 +91,7 @@ private:
     void applyThemeFromSettings();
     AppShell* buildShell();
     TaskController& tasks() const;
+    PaletteLaunchHooks paletteHooks();
 
     ProviderScope& m_scope;
     KorvaneDatabase& m_db;

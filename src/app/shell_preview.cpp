@@ -56,6 +56,21 @@ ShellPreview::ShellPreview(const QString& location, ShellPreviewOptions previewO
     layout->addWidget(m_parts->app->window().takeCentralWidget());
 }
 
+KorvaneApp& ShellPreview::app() const
+{
+    return *m_parts->app;
+}
+
+ProviderScope& ShellPreview::scope() const
+{
+    return m_parts->scope;
+}
+
+KorvaneDatabase& ShellPreview::database() const
+{
+    return *m_parts->database;
+}
+
 ShellPreview::~ShellPreview()
 {
     // The window's content lives here now; it goes before the app that feeds it.

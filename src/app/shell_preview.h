@@ -8,7 +8,9 @@
 namespace korvane {
 
 class AccountActions;
+class KorvaneApp;
 class KorvaneDatabase;
+class ProviderScope;
 
 struct ShellPreviewOptions
 {
@@ -32,6 +34,10 @@ class ShellPreview : public QWidget
 public:
     explicit ShellPreview(const QString& location, ShellPreviewOptions previewOptions = {}, QWidget* parent = nullptr);
     ~ShellPreview() override;
+
+    KorvaneApp& app() const;
+    ProviderScope& scope() const;
+    KorvaneDatabase& database() const;
 
 private:
     struct Parts;

@@ -1,4 +1,5 @@
 #include "account_scenes.h"
+#include "palette_scenes.h"
 #include "task_editor_scenes.h"
 #include "project_scenes.h"
 #include "task_scenes.h"
@@ -49,6 +50,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registerPaletteScreenshotScenes(registry);
     registerTaskEditorScreenshotScenes(registry);
     registerProjectScreenshotScenes(registry);
     registerTaskScreenshotScenes(registry);

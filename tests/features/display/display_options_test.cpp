@@ -54,7 +54,11 @@ TEST(DisplayOptions, ActiveFiltersAndPlainManualList)
     EXPECT_TRUE(options.isPlainManualList());
     options.labelFilter = QString();
     EXPECT_FALSE(options.hasActiveFilters());
+    // Only spaces filter nothing, so they are no active filter either.
     options.labelFilter = QStringLiteral("  ");
+    EXPECT_FALSE(options.hasActiveFilters());
+    EXPECT_TRUE(options.isPlainManualList());
+    options.labelFilter = QStringLiteral("Дом");
     EXPECT_TRUE(options.hasActiveFilters());
     EXPECT_FALSE(options.isPlainManualList());
     DisplayOptions grouped;
@@ -66,12 +70,25 @@ TEST(DisplayOptions, ActiveFiltersAndPlainManualList)
 TEST(DisplayOptions, LabelChoiceShowsOnlyExistingNames)
 {
     const QStringList labels{QStringLiteral("Дом"), QStringLiteral("Работа")};
-    EXPECT_EQ(normalizeLabelFilter(std::nullopt, labels), DisplayOptions::kAnyLabel);
-    EXPECT_EQ(normalizeLabelFilter(QString(), labels), DisplayOptions::kAnyLabel);
-    EXPECT_EQ(normalizeLabelFilter(DisplayOptions::kNoLabel, labels), DisplayOptions::kNoLabel);
-    EXPECT_EQ(normalizeLabelFilter(QStringLiteral("Дом"), labels), QStringLiteral("Дом"));
-    // Another letter case still filters, but the panel shows no choice for it.
-    EXPECT_EQ(normalizeLabelFilter(QStringLiteral("дом"), labels), DisplayOptions::kAnyLabel);
+    const struct
+    {
+        std::optional<QString> stored;
+        QString shown;
+    } cases[] = {
+        {std::nullopt, DisplayOptions::kAnyLabel},
+        {QString(), DisplayOptions::kAnyLabel},
+        {QStringLiteral("   "), DisplayOptions::kAnyLabel},
+        {DisplayOptions::kNoLabel, DisplayOptions::kNoLabel},
+        {QStringLiteral("Дом"), QStringLiteral("Дом")},
+        // The list filters case-blind, so the panel shows the label it filters by.
+        {QStringLiteral("дом"), QStringLiteral("Дом")},
+        {QStringLiteral(" РАБОТА "), QStringLiteral("Работа")},
+        {QStringLiteral("Дача"), DisplayOptions::kAnyLabel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("<none>")).toStdString());
+        EXPECT_EQ(normalizeLabelFilter(c.stored, labels), c.shown);
+    }
     EXPECT_EQ(displayKeyFor(QStringLiteral("project:42")), QStringLiteral("display_options:project:42"));
 }
 

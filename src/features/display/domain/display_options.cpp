@@ -24,7 +24,7 @@ Choice choiceOr(const QJsonObject& object, const char* key, Choice fallback)
 bool DisplayOptions::hasActiveFilters() const
 {
     return dueFilter != DisplayDueFilter::All || priorityFilter != DisplayPriorityFilter::All
-        || (labelFilter && !labelFilter->isEmpty());
+        || (labelFilter && !labelFilter->trimmed().isEmpty());
 }
 
 bool DisplayOptions::isPlainManualList() const
@@ -79,10 +79,17 @@ QString displayKeyFor(const QString& scope)
 
 QString normalizeLabelFilter(const std::optional<QString>& labelFilter, const QStringList& labelNames)
 {
-    if (!labelFilter || labelFilter->isEmpty())
+    const QString wanted = labelFilter ? labelFilter->trimmed() : QString();
+    if (wanted.isEmpty())
         return DisplayOptions::kAnyLabel;
-    if (*labelFilter == DisplayOptions::kNoLabel || labelNames.contains(*labelFilter))
-        return *labelFilter;
+    if (wanted == DisplayOptions::kNoLabel)
+        return wanted;
+    // The list matches label names case-blind; the panel shows the label it matches.
+    const QString lower = wanted.toLower();
+    for (const QString& name : labelNames) {
+        if (name.toLower() == lower)
+            return name;
+    }
     return DisplayOptions::kAnyLabel;
 }
 

@@ -1,4 +1,5 @@
 #include "features/projects/presentation/project_detail_screen.h"
+#include "features/display/presentation/display_button.h"
 
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
@@ -328,6 +329,15 @@ void ProjectDetailScreen::rebuildHeader()
         }
     });
     titleRow->addWidget(completedToggle);
+    // The display panel; its completed switch is the project's own view preference.
+    DisplayPanelInputs display{QStringLiteral("project:") + m_projectId, true, m_showCompleted, [this](bool shown) {
+                                   try {
+                                       m_scope.read(projectViewPrefsControllerProvider)->setShowCompleted(m_projectId, shown);
+                                   } catch (const std::exception& error) {
+                                       qWarning() << "storing show-completed failed:" << error.what();
+                                   }
+                               }};
+    titleRow->addWidget(new DisplayButton(m_scope, std::move(display), true, m_header));
     AppButton* add = nullptr;
     if (editor) {
         add = new AppButton(project.isEvent ? QStringLiteral("Мероприятие") : QStringLiteral("Добавить раздел"),

@@ -1,4 +1,5 @@
 #include "features/quick_add/presentation/quick_add_dialog.h"
+#include "features/quick_add/presentation/quick_add_syntax_sheet.h"
 
 #include "database/live_query.h"
 #include "features/notifications/application/notification_service.h"
@@ -126,6 +127,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     helpGlyph->move(8, 8);
     help->setToolTip(QStringLiteral("Подсказки по вводу: «завтра 15:00», «p1», «#Проект», «@метка», «каждый день»"));
     titleRow->addWidget(help);
+    connect(help, &QAbstractButton::clicked, this, [this] { showQuickAddSyntaxSheet(this); });
     column->addLayout(titleRow);
 
     m_note->setObjectName(QStringLiteral("quickAddNote"));

@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/task_screens.h"
 
+#include "features/display/presentation/show_display_panel.h"
 #include "features/shell/presentation/shell_actions.h"
 #include "features/shell/presentation/shell_actions_provider.h"
 #include "features/tasks/presentation/archive_screen.h"
@@ -25,6 +26,11 @@ std::shared_ptr<const ShellActions> shellActionsOf(ProviderScope& scope)
 std::shared_ptr<TaskViewEnvironment> environmentFor(ProviderScope& scope)
 {
     auto environment = taskViewEnvironment(scope);
+    if (!environment->openDisplayPanel) {
+        environment->openDisplayPanel = [&scope](QWidget* page, const QString& displayKey, bool offerCompleted) {
+            showDisplayPanelFor(page, scope, displayKey, offerCompleted);
+        };
+    }
     const auto actions = shellActionsOf(scope);
     if (!actions)
         return environment;

@@ -1,0 +1,585 @@
+#include "features/filters/presentation/filters_screen.h"
+
+#include "database/daos/label_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/korvane_database.h"
+#include "features/command_palette/presentation/command_icon_button.h"
+#include "features/filters/application/filter_controller.h"
+#include "features/filters/application/filter_providers.h"
+#include "features/filters/domain/system_filter.h"
+#include "features/filters/presentation/filter_dialogs.h"
+#include "features/filters/presentation/filter_row.h"
+#include "features/search/presentation/task_result_list.h"
+#include "features/tasks/presentation/task_view_environment.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
+#include "shared/providers/database_providers.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_view.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/skeleton_row.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMaxColumnWidth = 900;
+constexpr int kLongPressMs = 450;
+const QString kFilterMime = QStringLiteral("application/x-korvane-saved-filter");
+
+QColor builtInColor(const SystemFilter& filter)
+{
+    if (!filter.colorToken)
+        return QColor::fromRgba(filter.fixedArgb);
+    switch (*filter.colorToken) {
+    case SystemFilterColorToken::Info:
+        return AppColors::info();
+    case SystemFilterColorToken::Danger:
+        return AppColors::danger();
+    case SystemFilterColorToken::Success:
+        return AppColors::success();
+    case SystemFilterColorToken::Warning:
+        return AppColors::warning();
+    }
+    return AppColors::accent();
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+QWidget* sectionHeader(const QString& title, QWidget* trailing, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 16, 0, 4);
+    AppTextStyle style = AppTextStyles::sectionTitle();
+    style.font.setWeight(QFont::Bold);
+    layout->addWidget(new AppLabel(title, style, row), 1);
+    if (trailing) {
+        trailing->setParent(row);
+        layout->addWidget(trailing);
+    }
+    return row;
+}
+
+AppLabel* mutedText(const QString& text, QWidget* parent, AppColorToken tone = AppColorToken::TextMuted)
+{
+    auto* label = new AppLabel(text, AppTextStyles::bodySmall().withColor(tone), parent);
+    label->setWordWrap(true);
+    label->setContentsMargins(10, 4, 10, 4);
+    return label;
+}
+
+QScrollArea* centredPage(QWidget* column)
+{
+    QScrollArea* scroll = makePlainScrollArea();
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(24, 32, 24, 32);
+    row->addStretch(1);
+    column->setMaximumWidth(kMaxColumnWidth);
+    row->addWidget(column, 100, Qt::AlignTop);
+    row->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget* fixedCentredPage(QWidget* column)
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(24, 32, 24, 0);
+    row->addStretch(1);
+    column->setMaximumWidth(kMaxColumnWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+// The saved filters in their order; a row is dragged to a new place after a long
+// press.
+class SavedFilterList : public QWidget
+{
+public:
+    using Reordered = std::function<void(const QStringList& ids)>;
+
+    SavedFilterList(Reordered onReordered, QWidget* parent)
+        : QWidget(parent)
+        , m_column(new QVBoxLayout(this))
+        , m_onReordered(std::move(onReordered))
+        , m_pressTimer(new QTimer(this))
+    {
+        setObjectName(QStringLiteral("savedFilters"));
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
+        setAcceptDrops(true);
+        m_pressTimer->setSingleShot(true);
+        m_pressTimer->setInterval(kLongPressMs);
+        connect(m_pressTimer, &QTimer::timeout, this, &SavedFilterList::startDrag);
+    }
+
+    void setRows(const QStringList& ids, const QList<FilterRow*>& rows)
+    {
+        clearLayout(m_column);
+        m_ids = ids;
+        m_rows = rows;
+        for (FilterRow* row : rows) {
+            row->setParent(this);
+            row->installEventFilter(this);
+            m_column->addWidget(row);
+        }
+    }
+
+    const QStringList& ids() const { return m_ids; }
+
+    // The gap a drop at `y` lands in: 0 above the first row, the size below the last.
+    int gapAt(int y) const
+    {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (y < m_rows.at(i)->geometry().center().y())
+                return i;
+        }
+        return int(m_rows.size());
+    }
+
+    void drop(int from, int gap)
+    {
+        const QStringList order = reorderedIds(m_ids, from, gap);
+        if (order == m_ids)
+            return;
+        // The list moves at once; the store follows without being waited for.
+        QList<FilterRow*> rows;
+        for (const QString& id : order)
+            rows.append(m_rows.at(m_ids.indexOf(id)));
+        setRows(order, rows);
+        m_onReordered(order);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* row = qobject_cast<FilterRow*>(watched);
+        if (!row)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = int(m_rows.indexOf(row));
+            m_pressPos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            m_pressTimer->start();
+        } else if (event->type() == QEvent::MouseMove) {
+            const QPoint now = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if ((now - m_pressPos).manhattanLength() > QApplication::startDragDistance())
+                m_pressTimer->stop();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (m_dragStarted) {
+                m_dragStarted = false;
+                return true; // the drag ended: no click
+            }
+            m_pressTimer->stop();
+        }
+        return false;
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(kFilterMime))
+            event->acceptProposedAction();
+    }
+
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        m_dropGap = gapAt(event->position().toPoint().y());
+        update();
+        event->acceptProposedAction();
+    }
+
+    void dragLeaveEvent(QDragLeaveEvent*) override
+    {
+        m_dropGap = -1;
+        update();
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        const int from = event->mimeData()->data(kFilterMime).toInt();
+        const int gap = gapAt(event->position().toPoint().y());
+        m_dropGap = -1;
+        event->acceptProposedAction();
+        drop(from, gap);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_dropGap < 0)
+            return;
+        QPainter painter(this);
+        const int y = m_dropGap < m_rows.size() ? m_rows.at(m_dropGap)->y() : height() - 1;
+        painter.fillRect(QRect(8, y - 1, width() - 16, 2), AppColors::accent());
+    }
+
+private:
+    void startDrag()
+    {
+        if (m_pressed < 0 || m_pressed >= m_rows.size())
+            return;
+        m_dragStarted = true;
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setData(kFilterMime, QByteArray::number(m_pressed));
+        drag->setMimeData(data);
+        drag->setPixmap(m_rows.at(m_pressed)->grab());
+        drag->exec(Qt::MoveAction);
+    }
+
+    QVBoxLayout* m_column;
+    Reordered m_onReordered;
+    QTimer* m_pressTimer;
+    QStringList m_ids;
+    QList<FilterRow*> m_rows;
+    int m_pressed = -1;
+    QPoint m_pressPos;
+    bool m_dragStarted = false;
+    int m_dropGap = -1;
+};
+
+FiltersScreen::FiltersScreen(ProviderScope& scope, FiltersScreenHooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_hooks(std::move(hooks))
+    , m_saved(scope.read(savedFiltersProvider))
+    , m_labels(scope.read(databaseProvider)->labelDao().watchLabels())
+    , m_projects(scope.read(databaseProvider)->projectDao().watchActiveProjects())
+{
+    setObjectName(QStringLiteral("filtersScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    // Narrow phones: the pages shrink with the window rather than widening it.
+    m_pages->setMinimumWidth(1);
+    layout->addWidget(m_pages);
+    buildOverview();
+    buildResults();
+    connect(m_saved.get(), &LiveValueBase::changed, this, &FiltersScreen::renderSaved);
+    connect(m_labels.get(), &LiveQueryBase::changed, this, &FiltersScreen::renderLabels);
+    connect(m_projects.get(), &LiveQueryBase::changed, this, &FiltersScreen::renderResults);
+    renderSaved();
+    renderLabels();
+    showOverview();
+}
+
+FiltersScreen::~FiltersScreen() = default;
+
+void FiltersScreen::followCount(FilterRow* row, std::shared_ptr<LiveValue<QList<TaskEntry>>> tasks)
+{
+    auto update = [row, list = tasks.get()] {
+        row->setCount(list->value().hasData() ? std::optional<int>(int(list->value().value().size())) : std::nullopt);
+    };
+    connect(tasks.get(), &LiveValueBase::changed, row, update);
+    update();
+}
+
+void FiltersScreen::buildOverview()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new AppLabel(QStringLiteral("Фильтры и метки"), AppTextStyles::pageTitle(), column));
+
+    auto* addFilter = new CommandIconButton(CommandIcon::Add, QStringLiteral("Новый фильтр"));
+    addFilter->setObjectName(QStringLiteral("addFilter"));
+    connect(addFilter, &QAbstractButton::clicked, this, &FiltersScreen::startNewFilter);
+    layout->addWidget(sectionHeader(QStringLiteral("Мои фильтры"), addFilter, column));
+    auto* saved = new QWidget(column);
+    m_savedColumn = new QVBoxLayout(saved);
+    m_savedColumn->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(saved);
+
+    layout->addWidget(sectionHeader(QStringLiteral("Готовые"), nullptr, column));
+    for (const SystemFilter& filter : systemFilters()) {
+        auto* row = new FilterRow(CommandIcon::WaterDrop, builtInColor(filter), filter.name, column);
+        row->setObjectName(QStringLiteral("builtInFilter:") + filter.name);
+        auto tasks = filteredTasksProvider.watch(m_scope, filter.query);
+        followCount(row, tasks);
+        m_builtInCounts.push_back(tasks);
+        connect(row, &QAbstractButton::clicked, this,
+                [this, filter] { showFilter(filter.name, filter.query); });
+        layout->addWidget(row);
+    }
+
+    auto* addLabel = new CommandIconButton(CommandIcon::Add, QStringLiteral("Создать метку"));
+    addLabel->setObjectName(QStringLiteral("addLabel"));
+    connect(addLabel, &QAbstractButton::clicked, this, &FiltersScreen::startNewLabel);
+    layout->addWidget(sectionHeader(QStringLiteral("Метки"), addLabel, column));
+    auto* labels = new QWidget(column);
+    m_labelsColumn = new QVBoxLayout(labels);
+    m_labelsColumn->setContentsMargins(0, 0, 0, 0);
+    m_labelsColumn->setSpacing(2);
+    layout->addWidget(labels);
+    layout->addStretch(1);
+
+    m_overview = centredPage(column);
+    m_pages->addWidget(m_overview);
+}
+
+void FiltersScreen::renderSaved()
+{
+    clearLayout(m_savedColumn);
+    m_savedList = nullptr;
+    m_savedCounts.clear();
+    auto* parent = m_savedColumn->parentWidget();
+    const AsyncValue<QList<FilterEntry>>& value = m_saved->value();
+    if (value.isLoading()) {
+        for (int i = 0; i < 2; ++i)
+            m_savedColumn->addWidget(new SkeletonRow(44, parent));
+        return;
+    }
+    if (value.hasError()) {
+        m_savedColumn->addWidget(mutedText(QStringLiteral("Не удалось загрузить"), parent, AppColorToken::Danger));
+        return;
+    }
+    if (value.value().isEmpty()) {
+        auto* empty = mutedText(
+            QStringLiteral("Сохранённых фильтров пока нет. Нажмите «+», чтобы сохранить запрос как фильтр."), parent);
+        empty->setObjectName(QStringLiteral("noSavedFilters"));
+        m_savedColumn->addWidget(empty);
+        return;
+    }
+    const auto filters = m_scope.read(filterControllerProvider);
+    m_savedList = new SavedFilterList(
+        [filters](const QStringList& ids) {
+            try {
+                filters->reorder(ids);
+            } catch (const std::exception& error) {
+                qWarning() << "reordering filters failed:" << error.what();
+            }
+        },
+        parent);
+    QStringList ids;
+    QList<FilterRow*> rows;
+    for (const FilterEntry& filter : value.value()) {
+        auto* row = new FilterRow(CommandIcon::Bookmark, AppColors::accent(), filter.name);
+        row->setObjectName(QStringLiteral("savedFilter:") + filter.id);
+        auto tasks = filteredTasksProvider.watch(m_scope, filter.query);
+        followCount(row, tasks);
+        m_savedCounts.push_back(tasks);
+        auto* more = new CommandIconButton(CommandIcon::More, QStringLiteral("Действия"), nullptr, 28);
+        more->setObjectName(QStringLiteral("filterActions"));
+        connect(more, &QAbstractButton::clicked, this, [this, more, filter] {
+            QMenu menu(more);
+            QAction* rename = menu.addAction(QStringLiteral("Переименовать"));
+            QAction* remove = menu.addAction(QStringLiteral("Удалить"));
+            QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+            if (chosen == rename)
+                showRenameFilterDialog(this, m_scope, filter.name, filter.id);
+            else if (chosen == remove)
+                removeFilter(filter);
+        });
+        row->setTrailing(more);
+        connect(row, &QAbstractButton::clicked, this, [this, filter] { showFilter(filter.name, filter.query); });
+        ids.append(filter.id);
+        rows.append(row);
+    }
+    m_savedList->setRows(ids, rows);
+    m_savedColumn->addWidget(m_savedList);
+}
+
+void FiltersScreen::removeFilter(const FilterEntry& filter)
+{
+    try {
+        m_scope.read(filterControllerProvider)->remove(filter.id);
+        AppSnack::show(this, QStringLiteral("Фильтр удалён"));
+    } catch (const std::exception& error) {
+        qWarning() << "removing a filter failed:" << error.what();
+    }
+}
+
+void FiltersScreen::renderLabels()
+{
+    clearLayout(m_labelsColumn);
+    m_labelCounts.clear();
+    auto* parent = m_labelsColumn->parentWidget();
+    const AsyncValue<QList<LabelEntry>>& value = m_labels->value();
+    if (value.isLoading()) {
+        for (int i = 0; i < 2; ++i)
+            m_labelsColumn->addWidget(new SkeletonRow(44, parent));
+        return;
+    }
+    if (value.hasError()) {
+        m_labelsColumn->addWidget(mutedText(QStringLiteral("Не удалось загрузить"), parent, AppColorToken::Danger));
+        return;
+    }
+    if (value.value().isEmpty()) {
+        m_labelsColumn->addWidget(mutedText(
+            QStringLiteral("Меток пока нет. Нажмите «+», чтобы создать первую и группировать задачи по темам."), parent));
+        return;
+    }
+    for (const LabelEntry& label : value.value()) {
+        auto* row = new FilterRow(CommandIcon::Tag, AppColors::textMuted(), label.name, parent);
+        row->setObjectName(QStringLiteral("label:") + label.id);
+        auto tasks = labelTasksProvider.watch(m_scope, label.id);
+        followCount(row, tasks);
+        m_labelCounts.push_back(tasks);
+        connect(row, &QAbstractButton::clicked, this, [this, id = label.id] {
+            if (m_hooks.navigate)
+                m_hooks.navigate(QStringLiteral("/labels/") + id);
+        });
+        m_labelsColumn->addWidget(row);
+    }
+}
+
+void FiltersScreen::buildResults()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* back = new CommandIconButton(CommandIcon::ArrowBack, QStringLiteral("Назад"), column, 36);
+    back->setObjectName(QStringLiteral("filterBack"));
+    connect(back, &QAbstractButton::clicked, this, &FiltersScreen::showOverview);
+    header->addWidget(back);
+    m_resultsTitle = new AppLabel(QString(), AppTextStyles::pageTitle(), column);
+    m_resultsTitle->setObjectName(QStringLiteral("filterTitle"));
+    header->addWidget(m_resultsTitle, 1);
+    layout->addLayout(header);
+    m_resultsCount = new AppLabel(QString(), AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted), column);
+    m_resultsCount->setObjectName(QStringLiteral("filterCount"));
+    m_resultsCount->setContentsMargins(44, 0, 0, 0);
+    layout->addWidget(m_resultsCount);
+
+    m_resultsBody = new QStackedWidget(column);
+    m_resultsBody->addWidget(new SkeletonList(4));
+    m_resultsBody->addWidget(new ErrorView());
+    m_resultsBody->addWidget(new EmptyState(
+        QStringLiteral("Ничего не найдено"),
+        QStringLiteral("Под этот фильтр пока нет задач. Измените условия или добавьте подходящую задачу.")));
+    auto environment = taskViewEnvironment(m_scope);
+    if (!environment->openTask && m_hooks.openTask)
+        environment->openTask = [open = m_hooks.openTask](const TaskEntry& task) { open(task.id); };
+    m_resultTasks = new TaskResultList(environment);
+    m_resultsBody->addWidget(m_resultTasks);
+    layout->addWidget(m_resultsBody, 1);
+    // The list scrolls itself; the header stays above it.
+    m_results = fixedCentredPage(column);
+    m_pages->addWidget(m_results);
+}
+
+void FiltersScreen::showFilter(const std::optional<QString>& name, const QString& query)
+{
+    m_chosenName = name;
+    m_chosenQuery = query;
+    if (m_chosenTasks)
+        disconnect(m_chosenTasks.get(), nullptr, this, nullptr);
+    m_chosenTasks = filteredTasksProvider.watch(m_scope, query);
+    connect(m_chosenTasks.get(), &LiveValueBase::changed, this, &FiltersScreen::renderResults);
+    m_resultsTitle->setText(name && !name->isEmpty() ? *name : QStringLiteral("Фильтр"));
+    renderResults();
+    m_pages->setCurrentWidget(m_results);
+}
+
+void FiltersScreen::showOverview()
+{
+    if (m_chosenTasks)
+        disconnect(m_chosenTasks.get(), nullptr, this, nullptr);
+    m_chosenTasks.reset();
+    m_chosenName.reset();
+    m_chosenQuery.clear();
+    m_resultTasks->setTasks({});
+    m_pages->setCurrentWidget(m_overview);
+}
+
+bool FiltersScreen::isShowingResults() const
+{
+    return m_pages->currentWidget() == m_results;
+}
+
+void FiltersScreen::renderResults()
+{
+    if (!m_chosenTasks)
+        return;
+    const AsyncValue<QList<TaskEntry>>& value = m_chosenTasks->value();
+    if (!value.hasData() || value.value().isEmpty())
+        m_resultTasks->setTasks({});
+    if (!value.hasData()) {
+        m_resultsCount->setText(QStringLiteral("Загрузка"));
+        m_resultsBody->setCurrentIndex(value.hasError() ? 1 : 0);
+        return;
+    }
+    m_resultsCount->setText(QStringLiteral("Задач: ") + QString::number(value.value().size()));
+    if (value.value().isEmpty()) {
+        m_resultsBody->setCurrentIndex(2);
+        return;
+    }
+    QHash<QString, QString> names;
+    if (m_projects->value().hasData()) {
+        for (const ProjectEntry& project : m_projects->value().value())
+            names.insert(project.id, project.name);
+    }
+    m_resultTasks->setTasks(value.value(), names);
+    m_resultsBody->setCurrentWidget(m_resultTasks);
+}
+
+void FiltersScreen::startNewFilter()
+{
+    ModalRoute* route = showFilterQueryDialog(this);
+    route->onFinished(this, [this](const QVariant& query) {
+        if (!query.isValid() || query.toString().isEmpty())
+            return;
+        ModalRoute* save = showSaveFilterDialog(this, m_scope, query.toString());
+        save->onFinished(this, [this](const QVariant& id) {
+            if (id.isValid() && !id.toString().isEmpty())
+                AppSnack::show(this, QStringLiteral("Фильтр сохранён"));
+        });
+    });
+}
+
+void FiltersScreen::startNewLabel()
+{
+    showCreateLabelDialog(this, m_scope);
+}
+
+QWidget* createFiltersScreen(ProviderScope& scope, FiltersScreenHooks hooks)
+{
+    return new FiltersScreen(scope, std::move(hooks));
+}
+
+QWidget* createFiltersScreen(ProviderScope& scope, const RouteMatch&)
+{
+    AppRouter* router = scope.read(appRouterProvider);
+    return createFiltersScreen(scope, {[router](const QString& to) { router->go(to); },
+                                     [router](const QString& id) { router->push(QStringLiteral("/task/") + id); }});
+}
+
+} // namespace korvane

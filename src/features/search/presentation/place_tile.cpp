@@ -1,0 +1,139 @@
+#include "features/search/presentation/place_tile.h"
+
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace korvane {
+
+PlaceTile::PlaceTile(SearchPlace place, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_place(std::move(place))
+{
+    setText(m_place.title);
+    setAccessibleName(m_place.title);
+    setObjectName(QStringLiteral("placeTile:") + m_place.location);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(48);
+}
+
+void PlaceTile::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PlaceTile::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PlaceTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(AppColors::borderMuted(), 1));
+    painter.setBrush(m_hovered || isDown() ? AppColors::surfaceHover() : AppColors::surface());
+    painter.drawRoundedRect(card, 10, 10);
+    const QColor tone = m_place.color.value_or(AppColors::accent());
+    const QRectF badge(10, (height() - 30) / 2.0, 30, 30);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(tone, 0.14));
+    painter.drawRoundedRect(badge, 8, 8);
+    paintCommandIcon(painter, m_place.icon, badge.adjusted(6, 6, -6, -6), tone);
+    const QFont font = AppTextStyles::body().font;
+    painter.setFont(font);
+    painter.setPen(AppColors::textPrimary());
+    const QRectF textBox(badge.right() + 12, 0, width() - badge.right() - 24, height());
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font).elidedText(m_place.title, Qt::ElideRight, int(textBox.width())));
+}
+
+SegmentControl::SegmentControl(const QStringList& labels, QWidget* parent)
+    : QWidget(parent)
+    , m_labels(labels)
+{
+    setObjectName(QStringLiteral("segmentControl"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(36);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(200);
+}
+
+void SegmentControl::setCurrent(int index)
+{
+    if (index == m_current)
+        return;
+    m_current = index;
+    update();
+}
+
+QSize SegmentControl::sizeHint() const
+{
+    const QFontMetrics metrics(AppTextStyles::bodySmall().font);
+    int width = 8;
+    for (const QString& label : m_labels)
+        width += metrics.horizontalAdvance(label) + 32;
+    return {width, 36};
+}
+
+QRectF SegmentControl::segmentRect(int index) const
+{
+    // Each segment is as wide as its label needs, the spare width shared evenly.
+    const QFontMetricsF metrics(AppTextStyles::bodySmall().font);
+    QList<double> widths;
+    double total = 0;
+    for (const QString& label : m_labels) {
+        widths.append(metrics.horizontalAdvance(label) + 32);
+        total += widths.last();
+    }
+    const double spare = std::max(0.0, (width() - 8.0 - total) / std::max<qsizetype>(1, m_labels.size()));
+    double left = 4;
+    for (int i = 0; i < index; ++i)
+        left += widths.at(i) + spare;
+    return {left, 4, widths.value(index) + spare, height() - 8.0};
+}
+
+void SegmentControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppColors::borderMuted(), 1));
+    painter.setBrush(AppColors::surface());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    QFont font = AppTextStyles::bodySmall().font;
+    for (int i = 0; i < m_labels.size(); ++i) {
+        const QRectF box = segmentRect(i);
+        const bool selected = i == m_current;
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::accentMuted());
+            painter.drawRoundedRect(box, 7, 7);
+        }
+        font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(selected ? AppColors::accent() : AppColors::textSecondary());
+        painter.drawText(box, Qt::AlignCenter, m_labels.at(i));
+    }
+}
+
+void SegmentControl::mousePressEvent(QMouseEvent* event)
+{
+    for (int i = 0; i < m_labels.size(); ++i) {
+        if (segmentRect(i).contains(event->position()) && i != m_current) {
+            m_current = i;
+            update();
+            Q_EMIT picked(i);
+            return;
+        }
+    }
+}
+
+} // namespace korvane

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "database/live_query.h"
+#include "database/tables/labels_table.h"
+#include "database/tables/projects_table.h"
+#include "database/tables/tasks_table.h"
+#include "features/search/domain/search_query.h"
+#include "shared/providers/live_value.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+class QAction;
+
+namespace korvane {
+
+class AppButton;
+class VisibleTaskIndex;
+class ProviderScope;
+struct RouteMatch;
+class SegmentControl;
+class TaskResultList;
+
+struct SearchScreenHooks
+{
+    std::function<void(const QString& location)> navigate; // replaces the location
+    std::function<void(const QString& taskId)> openTask;
+};
+
+// The "/search" page: recently opened places while the input is blank, otherwise the
+// matching projects, labels and tasks of one completion segment.
+class SearchScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidget* parent = nullptr);
+    ~SearchScreen() override;
+
+    QLineEdit* input() const { return m_input; }
+    const SearchQuery& query() const { return m_query; }
+    void saveAsFilter();
+
+private:
+    void onTextChanged(const QString& text);
+    void setCompletion(SearchCompletionFilter completion);
+    void followQuery();
+    void renderIdle();
+    void renderResults();
+    void refresh();
+    QWidget* placeSection(const QString& title, const QList<struct SearchPlace>& places, QWidget* parent);
+
+    ProviderScope& m_scope;
+    SearchScreenHooks m_hooks;
+    SearchQuery m_query;
+    std::shared_ptr<LiveValue<QStringList>> m_recent;
+    std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
+    std::shared_ptr<LiveQuery<QList<LabelEntry>>> m_labels;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_results;
+    std::shared_ptr<VisibleTaskIndex> m_taskIndex;
+    QLineEdit* m_input = nullptr;
+    QAction* m_clear = nullptr;
+    AppButton* m_save = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QWidget* m_idlePage = nullptr;
+    QWidget* m_resultsPage = nullptr;
+    QVBoxLayout* m_idleColumn = nullptr;
+    QVBoxLayout* m_placesColumn = nullptr;
+    SegmentControl* m_segments = nullptr;
+    QWidget* m_resultsEmpty = nullptr;
+    QWidget* m_tasksTitle = nullptr;
+    TaskResultList* m_tasks = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_error = nullptr;
+};
+
+// The screen as the window's router shows it.
+QWidget* createSearchScreen(ProviderScope& scope, SearchScreenHooks hooks);
+// The page on the window's router: places replace the location, tasks open above.
+QWidget* createSearchScreen(ProviderScope& scope, const RouteMatch& match);
+
+} // namespace korvane

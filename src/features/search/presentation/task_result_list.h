@@ -1,0 +1,25 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/tasks/presentation/task_list_view.h"
+
+#include <QHash>
+
+namespace korvane {
+
+// The tasks of a search or filter result as the task rows of every list. It scrolls
+// itself, measuring rows as they come into view. A click opens the task, the arrow
+// shortcuts walk the listed tasks.
+class TaskResultList : public TaskListView
+{
+    Q_OBJECT
+
+public:
+    explicit TaskResultList(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+
+    // Project names by id, for the rows' project chip.
+    void setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames = {});
+    int taskCount() const;
+};
+
+} // namespace korvane

@@ -1,0 +1,150 @@
+#include "database/daos/filter_dao.h"
+#include "features/filters/presentation/filter_dialogs.h"
+#include "features/filters/presentation/filter_row.h"
+#include "features/filters/presentation/filters_screen.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/inline_error.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/snack_bar.h"
+#include "support/provider_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace korvane {
+namespace {
+
+TEST(FilterOrder, MovesOneIdToTheGapItWasDroppedIn)
+{
+    const QStringList ids = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                             QStringLiteral("e")};
+    const struct
+    {
+        int from;
+        int gap;
+        const char* order;
+    } cases[] = {
+        {2, 0, "cabde"}, // the third to the top
+        {0, 5, "bcdea"}, // the first to the bottom
+        {1, 3, "acbde"}, // down by one: the gap counts the moved row
+        {3, 3, "abcde"}, // dropped where it was
+        {3, 4, "abcde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        EXPECT_EQ(reorderedIds(ids, c.from, c.gap).join(QString()), QString::fromLatin1(c.order));
+    }
+}
+
+TEST(FilterHelp, NamesOnlyWhatTheLanguageUnderstands)
+{
+    EXPECT_FALSE(filterLanguageHelp().contains(QStringLiteral("ISO")));
+    EXPECT_TRUE(filterLanguageHelp().contains(QStringLiteral("выполнено:да/нет")));
+}
+
+class FiltersScreenTest : public test::ProviderFixture
+{
+protected:
+    FiltersScreenTest()
+    {
+        window.resize(1280, 800);
+        screen = new FiltersScreen(scope(), {[this](const QString& to) { went = to; }, {}}, &window);
+        screen->setGeometry(window.rect());
+        window.show();
+        settle();
+    }
+
+    // The newest dialog's parts: a closed one fades out for a moment beside it.
+    template<typename T>
+    T* newest(const QString& name)
+    {
+        const auto found = window.findChildren<T*>(name);
+        return found.isEmpty() ? nullptr : found.last();
+    }
+    AppButton* button(const char* name) { return newest<AppButton>(QString::fromLatin1(name)); }
+    QLineEdit* field() { return newest<QLineEdit>(QStringLiteral("dialogField")); }
+    QString errorText()
+    {
+        auto* error = newest<InlineError>(QStringLiteral("dialogError"));
+        return error && !error->isHidden() ? error->message() : QString();
+    }
+
+    QWidget window;
+    FiltersScreen* screen = nullptr;
+    QString went;
+};
+
+TEST_F(FiltersScreenTest, NewFilterAsksForAQueryThenANameAndRefusesBlanks)
+{
+    screen->startNewFilter();
+    QApplication::processEvents();
+    field()->setText(QStringLiteral("   "));
+    button("dialogConfirm")->click();
+    EXPECT_EQ(errorText(), QStringLiteral("Введите запрос"));
+
+    field()->setText(QStringLiteral(" п1 @работа "));
+    button("dialogConfirm")->click();
+    settle();
+    ASSERT_NE(field(), nullptr);
+    EXPECT_TRUE(field()->text().isEmpty()); // now the name dialog
+
+    button("dialogConfirm")->click();
+    EXPECT_EQ(errorText(), QStringLiteral("Введите название фильтра"));
+    field()->setText(QString(81, QLatin1Char('x')));
+    button("dialogConfirm")->click();
+    EXPECT_EQ(errorText(), QStringLiteral("Не удалось сохранить фильтр. Попробуйте ещё раз."));
+    EXPECT_TRUE(db().filterDao().getAll().isEmpty());
+
+    field()->setText(QStringLiteral("Срочное"));
+    button("dialogConfirm")->click();
+    settle();
+    ASSERT_EQ(db().filterDao().getAll().size(), 1);
+    EXPECT_EQ(db().filterDao().getAll().first().query, QStringLiteral("п1 @работа"));
+    EXPECT_EQ(AppSnack::current(&window)->text(), QStringLiteral("Фильтр сохранён"));
+    EXPECT_NE(window.findChild<FilterRow*>(QStringLiteral("savedFilter:") + db().filterDao().getAll().first().id),
+              nullptr);
+}
+
+TEST_F(FiltersScreenTest, ResultsCountFollowTheLiveListAndBackReturns)
+{
+    addTask(QStringLiteral("a"), [](TasksCompanion& t) { t.priority = qint64(1); });
+    screen->showFilter(QStringLiteral("Срочные"), QStringLiteral("п1"));
+    settle();
+    auto* count = window.findChild<AppLabel*>(QStringLiteral("filterCount"));
+    EXPECT_EQ(count->text(), QStringLiteral("Задач: 1"));
+    addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.priority = qint64(1); });
+    settle();
+    EXPECT_EQ(count->text(), QStringLiteral("Задач: 2"));
+
+    screen->showFilter(std::nullopt, QStringLiteral("п2"));
+    settle();
+    EXPECT_EQ(window.findChild<AppLabel*>(QStringLiteral("filterTitle"))->text(), QStringLiteral("Фильтр"));
+    EXPECT_EQ(count->text(), QStringLiteral("Задач: 0"));
+    window.findChild<QAbstractButton*>(QStringLiteral("filterBack"))->click();
+    EXPECT_FALSE(screen->isShowingResults());
+}
+
+TEST_F(FiltersScreenTest, RenameStoresTheNameAndLabelRowsOpenTheirLabel)
+{
+    const QString id = db().filterDao().createFilter(QStringLiteral("Старое"), QStringLiteral("п1"));
+    const QString labelId = addLabel(QStringLiteral("дом"));
+    settle();
+    ModalRoute* route = showRenameFilterDialog(&window, scope(), QStringLiteral("Старое"), id);
+    bool renamed = false;
+    route->onFinished(&window, [&](const QVariant& result) { renamed = result.toBool(); });
+    QApplication::processEvents();
+    EXPECT_EQ(field()->text(), QStringLiteral("Старое"));
+    field()->setText(QStringLiteral("Новое"));
+    button("dialogConfirm")->click();
+    settle();
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(db().filterDao().getAll().first().name, QStringLiteral("Новое"));
+
+    window.findChild<FilterRow*>(QStringLiteral("label:") + labelId)->click();
+    EXPECT_EQ(went, QStringLiteral("/labels/") + labelId);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,175 @@
+#include "database/daos/filter_dao.h"
+#include "database/daos/project_dao.h"
+#include "features/search/presentation/search_places.h"
+#include "features/search/presentation/search_screen.h"
+#include "features/search/presentation/task_result_list.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
+#include "support/provider_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+ProjectEntry project(const QString& id, const QString& name, const QString& color = QStringLiteral("#4D8DFF"))
+{
+    ProjectEntry entry;
+    entry.id = id;
+    entry.name = name;
+    entry.color = color;
+    return entry;
+}
+
+TEST(SearchPlaces, ColourTextsReadAsOpaqueColoursOrNone)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<quint32> argb;
+    } cases[] = {
+        {"#4D8DFF", 0xFF4D8DFFu}, {"4d8dff", 0xFF4D8DFFu}, {"", std::nullopt}, {"#", std::nullopt}, {"#zzz", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto color = searchHexColor(QString::fromUtf8(c.text));
+        ASSERT_EQ(color.has_value(), c.argb.has_value());
+        if (color)
+            EXPECT_EQ(color->rgba(), *c.argb);
+    }
+}
+
+TEST(SearchPlaces, RecentLocationsBecomePlacesOnlyWhileTheyExist)
+{
+    const QList<ProjectEntry> projects = {project("p1", "Работа")};
+    LabelEntry label;
+    label.id = QStringLiteral("l1");
+    label.name = QStringLiteral("дом");
+    label.color = QStringLiteral("#FF6B4A");
+    const struct
+    {
+        const char* location;
+        const char* title;
+    } cases[] = {
+        {"/today", "Сегодня"},          {"/habits", "Привычки"}, {"/projects/p1", "Работа"}, {"/labels/l1", "дом"},
+        {"/projects/archived", nullptr}, {"/labels/gone", nullptr}, {"/settings", nullptr},   {"/today?x=1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        const auto place = recentPlaceFor(QString::fromUtf8(c.location), projects, {label});
+        ASSERT_EQ(place.has_value(), c.title != nullptr);
+        if (place)
+            EXPECT_EQ(place->title, QString::fromUtf8(c.title));
+    }
+}
+
+TEST(SearchPlaces, AtMostFourProjectsInListOrderWhoseNamesContainTheText)
+{
+    QList<ProjectEntry> projects;
+    for (int i = 0; i < 6; ++i)
+        projects.append(project(QStringLiteral("p%1").arg(i), QStringLiteral("Проект п1 №%1").arg(i)));
+    projects.insert(2, project(QStringLiteral("other"), QStringLiteral("Дом")));
+    const QList<SearchPlace> found = matchingProjects(QStringLiteral("  П1 "), projects);
+    ASSERT_EQ(found.size(), 4);
+    EXPECT_EQ(found.first().location, QStringLiteral("/projects/p0"));
+    EXPECT_EQ(found.last().location, QStringLiteral("/projects/p3"));
+}
+
+class SearchScreenTest : public test::ProviderFixture
+{
+protected:
+    SearchScreenTest()
+    {
+        window.resize(1280, 800);
+        screen = new SearchScreen(scope(), {[this](const QString& to) { went = to; }, {}}, &window);
+        window.setCentralWidgetLike(screen);
+        window.show();
+        settle();
+    }
+
+    struct Window : QWidget
+    {
+        void setCentralWidgetLike(QWidget* child) { child->setGeometry(rect()); }
+    };
+
+    QWidget* shownBody() { return screen->findChild<QStackedWidget*>()->currentWidget(); }
+    TaskResultList* results() { return screen->findChild<TaskResultList*>(); }
+
+    Window window;
+    SearchScreen* screen = nullptr;
+    QString went;
+};
+
+TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
+{
+    addTask(QStringLiteral("a"), [](TasksCompanion& t) { t.title = QStringLiteral("Купить молоко"); });
+    addTask(QStringLiteral("b"), [](TasksCompanion& t) {
+        t.title = QStringLiteral("Купить хлеб");
+        t.isCompleted = true;
+    });
+    auto* save = screen->findChild<AppButton*>(QStringLiteral("saveAsFilter"));
+    const QWidget* idle = shownBody();
+
+    screen->input()->setText(QStringLiteral("   "));
+    settle();
+    EXPECT_EQ(shownBody(), idle);
+    EXPECT_TRUE(save->isHidden());
+
+    screen->input()->setText(QStringLiteral("купить"));
+    settle();
+    EXPECT_NE(shownBody(), idle);
+    EXPECT_FALSE(save->isHidden());
+    ASSERT_NE(results(), nullptr);
+    QAbstractItemModelTester tester(&results()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(results()->listModel().taskIds(), QStringList({QStringLiteral("a")}));
+    // The arrow shortcuts walk the listed tasks (reported after the frame).
+    settle();
+    EXPECT_EQ(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds, QStringList({QStringLiteral("a")}));
+
+    // A completion word in the text wins over the segment.
+    screen->input()->setText(QStringLiteral("купить выполнено:да"));
+    settle();
+    EXPECT_EQ(results()->listModel().taskIds(), QStringList({QStringLiteral("b")}));
+
+    screen->input()->clear();
+    settle();
+    EXPECT_EQ(shownBody(), idle);
+    EXPECT_TRUE(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds.isEmpty());
+}
+
+TEST_F(SearchScreenTest, SavingTheSearchAsAFilterStoresTheWholeText)
+{
+    screen->input()->setText(QStringLiteral("  п1 молоко "));
+    settle();
+    screen->saveAsFilter();
+    QApplication::processEvents();
+    auto* name = window.findChild<QLineEdit*>(QStringLiteral("dialogField"));
+    ASSERT_NE(name, nullptr);
+
+    // A blank name is refused in place.
+    window.findChild<AppButton*>(QStringLiteral("dialogConfirm"))->click();
+    auto* error = window.findChild<QWidget*>(QStringLiteral("dialogError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isHidden());
+
+    name->setText(QStringLiteral("Молоко срочно"));
+    QTest::keyClick(name, Qt::Key_Return);
+    settle();
+    const QList<FilterEntry> saved = db().filterDao().getAll();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().name, QStringLiteral("Молоко срочно"));
+    EXPECT_EQ(saved.first().query, QStringLiteral("п1 молоко"));
+    ASSERT_NE(AppSnack::current(&window), nullptr);
+    EXPECT_EQ(AppSnack::current(&window)->text(), QStringLiteral("Фильтр сохранён"));
+}
+
+} // namespace
+} // namespace korvane
