@@ -45,7 +45,9 @@ bool canEditProject(const QList<ProjectMember>& members, const std::optional<QSt
 {
     // Unknown standing means no editing: the backend refuses a stranger's writes anyway.
     const std::optional<MemberRole> role = myProjectRole(members, currentUserId);
-    return role && *role != MemberRole::Viewer;
+    if (!role)
+        return false;
+    return *role != MemberRole::Viewer;
 }
 
 QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& members,
