@@ -11,6 +11,7 @@
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
 #include "features/command_palette/presentation/command_palette_launcher.h"
+#include "features/invites/presentation/join_project_screen.h"
 #include "features/labels/presentation/labels_screen.h"
 #include "features/projects/presentation/project_actions_menu.h"
 #include "features/projects/presentation/project_detail_screen.h"
@@ -464,6 +465,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
     case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
     case RouteId::Task: return createTaskDetailScreen(m_scope, match);
+    case RouteId::Join: return createJoinProjectScreen(m_scope, match);
     case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }

@@ -65,6 +65,25 @@ qint64 MembersDao::removeMember(const QString& memberId)
     return m_db.deleteWhere(m_db.projectMembers(), QStringLiteral("id = ?"), {memberId});
 }
 
+std::optional<ProjectMemberEntry> MembersDao::findMember(const QString& projectId, const QString& userId)
+{
+    const QList<ProjectMemberEntry> rows = m_db.select(
+        m_db.projectMembers(), QStringLiteral("WHERE project_id = ? AND user_id = ? ORDER BY created_at LIMIT 1"),
+        {projectId, userId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<ProjectMemberEntry> MembersDao::memberById(const QString& memberId)
+{
+    const QList<ProjectMemberEntry> rows =
+        m_db.select(m_db.projectMembers(), QStringLiteral("WHERE id = ? LIMIT 1"), {memberId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 void MembersDao::upsertMemberProfile(const QString& userId, const MemberProfileFields& fields)
 {
     const QDateTime now = QDateTime::currentDateTime();

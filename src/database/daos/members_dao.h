@@ -29,6 +29,9 @@ public:
     void addMember(const QString& projectId, const QString& userId, const QString& role);
     qint64 updateMemberRole(const QString& memberId, const QString& role);
     qint64 removeMember(const QString& memberId);
+    // The user's membership of the project (the oldest when several), or none.
+    std::optional<ProjectMemberEntry> findMember(const QString& projectId, const QString& userId);
+    std::optional<ProjectMemberEntry> memberById(const QString& memberId);
 
     // Creates the cached row with the given fields (others NULL), or writes only the
     // given fields; updated_at is stamped either way.

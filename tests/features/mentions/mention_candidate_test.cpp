@@ -81,7 +81,8 @@ TEST(MentionCandidateTest, SuggestionsAndCandidatesFromMembers)
     EXPECT_EQ(mentionCandidatesFrom(members, me).size(), 1);
     EXPECT_FALSE(canEditProject(members, me));
     EXPECT_TRUE(canEditProject(members, QStringLiteral("u-anna")));
-    EXPECT_TRUE(canEditProject(members, std::nullopt));
+    EXPECT_FALSE(canEditProject(members, std::nullopt));
+    EXPECT_FALSE(canEditProject(members, QStringLiteral("u-stranger")));
 }
 
 } // namespace korvane

@@ -15,6 +15,8 @@ namespace {
 ProjectMember memberOf(const ProjectMemberRow& row)
 {
     ProjectMember member;
+    member.id = row.member.id;
+    member.projectId = row.member.projectId;
     member.userId = row.member.userId;
     member.role = memberRoleFromText(row.member.role);
     if (row.profile) {
@@ -27,15 +29,25 @@ ProjectMember memberOf(const ProjectMemberRow& row)
 
 } // namespace
 
-bool canEditProject(const QList<ProjectMember>& members, const std::optional<QString>& currentUserId)
+std::optional<MemberRole> myProjectRole(const QList<ProjectMember>& members,
+                                        const std::optional<QString>& currentUserId)
 {
-    if (!currentUserId)
-        return true;
+    if (!currentUserId || currentUserId->isEmpty())
+        return std::nullopt;
     for (const ProjectMember& member : members) {
         if (member.userId == *currentUserId)
-            return member.role != MemberRole::Viewer;
+            return member.role;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool canEditProject(const QList<ProjectMember>& members, const std::optional<QString>& currentUserId)
+{
+    // Unknown standing means no editing: the backend refuses a stranger's writes anyway.
+    const std::optional<MemberRole> role = myProjectRole(members, currentUserId);
+    if (!role)
+        return false;
+    return *role != MemberRole::Viewer;
 }
 
 QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& members,
@@ -65,12 +77,30 @@ const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMemberList
                                                      });
     }};
 
+const FamilyProvider<QString, LiveValue<std::optional<MemberRole>>> myProjectRoleProvider{
+    "myProjectRoleProvider", [](ProviderScope& scope, const QString& projectId) {
+        return deriveLiveValue<std::optional<MemberRole>>(projectMemberListProvider.watch(scope, projectId),
+                                                          [](const QList<ProjectMember>& members) {
+                                                              return myProjectRole(members, currentUserId());
+                                                          });
+    }};
+
 const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider{
     "canEditProjectProvider", [](ProviderScope& scope, const QString& projectId) {
-        return deriveLiveValue<bool>(projectMemberListProvider.watch(scope, projectId),
-                                     [](const QList<ProjectMember>& members) {
-                                         return canEditProject(members, currentUserId());
-                                     });
+        auto source = projectMemberListProvider.watch(scope, projectId);
+        auto result = std::make_shared<LiveValue<bool>>();
+        LiveValue<bool>* target = result.get();
+        LiveValue<QList<ProjectMember>>* origin = source.get();
+        // Loading and failures read as "cannot edit", never as a pending state.
+        auto update = [target, origin] {
+            const bool editable = origin->value().hasData() && canEditProject(origin->value().value(), currentUserId());
+            if (!target->value().hasData() || target->value().value() != editable)
+                target->setValue(AsyncValue<bool>::data(editable));
+        };
+        QObject::connect(origin, &LiveValueBase::changed, target, update);
+        result->keepAlive(std::move(source));
+        update();
+        return result;
     }};
 
 const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mentionCandidatesProvider{

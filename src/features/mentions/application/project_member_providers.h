@@ -13,7 +13,11 @@ namespace korvane {
 
 // A project's members (oldest membership first) with their cached profiles.
 extern const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMemberListProvider;
-// False only while the signed-in user's role in the project is viewer.
+// The signed-in user's role in the project; none while signed out, while the
+// members load or without a membership row.
+extern const FamilyProvider<QString, LiveValue<std::optional<MemberRole>>> myProjectRoleProvider;
+// Fails closed: true only for a signed-in member whose role is not viewer; false
+// while the members load or cannot be read.
 extern const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider;
 // The project's members who can be mentioned: without the signed-in user, without
 // repeats; empty while the members load.
@@ -22,7 +26,9 @@ extern const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mention
 // The live mention rows of a task that are not deleted.
 extern const FamilyProvider<QString, LiveValue<QList<TaskCommentMentionEntry>>> taskMentionsProvider;
 
-// The pure rules behind the two derived providers.
+// The pure rules behind the derived providers.
+std::optional<MemberRole> myProjectRole(const QList<ProjectMember>& members,
+                                        const std::optional<QString>& currentUserId);
 bool canEditProject(const QList<ProjectMember>& members, const std::optional<QString>& currentUserId);
 QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& members,
                                               const std::optional<QString>& currentUserId);

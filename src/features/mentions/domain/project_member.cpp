@@ -29,6 +29,41 @@ QString memberRoleLabel(MemberRole role)
     return QStringLiteral("Участник");
 }
 
+QString memberRoleDescription(MemberRole role)
+{
+    switch (role) {
+    case MemberRole::Owner:
+        return QStringLiteral("Полный контроль над проектом");
+    case MemberRole::Admin:
+        return QStringLiteral("Управляет участниками и задачами");
+    case MemberRole::Member:
+        return QStringLiteral("Создаёт и редактирует задачи");
+    case MemberRole::Viewer:
+        return QStringLiteral("Только просмотр, без изменений");
+    }
+    return QStringLiteral("Создаёт и редактирует задачи");
+}
+
+QString memberRoleName(MemberRole role)
+{
+    switch (role) {
+    case MemberRole::Owner:
+        return QStringLiteral("owner");
+    case MemberRole::Admin:
+        return QStringLiteral("admin");
+    case MemberRole::Member:
+        return QStringLiteral("member");
+    case MemberRole::Viewer:
+        return QStringLiteral("viewer");
+    }
+    return QStringLiteral("member");
+}
+
+bool isManagerRole(MemberRole role)
+{
+    return role == MemberRole::Owner || role == MemberRole::Admin;
+}
+
 QString ProjectMember::shownName() const
 {
     if (displayName && !displayName->trimmed().isEmpty())

@@ -18,6 +18,12 @@ enum class MemberRole
 MemberRole memberRoleFromText(const QString& text);
 // "Владелец", "Администратор", "Участник", "Наблюдатель".
 QString memberRoleLabel(MemberRole role);
+// The one-line description shown beside the label.
+QString memberRoleDescription(MemberRole role);
+// The stored name: "owner", "admin", "member", "viewer".
+QString memberRoleName(MemberRole role);
+// Owners and admins manage members and links.
+bool isManagerRole(MemberRole role);
 
 // A member of a project with the profile fields known on this device.
 struct ProjectMember
@@ -27,6 +33,8 @@ struct ProjectMember
     std::optional<QString> email{};
     std::optional<QString> displayName{};
     std::optional<QString> avatarUrl{};
+    QString id{}; // the membership row's id
+    QString projectId{};
 
     // The display name, else the e-mail, else the user id.
     QString shownName() const;

@@ -103,7 +103,7 @@ std::optional<QUrl> AppRouter::resolve(const QString& location)
     if (!url.scheme().isEmpty())
         url = QUrl(relativeLocation(url));
     if (!matchRoute(url.path(QUrl::FullyEncoded))) {
-        qWarning() << "router: no screen for" << url.toString() << "- opening /today";
+        qWarning() << "router: no screen for" << url.path() << "- opening /today";
         url = QUrl(QStringLiteral("/today"));
         if (auto decision = redirectFor(url, context()); decision.target)
             url = QUrl(*decision.target);

@@ -3,6 +3,7 @@
 #include "features/shell/domain/deep_link_paths.h"
 #include "features/shell/domain/location_paths.h"
 #include "features/shell/domain/route_table.h"
+#include "shared/util/log_redaction.h"
 
 #include <QDebug>
 #include <QUrlQuery>
@@ -53,7 +54,7 @@ std::optional<QString> authCodeOf(const QUrl& uri)
 
 RedirectDecision korvaneLink(const QUrl& uri, const RedirectContext& context)
 {
-    qDebug().noquote() << "[deeplink] " + uri.toString() + " (loggedIn=" + loggedIn(context.signedIn) + ")";
+    qDebug().noquote() << "[deeplink] " + redactedForLog(uri) + " (loggedIn=" + loggedIn(context.signedIn) + ")";
     RedirectDecision decision;
     const QString host = uri.host().toLower();
     if (isWidgetActionUri(uri)) {
@@ -77,7 +78,7 @@ RedirectDecision korvaneLink(const QUrl& uri, const RedirectContext& context)
         return decision;
     }
     const QString target = korvaneDeepLinkPath(uri);
-    qDebug().noquote() << "[deeplink] " + uri.toString() + " → " + target;
+    qDebug().noquote() << "[deeplink] " + redactedForLog(uri) + " → " + redactedForLog(target);
     decision.effects.reset = RedirectEffects::Reset{};
     decision.effects.authCode = authCodeOf(uri);
     if (!context.signedIn) {
@@ -99,7 +100,7 @@ std::optional<RedirectDecision> webAddress(const QUrl& uri, const RedirectContex
     const std::optional<QString> target = webAddressPath(uri);
     if (!target)
         return std::nullopt;
-    qDebug().noquote() << "[deeplink] " + uri.toString() + " → " + *target + " (loggedIn="
+    qDebug().noquote() << "[deeplink] " + redactedForLog(uri) + " → " + redactedForLog(*target) + " (loggedIn="
             + loggedIn(context.signedIn) + ")";
     RedirectDecision decision;
     decision.effects.reset = RedirectEffects::Reset{};
@@ -134,7 +135,7 @@ RedirectDecision redirectFor(const QUrl& location, const RedirectContext& contex
     const bool ownSite = scheme == QStringLiteral("https") && context.webHosts.contains(location.host().toLower());
     if (!scheme.isEmpty() && !ownSite) {
         // Another site or scheme has no location here.
-        qDebug().noquote() << "[deeplink] ignoring " + location.toString();
+        qDebug().noquote() << "[deeplink] ignoring " + redactedForLog(location);
         return RedirectDecision{finalStep(context), {}};
     }
     return ordinaryLocation(location, context);

@@ -130,8 +130,19 @@ TEST_F(TaskDetailPanelTest, AViewerSeesReadOnlyFields)
     EXPECT_TRUE(composer->isReadOnlyNote());
 }
 
+TEST_F(TaskDetailPanelTest, WithoutAMembershipTheProjectStaysReadOnly)
+{
+    setCurrentUserId(QStringLiteral("u-stranger"));
+    TaskDetailPanel* panel = openPanel();
+    EXPECT_TRUE(panel->isReadOnly()); // before the members have loaded
+    pump();
+    EXPECT_TRUE(panel->isReadOnly());
+    EXPECT_TRUE(panel->titleField()->isReadOnly());
+}
+
 TEST_F(TaskDetailPanelTest, NarrowDialogStacksTheColumnsAndRowsShowTheWorkingCopy)
 {
+    joinAs(QStringLiteral("p-work"), QStringLiteral("member"));
     window.resize(800, 800);
     db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
         t.dueDate = QDateTime(QDate(2026, 5, 4), QTime(9, 0));

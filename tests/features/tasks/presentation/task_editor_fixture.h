@@ -35,10 +35,13 @@ protected:
         AppMotion::setReducedOverride(std::nullopt);
     }
 
-    void becomeViewerOf(const QString& projectId)
+    void becomeViewerOf(const QString& projectId) { joinAs(projectId, QStringLiteral("viewer")); }
+
+    // Editing a project's tasks needs a signed-in member who is not a viewer.
+    void joinAs(const QString& projectId, const QString& role)
     {
         setCurrentUserId(QStringLiteral("u-me"));
-        db().membersDao().addMember(projectId, QStringLiteral("u-me"), QStringLiteral("viewer"));
+        db().membersDao().addMember(projectId, QStringLiteral("u-me"), role);
         settle();
     }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/members/application/remote_calls.h"
+#include "shared/backend/backend_error.h"
+
+#include <QJsonArray>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace korvane::test {
+
+// Answers select and rpc from canned handlers and records what was asked.
+class FakeRemoteCalls : public RemoteCalls
+{
+public:
+    struct Select
+    {
+        QString table;
+        QList<QPair<QString, QString>> filters; // decoded query items
+        std::optional<int> limit;
+    };
+
+    std::function<QJsonArray(const Select&)> onSelect = [](const Select&) { return QJsonArray(); };
+    std::function<QJsonValue(const QString&, const QJsonObject&)> onRpc = [](const QString&, const QJsonObject&) {
+        return QJsonValue();
+    };
+    QList<Select> selects;
+    QList<QPair<QString, QJsonObject>> rpcs;
+
+    QCoro::Task<QJsonArray> select(QString table, QStringList, QList<RestFilter> filters,
+                                   std::optional<int> limit) override
+    {
+        Select call{table, {}, limit};
+        for (const RestFilter& filter : filters)
+            call.filters << filter.queryItem();
+        selects << call;
+        co_return onSelect(call);
+    }
+
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject parameters) override
+    {
+        rpcs << qMakePair(name, parameters);
+        co_return onRpc(name, parameters);
+    }
+};
+
+} // namespace korvane::test
