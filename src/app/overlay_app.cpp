@@ -68,7 +68,9 @@ OverlayHost::Channel OverlayApp::desktopChannel()
         channel.close = [this] {
             if (m_window)
                 m_window->hide();
-            QCoreApplication::quit();
+            // Queued: a close decided during start-up comes before the event loop runs,
+            // and quitting a loop that is not running yet does nothing.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         };
     }
     if (!channel.openInApp)

@@ -114,7 +114,7 @@ QFuture<void> OverlayHost::close()
         if (state().channel.close)
             state().channel.close();
         else
-            QCoreApplication::quit();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     });
 }
 
