@@ -3,6 +3,8 @@
 #include "app/account_session.h"
 #include "app/account_workspace.h"
 #include "database/open_korvane_connection.h"
+#include "features/notifications/application/in_memory_notification_service.h"
+#include "features/notifications/application/notification_service_provider.h"
 #include "features/overlay/application/overlay_location.h"
 #include "features/overlay/application/overlay_session_storage.h"
 #include "features/overlay/presentation/overlay_window.h"
@@ -120,6 +122,10 @@ void OverlayApp::build(const QString& routeName)
     const QString signedOutFile = m_options.signedOutFile.isEmpty() ? korvaneDatabaseFile() : m_options.signedOutFile;
     m_session = std::make_unique<AccountSession>(AccountWorkspace::fileFor(signedOutFile, currentUserId()));
     ProviderScope& scope = m_session->scope();
+    // Alerts planned here would die with this short-lived process: the main window
+    // plans the new task's reminders when its list shows the task.
+    m_notifications = std::make_unique<InMemoryNotificationService>();
+    scope.overrideWithValue(notificationServiceProvider, static_cast<NotificationService*>(m_notifications.get()));
     OverlayHost::setFlushBeforeClose([&scope] {
         scope.read(widgetSnapshotServiceProvider)->queuePublish();
         return QtFuture::makeReadyFuture();

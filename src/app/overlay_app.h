@@ -13,6 +13,7 @@ namespace korvane {
 
 class AccountSession;
 class BackendClient;
+class InMemoryNotificationService;
 class OverlaySessionStorage;
 class SecretStore;
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<SecretStore> m_ownSecrets;
     std::unique_ptr<OverlaySessionStorage> m_sessionStorage;
     std::unique_ptr<BackendClient> m_client;
+    std::unique_ptr<InMemoryNotificationService> m_notifications;
     std::unique_ptr<AccountSession> m_session;
     QPointer<OverlayWindow> m_window;
 };

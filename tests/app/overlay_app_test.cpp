@@ -1,14 +1,21 @@
 #include "app/account_session.h"
 #include "app/account_workspace.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
 #include "app/overlay_app.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/fake_account_actions.h"
+#include "features/notifications/application/in_memory_notification_service.h"
 #include "features/overlay/presentation/overlay_window.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "shared/backend/auth_session.h"
 #include "shared/backend/backend_config.h"
+#include "shared/backend/current_user.h"
 #include "shared/backend/in_memory_secret_store.h"
 #include "shared/widgets/app_button.h"
 #include "support/await_task.h"
@@ -106,6 +113,47 @@ TEST_F(OverlayAppTest, EnterAddsTheTaskWhichTheMainWindowsLiveListShowsAtOnce)
     // The main window's session is left exactly as it was: not refreshed, not rewritten.
     EXPECT_EQ(secrets.entries().value(BackendConfig::fromBuildAndEnvironment().sessionStorageKey()), storedSession);
     EXPECT_EQ(secrets.entries().size(), 1);
+}
+
+TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
+{
+    storeSession();
+    InMemoryNotificationService mainAlerts;
+    NotificationService::setInstance(&mainAlerts);
+    // The gateway below pins the signed-in user for the whole process; later tests read the session again.
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        NotificationService::setInstance(nullptr);
+        setCurrentUserId(std::nullopt);
+    });
+    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+    mainWindow.scope().overrideWithValue(
+        accountActionsProvider, std::static_pointer_cast<AccountActions>(std::make_shared<test::FakeAccountActions>()));
+    FixedAuthGateway auth;
+    auth.setUser(SignedInUser{kUser, QStringLiteral("anna@example.ru")});
+    KorvaneApp app(mainWindow.scope(), auth, nullptr, KorvaneAppOptions{});
+    bool painted = false;
+    QObject::connect(&app.window(), &AppWindow::firstFramePainted, [&painted] { painted = true; });
+    app.window().resize(1280, 800);
+    app.window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 3000));
+
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    QuickAddDialogContent* form = overlay->window()->quickAdd();
+    ASSERT_NE(form, nullptr);
+    form->titleField()->setText(QStringLiteral("Полить цветы"));
+    form->chooseReminder(QDateTime::currentDateTime().addSecs(3600));
+    QTest::keyClick(form->titleField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+
+    const auto planned = [&] {
+        for (const PendingAlert& alert : mainAlerts.pendingAlerts()) {
+            if (alert.title.contains(QStringLiteral("Полить цветы")) || alert.body.contains(QStringLiteral("Полить цветы")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(planned, 5000)) << "the main window did not plan the overlay's reminder";
 }
 
 TEST_F(OverlayAppTest, EscapeClosesWithoutAddingAnything)
