@@ -47,11 +47,13 @@ OverlayApp::~OverlayApp()
 
 void OverlayApp::handToMainWindow(const QString& route)
 {
+    // The main window opens its quick-add form for the app link, not for a page path.
+    const QString link = route.startsWith(QStringLiteral("/quick-add")) ? QStringLiteral("korvane:/") + route : route;
     const SingleInstanceGuard guard(SingleInstanceGuard::defaultServerName());
-    if (guard.handOver(route))
+    if (guard.handOver(link))
         return;
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {route}))
-        qWarning() << "overlay: cannot start the main window for" << route;
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {link}))
+        qWarning() << "overlay: cannot start the main window for" << link;
 }
 
 OverlayHost::Channel OverlayApp::desktopChannel()

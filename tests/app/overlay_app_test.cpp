@@ -44,7 +44,12 @@ const QString kUser = QStringLiteral("user-1");
 class OverlayAppTest : public ::testing::Test
 {
 protected:
-    OverlayAppTest() { signedOutFile = QDir(directory.path()).filePath(QStringLiteral("dunmarsh.sqlite")); }
+    OverlayAppTest()
+    {
+        // Earlier tests may have pinned a user; the overlay must find its user in the stored session.
+        setCurrentUserId(std::nullopt);
+        signedOutFile = QDir(directory.path()).filePath(QStringLiteral("dunmarsh.sqlite"));
+    }
 
     void storeSession()
     {
@@ -277,8 +282,22 @@ TEST_F(OverlayProcessTest, ABrokenDatabaseHandsTheRequestToTheRunningMainWindow)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray(8192, 'x'));
     broken.close();
-    EXPECT_EQ(runOverlay(QStringLiteral("/overlay/task/t9")), 0);
-    EXPECT_EQ(received, QStringList{QStringLiteral("/task/t9")});
+    struct Case
+    {
+        const char* route;
+        const char* handedOver;
+    };
+    const Case cases[] = {
+        {"/overlay/task/t9", "/task/t9"},
+        // The main window opens quick add for today from its app link.
+        {"/overlay/quick-add", "korvane://quick-add?due=today"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.route);
+        received.clear();
+        EXPECT_EQ(runOverlay(QString::fromUtf8(entry.route)), 0);
+        EXPECT_EQ(received, QStringList{QString::fromUtf8(entry.handedOver)});
+    }
 }
 
 } // namespace
