@@ -1,4 +1,5 @@
 #include "app/desktop_app.h"
+#include "app/overlay_app.h"
 #include "app/russian_locale.h"
 #include "features/update/application/update_providers.h"
 
@@ -50,11 +51,9 @@ int main(int argc, char* argv[])
 
     using namespace korvane;
     const StartArguments start = readArguments(QApplication::arguments());
-    if (start.route.startsWith(QStringLiteral("/overlay"))) {
-        // The quick-add overlay window has its own entry point, not part of this build yet.
-        qWarning() << "start-up: the quick-add overlay is not available in this build";
-        return 2;
-    }
+    // The quick-add overlay is a short-lived window of its own beside the main one.
+    if (start.route.startsWith(QStringLiteral("/overlay")))
+        return overlayMain(start.route);
 
     DesktopApp desktop;
     if (!desktop.start(start.link))

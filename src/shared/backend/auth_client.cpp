@@ -91,7 +91,7 @@ QCoro::Task<> AuthClient::initialize()
     // A sign-in or sign-out while the store was read wins over the stored session.
     if (stored && generation == m_sessionGeneration) {
         m_session = stored;
-        if (isExpiring(*stored)) {
+        if (m_config.autoRefreshToken && isExpiring(*stored)) {
             try {
                 co_await refreshSession();
             } catch (const BackendError& error) {
@@ -101,7 +101,8 @@ QCoro::Task<> AuthClient::initialize()
     }
     m_initialized = true;
     m_events.publish(AuthEvent{AuthEventKind::InitialSession, m_session, false});
-    m_tick.start();
+    if (m_config.autoRefreshToken)
+        m_tick.start();
     Q_EMIT initializationFinished();
 }
 
@@ -339,7 +340,7 @@ QCoro::Task<bool> AuthClient::recoverFromRejectedToken(QString rejectedToken)
 
 void AuthClient::refreshIfExpiring()
 {
-    if (!m_session || m_refresh || !isExpiring(*m_session))
+    if (!m_config.autoRefreshToken || !m_session || m_refresh || !isExpiring(*m_session))
         return;
     [](AuthClient* self) -> QCoro::Task<> {
         try {

@@ -15,6 +15,9 @@ struct BackendConfig
     QUrl baseUrl;
     QString publicKey;
     std::chrono::milliseconds requestTimeout{15000};
+    // Off for a second window that only borrows the main window's session: a refresh
+    // there would spend the refresh token the main window holds.
+    bool autoRefreshToken = true;
 
     // The build settings overridden by the environment. Throws std::invalid_argument
     // for an address refused by checkedBaseUrl().

@@ -321,6 +321,30 @@ TEST_F(AuthClientTest, SessionIsKeptInTheSecretStoreAndRestoredAtStart)
     EXPECT_FALSE(secrets.entries().contains(key));
 }
 
+TEST_F(AuthClientTest, AClientWithoutAutomaticRefreshNeverSpendsABorrowedSession)
+{
+    // A session about to expire, as a second window finds it in the store.
+    signIn(QStringLiteral("access-1"), 3600);
+    QCoreApplication::processEvents();
+    now += 3600 - 30;
+    int requests = 0;
+    server.setHandler([&](const RecordedRequest&) {
+        ++requests;
+        return FakeResponse::json(200, sessionJson(QStringLiteral("access-2"), QStringLiteral("refresh-2"), now + 3600));
+    });
+
+    BackendConfig config = client->config();
+    config.autoRefreshToken = false;
+    BackendClient borrower(config, &secrets);
+    borrower.auth().setClock([this] { return now; });
+    await(borrower.auth().initialize());
+    borrower.auth().refreshIfExpiring();
+    QTest::qWait(50);
+    EXPECT_EQ(requests, 0);
+    ASSERT_TRUE(borrower.auth().currentSession());
+    EXPECT_EQ(borrower.auth().currentSession()->accessToken, QStringLiteral("access-1"));
+}
+
 TEST_F(AuthClientTest, WithoutACredentialStoreTheSessionStaysInMemory)
 {
     secrets.setAvailable(false);

@@ -109,6 +109,11 @@ SingleInstanceGuard::Claim SingleInstanceGuard::claim(const QString& message)
     return Claim::Claimed;
 }
 
+bool SingleInstanceGuard::handOver(const QString& message) const
+{
+    return sendToRunning(message) == Claim::HandedOver;
+}
+
 SingleInstanceGuard::Claim SingleInstanceGuard::sendToRunning(const QString& message) const
 {
     QLocalSocket socket;

@@ -44,6 +44,9 @@ public:
     static QString serverNameFor(const QString& runtimeDirectory, uint userId, const QString& dataDirectory);
 
     Claim claim(const QString& message);
+    // Hands `message` to the running instance without ever claiming the socket (the
+    // quick-add overlay); false when none runs or it did not take it.
+    bool handOver(const QString& message) const;
 
 Q_SIGNALS:
     // A later start's link; empty when it only asked to show the window.

@@ -1,0 +1,304 @@
+#include "app/account_session.h"
+#include "app/account_workspace.h"
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "app/overlay_app.h"
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/fake_account_actions.h"
+#include "features/notifications/application/in_memory_notification_service.h"
+#include "features/overlay/presentation/overlay_window.h"
+#include "features/quick_add/presentation/quick_add_dialog.h"
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/shell/application/single_instance_guard.h"
+#include "shared/backend/auth_session.h"
+#include "shared/backend/backend_config.h"
+#include "shared/backend/current_user.h"
+#include "shared/backend/in_memory_secret_store.h"
+#include "shared/widgets/app_button.h"
+#include "support/await_task.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace korvane {
+namespace {
+
+using test::await;
+
+const QString kUser = QStringLiteral("user-1");
+
+// The overlay as overlayMain() builds it, beside a connection of the main window
+// on the same account file, with a credential store holding the main window's session.
+class OverlayAppTest : public ::testing::Test
+{
+protected:
+    OverlayAppTest()
+    {
+        // Earlier tests may have pinned a user; the overlay must find its user in the stored session.
+        setCurrentUserId(std::nullopt);
+        signedOutFile = QDir(directory.path()).filePath(QStringLiteral("dunmarsh.sqlite"));
+    }
+
+    void storeSession()
+    {
+        AuthSession session;
+        session.accessToken = QStringLiteral("access");
+        session.refreshToken = QStringLiteral("refresh");
+        session.expiresIn = 3600;
+        // About to expire: a client allowed to refresh would do so at once.
+        session.expiresAt = QDateTime::currentSecsSinceEpoch() + 10;
+        session.user.id = kUser;
+        session.user.raw = QJsonObject{{QStringLiteral("id"), kUser}};
+        storedSession = QString::fromUtf8(QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact));
+        await(secrets.write(BackendConfig::fromBuildAndEnvironment().sessionStorageKey(), storedSession));
+    }
+
+    std::unique_ptr<OverlayApp> startOverlay(const QString& route)
+    {
+        OverlayApp::Options options;
+        options.secrets = &secrets;
+        options.signedOutFile = signedOutFile;
+        options.channel = {[this] { calls << QStringLiteral("ready"); },
+                           [this] { calls << QStringLiteral("close"); },
+                           [this](const QString& location) { calls << QStringLiteral("open ") + location; }};
+        auto overlay = std::make_unique<OverlayApp>(std::move(options));
+        EXPECT_TRUE(overlay->start(route));
+        return overlay;
+    }
+
+    bool waitForCall(const QString& call) { return QTest::qWaitFor([&] { return calls.contains(call); }, 3000); }
+
+    QTemporaryDir directory;
+    QString signedOutFile;
+    InMemorySecretStore secrets;
+    QString storedSession;
+    QStringList calls;
+};
+
+TEST_F(OverlayAppTest, EnterAddsTheTaskWhichTheMainWindowsLiveListShowsAtOnce)
+{
+    storeSession();
+    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+    const LiveTaskList mainList = mainWindow.database().taskDao().watchAllOpen();
+
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add?due=today"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    QuickAddDialogContent* form = overlay->window()->quickAdd();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(overlay->session()->file(), mainWindow.file());
+    EXPECT_TRUE(overlay->window()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(overlay->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    form->titleField()->setText(QStringLiteral("Купить хлеб"));
+    QTest::keyClick(form->titleField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+
+    const auto shown = [&] {
+        if (!mainList->value().hasData())
+            return false;
+        for (const TaskEntry& task : mainList->value().value()) {
+            if (task.title == QStringLiteral("Купить хлеб"))
+                return task.dueDate == QDateTime(QDate::currentDate(), QTime(0, 0));
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 3000)) << "the main window's list does not show the overlay's task";
+    // The main window's session is left exactly as it was: not refreshed, not rewritten.
+    EXPECT_EQ(secrets.entries().value(BackendConfig::fromBuildAndEnvironment().sessionStorageKey()), storedSession);
+    EXPECT_EQ(secrets.entries().size(), 1);
+}
+
+TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
+{
+    storeSession();
+    InMemoryNotificationService mainAlerts;
+    NotificationService::setInstance(&mainAlerts);
+    // The gateway below pins the signed-in user for the whole process; later tests read the session again.
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        NotificationService::setInstance(nullptr);
+        setCurrentUserId(std::nullopt);
+    });
+    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+    mainWindow.scope().overrideWithValue(
+        accountActionsProvider, std::static_pointer_cast<AccountActions>(std::make_shared<test::FakeAccountActions>()));
+    FixedAuthGateway auth;
+    auth.setUser(SignedInUser{kUser, QStringLiteral("anna@example.ru")});
+    KorvaneApp app(mainWindow.scope(), auth, nullptr, KorvaneAppOptions{});
+    bool painted = false;
+    QObject::connect(&app.window(), &AppWindow::firstFramePainted, [&painted] { painted = true; });
+    app.window().resize(1280, 800);
+    app.window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 3000));
+
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    QuickAddDialogContent* form = overlay->window()->quickAdd();
+    ASSERT_NE(form, nullptr);
+    form->titleField()->setText(QStringLiteral("Полить цветы"));
+    form->chooseReminder(QDateTime::currentDateTime().addSecs(3600));
+    QTest::keyClick(form->titleField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+
+    const auto planned = [&] {
+        for (const PendingAlert& alert : mainAlerts.pendingAlerts()) {
+            if (alert.title.contains(QStringLiteral("Полить цветы")) || alert.body.contains(QStringLiteral("Полить цветы")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(planned, 5000)) << "the main window did not plan the overlay's reminder";
+}
+
+TEST_F(OverlayAppTest, EscapeClosesWithoutAddingAnything)
+{
+    storeSession();
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    QuickAddDialogContent* form = overlay->window()->quickAdd();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->state().effectiveDueDate().has_value());
+    form->titleField()->setText(QStringLiteral("Черновик"));
+    QTest::keyClick(form->titleField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+    EXPECT_TRUE(overlay->session()->database().select(overlay->session()->database().tasks()).isEmpty());
+}
+
+TEST_F(OverlayAppTest, RoutesWithoutAFormCloseOrHandOverAtOnce)
+{
+    struct Case
+    {
+        const char* route;
+        bool signedIn;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"/overlay/task/", true, {QStringLiteral("close")}},
+        {"/overlay/projects/p1", true, {QStringLiteral("close")}},
+        {"/overlay/task/t1", true, {QStringLiteral("open /task/t1"), QStringLiteral("close")}},
+    };
+    storeSession();
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.route);
+        calls.clear();
+        auto overlay = startOverlay(QString::fromUtf8(entry.route));
+        ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+        EXPECT_EQ(calls, entry.expected);
+    }
+}
+
+TEST_F(OverlayAppTest, NobodySignedInShowsThePromptThatOpensTheApp)
+{
+    for (const char* route : {"/overlay/quick-add", "/overlay/task/t1"}) {
+        SCOPED_TRACE(route);
+        calls.clear();
+        auto overlay = startOverlay(QString::fromUtf8(route));
+        ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+        EXPECT_EQ(overlay->window()->quickAdd(), nullptr);
+        AppButton* open = nullptr;
+        for (AppButton* button : overlay->window()->findChildren<AppButton*>()) {
+            if (button->text() == QStringLiteral("Открыть приложение"))
+                open = button;
+        }
+        ASSERT_NE(open, nullptr);
+        open->click();
+        ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("ready"), QStringLiteral("open /today"), QStringLiteral("close")}));
+    }
+}
+
+// The built executable on the overlay route, in a home of its own beside a main
+// instance listening on the single-instance socket.
+class OverlayProcessTest : public ::testing::Test
+{
+protected:
+    OverlayProcessTest()
+    {
+        QDir root(home.path());
+        for (const char* sub : {"data", "config", "cache", "run"})
+            root.mkpath(QString::fromUtf8(sub));
+        QFile::setPermissions(root.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ExeOwner);
+        dataDirectory = root.filePath(QStringLiteral("data/Korvane/korvane"));
+        root.mkpath(dataDirectory);
+        guard = std::make_unique<SingleInstanceGuard>(
+            SingleInstanceGuard::serverNameFor(root.filePath(QStringLiteral("run")), uint(::getuid()), dataDirectory));
+        EXPECT_EQ(guard->claim(QString()), SingleInstanceGuard::Claim::Claimed);
+        QObject::connect(guard.get(), &SingleInstanceGuard::messageReceived,
+                         [this](const QString& message) { received << message; });
+    }
+
+    int runOverlay(const QString& route)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QDir root(home.path());
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        // No credential store answers here: nobody is signed in.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KORVANE_APP_PATH), {QStringLiteral("--route=") + route});
+        // The socket answers on this process's event loop, so wait by turning it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000))
+            << process.readAllStandardError().toStdString();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir home;
+    QString dataDirectory;
+    std::unique_ptr<SingleInstanceGuard> guard;
+    QStringList received;
+};
+
+TEST_F(OverlayProcessTest, AnUnknownRouteClosesTheOverlayProcessAtOnce)
+{
+    EXPECT_EQ(runOverlay(QStringLiteral("/overlay/projects/p1")), 0);
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(OverlayProcessTest, ABrokenDatabaseHandsTheRequestToTheRunningMainWindow)
+{
+    QFile broken(QDir(dataDirectory).filePath(QStringLiteral("dunmarsh.sqlite")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(8192, 'x'));
+    broken.close();
+    struct Case
+    {
+        const char* route;
+        const char* handedOver;
+    };
+    const Case cases[] = {
+        {"/overlay/task/t9", "/task/t9"},
+        // The main window opens quick add for today from its app link.
+        {"/overlay/quick-add", "korvane://quick-add?due=today"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.route);
+        received.clear();
+        EXPECT_EQ(runOverlay(QString::fromUtf8(entry.route)), 0);
+        EXPECT_EQ(received, QStringList{QString::fromUtf8(entry.handedOver)});
+    }
+}
+
+} // namespace
+} // namespace korvane
