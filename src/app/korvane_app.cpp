@@ -29,6 +29,8 @@
 #include "features/settings/presentation/settings_screens.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
@@ -77,20 +79,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
 
 namespace korvane {
-
-namespace {
-
-constexpr int kMessageMs = 4000;
-
-} // namespace
 
 KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options,
                        QObject* parent)
@@ -320,6 +313,11 @@ ShellActions KorvaneApp::buildActions()
     ShellActions actions;
     actions.navigate = [this](const QString& route) { m_router->go(route); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
+    // Until their screens are wired, these say so instead of doing nothing.
+    actions.openQuickAdd = [this] { triggerShortcut(ShellIntent::QuickAdd); };
+    actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
+    actions.openTemplateGallery = [this] { reportNotAvailableYet("template gallery"); };
+    actions.createProject = [this] { reportNotAvailableYet("new project"); };
     actions.signedInEmail = [this]() -> std::optional<QString> {
         const auto user = m_auth.currentUser();
         return user ? user->email : std::nullopt;
@@ -350,11 +348,7 @@ ShellActions KorvaneApp::buildActions()
         tasks().setProject(id, projectId);
     };
     actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
-        box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-        QPushButton* yes = box.addButton(confirm, QMessageBox::AcceptRole);
-        box.exec();
-        return box.clickedButton() == yes;
+        return askToConfirm(m_window.get(), title, text, confirm);
     };
     actions.leaveApplication = [] { QApplication::quit(); };
     return actions;
@@ -380,7 +374,13 @@ void KorvaneApp::startNavigationData()
 
 void KorvaneApp::showMessage(const QString& message)
 {
-    m_window->statusBar()->showMessage(message, kMessageMs);
+    AppSnack::show(m_window.get(), message);
+}
+
+void KorvaneApp::reportNotAvailableYet(const char* feature)
+{
+    qDebug() << "control without a handler yet:" << feature;
+    showMessage(notAvailableYetMessage());
 }
 
 void KorvaneApp::onAuthChanged()
@@ -528,7 +528,7 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
     case ShellIntent::CommandPalette:
     case ShellIntent::QuickAdd:
         // The palette and the quick-add dialog arrive with the screens that own them.
-        qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
+        reportNotAvailableYet(intent == ShellIntent::QuickAdd ? "quick add" : "command palette");
         break;
     }
 }
