@@ -327,11 +327,6 @@ ShellActions KorvaneApp::buildActions()
     actions.navigate = [this](const QString& route) { m_router->go(route); };
     actions.openQuickAdd = [this] { openQuickAdd(m_window.get(), m_scope); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
-    // Until their screens are wired, these say so instead of doing nothing.
-    actions.openQuickAdd = [this] { triggerShortcut(ShellIntent::QuickAdd); };
-    actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
-    actions.openTemplateGallery = [this] { reportNotAvailableYet("template gallery"); };
-    actions.createProject = [this] { reportNotAvailableYet("new project"); };
     actions.signedInEmail = [this]() -> std::optional<QString> {
         const auto user = m_auth.currentUser();
         return user ? user->email : std::nullopt;
@@ -366,6 +361,16 @@ ShellActions KorvaneApp::buildActions()
     };
     actions.leaveApplication = [] { QApplication::quit(); };
     installProjectShellActions(actions, m_scope, [this]() -> QWidget* { return m_window.get(); });
+    // Controls whose screen is not wired yet say so instead of doing nothing; a
+    // handler set above takes their place.
+    if (!actions.openQuickAdd)
+        actions.openQuickAdd = [this] { triggerShortcut(ShellIntent::QuickAdd); };
+    if (!actions.openCommandPalette)
+        actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
+    if (!actions.openTemplateGallery)
+        actions.openTemplateGallery = [this] { reportNotAvailableYet("template gallery"); };
+    if (!actions.createProject)
+        actions.createProject = [this] { reportNotAvailableYet("new project"); };
     return actions;
 }
 
@@ -551,8 +556,8 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
         openQuickAdd(m_window.get(), m_scope);
         break;
     case ShellIntent::CommandPalette:
-        // The palette and the quick-add dialog arrive with the screens that own them.
-        reportNotAvailableYet(intent == ShellIntent::QuickAdd ? "quick add" : "command palette");
+        // The palette arrives with the screen that owns it.
+        reportNotAvailableYet("command palette");
         break;
     }
 }

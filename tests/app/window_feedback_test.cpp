@@ -10,6 +10,7 @@
 #include "shared/providers/database_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/database_fixture.h"
 #include "support/qt_printers.h"
@@ -65,7 +66,11 @@ protected:
         auto* row = app->window().findChild<SidebarNavRow*>(QStringLiteral("sidebarRow:/projects/") + data.homeProjectId);
         ASSERT_NE(row, nullptr);
         Q_EMIT row->secondaryTapped(row->mapToGlobal(QPoint(10, 10)));
-        auto* menu = app->window().findChild<QMenu*>(QStringLiteral("projectMenu"));
+        QMenu* menu = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QStringLiteral("projectActionsMenu") && top->isVisible())
+                menu = qobject_cast<QMenu*>(top);
+        }
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions()) {
             if (action->text() == label) {
@@ -77,20 +82,17 @@ protected:
         FAIL() << "no menu item " << label.toStdString();
     }
 
-    // Runs `answer` once the confirmation shows, while the menu action waits for it.
-    void whenConfirmationShows(std::function<void(QWidget* dialog)> answer)
+    // The confirmation now open, once it has shown.
+    QWidget* shownConfirmation()
     {
-        QTimer::singleShot(0, &app->window(), [this, answer] {
-            QWidget* dialog = nullptr;
-            QTest::qWaitFor([&] { return (dialog = confirmDialog()) != nullptr; }, 2000);
-            answer(dialog);
-            // A wrong answer must fail the test, not leave it waiting on the dialog.
-            if (!QTest::qWaitFor([this] { return !confirmDialog(); }, 1000)) {
-                QWidget* left = confirmDialog();
-                ADD_FAILURE() << "the confirmation stayed open";
-                QTest::mouseClick(left->findChild<AppButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-            }
-        });
+        QWidget* dialog = nullptr;
+        QTest::qWaitFor([&] { return (dialog = confirmDialog()) != nullptr; }, 2000);
+        return dialog;
+    }
+
+    bool confirmationGone()
+    {
+        return QTest::qWaitFor([this] { return confirmDialog() == nullptr; }, 2000);
     }
 
     QWidget* confirmDialog() const { return app->window().findChild<QWidget*>(QStringLiteral("confirmDialog")); }
@@ -107,39 +109,81 @@ protected:
 TEST_F(WindowFeedbackTest, FeedbackIsASnackAndTheWindowNeverGrowsAStatusBar)
 {
     const QSize before = app->window().centralWidget()->size();
-    pickProjectMenuItem(QStringLiteral("Скопировать ссылку"));
+    const QString messages[] = {QStringLiteral("Ссылка на проект скопирована"),
+                                QStringLiteral("Не удалось сохранить изменения")};
+    for (const QString& message : messages) {
+        app->showMessage(message);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownSnack(), message);
+    }
+    pickProjectMenuItem(QStringLiteral("Ссылка для участников"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(shownSnack(), QStringLiteral("Ссылка на проект скопирована"));
+    EXPECT_TRUE(shownSnack().startsWith(QStringLiteral("Ссылка скопирована"))) << shownSnack().toStdString();
     EXPECT_EQ(app->window().findChild<QStatusBar*>(), nullptr);
     EXPECT_EQ(app->window().centralWidget()->size(), before);
 }
 
 TEST_F(WindowFeedbackTest, DeletingAProjectAsksInTheKitDialogWhereEnterCancels)
 {
-    // Enter answers the focused "Отмена"; the confirm button wears the danger colour.
-    QString focusedName;
-    std::optional<AppButtonVariant> confirmVariant;
-    whenConfirmationShows([&](QWidget* dialog) {
-        ASSERT_NE(dialog, nullptr);
-        if (auto* confirm = dialog->findChild<AppButton*>(QStringLiteral("confirmButton"))) {
-            confirmVariant = confirm->variant();
-            EXPECT_EQ(confirm->text(), QStringLiteral("Удалить"));
-        }
-        QWidget* focused = QApplication::focusWidget();
-        focusedName = focused ? focused->objectName() : QString();
-        QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
-    });
     pickProjectMenuItem(QStringLiteral("Удалить"));
-    EXPECT_EQ(focusedName, QStringLiteral("cancelButton"));
-    EXPECT_EQ(confirmVariant, AppButtonVariant::Danger);
+    QWidget* dialog = shownConfirmation();
+    ASSERT_NE(dialog, nullptr);
+    auto* confirm = dialog->findChild<AppButton*>(QStringLiteral("confirmButton"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), QStringLiteral("Удалить"));
+    EXPECT_EQ(confirm->variant(), AppButtonVariant::Danger);
+    // Enter answers the focused "Отмена".
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("cancelButton"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    ASSERT_TRUE(confirmationGone());
     EXPECT_TRUE(homeProjectExists());
 
-    whenConfirmationShows([](QWidget* dialog) {
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->findChild<AppButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
-    });
     pickProjectMenuItem(QStringLiteral("Удалить"));
-    EXPECT_FALSE(homeProjectExists());
+    dialog = shownConfirmation();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<AppButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !homeProjectExists(); }, 2000));
+}
+
+TEST_F(WindowFeedbackTest, TheWindowsOwnConfirmationFocusesCancel)
+{
+    // The question the selection bar asks waits for its answer; `respond` gives it.
+    const auto ask = [&](std::function<void(QWidget* dialog)> respond) {
+        QTimer::singleShot(0, &app->window(), [&, respond] {
+            QWidget* dialog = shownConfirmation();
+            if (!dialog) {
+                ADD_FAILURE() << "no confirmation";
+                return;
+            }
+            respond(dialog);
+            // A wrong answer fails the test instead of leaving it waiting.
+            if (!confirmationGone()) {
+                ADD_FAILURE() << "the confirmation stayed open";
+                if (QWidget* left = confirmDialog())
+                    QTest::mouseClick(left->findChild<AppButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+            }
+        });
+        return askToConfirm(&app->window(), QStringLiteral("Удалить выбранные задачи?"),
+                            QStringLiteral("Задачи будут удалены."), QStringLiteral("Удалить"));
+    };
+    QString focusedName;
+    EXPECT_FALSE(ask([&](QWidget*) {
+        QWidget* focused = QApplication::focusWidget();
+        focusedName = focused ? focused->objectName() : QString();
+        if (focused)
+            QTest::keyClick(focused, Qt::Key_Return);
+    }));
+    EXPECT_EQ(focusedName, QStringLiteral("cancelButton"));
+
+    std::optional<AppButtonVariant> variant;
+    EXPECT_TRUE(ask([&](QWidget* dialog) {
+        auto* confirm = dialog->findChild<AppButton*>(QStringLiteral("confirmButton"));
+        variant = confirm->variant();
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    }));
+    EXPECT_EQ(variant, AppButtonVariant::Danger);
 }
 
 TEST_F(WindowFeedbackTest, ControlsWithoutTheirScreenYetSaySoInASnack)
@@ -149,15 +193,8 @@ TEST_F(WindowFeedbackTest, ControlsWithoutTheirScreenYetSaySoInASnack)
         const char* name;
         std::function<void(AppWindow&)> use;
     } cases[] = {
-        {"add task button",
-         [](AppWindow& w) { QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("sidebarAddTask")), Qt::LeftButton); }},
         {"search field",
          [](AppWindow& w) { QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("sidebarSearch")), Qt::LeftButton); }},
-        {"new project button",
-         [](AppWindow& w) { QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("sidebarNewProject")), Qt::LeftButton); }},
-        {"templates row",
-         [](AppWindow& w) { Q_EMIT w.findChild<SidebarNavRow*>(QStringLiteral("sidebarRow:/templates"))->tapped(); }},
-        {"Ctrl+N", [](AppWindow& w) { QTest::keyClick(keyTarget(w), Qt::Key_N, Qt::ControlModifier); }},
         {"Ctrl+K", [](AppWindow& w) { QTest::keyClick(keyTarget(w), Qt::Key_K, Qt::ControlModifier); }},
     };
     for (const auto& c : cases) {
