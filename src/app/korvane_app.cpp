@@ -42,6 +42,8 @@
 #include "features/settings/presentation/settings_screens.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
@@ -90,20 +92,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
 
 namespace korvane {
-
-namespace {
-
-constexpr int kMessageMs = 4000;
-
-} // namespace
 
 KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options,
                        QObject* parent)
@@ -371,14 +364,20 @@ ShellActions KorvaneApp::buildActions()
         tasks().setProject(id, projectId);
     };
     actions.confirm = [this](const QString& title, const QString& text, const QString& confirm) {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_window.get());
-        box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-        QPushButton* yes = box.addButton(confirm, QMessageBox::AcceptRole);
-        box.exec();
-        return box.clickedButton() == yes;
+        return askToConfirm(m_window.get(), title, text, confirm);
     };
     actions.leaveApplication = [] { QApplication::quit(); };
     installProjectShellActions(actions, m_scope, [this]() -> QWidget* { return m_window.get(); });
+    // Controls whose screen is not wired yet say so instead of doing nothing; a
+    // handler set above takes their place.
+    if (!actions.openQuickAdd)
+        actions.openQuickAdd = [this] { triggerShortcut(ShellIntent::QuickAdd); };
+    if (!actions.openCommandPalette)
+        actions.openCommandPalette = [this] { triggerShortcut(ShellIntent::CommandPalette); };
+    if (!actions.openTemplateGallery)
+        actions.openTemplateGallery = [this] { reportNotAvailableYet("template gallery"); };
+    if (!actions.createProject)
+        actions.createProject = [this] { reportNotAvailableYet("new project"); };
     return actions;
 }
 
@@ -404,7 +403,13 @@ void KorvaneApp::startNavigationData()
 
 void KorvaneApp::showMessage(const QString& message)
 {
-    m_window->statusBar()->showMessage(message, kMessageMs);
+    AppSnack::show(m_window.get(), message);
+}
+
+void KorvaneApp::reportNotAvailableYet(const char* feature)
+{
+    qDebug() << "control without a handler yet:" << feature;
+    showMessage(notAvailableYetMessage());
 }
 
 void KorvaneApp::onAuthChanged()

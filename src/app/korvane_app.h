@@ -72,6 +72,8 @@ public:
     void openExternalLink(const QString& link);
     void triggerShortcut(ShellIntent intent);
     void showMessage(const QString& message);
+    // What a control whose screen is not wired yet shows.
+    static QString notAvailableYetMessage() { return QStringLiteral("Эта функция пока недоступна"); }
     // The desktop switched between light and dark; matters while the theme follows it.
     void setSystemPrefersDark(bool prefersDark);
     // Loads the sidebar's counts and projects now instead of after the first frame
@@ -88,6 +90,8 @@ private:
     void navigateBack();
     void navigateForward();
     void runTaskShortcut(ShellIntent intent);
+    // The one place a control without a handler ends up: it says so.
+    void reportNotAvailableYet(const char* feature);
     void applyThemeFromSettings();
     AppShell* buildShell();
     TaskController& tasks() const;

@@ -29,6 +29,12 @@ LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments, bool
     if (devMailbox)
         arguments << QStringLiteral("--dev-mailbox");
     arguments += extraArguments;
+    m_arguments = arguments;
+    start(arguments);
+}
+
+void LocalBackendProcess::start(const QStringList& arguments)
+{
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 #ifdef Q_OS_LINUX
     // A test that crashes must not leave its backend running.
@@ -38,11 +44,13 @@ LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments, bool
     if (!m_process.waitForStarted(10000))
         return;
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
+    // Only what this start printed counts (a restart keeps the earlier output).
+    const qsizetype from = m_output.size();
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(100);
         m_output += QString::fromUtf8(m_process.readAll());
-        const QRegularExpressionMatch match = listening.match(m_output);
+        const QRegularExpressionMatch match = listening.match(m_output, from);
         if (match.hasMatch()) {
             m_port = quint16(match.captured(1).toUInt());
             return;
@@ -64,6 +72,19 @@ void LocalBackendProcess::stop()
             m_process.waitForFinished(3000);
         }
     }
+}
+
+bool LocalBackendProcess::restart()
+{
+    if (m_port == 0)
+        return false;
+    stop();
+    QStringList arguments = m_arguments;
+    arguments[1] = QString::number(m_port);
+    const quint16 port = m_port;
+    m_port = 0;
+    start(arguments);
+    return m_port == port;
 }
 
 QString LocalBackendProcess::baseUrl() const

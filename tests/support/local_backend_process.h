@@ -19,9 +19,11 @@ public:
     explicit LocalBackendProcess(const QStringList& extraArguments = {}, bool devMailbox = true);
     ~LocalBackendProcess();
 
-    bool isRunning() const { return m_port != 0; }
-    // Ends the backend now, as if the server went away (the port stays taken by nobody).
+    bool isRunning() const { return m_port != 0 && m_process.state() == QProcess::Running; }
+    // Stops the backend as a crash or shutdown would; restart() brings it back on the
+    // same port with the same data.
     void stop();
+    bool restart();
     quint16 port() const { return m_port; }
     QString baseUrl() const;
     static QString publicKey();
@@ -39,7 +41,10 @@ public:
     QByteArray mailboxKey() const;
 
 private:
+    void start(const QStringList& arguments);
+
     QTemporaryDir m_dir;
+    QStringList m_arguments;
     QProcess m_process;
     QString m_output;
     quint16 m_port = 0;

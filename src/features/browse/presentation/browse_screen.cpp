@@ -171,6 +171,7 @@ public:
         , m_name(std::move(name))
     {
         setObjectName(QStringLiteral("browseHeader"));
+        setAccessibleName(m_name);
         setFixedHeight(72);
     }
 
@@ -249,6 +250,33 @@ QString BrowseScreen::nameOf(const std::optional<QString>& email)
     return local.isEmpty() ? QStringLiteral("Гость") : local;
 }
 
+QString BrowseScreen::shownName(const std::optional<QString>& displayName, const std::optional<QString>& email)
+{
+    const QString trimmed = displayName.value_or(QString()).trimmed();
+    return trimmed.isEmpty() ? nameOf(email) : trimmed;
+}
+
+void BrowseScreen::followProfile()
+{
+    const std::optional<QString>& userId = m_data.userId();
+    if (userId == m_profileUserId && (m_profile || !userId))
+        return;
+    m_profileUserId = userId;
+    m_profile.reset();
+    if (!userId || !m_sources.watchProfile)
+        return;
+    m_profile = m_sources.watchProfile(*userId);
+    if (m_profile)
+        connect(m_profile.get(), &LiveQueryBase::changed, this, &BrowseScreen::rebuild);
+}
+
+std::optional<QString> BrowseScreen::displayName() const
+{
+    if (!m_profile || !m_profile->value().hasData() || !m_profile->value().value())
+        return std::nullopt;
+    return m_profile->value().value()->displayName;
+}
+
 void BrowseScreen::toggleFavourites()
 {
     m_favouritesExpanded = !m_favouritesExpanded;
@@ -291,8 +319,11 @@ void BrowseScreen::rebuild()
         return count >= 1 ? std::optional<QString>(QString::number(count)) : std::nullopt;
     };
 
+    followProfile();
     const std::optional<QString> email = m_sources.userEmail ? m_sources.userEmail() : std::nullopt;
-    m_list->addWidget(new BrowseHeader(initialOf(email), nameOf(email), m_content));
+    const std::optional<QString> name = displayName();
+    const bool named = !name.value_or(QString()).trimmed().isEmpty();
+    m_list->addWidget(new BrowseHeader(initialOf(named ? name : email), shownName(name, email), m_content));
     tile(ShellIconKind::Inbox, QStringLiteral("Входящие"), countText(m_data.inboxCount()), go(QStringLiteral("/inbox")));
     tile(ShellIconKind::Person, QStringLiteral("Мои задачи"), countText(m_data.assignedCount()),
          go(QStringLiteral("/assigned")));
@@ -312,7 +343,8 @@ void BrowseScreen::rebuild()
 
     const QList<ProjectEntry> projects = m_data.projects();
     const auto projectTile = [&](const ProjectEntry& project) {
-        BrowseTile* made = tile(ShellIconKind::Tag, project.name, std::nullopt,
+        // A dot in the project's colour, as in the sidebar.
+        BrowseTile* made = tile(ShellIconKind::Dot, project.name, std::nullopt,
                                 go(QStringLiteral("/projects/") + project.id),
                                 QColor::fromRgba(projectColorArgb(project.color)));
         made->setTrailing(new ProjectMenuButton(project, kMenuIconSize, m_actions, QStringLiteral("/browse"), made));

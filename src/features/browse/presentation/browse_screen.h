@@ -1,10 +1,13 @@
 #pragma once
 
+#include "database/live_query.h"
+#include "database/tables/profiles_table.h"
 #include "features/shell/presentation/shell_actions.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -25,6 +28,8 @@ public:
         std::function<std::optional<QString>()> userEmail;
         std::function<int()> unreadMentions;
         std::function<int()> unreadNotifications;
+        // The profile row of a user, followed so a new display name shows at once.
+        std::function<std::shared_ptr<LiveQuery<std::optional<ProfileEntry>>>(const QString& userId)> watchProfile;
     };
 
     BrowseScreen(ShellNavData& data, ShellActions actions, Sources sources, QWidget* parent = nullptr);
@@ -38,9 +43,13 @@ public:
     // the text before "@".
     static QString initialOf(const std::optional<QString>& email);
     static QString nameOf(const std::optional<QString>& email);
+    // The profile's display name when it has one, else the name from the e-mail.
+    static QString shownName(const std::optional<QString>& displayName, const std::optional<QString>& email);
 
 private:
     void rebuild();
+    void followProfile();
+    std::optional<QString> displayName() const;
 
     ShellNavData& m_data;
     ShellActions m_actions;
@@ -49,6 +58,8 @@ private:
     QWidget* m_content = nullptr;
     bool m_favouritesExpanded = true;
     bool m_projectsExpanded = true;
+    std::optional<QString> m_profileUserId;
+    std::shared_ptr<LiveQuery<std::optional<ProfileEntry>>> m_profile;
 };
 
 } // namespace korvane

@@ -1,6 +1,8 @@
 #include "features/browse/presentation/browse_screen_factory.h"
 
 #include "features/browse/presentation/browse_screen.h"
+#include "database/daos/profile_dao.h"
+#include "shared/providers/database_providers.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/window_providers.h"
 #include "features/shell/presentation/shell_actions_provider.h"
@@ -15,6 +17,8 @@ QWidget* createBrowseScreen(ProviderScope& scope, const RouteMatch&)
     sources.userEmail = actions->signedInEmail;
     sources.unreadMentions = [data] { return data->unreadMentionsCount().value_or(0); };
     sources.unreadNotifications = [data] { return data->unreadNotificationsCount().value_or(0); };
+    ProfileDao* profiles = scope.read(profileDaoProvider);
+    sources.watchProfile = [profiles](const QString& userId) { return profiles->watchProfile(userId); };
     return new BrowseScreen(*data, *actions, sources);
 }
 

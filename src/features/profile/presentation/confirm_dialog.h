@@ -1,16 +1,4 @@
 #pragma once
 
-#include "shared/widgets/app_button.h"
-
-#include <QWidget>
-
-namespace korvane {
-
-class ModalRoute;
-
-// A confirmation: title, text, "Отмена" (answers false) and a filled confirm button
-// (answers true). A click outside answers nothing, which counts as no.
-ModalRoute* showConfirmDialog(QWidget* context, const QString& title, const QString& text,
-                              const QString& confirmLabel, AppButtonVariant confirmVariant = AppButtonVariant::Primary);
-
-} // namespace korvane
+// The confirmation dialog moved to the kit; this path stays for older includes.
+#include "shared/widgets/confirm_dialog.h"

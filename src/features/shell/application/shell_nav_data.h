@@ -58,6 +58,7 @@ public:
 
     // Watches the tasks assigned to this user instead (none: signed out).
     void setUserId(const std::optional<QString>& userId);
+    const std::optional<QString>& userId() const { return m_userId; }
 
 Q_SIGNALS:
     void changed();

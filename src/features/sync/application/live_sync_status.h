@@ -12,7 +12,8 @@ namespace korvane {
 
 class SyncClient;
 
-// The sync client's latest status; none (loading) while the window has no client.
+// The sync client's latest status and the size of its upload queue; none (loading)
+// while the window has no client.
 class LiveSyncStatus : public QObject
 {
     Q_OBJECT
@@ -21,14 +22,24 @@ public:
     explicit LiveSyncStatus(SyncClient* client, QObject* parent = nullptr);
 
     const std::optional<SyncStatus>& value() const { return m_value; }
-    // The state of the latest status; the default (offline) while loading.
-    SyncState state() const { return m_value ? SyncState::from(*m_value) : SyncState{}; }
+    qint64 pendingUploads() const { return m_pendingUploads; }
+    // What the status views show: the default (offline) while loading.
+    SyncState state() const;
+
+    // The client's status read as the user means it: a stream that failed and is
+    // down is offline (not a server fault), and queued changes are waiting to go up,
+    // so "synced" needs a connected stream and an empty queue.
+    static SyncState stateOf(const SyncStatus& status, qint64 pendingUploads);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    void recountPending();
+
+    QPointer<SyncClient> m_client;
     std::optional<SyncStatus> m_value;
+    qint64 m_pendingUploads = 0;
 };
 
 } // namespace korvane

@@ -19,7 +19,13 @@ LiveSyncState::LiveSyncState(std::shared_ptr<LiveSyncStatus> status)
     , m_value(m_status->state())
 {
     connect(m_status.get(), &LiveSyncStatus::changed, this, [this] {
-        m_value = m_status->state();
+        // A reconnect loop flips the client's flags every few seconds without changing
+        // what is shown; passing those on would restart the display delay each time
+        // and keep an offline window looking synced.
+        const SyncState next = m_status->state();
+        if (next == m_value)
+            return;
+        m_value = next;
         Q_EMIT changed();
     });
 }

@@ -1,10 +1,10 @@
-#include "features/profile/presentation/confirm_dialog.h"
-
+#include "shared/widgets/confirm_dialog.h"
 
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -37,8 +37,29 @@ ModalRoute* showConfirmDialog(QWidget* context, const QString& title, const QStr
         column->addLayout(buttons);
         QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(false); });
         QObject::connect(confirm, &AppButton::clicked, content, [&route] { route.close(true); });
+        content->setFocusProxy(cancel);
+        content->setFocusPolicy(Qt::StrongFocus);
         return content;
     });
+}
+
+bool askToConfirm(QWidget* context, const QString& title, const QString& text, const QString& confirmLabel,
+                  AppButtonVariant confirmVariant)
+{
+    ModalRoute* route = showConfirmDialog(context, title, text, confirmLabel, confirmVariant);
+    if (!route)
+        return false;
+    bool confirmed = false;
+    QEventLoop loop;
+    route->onFinished(&loop, [&](const QVariant& result) {
+        confirmed = result.toBool();
+        loop.quit();
+    });
+    // A window that closes takes its dialog along without an answer.
+    QObject::connect(route, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (!route->isClosed())
+        loop.exec();
+    return confirmed;
 }
 
 } // namespace korvane
