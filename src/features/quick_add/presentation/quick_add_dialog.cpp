@@ -3,10 +3,10 @@
 #include "database/live_query.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
+#include "features/projects/application/project_providers.h"
 #include "features/quick_add/domain/quick_add_parser.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_repository_provider.h"
@@ -64,7 +64,7 @@ QColor projectColour(const ProjectEntry& project)
 
 QList<ProjectEntry> projectsOf(const std::shared_ptr<void>& source)
 {
-    auto* live = static_cast<LiveQuery<QList<ProjectEntry>>*>(source.get());
+    auto* live = static_cast<LiveValue<QList<ProjectEntry>>*>(source.get());
     return live && live->value().hasData() ? live->value().value() : QList<ProjectEntry>{};
 }
 
@@ -101,7 +101,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     , m_add(new AppButton(QStringLiteral("Добавить задачу"), AppButtonVariant::Primary, this))
 {
     setObjectName(QStringLiteral("quickAddDialog"));
-    const auto projects = m_scope.read(editorProjectsProvider);
+    const auto projects = m_scope.read(projectsProvider);
     const auto settings = m_scope.read(appSettingsProvider);
     m_projects = projects;
     m_settings = settings;
@@ -201,7 +201,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     connect(m_add, &AppButton::clicked, this, &QuickAddDialogContent::submit);
     connect(m_title, &QuickAddTitleField::textChanged, this, &QuickAddDialogContent::onTitleChanged);
     connect(m_title, &QuickAddTitleField::submitted, this, &QuickAddDialogContent::submit);
-    connect(projects.get(), &LiveQueryBase::changed, this, &QuickAddDialogContent::updateProjectSelector);
+    connect(projects.get(), &LiveValueBase::changed, this, &QuickAddDialogContent::updateProjectSelector);
     connect(settings.get(), &LiveQueryBase::changed, this, &QuickAddDialogContent::rebuildChips);
     rebuildChips();
     updateProjectSelector();

@@ -1,10 +1,11 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 
 #include "database/live_query.h"
+#include "features/labels/application/label_providers.h"
 #include "features/mentions/application/project_member_providers.h"
+#include "features/projects/application/project_providers.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/domain/recurrence_spec.h"
@@ -103,7 +104,7 @@ QString comboStyle()
 template<typename T>
 const T* dataOf(const std::shared_ptr<void>& source)
 {
-    auto* live = static_cast<LiveQuery<T>*>(source.get());
+    auto* live = static_cast<LiveValue<T>*>(source.get());
     return live && live->value().hasData() ? &live->value().value() : nullptr;
 }
 
@@ -120,10 +121,10 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
 {
     setObjectName(QStringLiteral("taskDetailPanel"));
     setAttribute(Qt::WA_StyledBackground, false);
-    m_projects = scope.read(editorProjectsProvider);
-    m_allLabels = scope.read(editorLabelsProvider);
+    m_projects = scope.read(projectsProvider);
+    m_allLabels = scope.read(labelsProvider);
     if (task.projectId) {
-        m_projectById = editorProjectByIdProvider.watch(scope, *task.projectId);
+        m_projectById = projectDetailProvider.watch(scope, *task.projectId);
         m_canEdit = canEditProjectProvider.watch(scope, *task.projectId);
     }
     const auto taskLabels = taskLabelsProvider.watch(scope, task.id);
@@ -155,11 +156,11 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
         m_saveError->setVisible(m_session->saveError().has_value());
     });
     connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
-    auto* projects = static_cast<LiveQueryBase*>(m_projects.get());
-    connect(projects, &LiveQueryBase::changed, this, &TaskDetailPanel::refreshProjects);
+    auto* projects = static_cast<LiveValueBase*>(m_projects.get());
+    connect(projects, &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
     if (m_projectById)
-        connect(static_cast<LiveQueryBase*>(m_projectById.get()), &LiveQueryBase::changed, this, &TaskDetailPanel::refreshProjects);
-    connect(static_cast<LiveQueryBase*>(m_allLabels.get()), &LiveQueryBase::changed, this, &TaskDetailPanel::refreshLabels);
+        connect(static_cast<LiveValueBase*>(m_projectById.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
+    connect(static_cast<LiveValueBase*>(m_allLabels.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshLabels);
     connect(taskLabels.get(), &LiveValueBase::changed, this, [this, taskLabels] {
         if (m_session->labelsLoaded() || !taskLabels->value().hasData())
             return;

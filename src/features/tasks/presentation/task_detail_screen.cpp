@@ -1,8 +1,10 @@
 #include "features/tasks/presentation/task_detail_screen.h"
 
 #include "database/live_query.h"
+#include "features/labels/application/label_providers.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
+#include "features/projects/application/project_providers.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
@@ -10,7 +12,6 @@
 #include "features/shell/presentation/shell_actions.h"
 #include "features/shell/presentation/shell_actions_provider.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -182,7 +183,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
 {
     setObjectName(QStringLiteral("mobileTaskDetail"));
     m_session->setSaveDelay(kNoteSaveDelayMs);
-    m_projects = scope.read(editorProjectsProvider);
+    m_projects = scope.read(projectsProvider);
     const auto labels = taskLabelsProvider.watch(scope, task.id);
     m_labels = labels;
     if (!inSheet) {
@@ -310,7 +311,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
 
     connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
     connect(labels.get(), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
-    connect(static_cast<LiveQueryBase*>(m_projects.get()), &LiveQueryBase::changed, this, &MobileTaskDetail::refresh);
+    connect(static_cast<LiveValueBase*>(m_projects.get()), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
     refresh();
 }
 
@@ -357,7 +358,7 @@ void MobileTaskDetail::refresh()
     m_titleLabel->setText(m_task.title);
     setLabelColour(m_titleLabel, (m_task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()));
     std::optional<QString> name;
-    auto* projects = static_cast<LiveQuery<QList<ProjectEntry>>*>(m_projects.get());
+    auto* projects = static_cast<LiveValue<QList<ProjectEntry>>*>(m_projects.get());
     if (m_session->projectId() && projects->value().hasData()) {
         for (const ProjectEntry& project : projects->value().value()) {
             if (project.id == *m_session->projectId())
@@ -583,7 +584,7 @@ void MobileTaskDetail::pickRecurrence()
 
 void MobileTaskDetail::pickLabels()
 {
-    const auto all = m_scope.read(editorLabelsProvider);
+    const auto all = m_scope.read(labelsProvider);
     QStringList selection;
     auto* current = static_cast<LiveValue<QList<LabelEntry>>*>(m_labels.get());
     if (current->value().hasData()) {
