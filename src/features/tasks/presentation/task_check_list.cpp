@@ -245,8 +245,7 @@ void TaskCheckList::rebuild()
         auto* tick = new RoundCheckBox(18, row);
         tick->setChecked(item.isCompleted);
         tick->setAccessibleName(QStringLiteral("Отметить подзадачу"));
-        const TaskPriority priority = taskPriorityFromValue(item.priority);
-        tick->setRingColour(priority == TaskPriority::P4 ? AppColors::accent() : priorityColour(priority));
+        tick->setPriority(int(item.priority));
         tick->setEnabled(!m_readOnly);
         const QString id = item.id;
         const bool wasDone = item.isCompleted;

@@ -223,7 +223,7 @@ void TaskDetailPanel::setTask(const TaskEntry& task)
     m_task = task;
     m_session->setTask(task);
     m_check->setChecked(task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_check->setPriority(int(task.priority));
     m_checkList->setTask(task);
     m_assignee->setTask(task);
 }
@@ -266,7 +266,7 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     m_check = new RoundCheckBox(20, content);
     m_check->setObjectName(QStringLiteral("panelCheck"));
     m_check->setChecked(m_task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(m_task.priority)));
+    m_check->setPriority(int(m_task.priority));
     connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
     titleRow->addWidget(m_check, 0, Qt::AlignTop);
     m_title = new QuickAddTitleField(true, content);

@@ -229,7 +229,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     titleRow->setSpacing(8);
     m_check = new RoundCheckBox(22, content);
     m_check->setChecked(task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_check->setPriority(int(task.priority));
     connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
     titleRow->addWidget(m_check, 0, Qt::AlignTop);
     auto* titleLabel = new TapLabel(content);
@@ -333,7 +333,7 @@ void MobileTaskDetail::setTask(const TaskEntry& task)
         m_note->setPlainText(task.note.value_or(QString()));
     }
     m_check->setChecked(task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_check->setPriority(int(task.priority));
     m_checkList->setTask(task);
     m_assignee->setTask(task);
     refresh();
