@@ -12,10 +12,10 @@
 #include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/parse_accent_hex.h"
@@ -466,14 +466,21 @@ void QuickAddDialogContent::pickDueDate(OptionChip* chip)
     else if (chosen == none)
         chooseDueDate(std::nullopt);
     else if (chosen == custom)
-        showEditorDatePicker(this, this, m_state.effectiveDueDate().value_or(QDateTime::currentDateTime()),
-                             QStringLiteral("Срок"), true, [this](const std::optional<QDateTime>& date) { chooseDueDate(date); });
+        showRescheduleSheet(this, m_scope, {m_state.effectiveDueDate(), true, QStringLiteral("Срок")},
+                            [this](std::optional<RescheduleResult> result) {
+                                if (result)
+                                    chooseDueDate(result->date);
+                            });
 }
 
 void QuickAddDialogContent::pickDeadline()
 {
-    showEditorDatePicker(this, this, m_state.effectiveDeadline().value_or(QDateTime::currentDateTime()),
-                         QStringLiteral("Дедлайн"), true, [this](const std::optional<QDateTime>& date) { chooseDeadline(date); });
+    showRescheduleSheet(this, m_scope,
+                        {m_state.effectiveDeadline(), true, QStringLiteral("Дедлайн")},
+                        [this](std::optional<RescheduleResult> result) {
+                            if (result)
+                                chooseDeadline(result->date);
+                        });
 }
 
 void QuickAddDialogContent::pickPriority(OptionChip* chip)

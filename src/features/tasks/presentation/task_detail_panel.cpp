@@ -11,11 +11,11 @@
 #include "features/tasks/domain/recurrence_spec.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/side_rows.h"
 #include "features/tasks/presentation/task_assignee_row.h"
@@ -788,15 +788,18 @@ void TaskDetailPanel::showMoreMenu()
 void TaskDetailPanel::pickDate(bool deadline)
 {
     const std::optional<QDateTime> current = deadline ? m_session->deadline() : m_session->dueDate();
-    showEditorDatePicker(this, this, current.value_or(QDateTime::currentDateTime()),
-                         deadline ? QStringLiteral("Дедлайн") : QStringLiteral("Срок"), true,
-                         [this, deadline](const std::optional<QDateTime>& date) {
-                             if (deadline)
-                                 m_session->setDeadline(date);
-                             else
-                                 m_session->setDueDate(date);
-                             refreshFromSession();
-                         });
+    showRescheduleSheet(this, m_scope,
+                        {current, true,
+                         deadline ? QStringLiteral("Дедлайн") : QStringLiteral("Срок")},
+                        [this, deadline](std::optional<RescheduleResult> result) {
+                            if (!result)
+                                return;
+                            if (deadline)
+                                m_session->setDeadline(result->date);
+                            else
+                                m_session->setDueDate(result->date);
+                            refreshFromSession();
+                        });
 }
 
 void TaskDetailPanel::pickReminder()

@@ -17,11 +17,11 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/domain/recurrence_spec.h"
 #include "features/tasks/domain/reminder_presets.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/presentation/task_check_list.h"
@@ -521,11 +521,13 @@ void MobileTaskDetail::setCompleted(bool done)
 
 void MobileTaskDetail::pickDate()
 {
-    showEditorDatePicker(this, this, m_session->dueDate().value_or(QDateTime::currentDateTime()), QStringLiteral("Дата"), true,
-                         [this](const std::optional<QDateTime>& date) {
-                             m_session->setDueDate(date);
-                             saveNow();
-                         });
+    showRescheduleSheet(this, m_scope, {m_session->dueDate(), true, QStringLiteral("Дата")},
+                        [this](std::optional<RescheduleResult> result) {
+                            if (!result)
+                                return;
+                            m_session->setDueDate(result->date);
+                            saveNow();
+                        });
 }
 
 void MobileTaskDetail::pickPriority()
@@ -563,9 +565,10 @@ void MobileTaskDetail::pickReminder()
 void MobileTaskDetail::pickDeadline()
 {
     const QDateTime start = m_session->deadline().value_or(QDateTime::currentDateTime().addSecs(3600));
-    showEditorDatePicker(this, this, start, QStringLiteral("Дедлайн"), true, [this](const std::optional<QDateTime>& date) {
-        if (!date)
+    showRescheduleSheet(this, m_scope, {start, true, QStringLiteral("Дедлайн")}, [this](std::optional<RescheduleResult> result) {
+        if (!result || !result->date)
             return;
+        const std::optional<QDateTime>& date = result->date;
         const QDateTime deadline(date->date(), QTime(date->time().hour(), date->time().minute()));
         m_session->setDeadline(deadline);
         saveNow();
