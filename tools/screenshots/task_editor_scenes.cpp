@@ -11,9 +11,9 @@
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
@@ -198,7 +198,8 @@ void registerTaskEditorScreenshotScenes(ScreenshotRegistry& registry)
     });
     registry.add(QStringLiteral("task-picker-date"), [](ScreenshotStage& stage) {
         onBlank(stage);
-        showEditorDatePicker(stage.window(), stage.window(), dayAt(1, 10, 30), QStringLiteral("Срок"), true, [](const std::optional<QDateTime>&) {});
+        showRescheduleSheet(stage.window(), previewScope(), {dayAt(1, 10, 30), true, QStringLiteral("Срок")},
+                            [](std::optional<RescheduleResult>) {});
     });
     registry.add(QStringLiteral("task-picker-assignee"), [](ScreenshotStage& stage) {
         onBlank(stage);

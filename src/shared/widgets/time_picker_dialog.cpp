@@ -1,5 +1,6 @@
 #include "shared/widgets/time_picker_dialog.h"
 
+#include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
@@ -13,38 +14,55 @@
 
 namespace korvane {
 
+namespace {
+
+// The time in large digits, drawn like the kit's other fields.
+QTimeEdit* makeTimeField(const QTime& initial, const QString& heading, QWidget* parent)
+{
+    auto* field = new QTimeEdit(initial, parent);
+    field->setObjectName(QStringLiteral("timeField"));
+    field->setAccessibleName(heading);
+    field->setDisplayFormat(QStringLiteral("HH:mm"));
+    field->setFont(AppTextStyles::display().font);
+    field->setAlignment(Qt::AlignCenter);
+    field->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    field->setStyleSheet(QStringLiteral("QTimeEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
+                                        " padding: 8px 12px; }")
+                             .arg(AppColors::bgElevated().name(), AppColors::textPrimary().name(),
+                                  AppColors::borderMuted().name()));
+    return field;
+}
+
+} // namespace
+
 ModalRoute* showTimePickerDialog(QWidget* context, const QTime& initial, const QString& title)
 {
     const QString heading = title.isEmpty() ? QStringLiteral("Выберите время") : title;
-    return showModalDialog(context, [=](ModalRoute& route) {
+    return showAdaptiveModal(context, [=](ModalRoute& route) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("timePickerDialog"));
         auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(24, 12, 24, 24);
+        column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(16);
-        column->addWidget(new AppLabel(heading, AppTextStyles::taskTitle(), content));
-        auto* edit = new QTimeEdit(initial, content);
-        edit->setObjectName(QStringLiteral("timeField"));
-        edit->setAccessibleName(heading);
-        edit->setDisplayFormat(QStringLiteral("HH:mm"));
-        edit->setFont(AppTextStyles::sectionTitle().font);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setMinimumHeight(44);
-        column->addWidget(edit);
+        auto* label = new AppLabel(heading, AppTextStyles::sectionTitle(), content);
+        label->setWordWrap(true);
+        column->addWidget(label);
+        QTimeEdit* field = makeTimeField(initial, heading, content);
+        column->addWidget(field);
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
         buttons->addStretch(1);
         auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, content);
-        auto* ok = new AppButton(QStringLiteral("Готово"), AppButtonVariant::Primary, content);
-        ok->setObjectName(QStringLiteral("confirmButton"));
+        auto* done = new AppButton(QStringLiteral("Готово"), AppButtonVariant::Primary, content);
+        done->setObjectName(QStringLiteral("timePickerDone"));
         buttons->addWidget(cancel);
-        buttons->addWidget(ok);
+        buttons->addWidget(done);
         column->addLayout(buttons);
-        QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(); });
-        QObject::connect(ok, &AppButton::clicked, content, [&route, edit] { route.close(edit->time()); });
-        QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
+        QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.dismiss(); });
+        QObject::connect(done, &AppButton::clicked, content, [&route, field] { route.close(field->time()); });
+        QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
         return content;
-    }, 320);
+    }, AdaptiveModalOptions{false, 360, false});
 }
 
 } // namespace korvane

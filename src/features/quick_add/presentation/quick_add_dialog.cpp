@@ -4,20 +4,20 @@
 #include "database/live_query.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
+#include "features/projects/application/project_providers.h"
 #include "features/quick_add/domain/quick_add_parser.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "shared/widgets/popup_menu.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/parse_accent_hex.h"
@@ -66,7 +66,7 @@ QColor projectColour(const ProjectEntry& project)
 
 QList<ProjectEntry> projectsOf(const std::shared_ptr<void>& source)
 {
-    auto* live = static_cast<LiveQuery<QList<ProjectEntry>>*>(source.get());
+    auto* live = static_cast<LiveValue<QList<ProjectEntry>>*>(source.get());
     return live && live->value().hasData() ? live->value().value() : QList<ProjectEntry>{};
 }
 
@@ -103,7 +103,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     , m_add(new AppButton(QStringLiteral("Добавить задачу"), AppButtonVariant::Primary, this))
 {
     setObjectName(QStringLiteral("quickAddDialog"));
-    const auto projects = m_scope.read(editorProjectsProvider);
+    const auto projects = m_scope.read(projectsProvider);
     const auto settings = m_scope.read(appSettingsProvider);
     m_projects = projects;
     m_settings = settings;
@@ -204,7 +204,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     connect(m_add, &AppButton::clicked, this, &QuickAddDialogContent::submit);
     connect(m_title, &QuickAddTitleField::textChanged, this, &QuickAddDialogContent::onTitleChanged);
     connect(m_title, &QuickAddTitleField::submitted, this, &QuickAddDialogContent::submit);
-    connect(projects.get(), &LiveQueryBase::changed, this, &QuickAddDialogContent::updateProjectSelector);
+    connect(projects.get(), &LiveValueBase::changed, this, &QuickAddDialogContent::updateProjectSelector);
     connect(settings.get(), &LiveQueryBase::changed, this, &QuickAddDialogContent::rebuildChips);
     rebuildChips();
     updateProjectSelector();
@@ -469,14 +469,21 @@ void QuickAddDialogContent::pickDueDate(OptionChip* chip)
     else if (chosen == none)
         chooseDueDate(std::nullopt);
     else if (chosen == custom)
-        showEditorDatePicker(this, this, m_state.effectiveDueDate().value_or(QDateTime::currentDateTime()),
-                             QStringLiteral("Срок"), true, [this](const std::optional<QDateTime>& date) { chooseDueDate(date); });
+        showRescheduleSheet(this, m_scope, {m_state.effectiveDueDate(), true, QStringLiteral("Срок")},
+                            [this](std::optional<RescheduleResult> result) {
+                                if (result)
+                                    chooseDueDate(result->date);
+                            });
 }
 
 void QuickAddDialogContent::pickDeadline()
 {
-    showEditorDatePicker(this, this, m_state.effectiveDeadline().value_or(QDateTime::currentDateTime()),
-                         QStringLiteral("Дедлайн"), true, [this](const std::optional<QDateTime>& date) { chooseDeadline(date); });
+    showRescheduleSheet(this, m_scope,
+                        {m_state.effectiveDeadline(), true, QStringLiteral("Дедлайн")},
+                        [this](std::optional<RescheduleResult> result) {
+                            if (result)
+                                chooseDeadline(result->date);
+                        });
 }
 
 void QuickAddDialogContent::pickPriority(OptionChip* chip)

@@ -7,7 +7,6 @@
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_sections.h"
 #include "features/settings/presentation/settings_write.h"
-#include "features/settings/presentation/time_picker_dialog.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/domain/task_priority.h"
@@ -15,6 +14,8 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/best_effort.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/time_picker_dialog.h"
 
 #include <QVBoxLayout>
 
@@ -80,12 +81,15 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
     auto minutes = std::make_shared<int>(AppSettings{}.defaultReminderMinutes);
     QObject::connect(reminder, &SettingsRow::activated, reminder, [reminder, controller, minutes] {
         const int stored = std::max(*minutes, 0);
-        openTimePicker(reminder, QStringLiteral("Время напоминания по умолчанию"), QTime(stored / 60 % 24, stored % 60),
-                       reminder, [reminder, controller](const QTime& picked) {
-                           runSettingsWrite(reminder, [&] {
-                               controller->setDefaultReminderMinutes(picked.hour() * 60 + picked.minute());
-                           });
-                       });
+        showTimePickerDialog(reminder, QTime(stored / 60 % 24, stored % 60),
+                             QStringLiteral("Время напоминания по умолчанию"))
+            ->onFinished(reminder, [reminder, controller](const QVariant& result) {
+                const QTime picked = result.toTime();
+                if (!picked.isValid())
+                    return;
+                runSettingsWrite(reminder,
+                                 [&] { controller->setDefaultReminderMinutes(picked.hour() * 60 + picked.minute()); });
+            });
     });
     column->addWidget(reminder);
 

@@ -12,12 +12,13 @@
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_sections.h"
 #include "features/settings/presentation/settings_write.h"
-#include "features/settings/presentation/time_picker_dialog.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "shared/util/best_effort.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/time_picker_dialog.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -103,12 +104,14 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     auto digestMinutes = std::make_shared<int>(AppSettings{}.dailyDigestMinutes);
     QObject::connect(digestTime, &SettingsRow::activated, digestTime, [digestTime, controller, digestMinutes] {
         const int stored = std::max(*digestMinutes, 0);
-        openTimePicker(digestTime, QStringLiteral("Время сводки"), QTime(stored / 60 % 24, stored % 60), digestTime,
-                       [digestTime, controller](const QTime& picked) {
-                           runSettingsWrite(digestTime, [&] {
-                               controller->setDailyDigestMinutes(picked.hour() * 60 + picked.minute());
-                           });
-                       });
+        showTimePickerDialog(digestTime, QTime(stored / 60 % 24, stored % 60), QStringLiteral("Время сводки"))
+            ->onFinished(digestTime, [digestTime, controller](const QVariant& result) {
+                const QTime picked = result.toTime();
+                if (!picked.isValid())
+                    return;
+                runSettingsWrite(digestTime,
+                                 [&] { controller->setDailyDigestMinutes(picked.hour() * 60 + picked.minute()); });
+            });
     });
     enabledColumn->addWidget(digestTime);
     column->addWidget(enabledPart);

@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/picker_row.h"
 
+#include "features/tasks/presentation/task_card_painter.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -37,10 +38,10 @@ void PickerRow::setSelected(bool selected)
     update();
 }
 
-void PickerRow::setInitials(const QString& initials, const QColor& colour)
+void PickerRow::setAvatar(const QString& name, const QString& seed)
 {
-    m_initials = initials;
-    m_initialsColour = colour;
+    m_avatarName = name;
+    m_avatarSeed = seed;
     update();
 }
 
@@ -60,16 +61,8 @@ void PickerRow::paintEvent(QPaintEvent*)
     }
     int x = 12;
     const int midY = height() / 2;
-    if (!m_initials.isEmpty()) {
-        const QRectF circle(x, midY - 16, 32, 32);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_initialsColour);
-        painter.drawEllipse(circle);
-        QFont font = AppTextStyles::caption().font;
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(circle, Qt::AlignCenter, m_initials);
+    if (m_avatarName) {
+        TaskCardPainter::paintAvatar(painter, QRectF(x, midY - 16, 32, 32), *m_avatarName, m_avatarSeed);
         x += 44;
     } else if (m_icon) {
         const QColor colour = m_iconColour.value_or(m_selected ? AppColors::accent() : AppColors::textSecondary());
@@ -105,25 +98,6 @@ void PickerRow::paintEvent(QPaintEvent*)
     painter.setPen(AppColors::textMuted());
     painter.drawText(QRect(x, top + titleMetrics.height() + 2, right - x, subMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, subMetrics.elidedText(m_subtitle, Qt::ElideRight, right - x));
-}
-
-QString initialsOf(const QString& label)
-{
-    const QStringList words = label.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QString initials;
-    for (const QString& word : words) {
-        initials += word.at(0).toUpper();
-        if (initials.size() == 2)
-            break;
-    }
-    return initials.isEmpty() ? QStringLiteral("?") : initials;
-}
-
-QColor avatarColourOf(const QString& seed)
-{
-    static const QList<QColor> colours = {QColor(0x5B, 0x8D, 0xEF), QColor(0xE0, 0x6C, 0x75), QColor(0x2B, 0xB6, 0x73),
-                                          QColor(0xA9, 0x78, 0xFF), QColor(0xF5, 0x9E, 0x0B), QColor(0x14, 0xB8, 0xA6)};
-    return colours.at(int(qHash(seed) % uint(colours.size())));
 }
 
 } // namespace korvane

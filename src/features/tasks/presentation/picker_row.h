@@ -23,8 +23,8 @@ public:
     bool isSelected() const { return m_selected; }
     void setIconColour(const std::optional<QColor>& colour) { m_iconColour = colour; update(); }
     void setTitleColour(const std::optional<QColor>& colour) { m_titleColour = colour; update(); }
-    // Initials in a coloured circle instead of the icon (member rows).
-    void setInitials(const QString& initials, const QColor& colour);
+    // The member's avatar instead of the icon (member rows); `seed` picks its colour.
+    void setAvatar(const QString& name, const QString& seed);
     QString title() const { return text(); }
     QString subtitle() const { return m_subtitle; }
     QString trailing() const { return m_trailing; }
@@ -38,15 +38,11 @@ private:
     std::optional<EditorIcon> m_icon;
     QString m_subtitle;
     QString m_trailing;
-    QString m_initials;
-    QColor m_initialsColour;
+    std::optional<QString> m_avatarName;
+    QString m_avatarSeed;
     std::optional<QColor> m_iconColour;
     std::optional<QColor> m_titleColour;
     bool m_selected = false;
 };
-
-// Two letters for an avatar and a colour chosen from the seed (a user id or a name).
-QString initialsOf(const QString& label);
-QColor avatarColourOf(const QString& seed);
 
 } // namespace korvane

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QColor>
 
 namespace korvane {
 
-// A round completion tick: a ring in the given colour while open, a filled circle
-// with a white check once done.
+// The task rows' round completion box as a button of its own (editor, check list):
+// a ring in the priority's colour while open, filled with a white check once done.
 class RoundCheckBox : public QAbstractButton
 {
     Q_OBJECT
@@ -14,7 +13,8 @@ class RoundCheckBox : public QAbstractButton
 public:
     RoundCheckBox(int diameter, QWidget* parent = nullptr);
 
-    void setRingColour(const QColor& colour);
+    // The stored priority value (1 to 4) that colours the box.
+    void setPriority(int priorityValue);
     QSize sizeHint() const override;
 
 protected:
@@ -22,7 +22,7 @@ protected:
 
 private:
     int m_diameter;
-    QColor m_ring;
+    int m_priority = 4;
 };
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/member_avatar_view.h"
 #include "features/tasks/presentation/task_editor_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -37,37 +38,6 @@ QList<ProjectMember> membersOf(const std::shared_ptr<void>& source)
     auto* live = static_cast<LiveValue<QList<ProjectMember>>*>(source.get());
     return live && live->value().hasData() ? live->value().value() : QList<ProjectMember>{};
 }
-
-class SmallAvatar : public QWidget
-{
-public:
-    SmallAvatar(const QString& label, const QString& seed, int size, QWidget* parent)
-        : QWidget(parent)
-        , m_initials(initialsOf(label))
-        , m_colour(avatarColourOf(seed))
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawEllipse(QRectF(rect()));
-        QFont font = AppTextStyles::micro().font;
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, m_initials);
-    }
-
-private:
-    QString m_initials;
-    QColor m_colour;
-};
 
 void assign(ProviderScope& scope, const QString& taskId, const std::optional<QString>& userId)
 {
@@ -159,7 +129,7 @@ void TaskAssigneeRow::rebuild()
         row->addWidget(m_text, 1);
         return;
     }
-    row->addWidget(new SmallAvatar(assignee->shownName(), assignee->userId, 22, m_content));
+    row->addWidget(new MemberAvatarView(assignee->shownName(), assignee->userId, 22, m_content));
     m_text->setText(assignee->shownName());
     setLabelColour(m_text, AppColors::textPrimary());
     row->addWidget(m_text, 1);
@@ -211,7 +181,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
             for (const ProjectMember& member : members) {
                 const bool isMe = me && *me == member.userId;
                 auto* row = new PickerRow(std::nullopt, member.shownName() + (isMe ? QStringLiteral(" (вы)") : QString()), body);
-                row->setInitials(initialsOf(member.shownName()), avatarColourOf(member.userId));
+                row->setAvatar(member.shownName(), member.userId);
                 row->setSubtitle(memberRoleLabel(member.role));
                 row->setSelected(task.assigneeUserId == member.userId);
                 column->addWidget(row);

@@ -3,10 +3,10 @@
 #include "features/tasks/application/check_item_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/domain/task_input_limits.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_editor_icon.h"
 #include "features/tasks/presentation/wrapped_text.h"
@@ -245,8 +245,7 @@ void TaskCheckList::rebuild()
         auto* tick = new RoundCheckBox(18, row);
         tick->setChecked(item.isCompleted);
         tick->setAccessibleName(QStringLiteral("Отметить подзадачу"));
-        const TaskPriority priority = taskPriorityFromValue(item.priority);
-        tick->setRingColour(priority == TaskPriority::P4 ? AppColors::accent() : priorityColour(priority));
+        tick->setPriority(int(item.priority));
         tick->setEnabled(!m_readOnly);
         const QString id = item.id;
         const bool wasDone = item.isCompleted;
@@ -324,11 +323,13 @@ public:
         connect(submit, &AppButton::clicked, this, [this] { this->submit(); });
         connect(m_title, &QLineEdit::returnPressed, this, [this] { this->submit(); });
         connect(m_date, &OptionChip::tapped, this, [this] {
-            showEditorDatePicker(this, this, m_due.value_or(QDateTime::currentDateTime()), QStringLiteral("Дата подзадачи"), true,
-                                 [this](const std::optional<QDateTime>& date) {
-                                     m_due = date;
-                                     refresh();
-                                 });
+            showRescheduleSheet(this, m_scope, {m_due, true, QStringLiteral("Дата подзадачи")},
+                                [this](std::optional<RescheduleResult> result) {
+                                    if (!result)
+                                        return;
+                                    m_due = result->date;
+                                    refresh();
+                                });
         });
         connect(m_date, &OptionChip::cleared, this, [this] {
             m_due.reset();
@@ -512,16 +513,18 @@ private:
 
     void pick(bool first)
     {
-        showEditorDatePicker(this, this, QDateTime(first ? m_first : m_last, QTime(0, 0)),
-                             first ? QStringLiteral("Первый день") : QStringLiteral("Последний день"), false,
-                             [this, first](const std::optional<QDateTime>& date) {
-                                 if (!date)
-                                     return; // "Без срока" keeps the range
-                                 (first ? m_first : m_last) = date->date();
-                                 if (m_last < m_first)
-                                     (first ? m_last : m_first) = date->date();
-                                 refresh();
-                             });
+        showRescheduleSheet(this, m_scope,
+                            {QDateTime(first ? m_first : m_last, QTime(0, 0)), false,
+                             first ? QStringLiteral("Первый день") : QStringLiteral("Последний день")},
+                            [this, first](std::optional<RescheduleResult> result) {
+                                if (!result || !result->date)
+                                    return; // "Без срока" keeps the range
+                                const std::optional<QDateTime>& date = result->date;
+                                (first ? m_first : m_last) = date->date();
+                                if (m_last < m_first)
+                                    (first ? m_last : m_first) = date->date();
+                                refresh();
+                            });
     }
 
     void setBusy()

@@ -7,6 +7,7 @@
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/member_avatar_view.h"
 #include "features/tasks/presentation/task_editor_icon.h"
 #include "features/tasks/presentation/wrapped_text.h"
 #include "shared/theme/app_colors.h"
@@ -32,38 +33,6 @@
 namespace korvane {
 
 namespace {
-
-// A round avatar with initials.
-class InitialsAvatar : public QWidget
-{
-public:
-    InitialsAvatar(const QString& label, const QString& seed, int size, QWidget* parent)
-        : QWidget(parent)
-        , m_initials(initialsOf(label))
-        , m_colour(avatarColourOf(seed))
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawEllipse(QRectF(rect()));
-        QFont font = AppTextStyles::micro().font;
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, m_initials);
-    }
-
-private:
-    QString m_initials;
-    QColor m_colour;
-};
 
 QPlainTextEdit* commentField(const QString& hint, QWidget* parent)
 {
@@ -146,7 +115,7 @@ void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates
     }
     for (const MentionCandidate& candidate : candidates) {
         auto* row = new PickerRow(std::nullopt, candidate.insertLabel(), this);
-        row->setInitials(initialsOf(candidate.insertLabel()), avatarColourOf(candidate.userId));
+        row->setAvatar(candidate.insertLabel(), candidate.userId);
         // A second line tells people with one name apart.
         if (candidate.email)
             row->setSubtitle(*candidate.email);
@@ -330,7 +299,7 @@ QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringLis
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new InitialsAvatar(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile), 0, Qt::AlignTop);
+    row->addWidget(new MemberAvatarView(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     auto* top = new QHBoxLayout;

@@ -1,20 +1,21 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 
 #include "database/live_query.h"
+#include "features/labels/application/label_providers.h"
 #include "features/mentions/application/project_member_providers.h"
+#include "features/projects/application/project_providers.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/domain/recurrence_spec.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/side_rows.h"
 #include "features/tasks/presentation/task_assignee_row.h"
@@ -104,7 +105,7 @@ QString comboStyle()
 template<typename T>
 const T* dataOf(const std::shared_ptr<void>& source)
 {
-    auto* live = static_cast<LiveQuery<T>*>(source.get());
+    auto* live = static_cast<LiveValue<T>*>(source.get());
     return live && live->value().hasData() ? &live->value().value() : nullptr;
 }
 
@@ -121,10 +122,10 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
 {
     setObjectName(QStringLiteral("taskDetailPanel"));
     setAttribute(Qt::WA_StyledBackground, false);
-    m_projects = scope.read(editorProjectsProvider);
-    m_allLabels = scope.read(editorLabelsProvider);
+    m_projects = scope.read(projectsProvider);
+    m_allLabels = scope.read(labelsProvider);
     if (task.projectId) {
-        m_projectById = editorProjectByIdProvider.watch(scope, *task.projectId);
+        m_projectById = projectDetailProvider.watch(scope, *task.projectId);
         m_canEdit = canEditProjectProvider.watch(scope, *task.projectId);
     }
     const auto taskLabels = taskLabelsProvider.watch(scope, task.id);
@@ -156,11 +157,11 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
         m_saveError->setVisible(m_session->saveError().has_value());
     });
     connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
-    auto* projects = static_cast<LiveQueryBase*>(m_projects.get());
-    connect(projects, &LiveQueryBase::changed, this, &TaskDetailPanel::refreshProjects);
+    auto* projects = static_cast<LiveValueBase*>(m_projects.get());
+    connect(projects, &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
     if (m_projectById)
-        connect(static_cast<LiveQueryBase*>(m_projectById.get()), &LiveQueryBase::changed, this, &TaskDetailPanel::refreshProjects);
-    connect(static_cast<LiveQueryBase*>(m_allLabels.get()), &LiveQueryBase::changed, this, &TaskDetailPanel::refreshLabels);
+        connect(static_cast<LiveValueBase*>(m_projectById.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
+    connect(static_cast<LiveValueBase*>(m_allLabels.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshLabels);
     connect(taskLabels.get(), &LiveValueBase::changed, this, [this, taskLabels] {
         if (m_session->labelsLoaded() || !taskLabels->value().hasData())
             return;
@@ -223,7 +224,7 @@ void TaskDetailPanel::setTask(const TaskEntry& task)
     m_task = task;
     m_session->setTask(task);
     m_check->setChecked(task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_check->setPriority(int(task.priority));
     m_checkList->setTask(task);
     m_assignee->setTask(task);
 }
@@ -266,7 +267,7 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     m_check = new RoundCheckBox(20, content);
     m_check->setObjectName(QStringLiteral("panelCheck"));
     m_check->setChecked(m_task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(m_task.priority)));
+    m_check->setPriority(int(m_task.priority));
     connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
     titleRow->addWidget(m_check, 0, Qt::AlignTop);
     m_title = new QuickAddTitleField(true, content);
@@ -788,15 +789,18 @@ void TaskDetailPanel::showMoreMenu()
 void TaskDetailPanel::pickDate(bool deadline)
 {
     const std::optional<QDateTime> current = deadline ? m_session->deadline() : m_session->dueDate();
-    showEditorDatePicker(this, this, current.value_or(QDateTime::currentDateTime()),
-                         deadline ? QStringLiteral("Дедлайн") : QStringLiteral("Срок"), true,
-                         [this, deadline](const std::optional<QDateTime>& date) {
-                             if (deadline)
-                                 m_session->setDeadline(date);
-                             else
-                                 m_session->setDueDate(date);
-                             refreshFromSession();
-                         });
+    showRescheduleSheet(this, m_scope,
+                        {current, true,
+                         deadline ? QStringLiteral("Дедлайн") : QStringLiteral("Срок")},
+                        [this, deadline](std::optional<RescheduleResult> result) {
+                            if (!result)
+                                return;
+                            if (deadline)
+                                m_session->setDeadline(result->date);
+                            else
+                                m_session->setDueDate(result->date);
+                            refreshFromSession();
+                        });
 }
 
 void TaskDetailPanel::pickReminder()

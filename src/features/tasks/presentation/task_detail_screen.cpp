@@ -1,8 +1,10 @@
 #include "features/tasks/presentation/task_detail_screen.h"
 
 #include "database/live_query.h"
+#include "features/labels/application/label_providers.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
+#include "features/projects/application/project_providers.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
@@ -10,17 +12,16 @@
 #include "features/shell/presentation/shell_actions.h"
 #include "features/shell/presentation/shell_actions_provider.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/tasks/application/editor_sources.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/domain/recurrence_spec.h"
 #include "features/tasks/domain/reminder_presets.h"
-#include "features/tasks/presentation/editor_date_picker.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/presentation/task_check_list.h"
@@ -183,7 +184,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
 {
     setObjectName(QStringLiteral("mobileTaskDetail"));
     m_session->setSaveDelay(kNoteSaveDelayMs);
-    m_projects = scope.read(editorProjectsProvider);
+    m_projects = scope.read(projectsProvider);
     const auto labels = taskLabelsProvider.watch(scope, task.id);
     m_labels = labels;
     if (!inSheet) {
@@ -229,7 +230,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     titleRow->setSpacing(8);
     m_check = new RoundCheckBox(22, content);
     m_check->setChecked(task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_check->setPriority(int(task.priority));
     connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
     titleRow->addWidget(m_check, 0, Qt::AlignTop);
     auto* titleLabel = new TapLabel(content);
@@ -311,7 +312,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
 
     connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
     connect(labels.get(), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
-    connect(static_cast<LiveQueryBase*>(m_projects.get()), &LiveQueryBase::changed, this, &MobileTaskDetail::refresh);
+    connect(static_cast<LiveValueBase*>(m_projects.get()), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
     refresh();
 }
 
@@ -333,7 +334,7 @@ void MobileTaskDetail::setTask(const TaskEntry& task)
         m_note->setPlainText(task.note.value_or(QString()));
     }
     m_check->setChecked(task.isCompleted);
-    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_check->setPriority(int(task.priority));
     m_checkList->setTask(task);
     m_assignee->setTask(task);
     refresh();
@@ -358,7 +359,7 @@ void MobileTaskDetail::refresh()
     m_titleLabel->setText(m_task.title);
     setLabelColour(m_titleLabel, (m_task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()));
     std::optional<QString> name;
-    auto* projects = static_cast<LiveQuery<QList<ProjectEntry>>*>(m_projects.get());
+    auto* projects = static_cast<LiveValue<QList<ProjectEntry>>*>(m_projects.get());
     if (m_session->projectId() && projects->value().hasData()) {
         for (const ProjectEntry& project : projects->value().value()) {
             if (project.id == *m_session->projectId())
@@ -521,11 +522,13 @@ void MobileTaskDetail::setCompleted(bool done)
 
 void MobileTaskDetail::pickDate()
 {
-    showEditorDatePicker(this, this, m_session->dueDate().value_or(QDateTime::currentDateTime()), QStringLiteral("Дата"), true,
-                         [this](const std::optional<QDateTime>& date) {
-                             m_session->setDueDate(date);
-                             saveNow();
-                         });
+    showRescheduleSheet(this, m_scope, {m_session->dueDate(), true, QStringLiteral("Дата")},
+                        [this](std::optional<RescheduleResult> result) {
+                            if (!result)
+                                return;
+                            m_session->setDueDate(result->date);
+                            saveNow();
+                        });
 }
 
 void MobileTaskDetail::pickPriority()
@@ -563,9 +566,10 @@ void MobileTaskDetail::pickReminder()
 void MobileTaskDetail::pickDeadline()
 {
     const QDateTime start = m_session->deadline().value_or(QDateTime::currentDateTime().addSecs(3600));
-    showEditorDatePicker(this, this, start, QStringLiteral("Дедлайн"), true, [this](const std::optional<QDateTime>& date) {
-        if (!date)
+    showRescheduleSheet(this, m_scope, {start, true, QStringLiteral("Дедлайн")}, [this](std::optional<RescheduleResult> result) {
+        if (!result || !result->date)
             return;
+        const std::optional<QDateTime>& date = result->date;
         const QDateTime deadline(date->date(), QTime(date->time().hour(), date->time().minute()));
         m_session->setDeadline(deadline);
         saveNow();
@@ -584,7 +588,7 @@ void MobileTaskDetail::pickRecurrence()
 
 void MobileTaskDetail::pickLabels()
 {
-    const auto all = m_scope.read(editorLabelsProvider);
+    const auto all = m_scope.read(labelsProvider);
     QStringList selection;
     auto* current = static_cast<LiveValue<QList<LabelEntry>>*>(m_labels.get());
     if (current->value().hasData()) {

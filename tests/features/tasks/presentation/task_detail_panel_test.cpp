@@ -4,6 +4,7 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_edit_session.h"
 #include "features/tasks/presentation/side_rows.h"
+#include "features/tasks/presentation/task_action_row.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_icon_button.h"
@@ -50,6 +51,38 @@ TEST_F(TaskDetailPanelTest, TypingThenClosingWithin350MsSavesEverything)
     EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Отчёт за квартал"));
     EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("цифры от Анны"));
     EXPECT_EQ(window.findChild<TaskDetailPanel*>(), nullptr);
+}
+
+// The panel's due and deadline rows open the task views' date sheet; a preset sets
+// the day at midnight, "Без срока" clears it.
+TEST_F(TaskDetailPanelTest, DateRowsSetAndClearTheirDayThroughTheDateSheet)
+{
+    TaskDetailPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto choose = [&](const char* row, const QString& preset) {
+        Q_EMIT panel->findChild<SideActionRow*>(QLatin1String(row))->tapped();
+        pump();
+        auto* choice = window.findChild<TaskActionRow*>(QStringLiteral("preset:") + preset);
+        ASSERT_NE(choice, nullptr) << row;
+        choice->click();
+        pump();
+    };
+    choose("panelDueRow", QStringLiteral("Завтра"));
+    choose("panelDeadlineRow", QStringLiteral("Сегодня"));
+    panel->findChild<AppIconButton*>(QStringLiteral("panelClose"))->click();
+    pump();
+    const TaskEntry stored = storedTask(QStringLiteral("t"));
+    ASSERT_TRUE(stored.dueDate.has_value());
+    EXPECT_EQ(*stored.dueDate, QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    ASSERT_TRUE(stored.deadline.has_value());
+    EXPECT_EQ(stored.deadline->toLocalTime().date(), QDate::currentDate());
+
+    panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    choose("panelDueRow", QStringLiteral("Без срока"));
+    panel->findChild<AppIconButton*>(QStringLiteral("panelClose"))->click();
+    pump();
+    EXPECT_FALSE(storedTask(QStringLiteral("t")).dueDate.has_value());
 }
 
 TEST_F(TaskDetailPanelTest, DismissingTheDialogStillSavesAndABlankTitleKeepsItOpen)
