@@ -14,6 +14,7 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
+#include "shared/widgets/popup_menu.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -396,10 +397,11 @@ void FiltersScreen::renderSaved()
         auto* more = new CommandIconButton(CommandIcon::More, QStringLiteral("Действия"), nullptr, 28);
         more->setObjectName(QStringLiteral("filterActions"));
         connect(more, &QAbstractButton::clicked, this, [this, more, filter] {
-            QMenu menu(more);
+            QMenu menu;
             QAction* rename = menu.addAction(QStringLiteral("Переименовать"));
             QAction* remove = menu.addAction(QStringLiteral("Удалить"));
-            QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+            // Live counts rebuild these rows: the menu must outlive a row that goes.
+            QAction* chosen = execPopupMenu(menu, more, more->mapToGlobal(QPoint(0, more->height())));
             if (chosen == rename)
                 showRenameFilterDialog(this, m_scope, filter.name, filter.id);
             else if (chosen == remove)
