@@ -93,6 +93,13 @@ void InMemoryNotificationService::showNow(int id, const QString& title, const QS
     deliver({id, title, body, QString(), now()});
 }
 
+void InMemoryNotificationService::showMentionNotification(const QString& body, const QString& taskId,
+                                                          const QString& title)
+{
+    initialize();
+    deliver({mentionNotificationId(taskId), title, body, QStringLiteral("task:") + taskId, now()});
+}
+
 SelfTestOutcome InMemoryNotificationService::scheduleSelfTest()
 {
     initialize();

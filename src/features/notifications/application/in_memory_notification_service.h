@@ -52,6 +52,7 @@ public:
     void showTestNotification() override;
     void showNow(int id, const QString& title, const QString& body) override;
     SelfTestOutcome scheduleSelfTest() override;
+    void showMentionNotification(const QString& body, const QString& taskId, const QString& title) override;
 
     // Waiting alerts, soonest first.
     QList<PendingAlert> pendingAlerts() const;
