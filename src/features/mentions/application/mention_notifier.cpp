@@ -3,7 +3,9 @@
 #include "database/daos/mention_dao.h"
 #include "database/daos/notification_dao.h"
 #include "database/korvane_database.h"
+#include "features/mentions/application/pending_mention_notifications.h"
 #include "features/notifications/application/notification_service.h"
+#include "shared/util/best_effort.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -93,5 +95,17 @@ const Provider<std::shared_ptr<MentionNotifier>> mentionNotifierProvider{
                                          }};
         return std::make_shared<MentionNotifier>(std::move(context));
     }};
+
+void followMentionNotifications(ProviderScope& scope, QObject* context)
+{
+    const auto pending = scope.read(pendingMentionNotificationsProvider);
+    const auto notifier = scope.read(mentionNotifierProvider);
+    const auto onPending = [pending, notifier] {
+        if (pending->value().hasData() && !pending->value().value().isEmpty())
+            tryBestEffortSync([&] { notifier->process(pending->value().value()); });
+    };
+    QObject::connect(pending.get(), &LiveQueryBase::changed, context, onPending);
+    onPending();
+}
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "shared/providers/provider_scope.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -59,5 +60,9 @@ private:
 };
 
 extern const Provider<std::shared_ptr<MentionNotifier>> mentionNotifierProvider;
+
+// Runs the notifier on every new pending list while `context` lives; its failures
+// never reach the interface.
+void followMentionNotifications(ProviderScope& scope, QObject* context);
 
 } // namespace korvane
