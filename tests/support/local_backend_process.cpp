@@ -52,6 +52,11 @@ LocalBackendProcess::LocalBackendProcess(const QStringList& extraArguments, bool
 
 LocalBackendProcess::~LocalBackendProcess()
 {
+    stop();
+}
+
+void LocalBackendProcess::stop()
+{
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(3000)) {

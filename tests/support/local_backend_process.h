@@ -20,6 +20,8 @@ public:
     ~LocalBackendProcess();
 
     bool isRunning() const { return m_port != 0; }
+    // Ends the backend now, as if the server went away (the port stays taken by nobody).
+    void stop();
     quint16 port() const { return m_port; }
     QString baseUrl() const;
     static QString publicKey();

@@ -1,0 +1,181 @@
+#include "app/desktop_app.h"
+
+#include "app/account_layer.h"
+#include "app/account_workspace.h"
+#include "app/app_window.h"
+#include "app/desktop_session.h"
+#include "app/korvane_app.h"
+#include "app/window_placement.h"
+#include "database/device_settings.h"
+#include "database/open_korvane_connection.h"
+#include "features/auth/application/backend_startup.h"
+#include "features/desktop_tray/application/desktop_integration.h"
+#include "features/desktop_tray/presentation/qt_desktop_host.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/presentation/desktop_notification_service.h"
+#include "features/shell/application/single_instance_guard.h"
+#include "features/shell/domain/shell_shortcuts.h"
+#include "features/update/application/update_check.h"
+#include "features/update/application/update_providers.h"
+#include "shared/backend/auth_client.h"
+#include "shared/backend/backend_client.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/desktop_settings_watcher.h"
+#include "shared/util/best_effort.h"
+#include "shared/util/user_facing_error.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPalette>
+
+namespace korvane {
+
+DesktopApp::DesktopApp(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    if (!m_options.reportFailure) {
+        m_options.reportFailure = [](const QString& message) {
+            QMessageBox::critical(nullptr, QStringLiteral("Korvane"), message);
+        };
+    }
+}
+
+DesktopApp::~DesktopApp()
+{
+    // The window and its session go before the services they use.
+    m_desktop.reset();
+    m_desktopHost.reset();
+    m_workspace.reset();
+    if (m_notifications)
+        NotificationService::setInstance(nullptr);
+}
+
+bool DesktopApp::fail(const QString& message, int exitCode)
+{
+    m_exitCode = exitCode;
+    m_options.reportFailure(message);
+    return false;
+}
+
+KorvaneApp* DesktopApp::currentApp() const
+{
+    return m_workspace ? m_workspace->session().app : nullptr;
+}
+
+bool DesktopApp::start(const QString& link)
+{
+    // A second start hands its link to the running window and ends.
+    m_guard = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::defaultServerName());
+    switch (m_guard->claim(link)) {
+    case SingleInstanceGuard::Claim::Claimed:
+        break;
+    case SingleInstanceGuard::Claim::HandedOver:
+        m_exitCode = 0;
+        return false;
+    case SingleInstanceGuard::Claim::Refused:
+        return fail(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
+    }
+
+    // Before our own theme replaces it: the desktop's palette says whether it is dark.
+    const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
+    // Follows the desktop's motion and text-size settings; the open window restyles on a change.
+    m_desktopSettings = std::make_unique<DesktopSettingsWatcher>();
+
+    // The backend client comes first: the data access objects read the signed-in
+    // user from it. The stored session is restored in the background.
+    try {
+        m_backend = BackendRuntime::start();
+    } catch (const std::exception& error) {
+        qCritical() << "start-up: the backend settings were refused:" << error.what();
+        return fail(QStringLiteral("Неверный адрес сервера в настройках. Подробности записаны в журнал."));
+    }
+    if (!m_backend) {
+        qCritical() << "start-up: a backend client was already set up in this process";
+        return fail(QStringLiteral("Не удалось запустить Korvane. Подробности записаны в журнал."));
+    }
+
+    // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
+    m_notifications = std::make_unique<DesktopNotificationService>();
+    NotificationService::setInstance(m_notifications.get());
+
+    // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
+    try {
+        m_device = std::make_shared<DeviceSettings>(deviceSettingsFile(korvaneDatabaseFile()));
+    } catch (const std::exception& error) {
+        qCritical() << "start-up: cannot open the device settings:" << error.what();
+        return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
+    }
+    m_accounts = std::make_unique<AccountLayer>(m_backend->client(), m_device);
+    m_appOptions = std::make_unique<KorvaneAppOptions>();
+    m_appOptions->systemPrefersDark = systemPrefersDark;
+    if (!openWorkspace())
+        return false;
+
+    attachDesktop();
+    KorvaneApp& korvane = *currentApp();
+    // Where it was left, or fitted to the screen the first time; kept for the next start.
+    WindowPlacement::place(korvane.window(), *m_device);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (KorvaneApp* current = currentApp())
+            WindowPlacement::remember(current->window(), *m_device);
+    });
+    korvane.window().show();
+    if (!link.isEmpty())
+        korvane.openExternalLink(link);
+    return true;
+}
+
+bool DesktopApp::openWorkspace()
+{
+    m_workspace = std::make_unique<AccountWorkspace>(korvaneDatabaseFile(), [this](AccountSession& session) {
+        buildDesktopSession(session, *m_accounts, *m_appOptions);
+        m_window = &session.app->window();
+        connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app, &KorvaneApp::openExternalLink);
+    });
+    // The file of the account whose stored session is already known, else the signed-out one.
+    const auto& stored = m_backend->client().auth().currentSession();
+    try {
+        m_workspace->open(stored ? std::optional<QString>(stored->user.id) : std::nullopt);
+    } catch (const UserFacingError& error) {
+        qCritical() << "start-up: the database was refused:" << error.what();
+        return fail(error.message());
+    } catch (const std::exception& error) {
+        qCritical() << "start-up: cannot open the database:" << error.what();
+        return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
+    }
+    // The theme follows the desktop's light or dark choice while set to "system";
+    // windows built later for another account start from the latest choice.
+    connect(m_desktopSettings.get(), &DesktopSettingsWatcher::colorSchemeChanged, this, [this](bool prefersDark) {
+        m_appOptions->systemPrefersDark = prefersDark;
+        if (KorvaneApp* app = currentApp())
+            app->setSystemPrefersDark(prefersDark);
+    });
+    return true;
+}
+
+void DesktopApp::attachDesktop()
+{
+    // The window hides to the tray; the tray and Ctrl+Alt+Space bring it back.
+    m_desktopHost = std::make_unique<QtDesktopHost>([this]() -> QWidget* { return m_window.data(); });
+    m_desktop = std::make_unique<DesktopIntegration>(*m_desktopHost, DesktopIntegration::Actions{[this] {
+                                                         m_desktop->showAndFocusWindow();
+                                                         if (KorvaneApp* app = currentApp())
+                                                             app->triggerShortcut(ShellIntent::QuickAdd);
+                                                     },
+                                                                                                 [] { QApplication::quit(); }});
+    // Work that must not delay the first frame: the release check and the tray. The
+    // first pass over the reminders is the root state's, a few seconds later.
+    connect(&currentApp()->window(), &AppWindow::firstFramePainted, this, [this] {
+        ProviderScope& scope = m_workspace->session().scope();
+        tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
+        tryBestEffortSync([this] { m_desktop->attach(); });
+        m_notifications->setTrayIcon(m_desktopHost->trayIcon());
+        // Hidden in the tray is not closed; without a tray, closing the window ends the app.
+        QApplication::setQuitOnLastWindowClosed(!m_desktopHost->hasTray());
+    }, Qt::SingleShotConnection);
+}
+
+} // namespace korvane

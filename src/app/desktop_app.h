@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+
+class AccountLayer;
+class AccountWorkspace;
+class AppWindow;
+class BackendRuntime;
+class DesktopIntegration;
+class DesktopNotificationService;
+class DesktopSettingsWatcher;
+class DeviceSettings;
+class KorvaneApp;
+class QtDesktopHost;
+class SingleInstanceGuard;
+struct KorvaneAppOptions;
+
+// The desktop application as one object: the single-instance guard, the theme, the
+// backend client, notifications, the device settings, the account workspace with its
+// window, the tray and the window's placement. main() starts it; the journey tests
+// start the very same object in their own process.
+class DesktopApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // Tells the person why the app could not start; a message box by default.
+        std::function<void(const QString& message)> reportFailure;
+    };
+
+    explicit DesktopApp(Options options = {}, QObject* parent = nullptr);
+    ~DesktopApp() override;
+
+    // Everything up to the shown window. `link` is opened once it is there. False
+    // when the app must end at once, with exitCode() telling how.
+    bool start(const QString& link);
+    int exitCode() const { return m_exitCode; }
+
+    // The window of the account session now open (it is rebuilt when the account changes).
+    KorvaneApp* currentApp() const;
+    AccountWorkspace& workspace() const { return *m_workspace; }
+
+private:
+    bool fail(const QString& message, int exitCode = 1);
+    bool openWorkspace();
+    void attachDesktop();
+
+    Options m_options;
+    int m_exitCode = 0;
+    std::unique_ptr<SingleInstanceGuard> m_guard;
+    std::unique_ptr<DesktopSettingsWatcher> m_desktopSettings;
+    std::unique_ptr<BackendRuntime> m_backend;
+    std::unique_ptr<DesktopNotificationService> m_notifications;
+    std::shared_ptr<DeviceSettings> m_device;
+    std::unique_ptr<AccountLayer> m_accounts;
+    std::unique_ptr<KorvaneAppOptions> m_appOptions;
+    std::unique_ptr<AccountWorkspace> m_workspace;
+    std::unique_ptr<QtDesktopHost> m_desktopHost;
+    std::unique_ptr<DesktopIntegration> m_desktop;
+    // The window of the newest session. Event filters read it while the workspace is
+    // between sessions, when the session itself must not be touched.
+    QPointer<AppWindow> m_window;
+};
+
+} // namespace korvane
