@@ -3,6 +3,7 @@
 #include "features/mentions/application/mention_controller.h"
 #include "features/mentions/application/mention_providers.h"
 #include "features/mentions/domain/inbox_time_label.h"
+#include "features/mentions/presentation/clamped_text_label.h"
 #include "features/mentions/presentation/member_avatar_badge.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
@@ -220,11 +221,8 @@ QWidget* MentionsScreen::tileFor(const MentionInboxRow& row)
         texts->addWidget(project);
     }
     if (row.comment && !row.comment->body.isEmpty()) {
-        auto* body = new AppLabel(row.comment->body, AppTextStyles::bodySmall(), tile);
-        body->setTextFormat(Qt::PlainText);
+        auto* body = new ClampedTextLabel(row.comment->body, AppTextStyles::bodySmall(), 2, tile);
         body->setTone(AppColorToken::TextSecondary);
-        body->setWordWrap(true);
-        body->setMaximumHeight(body->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(body);
     }
     line->addLayout(texts, 1);

@@ -11,18 +11,17 @@ struct TypeInfo
     AppNotificationType type;
     const char* wire;
     const char* label;
-    const char* glyph;
 };
 
 const std::array<TypeInfo, 8> kTypes{{
-    {AppNotificationType::Mention, "mention", "Упоминание", "@"},
-    {AppNotificationType::Assigned, "assigned", "Назначение", "👤"},
-    {AppNotificationType::Comment, "comment", "Комментарий", "💬"},
-    {AppNotificationType::MemberAdded, "member_added", "Проект", "👥"},
-    {AppNotificationType::RoleChanged, "role_changed", "Роль", "🛡"},
-    {AppNotificationType::MemberRemoved, "member_removed", "Проект", "👥"},
-    {AppNotificationType::PinnedInfo, "pinned_info", "Важное", "📌"},
-    {AppNotificationType::Unknown, "unknown", "Событие", "🔔"},
+    {AppNotificationType::Mention, "mention", "Упоминание"},
+    {AppNotificationType::Assigned, "assigned", "Назначение"},
+    {AppNotificationType::Comment, "comment", "Комментарий"},
+    {AppNotificationType::MemberAdded, "member_added", "Проект"},
+    {AppNotificationType::RoleChanged, "role_changed", "Роль"},
+    {AppNotificationType::MemberRemoved, "member_removed", "Проект"},
+    {AppNotificationType::PinnedInfo, "pinned_info", "Важное"},
+    {AppNotificationType::Unknown, "unknown", "Событие"},
 }};
 
 const TypeInfo& infoOf(AppNotificationType type)
@@ -53,11 +52,6 @@ QString appNotificationWireText(AppNotificationType type)
 QString appNotificationLabel(AppNotificationType type)
 {
     return QString::fromUtf8(infoOf(type).label);
-}
-
-QString appNotificationGlyph(AppNotificationType type)
-{
-    return QString::fromUtf8(infoOf(type).glyph);
 }
 
 std::optional<QString> notificationRoute(const std::optional<QString>& projectId, const std::optional<QString>& taskId)

@@ -13,8 +13,6 @@ enum class AppNotificationType { Mention, Assigned, Comment, MemberAdded, RoleCh
 AppNotificationType parseAppNotificationType(const QString& wire);
 QString appNotificationWireText(AppNotificationType type);
 QString appNotificationLabel(AppNotificationType type);
-// A short glyph that stands for the type in the list.
-QString appNotificationGlyph(AppNotificationType type);
 
 // Where an entry leads: its task, else its project, else nowhere.
 std::optional<QString> notificationRoute(const std::optional<QString>& projectId, const std::optional<QString>& taskId);

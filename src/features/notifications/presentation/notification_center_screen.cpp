@@ -1,6 +1,7 @@
 #include "features/notifications/presentation/notification_center_screen.h"
 
 #include "features/mentions/domain/inbox_time_label.h"
+#include "features/mentions/presentation/clamped_text_label.h"
 #include "features/notifications/application/notification_center_controller.h"
 #include "features/notifications/application/notification_center_providers.h"
 #include "features/notifications/application/notification_prefs_providers.h"
@@ -11,6 +12,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
@@ -74,6 +76,29 @@ private:
     double m_pressX = 0;
     bool m_dragging = false;
 };
+
+// The kit's icons stand in for the types; a mention keeps its own "@".
+QWidget* iconFor(AppNotificationType type, QWidget* parent)
+{
+    AppIcon icon = AppIcon::Bell;
+    switch (type) {
+    case AppNotificationType::Mention: {
+        auto* at = new AppLabel(QStringLiteral("@"), AppTextStyles::sectionTitle(), parent);
+        at->setTone(AppColorToken::Accent);
+        at->setFixedWidth(20);
+        at->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        return at;
+    }
+    case AppNotificationType::Assigned: icon = AppIcon::CheckCircle; break;
+    case AppNotificationType::Comment: icon = AppIcon::Edit; break;
+    case AppNotificationType::MemberAdded: icon = AppIcon::Plus; break;
+    case AppNotificationType::RoleChanged: icon = AppIcon::Repeat; break;
+    case AppNotificationType::MemberRemoved: icon = AppIcon::Close; break;
+    case AppNotificationType::PinnedInfo: icon = AppIcon::Flag; break;
+    case AppNotificationType::Unknown: icon = AppIcon::Bell; break;
+    }
+    return new AppIconView(icon, 20, AppColorToken::Accent, parent);
+}
 
 QWidget* skeletonRows(QWidget* parent)
 {
@@ -211,28 +236,15 @@ QWidget* NotificationCenterScreen::rowFor(const NotificationEntry& entry, QWidge
     line->setContentsMargins(12, 10, 12, 10);
     line->setSpacing(12);
 
-    auto* icon = new QLabel(appNotificationGlyph(type), inner);
-    icon->setFixedWidth(24);
-    icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont iconFont = AppTextStyles::body().font;
-    iconFont.setWeight(QFont::Bold);
-    icon->setFont(iconFont);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::accent().name()));
+    QWidget* icon = iconFor(type, inner);
     line->addWidget(icon, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new AppLabel(entry.title, AppTextStyles::body(), inner);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
-    texts->addWidget(title);
+    texts->addWidget(new ClampedTextLabel(entry.title, AppTextStyles::body(), 2, inner));
     if (entry.body && !entry.body->trimmed().isEmpty()) {
-        auto* body = new AppLabel(*entry.body, AppTextStyles::bodySmall(), inner);
-        body->setTextFormat(Qt::PlainText);
-        body->setWordWrap(true);
+        auto* body = new ClampedTextLabel(*entry.body, AppTextStyles::bodySmall(), 2, inner);
         body->setTone(AppColorToken::TextMuted);
-        body->setMaximumHeight(body->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(body);
     }
     auto* meta = new AppLabel(appNotificationLabel(type) + QStringLiteral(" · ")
