@@ -10,6 +10,10 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
+#include "features/labels/presentation/labels_screen.h"
+#include "features/projects/presentation/project_actions_menu.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/projects_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"
 #include "features/habits/application/migrate_legacy_habits.h"
 #include "features/habits/presentation/habit_screens.h"
@@ -26,6 +30,10 @@
 #include "features/profile/presentation/profile_screen_factory.h"
 #include "features/design/presentation/design_gallery_factory.h"
 #include "features/tasks/presentation/task_screens.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/task_detail_screen.h"
+#include "features/tasks/presentation/task_editor_install.h"
+#include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/onboarding/application/onboarding_seeder.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -142,6 +150,11 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     m_scope.overrideWithValue(widgetQuickAddRequestProvider, std::shared_ptr<WidgetQuickAddRequest>(m_quickAddRequest, [](auto*) {}));
     m_scope.overrideWithValue(widgetRescheduleRequestProvider,
                               std::shared_ptr<WidgetRescheduleRequest>(m_rescheduleRequest, [](auto*) {}));
+    installTaskEditor(m_scope, [this] { return static_cast<QWidget*>(m_window.get()); });
+    connect(&TaskSheetVisibility::instance(), &TaskSheetVisibility::openCountChanged, this, [this] {
+        if (m_window && m_window->shell() && m_window->shell()->mobileShell())
+            m_window->shell()->mobileShell()->refreshSelection();
+    });
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_scope, user ? std::optional<QString>(user->id) : std::nullopt, false, this);
@@ -323,6 +336,7 @@ ShellActions KorvaneApp::buildActions()
 {
     ShellActions actions;
     actions.navigate = [this](const QString& route) { m_router->go(route); };
+    actions.openQuickAdd = [this] { openQuickAdd(m_window.get(), m_scope); };
     actions.showMessage = [this](const QString& message) { showMessage(message); };
     actions.signedInEmail = [this]() -> std::optional<QString> {
         const auto user = m_auth.currentUser();
@@ -361,6 +375,7 @@ ShellActions KorvaneApp::buildActions()
         return box.clickedButton() == yes;
     };
     actions.leaveApplication = [] { QApplication::quit(); };
+    installProjectShellActions(actions, m_scope, [this]() -> QWidget* { return m_window.get(); });
     return actions;
 }
 
@@ -372,6 +387,8 @@ MobileShellSources KorvaneApp::buildMobileSources()
     sources.clearSelection = [selection] { selection->clear(); };
     sources.today = [] { return QDate::currentDate(); };
     sources.upcomingSelectedDay = [this] { return m_scope.read(upcomingSelectedDayProvider)->day(); };
+    sources.openQuickAddOn = [this](const QDate& day) { openQuickAdd(m_window.get(), m_scope, day); };
+    sources.taskSheetOpen = [] { return TaskSheetVisibility::instance().openCount() > 0; };
     sources.canPop = [this] { return m_router->canPop(); };
     sources.pop = [this] { m_router->pop(); };
     return sources;
@@ -427,6 +444,10 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Profile: return createProfileScreen(m_scope, match);
     case RouteId::Browse: return createBrowseScreen(m_scope, match);
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
+    case RouteId::Projects: return createProjectsScreen(m_scope, match);
+    case RouteId::Project: return createProjectDetailScreen(m_scope, match);
+    case RouteId::Labels: return createLabelsScreen(m_scope, match);
+    case RouteId::Label: return createLabelDetailScreen(m_scope, match);
     case RouteId::Inbox: return createInboxScreen(m_scope, match);
     case RouteId::Assigned: return createAssignedToMeScreen(m_scope, match);
     case RouteId::Today: return createTodayScreen(m_scope, match);
@@ -440,6 +461,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
     case RouteId::Mentions: return createMentionsScreen(m_scope, match);
     case RouteId::Notifications: return createNotificationCenterScreen(m_scope, match);
+    case RouteId::Task: return createTaskDetailScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
 }
@@ -531,8 +553,10 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
     case ShellIntent::OpenTask:
         runTaskShortcut(intent);
         break;
-    case ShellIntent::CommandPalette:
     case ShellIntent::QuickAdd:
+        openQuickAdd(m_window.get(), m_scope);
+        break;
+    case ShellIntent::CommandPalette:
         // The palette and the quick-add dialog arrive with the screens that own them.
         qDebug() << "shortcut without a handler yet:" << static_cast<int>(intent);
         break;

@@ -44,7 +44,12 @@ ShellPreview::ShellPreview(const QString& location, ShellPreviewOptions previewO
     options.followThemeSettings = false;
     options.createProfileScreen = std::move(previewOptions.createProfileScreen);
     m_parts->app = std::make_unique<KorvaneApp>(m_parts->scope, m_parts->auth, nullptr, options);
-    m_parts->app->router().go(location);
+    QString shown = location;
+    if (previewOptions.seedPage) {
+        if (const QString seeded = previewOptions.seedPage(*m_parts->database, userId); !seeded.isEmpty())
+            shown = seeded;
+    }
+    m_parts->app->router().go(shown);
     m_parts->app->startNavigationData();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

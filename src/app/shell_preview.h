@@ -18,6 +18,9 @@ struct ShellPreviewOptions
     std::function<QWidget*()> createProfileScreen;
     // Adds a scene's own rows after the shared sample content.
     std::function<void(KorvaneDatabase&)> seed;
+    // Adds content of its own and names the location to open instead (a page of
+    // something it made); an empty text keeps `location`.
+    std::function<QString(KorvaneDatabase&, const QString& userId)> seedPage;
 };
 
 // The whole window on an in-memory database with sample content, at a location:

@@ -1,3 +1,5 @@
+#include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/task_edit_session.h"
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
@@ -65,7 +67,7 @@ TEST_F(TaskRoutesTest, EachTaskRouteShowsItsScreen)
     }
 }
 
-TEST_F(TaskRoutesTest, ARowClickOpensTheTaskThroughTheRouter)
+TEST_F(TaskRoutesTest, ARowClickOpensTheTaskEditorOverTheList)
 {
     app->router().go(QStringLiteral("/inbox"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() && shownPage()->list()->listModel().rowCount() > 1; }, 2000));
@@ -73,7 +75,10 @@ TEST_F(TaskRoutesTest, ARowClickOpensTheTaskThroughTheRouter)
     const QString id = list->listModel().rowAt(0).task.id;
     const QRect rect = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(app->router().location(), QStringLiteral("/task/") + id);
+    // The editor opens as a dialog over the list; the location stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 2000));
+    EXPECT_EQ(app->window().findChild<TaskDetailPanel*>()->session().taskId(), id);
+    EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "account_scenes.h"
+#include "task_editor_scenes.h"
+#include "project_scenes.h"
 #include "task_scenes.h"
 #include "settings_scenes.h"
 #include "habit_scenes.h"
@@ -47,6 +49,8 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
         showColorPickerDialog(stage.window(), AppColors::accent(), QStringLiteral("Свой акцентный цвет"));
     });
     registerAccountScreenshotScenes(registry);
+    registerTaskEditorScreenshotScenes(registry);
+    registerProjectScreenshotScenes(registry);
     registerTaskScreenshotScenes(registry);
     registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);

@@ -74,6 +74,14 @@ qint64 CheckItemDao::deleteItem(const QString& id)
     return m_db.update(m_db.taskCheckItems(), row, QStringLiteral("id = ?"), {id});
 }
 
+qint64 CheckItemDao::restoreItem(const QString& id)
+{
+    TaskCheckItemsCompanion row;
+    row.deletedAt = std::nullopt;
+    row.updatedAt = QDateTime::currentDateTime();
+    return m_db.update(m_db.taskCheckItems(), row, QStringLiteral("id = ?"), {id});
+}
+
 QList<TaskCheckItemEntry> CheckItemDao::forTask(const QString& taskId)
 {
     return m_db.select(m_db.taskCheckItems(), QStringLiteral("WHERE task_id = ? AND deleted_at IS NULL ") + kItemOrdering,

@@ -38,6 +38,8 @@ public:
     qint64 updateItem(const QString& id, const CheckItemChanges& changes);
     qint64 toggleItem(const QString& id, bool done);
     qint64 deleteItem(const QString& id);
+    // Live again after a soft delete (undo).
+    qint64 restoreItem(const QString& id);
 
     // The task's live items by sort order, then creation.
     QList<TaskCheckItemEntry> forTask(const QString& taskId);

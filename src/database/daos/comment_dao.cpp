@@ -37,6 +37,14 @@ qint64 CommentDao::deleteComment(const QString& commentId)
     return m_db.update(m_db.taskComments(), changes, QStringLiteral("id = ?"), {commentId});
 }
 
+qint64 CommentDao::restoreComment(const QString& commentId)
+{
+    TaskCommentsCompanion changes;
+    changes.deletedAt = std::nullopt;
+    changes.updatedAt = stampNow();
+    return m_db.update(m_db.taskComments(), changes, QStringLiteral("id = ?"), {commentId});
+}
+
 std::optional<TaskCommentEntry> CommentDao::findById(const QString& commentId)
 {
     return m_db.selectOne(m_db.taskComments(), QStringLiteral("WHERE id = ?"), {commentId});

@@ -31,6 +31,8 @@ public:
     void updateBody(const QString& commentId, const QString& body);
     // Soft delete; returns the rows changed.
     qint64 deleteComment(const QString& commentId);
+    // Live again after a soft delete (undo).
+    qint64 restoreComment(const QString& commentId);
     // Deleted comments included.
     std::optional<TaskCommentEntry> findById(const QString& commentId);
     // Live comments of the task, oldest first.

@@ -45,6 +45,14 @@ std::optional<ProjectEntry> ProjectDao::findByName(const QString& name)
     return oldestRowWhere(m_db, m_db.projects(), QStringLiteral("name = ?1"), {name.trimmed()});
 }
 
+QStringList ProjectDao::allNames()
+{
+    QStringList names;
+    m_db.customSelect(QStringLiteral("SELECT name FROM projects"), {},
+                      [&](const Statement& statement) { names.append(statement.text(0)); });
+    return names;
+}
+
 std::optional<QString> ProjectDao::findIdByName(const QString& name)
 {
     return oldestIdWhere(m_db, m_db.projects(), QStringLiteral("name = ?1"), {name.trimmed()});

@@ -37,6 +37,8 @@ public:
     std::optional<ProjectEntry> findById(const QString& id);
     // Each distinct id's project, in no particular order.
     QList<ProjectEntry> findByIds(const QStringList& ids);
+    // The names of every project, archived ones included.
+    QStringList allNames();
 
     std::shared_ptr<LiveQuery<std::optional<ProjectEntry>>> watchById(const QString& id);
     // Not archived, by sort order, then name.

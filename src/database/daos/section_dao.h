@@ -35,6 +35,8 @@ public:
 
     // Live sections of the project by sort order, then name.
     std::shared_ptr<LiveQuery<QList<SectionEntry>>> watchByProject(const QString& projectId);
+    // The same rows read once.
+    QList<SectionEntry> sectionsOf(const QString& projectId) { return liveSectionsOf(projectId); }
     // A live section of the project whose name matches ignoring letter case
     // (Cyrillic included), the oldest of several; none for a blank name.
     std::optional<SectionEntry> findByName(const QString& name, const QString& projectId);

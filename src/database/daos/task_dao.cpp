@@ -111,6 +111,13 @@ LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeComplet
     return watchOpenOrdered(visibility(includeCompleted) + QStringLiteral(" AND project_id = ?"), {projectId});
 }
 
+QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCompleted)
+{
+    return selectTasks(QStringLiteral("WHERE ") + visibility(includeCompleted) + QStringLiteral(" AND project_id = ? ")
+                           + openTaskOrdering(),
+                       {projectId});
+}
+
 LiveTaskList TaskDao::watchInbox(bool includeCompleted)
 {
     return watchOpenOrdered(visibility(includeCompleted) + QStringLiteral(" AND project_id IS NULL"), {});
@@ -251,14 +258,17 @@ QHash<QString, QList<LabelEntry>> TaskDao::labelsForTasks(const QStringList& tas
 
 std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> TaskDao::watchAllTaskLabelNames()
 {
-    return m_db.watch<QHash<QString, QStringList>>({kLabels, kTaskLabels}, [this] {
-        QHash<QString, QStringList> namesByTask;
-        m_db.customSelect(QStringLiteral("SELECT task_labels.task_id, labels.name FROM task_labels "
-                                         "INNER JOIN labels ON labels.id = task_labels.label_id "
-                                         "ORDER BY labels.name ASC, labels.id ASC"),
-                          {}, [&](const Statement& statement) { namesByTask[statement.text(0)].append(statement.text(1)); });
-        return namesByTask;
-    });
+    return m_db.watch<QHash<QString, QStringList>>({kLabels, kTaskLabels}, [this] { return allTaskLabelNames(); });
+}
+
+QHash<QString, QStringList> TaskDao::allTaskLabelNames()
+{
+    QHash<QString, QStringList> namesByTask;
+    m_db.customSelect(QStringLiteral("SELECT task_labels.task_id, labels.name FROM task_labels "
+                                     "INNER JOIN labels ON labels.id = task_labels.label_id "
+                                     "ORDER BY labels.name ASC, labels.id ASC"),
+                      {}, [&](const Statement& statement) { namesByTask[statement.text(0)].append(statement.text(1)); });
+    return namesByTask;
 }
 
 // --- Writes ------------------------------------------------------------------------

@@ -51,6 +51,8 @@ public:
     // Not deleted, not archived; completed ones included.
     LiveTaskList watchAllVisible();
     LiveTaskList watchProject(const QString& projectId, bool includeCompleted = false);
+    // The same rows read once.
+    QList<TaskEntry> projectTasks(const QString& projectId, bool includeCompleted = false);
     LiveTaskList watchInbox(bool includeCompleted = false);
     // Due on the local calendar day of `now`. With `includeDeadlineDriven`, also
     // tasks whose deadline is that day and that are undated or due after it.
@@ -78,6 +80,7 @@ public:
     QHash<QString, QList<LabelEntry>> labelsForTasks(const QStringList& taskIds);
     // Every task's label names by name, deleted and archived tasks included.
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> watchAllTaskLabelNames();
+    QHash<QString, QStringList> allTaskLabelNames();
 
     // --- Writes --------------------------------------------------------------------
 

@@ -24,10 +24,23 @@ std::optional<QString> ViewPrefsStore::read(const QString& userId) const
 
 bool ViewPrefsStore::modify(const QString& userId, const std::function<void(QJsonObject&)>& change) const
 {
+    return modifyWith(userId, change, false);
+}
+
+void ViewPrefsStore::modifyOrReset(const QString& userId, const std::function<void(QJsonObject&)>& change) const
+{
+    modifyWith(userId, change, true);
+}
+
+bool ViewPrefsStore::modifyWith(const QString& userId, const std::function<void(QJsonObject&)>& change,
+                                bool reset) const
+{
     return m_db.transaction([&] {
         const std::optional<ProfileEntry> profile = m_db.selectOne(m_db.profiles(), kById, {userId});
         const std::optional<QString> stored = profile ? profile->viewPrefs : std::nullopt;
         std::optional<QJsonObject> prefs = parseViewPrefs(stored);
+        if (!prefs && reset)
+            prefs = QJsonObject();
         if (!prefs) {
             // Another device or an older version may have written keys we cannot
             // read; replacing the text would lose them all.

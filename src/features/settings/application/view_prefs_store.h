@@ -29,8 +29,13 @@ public:
     // stored text is not a JSON object it is kept as it is: nothing is written, a
     // warning is logged and the result is false.
     bool modify(const QString& userId, const std::function<void(QJsonObject&)>& change) const;
+    // As modify, but text that is not a JSON object is replaced: for keys whose
+    // whole point is to be written (the project lists), a stuck write is worse.
+    void modifyOrReset(const QString& userId, const std::function<void(QJsonObject&)>& change) const;
 
 private:
+    bool modifyWith(const QString& userId, const std::function<void(QJsonObject&)>& change, bool reset) const;
+
     KorvaneDatabase& m_db;
 };
 

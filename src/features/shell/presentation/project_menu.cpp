@@ -86,6 +86,8 @@ QMenu* ProjectMenu::open(const ProjectEntry& project, const QPoint& globalPositi
 {
     if (!m_host)
         return nullptr;
+    if (m_actions.openProjectMenu)
+        return m_actions.openProjectMenu(m_host, project, globalPosition);
     // Not modal: the lists behind may rebuild while it is open.
     auto* menu = new ProjectMenuPopup(m_host);
     menu->setObjectName(QStringLiteral("projectMenu"));

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
+class QMenu;
+class QWidget;
+
 namespace korvane {
+
+struct ProjectEntry;
 
 // What the shell's views ask of the rest of the window. The window fills these in
 // from the router, the controllers and the dialogs; an empty one does nothing.
@@ -31,6 +37,9 @@ struct ShellActions
     std::function<void(const QString& id)> deleteProject;
     std::function<void(const QString& text)> copyToClipboard;
     QString webAppBaseUrl;
+    // Pops up the window's full project menu over `host` at a global position;
+    // unset: the shell's own short menu.
+    std::function<QMenu*(QWidget* host, const ProjectEntry& project, const QPoint& at)> openProjectMenu;
 
     // Moves a dropped task to a project (none: the inbox); throws when it fails.
     std::function<void(const QString& taskId, const std::optional<QString>& projectId)> moveTaskToProject;

@@ -52,6 +52,12 @@ void CheckItemController::remove(const QString& itemId)
     publish();
 }
 
+void CheckItemController::restore(const QString& itemId)
+{
+    m_db.checkItemDao().restoreItem(itemId);
+    publish();
+}
+
 int CheckItemController::spreadOpenItems(const QString& taskId, const QDate& start, const QDate& end, bool skipWeekends)
 {
     const QList<TaskCheckItemEntry> open = openItems(m_db.checkItemDao(), taskId);

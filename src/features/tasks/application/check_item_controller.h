@@ -32,6 +32,8 @@ public:
     void update(const QString& itemId, const QString& title, qint64 priority, const Value<QDateTime>& dueDate);
     void toggle(const QString& itemId, bool done);
     void remove(const QString& itemId);
+    // Undoes remove().
+    void restore(const QString& itemId);
     // Gives the task's open subtasks one day each from `start` to `end`; returns how many.
     int spreadOpenItems(const QString& taskId, const QDate& start, const QDate& end, bool skipWeekends);
     // Removes the dates of the task's open subtasks; returns how many had one.

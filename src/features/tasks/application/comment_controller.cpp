@@ -1,6 +1,7 @@
 #include "features/tasks/application/comment_controller.h"
 
 #include "database/daos/comment_dao.h"
+#include "database/daos/mention_dao.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/activity/application/activity_log_repository.h"
@@ -88,6 +89,20 @@ void CommentController::remove(const QString& commentId)
         m_mentions.removeForComment(commentId);
         m_activity.log(commentDeletedPayload(titleOf(task), comment->body), ActivityEntryType::CommentDeleted,
                        comment->taskId, projectId);
+    });
+}
+
+void CommentController::restore(const QString& commentId, const QStringList& mentionedUserIds)
+{
+    const std::optional<TaskCommentEntry> comment = m_db.commentDao().findById(commentId);
+    if (!comment || !comment->deletedAt)
+        return;
+    m_db.transaction([&] {
+        m_db.commentDao().restoreComment(commentId);
+        for (const QString& userId : mentionedUserIds) {
+            if (const auto mention = m_db.mentionDao().findAnyForCommentAndUser(commentId, userId))
+                m_db.mentionDao().restoreMention(mention->id);
+        }
     });
 }
 

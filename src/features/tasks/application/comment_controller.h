@@ -30,6 +30,8 @@ public:
     void editComment(const QString& body, const QString& commentId, const MentionRepository::Mentions& mentions);
     // An unknown or already deleted comment does nothing.
     void remove(const QString& commentId);
+    // Undoes remove(): the comment and the mentions of these users are live again.
+    void restore(const QString& commentId, const QStringList& mentionedUserIds);
 
 private:
     KorvaneDatabase& m_db;

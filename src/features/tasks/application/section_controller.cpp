@@ -7,10 +7,15 @@ namespace korvane {
 
 namespace {
 
+constexpr int kSectionNameLimit = 80;
+
+// Blank and over-long names are refused before anything is written.
 void refuseBlankName(const QString& name)
 {
     if (name.trimmed().isEmpty())
         throw UserFacingError(QStringLiteral("Введите название раздела"));
+    if (name.trimmed().size() > kSectionNameLimit)
+        throw UserFacingError(QStringLiteral("Название не может быть длиннее %1 символов").arg(kSectionNameLimit));
 }
 
 } // namespace

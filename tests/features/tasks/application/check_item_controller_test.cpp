@@ -68,6 +68,8 @@ TEST_F(CheckItemControllerTest, AddsUpdatesAndPublishes)
     m_controller.remove(id);
     EXPECT_TRUE(items().isEmpty());
     EXPECT_EQ(m_published, 3);
+    m_controller.restore(id); // the snack's undo
+    EXPECT_EQ(items(), QStringList({"Сливки@-"}));
 }
 
 TEST_F(CheckItemControllerTest, SpreadsOpenItemsAndLeavesDoneOnesAlone)

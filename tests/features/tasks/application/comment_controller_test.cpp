@@ -151,3 +151,14 @@ TEST_F(CommentControllerTest, ListsCommentsWithTheirAuthors)
 }
 
 } // namespace
+
+TEST_F(CommentControllerTest, RestoreUndoesARemovalWithItsMentions)
+{
+    const QString id = *m_controller.addComment("@Аня глянь", "t", {{"u1", "Аня"}});
+    m_controller.remove(id);
+    EXPECT_TRUE(stored(id).deletedAt.has_value());
+    EXPECT_TRUE(mentioned(id).isEmpty());
+    m_controller.restore(id, {"u1"});
+    EXPECT_FALSE(stored(id).deletedAt.has_value());
+    EXPECT_EQ(mentioned(id), QStringList({"u1=Аня"}));
+}

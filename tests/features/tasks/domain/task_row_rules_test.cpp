@@ -320,3 +320,31 @@ TEST(CalendarLayoutRules, DaysChipsAndColumns)
 
 } // namespace
 } // namespace korvane
+
+#include "features/tasks/domain/event_card_details.h"
+
+namespace korvane {
+namespace {
+
+TEST(EventCardDetails, ShownForEventsOnlyAndInTheirOrder)
+{
+    TaskEntry task;
+    task.title = QStringLiteral("Концерт");
+    EXPECT_EQ(eventCardDetails(task, true), std::nullopt); // no project: hidden
+    task.projectId = QStringLiteral("p1");
+    EXPECT_EQ(eventCardDetails(task, false), std::nullopt);
+    EXPECT_EQ(eventCardDetails(task, true), QList<EventCardDetail>{}); // "Заполнить детали мероприятия"
+    task.dueDate = QDateTime(QDate(2026, 3, 10), QTime(19, 0));
+    task.endsAt = QDateTime(QDate(2026, 3, 10), QTime(21, 30));
+    task.location = QStringLiteral("Дом музыки");
+    task.feeAmount = 150000;
+    const auto details = eventCardDetails(task, false);
+    ASSERT_TRUE(details);
+    ASSERT_EQ(details->size(), 3);
+    EXPECT_EQ(details->at(0).text, QStringLiteral("19:00 - 21:30"));
+    EXPECT_EQ(details->at(1).text, QStringLiteral("Дом музыки"));
+    EXPECT_EQ(details->at(2).kind, EventCardDetail::Kind::Fee);
+}
+
+} // namespace
+} // namespace korvane

@@ -104,6 +104,32 @@ TEST_F(TaskListViewTest, RowsSpeakTheirContentAndTheCheckboxCompletesWithUndo)
     EXPECT_EQ(opened.size(), 1);
 }
 
+TEST_F(TaskListViewTest, NarrowWindowsSwipeRightToCompleteAndLeftForActions)
+{
+    addTask(QStringLiteral("t1"));
+    window().resize(600, 800);
+    auto* list = new TaskListView(environment(), &window());
+    list->setGeometry(0, 0, 600, 700);
+    list->show();
+    list->setRows({TaskListRow::forTask(storedTask(QStringLiteral("t1")))});
+    pump();
+    const QRect rect = list->visualRect(list->model()->index(0, 0));
+    auto swipe = [&](int dx) {
+        const QPoint from(rect.center().x(), rect.center().y());
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(list->viewport(), from + QPoint(dx * step / 10, 0));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from + QPoint(dx, 0));
+        pump();
+    };
+    swipe(-320);
+    EXPECT_FALSE(storedTask(QStringLiteral("t1")).isCompleted);
+    EXPECT_TRUE(window().findChild<QWidget*>(QStringLiteral("taskQuickActions")));
+    swipe(320);
+    EXPECT_TRUE(storedTask(QStringLiteral("t1")).isCompleted);
+    window().resize(1280, 800);
+}
+
 TEST_F(TaskListViewTest, KeyboardOrderIsReportedAfterTheFrameAndOnlyWhenItChanges)
 {
     auto* list = new TaskListView(environment(), &window());

@@ -1,0 +1,179 @@
+// The task editor's two hot paths: opening the panel of a task with 20 subtasks and
+// 50 comments up to its first painted frame (budget: two frames, 33 ms), and one
+// keystroke in the quick-add line with its parse, painting and chips (budget: 2 ms).
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+#include "features/auth/application/current_user.h"
+#include "features/quick_add/presentation/quick_add_dialog.h"
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "features/tasks/presentation/task_check_list.h"
+#include "features/tasks/presentation/task_comments.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/task_detail_panel.h"
+#include "shared/providers/database_providers.h"
+#include "shared/providers/provider_scope.h"
+#include "shared/theme/app_motion.h"
+#include "shared/theme/app_theme.h"
+#include "shared/widgets/overlay_registry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+using namespace korvane;
+
+namespace {
+
+class EditorFixture
+{
+public:
+    EditorFixture()
+        : m_sync(SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema()))
+        , m_connection(*m_sync)
+        , m_db(m_connection)
+    {
+        applyAppTheme(AppBrightness::Dark, std::nullopt);
+        AppMotion::setReducedOverride(true);
+        setCurrentUserId(QStringLiteral("u-0"));
+        m_db.transaction([this] {
+            m_db.insert(m_db.projects(), ProjectsCompanion::insert(QStringLiteral("p"), QStringLiteral("Работа")));
+            TasksCompanion task = TasksCompanion::insert(QStringLiteral("t"), QStringLiteral("Подготовить квартальный отчёт"));
+            task.projectId = QStringLiteral("p");
+            task.note = QStringLiteral("Свести выручку по регионам");
+            task.dueDate = QDateTime(QDate::currentDate().addDays(1), QTime(10, 30));
+            m_db.insert(m_db.tasks(), task);
+            for (int i = 0; i < 20; ++i) {
+                TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(QStringLiteral("c%1").arg(i), QStringLiteral("t"),
+                                                                               QStringLiteral("Подзадача номер %1").arg(i));
+                item.sortOrder = qint64(i);
+                item.isCompleted = i % 3 == 0;
+                if (i % 4 == 0)
+                    item.dueDate = QDateTime(QDate::currentDate().addDays(i / 4), QTime(0, 0));
+                m_db.insert(m_db.taskCheckItems(), item);
+            }
+            for (int u = 0; u < 5; ++u) {
+                ProfilesCompanion profile = ProfilesCompanion::insert(QStringLiteral("u-%1").arg(u));
+                profile.displayName = QStringLiteral("Участник %1").arg(u);
+                m_db.insert(m_db.profiles(), profile);
+            }
+            for (int i = 0; i < 50; ++i) {
+                TaskCommentsCompanion comment = TaskCommentsCompanion::insert(
+                    QStringLiteral("m%1").arg(i), QStringLiteral("t"),
+                    QStringLiteral("Комментарий %1: цифры за квартал сверены, жду подтверждения от бухгалтерии.").arg(i));
+                comment.userId = QStringLiteral("u-%1").arg(i % 5);
+                comment.projectId = QStringLiteral("p");
+                comment.createdAt = QDateTime::currentDateTime().addSecs(-3600 * (50 - i));
+                m_db.insert(m_db.taskComments(), comment);
+            }
+        });
+        m_scope.overrideWithValue(databaseProvider, &m_db);
+        m_window.resize(1280, 800);
+        m_window.show();
+        QCoreApplication::processEvents();
+    }
+
+    ProviderScope& scope() { return m_scope; }
+    QWidget& window() { return m_window; }
+    TaskEntry task() { return *m_db.selectOne(m_db.tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t")}); }
+
+private:
+    std::unique_ptr<SyncDatabase> m_sync;
+    QueryConnection m_connection;
+    KorvaneDatabase m_db;
+    ProviderScope m_scope;
+    QWidget m_window;
+};
+
+EditorFixture& fixture()
+{
+    static EditorFixture instance;
+    return instance;
+}
+
+void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
+{
+    EditorFixture& f = fixture();
+    const TaskEntry task = f.task();
+    qint64 build = 0, load = 0, paint = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        showTaskDetailPanel(&f.window(), f.scope(), task);
+        auto* panel = f.window().findChild<TaskDetailPanel*>();
+        build += clock.nsecsElapsed();
+        clock.restart();
+        // The live lists answer on the next turns of the loop; the first frame counts
+        // once the 20 subtasks and the first comments are in it (the rest of the 50
+        // follow in later turns, below the fold).
+        auto* comments = panel->findChild<TaskCommentList*>();
+        while (panel->findChild<TaskCheckList*>()->rowCount() < 20 || comments->tileCount() < 8)
+            QCoreApplication::processEvents();
+        load += clock.nsecsElapsed();
+        clock.restart();
+        benchmark::DoNotOptimize(f.window().grab());
+        paint += clock.nsecsElapsed();
+        state.PauseTiming();
+        while (comments->tileCount() < 50)
+            QCoreApplication::processEvents();
+        OverlayRegistry::instance().closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["build_ms"] = double(build) / 1e6 / double(state.iterations());
+    state.counters["load_ms"] = double(load) / 1e6 / double(state.iterations());
+    state.counters["paint_ms"] = double(paint) / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_OpenTaskPanelToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The panel alone, without the dialog around it: building it, then showing it.
+void BM_PanelParts(benchmark::State& state)
+{
+    EditorFixture& f = fixture();
+    const TaskEntry task = f.task();
+    qint64 construct = 0, show = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto* panel = new TaskDetailPanel(f.scope(), task, {}, {}, &f.window());
+        panel->resize(980, 700);
+        construct += clock.nsecsElapsed();
+        clock.restart();
+        panel->show();
+        QCoreApplication::sendPostedEvents();
+        show += clock.nsecsElapsed();
+        state.PauseTiming();
+        delete panel;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["construct_ms"] = double(construct) / 1e6 / double(state.iterations());
+    state.counters["show_ms"] = double(show) / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_PanelParts)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+void BM_QuickAddKeystroke(benchmark::State& state)
+{
+    EditorFixture& f = fixture();
+    QuickAddDialogContent form(f.scope(), {}, [] {}, &f.window());
+    form.show();
+    QCoreApplication::processEvents();
+    const QString line = QStringLiteral("Купить билеты в театр завтра 19:00 p1 #Дом каждую неделю @досуг");
+    int at = 0;
+    for (auto _ : state) {
+        if (at == line.size()) {
+            state.PauseTiming();
+            form.titleField()->clear();
+            at = 0;
+            state.ResumeTiming();
+        }
+        form.titleField()->insertPlainText(line.mid(at++, 1));
+    }
+}
+BENCHMARK(BM_QuickAddKeystroke)->Unit(benchmark::kMicrosecond);
+
+} // namespace

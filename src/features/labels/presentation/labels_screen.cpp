@@ -1,0 +1,358 @@
+#include "features/labels/presentation/labels_screen.h"
+
+#include "features/labels/application/label_providers.h"
+#include "features/profile/presentation/confirm_dialog.h"
+#include "features/projects/presentation/name_prompt_dialog.h"
+#include "features/projects/presentation/project_task_list.h"
+#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/shell/presentation/shell_icon.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/util/user_facing_error.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_view.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/skeleton_box.h"
+#include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/wrap_layout.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMaxWidth = 980;
+
+// A label as a chip: tag icon, name, and a close mark that asks to delete it.
+class LabelChip : public QWidget
+{
+public:
+    LabelChip(const LabelEntry& label, std::function<void()> onOpen, std::function<void()> onDelete, QWidget* parent)
+        : QWidget(parent)
+        , m_onOpen(std::move(onOpen))
+    {
+        setObjectName(QStringLiteral("labelChip:") + label.name);
+        setToolTip(label.name);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(36);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 0, 6, 0);
+        row->setSpacing(6);
+        auto* tag = new QLabel(this);
+        tag->setPixmap(shellIcon(ShellIconKind::Tag, AppColors::textSecondary(), 16).pixmap(16, 16));
+        row->addWidget(tag);
+        auto* name = new AppLabel(label.name, AppTextStyles::body(), this);
+        row->addWidget(name);
+        auto* close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("deleteLabel"));
+        close->setIcon(shellIcon(ShellIconKind::Close, AppColors::textMuted(), 16));
+        close->setToolTip(QStringLiteral("Удалить метку"));
+        close->setAutoRaise(true);
+        close->setCursor(Qt::PointingHandCursor);
+        connect(close, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
+        row->addWidget(close);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        painter.fillPath(frame, AppColors::surface());
+        painter.setPen(QPen(AppColors::borderMuted(), 1));
+        painter.drawPath(frame);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_onOpen)
+            m_onOpen();
+    }
+
+private:
+    std::function<void()> m_onOpen;
+};
+
+} // namespace
+
+LabelsScreen::LabelsScreen(ProviderScope& scope, ShellActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("labelsScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(24);
+    auto* header = new QHBoxLayout;
+    AppTextStyle title = AppTextStyles::pageTitle();
+    title.font.setWeight(QFont::ExtraBold);
+    header->addWidget(new AppLabel(QStringLiteral("Метки"), title, m_content), 1);
+    auto* create = new AppButton(QStringLiteral("Создать метку"), AppButtonVariant::Primary, m_content);
+    create->setObjectName(QStringLiteral("createLabelButton"));
+    create->setAppIcon(AppIcon::Plus);
+    connect(create, &AppButton::clicked, this, &LabelsScreen::openCreateDialog);
+    header->addWidget(create);
+    column->addLayout(header);
+    m_body = new QVBoxLayout;
+    column->addLayout(m_body);
+    column->addStretch(1);
+    outer->addWidget(makeCentredScrollPage(m_content, kMaxWidth, QMargins(24, 24, 24, 24)));
+
+    const auto labels = m_scope.read(labelsProvider);
+    const auto favorites = m_scope.read(favoriteLabelIdsProvider);
+    for (const std::shared_ptr<LiveValueBase>& source : std::initializer_list<std::shared_ptr<LiveValueBase>>{labels, favorites}) {
+        m_sources.push_back(source);
+        connect(source.get(), &LiveValueBase::changed, this, &LabelsScreen::rebuild);
+    }
+    rebuild();
+}
+
+LabelsScreen::~LabelsScreen() = default;
+
+void LabelsScreen::rebuild()
+{
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const auto& labels = m_scope.read(labelsProvider)->value();
+    auto* holder = new QWidget(m_content);
+    if (labels.isLoading()) {
+        auto* wrap = new WrapLayout(holder, 12);
+        for (const int width : {120, 140, 110, 160}) {
+            auto* chip = new SkeletonBox(width, 36, 18, holder);
+            wrap->addWidget(chip);
+        }
+        m_body->addWidget(holder);
+        return;
+    }
+    if (labels.hasError()) {
+        m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
+        return;
+    }
+    if (labels.value().isEmpty()) {
+        auto* empty = new EmptyState(QStringLiteral("Меток пока нет"),
+                                     QStringLiteral("Метки помогают помечать задачи по контексту - например, @звонок или "
+                                                    "@дом - и фильтровать списки."),
+                                     QStringLiteral("Создать метку"), [this] { openCreateDialog(); }, m_content);
+        empty->setObjectName(QStringLiteral("labelsEmpty"));
+        m_body->addSpacing(32);
+        m_body->addWidget(empty);
+        return;
+    }
+    const auto& favoriteValue = m_scope.read(favoriteLabelIdsProvider)->value();
+    const QStringList favorites = favoriteValue.hasData() ? favoriteValue.value() : QStringList();
+    auto* wrap = new WrapLayout(holder, 12);
+    for (const LabelEntry& label : labels.value()) {
+        auto* item = new QWidget(holder);
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        const bool favorite = favorites.contains(label.id);
+        auto* star = new QToolButton(item);
+        star->setObjectName(QStringLiteral("favoriteStar:") + label.name);
+        star->setAutoRaise(true);
+        star->setCursor(Qt::PointingHandCursor);
+        star->setIcon(shellIcon(favorite ? ShellIconKind::StarFilled : ShellIconKind::Star,
+                                favorite ? AppColors::warning() : AppColors::textMuted(), 18));
+        star->setToolTip(favorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
+        connect(star, &QToolButton::clicked, this, [this, id = label.id] {
+            try {
+                m_scope.read(favoriteLabelsControllerProvider)->toggle(id);
+            } catch (const std::exception& error) {
+                qWarning() << "toggling a favourite label failed:" << error.what();
+            }
+        });
+        row->addWidget(star);
+        row->addWidget(new LabelChip(
+            label,
+            [this, id = label.id] {
+                if (m_actions.navigate)
+                    m_actions.navigate(QStringLiteral("/labels/") + id);
+            },
+            [this, label] { confirmDelete(label); }, item));
+        wrap->addWidget(item);
+    }
+    m_body->addWidget(holder);
+}
+
+void LabelsScreen::openCreateDialog()
+{
+    NamePromptOptions options;
+    options.title = QStringLiteral("Новая метка");
+    options.submitLabel = QStringLiteral("Создать");
+    options.accept = [this](const QString& name) -> std::optional<QString> {
+        try {
+            m_scope.read(labelControllerProvider)->create(name);
+            return std::nullopt;
+        } catch (const UserFacingError& error) {
+            return error.message();
+        }
+    };
+    showNamePrompt(this, options, [](std::optional<QString>) {});
+}
+
+void LabelsScreen::confirmDelete(const LabelEntry& label)
+{
+    ModalRoute* route = showConfirmDialog(this, QStringLiteral("Удалить метку?"),
+                                          QStringLiteral("Метка «") + label.name
+                                              + QStringLiteral("» будет удалена и снята со всех задач."),
+                                          QStringLiteral("Удалить"), AppButtonVariant::Danger);
+    if (!route)
+        return;
+    route->onFinished(this, [this, id = label.id](const QVariant& answer) {
+        if (answer.toBool())
+            m_scope.read(labelControllerProvider)->remove(id);
+    });
+}
+
+QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch&)
+{
+    return new LabelsScreen(scope, *scope.read(shellActionsProvider));
+}
+
+} // namespace korvane
+
+namespace korvane {
+
+namespace {
+
+// "#name" over the label's open tasks.
+class LabelDetailScreen : public QWidget
+{
+public:
+    LabelDetailScreen(ProviderScope& scope, ShellActions actions, const QString& labelId)
+        : m_actions(std::move(actions))
+    {
+        setObjectName(QStringLiteral("labelDetailScreen"));
+        auto* outer = new QVBoxLayout(this);
+        if (labelId.isEmpty()) {
+            auto* missing = new AppLabel(QStringLiteral("Метка не найдена"), AppTextStyles::body(), this);
+            missing->setAlignment(Qt::AlignCenter);
+            outer->addWidget(missing);
+            return;
+        }
+        m_label = labelByIdProvider.watch(scope, labelId);
+        m_tasks = labelTasksProvider.watch(scope, labelId);
+        m_column = new QWidget(this);
+        m_column->setMaximumWidth(760);
+        auto* column = new QVBoxLayout(m_column);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        m_title = new AppLabel(QString(), AppTextStyles::pageTitle(), m_column);
+        m_title->setObjectName(QStringLiteral("labelTitle"));
+        column->addWidget(m_title);
+        m_body = new QVBoxLayout;
+        column->addLayout(m_body, 1);
+        auto* centring = new QHBoxLayout;
+        centring->addStretch(1);
+        centring->addWidget(m_column, 760);
+        centring->addStretch(1);
+        outer->addLayout(centring);
+        connect(m_label.get(), &LiveValueBase::changed, this, [this] { refreshTitle(); });
+        connect(m_tasks.get(), &LiveValueBase::changed, this, [this] { refreshTasks(); });
+        refreshTitle();
+        refreshTasks();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const bool compact = width() < 900;
+        layout()->setContentsMargins(compact ? 16 : 0, compact ? 24 : 56, compact ? 16 : 0, 24);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void refreshTitle()
+    {
+        const auto& value = m_label->value();
+        m_title->setText(value.hasData() && value.value() ? QStringLiteral("#") + value.value()->name
+                                                          : QStringLiteral("Метка"));
+    }
+
+    void refreshTasks()
+    {
+        const auto& value = m_tasks->value();
+        const int state = value.isLoading() ? 0 : value.hasError() ? 1 : value.value().isEmpty() ? 2 : 3;
+        if (state != m_state) {
+            m_state = state;
+            while (QLayoutItem* item = m_body->takeAt(0)) {
+                if (QWidget* widget = item->widget())
+                    widget->deleteLater();
+                delete item;
+            }
+            m_list = nullptr;
+            if (state == 0) {
+                m_body->addWidget(new SkeletonList(4, m_column));
+            } else if (state == 1) {
+                m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column));
+            } else if (state == 2) {
+                auto* empty = new EmptyState(QStringLiteral("Задач с этой меткой пока нет"),
+                                             QStringLiteral("Назначьте метку задаче в деталях задачи."), std::nullopt, {},
+                                             m_column);
+                m_body->addWidget(empty);
+            } else {
+                m_list = new ProjectTaskList(m_column);
+                ProjectTaskList::Handlers handlers;
+                handlers.openTask = [this](const TaskEntry& task) {
+                    if (m_actions.navigate)
+                        m_actions.navigate(QStringLiteral("/task/") + task.id);
+                };
+                handlers.setCompleted = [this](const TaskEntry& task, bool) {
+                    if (m_actions.completeTask)
+                        m_actions.completeTask(task.id);
+                };
+                m_list->setHandlers(handlers);
+                m_body->addWidget(m_list, 1);
+            }
+            m_body->addStretch(state == 3 ? 0 : 1);
+        }
+        if (m_list) {
+            QList<ProjectListRow> rows;
+            for (const TaskEntry& task : value.value())
+                rows.append(ProjectListRow::taskRow(task, task.sectionId));
+            m_list->setRows(rows);
+        }
+    }
+
+    ShellActions m_actions;
+    std::shared_ptr<LiveValue<std::optional<LabelEntry>>> m_label;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
+    QWidget* m_column = nullptr;
+    AppLabel* m_title = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    ProjectTaskList* m_list = nullptr;
+    int m_state = -1;
+};
+
+} // namespace
+
+QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match)
+{
+    return new LabelDetailScreen(scope, *scope.read(shellActionsProvider), match.param(QStringLiteral("id")));
+}
+
+} // namespace korvane

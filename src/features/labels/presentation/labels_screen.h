@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/shell/domain/route_table.h"
+#include "features/shell/presentation/shell_actions.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+class LiveValueBase;
+class ProviderScope;
+struct LabelEntry;
+
+// "/labels": every label as a chip with a favourite star, created and deleted here.
+class LabelsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LabelsScreen(ProviderScope& scope, ShellActions actions, QWidget* parent = nullptr);
+    ~LabelsScreen() override;
+
+    void openCreateDialog();
+    void confirmDelete(const LabelEntry& label);
+
+private:
+    void rebuild();
+
+    ProviderScope& m_scope;
+    ShellActions m_actions;
+    std::vector<std::shared_ptr<LiveValueBase>> m_sources;
+    QVBoxLayout* m_body = nullptr;
+    QWidget* m_content = nullptr;
+};
+
+QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch& match);
+// "/labels/:id": the open tasks that carry the label.
+QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match);
+
+} // namespace korvane

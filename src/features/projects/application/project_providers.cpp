@@ -1,0 +1,137 @@
+#include "features/projects/application/project_providers.h"
+
+#include "database/daos/members_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/daos/section_dao.h"
+#include "database/daos/task_dao.h"
+#include "features/auth/application/current_user.h"
+#include "features/projects/application/project_controller.h"
+#include "features/tasks/application/indexed_task_list.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+namespace {
+
+template<typename T>
+std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<LiveQuery<T>> query)
+{
+    return deriveLiveValue<T>(std::move(query), [](const T& value) { return value; });
+}
+
+// Recomputed whenever the project's tasks or sections change, once both have arrived.
+class DashboardStatsValue : public LiveValue<ProjectDashboardStats>
+{
+public:
+    DashboardStatsValue(QString projectId, std::shared_ptr<LiveValue<QList<TaskEntry>>> tasks,
+                        std::shared_ptr<LiveQuery<QList<SectionEntry>>> sections)
+        : m_projectId(std::move(projectId))
+        , m_tasks(std::move(tasks))
+        , m_sections(std::move(sections))
+    {
+        QObject::connect(m_tasks.get(), &LiveValueBase::changed, this, [this] { update(); });
+        QObject::connect(m_sections.get(), &LiveQueryBase::changed, this, [this] { update(); });
+        update();
+    }
+
+private:
+    void update()
+    {
+        if (m_tasks->value().hasError() || m_sections->value().hasError()) {
+            setValue(AsyncValue<ProjectDashboardStats>::error(m_tasks->value().hasError()
+                                                                  ? m_tasks->value().errorMessage()
+                                                                  : m_sections->value().errorMessage()));
+            return;
+        }
+        if (!m_tasks->value().hasData() || !m_sections->value().hasData())
+            return;
+        setValue(AsyncValue<ProjectDashboardStats>::data(ProjectDashboardStats::fromEntries(
+            m_projectId, m_tasks->value().value(), m_sections->value().value(), QDateTime::currentDateTime())));
+    }
+
+    QString m_projectId;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
+    std::shared_ptr<LiveQuery<QList<SectionEntry>>> m_sections;
+};
+
+} // namespace
+
+const Provider<std::shared_ptr<LiveValue<ProjectList>>> projectsProvider{
+    "projectsProvider", [](ProviderScope& scope) { return passThrough(scope.read(projectDaoProvider)->watchActiveProjects()); }};
+
+const Provider<std::shared_ptr<LiveValue<ProjectList>>> archivedProjectsProvider{
+    "archivedProjectsProvider",
+    [](ProviderScope& scope) { return passThrough(scope.read(projectDaoProvider)->watchArchivedProjects()); }};
+
+const FamilyProvider<QString, LiveValue<std::optional<ProjectEntry>>> projectByIdProvider{
+    "projectByIdProvider", [](ProviderScope& scope, const QString& id) {
+        return deriveLiveValue<std::optional<ProjectEntry>>(
+            scope.read(projectsProvider), [id](const ProjectList& projects) -> std::optional<ProjectEntry> {
+                for (const ProjectEntry& project : projects) {
+                    if (project.id == id)
+                        return project;
+                }
+                return std::nullopt;
+            });
+    }};
+
+const FamilyProvider<QString, LiveValue<std::optional<ProjectEntry>>> projectDetailProvider{
+    "projectDetailProvider",
+    [](ProviderScope& scope, const QString& id) { return passThrough(scope.read(projectDaoProvider)->watchById(id)); }};
+
+const Provider<std::shared_ptr<ProjectController>> projectControllerProvider{
+    "projectControllerProvider", [](ProviderScope& scope) {
+        return std::make_shared<ProjectController>(*scope.read(projectDaoProvider), [] { return currentUserId(); });
+    }};
+
+const FamilyProvider<QString, LiveValue<QList<TaskEntry>>> projectTasksProvider{
+    "projectTasksProvider", [](ProviderScope& scope, const QString& projectId) -> std::shared_ptr<LiveValue<QList<TaskEntry>>> {
+        auto prepare = [projectId](const VisibleTaskIndex&) -> IndexedTaskList::Test {
+            return [projectId](const IndexedTask& indexed) { return indexed.task.projectId == projectId; };
+        };
+        return std::make_shared<IndexedTaskList>(visibleTaskIndexProvider.watch(scope), prepare);
+    }};
+
+const FamilyProvider<QString, LiveValue<ProjectDashboardStats>> projectDashboardStatsProvider{
+    "projectDashboardStatsProvider", [](ProviderScope& scope, const QString& projectId) {
+        return std::make_shared<DashboardStatsValue>(projectId, projectTasksProvider.watch(scope, projectId),
+                                                     scope.read(sectionDaoProvider)->watchByProject(projectId));
+    }};
+
+const FamilyProvider<QString, LiveValue<QList<ProjectMemberRow>>> projectMembersProvider{
+    "projectMembersProvider", [](ProviderScope& scope, const QString& projectId) {
+        return passThrough(scope.read(membersDaoProvider)->watchProjectMembers(projectId));
+    }};
+
+const Provider<std::shared_ptr<LiveValue<QList<ProjectMemberRow>>>> allProjectMembersProvider{
+    "allProjectMembersProvider",
+    [](ProviderScope& scope) { return passThrough(scope.read(membersDaoProvider)->watchAllProjectMembers()); }};
+
+QList<ProjectMemberRow> membersOf(const QList<ProjectMemberRow>& all, const QString& projectId)
+{
+    QList<ProjectMemberRow> rows;
+    for (const ProjectMemberRow& row : all) {
+        if (row.member.projectId == projectId)
+            rows.append(row);
+    }
+    return rows;
+}
+
+std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId)
+{
+    if (!userId)
+        return std::nullopt;
+    for (const ProjectMemberRow& row : members) {
+        if (row.member.userId == *userId)
+            return row.member.role;
+    }
+    return std::nullopt;
+}
+
+bool canEditProject(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId)
+{
+    return myProjectRole(members, userId) != QStringLiteral("viewer");
+}
+
+} // namespace korvane

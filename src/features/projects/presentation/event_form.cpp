@@ -1,0 +1,388 @@
+#include "features/projects/presentation/event_form.h"
+
+#include "features/projects/application/project_providers.h"
+#include "features/projects/domain/event_form_rules.h"
+#include "features/shell/presentation/shell_icon.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/domain/task_draft.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/util/capitalize_first.h"
+#include "shared/util/user_facing_error.h"
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/modal_route.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new AppLabel(text, AppTextStyles::caption(), parent);
+    label->setTone(AppColorToken::TextSecondary);
+    return label;
+}
+
+} // namespace
+
+EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectName, std::optional<TaskEntry> task,
+                     std::optional<QDate> initialDate, ModalRoute* route, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_projectId(std::move(projectId))
+    , m_projectName(std::move(projectName))
+    , m_task(std::move(task))
+    , m_route(route)
+    , m_title(new QLineEdit(m_task ? m_task->title : QString(), this))
+    , m_note(new QPlainTextEdit(m_task ? m_task->note.value_or(QString()) : QString(), this))
+    , m_day(new QDateEdit(this))
+    , m_location(new QLineEdit(m_task ? m_task->location.value_or(QString()) : QString(), this))
+    , m_fee(new QLineEdit(m_task ? eventFeeFieldText(m_task->feeAmount, m_task->feeCurrency) : QString(), this))
+    , m_currency(new QLineEdit(m_task ? m_task->feeCurrency.value_or(QString()) : QString(), this))
+    , m_assignee(new QComboBox(this))
+    , m_error(new AppLabel(QString(), AppTextStyles::bodySmall(), this))
+    , m_submit(new AppButton(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"), AppButtonVariant::Primary, this))
+{
+    setObjectName(QStringLiteral("eventForm"));
+    // The pickers take the look of the kit's text fields.
+    setStyleSheet(QStringLiteral("QDateEdit, QTimeEdit, QComboBox { min-height: 38px; padding: 0 10px; border-radius: 8px;"
+                                 " border: 1px solid %1; background: %2; color: %3; }"
+                                 "QDateEdit::drop-down, QComboBox::drop-down { border: none; width: 24px; }")
+                      .arg(AppColors::border().name(), AppColors::surface().name(), AppColors::textPrimary().name()));
+    const bool editing = m_task.has_value();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 20);
+    column->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(shellIcon(ShellIconKind::EventNote, AppColors::accent(), 20).pixmap(20, 20));
+    header->addWidget(icon);
+    header->addWidget(new AppLabel(editing ? QStringLiteral("Редактировать мероприятие") : QStringLiteral("Новое мероприятие"),
+                                   AppTextStyles::sectionTitle(), this));
+    header->addStretch(1);
+    auto* project = new AppLabel(m_projectName, AppTextStyles::caption(), this);
+    project->setTone(AppColorToken::TextMuted);
+    header->addWidget(project);
+    column->addLayout(header);
+    column->addSpacing(8);
+
+    column->addWidget(fieldLabel(QStringLiteral("Название"), this));
+    m_title->setObjectName(QStringLiteral("eventTitle"));
+    column->addWidget(m_title);
+    column->addWidget(fieldLabel(QStringLiteral("Описание"), this));
+    m_note->setObjectName(QStringLiteral("eventNote"));
+    m_note->setMaximumHeight(QFontMetrics(AppTextStyles::body().font).lineSpacing() * 3 + 18);
+    m_note->setTabChangesFocus(true);
+    column->addWidget(m_note);
+
+    // The day and, below it, the optional start and end.
+    const QDate day = m_task && m_task->dueDate ? m_task->dueDate->toLocalTime().date()
+        : initialDate                           ? *initialDate
+                                                : QDate::currentDate();
+    m_day->setObjectName(QStringLiteral("eventDay"));
+    m_day->setCalendarPopup(true);
+    m_day->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    m_day->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    m_day->setDateRange(QDate(day.year() - 3, 1, 1), QDate(day.year() + 6, 1, 1));
+    m_day->setDate(day);
+    column->addSpacing(4);
+    column->addWidget(m_day);
+    if (m_task && m_task->dueDate) {
+        const QTime time = m_task->dueDate->toLocalTime().time();
+        if (time != QTime(0, 0))
+            m_start = QTime(time.hour(), time.minute());
+    }
+    if (m_task && m_task->endsAt) {
+        const QTime time = m_task->endsAt->toLocalTime().time();
+        m_end = QTime(time.hour(), time.minute());
+    }
+    auto* times = new QHBoxLayout;
+    times->setSpacing(8);
+    times->addWidget(timeField(QStringLiteral("Начало (не указано)"), QStringLiteral("Начало: "), true), 1);
+    times->addWidget(timeField(QStringLiteral("Конец (не указан)"), QStringLiteral("Конец: "), false), 1);
+    column->addLayout(times);
+    refreshTimes();
+
+    column->addWidget(fieldLabel(QStringLiteral("Место"), this));
+    m_location->setObjectName(QStringLiteral("eventLocation"));
+    m_location->setPlaceholderText(QStringLiteral("Адрес, площадка, ссылка на звонок"));
+    column->addWidget(m_location);
+
+    auto* money = new QHBoxLayout;
+    money->setSpacing(8);
+    auto* feeColumn = new QVBoxLayout;
+    feeColumn->addWidget(fieldLabel(QStringLiteral("Гонорар"), this));
+    m_fee->setObjectName(QStringLiteral("eventFee"));
+    m_fee->setPlaceholderText(QStringLiteral("0"));
+    m_fee->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    feeColumn->addWidget(m_fee);
+    auto* currencyColumn = new QVBoxLayout;
+    currencyColumn->addWidget(fieldLabel(QStringLiteral("Валюта"), this));
+    m_currency->setObjectName(QStringLiteral("eventCurrency"));
+    m_currency->setPlaceholderText(QStringLiteral("₽"));
+    currencyColumn->addWidget(m_currency);
+    money->addLayout(feeColumn, 3);
+    money->addLayout(currencyColumn, 1);
+    column->addLayout(money);
+
+    column->addWidget(fieldLabel(QStringLiteral("Ответственный"), this));
+    m_assignee->setObjectName(QStringLiteral("eventAssignee"));
+    m_assigneeId = m_task ? m_task->assigneeUserId : std::nullopt;
+    m_assignee->addItem(QStringLiteral("Не назначен"));
+    const auto& members = m_scope.read(allProjectMembersProvider)->value();
+    if (members.hasData()) {
+        for (const ProjectMemberRow& row : membersOf(members.value(), m_projectId)) {
+            const QString shown = row.profile && row.profile->displayName ? *row.profile->displayName
+                : row.profile && row.profile->email                       ? *row.profile->email
+                                                                          : row.member.userId;
+            m_assignee->addItem(shown, row.member.userId);
+            if (m_assigneeId == row.member.userId)
+                m_assignee->setCurrentIndex(m_assignee->count() - 1);
+        }
+    }
+    connect(m_assignee, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_assignee->itemData(index);
+        m_assigneeId = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
+    });
+    column->addWidget(m_assignee);
+
+    m_error->setObjectName(QStringLiteral("eventError"));
+    m_error->setTone(AppColorToken::Danger);
+    m_error->setWordWrap(true);
+    m_error->hide();
+    column->addSpacing(4);
+    column->addWidget(m_error);
+    column->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &AppButton::clicked, this, [this] {
+        if (m_route && !m_saving)
+            m_route->close();
+    });
+    m_submit->setObjectName(QStringLiteral("submitButton"));
+    connect(m_submit, &AppButton::clicked, this, &EventForm::submit);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_submit);
+    column->addLayout(buttons);
+    connect(m_currency, &QLineEdit::returnPressed, this, &EventForm::submit);
+    if (!editing)
+        QTimer::singleShot(0, m_title, qOverload<>(&QWidget::setFocus));
+}
+
+QWidget* EventForm::timeField(const QString& unsetLabel, const QString& setPrefix, bool start)
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* button = new AppButton(unsetLabel, AppButtonVariant::Secondary, box);
+    button->setObjectName(start ? QStringLiteral("startTimeButton") : QStringLiteral("endTimeButton"));
+    button->setCompact(true);
+    auto* edit = new QTimeEdit(box);
+    edit->setObjectName(start ? QStringLiteral("startTimeEdit") : QStringLiteral("endTimeEdit"));
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    auto* clear = new QToolButton(box);
+    clear->setIcon(shellIcon(ShellIconKind::Close, AppColors::textMuted(), 14));
+    clear->setToolTip(QStringLiteral("Очистить"));
+    clear->setAccessibleName(QStringLiteral("Очистить"));
+    clear->setAutoRaise(true);
+    row->addWidget(button, 1);
+    row->addWidget(edit, 1);
+    row->addWidget(clear);
+    connect(button, &AppButton::clicked, this, [this, start] {
+        // A start picks 19:00 at first; an end an hour after the start (21:00 without
+        // one), and 23:59 when that would pass midnight.
+        if (start) {
+            setStartTime(m_start.value_or(QTime(19, 0)));
+        } else if (!m_end) {
+            const QTime guess = !m_start ? QTime(21, 0) : m_start->hour() >= 23 ? QTime(23, 59) : m_start->addSecs(3600);
+            setEndTime(guess);
+        }
+    });
+    connect(edit, &QTimeEdit::timeChanged, this, [this, start](const QTime& time) {
+        if (start)
+            m_start = time;
+        else
+            m_end = time;
+    });
+    connect(clear, &QToolButton::clicked, this, [this, start] { start ? setStartTime(std::nullopt) : setEndTime(std::nullopt); });
+    if (start) {
+        m_startButton = button;
+        m_startEdit = edit;
+        m_startClear = clear;
+    } else {
+        m_endButton = button;
+        m_endEdit = edit;
+        m_endClear = clear;
+    }
+    Q_UNUSED(setPrefix);
+    return box;
+}
+
+void EventForm::refreshTimes()
+{
+    const auto apply = [](AppButton* button, QTimeEdit* edit, QWidget* clear, const std::optional<QTime>& time) {
+        button->setVisible(!time);
+        edit->setVisible(time.has_value());
+        clear->setVisible(time.has_value());
+        if (time) {
+            const QSignalBlocker quiet(edit);
+            edit->setTime(*time);
+        }
+    };
+    apply(m_startButton, m_startEdit, m_startClear, m_start);
+    apply(m_endButton, m_endEdit, m_endClear, m_end);
+}
+
+void EventForm::setStartTime(const std::optional<QTime>& time)
+{
+    m_start = time;
+    refreshTimes();
+}
+
+void EventForm::setEndTime(const std::optional<QTime>& time)
+{
+    m_end = time;
+    refreshTimes();
+}
+
+void EventForm::setDay(const QDate& day)
+{
+    m_day->setDate(day);
+}
+
+QString EventForm::error() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void EventForm::setError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void EventForm::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ControlModifier
+            || event->modifiers() == Qt::KeypadModifier)) {
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void EventForm::submit()
+{
+    if (m_saving)
+        return;
+    const QString title = m_title->text().trimmed();
+    if (title.isEmpty()) {
+        setError(QStringLiteral("Введите название мероприятия"));
+        return;
+    }
+    std::optional<qint64> fee;
+    try {
+        fee = readEventFee(m_fee->text());
+    } catch (const UserFacingError& error) {
+        setError(error.message());
+        return;
+    }
+    const QDate day = m_day->date();
+    const QDateTime start = eventStart(day, m_start);
+    const std::optional<QDateTime> end = eventEnd(day, m_start, m_end);
+    const QString note = m_note->toPlainText().trimmed();
+    const QString location = m_location->text().trimmed();
+    const QString currencyText = m_currency->text().trimmed();
+    const std::optional<QString> currency =
+        !fee ? std::nullopt : std::optional<QString>(currencyText.isEmpty() ? QStringLiteral("₽") : currencyText);
+    m_saving = true;
+    m_submit->setText(m_task ? QStringLiteral("Сохранение…") : QStringLiteral("Создание…"));
+    m_submit->setEnabled(false);
+    setError(QString());
+    try {
+        TaskController& tasks = *m_scope.read(taskControllerProvider);
+        if (!m_task) {
+            TaskDraft draft;
+            draft.title = title;
+            draft.note = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+            draft.dueDate = start;
+            draft.endsAt = end;
+            // The event belongs to the project it was opened in, by id, never to
+            // another project that happens to bear the same name.
+            draft.projectId = m_projectId;
+            draft.assigneeUserId = m_assigneeId;
+            draft.location = location.isEmpty() ? std::nullopt : std::optional<QString>(location);
+            draft.feeAmount = fee;
+            draft.feeCurrency = currency;
+            tasks.addTask(draft);
+        } else {
+            TaskFieldEdits edits;
+            edits.dueDate = std::optional<QDateTime>(start);
+            edits.note = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+            edits.endsAt = end;
+            edits.location = location.isEmpty() ? std::nullopt : std::optional<QString>(location);
+            edits.feeAmount = fee;
+            edits.feeCurrency = currency;
+            tasks.updateTask(m_task->id, title, taskPriorityFromValue(m_task->priority), edits);
+            if (m_assigneeId != m_task->assigneeUserId)
+                tasks.setAssignee(m_task->id, m_assigneeId);
+        }
+    } catch (const UserFacingError& error) {
+        m_saving = false;
+        m_submit->setText(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"));
+        m_submit->setEnabled(true);
+        setError(error.message());
+        return;
+    } catch (const std::exception& error) {
+        m_saving = false;
+        m_submit->setText(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"));
+        m_submit->setEnabled(true);
+        setError(QStringLiteral("Не удалось сохранить: ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    QWidget* host = window();
+    const bool editing = m_task.has_value();
+    if (m_route)
+        m_route->close(true);
+    AppSnack::show(host, editing ? QStringLiteral("Мероприятие обновлено") : QStringLiteral("Мероприятие создано"));
+}
+
+void showEventFormDialog(QWidget* context, ProviderScope& scope, const QString& projectId, const QString& projectName,
+                         const std::optional<QDate>& initialDate, const std::optional<TaskEntry>& task)
+{
+    AdaptiveModalOptions options;
+    options.isScrollControlled = true;
+    options.maxWidth = 620;
+    showAdaptiveModal(
+        context,
+        [&scope, projectId, projectName, initialDate, task](ModalRoute& route) {
+            return new EventForm(scope, projectId, projectName, task, initialDate, &route);
+        },
+        options);
+}
+
+} // namespace korvane

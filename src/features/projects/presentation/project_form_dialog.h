@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace korvane {
+
+class AppLabel;
+class ModalRoute;
+class ProviderScope;
+
+struct ProjectFormResult
+{
+    QString name; // trimmed, never empty
+    QString color; // "#" and six hex digits, in the case it was chosen or given
+    bool favorite = false;
+    bool operator==(const ProjectFormResult&) const = default;
+};
+
+struct ProjectFormOptions
+{
+    QString title;
+    QString submitLabel;
+    QString initialName;
+    std::optional<QString> initialColor;
+    bool showFavorite = false;
+};
+
+// The name, colour and (for a new project) favourite mark of a project. Writes
+// nothing: it gives back what was entered.
+class ProjectFormDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static const QStringList& presets();
+
+    ProjectFormDialog(const ProjectFormOptions& options, ModalRoute* route, QWidget* parent = nullptr);
+
+    QString color() const { return m_color; }
+    void setColor(const QString& color);
+    QString error() const;
+    bool isCustomColor() const;
+    void submit();
+
+Q_SIGNALS:
+    void colorChanged();
+
+private:
+    void pickCustom();
+    void setError(const QString& text);
+
+    ModalRoute* m_route;
+    QLineEdit* m_name;
+    QCheckBox* m_favorite = nullptr;
+    AppLabel* m_error;
+    QString m_color;
+};
+
+// Opens the form as a dialog; `done` gets the result, or none when cancelled.
+void showProjectFormDialog(QWidget* context, const ProjectFormOptions& options,
+                           std::function<void(std::optional<ProjectFormResult>)> done);
+// "Новый проект": creates the project from the form; `done` gets its id or none.
+// A failed write shows "Не удалось создать проект. Попробуйте ещё раз.".
+void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::function<void(std::optional<QString>)> done);
+// The create flow, then `navigate` to the new project.
+void createAndOpenProject(QWidget* context, ProviderScope& scope, std::function<void(const QString&)> navigate);
+// "Изменить проект": the project's name and colour through the form and the controller.
+void editProjectWithForm(QWidget* context, ProviderScope& scope, const QString& projectId);
+
+} // namespace korvane

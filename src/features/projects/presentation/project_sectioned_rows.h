@@ -1,0 +1,35 @@
+#pragma once
+
+#include "database/tables/sections_table.h"
+#include "database/tables/tasks_table.h"
+#include "features/projects/presentation/project_task_list.h"
+
+#include <QStringList>
+
+namespace korvane {
+
+struct SectionedRowsInput
+{
+    QList<TaskEntry> tasks;
+    QList<SectionEntry> sections; // live, by sort order
+    QStringList hiddenIds;
+    QStringList collapsedIds;
+    bool canEdit = true;
+    bool includeCompleted = true; // false: completed tasks are left out
+};
+
+struct SectionedRows
+{
+    QList<ProjectListRow> rows;
+    QList<SectionEntry> hiddenSections;
+    QStringList keyboardIds; // the tasks shown, in order
+    bool empty = false; // no task and no section at all: the empty state instead
+};
+
+inline const QString kNoSectionTitle = QStringLiteral("(Без раздела)");
+
+// The manual list of a project: its tasks without a (known) section under
+// "(Без раздела)", then each visible section with its tasks, open ones first.
+SectionedRows buildSectionedRows(const SectionedRowsInput& input);
+
+} // namespace korvane

@@ -1,0 +1,273 @@
+#include "features/projects/presentation/projects_screen.h"
+
+#include "features/auth/application/current_user.h"
+#include "features/projects/application/project_controller.h"
+#include "features/projects/application/project_providers.h"
+#include "features/projects/presentation/project_card.h"
+#include "features/projects/presentation/project_form_dialog.h"
+#include "features/projects/presentation/project_grid.h"
+#include "features/templates/presentation/template_gallery.h"
+#include "features/shell/domain/project_color.h"
+#include "features/shell/presentation/project_menu_button.h"
+#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/shell/presentation/shell_icon.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_view.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/skeleton_project_card.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kMaxContentWidth = 980;
+constexpr int kMenuIconSize = 20;
+
+// A dimmed archived project: an archive icon, the muted name and, for those who may
+// change the project, "Восстановить".
+class ArchivedProjectRow : public QWidget
+{
+public:
+    ArchivedProjectRow(const ProjectEntry& project, bool canRestore, std::function<void()> onOpen,
+                       std::function<void()> onRestore, QWidget* parent)
+        : QWidget(parent)
+        , m_onOpen(std::move(onOpen))
+    {
+        setObjectName(QStringLiteral("archivedProject:") + project.id);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(52);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 0, 10, 0);
+        row->setSpacing(10);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(shellIcon(ShellIconKind::Archive, AppColors::textMuted(), 18).pixmap(18, 18));
+        row->addWidget(icon);
+        m_name = new AppLabel(project.name, AppTextStyles::body(), this);
+        m_name->setTone(AppColorToken::TextMuted);
+        m_name->setMinimumWidth(40);
+        m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_fullName = project.name;
+        row->addWidget(m_name, 1);
+        if (canRestore) {
+            auto* restore = new AppButton(QStringLiteral("Восстановить"), AppButtonVariant::Ghost, this);
+            restore->setObjectName(QStringLiteral("restoreButton"));
+            restore->setCompact(true);
+            connect(restore, &AppButton::clicked, this, [onRestore = std::move(onRestore)] { onRestore(); });
+            row->addWidget(restore);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(0.6);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.fillPath(frame, AppColors::surface());
+        painter.setPen(QPen(AppColors::borderMuted(), 1));
+        painter.drawPath(frame);
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, m_name->width()));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_onOpen)
+            m_onOpen();
+    }
+
+private:
+    std::function<void()> m_onOpen;
+    AppLabel* m_name = nullptr;
+    QString m_fullName;
+};
+
+} // namespace
+
+ProjectsScreen::ProjectsScreen(ProviderScope& scope, ShellActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("projectsScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget;
+    m_content->setMaximumWidth(kMaxContentWidth);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* title = new AppLabel(QStringLiteral("Проекты"), AppTextStyles::pageTitle(), m_content);
+    title->setMinimumWidth(40);
+    header->addWidget(title, 1);
+    auto* templates = new AppButton(QStringLiteral("Шаблоны"), AppButtonVariant::Secondary, m_content);
+    templates->setObjectName(QStringLiteral("templatesButton"));
+    connect(templates, &AppButton::clicked, this,
+            [this] { showTemplateGallery(this, m_scope, std::nullopt, m_actions.navigate); });
+    auto* create = new AppButton(QStringLiteral("Создать проект"), AppButtonVariant::Primary, m_content);
+    create->setObjectName(QStringLiteral("createProjectButton"));
+    create->setAppIcon(AppIcon::Plus);
+    connect(create, &AppButton::clicked, this, [this] { createAndOpenProject(this, m_scope, m_actions.navigate); });
+    header->addWidget(templates);
+    header->addWidget(create);
+    column->addLayout(header);
+    m_headerButtons = {templates, create};
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(0);
+    column->addLayout(m_body);
+    column->addStretch(1);
+    outer->addWidget(makeCentredScrollPage(m_content, kMaxContentWidth, QMargins(24, 32, 24, 32)));
+
+    const auto active = m_scope.read(projectsProvider);
+    const auto archived = m_scope.read(archivedProjectsProvider);
+    const auto members = m_scope.read(allProjectMembersProvider);
+    for (const std::shared_ptr<LiveValueBase>& source : std::initializer_list<std::shared_ptr<LiveValueBase>>{active, archived, members}) {
+        m_sources.push_back(source);
+        connect(source.get(), &LiveValueBase::changed, this, &ProjectsScreen::rebuild);
+    }
+    rebuild();
+}
+
+ProjectsScreen::~ProjectsScreen() = default;
+
+void ProjectsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < kCompactBelow;
+    for (AppButton* button : std::as_const(m_headerButtons)) {
+        button->setCompact(compact);
+        // Narrow windows elide the labels rather than being held wide.
+        button->setMinimumWidth(compact ? 40 : 0);
+    }
+    if (auto* page = findChild<QScrollArea*>())
+        page->widget()->layout()->setContentsMargins(compact ? QMargins(16, 20, 16, 20) : QMargins(24, 32, 24, 32));
+}
+
+void ProjectsScreen::rebuild()
+{
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const AsyncValue<ProjectList>& active = m_scope.read(projectsProvider)->value();
+    const AsyncValue<ProjectList>& archivedValue = m_scope.read(archivedProjectsProvider)->value();
+    const ProjectList archived = archivedValue.hasData() ? archivedValue.value() : ProjectList();
+
+    if (active.isLoading()) {
+        auto* grid = new ProjectGrid(m_content);
+        grid->setObjectName(QStringLiteral("projectsLoading"));
+        for (int i = 0; i < 6; ++i)
+            grid->addCard(new SkeletonProjectCard);
+        m_body->addWidget(grid);
+        return;
+    }
+    if (active.hasError()) {
+        m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
+        return;
+    }
+    if (active.value().isEmpty() && archived.isEmpty()) {
+        auto* empty = new EmptyState(QStringLiteral("Проектов пока нет"), QStringLiteral("Создайте проект для группировки задач."),
+                                     QStringLiteral("Создать проект"),
+                                     [this] { createAndOpenProject(this, m_scope, m_actions.navigate); },
+                                     m_content);
+        empty->setObjectName(QStringLiteral("projectsEmpty"));
+        m_body->addSpacing(48);
+        m_body->addWidget(empty);
+        return;
+    }
+    auto* grid = new ProjectGrid(m_content);
+    grid->setObjectName(QStringLiteral("projectGrid"));
+    for (const ProjectEntry& project : active.value()) {
+        auto* menu = new ProjectMenuButton(project, kMenuIconSize, m_actions, QStringLiteral("/projects"));
+        grid->addCard(new ProjectCard(project, menu, [this, id = project.id] {
+            if (m_actions.navigate)
+                m_actions.navigate(QStringLiteral("/projects/") + id);
+        }));
+    }
+    m_body->addWidget(grid);
+    if (!archived.isEmpty()) {
+        m_body->addSpacing(28);
+        m_body->addWidget(buildArchiveSection(archived));
+    }
+}
+
+QWidget* ProjectsScreen::buildArchiveSection(const ProjectList& archived)
+{
+    auto* section = new QWidget(m_content);
+    section->setObjectName(QStringLiteral("archiveSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new AppLabel(QStringLiteral("Архив"), AppTextStyles::sectionTitle(), section));
+    auto* count = new AppLabel(QString::number(archived.size()), AppTextStyles::caption(), section);
+    count->setObjectName(QStringLiteral("archiveCount"));
+    count->setTone(AppColorToken::TextMuted);
+    heading->addWidget(count);
+    heading->addStretch(1);
+    column->addLayout(heading);
+    const AsyncValue<QList<ProjectMemberRow>>& members = m_scope.read(allProjectMembersProvider)->value();
+    const std::optional<QString> userId = currentUserId();
+    for (const ProjectEntry& project : archived) {
+        const bool canRestore = !members.hasData() || canEditProject(membersOf(members.value(), project.id), userId);
+        column->addWidget(new ArchivedProjectRow(
+            project, canRestore,
+            [this, id = project.id] {
+                if (m_actions.navigate)
+                    m_actions.navigate(QStringLiteral("/projects/") + id);
+            },
+            [this, project] { restore(project); }, section));
+    }
+    return section;
+}
+
+void ProjectsScreen::restore(const ProjectEntry& project)
+{
+    QPointer<ProjectsScreen> guard(this);
+    ProjectChanges changes;
+    changes.isArchived = false;
+    try {
+        m_scope.read(projectControllerProvider)->updateProject(project.id, changes);
+    } catch (const std::exception& error) {
+        qWarning() << "restoring a project failed:" << error.what();
+        return;
+    }
+    if (guard)
+        AppSnack::show(this, QStringLiteral("Проект «") + project.name + QStringLiteral("» восстановлен"));
+}
+
+QWidget* createProjectsScreen(ProviderScope& scope, const RouteMatch&)
+{
+    return new ProjectsScreen(scope, *scope.read(shellActionsProvider));
+}
+
+} // namespace korvane

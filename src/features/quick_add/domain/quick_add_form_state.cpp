@@ -1,0 +1,126 @@
+#include "features/quick_add/domain/quick_add_form_state.h"
+
+#include "features/quick_add/domain/resolve_quick_add_due_date.h"
+
+#include <QStringList>
+
+namespace korvane {
+
+QuickAddFormState::QuickAddFormState(QuickAddInitialValues initial)
+    : m_initial(std::move(initial))
+    , m_manualDueDate(m_initial.dueDate)
+    , m_projectId(m_initial.projectId)
+    , m_projectName(m_initial.projectName)
+    , m_sectionId(m_initial.sectionId)
+{
+}
+
+bool QuickAddFormState::takeParse(const std::optional<ParseResult>& parse)
+{
+    const auto key = [](const std::optional<ParseResult>& p) {
+        return p ? std::make_optional(std::make_tuple(p->dueDate, p->deadline, p->priority, p->recurrenceRule, p->projectName))
+                 : std::nullopt;
+    };
+    if (key(parse) == key(m_lastParse))
+        return false;
+    m_lastParse = parse;
+    return true;
+}
+
+void QuickAddFormState::chooseDueDate(const std::optional<QDateTime>& due)
+{
+    m_manualDueDate = due;
+    m_dueDateChosen = true;
+}
+
+void QuickAddFormState::chooseDeadline(const std::optional<QDateTime>& deadline)
+{
+    m_manualDeadline = deadline;
+    m_deadlineChosen = true;
+}
+
+void QuickAddFormState::chooseProject(const std::optional<QString>& id, const std::optional<QString>& name)
+{
+    m_projectId = id;
+    m_projectName = id ? name : std::nullopt;
+    m_sectionId = id == m_initial.projectId ? m_initial.sectionId : std::nullopt;
+}
+
+std::optional<QDateTime> QuickAddFormState::effectiveDueDate(const std::optional<ParseResult>& parse) const
+{
+    return resolveQuickAddDueDate(parse, m_manualDueDate, m_dueDateChosen);
+}
+
+std::optional<QDateTime> QuickAddFormState::effectiveDeadline(const std::optional<ParseResult>& parse) const
+{
+    if (m_deadlineChosen)
+        return m_manualDeadline;
+    if (parse && parse->deadline)
+        return parse->deadline;
+    return m_manualDeadline;
+}
+
+TaskPriority QuickAddFormState::effectivePriority(const std::optional<ParseResult>& parse) const
+{
+    if (m_priority != TaskPriority::P4)
+        return m_priority;
+    return parse ? parse->priority : TaskPriority::P4;
+}
+
+TaskDraft QuickAddFormState::draft(const ParseResult& parse, const QString& note) const
+{
+    TaskDraft draft;
+    draft.title = parse.title;
+    const QString trimmedNote = note.trimmed();
+    if (!trimmedNote.isEmpty())
+        draft.note = trimmedNote;
+    draft.dueDate = effectiveDueDate(parse);
+    draft.deadline = effectiveDeadline(parse);
+    draft.reminderAt = m_reminderAt;
+    draft.recurrenceRule = parse.recurrenceRule;
+    draft.priority = effectivePriority(parse);
+    draft.labels = parse.labels;
+    if (m_projectId) {
+        draft.projectId = m_projectId;
+    } else if (parse.projectName && !parse.projectName->trimmed().isEmpty()) {
+        draft.projectName = parse.projectName;
+    }
+    // The opener's section belongs to the opener's project only.
+    const bool staysInOpenersProject = m_projectId ? m_projectId == m_initial.projectId
+                                                   : !draft.projectName && !m_initial.projectId;
+    if (staysInOpenersProject)
+        draft.sectionId = m_sectionId;
+    return draft;
+}
+
+QString quickAddRecurrenceLabel(const QString& rule)
+{
+    const QStringList parts = rule.trimmed().toLower().split(QLatin1Char(':'));
+    const QString unit = parts.value(0);
+    bool ok = false;
+    int interval = parts.size() > 1 ? parts.at(1).toInt(&ok) : 1;
+    if (!ok && parts.size() > 1)
+        interval = 1;
+    const auto every = [interval](const char* one, const char* many) -> QString {
+        return interval == 1 ? QString::fromUtf8(one) : QStringLiteral("Каждые %1 %2").arg(interval).arg(QString::fromUtf8(many));
+    };
+    if (unit == QLatin1String("daily"))
+        return every("Каждый день", "дн.");
+    if (unit == QLatin1String("weekly"))
+        return every("Каждую неделю", "нед.");
+    if (unit == QLatin1String("monthly"))
+        return every("Каждый месяц", "мес.");
+    if (unit == QLatin1String("yearly"))
+        return every("Каждый год", "г.");
+    if (unit == QLatin1String("weekdays"))
+        return QStringLiteral("По будням");
+    return QStringLiteral("Повтор");
+}
+
+QuickAddDueMenuDays quickAddDueMenuDays(const QDate& today)
+{
+    const int weekday = today.dayOfWeek(); // 1 = Monday … 7 = Sunday
+    return {today, today.addDays(1), today.addDays((6 - weekday + 7) % 7), today.addDays(7)};
+}
+
+} // namespace korvane

@@ -1,0 +1,171 @@
+#include "features/tasks/domain/recurrence_spec.h"
+
+#include "features/tasks/domain/recurrence_weekdays.h"
+
+#include <QStringList>
+
+namespace korvane {
+
+namespace {
+
+std::optional<RecurrenceUnit> unitFromWord(const QString& word)
+{
+    if (word == QLatin1String("daily"))
+        return RecurrenceUnit::Daily;
+    if (word == QLatin1String("weekly"))
+        return RecurrenceUnit::Weekly;
+    if (word == QLatin1String("monthly"))
+        return RecurrenceUnit::Monthly;
+    if (word == QLatin1String("yearly"))
+        return RecurrenceUnit::Yearly;
+    if (word == QLatin1String("weekdays"))
+        return RecurrenceUnit::Weekdays;
+    return std::nullopt;
+}
+
+QString unitWord(RecurrenceUnit unit)
+{
+    switch (unit) {
+    case RecurrenceUnit::Daily:
+        return QStringLiteral("daily");
+    case RecurrenceUnit::Weekly:
+        return QStringLiteral("weekly");
+    case RecurrenceUnit::Monthly:
+        return QStringLiteral("monthly");
+    case RecurrenceUnit::Yearly:
+        return QStringLiteral("yearly");
+    case RecurrenceUnit::Weekdays:
+        return QStringLiteral("weekdays");
+    }
+    return QStringLiteral("daily");
+}
+
+bool isAnchored(RecurrenceUnit unit)
+{
+    return unit == RecurrenceUnit::Monthly || unit == RecurrenceUnit::Yearly;
+}
+
+// Russian plural for a count after a number: "2 дня" but "5 дней" and "12 дней".
+bool takesFewForm(int n)
+{
+    const int d = n % 10;
+    const int h = n % 100;
+    return d >= 2 && d <= 4 && !(h >= 12 && h <= 14);
+}
+
+} // namespace
+
+std::optional<RecurrenceSpec> RecurrenceSpec::parse(const std::optional<QString>& rule)
+{
+    if (!rule)
+        return std::nullopt;
+    const QString text = rule->trimmed().toLower();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QStringList parts = text.split(QLatin1Char(':'));
+    const auto unit = unitFromWord(parts.value(0));
+    if (!unit)
+        return std::nullopt;
+    RecurrenceSpec spec;
+    spec.unit = *unit;
+    // "weekdays" has no interval of its own; a stray one is ignored.
+    if (parts.size() > 1 && spec.unit != RecurrenceUnit::Weekdays) {
+        bool ok = false;
+        const int interval = parts.at(1).trimmed().toInt(&ok);
+        spec.interval = ok && interval >= 1 ? interval : 1;
+    }
+    if (parts.size() > 2) {
+        if (spec.unit == RecurrenceUnit::Weekly)
+            spec.days = parseRecurrenceWeekdays(parts.at(2));
+        else if (isAnchored(spec.unit)) {
+            bool ok = false;
+            const int day = parts.at(2).trimmed().toInt(&ok);
+            if (ok && day >= 1 && day <= 31)
+                spec.anchorDay = day;
+        }
+    }
+    return spec;
+}
+
+QString RecurrenceSpec::toRule() const
+{
+    if (unit == RecurrenceUnit::Weekdays)
+        return unitWord(unit);
+    if (unit == RecurrenceUnit::Weekly && !days.isEmpty())
+        return QStringLiteral("weekly:%1:%2").arg(interval).arg(formatRecurrenceWeekdays(days));
+    if (isAnchored(unit) && anchorDay)
+        return QStringLiteral("%1:%2:%3").arg(unitWord(unit)).arg(interval).arg(*anchorDay);
+    if (interval == 1)
+        return unitWord(unit);
+    return QStringLiteral("%1:%2").arg(unitWord(unit)).arg(interval);
+}
+
+std::optional<QString> normalizeRecurrenceRule(const std::optional<QString>& rule)
+{
+    if (!rule)
+        return std::nullopt;
+    const QString text = rule->trimmed().toLower();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.section(QLatin1Char(':'), 0, 0);
+}
+
+QString shortWeekdayName(int weekday)
+{
+    static const QStringList names = {QStringLiteral("пн"), QStringLiteral("вт"), QStringLiteral("ср"),
+                                      QStringLiteral("чт"), QStringLiteral("пт"), QStringLiteral("сб"),
+                                      QStringLiteral("вс")};
+    return names.value(weekday - 1);
+}
+
+QString recurrenceRuleLabel(const std::optional<QString>& rule)
+{
+    const auto spec = RecurrenceSpec::parse(rule);
+    if (!spec)
+        return QStringLiteral("Без повтора");
+    const int n = spec->interval;
+    const auto every = [n](const char* few, const char* many) -> QString {
+        return QStringLiteral("Каждые %1 ").arg(n) + QString::fromUtf8(takesFewForm(n) ? few : many);
+    };
+    switch (spec->unit) {
+    case RecurrenceUnit::Daily:
+        return n == 1 ? QStringLiteral("Каждый день") : every("дня", "дней");
+    case RecurrenceUnit::Weekly: {
+        if (spec->days.isEmpty())
+            return n == 1 ? QStringLiteral("Каждую неделю") : every("недели", "недель");
+        QStringList names;
+        for (const int day : spec->days)
+            names << shortWeekdayName(day);
+        const QString days = QStringLiteral("По ") + names.join(QStringLiteral(", "));
+        return n == 1 ? days : days + QStringLiteral(", каждые %1 нед.").arg(n);
+    }
+    case RecurrenceUnit::Monthly:
+        return n == 1 ? QStringLiteral("Каждый месяц") : every("месяца", "месяцев");
+    case RecurrenceUnit::Yearly:
+        return n == 1 ? QStringLiteral("Каждый год") : every("года", "лет");
+    case RecurrenceUnit::Weekdays:
+        return QStringLiteral("По будням");
+    }
+    return QStringLiteral("Без повтора");
+}
+
+QString recurrenceIntervalUnitWord(std::optional<RecurrenceUnit> unit, int interval)
+{
+    if (!unit || *unit == RecurrenceUnit::Weekdays)
+        return {};
+    const int d = interval % 10;
+    const int h = interval % 100;
+    const int form = d == 1 && h != 11 ? 0 : takesFewForm(interval) ? 1 : 2;
+    static const char* words[4][3] = {
+        {"день", "дня", "дней"},
+        {"неделя", "недели", "недель"},
+        {"месяц", "месяца", "месяцев"},
+        {"год", "года", "лет"},
+    };
+    const int row = *unit == RecurrenceUnit::Daily ? 0 : *unit == RecurrenceUnit::Weekly ? 1
+        : *unit == RecurrenceUnit::Monthly                                                ? 2
+                                                                                          : 3;
+    return QString::fromUtf8(words[row][form]);
+}
+
+} // namespace korvane

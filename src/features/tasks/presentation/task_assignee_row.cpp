@@ -1,0 +1,252 @@
+#include "features/tasks/presentation/task_assignee_row.h"
+
+#include "features/auth/application/current_user.h"
+#include "features/mentions/application/project_member_providers.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/app_icon_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/modal_route.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+std::function<void(QWidget*, const QString&)>& inviteHandler()
+{
+    static std::function<void(QWidget*, const QString&)> handler;
+    return handler;
+}
+
+QList<ProjectMember> membersOf(const std::shared_ptr<void>& source)
+{
+    auto* live = static_cast<LiveValue<QList<ProjectMember>>*>(source.get());
+    return live && live->value().hasData() ? live->value().value() : QList<ProjectMember>{};
+}
+
+class SmallAvatar : public QWidget
+{
+public:
+    SmallAvatar(const QString& label, const QString& seed, int size, QWidget* parent)
+        : QWidget(parent)
+        , m_initials(initialsOf(label))
+        , m_colour(avatarColourOf(seed))
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawEllipse(QRectF(rect()));
+        QFont font = AppTextStyles::micro().font;
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, m_initials);
+    }
+
+private:
+    QString m_initials;
+    QColor m_colour;
+};
+
+void assign(ProviderScope& scope, const QString& taskId, const std::optional<QString>& userId)
+{
+    try {
+        scope.read(taskControllerProvider)->setAssignee(taskId, userId);
+    } catch (const std::exception& error) {
+        qWarning() << "assigning failed:" << error.what();
+    }
+}
+
+} // namespace
+
+TaskAssigneeRow::TaskAssigneeRow(ProviderScope& scope, const TaskEntry& task, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_task(task)
+{
+    setObjectName(QStringLiteral("taskAssigneeRow"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setTask(task);
+}
+
+void TaskAssigneeRow::setInviteHandler(std::function<void(QWidget*, const QString&)> handler)
+{
+    inviteHandler() = std::move(handler);
+}
+
+void TaskAssigneeRow::setTask(const TaskEntry& task)
+{
+    const bool projectChanged = !m_content || task.projectId != m_task.projectId;
+    m_task = task;
+    if (projectChanged) {
+        m_members.reset();
+        if (m_task.projectId) {
+            const auto live = projectMemberListProvider.watch(m_scope, *m_task.projectId);
+            m_members = live;
+            connect(live.get(), &LiveValueBase::changed, this, &TaskAssigneeRow::rebuild);
+        }
+    }
+    rebuild();
+}
+
+void TaskAssigneeRow::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    rebuild();
+}
+
+QString TaskAssigneeRow::shownText() const
+{
+    return m_text ? m_text->text() : QString();
+}
+
+void TaskAssigneeRow::rebuild()
+{
+    delete m_content;
+    m_content = new QWidget(this);
+    layout()->addWidget(m_content);
+    auto* row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(8);
+    m_text = new QLabel(m_content);
+    m_text->setFont(AppTextStyles::body().font);
+    m_text->setObjectName(QStringLiteral("assigneeText"));
+    m_tappable = false;
+    setCursor(Qt::ArrowCursor);
+    if (!m_task.projectId) {
+        row->addWidget(new EditorIconView(EditorIcon::Person, 17, AppColorToken::TextMuted, m_content), 0, Qt::AlignTop);
+        m_text->setText(QStringLiteral("Доступно в проектах: переместите задачу в проект и пригласите участников."));
+        m_text->setWordWrap(true);
+        m_text->setFont(AppTextStyles::caption().font);
+        setLabelColour(m_text, AppColors::textMuted());
+        row->addWidget(m_text, 1);
+        return;
+    }
+    std::optional<ProjectMember> assignee;
+    for (const ProjectMember& member : membersOf(m_members)) {
+        if (m_task.assigneeUserId && member.userId == *m_task.assigneeUserId)
+            assignee = member;
+    }
+    m_tappable = !m_readOnly;
+    if (m_tappable)
+        setCursor(Qt::PointingHandCursor);
+    if (!assignee) {
+        row->addWidget(new EditorIconView(EditorIcon::Person, 17, AppColorToken::TextMuted, m_content));
+        m_text->setText(QStringLiteral("Назначить ответственного"));
+        setLabelColour(m_text, AppColors::textMuted());
+        row->addWidget(m_text, 1);
+        return;
+    }
+    row->addWidget(new SmallAvatar(assignee->shownName(), assignee->userId, 22, m_content));
+    m_text->setText(assignee->shownName());
+    setLabelColour(m_text, AppColors::textPrimary());
+    row->addWidget(m_text, 1);
+    if (!m_readOnly) {
+        auto* clear = new AppIconButton(AppIcon::Close, QStringLiteral("Снять назначение"), m_content);
+        clear->setObjectName(QStringLiteral("assigneeClear"));
+        clear->setFixedSize(28, 28);
+        row->addWidget(clear);
+        const QString taskId = m_task.id;
+        connect(clear, &AppIconButton::clicked, this, [this, taskId] { assign(m_scope, taskId, std::nullopt); });
+    }
+}
+
+void TaskAssigneeRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_tappable && event->button() == Qt::LeftButton)
+        showAssigneePicker(this, m_scope, m_task);
+}
+
+ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const TaskEntry& task)
+{
+    if (!task.projectId)
+        return nullptr;
+    const QString projectId = *task.projectId;
+    const auto live = projectMemberListProvider.watch(scope, projectId);
+    AdaptiveModalOptions options;
+    options.isScrollControlled = true;
+    options.maxWidth = 420;
+    ModalRoute* route = showAdaptiveModal(
+        context,
+        [live, task](ModalRoute& r) {
+            auto* body = new QWidget;
+            body->setObjectName(QStringLiteral("assigneePicker"));
+            auto* column = new QVBoxLayout(body);
+            column->setContentsMargins(16, 16, 16, 16);
+            column->setSpacing(2);
+            auto* title = new AppLabel(QStringLiteral("Ответственный"), AppTextStyles::sectionTitle(), body);
+            title->setContentsMargins(4, 0, 0, 8);
+            column->addWidget(title);
+            const QList<ProjectMember> members = live->value().hasData() ? live->value().value() : QList<ProjectMember>{};
+            const std::optional<QString> me = currentUserId();
+            if (!members.isEmpty()) {
+                auto* nobody = new PickerRow(EditorIcon::PersonOff, QStringLiteral("Без ответственного"), body);
+                nobody->setIconColour(AppColors::textMuted());
+                nobody->setSelected(!task.assigneeUserId);
+                column->addWidget(nobody);
+                QObject::connect(nobody, &PickerRow::clicked, body, [&r] { r.close(QVariantMap{{QStringLiteral("assign"), QVariant()}}); });
+            }
+            for (const ProjectMember& member : members) {
+                const bool isMe = me && *me == member.userId;
+                auto* row = new PickerRow(std::nullopt, member.shownName() + (isMe ? QStringLiteral(" (вы)") : QString()), body);
+                row->setInitials(initialsOf(member.shownName()), avatarColourOf(member.userId));
+                row->setSubtitle(memberRoleLabel(member.role));
+                row->setSelected(task.assigneeUserId == member.userId);
+                column->addWidget(row);
+                const QString userId = member.userId;
+                QObject::connect(row, &PickerRow::clicked, body, [&r, userId] { r.close(QVariantMap{{QStringLiteral("assign"), userId}}); });
+            }
+            if (members.isEmpty() || (members.size() == 1 && me && members.first().userId == *me)) {
+                auto* hint = new AppLabel(QStringLiteral("Назначать можно только участников проекта. Пригласите людей, и они появятся в этом списке."),
+                                          AppTextStyles::caption().withColor(AppColorToken::TextMuted), body);
+                hint->setWordWrap(true);
+                hint->setContentsMargins(4, 8, 4, 8);
+                column->addWidget(hint);
+            }
+            auto* invite = new PickerRow(EditorIcon::PersonAdd, QStringLiteral("Пригласить участников"), body);
+            invite->setIconColour(AppColors::accent());
+            invite->setTitleColour(AppColors::accent());
+            column->addWidget(invite);
+            QObject::connect(invite, &PickerRow::clicked, body, [&r] { r.close(QVariantMap{{QStringLiteral("invite"), true}}); });
+            return body;
+        },
+        options);
+    QPointer<QWidget> caller(context);
+    route->onFinished(context, [&scope, task, projectId, caller](const QVariant& result) {
+        if (!result.isValid())
+            return;
+        const QVariantMap choice = result.toMap();
+        if (choice.contains(QStringLiteral("invite"))) {
+            if (inviteHandler() && caller)
+                inviteHandler()(caller, projectId);
+            return;
+        }
+        const QVariant userId = choice.value(QStringLiteral("assign"));
+        assign(scope, task.id, userId.isValid() ? std::optional<QString>(userId.toString()) : std::nullopt);
+    });
+    return route;
+}
+
+} // namespace korvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace korvane {
+
+class ModalRoute;
+class ProviderScope;
+
+// Who a task is assigned to, inside the task editor. A tap opens the assignee picker;
+// a task without a project shows a hint instead.
+class TaskAssigneeRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TaskAssigneeRow(ProviderScope& scope, const TaskEntry& task, QWidget* parent = nullptr);
+
+    void setTask(const TaskEntry& task);
+    void setReadOnly(bool readOnly);
+    QString shownText() const;
+
+    // Asks for the members' invite sheet; without a handler the picker does not offer it.
+    static void setInviteHandler(std::function<void(QWidget*, const QString& projectId)> handler);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void rebuild();
+
+    ProviderScope& m_scope;
+    TaskEntry m_task;
+    std::shared_ptr<void> m_members;
+    QWidget* m_content = nullptr;
+    QLabel* m_text = nullptr;
+    bool m_readOnly = false;
+    bool m_tappable = false;
+};
+
+// Opens the picker of the task's project members and applies the choice; nothing for a
+// task without a project.
+ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const TaskEntry& task);
+
+} // namespace korvane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "database/tables/task_check_items_table.h"
+#include "database/tables/tasks_table.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace korvane {
+
+class ProviderScope;
+
+// The subtasks of a task: a header with the done count, a progress bar, one row per
+// subtask (tick, title with its date, delete with undo) and an add row. Redraws from
+// the live list; writes go through the check-item controller.
+class TaskCheckList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidget* parent = nullptr);
+
+    void setTask(const TaskEntry& task) { m_task = task; }
+    void setReadOnly(bool readOnly);
+    QString countText() const;
+    int rowCount() const;
+    bool offersSpread() const;
+
+    void toggle(const QString& itemId, bool done);
+    void remove(const QString& itemId);
+
+private:
+    void rebuild();
+
+    ProviderScope& m_scope;
+    TaskEntry m_task;
+    std::shared_ptr<void> m_source;
+    QList<TaskCheckItemEntry> m_items;
+    bool m_readOnly = false;
+    QLabel* m_count;
+    QWidget* m_spread;
+    class ProgressBar* m_progress;
+    QWidget* m_rows;
+    QVBoxLayout* m_rowLayout;
+    QWidget* m_add;
+};
+
+// The subtask editor: adds (and stays open for the next one) or edits one subtask.
+void showSubtaskEditorSheet(QWidget* context, ProviderScope& scope, const std::optional<TaskCheckItemEntry>& item,
+                            const std::optional<QString>& parentTaskId);
+
+// The sheet that spreads the open subtasks over a range of days.
+void showSpreadByDaysSheet(QWidget* context, ProviderScope& scope, const std::optional<QDateTime>& deadline,
+                           int openCount, const QString& taskId);
+
+// The range the spread sheet starts with: today, and the deadline's day when it is
+// not in the past, else a week after today.
+std::pair<QDate, QDate> initialSpreadRange(const QDate& today, const std::optional<QDateTime>& deadline);
+// "Подзадач: 3 · на 8 дн." or, skipping weekends, "… · по будням в промежутке 8 дн.".
+QString spreadSummary(int openCount, const QDate& start, const QDate& end, bool skipWeekends);
+
+} // namespace korvane

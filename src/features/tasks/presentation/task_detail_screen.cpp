@@ -1,0 +1,833 @@
+#include "features/tasks/presentation/task_detail_screen.h"
+
+#include "database/live_query.h"
+#include "features/notifications/application/notification_service.h"
+#include "features/notifications/application/notification_service_provider.h"
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/window_providers.h"
+#include "features/shell/domain/route_table.h"
+#include "features/shell/presentation/shell_actions.h"
+#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/tasks/application/editor_sources.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/domain/recurrence_spec.h"
+#include "features/tasks/domain/reminder_presets.h"
+#include "features/tasks/presentation/editor_date_picker.h"
+#include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/option_chip.h"
+#include "features/tasks/presentation/recurrence_picker.h"
+#include "features/tasks/presentation/reminder_picker.h"
+#include "features/tasks/presentation/round_check_box.h"
+#include "features/tasks/presentation/task_assignee_row.h"
+#include "features/tasks/presentation/task_check_list.h"
+#include "features/tasks/presentation/task_comments.h"
+#include "features/tasks/presentation/task_conflict_banner.h"
+#include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/presentation/task_editor_actions.h"
+#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/util/best_effort.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icon_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/app_sheet.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/error_view.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/wrap_layout.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+// "Сегодня", "Завтра", "Вчера" or "d MMM", then ", HH:mm" when the value has a time.
+QString dueDateLabel(const QDateTime& value)
+{
+    QString label = relativeDayLabel(value.date(), QDate::currentDate());
+    if (showsClockTime(value))
+        label += QStringLiteral(", ") + value.toString(QStringLiteral("HH:mm"));
+    return label;
+}
+
+QString labelsPillLabel(const QStringList& names)
+{
+    QStringList shown;
+    for (int i = 0; i < std::min<int>(2, int(names.size())); ++i)
+        shown << QLatin1Char('@') + names.at(i);
+    QString label = shown.join(QLatin1Char(' '));
+    if (names.size() > 2)
+        label += QStringLiteral(" +%1").arg(names.size() - 2);
+    return label;
+}
+
+// One meta pill: tinted in its colour while set, outlined while not.
+class MetaPill : public QWidget
+{
+public:
+    MetaPill(EditorIcon icon, const QString& label, bool set, const QColor& colour, QWidget* parent)
+        : QWidget(parent)
+        , m_set(set)
+        , m_colour(colour)
+    {
+        setObjectName(QStringLiteral("metaPill"));
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(40);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 0, set ? 2 : 12, 0);
+        row->setSpacing(6);
+        const QColor content = set ? colour : AppColors::textSecondary();
+        row->addWidget(new EditorIconView(icon, 16, content, this));
+        auto* text = new QLabel(this);
+        QFont font = AppTextStyles::bodySmall().font;
+        font.setWeight(set ? QFont::DemiBold : QFont::Medium);
+        text->setFont(font);
+        text->setText(QFontMetrics(font).elidedText(label, Qt::ElideRight, 180));
+        setLabelColour(text, content);
+        row->addWidget(text);
+        if (set) {
+            m_clear = new AppIconButton(AppIcon::Close, QStringLiteral("Убрать"), this);
+            m_clear->setFixedSize(32, 32);
+            row->addWidget(m_clear);
+        }
+    }
+
+    std::function<void()> onTap;
+    AppIconButton* clearButton() const { return m_clear; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_set) {
+            QColor fill = m_colour;
+            fill.setAlphaF(0.10);
+            QColor border = m_colour;
+            border.setAlphaF(0.35);
+            painter.setBrush(fill);
+            painter.setPen(QPen(border, 1));
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(AppColors::borderMuted(), 0.5));
+        }
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (onTap && event->button() == Qt::LeftButton)
+            onTap();
+    }
+
+private:
+    bool m_set;
+    QColor m_colour;
+    AppIconButton* m_clear = nullptr;
+};
+
+// A label that reports taps (the title outside editing).
+class TapLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    std::function<void()> onTap;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (onTap && event->button() == Qt::LeftButton)
+            onTap();
+    }
+};
+
+QWidget* divider(QWidget* parent)
+{
+    return editorDivider(parent);
+}
+
+} // namespace
+
+MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, TaskEditorHooks hooks,
+                                   std::function<void()> onClose, std::function<void(const QString&)> onOpenTask,
+                                   bool inSheet, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_task(task)
+    , m_hooks(std::move(hooks))
+    , m_onClose(std::move(onClose))
+    , m_onOpenTask(std::move(onOpenTask))
+    , m_session(std::make_unique<TaskEditSession>(*scope.read(taskControllerProvider), task))
+    , m_projectName(new QLabel(this))
+{
+    setObjectName(QStringLiteral("mobileTaskDetail"));
+    m_session->setSaveDelay(kNoteSaveDelayMs);
+    m_projects = scope.read(editorProjectsProvider);
+    const auto labels = taskLabelsProvider.watch(scope, task.id);
+    m_labels = labels;
+    if (!inSheet) {
+        // A palette fill: a style sheet on this frame would restyle everything in it.
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppColors::bg());
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(4, 4, 4, 4);
+    auto* close = new AppIconButton(AppIcon::Close, QStringLiteral("Закрыть"), bar);
+    close->setObjectName(QStringLiteral("mobileClose"));
+    barRow->addWidget(close);
+    barRow->addStretch();
+    barRow->addWidget(new EditorIconView(EditorIcon::Inbox, 16, AppColorToken::TextSecondary, bar));
+    m_projectName->setObjectName(QStringLiteral("mobileProjectName"));
+    m_projectName->setFont(AppTextStyles::bodySmall().font);
+    setLabelColour(m_projectName, AppColors::textSecondary());
+    barRow->addWidget(m_projectName);
+    auto* chevron = new QLabel(QStringLiteral("›"), bar);
+    setLabelColour(chevron, AppColors::textMuted());
+    barRow->addWidget(chevron);
+    barRow->addStretch();
+    auto* menu = new AppIconButton(AppIcon::None, QStringLiteral("Меню"), bar);
+    auto* dots = new EditorIconView(EditorIcon::MoreVertical, 20, AppColorToken::TextSecondary, menu);
+    dots->move(8, 8);
+    barRow->addWidget(menu);
+    column->addWidget(bar);
+    connect(close, &AppIconButton::clicked, this, &MobileTaskDetail::closeWithSave);
+    connect(menu, &AppIconButton::clicked, this, &MobileTaskDetail::showMoreMenu);
+
+    auto* content = new QWidget;
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(16, 8, 16, 16);
+    list->setSpacing(12);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    m_check = new RoundCheckBox(22, content);
+    m_check->setChecked(task.isCompleted);
+    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
+    titleRow->addWidget(m_check, 0, Qt::AlignTop);
+    auto* titleLabel = new TapLabel(content);
+    m_titleLabel = titleLabel;
+    m_titleLabel->setObjectName(QStringLiteral("mobileTitle"));
+    m_titleLabel->setWordWrap(true);
+    titleLabel->onTap = [this] { startTitleEdit(); };
+    titleRow->addWidget(m_titleLabel, 1);
+    m_titleEditor = new QWidget(content);
+    auto* editorRow = new QVBoxLayout(m_titleEditor);
+    editorRow->setContentsMargins(0, 0, 0, 0);
+    editorRow->setSpacing(8);
+    m_titleField = new QuickAddTitleField(true, m_titleEditor);
+    m_titleField->setObjectName(QStringLiteral("mobileTitleField"));
+    m_titleField->setPlaceholderText(QStringLiteral("Название (p1, завтра, напомни…)"));
+    QFont titleFont = AppTextStyles::pageTitle().font;
+    titleFont.setPixelSize(AppTextStyles::scaled(24));
+    m_titleField->setFont(titleFont);
+    makeBareField(m_titleField, AppColors::textPrimary());
+    editorRow->addWidget(m_titleField);
+    auto* done = new QPushButton(editorIcon(EditorIcon::Check, AppColors::bg(), 16), QStringLiteral("Готово"), m_titleEditor);
+    done->setObjectName(QStringLiteral("mobileTitleDone"));
+    done->setMinimumHeight(40);
+    done->setCursor(Qt::PointingHandCursor);
+    done->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px; padding: 0 18px; font-weight: 700; }")
+                            .arg(AppColors::accent().name(), AppColors::bg().name()));
+    editorRow->addWidget(done, 0, Qt::AlignLeft);
+    m_titleEditor->hide();
+    titleRow->addWidget(m_titleEditor, 1);
+    connect(done, &QPushButton::clicked, this, &MobileTaskDetail::commitTitle);
+    connect(m_titleField, &QuickAddTitleField::submitted, this, &MobileTaskDetail::commitTitle);
+    list->addLayout(titleRow);
+
+    m_note = new QPlainTextEdit(content);
+    m_note->setObjectName(QStringLiteral("mobileNote"));
+    m_note->setPlaceholderText(QStringLiteral("Описание"));
+    m_note->setFrameShape(QFrame::NoFrame);
+    m_note->setFont(AppTextStyles::body().font);
+    makeBareField(m_note, AppColors::textPrimary());
+    m_note->setPlainText(m_session->note());
+    m_note->setFixedHeight(QFontMetrics(m_note->font()).lineSpacing() * 3 + 14);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->setContentsMargins(34, 0, 0, 0);
+    noteRow->addWidget(m_note);
+    list->addLayout(noteRow);
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_session->setNote(m_note->toPlainText()); });
+    list->addWidget(new TaskConflictBanner(scope, task.id, content));
+    m_pills = new QWidget(content);
+    m_pills->setObjectName(QStringLiteral("mobilePills"));
+    m_pillLayout = new WrapLayout(m_pills, 6);
+    m_pillLayout->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(m_pills);
+    m_checkList = new TaskCheckList(scope, task, content);
+    list->addWidget(m_checkList);
+    m_assignee = new TaskAssigneeRow(scope, task, content);
+    list->addWidget(m_assignee);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new EditorIconView(EditorIcon::Chat, 18, AppColorToken::TextSecondary, content));
+    head->addWidget(new AppLabel(QStringLiteral("Комментарии"), AppTextStyles::sectionTitle(), content));
+    head->addStretch();
+    list->addLayout(head);
+    list->addWidget(new TaskCommentList(scope, task.id, task.projectId, content));
+    list->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+    column->addWidget(divider(this));
+    auto* composerHolder = new QWidget(this);
+    auto* composerRow = new QVBoxLayout(composerHolder);
+    composerRow->setContentsMargins(12, 8, 12, 8);
+    composerRow->addWidget(new TaskCommentComposer(scope, task.id, task.projectId, composerHolder));
+    column->addWidget(composerHolder);
+
+    connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
+    connect(labels.get(), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
+    connect(static_cast<LiveQueryBase*>(m_projects.get()), &LiveQueryBase::changed, this, &MobileTaskDetail::refresh);
+    refresh();
+}
+
+MobileTaskDetail::~MobileTaskDetail()
+{
+    // A title still being edited is stored through the quick-add grammar by the
+    // session's final save, like every other pending edit.
+    if (m_editingTitle && !m_titleField->text().trimmed().isEmpty())
+        m_session->setTitle(m_titleField->text().trimmed());
+}
+
+void MobileTaskDetail::setTask(const TaskEntry& task)
+{
+    const TaskEntry previous = m_task;
+    m_task = task;
+    m_session->followStoredRow(previous, task, !m_note->hasFocus());
+    if (!m_note->hasFocus() && previous.note != task.note) {
+        const QSignalBlocker block(m_note);
+        m_note->setPlainText(task.note.value_or(QString()));
+    }
+    m_check->setChecked(task.isCompleted);
+    m_check->setRingColour(priorityColour(taskPriorityFromValue(task.priority)));
+    m_checkList->setTask(task);
+    m_assignee->setTask(task);
+    refresh();
+}
+
+QStringList MobileTaskDetail::pillLabels() const
+{
+    return m_pillLabels;
+}
+
+QString MobileTaskDetail::shownProjectName() const
+{
+    return m_projectName->text();
+}
+
+void MobileTaskDetail::refresh()
+{
+    QFont titleFont = AppTextStyles::pageTitle().font;
+    titleFont.setPixelSize(AppTextStyles::scaled(24));
+    titleFont.setStrikeOut(m_task.isCompleted);
+    m_titleLabel->setFont(titleFont);
+    m_titleLabel->setText(m_task.title);
+    setLabelColour(m_titleLabel, (m_task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()));
+    std::optional<QString> name;
+    auto* projects = static_cast<LiveQuery<QList<ProjectEntry>>*>(m_projects.get());
+    if (m_session->projectId() && projects->value().hasData()) {
+        for (const ProjectEntry& project : projects->value().value()) {
+            if (project.id == *m_session->projectId())
+                name = project.name;
+        }
+    }
+    m_projectName->setText(name.value_or(QStringLiteral("Входящие")));
+    buildPills();
+}
+
+void MobileTaskDetail::buildPills()
+{
+    while (QLayoutItem* item = m_pillLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    struct Pill
+    {
+        EditorIcon icon;
+        QString label;
+        bool set;
+        QColor colour;
+        std::function<void()> tap;
+        std::function<void()> clear;
+    };
+    QStringList labelNames;
+    auto* labels = static_cast<LiveValue<QList<LabelEntry>>*>(m_labels.get());
+    if (labels->value().hasData()) {
+        for (const LabelEntry& label : labels->value().value())
+            labelNames << label.name;
+    }
+    const auto& due = m_session->dueDate();
+    const TaskPriority priority = m_session->priority();
+    const auto& reminder = m_session->reminderAt();
+    const auto& deadline = m_session->deadline();
+    const auto& rule = m_session->recurrenceRule();
+    const bool repeats = rule && !rule->trimmed().isEmpty();
+    const QDate today = QDate::currentDate();
+    const auto dueColour = [today](const QDateTime& value) {
+        return value.date() < today ? AppColors::warning() : value.date() == today ? AppColors::success() : AppColors::textMuted();
+    };
+    const QList<Pill> pills = {
+        {EditorIcon::Calendar, due ? dueDateLabel(*due) : QStringLiteral("Дата"), due.has_value(),
+         due ? dueColour(*due) : QColor(), [this] { pickDate(); },
+         [this] {
+             m_session->setDueDate(std::nullopt);
+             saveNow();
+         }},
+        {EditorIcon::Flag, priority != TaskPriority::P4 ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"),
+         priority != TaskPriority::P4, priorityColour(priority), [this] { pickPriority(); },
+         [this] {
+             m_session->setPriority(TaskPriority::P4);
+             saveNow();
+         }},
+        {EditorIcon::Alarm, reminder ? dueDateLabel(*reminder) : QStringLiteral("Напоминание"), reminder.has_value(),
+         AppColors::accent(), [this] { pickReminder(); },
+         [this] {
+             m_session->setReminderAt(std::nullopt);
+             saveNow();
+         }},
+        {EditorIcon::FlagCircle, deadline ? QStringLiteral("Дедлайн: ") + dueDateLabel(*deadline) : QStringLiteral("Дедлайн"),
+         deadline.has_value(), deadline && *deadline < QDateTime::currentDateTime() ? AppColors::danger() : AppColors::warning(),
+         [this] { pickDeadline(); },
+         [this] {
+             m_session->setDeadline(std::nullopt);
+             saveNow();
+         }},
+        {EditorIcon::Repeat, repeats ? recurrenceRuleLabel(rule) : QStringLiteral("Повтор"), repeats, AppColors::accent(),
+         [this] { pickRecurrence(); },
+         [this] {
+             m_session->setRecurrenceRule(std::nullopt);
+             saveNow();
+         }},
+        {EditorIcon::Tag, labelNames.isEmpty() ? QStringLiteral("Метки") : labelsPillLabel(labelNames), !labelNames.isEmpty(),
+         AppColors::accent(), [this] { pickLabels(); },
+         [this] {
+             try {
+                 m_scope.read(taskControllerProvider)->setTaskLabels(m_task.id, {});
+             } catch (const std::exception& error) {
+                 qWarning() << "clearing labels failed:" << error.what();
+             }
+         }},
+    };
+    m_pillLabels.clear();
+    for (const bool wantSet : {true, false}) {
+        for (const Pill& pill : pills) {
+            if (pill.set != wantSet)
+                continue;
+            auto* widget = new MetaPill(pill.icon, pill.label, pill.set, pill.colour, m_pills);
+            widget->onTap = pill.tap;
+            if (widget->clearButton()) {
+                const auto clear = pill.clear;
+                connect(widget->clearButton(), &AppIconButton::clicked, this, [clear] { QTimer::singleShot(0, clear); });
+            }
+            m_pillLayout->addWidget(widget);
+            m_pillLabels << pill.label;
+        }
+    }
+}
+
+void MobileTaskDetail::saveNow()
+{
+    m_session->saveNow();
+    refresh();
+}
+
+void MobileTaskDetail::startTitleEdit()
+{
+    m_editingTitle = true;
+    m_titleField->setText(m_task.title);
+    m_titleLabel->hide();
+    m_titleEditor->show();
+    m_titleField->setFocus();
+}
+
+void MobileTaskDetail::commitTitle()
+{
+    if (!m_editingTitle || m_committing)
+        return;
+    m_committing = true;
+    m_editingTitle = false;
+    m_titleEditor->hide();
+    m_titleLabel->show();
+    const QString text = m_titleField->text().trimmed();
+    if (!text.isEmpty()) {
+        m_session->setTitle(text);
+        // Pending note edits are stored first, then the line is applied.
+        m_session->commitTitleQuickEdit();
+    }
+    m_committing = false;
+    refresh();
+}
+
+void MobileTaskDetail::closeWithSave()
+{
+    if (m_editingTitle)
+        commitTitle();
+    m_session->saveNow();
+    if (m_onClose)
+        m_onClose();
+}
+
+void MobileTaskDetail::setCompleted(bool done)
+{
+    if (!done) {
+        task_editor_actions::reopen(this, m_scope, m_task.id);
+        return;
+    }
+    if (m_editingTitle)
+        commitTitle();
+    if (!m_session->flushBeforeCompletion()) {
+        m_check->setChecked(false);
+        AppSnack::show(this, m_session->saveError().value_or(QStringLiteral("Не удалось сохранить изменения")));
+        return;
+    }
+    task_editor_actions::completeWithUndo(this, m_scope, m_task.id);
+    if (m_onClose)
+        m_onClose();
+}
+
+void MobileTaskDetail::pickDate()
+{
+    showEditorDatePicker(this, this, m_session->dueDate().value_or(QDateTime::currentDateTime()), QStringLiteral("Дата"), true,
+                         [this](const std::optional<QDateTime>& date) {
+                             m_session->setDueDate(date);
+                             saveNow();
+                         });
+}
+
+void MobileTaskDetail::pickPriority()
+{
+    QMenu menu(this);
+    styleEditorMenu(menu);
+    QList<std::pair<QAction*, TaskPriority>> items;
+    for (const TaskPriority priority : {TaskPriority::P1, TaskPriority::P2, TaskPriority::P3, TaskPriority::P4})
+        items.append({menu.addAction(editorIcon(EditorIcon::Flag, priorityColour(priority)), taskPriorityLabel(priority)), priority});
+    QAction* chosen = menu.exec(mapToGlobal(QPoint(20, 240)));
+    for (const auto& [action, priority] : items) {
+        if (action == chosen) {
+            m_session->setPriority(priority);
+            saveNow();
+        }
+    }
+}
+
+void MobileTaskDetail::pickReminder()
+{
+    const auto settings = m_scope.read(appSettingsProvider);
+    const std::optional<int> minutes = settings->value().hasData()
+        ? std::optional<int>(settings->value().value().defaultReminderMinutes)
+        : std::nullopt;
+    showReminderPicker(this, this, reminderDefaultTimeOfDay(minutes), [this](const QDateTime& at) {
+        m_session->setReminderAt(at);
+        saveNow();
+        bool permitted = true;
+        tryBestEffortSync([&] { permitted = m_scope.read(notificationServiceProvider)->ensurePermissions(); });
+        AppSnack::show(this, permitted ? QStringLiteral("Напоминание на ") + QLocale(QLocale::Russian, QLocale::Russia).toString(at, QStringLiteral("d MMM, HH:mm")) + QLatin1Char('.')
+                                       : QStringLiteral("Напоминание сохранено, но уведомления отключены - включите их в настройках телефона."));
+    });
+}
+
+void MobileTaskDetail::pickDeadline()
+{
+    const QDateTime start = m_session->deadline().value_or(QDateTime::currentDateTime().addSecs(3600));
+    showEditorDatePicker(this, this, start, QStringLiteral("Дедлайн"), true, [this](const std::optional<QDateTime>& date) {
+        if (!date)
+            return;
+        const QDateTime deadline(date->date(), QTime(date->time().hour(), date->time().minute()));
+        m_session->setDeadline(deadline);
+        saveNow();
+        AppSnack::show(this, QStringLiteral("Дедлайн: ") + QLocale(QLocale::Russian, QLocale::Russia).toString(deadline, QStringLiteral("d MMM, HH:mm")),
+                       std::nullopt, 3000);
+    });
+}
+
+void MobileTaskDetail::pickRecurrence()
+{
+    showRecurrencePicker(this, this, m_session->recurrenceRule(), [this](const RecurrencePickResult& result) {
+        m_session->setRecurrenceRule(result.rule);
+        saveNow();
+    });
+}
+
+void MobileTaskDetail::pickLabels()
+{
+    const auto all = m_scope.read(editorLabelsProvider);
+    QStringList selection;
+    auto* current = static_cast<LiveValue<QList<LabelEntry>>*>(m_labels.get());
+    if (current->value().hasData()) {
+        for (const LabelEntry& label : current->value().value())
+            selection << label.name;
+    }
+    const QList<LabelEntry> labels = all->value().hasData() ? all->value().value() : QList<LabelEntry>{};
+    AppSheetOptions options;
+    options.showDragHandle = false;
+    ProviderScope* scope = &m_scope;
+    const QString taskId = m_task.id;
+    showAppSheet(
+        this,
+        [labels, selection, scope, taskId](ModalRoute& route) {
+            auto* body = new QWidget;
+            auto* column = new QVBoxLayout(body);
+            column->setContentsMargins(20, 16, 20, 20);
+            column->setSpacing(12);
+            column->addWidget(new AppLabel(QStringLiteral("Метки"), AppTextStyles::sectionTitle(), body));
+            auto chosen = std::make_shared<QStringList>(selection);
+            if (labels.isEmpty()) {
+                auto* none = new AppLabel(QStringLiteral("Меток пока нет. Добавьте их через быстрое добавление с @"),
+                                          AppTextStyles::body().withColor(AppColorToken::TextMuted), body);
+                none->setWordWrap(true);
+                column->addWidget(none);
+            } else {
+                auto* chips = new QWidget(body);
+                auto* wrap = new WrapLayout(chips, 8);
+                wrap->setContentsMargins(0, 0, 0, 0);
+                for (const LabelEntry& label : labels) {
+                    auto* chip = new OptionChip(EditorIcon::Tag, chips);
+                    chip->setLabel(label.name);
+                    chip->setActive(chosen->contains(label.name));
+                    wrap->addWidget(chip);
+                    const QString name = label.name;
+                    QObject::connect(chip, &OptionChip::tapped, chip, [chip, chosen, name] {
+                        if (!chosen->removeOne(name))
+                            chosen->append(name);
+                        chip->setActive(chosen->contains(name));
+                    });
+                }
+                column->addWidget(chips);
+            }
+            auto* save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, body);
+            column->addWidget(save, 0, Qt::AlignRight);
+            QObject::connect(save, &AppButton::clicked, body, [&route, chosen, scope, taskId] {
+                try {
+                    scope->read(taskControllerProvider)->setTaskLabels(taskId, *chosen);
+                } catch (const std::exception& error) {
+                    qWarning() << "label save failed:" << error.what();
+                }
+                route.close(true);
+            });
+            return body;
+        },
+        options);
+}
+
+void MobileTaskDetail::showMoreMenu()
+{
+    QMenu menu(this);
+    styleEditorMenu(menu);
+    QAction* duplicate = menu.addAction(editorIcon(EditorIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
+    QAction* copy = menu.addAction(editorIcon(EditorIcon::Link, AppColors::textSecondary()), QStringLiteral("Скопировать ссылку"));
+    QAction* archive = menu.addAction(editorIcon(EditorIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
+    menu.addSeparator();
+    QAction* remove = menu.addAction(editorIcon(EditorIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
+    QAction* chosen = menu.exec(mapToGlobal(QPoint(std::max(0, width() - 216), 80)));
+    QPointer<MobileTaskDetail> self(this);
+    if (!chosen || !self)
+        return;
+    if (chosen == duplicate) {
+        m_session->saveNow();
+        const QString copyId = task_editor_actions::duplicate(this, m_scope, m_task.id);
+        if (!self || copyId.isEmpty())
+            return;
+        if (m_onOpenTask)
+            m_onOpenTask(copyId);
+        else if (m_hooks.navigate)
+            m_hooks.navigate(QStringLiteral("/task/") + copyId);
+    } else if (chosen == copy) {
+        task_editor_actions::copyLink(this, m_hooks.webAppBaseUrl, m_task.id);
+    } else if (chosen == archive) {
+        task_editor_actions::archiveWithUndo(this, m_scope, m_task.id);
+        if (m_onClose)
+            m_onClose();
+    } else if (chosen == remove) {
+        task_editor_actions::deleteWithUndo(this, m_scope, m_task.id);
+        if (m_onClose)
+            m_onClose();
+    }
+}
+
+TaskDetailScreen::TaskDetailScreen(ProviderScope& scope, const QString& taskId, TaskEditorHooks hooks,
+                                   std::function<void()> onClose, std::function<void(const QString&)> onOpenTask,
+                                   bool inSheet, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_taskId(taskId)
+    , m_hooks(std::move(hooks))
+    , m_onClose(std::move(onClose))
+    , m_onOpenTask(std::move(onOpenTask))
+    , m_inSheet(inSheet)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("taskDetailScreen"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    if (!taskId.isEmpty()) {
+        const auto live = taskByIdProvider.watch(scope, taskId);
+        m_source = live;
+        connect(live.get(), &LiveValueBase::changed, this, &TaskDetailScreen::follow);
+    }
+    follow();
+}
+
+TaskDetailPanel* TaskDetailScreen::panel() const
+{
+    return m_child ? m_child->findChild<TaskDetailPanel*>() : nullptr;
+}
+
+MobileTaskDetail* TaskDetailScreen::mobileDetail() const
+{
+    return qobject_cast<MobileTaskDetail*>(m_child);
+}
+
+bool TaskDetailScreen::showsMissingTask() const
+{
+    return m_child && m_child->objectName() == QLatin1String("missingTask");
+}
+
+void TaskDetailScreen::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_onClose)
+        m_onClose();
+    else if (m_hooks.back)
+        m_hooks.back();
+}
+
+void TaskDetailScreen::showChild(QWidget* child)
+{
+    if (m_child) {
+        m_layout->removeWidget(m_child);
+        m_child->deleteLater();
+        m_child->hide();
+    }
+    m_child = child;
+    m_layout->addWidget(child);
+}
+
+void TaskDetailScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_mobile && *m_mobile != (width() < kMobileBelow)) {
+        m_mobile.reset();
+        follow();
+    }
+}
+
+void TaskDetailScreen::follow()
+{
+    auto* live = static_cast<LiveValue<std::optional<TaskEntry>>*>(m_source.get());
+    const auto missing = [this] {
+        auto* box = new QWidget(this);
+        box->setObjectName(QStringLiteral("missingTask"));
+        auto* column = new QVBoxLayout(box);
+        column->addStretch();
+        auto* text = new AppLabel(QStringLiteral("Задача не найдена"), AppTextStyles::body().withColor(AppColorToken::TextMuted), box);
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+        auto* close = new AppButton(QStringLiteral("Закрыть"), AppButtonVariant::Ghost, box);
+        close->setObjectName(QStringLiteral("missingTaskClose"));
+        column->addWidget(close, 0, Qt::AlignHCenter);
+        column->addStretch();
+        connect(close, &AppButton::clicked, this, &TaskDetailScreen::close);
+        return box;
+    };
+    if (!live) {
+        if (!showsMissingTask())
+            showChild(missing());
+        return;
+    }
+    if (live->value().hasError()) {
+        showChild(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
+        return;
+    }
+    if (!live->value().hasData())
+        return;
+    const std::optional<TaskEntry>& row = live->value().value();
+    if (!row) {
+        if (m_shownTask) {
+            if (!m_closeScheduled) {
+                m_closeScheduled = true;
+                QTimer::singleShot(0, this, &TaskDetailScreen::close);
+            }
+            showChild(new QWidget(this));
+            return;
+        }
+        if (!showsMissingTask())
+            showChild(missing());
+        return;
+    }
+    m_shownTask = true;
+    const bool mobile = width() > 0 ? width() < kMobileBelow : (window() && window()->width() < kMobileBelow);
+    if (m_mobile == mobile) {
+        if (auto* detail = mobileDetail())
+            detail->setTask(*row);
+        else if (auto* desktop = m_child ? m_child->findChild<TaskDetailPanel*>() : nullptr)
+            desktop->setTask(*row);
+        return;
+    }
+    m_mobile = mobile;
+    const auto closeScreen = [this] { close(); };
+    if (mobile) {
+        showChild(new MobileTaskDetail(m_scope, *row, m_hooks, closeScreen, m_onOpenTask, m_inSheet, this));
+        return;
+    }
+    auto* holder = new QWidget(this);
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(16, 16, 16, 16);
+    centre->addStretch();
+    auto* desktop = new TaskDetailPanel(m_scope, *row, m_hooks, closeScreen, holder);
+    desktop->setMaximumWidth(TaskDetailPanel::kMaxWidth);
+    desktop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    centre->addWidget(desktop, 100);
+    centre->addStretch();
+    showChild(holder);
+}
+
+QWidget* createTaskDetailScreen(ProviderScope& scope, const RouteMatch& match)
+{
+    AppRouter& router = *scope.read(appRouterProvider);
+    TaskEditorHooks hooks;
+    hooks.navigate = [&router](const QString& location) { router.go(location); };
+    hooks.back = [&router] {
+        if (router.canPop())
+            router.pop();
+        else
+            router.go(QStringLiteral("/today"));
+    };
+    hooks.webAppBaseUrl = scope.read(shellActionsProvider)->webAppBaseUrl;
+    return new TaskDetailScreen(scope, match.param(QStringLiteral("id")), std::move(hooks));
+}
+
+} // namespace korvane

@@ -1,0 +1,81 @@
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "app/shell_sample_data.h"
+#include "database/daos/label_dao.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/fake_account_actions.h"
+#include "features/labels/presentation/labels_screen.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/project_form_dialog.h"
+#include "features/projects/presentation/projects_screen.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/presentation/shell_actions_provider.h"
+#include "shared/providers/database_providers.h"
+#include "support/database_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+class ProjectRoutesTest : public test::DatabaseFixture
+{
+protected:
+    ProjectRoutesTest()
+    {
+        scope.overrideWithValue(databaseProvider, &db());
+        scope.overrideWithValue(accountActionsProvider, std::static_pointer_cast<AccountActions>(actions));
+        data = insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
+        KorvaneAppOptions options;
+        options.runSideJobs = false;
+        app = std::make_unique<KorvaneApp>(scope, auth, nullptr, options);
+        app->window().resize(1280, 800);
+        auth.setUser(SignedInUser{QStringLiteral("u1"), QStringLiteral("anna@example.ru")});
+        QCoreApplication::processEvents();
+    }
+
+    template<typename Screen>
+    Screen* shown(const QString& location)
+    {
+        app->router().go(location);
+        QCoreApplication::processEvents();
+        return app->window().findChild<Screen*>();
+    }
+
+    std::shared_ptr<test::FakeAccountActions> actions = std::make_shared<test::FakeAccountActions>();
+    ProviderScope scope;
+    FixedAuthGateway auth;
+    std::unique_ptr<KorvaneApp> app;
+    ShellSampleData data;
+};
+
+TEST_F(ProjectRoutesTest, ProjectAndLabelRoutesShowTheirScreens)
+{
+    EXPECT_NE(shown<ProjectsScreen>(QStringLiteral("/projects")), nullptr);
+    EXPECT_NE(shown<ProjectDetailScreen>(QStringLiteral("/projects/") + data.workProjectId), nullptr);
+    EXPECT_NE(shown<LabelsScreen>(QStringLiteral("/labels")), nullptr);
+    const QString label = *db().labelDao().findIdByName(QStringLiteral("звонки"));
+    app->router().go(QStringLiteral("/labels/") + label);
+    QCoreApplication::processEvents();
+    EXPECT_NE(app->window().findChild<QWidget*>(QStringLiteral("labelDetailScreen")), nullptr);
+}
+
+TEST_F(ProjectRoutesTest, TheWindowsProjectActionsUseTheFullMenuAndTheForm)
+{
+    const auto shellActions = scope.read(shellActionsProvider);
+    ASSERT_TRUE(shellActions->openProjectMenu);
+    ASSERT_TRUE(shellActions->editProject);
+    app->window().show();
+    shellActions->editProject(data.workProjectId);
+    QCoreApplication::processEvents();
+    auto* form = app->window().findChild<ProjectFormDialog*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("projectNameField"))->text(), QStringLiteral("Работа"));
+    EXPECT_EQ(form->color(), QStringLiteral("#4D8DFF"));
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,111 @@
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "database/daos/task_dao.h"
+#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/presentation/fake_account_actions.h"
+#include "features/quick_add/presentation/quick_add_dialog.h"
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/shell/application/app_router.h"
+#include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/task_detail_screen.h"
+#include "shared/widgets/app_button.h"
+#include "shared/providers/database_providers.h"
+#include "shared/widgets/overlay_registry.h"
+#include "support/database_fixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace korvane {
+
+namespace {
+
+// The window as the application builds it, signed in on the today page.
+class QuickAddWiringTest : public test::DatabaseFixture
+{
+protected:
+    QuickAddWiringTest()
+    {
+        scope.overrideWithValue(databaseProvider, &db());
+        scope.overrideWithValue(accountActionsProvider, std::static_pointer_cast<AccountActions>(actions));
+        KorvaneAppOptions options;
+        options.runSideJobs = false;
+        app = std::make_unique<KorvaneApp>(scope, auth, nullptr, options);
+        app->window().resize(1280, 800);
+        auth.setUser(SignedInUser{QStringLiteral("u1"), QStringLiteral("anna@example.ru")});
+        QCoreApplication::processEvents();
+        app->window().show();
+        QCoreApplication::processEvents();
+    }
+
+    ~QuickAddWiringTest() override
+    {
+        OverlayRegistry::instance().closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QuickAddDialogContent* openForm() { return app->window().findChild<QuickAddDialogContent*>(); }
+
+    std::shared_ptr<test::FakeAccountActions> actions = std::make_shared<test::FakeAccountActions>();
+    ProviderScope scope;
+    FixedAuthGateway auth;
+    std::unique_ptr<KorvaneApp> app;
+};
+
+} // namespace
+
+TEST_F(QuickAddWiringTest, ControlNAndTheSidebarButtonOpenQuickAddWhichStoresTheTask)
+{
+    ASSERT_EQ(openForm(), nullptr);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &app->window();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, QStringLiteral("n"));
+    QApplication::sendEvent(target, &press);
+    QCoreApplication::processEvents();
+    QuickAddDialogContent* form = openForm();
+    ASSERT_NE(form, nullptr);
+    form->titleField()->setText(QStringLiteral("Позвонить маме завтра"));
+    form->submit();
+    QCoreApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<TaskEntry> tasks = db().select(db().tasks());
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks.first().title, QStringLiteral("Позвонить маме"));
+    EXPECT_EQ(tasks.first().dueDate, QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openForm() == nullptr; }, 2000));
+
+    QPushButton* add = nullptr;
+    for (QPushButton* button : app->window().findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Добавить задачу") && button->isVisible())
+            add = button;
+    }
+    ASSERT_NE(add, nullptr);
+    add->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(openForm(), nullptr);
+}
+
+TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)
+{
+    db().insert(db().tasks(), TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
+    app->router().go(QStringLiteral("/task/t1"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 2000));
+    auto* screen = app->window().findChild<TaskDetailScreen*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->panel()->titleField()->text(), QStringLiteral("Позвонить маме"));
+
+    app->router().go(QStringLiteral("/task/nope"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* missing = app->window().findChild<TaskDetailScreen*>();
+        return missing && missing->showsMissingTask();
+    }, 2000));
+    // Nothing to go back to: "Закрыть" leads to today.
+    app->window().findChild<AppButton*>(QStringLiteral("missingTaskClose"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->router().path(), QStringLiteral("/today"));
+}
+
+} // namespace korvane

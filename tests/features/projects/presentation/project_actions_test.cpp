@@ -1,0 +1,230 @@
+#include "database/daos/members_dao.h"
+#include "database/daos/pinned_info_dao.h"
+#include "database/daos/project_dao.h"
+#include "features/project_info/presentation/pinned_info_editor.h"
+#include "features/projects/application/project_delete_gate.h"
+#include "features/projects/application/project_providers.h"
+#include "features/projects/presentation/event_form.h"
+#include "features/projects/presentation/project_actions_menu.h"
+#include "features/projects/projects_fixture.h"
+#include "shared/widgets/app_button.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+// Answers the role question as told, or fails as a lost connection would.
+class ScriptedDeleteGate : public ProjectDeleteGate
+{
+public:
+    std::optional<QString> role;
+    bool offline = false;
+    int asked = 0;
+
+protected:
+    void askBackendForRole(const QString&, const QString&, QObject*,
+                           std::function<void(std::optional<QString>, std::optional<QString>)> done) override
+    {
+        ++asked;
+        done(role, offline ? std::optional<QString>(QStringLiteral("network")) : std::nullopt);
+    }
+};
+
+class ProjectActionsTest : public test::ProjectsFixture
+{
+protected:
+    ProjectActionsTest()
+    {
+        m_host.resize(900, 700);
+        m_host.show();
+    }
+
+    // Clicks the button of that name in the dialog opened last over the host (one
+    // closed before may still be fading out).
+    bool click(const QString& name)
+    {
+        settle();
+        const QList<QAbstractButton*> buttons = m_host.findChildren<QAbstractButton*>(name);
+        for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
+            if ((*it)->isVisible()) {
+                (*it)->click();
+                settle();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QWidget m_host;
+};
+
+TEST_F(ProjectActionsTest, ASharedProjectIsDeletedOnlyWhenTheBackendSaysOwnerOrAdmin)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> role;
+        bool offline;
+        bool deleted;
+    };
+    const QList<Case> cases{
+        {"member", QStringLiteral("member"), false, false},
+        {"not a member", std::nullopt, false, false},
+        {"backend unreachable", QStringLiteral("owner"), true, false},
+        {"admin", QStringLiteral("admin"), false, true},
+    };
+    setCurrentUserId(QStringLiteral("me"));
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("p") + QString::number(++number);
+        addProject(id, QStringLiteral("Общий ") + QString::number(number));
+        addTask(id + QStringLiteral("-t"), [&](TasksCompanion& t) { t.projectId = id; });
+        db().membersDao().addMember(id, QStringLiteral("owner-user"), QStringLiteral("owner"));
+        // The local row says admin; only the backend's answer counts.
+        db().membersDao().addMember(id, QStringLiteral("me"), QStringLiteral("admin"));
+        auto gate = std::make_shared<ScriptedDeleteGate>();
+        gate->role = c.role;
+        gate->offline = c.offline;
+        ProviderScope scope;
+        scope.overrideWithValue(databaseProvider, &db());
+        scope.overrideWithValue(projectDeleteGateProvider, std::shared_ptr<ProjectDeleteGate>(gate));
+        valueOf(scope.read(allProjectMembersProvider));
+        QStringList visited;
+        ShellActions actions;
+        actions.navigate = [&](const QString& location) { visited.append(location); };
+
+        runProjectAction(&m_host, scope, actions, ProjectAction::Delete, *db().projectDao().findById(id),
+                         QStringLiteral("/browse"));
+        ASSERT_TRUE(click(QStringLiteral("confirmButton")));
+        EXPECT_EQ(gate->asked, 1);
+        EXPECT_EQ(db().projectDao().findById(id).has_value(), !c.deleted);
+        EXPECT_EQ(storedTask(id + QStringLiteral("-t")).deletedAt.has_value(), c.deleted);
+        EXPECT_EQ(visited, c.deleted ? QStringList{QStringLiteral("/browse")} : QStringList());
+    }
+}
+
+TEST_F(ProjectActionsTest, AnUnsharedProjectIsDeletedWithoutAskingAndCancelKeepsIt)
+{
+    setCurrentUserId(QStringLiteral("me"));
+    addProject(QStringLiteral("p"), QStringLiteral("Свой"));
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QStringLiteral("owner"));
+    auto gate = std::make_shared<ScriptedDeleteGate>();
+    scope().overrideWithValue(projectDeleteGateProvider, std::shared_ptr<ProjectDeleteGate>(gate));
+    valueOf(scope().read(allProjectMembersProvider));
+    const ProjectEntry project = *db().projectDao().findById(QStringLiteral("p"));
+    runProjectAction(&m_host, scope(), {}, ProjectAction::Delete, project, QStringLiteral("/browse"));
+    ASSERT_TRUE(click(QStringLiteral("cancelButton")));
+    EXPECT_TRUE(db().projectDao().findById(QStringLiteral("p")).has_value());
+    runProjectAction(&m_host, scope(), {}, ProjectAction::Delete, project, QStringLiteral("/browse"));
+    ASSERT_TRUE(click(QStringLiteral("confirmButton")));
+    EXPECT_FALSE(db().projectDao().findById(QStringLiteral("p")).has_value());
+    EXPECT_EQ(gate->asked, 0);
+}
+
+TEST_F(ProjectActionsTest, ANoteChangedMeanwhileGoesToTheConflictChoices)
+{
+    struct Case
+    {
+        const char* name;
+        const char* choice;
+        QString storedBody;
+        QString fieldText;
+        qint64 revision;
+    };
+    const QList<Case> cases{
+        {"keep mine", "Сохранить свою", QStringLiteral("мой текст"), QString(), 3},
+        {"load theirs", "Загрузить новую версию", QStringLiteral("чужой текст"), QStringLiteral("чужой текст"), 2},
+        {"copy mine", "Скопировать свой текст", QStringLiteral("чужой текст"), QStringLiteral("мой текст"), 2},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("p") + QString::number(++number);
+        addProject(id, QStringLiteral("Проект ") + QString::number(number));
+        db().pinnedInfoDao().saveBody(id, QStringLiteral("первый"), 0, false);
+        auto* editor = new PinnedInfoEditor(scope(), id, nullptr, &m_host);
+        editor->show();
+        settle();
+        ASSERT_TRUE(editor->isLoaded());
+        EXPECT_EQ(editor->loadedRevision(), 1);
+        // Another device saves first.
+        db().pinnedInfoDao().saveBody(id, QStringLiteral("чужой текст"), 1, false);
+        editor->field()->setPlainText(QStringLiteral("мой текст"));
+        editor->save();
+        EXPECT_EQ(db().pinnedInfoDao().findForProject(id)->body, QStringLiteral("чужой текст")) << "never overwritten silently";
+        ASSERT_TRUE(click(QString::fromUtf8(c.choice)));
+        EXPECT_EQ(db().pinnedInfoDao().findForProject(id)->body, c.storedBody);
+        EXPECT_EQ(db().pinnedInfoDao().findForProject(id)->revision, c.revision);
+        if (!c.fieldText.isEmpty())
+            EXPECT_EQ(editor->field()->toPlainText(), c.fieldText);
+        if (QString::fromUtf8(c.choice) == QStringLiteral("Скопировать свой текст"))
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("мой текст"));
+        delete editor;
+    }
+}
+
+TEST_F(ProjectActionsTest, TheNoteCounterStopsSavesOverTheLimit)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Проект"));
+    PinnedInfoEditor editor(scope(), QStringLiteral("p"), nullptr, &m_host);
+    editor.show();
+    settle();
+    EXPECT_EQ(editor.loadedRevision(), 0);
+    editor.field()->setPlainText(QString(20000, QLatin1Char('a')));
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+    EXPECT_EQ(editor.counterText(), QStringLiteral("20000 / 20000"));
+    editor.field()->setPlainText(QString(20001, QLatin1Char('a')));
+    EXPECT_FALSE(editor.saveButton()->isEnabled());
+    editor.save();
+    EXPECT_FALSE(db().pinnedInfoDao().findForProject(QStringLiteral("p")).has_value());
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(ProjectActionsTest, TheEventFormStoresTimesFeeAndPlaceInItsProject)
+{
+    addProject(QStringLiteral("e"), QStringLiteral("Концерты"));
+    EventForm form(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), std::nullopt, QDate(2026, 3, 10), nullptr,
+                   &m_host);
+    form.show();
+    form.submit();
+    EXPECT_EQ(form.error(), QStringLiteral("Введите название мероприятия"));
+    form.titleField()->setText(QStringLiteral("Ночной концерт"));
+    form.setStartTime(QTime(22, 0));
+    form.setEndTime(QTime(1, 30));
+    form.feeField()->setText(QStringLiteral("-10"));
+    form.submit();
+    EXPECT_EQ(form.error(), QStringLiteral("Сумма не может быть отрицательной"));
+    form.feeField()->setText(QStringLiteral("1 500,50"));
+    form.submit();
+    EXPECT_EQ(form.error(), QString());
+    const QList<TaskEntry> events = db().taskDao().projectTasks(QStringLiteral("e"));
+    ASSERT_EQ(events.size(), 1);
+    const TaskEntry& event = events.first();
+    EXPECT_EQ(event.dueDate, QDateTime(QDate(2026, 3, 10), QTime(22, 0)));
+    EXPECT_EQ(event.endsAt, QDateTime(QDate(2026, 3, 11), QTime(1, 30)));
+    EXPECT_EQ(event.feeAmount, 150050);
+    EXPECT_EQ(event.feeCurrency, QStringLiteral("₽"));
+
+    // Opening it again and saving untouched keeps the fee (its field holds no-break spaces).
+    EventForm edit(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), event, std::nullopt, nullptr, &m_host);
+    EXPECT_TRUE(edit.feeField()->text().contains(QChar(0xA0)));
+    edit.submit();
+    EXPECT_EQ(edit.error(), QString());
+    EXPECT_EQ(storedTask(event.id).feeAmount, 150050);
+    EXPECT_EQ(storedTask(event.id).endsAt, event.endsAt);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,275 @@
+#include "database/daos/pinned_info_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/daos/section_dao.h"
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
+#include "features/projects/application/project_providers.h"
+#include "features/projects/application/project_view_prefs.h"
+#include "features/projects/domain/project_view_prefs_codec.h"
+#include "features/projects/presentation/project_dashboard_card.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/project_sectioned_rows.h"
+#include "features/projects/presentation/project_task_list.h"
+#include "features/projects/projects_fixture.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class ProjectDetailScreenTest : public test::ProjectsFixture
+{
+protected:
+    void SetUp() override
+    {
+        addProject(QStringLiteral("p"), QStringLiteral("Ремонт кухни"));
+        addSection(QStringLiteral("s1"), QStringLiteral("p"), QStringLiteral("Планирование"), 0);
+        addSection(QStringLiteral("s2"), QStringLiteral("p"), QStringLiteral("Закупка"), 1);
+        addSection(QStringLiteral("s3"), QStringLiteral("p"), QStringLiteral("Работы"), 2);
+        addSection(QStringLiteral("s4"), QStringLiteral("p"), QStringLiteral("Скрытый"), 3);
+        SettingsRepository(db()).writeValue(hiddenSectionsKey(QStringLiteral("p")), QStringLiteral("[\"s4\"]"));
+        addTask(QStringLiteral("a"), [](TasksCompanion& t) {
+            t.projectId = QStringLiteral("p");
+            t.sectionId = QStringLiteral("s1");
+        });
+        addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
+        db().pinnedInfoDao().saveBody(QStringLiteral("p"), QStringLiteral("# Бюджет\n**450 000 ₽**"), 0, false);
+    }
+
+    ProjectDetailScreen* open()
+    {
+        m_screen = std::make_unique<ProjectDetailScreen>(scope(), ShellActions{}, QStringLiteral("p"));
+        m_screen->resize(1000, 800);
+        m_screen->show();
+        settle();
+        QApplication::processEvents();
+        return m_screen.get();
+    }
+
+    QStringList headerTitles()
+    {
+        QStringList titles;
+        for (const ProjectListRow& row : m_screen->taskList()->listModel()->rows()) {
+            if (row.kind == ProjectListRow::Kind::Header)
+                titles.append(row.title);
+        }
+        return titles;
+    }
+
+    std::unique_ptr<ProjectDetailScreen> m_screen;
+};
+
+TEST_F(ProjectDetailScreenTest, ShowsNoteProgressAndVisibleSections)
+{
+    ProjectDetailScreen* screen = open();
+    auto* note = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoView"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    auto* dashboard = screen->findChild<ProjectDashboardCard*>();
+    ASSERT_TRUE(dashboard);
+    EXPECT_TRUE(dashboard->isVisible());
+    EXPECT_EQ(dashboard->countItems(), (QStringList{QStringLiteral("2 открыто"), QStringLiteral("2 без срока")}));
+    ASSERT_TRUE(screen->taskList());
+    QAbstractItemModelTester tester(screen->taskList()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(headerTitles(), (QStringList{kNoSectionTitle, QStringLiteral("Планирование"), QStringLiteral("Закупка"),
+                                           QStringLiteral("Работы")}));
+    EXPECT_EQ(screen->keyboardTaskIds(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    auto* footer = screen->findChild<QWidget*>(QStringLiteral("hiddenSectionsLabel"));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(static_cast<QLabel*>(footer)->text(), QStringLiteral("Скрытые разделы (1)"));
+}
+
+TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)
+{
+    ProjectDetailScreen* screen = open();
+    ProjectTaskList* list = screen->taskList();
+    ASSERT_EQ(list->draggableSectionIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")}));
+    // The first section dropped after the last one.
+    list->dropSection(QStringLiteral("s1"), int(list->listModel()->rows().size()));
+    settle();
+    QStringList order;
+    for (const SectionEntry& section : db().sectionDao().sectionsOf(QStringLiteral("p")))
+        order.append(section.id);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("s2"), QStringLiteral("s3"), QStringLiteral("s1"), QStringLiteral("s4")}));
+    EXPECT_EQ(headerTitles(), (QStringList{kNoSectionTitle, QStringLiteral("Закупка"), QStringLiteral("Работы"),
+                                           QStringLiteral("Планирование")}));
+}
+
+TEST_F(ProjectDetailScreenTest, ATaskDropsOnlyOnAnotherSectionOfItsProject)
+{
+    addProject(QStringLiteral("q"), QStringLiteral("Другой"));
+    addTask(QStringLiteral("x"), [](TasksCompanion& t) { t.projectId = QStringLiteral("q"); });
+    ProjectDetailScreen* screen = open();
+    ProjectTaskList* list = screen->taskList();
+    const auto headerRow = [&](const QString& title) {
+        const auto& rows = list->listModel()->rows();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].kind == ProjectListRow::Kind::Header && rows[i].title == title)
+                return i;
+        }
+        return -1;
+    };
+    EXPECT_FALSE(list->dropTaskOn(QStringLiteral("x"), headerRow(QStringLiteral("Закупка")))) << "another project";
+    EXPECT_FALSE(list->dropTaskOn(QStringLiteral("a"), headerRow(QStringLiteral("Планирование")))) << "its own section";
+    EXPECT_TRUE(list->dropTaskOn(QStringLiteral("a"), headerRow(QStringLiteral("Закупка"))));
+    settle();
+    EXPECT_EQ(storedTask(QStringLiteral("a")).sectionId, QStringLiteral("s2"));
+    EXPECT_TRUE(list->dropTaskOn(QStringLiteral("a"), headerRow(kNoSectionTitle)));
+    settle();
+    EXPECT_FALSE(storedTask(QStringLiteral("a")).sectionId.has_value());
+}
+
+TEST_F(ProjectDetailScreenTest, AWriteChangesOneRowWithoutAReset)
+{
+    ProjectDetailScreen* screen = open();
+    ProjectTaskListModel* model = screen->taskList()->listModel();
+    const int resets = model->resetCount();
+    int changed = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&] { ++changed; });
+    scope().read(taskControllerProvider)->updateTask(QStringLiteral("a"), QStringLiteral("Новое название"), TaskPriority::P4);
+    const auto shownTitle = [&] {
+        for (const ProjectListRow& row : model->rows()) {
+            if (row.key == QStringLiteral("a"))
+                return row.task.title;
+        }
+        return QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTitle() == QStringLiteral("Новое название"); }, 2000));
+    EXPECT_EQ(model->resetCount(), resets);
+    EXPECT_EQ(changed, 1);
+    TaskDraft draft;
+    draft.title = QStringLiteral("Третья");
+    draft.projectId = QStringLiteral("p");
+    scope().read(taskControllerProvider)->addTask(draft);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 2000));
+    EXPECT_EQ(model->resetCount(), resets) << "one new row is an insertion";
+}
+
+TEST(SectionedRows, GroupsFollowTheSectionsAndTheirState)
+{
+    const auto task = [](const QString& id, std::optional<QString> section, bool done = false) {
+        TaskEntry entry;
+        entry.id = id;
+        entry.sectionId = std::move(section);
+        entry.isCompleted = done;
+        return entry;
+    };
+    const auto section = [](const QString& id) {
+        SectionEntry entry;
+        entry.id = id;
+        entry.name = id.toUpper();
+        return entry;
+    };
+    struct Case
+    {
+        const char* name;
+        SectionedRowsInput input;
+        QStringList keys;
+        QStringList keyboard;
+        bool empty = false;
+    };
+    const QList<Case> cases{
+        {"nothing at all", {}, {}, {}, true},
+        {"one hidden section, no task", {{}, {section("s")}, {"s"}, {}, true}, {"h:__no_section__"}, {}},
+        {"sections without loose tasks", {{task("a", "s")}, {section("s")}, {}, {}, true}, {"h:s", "a"}, {"a"}},
+        {"deleted section's task is loose", {{task("a", "gone")}, {section("s")}, {}, {}, true},
+         {"h:__no_section__", "a", "h:s"}, {"a"}},
+        {"done after open", {{task("d", "s", true), task("o", "s")}, {section("s")}, {}, {}, true},
+         {"h:s", "o", "d"}, {"o", "d"}},
+        {"collapsed keeps header, drops tasks", {{task("a", "s"), task("b", std::nullopt)}, {section("s")}, {}, {"s", "__no_section__"}, true},
+         {"h:__no_section__", "h:s"}, {}},
+        {"hidden section's tasks vanish", {{task("a", "s"), task("b", "t")}, {section("s"), section("t")}, {"s"}, {}, true},
+         {"h:t", "b"}, {"b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SectionedRows rows = buildSectionedRows(c.input);
+        QStringList keys;
+        for (const ProjectListRow& row : rows.rows)
+            keys.append(row.key);
+        EXPECT_EQ(rows.empty, c.empty);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(rows.keyboardIds, c.keyboard);
+    }
+    // Only an editor may drag sections.
+    EXPECT_FALSE(buildSectionedRows({{}, {section("s")}, {}, {}, false}).rows.last().draggable);
+    EXPECT_EQ(ProjectTaskList::reorderedSectionIds({"a", "b", "c"}, 0, 3), (QStringList{"b", "c", "a"}));
+    EXPECT_EQ(ProjectTaskList::reorderedSectionIds({"a", "b", "c"}, 2, 0), (QStringList{"c", "a", "b"}));
+}
+
+TEST_F(ProjectDetailScreenTest, AProjectDeletedWhileOpenShowsNotFound)
+{
+    ProjectDetailScreen* screen = open();
+    db().projectDao().deleteProject(QStringLiteral("p"));
+    settle();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* missing = screen->findChild<QWidget*>(QStringLiteral("projectMissing"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(screen->taskList(), nullptr);
+    // Later changes of what the page watched reach nothing that is gone.
+    SettingsRepository(db()).writeValue(hiddenSectionsKey(QStringLiteral("p")), QStringLiteral("[]"));
+    settle();
+    screen->resize(500, 800);
+    settle();
+    QApplication::processEvents();
+}
+
+TEST_F(ProjectDetailScreenTest, TheTaskRegionFollowsTheEventFlagAndTheDisplayOptions)
+{
+    ProjectDetailScreen* screen = open();
+    const auto region = [&] {
+        settle();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char* name : {"projectCalendar", "projectBoard", "projectTaskList"}) {
+            if (auto* widget = screen->findChild<QWidget*>(QLatin1String(name)); widget && widget->isVisible())
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    };
+    EXPECT_EQ(region(), QStringLiteral("projectTaskList"));
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    EXPECT_EQ(region(), QStringLiteral("projectBoard"));
+    ProjectChanges event;
+    event.isEvent = true;
+    db().projectDao().updateProject(QStringLiteral("p"), event);
+    EXPECT_EQ(region(), QStringLiteral("projectCalendar")) << "events show the calendar whatever the options say";
+}
+
+TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)
+{
+    ProjectDetailScreen* screen = open();
+    for (const int width : {899, 900, 899}) {
+        SCOPED_TRACE(width);
+        screen->resize(width, 800);
+        settle();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* add = screen->findChild<QWidget*>(QStringLiteral("addSectionButton"));
+        auto* title = screen->findChild<QWidget*>(QStringLiteral("projectTitle"));
+        ASSERT_TRUE(add && title);
+        // Wide: the add control stands in the title's row; compact: on a row below.
+        EXPECT_EQ(add->mapTo(screen, QPoint()).y() > title->mapTo(screen, QPoint()).y() + title->height(), width < 900);
+    }
+}
+
+TEST(ProjectDashboardCard, BreakdownHasTwoColumnsFrom520)
+{
+    EXPECT_EQ(ProjectDashboardCard::breakdownColumns(519), 1);
+    EXPECT_EQ(ProjectDashboardCard::breakdownColumns(520), 2);
+}
+
+} // namespace
+} // namespace korvane

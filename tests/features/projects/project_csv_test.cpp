@@ -1,0 +1,90 @@
+#include "features/projects/application/project_csv_exporter.h"
+#include "features/projects/domain/project_csv.h"
+#include "features/projects/projects_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(ProjectCsv, FieldsAreQuotedAndFormulasDefused)
+{
+    struct Case
+    {
+        QString field;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("  просто  "), QStringLiteral("  просто  ")},
+        {QStringLiteral("a;b"), QStringLiteral("\"a;b\"")},
+        {QStringLiteral("он сказал \"да\""), QStringLiteral("\"он сказал \"\"да\"\"\"")},
+        {QStringLiteral("две\nстроки"), QStringLiteral("\"две\nстроки\"")},
+        {QStringLiteral("=SUM(A1:A3)"), QStringLiteral("'=SUM(A1:A3)")},
+        {QStringLiteral("+7 999"), QStringLiteral("'+7 999")},
+        {QStringLiteral("-1"), QStringLiteral("'-1")},
+        {QStringLiteral("@cmd"), QStringLiteral("'@cmd")},
+        {QStringLiteral("\tx"), QStringLiteral("'\tx")},
+        {QStringLiteral("\rx"), QStringLiteral("\"'\rx\"")},
+        {QStringLiteral("=HYPERLINK(\"a;b\")"), QStringLiteral("\"'=HYPERLINK(\"\"a;b\"\")\"")},
+        {QStringLiteral("a=b"), QStringLiteral("a=b")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        EXPECT_EQ(escapeCsvField(c.field), c.expected);
+    }
+}
+
+TEST(ProjectCsv, DatesShowTheTimeOnlyWhenItIsNotMidnight)
+{
+    const QDate day(2026, 3, 5);
+    EXPECT_EQ(formatCsvDate(std::nullopt), QString());
+    EXPECT_EQ(formatCsvDate(QDateTime(day, QTime(0, 0))), QStringLiteral("05.03.2026"));
+    EXPECT_EQ(formatCsvDate(QDateTime(day, QTime(0, 5))), QStringLiteral("05.03.2026 00:05"));
+    EXPECT_EQ(formatCsvDate(QDateTime(day, QTime(12, 0, 30))), QStringLiteral("05.03.2026 12:00"));
+}
+
+class ProjectCsvExportTest : public test::ProjectsFixture
+{
+};
+
+TEST_F(ProjectCsvExportTest, ExportsLiveTasksWithSectionsAndLabels)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
+    ProjectCsvExporter exporter(db());
+    const QString header = QStringLiteral("Название;Описание;Раздел;Приоритет;Срок;Дедлайн;Метки;Выполнена");
+    EXPECT_EQ(exporter.buildCsv(QStringLiteral("p")), header);
+
+    addSection(QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("Кухня"));
+    const QString project = QStringLiteral("p");
+    addTask(QStringLiteral("a"), [&](TasksCompanion& t) {
+        t.title = QStringLiteral("Купить плитку; клей");
+        t.projectId = project;
+        t.sectionId = QStringLiteral("s");
+        t.priority = qint64(1);
+        t.dueDate = QDateTime(QDate(2026, 3, 5), QTime(9, 30));
+    });
+    addTask(QStringLiteral("b"), [&](TasksCompanion& t) {
+        t.projectId = project;
+        t.sectionId = QStringLiteral("gone");
+        t.isCompleted = true;
+        t.note = QStringLiteral("=1+1");
+    });
+    addTask(QStringLiteral("c"), [&](TasksCompanion& t) {
+        t.projectId = project;
+        t.isArchived = true;
+    });
+    addTask(QStringLiteral("d"), [&](TasksCompanion& t) {
+        t.projectId = project;
+        t.deletedAt = QDateTime::currentDateTime();
+    });
+    link(QStringLiteral("a"), addLabel(QStringLiteral("срочно")));
+    link(QStringLiteral("a"), addLabel(QStringLiteral("дом")));
+
+    EXPECT_EQ(exporter.buildCsv(QStringLiteral("p")),
+              header + QStringLiteral("\r\n\"Купить плитку; клей\";;Кухня;P1;05.03.2026 09:30;;дом, срочно;нет")
+                  + QStringLiteral("\r\nЗадача b;'=1+1;;P4;;;;да"));
+}
+
+} // namespace
+} // namespace korvane

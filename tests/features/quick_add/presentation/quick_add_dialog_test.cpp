@@ -1,0 +1,129 @@
+#include "features/quick_add/presentation/quick_add_dialog.h"
+
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/tasks/presentation/option_chip.h"
+#include "support/provider_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+
+namespace {
+
+class QuickAddDialogTest : public ProviderFixture
+{
+protected:
+    QuickAddDialogTest()
+    {
+        addProject(QStringLiteral("p-work"), QStringLiteral("Работа"));
+        addProject(QStringLiteral("p-home"), QStringLiteral("Дом"));
+        window.resize(1280, 800);
+    }
+
+    std::unique_ptr<QuickAddDialogContent> open(QuickAddInitialValues initial = {})
+    {
+        auto form = std::make_unique<QuickAddDialogContent>(scope(), initial, [this] { ++closes; }, &window);
+        settle();
+        return form;
+    }
+
+    static void type(QuickAddDialogContent& form, const QString& text)
+    {
+        for (const QChar c : text)
+            form.titleField()->insertPlainText(QString(c));
+    }
+
+    QList<TaskEntry> stored() { return db().select(db().tasks()); }
+
+    QStringList chipLabels(const QuickAddDialogContent& form)
+    {
+        QStringList labels;
+        for (const OptionChip* chip : form.chips())
+            labels << chip->label() + (chip->isActive() ? QStringLiteral("*") : QString()) + (chip->timeText().isEmpty() ? QString() : QLatin1Char(' ') + chip->timeText());
+        return labels;
+    }
+
+    QWidget window;
+    int closes = 0;
+};
+
+} // namespace
+
+TEST_F(QuickAddDialogTest, ChipsFollowTheLineAndRebuildOnlyOnAChange)
+{
+    auto form = open();
+    EXPECT_EQ(chipLabels(*form), (QStringList{"Срок", "Дедлайн", "Приоритет", "Напоминание"}));
+    const int builds = form->chipBuilds();
+    type(*form, QStringLiteral("Купить хлеб"));
+    EXPECT_EQ(form->chipBuilds(), builds + 1); // the first parse only, none per keystroke
+    type(*form, QStringLiteral(" завтра 15:00 p1 каждый день"));
+    EXPECT_EQ(chipLabels(*form), (QStringList{"Завтра* 15:00", "Дедлайн", "P1*", "Напоминание", "Каждый день*"}));
+}
+
+TEST_F(QuickAddDialogTest, SubmitStoresTheParsedTaskInTheOpenersProjectAndCloses)
+{
+    auto form = open({std::nullopt, QStringLiteral("p-work"), QStringLiteral("Работа"), std::nullopt});
+    EXPECT_EQ(form->shownProjectName(), QStringLiteral("Работа"));
+    type(*form, QStringLiteral("Отчёт #Дом p2"));
+    form->submit();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().first().title, QStringLiteral("Отчёт"));
+    EXPECT_EQ(stored().first().projectId, QStringLiteral("p-work"));
+    EXPECT_EQ(stored().first().priority, 2);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(QuickAddDialogTest, ATypedProjectIsFoundByNameWhenNoneIsChosen)
+{
+    auto form = open();
+    type(*form, QStringLiteral("Полить цветы #Дом"));
+    EXPECT_EQ(form->shownProjectName(), QStringLiteral("Входящие"));
+    form->submit();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().first().projectId, QStringLiteral("p-home"));
+    EXPECT_EQ(db().select(db().projects()).size(), 2); // found, not created again
+}
+
+TEST_F(QuickAddDialogTest, RefusalsStayInTheFormWithTheirMessage)
+{
+    struct Case
+    {
+        QString line;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("p1"), QStringLiteral("Название задачи пустое")},
+        {QString(241, QLatin1Char('x')), QStringLiteral("Название задачи должно быть не длиннее 240 символов")},
+        {QStringLiteral("   "), QString()}, // blank: nothing happens, nothing shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        auto form = open();
+        form->titleField()->setText(c.line);
+        form->submit();
+        EXPECT_EQ(form->errorText(), c.message);
+        EXPECT_TRUE(stored().isEmpty());
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(form->titleField()->text(), c.line); // input kept for another try
+    }
+}
+
+TEST_F(QuickAddDialogTest, HandChoicesBeatTheLine)
+{
+    auto form = open();
+    type(*form, QStringLiteral("Созвон завтра p3"));
+    form->chooseDueDate(std::nullopt); // "Без срока"
+    form->choosePriority(TaskPriority::P1);
+    form->chooseProject(QStringLiteral("p-home"));
+    EXPECT_EQ(form->shownProjectName(), QStringLiteral("Дом"));
+    QTest::keyClick(form->titleField(), Qt::Key_Return);
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored().first().dueDate, std::nullopt);
+    EXPECT_EQ(stored().first().priority, 1);
+    EXPECT_EQ(stored().first().projectId, QStringLiteral("p-home"));
+}
+
+} // namespace korvane::test

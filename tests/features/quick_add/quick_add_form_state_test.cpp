@@ -1,0 +1,160 @@
+#include "features/quick_add/domain/quick_add_form_state.h"
+#include "features/quick_add/domain/quick_add_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace korvane {
+
+namespace {
+
+// Thursday noon.
+const QDateTime kNow(QDate(2026, 3, 12), QTime(12, 0));
+const QDate kToday = kNow.date();
+
+std::optional<ParseResult> parseLine(const QString& line)
+{
+    try {
+        return QuickAddParser().parse(line, kNow);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString shown(const std::optional<QDateTime>& value)
+{
+    return value ? value->toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QStringLiteral("-");
+}
+
+} // namespace
+
+TEST(QuickAddFormStateTest, EffectiveDueDateTypedAgainstOpenerAgainstHandChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QDateTime> openerDate;
+        std::function<void(QuickAddFormState&)> hand;
+        const char* line;
+        const char* due;
+    };
+    const QDateTime today(kToday, QTime(0, 0));
+    const QList<Case> cases = {
+        {"opener's date, time typed alone", today, {}, "Созвон 15:00", "2026-03-12 15:00"},
+        {"opener's date is no hand choice: a typed date wins", today, {}, "Созвон завтра", "2026-03-13 00:00"},
+        {"menu 'Завтра' then a time alone", std::nullopt,
+         [](QuickAddFormState& s) { s.chooseDueDate(QDateTime(kToday.addDays(1), QTime(0, 0))); }, "Созвон 15:00",
+         "2026-03-13 15:00"},
+        {"menu 'Завтра' beats a typed weekday", std::nullopt,
+         [](QuickAddFormState& s) { s.chooseDueDate(QDateTime(kToday.addDays(1), QTime(0, 0))); }, "Созвон пятница",
+         "2026-03-13 00:00"},
+        {"'Без срока' by hand beats a typed date", today, [](QuickAddFormState& s) { s.chooseDueDate(std::nullopt); },
+         "Созвон завтра", "-"},
+        {"nothing anywhere", std::nullopt, {}, "Созвон", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickAddFormState state({c.openerDate});
+        if (c.hand)
+            c.hand(state);
+        state.takeParse(parseLine(QString::fromUtf8(c.line)));
+        EXPECT_EQ(shown(state.effectiveDueDate()), QLatin1String(c.due));
+        EXPECT_EQ(shown(state.draft(*parseLine(QString::fromUtf8(c.line)), {}).dueDate), QLatin1String(c.due));
+    }
+}
+
+TEST(QuickAddFormStateTest, DeadlineAndPriorityFollowTheHandChoiceFirst)
+{
+    QuickAddFormState state;
+    const ParseResult typed = *parseLine(QStringLiteral("Отчёт p3"));
+    state.takeParse(typed);
+    EXPECT_EQ(state.effectivePriority(), TaskPriority::P3);
+    state.choosePriority(TaskPriority::P1);
+    EXPECT_EQ(state.draft(typed, {}).priority, TaskPriority::P1);
+    state.choosePriority(TaskPriority::P4); // back to no hand choice
+    EXPECT_EQ(state.draft(typed, {}).priority, TaskPriority::P3);
+
+    ParseResult withDeadline = typed;
+    withDeadline.deadline = QDateTime(kToday.addDays(3), QTime(0, 0));
+    state.takeParse(withDeadline);
+    EXPECT_EQ(state.effectiveDeadline(), withDeadline.deadline);
+    state.chooseDeadline(std::nullopt); // the chip's clear button
+    EXPECT_EQ(state.draft(withDeadline, {}).deadline, std::nullopt);
+}
+
+TEST(QuickAddFormStateTest, ChipsRebuildOnlyWhenOneOfFiveValuesChanges)
+{
+    struct Step
+    {
+        const char* line;
+        bool rebuild;
+    };
+    const QList<Step> steps = {
+        {"", false},           // no parse, as at the start
+        {"К", true},           // a parse appears
+        {"Ку", false},         // only the title grew
+        {"Купить", false},
+        {"Купить завтра", true},   // due date
+        {"Купить завтра p2", true}, // priority
+        {"Купить завтра p2 #Дом", true}, // project
+        {"Купить завтра p2 #Дом каждый день", true}, // recurrence
+        {"Купить хлеб завтра p2 #Дом каждый день", false},
+        {"p1", true},          // refused by the parser: no parse
+        {"", false},
+    };
+    QuickAddFormState state;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.line);
+        const QString line = QString::fromUtf8(step.line).trimmed();
+        EXPECT_EQ(state.takeParse(line.isEmpty() ? std::nullopt : parseLine(line)), step.rebuild);
+    }
+}
+
+TEST(QuickAddFormStateTest, ProjectTravelsByIdAndTheSectionStaysWithItsProject)
+{
+    QuickAddFormState fromProject({std::nullopt, QStringLiteral("p-work"), QStringLiteral("Работа"), QStringLiteral("s-1")});
+    const ParseResult otherProject = *parseLine(QStringLiteral("Отчёт #Дом"));
+    TaskDraft draft = fromProject.draft(otherProject, {});
+    EXPECT_EQ(draft.projectId, QStringLiteral("p-work")); // the opener's project wins over "#Дом"
+    EXPECT_EQ(draft.projectName, std::nullopt);
+    EXPECT_EQ(draft.sectionId, QStringLiteral("s-1"));
+
+    fromProject.chooseProject(QStringLiteral("p-home"), QStringLiteral("Дом"));
+    EXPECT_EQ(fromProject.draft(otherProject, {}).sectionId, std::nullopt);
+    fromProject.chooseProject(QStringLiteral("p-work"), QStringLiteral("Работа"));
+    EXPECT_EQ(fromProject.draft(otherProject, {}).sectionId, QStringLiteral("s-1"));
+    fromProject.chooseProject(std::nullopt, std::nullopt);
+    draft = fromProject.draft(otherProject, {});
+    EXPECT_EQ(draft.projectId, std::nullopt);
+    EXPECT_EQ(draft.projectName, QStringLiteral("Дом")); // nothing chosen: the typed name
+    EXPECT_EQ(draft.sectionId, std::nullopt);
+
+    QuickAddFormState inbox;
+    EXPECT_EQ(inbox.draft(*parseLine(QStringLiteral("Отчёт")), QStringLiteral("  ")).note, std::nullopt);
+}
+
+TEST(QuickAddFormStateTest, DueMenuDaysAndRecurrenceChipWording)
+{
+    struct DayCase
+    {
+        QDate today;
+        QDate weekend;
+    };
+    for (const DayCase& c : {DayCase{QDate(2026, 3, 15), QDate(2026, 3, 21)}, // Sunday: six days ahead
+                             DayCase{QDate(2026, 3, 14), QDate(2026, 3, 14)}, // Saturday: today
+                             DayCase{QDate(2026, 3, 12), QDate(2026, 3, 14)}}) {
+        SCOPED_TRACE(c.today.toString().toStdString());
+        const QuickAddDueMenuDays days = quickAddDueMenuDays(c.today);
+        EXPECT_EQ(days.weekend, c.weekend);
+        EXPECT_EQ(days.nextWeek, c.today.addDays(7));
+        EXPECT_EQ(days.tomorrow, c.today.addDays(1));
+    }
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("daily")), QStringLiteral("Каждый день"));
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("daily:3")), QStringLiteral("Каждые 3 дн."));
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("monthly:x")), QStringLiteral("Каждый месяц"));
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("weekdays:2")), QStringLiteral("По будням"));
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("hourly")), QStringLiteral("Повтор"));
+}
+
+} // namespace korvane

@@ -1,0 +1,211 @@
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/tasks/presentation/recurrence_picker.h"
+#include "features/tasks/presentation/task_check_list.h"
+#include "features/tasks/presentation/task_comments.h"
+#include "features/tasks/presentation/task_conflict_banner.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/task_detail_screen.h"
+#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/presentation/task_editor_fixture.h"
+#include "features/tasks/presentation/wrapped_text.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/modal_route.h"
+
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+
+namespace {
+
+class TaskEditorBlocksTest : public TaskEditorFixture
+{
+};
+
+} // namespace
+
+TEST_F(TaskEditorBlocksTest, RecurrenceSheetKeepsTheAnchorAndItsBounds)
+{
+    struct Case
+    {
+        const char* initial;
+        std::function<void(RecurrenceSheet&)> steps;
+        std::optional<QString> written;
+    };
+    const QList<Case> cases = {
+        {"monthly:1:31", {}, QStringLiteral("monthly:1:31")}, // the 31st stays the 31st
+        {"yearly:2:29", [](RecurrenceSheet& s) { s.stepInterval(1); }, QStringLiteral("yearly:3:29")},
+        {"WEEKLY:2", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Daily); }, QStringLiteral("daily:2")},
+        {"weekly:1:sun,mon", {}, QStringLiteral("weekly:1:mon,sun")},
+        {"weekly", [](RecurrenceSheet& s) { s.toggleDay(4); s.toggleDay(1); }, QStringLiteral("weekly:1:mon,thu")},
+        {"daily:150", [](RecurrenceSheet& s) { s.stepInterval(1); s.stepInterval(-1); }, QStringLiteral("daily:149")},
+        {"daily", [](RecurrenceSheet& s) { s.stepInterval(-1); }, QStringLiteral("daily")},
+        {"weekdays:3", {}, QStringLiteral("weekdays")},
+        {"hourly", {}, std::nullopt}, // unknown: opens on "Без повтора"
+        {"daily:4", [](RecurrenceSheet& s) { s.chooseUnit(std::nullopt); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial);
+        RecurrenceSheet sheet(QString::fromLatin1(c.initial));
+        if (c.steps)
+            c.steps(sheet);
+        EXPECT_EQ(sheet.buildRule(), c.written);
+    }
+    RecurrenceSheet stepper(QStringLiteral("daily:98"));
+    stepper.stepInterval(1);
+    stepper.stepInterval(1);
+    EXPECT_EQ(stepper.interval(), 99);
+}
+
+TEST_F(TaskEditorBlocksTest, MobileDetailSavesTheNoteOnCloseAndKeepsItThroughATitleCommit)
+{
+    window.resize(390, 844);
+    int closes = 0;
+    {
+        MobileTaskDetail detail(scope(), storedTask(QStringLiteral("t")), {}, [&] { ++closes; }, {}, false, &window);
+        detail.noteField()->setPlainText(QStringLiteral("взять ноутбук"));
+        detail.closeWithSave(); // well within 400 ms
+        EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("взять ноутбук"));
+        EXPECT_EQ(closes, 1);
+    }
+    MobileTaskDetail detail(scope(), storedTask(QStringLiteral("t")), {}, {}, {}, false, &window);
+    detail.noteField()->setPlainText(QStringLiteral("новая заметка"));
+    detail.startTitleEdit();
+    detail.titleField()->setText(QStringLiteral("Подготовить отчёт завтра"));
+    detail.commitTitle();
+    const TaskEntry stored = storedTask(QStringLiteral("t"));
+    EXPECT_EQ(stored.title, QStringLiteral("Подготовить отчёт"));
+    EXPECT_EQ(stored.note, QStringLiteral("новая заметка"));
+    EXPECT_EQ(stored.dueDate, QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
+}
+
+TEST_F(TaskEditorBlocksTest, MobilePillsListTheSetOnesFirst)
+{
+    db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+        t.deadline = QDateTime::currentDateTime().addSecs(-60);
+    }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+    const QString first = addLabel(QStringLiteral("дом"));
+    link(QStringLiteral("t"), first);
+    link(QStringLiteral("t"), addLabel(QStringLiteral("авто")));
+    link(QStringLiteral("t"), addLabel(QStringLiteral("срочно")));
+    MobileTaskDetail detail(scope(), storedTask(QStringLiteral("t")), {}, {}, {}, false, &window);
+    pump();
+    const QStringList pills = detail.pillLabels();
+    ASSERT_EQ(pills.size(), 6);
+    EXPECT_TRUE(pills.at(0).startsWith(QStringLiteral("Дедлайн: ")));
+    EXPECT_EQ(pills.at(1), QStringLiteral("@авто @дом +1"));
+    EXPECT_EQ(pills.mid(2), (QStringList{"Дата", "Приоритет", "Напоминание", "Повтор"}));
+}
+
+TEST_F(TaskEditorBlocksTest, ComposerKeepsTheTextUntilItIsStoredAndViewersGetANote)
+{
+    TaskCommentComposer composer(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
+    composer.field()->setPlainText(QString(4001, QLatin1Char('x')));
+    composer.send();
+    EXPECT_EQ(composer.errorText(), QStringLiteral("Комментарий должен быть не длиннее 4000 символов"));
+    EXPECT_EQ(composer.field()->toPlainText().size(), 4001);
+    EXPECT_EQ(count(QStringLiteral("task_comments")), 0);
+    composer.field()->setPlainText(QStringLiteral("  Готово, проверьте  "));
+    composer.send();
+    EXPECT_TRUE(composer.field()->toPlainText().isEmpty());
+    EXPECT_TRUE(composer.errorText().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("task_comments")), 1);
+
+    becomeViewerOf(QStringLiteral("p-work"));
+    TaskCommentComposer viewer(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
+    pump();
+    EXPECT_TRUE(viewer.isReadOnlyNote());
+}
+
+TEST_F(TaskEditorBlocksTest, ConflictBannerCanAlwaysBeLeft)
+{
+    struct Case
+    {
+        const char* patch;
+        const char* button;
+    };
+    const Case cases[] = {
+        {R"({"title":{"base":"А","next":"Б","server":"В"}})", "conflictKeepTheirs"},
+        {R"({"title":{"base":"А","next":"Б","server":"В"}})", "conflictKeepMine"},
+        {"not json at all", "conflictDismiss"}, // unreadable, still shown and dismissable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patch);
+        db().insert(db().taskEditConflicts(), TaskEditConflictsCompanion::insert(QStringLiteral("t"), 1, 2, QString::fromUtf8(c.patch)));
+        TaskConflictBanner banner(scope(), QStringLiteral("t"), &window);
+        pump();
+        ASSERT_TRUE(banner.conflict().has_value());
+        auto* button = banner.findChild<AppButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        button->click();
+        pump();
+        EXPECT_FALSE(banner.conflict().has_value());
+    }
+}
+
+TEST_F(TaskEditorBlocksTest, TaskScreenFollowsWidthAndClosesOnceWhenTheTaskGoes)
+{
+    int closes = 0;
+    TaskDetailScreen screen(scope(), QStringLiteral("t"), {}, [&] { ++closes; }, {}, false, &window);
+    screen.resize(899, 800);
+    screen.show();
+    pump();
+    EXPECT_NE(screen.mobileDetail(), nullptr);
+    screen.resize(900, 800);
+    pump();
+    EXPECT_EQ(screen.mobileDetail(), nullptr);
+    EXPECT_NE(screen.panel(), nullptr);
+    db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) { t.deletedAt = QDateTime::currentDateTime(); }),
+                QStringLiteral("id = ?1"), {QStringLiteral("t")});
+    pump();
+    pump();
+    EXPECT_EQ(closes, 1);
+
+    TaskDetailScreen missing(scope(), QStringLiteral("nope"), {}, {}, {}, false, &window);
+    pump();
+    EXPECT_TRUE(missing.showsMissingTask());
+}
+
+TEST_F(TaskEditorBlocksTest, TaskSheetsAreCountedWhileOpen)
+{
+    window.resize(390, 844);
+    ASSERT_EQ(TaskSheetVisibility::instance().openCount(), 0);
+    ModalRoute* first = showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
+    ModalRoute* second = showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
+    pump();
+    EXPECT_EQ(TaskSheetVisibility::instance().openCount(), 2);
+    auto* sheet = window.findChild<DraggableTaskSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    second->close();
+    pump();
+    EXPECT_EQ(TaskSheetVisibility::instance().openCount(), 1);
+    // A fast fling down closes the first one, exactly once.
+    sheet = window.findChild<DraggableTaskSheet*>();
+    sheet->release(701);
+    sheet->release(701);
+    pump();
+    EXPECT_TRUE(first->isClosed());
+    EXPECT_EQ(TaskSheetVisibility::instance().openCount(), 0);
+}
+
+TEST_F(TaskEditorBlocksTest, SpreadRangeSummaryAndCommentWording)
+{
+    const QDate today(2026, 3, 10);
+    EXPECT_EQ(initialSpreadRange(today, std::nullopt), std::make_pair(today, today.addDays(7)));
+    EXPECT_EQ(initialSpreadRange(today, QDateTime(today, QTime(18, 0))), std::make_pair(today, today));
+    EXPECT_EQ(initialSpreadRange(today, QDateTime(today.addDays(-1), QTime(0, 0))), std::make_pair(today, today.addDays(7)));
+    EXPECT_EQ(spreadSummary(3, today, today.addDays(7), false), QStringLiteral("Подзадач: 3 · на 8 дн."));
+    EXPECT_EQ(spreadSummary(3, today, today.addDays(1), true), QStringLiteral("Подзадач: 3 · по будням в промежутке 2 дн."));
+
+    const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+    EXPECT_EQ(commentTimeLabel(QDateTime(QDate(2026, 3, 10), QTime(9, 5)), now), QStringLiteral("09:05"));
+    EXPECT_EQ(commentTimeLabel(QDateTime(QDate(2026, 1, 3), QTime(9, 5)), now), QStringLiteral("3 янв., 09:05"));
+    EXPECT_EQ(commentTimeLabel(QDateTime(QDate(2025, 1, 3), QTime(9, 5)), now), QStringLiteral("3 янв. 2025"));
+    const auto accents = mentionAccents(QStringLiteral("@Анна Петрова глянь, @анна"), {QStringLiteral("Анна Петрова"), QStringLiteral("Анна")});
+    ASSERT_EQ(accents.size(), 2);
+    EXPECT_EQ(accents.at(0).length, 13);
+    EXPECT_EQ(accents.at(1).start, 21);
+}
+
+} // namespace korvane::test
