@@ -94,24 +94,8 @@ QString mentionBodyHtml(const QString& body, const QStringList& labels)
 {
     const QString open = QStringLiteral("<span style=\"color:%1; font-weight:600;\">").arg(AppColors::accent().name());
     QString html;
-    int at = 0;
-    const QString lowered = body.toLower();
-    while (at < body.size()) {
-        int matched = 0;
-        if (body.at(at) == QLatin1Char('@')) {
-            for (const QString& label : labels) {
-                if (!label.isEmpty() && lowered.mid(at + 1, label.size()) == label.toLower())
-                    matched = std::max<int>(matched, int(label.size()) + 1);
-            }
-        }
-        if (matched > 0) {
-            html += open + body.mid(at, matched).toHtmlEscaped() + QStringLiteral("</span>");
-            at += matched;
-        } else {
-            html += body.mid(at, 1).toHtmlEscaped();
-            ++at;
-        }
-    }
+    for (const MentionSpan& span : splitMentionSpans(body, labels))
+        html += span.isMention ? open + span.text.toHtmlEscaped() + QStringLiteral("</span>") : span.text.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return html;
 }
