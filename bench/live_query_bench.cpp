@@ -1,5 +1,5 @@
 // With 10,000 tasks: one write, then the watched inbox-style list delivers its new
-// result. Also reports the memory of holding 10,000 loaded task rows.
+// result. Also reports the heap bytes of holding 10,000 loaded task rows.
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
@@ -8,10 +8,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 using namespace korvane;
 
@@ -40,16 +41,12 @@ struct BenchDatabase
     }
 };
 
-qint64 residentKilobytes()
+// Bytes in use on the heap: unlike the resident size, it counts exactly what was
+// allocated, whatever the allocator kept from earlier frees.
+qint64 heapBytesInUse()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 void BM_InboxRerunAfterWrite(benchmark::State& state)
@@ -75,9 +72,10 @@ void BM_HoldTenThousandRows(benchmark::State& state)
 {
     BenchDatabase bench;
     for (auto _ : state) {
-        const qint64 before = residentKilobytes();
+        const qint64 before = heapBytesInUse();
         const QList<TaskEntry> rows = bench.db.select(bench.db.tasks());
-        state.counters["rss_kib_for_rows"] = double(residentKilobytes() - before);
+        state.counters["heap_bytes_per_row"] = double(heapBytesInUse() - before) / double(rows.size());
+        state.counters["heap_kib_for_rows"] = double(heapBytesInUse() - before) / 1024.0;
         state.counters["rows"] = double(rows.size());
         benchmark::DoNotOptimize(rows.data());
     }

@@ -1,7 +1,7 @@
-// Cold start of the main window on a file of 10,000 tasks, to the first painted
-// frame of the shell on the Today location: as a whole process next to a process
-// that opens one bare QWidget window (their ratio is the figure to watch), and
-// in-process from opening the database.
+// Cold start of the main window on a file of 10,000 tasks: as a whole process until
+// the shell has drawn its counts and projects, next to a process that shows the
+// file's 10,000 task titles in a bare list view (their ratio is the figure to
+// watch); also in-process to the first painted frame, and a bare empty window.
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
@@ -159,11 +159,17 @@ void runProbe(benchmark::State& state, const QStringList& arguments)
     }
 }
 
-void BM_ProcessShellFirstFrameOnToday(benchmark::State& state)
+void BM_ProcessShellDataDrawn(benchmark::State& state)
 {
     runProbe(state, {QStringLiteral("shell"), startFile().path()});
 }
-BENCHMARK(BM_ProcessShellFirstFrameOnToday)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProcessShellDataDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ProcessBareTenThousandRowList(benchmark::State& state)
+{
+    runProbe(state, {QStringLiteral("list"), startFile().path()});
+}
+BENCHMARK(BM_ProcessBareTenThousandRowList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ProcessBareWindowFirstFrame(benchmark::State& state)
 {

@@ -1,12 +1,14 @@
 // Upload of 10,000 queued changes and the first download of 10,000 rows into an
-// empty database, through the loopback backend started for the run. Rows per
-// second are reported as the "rows/s" counter.
+// empty database, through a loopback backend started afresh for each repetition
+// (its start is not timed). Rows per second are reported as the "rows/s" counter.
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "support/sync_device.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +20,17 @@ namespace {
 
 constexpr int kRows = 10'000;
 
-LocalBackendProcess& backend()
+std::unique_ptr<LocalBackendProcess> freshBackend()
 {
-    static LocalBackendProcess process(QStringList{QStringLiteral("--autoconfirm")});
-    return process;
+    return std::make_unique<LocalBackendProcess>(QStringList{QStringLiteral("--autoconfirm")});
+}
+
+// Done when the queue is empty and the client is not uploading: one indexed look at
+// the queue's oldest entry, no count over it.
+bool waitUntilUploaded(SyncDevice& device, int timeoutMs)
+{
+    return SyncDevice::waitFor([&] { return !device.sync().nextCrudBatch(1) && !device.client().status().uploading; },
+                               timeoutMs);
 }
 
 QString freshEmail()
@@ -52,18 +61,21 @@ void report(benchmark::State& state, qint64 elapsedMs, bool done)
 
 void BM_Upload10kQueuedChanges(benchmark::State& state)
 {
-    if (!backend().isRunning()) {
-        state.SkipWithError("the loopback backend did not start");
-        return;
-    }
     for (auto _ : state) {
-        SyncDevice device(backend());
+        state.PauseTiming();
+        const auto backend = freshBackend();
+        if (!backend->isRunning()) {
+            state.SkipWithError("the loopback backend did not start");
+            return;
+        }
+        SyncDevice device(*backend);
         device.signUp(freshEmail());
         queueTasks(device);
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         device.connect();
-        const bool done = device.waitUntilUploaded(120000);
+        const bool done = waitUntilUploaded(device, 120000);
         report(state, timer.elapsed(), done);
     }
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -71,23 +83,26 @@ void BM_Upload10kQueuedChanges(benchmark::State& state)
 
 void BM_FirstDownloadOf10kRows(benchmark::State& state)
 {
-    if (!backend().isRunning()) {
-        state.SkipWithError("the loopback backend did not start");
-        return;
-    }
     for (auto _ : state) {
+        state.PauseTiming();
+        const auto backend = freshBackend();
+        if (!backend->isRunning()) {
+            state.SkipWithError("the loopback backend did not start");
+            return;
+        }
         const QString email = freshEmail();
         {
-            SyncDevice source(backend());
+            SyncDevice source(*backend);
             source.signUp(email);
             queueTasks(source);
             source.connect();
-            if (!source.waitUntilUploaded(120000)) {
+            if (!waitUntilUploaded(source, 120000)) {
                 state.SkipWithError("the rows did not reach the server");
                 return;
             }
         }
-        SyncDevice device(backend());
+        SyncDevice device(*backend);
+        state.ResumeTiming();
         device.signIn(email);
         QElapsedTimer timer;
         timer.start();

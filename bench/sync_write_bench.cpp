@@ -67,6 +67,59 @@ void BM_InsertIntoPlainTable(benchmark::State& state)
 }
 BENCHMARK(BM_InsertIntoPlainTable)->Unit(benchmark::kMicrosecond);
 
+void updateTitle(Connection& connection, const QString& table, const QString& id, int round)
+{
+    Statement update(connection, QStringLiteral("UPDATE %1 SET title = ?1, updated_at = ?2 WHERE id = ?3").arg(table));
+    update.bind(1, QStringLiteral("Позвонить в банк %1").arg(round % 2));
+    update.bind(2, qint64(1700000000000 + round));
+    update.bind(3, id);
+    update.execute();
+}
+
+QString someId(Connection& connection, const QString& table)
+{
+    Statement query(connection, QStringLiteral("SELECT id FROM %1 LIMIT 1 OFFSET 5000").arg(table));
+    query.step();
+    return query.text(0);
+}
+
+// An edit of two columns through the synced view (storage row + a PATCH entry with
+// the changed columns), beside the same edit of a plain table in the same run.
+void BM_UpdateThroughSyncedView(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    fill(sync->connection(), QStringLiteral("tasks"));
+    const QString id = someId(sync->connection(), QStringLiteral("tasks"));
+    int round = 0;
+    for (auto _ : state)
+        updateTitle(sync->connection(), QStringLiteral("tasks"), id, ++round);
+}
+BENCHMARK(BM_UpdateThroughSyncedView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_UpdatePlainTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    Connection& connection = sync->connection();
+    connection.execute(QStringLiteral(
+        "CREATE TABLE plain_tasks (id TEXT PRIMARY KEY NOT NULL, title TEXT, note TEXT, due_date INTEGER,"
+        " deadline INTEGER, reminder_at INTEGER, ends_at INTEGER, recurrence_rule TEXT, project_id TEXT,"
+        " section_id TEXT, priority INTEGER, is_completed INTEGER, is_archived INTEGER, sort_order INTEGER,"
+        " created_at INTEGER, updated_at INTEGER, completed_at INTEGER, deleted_at INTEGER, user_id TEXT,"
+        " assignee_user_id TEXT, location TEXT, fee_amount INTEGER, fee_currency TEXT, revision INTEGER,"
+        " updated_by_user_id TEXT);"
+        "CREATE INDEX plain_user ON plain_tasks (user_id); CREATE INDEX plain_project ON plain_tasks (project_id);"
+        "CREATE INDEX plain_section ON plain_tasks (section_id); CREATE INDEX plain_due ON plain_tasks (due_date);"
+        "CREATE INDEX plain_assignee ON plain_tasks (assignee_user_id); CREATE INDEX plain_archived ON plain_tasks (is_archived);"));
+    fill(connection, QStringLiteral("plain_tasks"));
+    const QString id = someId(connection, QStringLiteral("plain_tasks"));
+    int round = 0;
+    for (auto _ : state)
+        updateTitle(connection, QStringLiteral("plain_tasks"), id, ++round);
+}
+BENCHMARK(BM_UpdatePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_OpenFileToFirstQuery(benchmark::State& state)
 {
     QTemporaryDir dir;

@@ -9,14 +9,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace korvane;
 using namespace korvane::bench;
 
 namespace {
 
+// Each benchmark fills a file of its own: none measures what another left behind.
+std::unique_ptr<BenchTaskDatabase> g_bench;
+
 BenchTaskDatabase& bench()
 {
-    return benchTaskDatabase();
+    return *g_bench;
+}
+
+// Runs `body` on a freshly filled file.
+template<typename Body>
+void withFreshFile(Body body)
+{
+    g_bench = std::make_unique<BenchTaskDatabase>();
+    body();
+    g_bench.reset();
 }
 
 template<typename T>
@@ -44,46 +58,56 @@ void runListAfterWrite(benchmark::State& state, const LiveTaskList& list, const 
 
 void BM_WatchTodayAfterWrite(benchmark::State& state)
 {
-    runListAfterWrite(state, bench().dao().watchToday(bench().now(), true), bench().todayTaskId());
+    withFreshFile([&] {
+        runListAfterWrite(state, bench().dao().watchToday(bench().now(), true), bench().todayTaskId());
+    });
 }
 BENCHMARK(BM_WatchTodayAfterWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_WatchInboxAfterWrite(benchmark::State& state)
 {
-    runListAfterWrite(state, bench().dao().watchInbox(), bench().inboxTaskId());
+    withFreshFile([&] {
+        runListAfterWrite(state, bench().dao().watchInbox(), bench().inboxTaskId());
+    });
 }
 BENCHMARK(BM_WatchInboxAfterWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_WatchAllVisibleAfterWrite(benchmark::State& state)
 {
-    runListAfterWrite(state, bench().dao().watchAllVisible(), bench().inboxTaskId());
+    withFreshFile([&] {
+        runListAfterWrite(state, bench().dao().watchAllVisible(), bench().inboxTaskId());
+    });
 }
 BENCHMARK(BM_WatchAllVisibleAfterWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CreateTaskWithTwoLabels(benchmark::State& state)
 {
-    TaskDao& dao = bench().dao();
-    int i = 0;
-    for (auto _ : state) {
-        TasksCompanion task = TasksCompanion::insert(newUuid(), QStringLiteral("Новая задача"));
-        task.dueDate = bench().now();
-        ++i;
-        dao.createTask(task, {labelName(i % kLabels), labelName((i + 7) % kLabels)});
-    }
+    withFreshFile([&] {
+        TaskDao& dao = bench().dao();
+        int i = 0;
+        for (auto _ : state) {
+            TasksCompanion task = TasksCompanion::insert(newUuid(), QStringLiteral("Новая задача"));
+            task.dueDate = bench().now();
+            ++i;
+            dao.createTask(task, {labelName(i % kLabels), labelName((i + 7) % kLabels)});
+        }
+    });
 }
 BENCHMARK(BM_CreateTaskWithTwoLabels)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LabelsForAllVisibleTasks(benchmark::State& state)
 {
-    TaskDao& dao = bench().dao();
-    const auto visible = dao.watchAllVisible();
-    awaitRun(visible, 0);
-    QStringList ids;
-    for (const TaskEntry& task : visible->value().value())
-        ids << task.id;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(dao.labelsForTasks(ids).size());
-    state.counters["tasks"] = double(ids.size());
+    withFreshFile([&] {
+        TaskDao& dao = bench().dao();
+        const auto visible = dao.watchAllVisible();
+        awaitRun(visible, 0);
+        QStringList ids;
+        for (const TaskEntry& task : visible->value().value())
+            ids << task.id;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(dao.labelsForTasks(ids).size());
+        state.counters["tasks"] = double(ids.size());
+    });
 }
 BENCHMARK(BM_LabelsForAllVisibleTasks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -63,14 +63,10 @@ void BenchTaskDatabase::fill()
         m_db.insert(m_db.tasks(), today);
         m_inboxTaskId = newUuid();
         m_db.insert(m_db.tasks(), TasksCompanion::insert(m_inboxTaskId, QStringLiteral("Входящая")));
+        m_firstLabelId = labelIds.first();
+        m_db.insert(m_db.taskLabels(), TaskLabelsCompanion::insert(newUuid(), m_inboxTaskId, m_firstLabelId));
     });
     m_sync->complete(*m_sync->nextCrudBatch(1'000'000));
-}
-
-BenchTaskDatabase& benchTaskDatabase()
-{
-    static BenchTaskDatabase database;
-    return database;
 }
 
 } // namespace korvane::bench

@@ -17,8 +17,8 @@ constexpr int kProjects = 20;
 
 QString labelName(int i);
 
-// One file of 10,000 tasks shared by the benchmarks of one run: filling it takes
-// longer than the runs.
+// One file of 10,000 tasks. Each benchmark makes its own, so that none measures
+// what another left behind.
 class BenchTaskDatabase
 {
 public:
@@ -30,6 +30,7 @@ public:
     // Two open tasks the list benchmarks edit: one due today, one in the inbox.
     const QString& todayTaskId() const { return m_todayTaskId; }
     const QString& inboxTaskId() const { return m_inboxTaskId; }
+    const QString& firstLabelId() const { return m_firstLabelId; }
 
 private:
     // A tenth of the tasks in the inbox, the rest over 20 projects; due dates spread
@@ -44,8 +45,8 @@ private:
     QDateTime m_now = QDateTime(QDate::currentDate(), QTime(12, 0));
     QString m_todayTaskId;
     QString m_inboxTaskId;
+    QString m_firstLabelId;
 };
 
-BenchTaskDatabase& benchTaskDatabase();
 
 } // namespace korvane::bench

@@ -28,6 +28,7 @@
 #include "features/update/application/update_providers.h"
 #include "features/update/presentation/update_banner.h"
 #include "features/profile/presentation/profile_screen_factory.h"
+#include "features/reports/presentation/reports_screen_factory.h"
 #include "features/design/presentation/design_gallery_factory.h"
 #include "features/tasks/presentation/task_screens.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
@@ -361,6 +362,7 @@ ShellActions KorvaneApp::buildActions()
         m_db.projectDao().updateProject(id, changes);
     };
     actions.deleteProject = [this](const QString& id) { m_db.projectDao().deleteProject(id); };
+    actions.openProjectActivity = [this](const QString& id) { openProjectActivity(m_scope, id); };
     actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
     actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };
     actions.deleteTask = [this](const QString& id) { tasks().deleteTask(id); };
@@ -462,6 +464,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Mentions: return createMentionsScreen(m_scope, match);
     case RouteId::Notifications: return createNotificationCenterScreen(m_scope, match);
     case RouteId::Task: return createTaskDetailScreen(m_scope, match);
+    case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }
 }

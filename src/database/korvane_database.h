@@ -251,6 +251,9 @@ public:
         return m_queries.watch<T>(tables, std::move(query));
     }
 
+    // Runs a query made elsewhere again on changes of its tables, as watch() does.
+    void adoptWatch(const std::shared_ptr<LiveQueryBase>& query) { m_queries.adopt(query); }
+
     void markTablesUpdated(const QList<TableUpdate>& updates);
     QueryStore& queryStore() { return m_queries; }
 

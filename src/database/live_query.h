@@ -63,6 +63,10 @@ protected:
         Q_EMIT changed();
     }
 
+    // For queries that keep their value up to date by editing it in place.
+    void setValue(AsyncValue<T> value) { m_value = std::move(value); }
+    AsyncValue<T> takeValue() { return std::exchange(m_value, AsyncValue<T>::loading()); }
+
 private:
     std::function<T()> m_query;
     AsyncValue<T> m_value = AsyncValue<T>::loading();

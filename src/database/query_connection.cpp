@@ -10,7 +10,12 @@ QueryConnection::QueryConnection(SyncDatabase& database)
     , m_changeWatcher(std::make_unique<TableChangeWatcher>(database.connection()))
 {
     connect(&database, &SyncDatabase::tablesUpdated, this, &QueryConnection::tablesUpdated);
-    connect(m_changeWatcher.get(), &TableChangeWatcher::tablesChanged, this, &QueryConnection::tablesUpdated);
+    connect(m_changeWatcher.get(), &TableChangeWatcher::tablesChanged, this, [this](const QStringList& tables) {
+        // Another connection wrote them: which rows is not known here.
+        for (const QString& table : tables)
+            m_database.rowChanges().markUnknown(table);
+        Q_EMIT tablesUpdated(tables);
+    });
 }
 
 QueryConnection::~QueryConnection() = default;

@@ -23,6 +23,13 @@ public:
         return live;
     }
 
+    // Keeps a query made elsewhere (one that updates itself in place) like the others.
+    void adopt(const std::shared_ptr<LiveQueryBase>& query)
+    {
+        m_queries.push_back(query);
+        query->invalidate();
+    }
+
     // Every live query that reads one of these tables runs again (once per turn).
     void tablesChanged(const QSet<QString>& tables);
     int liveCount() const;

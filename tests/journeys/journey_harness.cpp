@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -35,7 +37,23 @@ bool shows(const QWidget* widget, const QString& text)
         return edit->placeholderText() == text;
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
         return edit->placeholderText() == text;
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return edit->placeholderText() == text;
     return false;
+}
+
+// The row of a list view that shows `text` (painted rows are not widgets).
+QModelIndex rowShowing(const QAbstractItemView* view, const QString& text)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model || !view->isVisible())
+        return {};
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (model->data(index, Qt::DisplayRole).toString() == text)
+            return index;
+    }
+    return {};
 }
 
 QWidget* findIn(QWidget* root, const QString& text)
@@ -48,6 +66,8 @@ QWidget* findIn(QWidget* root, const QString& text)
         if (QWidget* found = findIn(*it, text))
             return found;
     }
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(root); view && rowShowing(view, text).isValid())
+        return root;
     return shows(root, text) ? root : nullptr;
 }
 
@@ -126,7 +146,26 @@ void JourneyHarness::click(const QString& text)
     QWidget* target = waitFor(text);
     if (!target)
         return;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    if (auto* view = qobject_cast<QAbstractItemView*>(target)) {
+        const QModelIndex row = rowShowing(view, text);
+        view->scrollTo(row);
+        // Lists lay rows out over a few turns; click where the row finally is.
+        QTest::qWait(150);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+    } else {
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
+    QApplication::processEvents();
+}
+
+void JourneyHarness::typeIntoFocus(const QString& text)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        ADD_FAILURE() << "nothing has the keyboard focus to type into";
+        return;
+    }
+    typeText(target, text);
     QApplication::processEvents();
 }
 

@@ -44,6 +44,8 @@ public:
 
     void click(const QString& text);
     void type(const QString& field, const QString& text);
+    // Types where the keyboard focus is, as a person does after a dialog opens.
+    void typeIntoFocus(const QString& text);
     void press(const QKeySequence& keys);
     // Clicks the entry of the open pop-up menu that says `text`.
     void chooseFromMenu(const QString& text);

@@ -3,6 +3,7 @@
 #include "shared/theme/app_colors.h"
 
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,32 @@ TEST(JourneyTest, FirstDay)
         journey.click(QStringLiteral("Подтвердить"));
     journey.waitFor(QStringLiteral("Знакомство с Korvane"));
     journey.waitFor(QStringLiteral("Сегодня"));
+
+    // One line in the quick-add dialog makes a task for tomorrow in a new project.
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    journey.waitFor(QStringLiteral("Название задачи"));
+    journey.typeIntoFocus(QStringLiteral("Купить молоко завтра 10:00 #Покупки @дом p1"));
+    journey.press(QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Название задачи")); }))
+        << "the quick-add dialog stayed open";
+    journey.click(QStringLiteral("Предстоящее"));
+    journey.waitFor(QStringLiteral("Купить молоко"));
+    journey.waitFor(QStringLiteral("Покупки"));
+
+    // Opened, renamed and closed at once: the new title is there when it is opened again.
+    journey.click(QStringLiteral("Купить молоко"));
+    QWidget* title = journey.waitFor(QStringLiteral("Название задачи"));
+    ASSERT_NE(title, nullptr);
+    title->setFocus(Qt::MouseFocusReason);
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_A));
+    journey.typeIntoFocus(QStringLiteral("Купить кефир"));
+    journey.press(QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Название задачи")); }))
+        << "the task panel stayed open";
+    journey.click(QStringLiteral("Купить кефир"));
+    auto* reopened = qobject_cast<QTextEdit*>(journey.waitFor(QStringLiteral("Название задачи")));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->toPlainText(), QStringLiteral("Купить кефир"));
 }
 
 // The theme is switched on the settings page and the whole window follows at once.

@@ -6,6 +6,7 @@
 #include "habit_scenes.h"
 #include "notification_scenes.h"
 #include "kit_sample_content.h"
+#include "reports_scenes.h"
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
@@ -55,6 +56,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
     registerNotificationScreenshotScenes(registry);
+    registerReportsScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });
 }

@@ -1,7 +1,9 @@
 #include "database/daos/activity_log_dao.h"
 
+#include "database/converters/date_time_millis_converter.h"
 #include "database/daos/dao_support.h"
 #include "database/korvane_database.h"
+#include "database/sqlite/statement.h"
 #include "database/uuid.h"
 #include "shared/util/ordered_json_object.h"
 
@@ -19,6 +21,36 @@ QString ActivityLogDao::log(const QString& type, const OrderedJsonObject& payloa
     row.userId = userId ? userId : actingUserId();
     m_db.insert(m_db.activityLog(), row);
     return id;
+}
+
+QList<ActivityLogEntry> ActivityLogDao::entriesOfTypes(const QStringList& types)
+{
+    QJsonArray bound;
+    for (const QString& type : types)
+        bound.append(type);
+    return m_db.select(m_db.activityLog(), QStringLiteral("WHERE \"type\" IN (SELECT value FROM json_each(?))"),
+                       {SqlValue(encodeJsonValue(bound))});
+}
+
+QList<ActivityLogEntry> ActivityLogDao::entriesOfTypesSince(const QStringList& types, const QDateTime& since)
+{
+    QJsonArray bound;
+    for (const QString& type : types)
+        bound.append(type);
+    return m_db.select(m_db.activityLog(),
+                       QStringLiteral("WHERE \"type\" IN (SELECT value FROM json_each(?1)) AND \"created_at\" >= ?2"),
+                       {SqlValue(encodeJsonValue(bound)), SqlValue(DateTimeMillisConverter::toSql(since))});
+}
+
+qint64 ActivityLogDao::countOfTypes(const QStringList& types)
+{
+    QJsonArray bound;
+    for (const QString& type : types)
+        bound.append(type);
+    qint64 count = 0;
+    m_db.customSelect(QStringLiteral("SELECT COUNT(*) FROM activity_log WHERE type IN (SELECT value FROM json_each(?1))"),
+                      {SqlValue(encodeJsonValue(bound))}, [&count](const Statement& statement) { count = statement.integer(0); });
+    return count;
 }
 
 QList<ActivityFeedRow> ActivityLogDao::feed(int limit, const ActivityLogFilter& filter)

@@ -5,6 +5,7 @@
 #include "database/live_query.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,12 @@ public:
     // stored (or NULL). The payload must fit the column (1000 characters).
     QString log(const QString& type, const OrderedJsonObject& payload, const std::optional<QString>& taskId = {},
                 const std::optional<QString>& projectId = {}, const std::optional<QString>& userId = {});
+
+    // Every entry whose type is one of `types`, in no particular order.
+    QList<ActivityLogEntry> entriesOfTypes(const QStringList& types);
+    // The same, written at or after `since`; and how many there are in all.
+    QList<ActivityLogEntry> entriesOfTypesSince(const QStringList& types, const QDateTime& since);
+    qint64 countOfTypes(const QStringList& types);
 
     // The newest `limit` entries that pass the filter, with their joined rows.
     QList<ActivityFeedRow> feed(int limit, const ActivityLogFilter& filter = {});

@@ -1,5 +1,7 @@
 #include "database/daos/task_dao.h"
 
+#include "database/daos/incremental_task_list.h"
+
 #include "database/daos/check_item_dao.h"
 #include "database/daos/label_dao.h"
 #include "database/daos/sql_in_list.h"
@@ -43,6 +45,21 @@ struct LocalDay
     qint64 start = 0;
     qint64 end = 0;
 };
+
+bool isVisible(const TaskEntry& task)
+{
+    return !task.deletedAt && !task.isArchived;
+}
+
+bool isVisibleOpen(const TaskEntry& task)
+{
+    return !task.isCompleted && isVisible(task);
+}
+
+std::optional<qint64> millisOf(const std::optional<QDateTime>& time)
+{
+    return time ? std::optional(toSqlMillis(*time)) : std::nullopt;
+}
 
 LocalDay localDayOf(const QDateTime& time)
 {
@@ -93,7 +110,9 @@ std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskDao::watchById(const QS
 
 LiveTaskList TaskDao::watchAllOpen(bool includeCompleted)
 {
-    return watchOpenOrdered(visibility(includeCompleted), {});
+    return watchMirrored({kTasks}, [includeCompleted](const TaskEntry& task) {
+        return includeCompleted ? isVisible(task) : isVisibleOpen(task);
+    });
 }
 
 QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
@@ -103,12 +122,14 @@ QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
 
 LiveTaskList TaskDao::watchAllVisible()
 {
-    return watchOpenOrdered(kIsVisible, {});
+    return watchMirrored({kTasks}, [](const TaskEntry& task) { return isVisible(task); });
 }
 
 LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeCompleted)
 {
-    return watchOpenOrdered(visibility(includeCompleted) + QStringLiteral(" AND project_id = ?"), {projectId});
+    return watchMirrored({kTasks}, [projectId, includeCompleted](const TaskEntry& task) {
+        return (includeCompleted ? isVisible(task) : isVisibleOpen(task)) && task.projectId == projectId;
+    });
 }
 
 QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCompleted)
@@ -120,59 +141,68 @@ QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCom
 
 LiveTaskList TaskDao::watchInbox(bool includeCompleted)
 {
-    return watchOpenOrdered(visibility(includeCompleted) + QStringLiteral(" AND project_id IS NULL"), {});
+    return watchMirrored({kTasks}, [includeCompleted](const TaskEntry& task) {
+        return (includeCompleted ? isVisible(task) : isVisibleOpen(task)) && !task.projectId;
+    });
 }
 
 LiveTaskList TaskDao::watchToday(const QDateTime& now, bool includeDeadlineDriven)
 {
     const LocalDay day = localDayOf(now);
-    const QString dueToday = QStringLiteral("(due_date >= ?1 AND due_date < ?2)");
-    // A deadline today pulls in a task only when nothing else dates it today or before.
-    const QString condition = includeDeadlineDriven
-        ? QStringLiteral("(%1 OR (deadline >= ?1 AND deadline < ?2 AND (due_date IS NULL OR due_date >= ?2)))").arg(dueToday)
-        : dueToday;
-    return watchOpenOrdered(kIsVisibleOpen + QStringLiteral(" AND ") + condition, {day.start, day.end});
+    return watchMirrored({kTasks}, [day, includeDeadlineDriven](const TaskEntry& task) {
+        if (!isVisibleOpen(task))
+            return false;
+        const std::optional<qint64> due = millisOf(task.dueDate);
+        if (due && *due >= day.start && *due < day.end)
+            return true;
+        // A deadline today pulls in a task only when nothing else dates it today or before.
+        const std::optional<qint64> deadline = millisOf(task.deadline);
+        return includeDeadlineDriven && deadline && *deadline >= day.start && *deadline < day.end
+            && (!due || *due >= day.end);
+    });
 }
 
 LiveTaskList TaskDao::watchOverdue(const QDateTime& now, bool includeDeadlineDriven)
 {
     const LocalDay day = localDayOf(now);
-    // A passed deadline makes a task overdue only when it is undated or due after
-    // today: a task due today stays in today's list.
-    const QString condition = includeDeadlineDriven
-        ? QStringLiteral("(due_date < ?1 OR (deadline < ?1 AND (due_date IS NULL OR due_date >= ?2)))")
-        : QStringLiteral("due_date < ?1");
-    QList<SqlValue> arguments{day.start};
-    if (includeDeadlineDriven)
-        arguments.append(day.end);
-    return watchOpenOrdered(kIsVisibleOpen + QStringLiteral(" AND ") + condition, arguments);
+    return watchMirrored({kTasks}, [day, includeDeadlineDriven](const TaskEntry& task) {
+        if (!isVisibleOpen(task))
+            return false;
+        const std::optional<qint64> due = millisOf(task.dueDate);
+        if (due && *due < day.start)
+            return true;
+        // A passed deadline makes a task overdue only when it is undated or due after
+        // today: a task due today stays in today's list.
+        const std::optional<qint64> deadline = millisOf(task.deadline);
+        return includeDeadlineDriven && deadline && *deadline < day.start && (!due || *due >= day.end);
+    });
 }
 
 LiveTaskList TaskDao::watchUpcoming(const QDateTime& now)
 {
-    return watchOpenOrdered(kIsVisibleOpen + QStringLiteral(" AND due_date >= ?"), {localDayOf(now).start});
+    const qint64 start = localDayOf(now).start;
+    return watchMirrored({kTasks}, [start](const TaskEntry& task) {
+        const std::optional<qint64> due = millisOf(task.dueDate);
+        return isVisibleOpen(task) && due && *due >= start;
+    });
 }
 
 LiveTaskList TaskDao::watchAssignedTo(const QString& userId)
 {
-    return watchOpenOrdered(kIsVisibleOpen + QStringLiteral(" AND assignee_user_id = ?"), {userId});
+    return watchMirrored({kTasks}, [userId](const TaskEntry& task) {
+        return isVisibleOpen(task) && task.assigneeUserId == userId;
+    });
 }
 
 LiveTaskList TaskDao::watchByLabel(const QString& labelId)
 {
-    return m_db.watch<QList<TaskEntry>>({kTasks, kTaskLabels}, [this, labelId] {
-        const TasksTable& tasks = m_db.tasks();
-        const QString sql = QStringLiteral(
-                                "SELECT %1 FROM tasks INNER JOIN task_labels ON task_labels.task_id = tasks.id "
-                                "WHERE tasks.is_completed = 0 AND tasks.deleted_at IS NULL AND +tasks.is_archived = 0 "
-                                "AND task_labels.label_id = ?1 %2")
-                                .arg(tasks.selectList(), openTaskOrdering(QStringLiteral("tasks.")));
-        QList<TaskEntry> rows;
-        m_db.customSelect(sql, {labelId}, [&](const Statement& statement) {
-            readSkippingBadRow([&] { rows.append(tasks.readRow(statement)); });
+    // Once per link, as a join of the links would list it.
+    auto list = std::make_shared<IncrementalTaskList>(
+        QSet<QString>{kTasks, kTaskLabels}, rowMirror(), [labelId](const MirroredTask& task, const TaskRowMirror& mirror) {
+            return isVisibleOpen(task.task) ? mirror.linkCount(task.task.id, labelId) : 0;
         });
-        return rows;
-    });
+    m_db.adoptWatch(list);
+    return list;
 }
 
 LiveTaskList TaskDao::watchArchived()
@@ -264,10 +294,20 @@ std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> TaskDao::watchAllTaskLab
 QHash<QString, QStringList> TaskDao::allTaskLabelNames()
 {
     QHash<QString, QStringList> namesByTask;
+    QString lastName;
     m_db.customSelect(QStringLiteral("SELECT task_labels.task_id, labels.name FROM task_labels "
                                      "INNER JOIN labels ON labels.id = task_labels.label_id "
                                      "ORDER BY labels.name ASC, labels.id ASC"),
-                      {}, [&](const Statement& statement) { namesByTask[statement.text(0)].append(statement.text(1)); });
+                      {}, [&](const Statement& statement) {
+                          // Rows come by name: one name's rows share one text, which
+                          // keeps the names together in memory for those who group by them.
+                          QString name = statement.text(1);
+                          if (name == lastName)
+                              name = lastName;
+                          else
+                              lastName = name;
+                          namesByTask[statement.text(0)].append(name);
+                      });
     return namesByTask;
 }
 
@@ -464,6 +504,26 @@ QStringList TaskDao::archivedTaskIdsBefore(const QDateTime& cutoff)
 }
 
 // --- Helpers -----------------------------------------------------------------------
+
+std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
+{
+    std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
+    if (!mirror) {
+        mirror = std::make_shared<TaskRowMirror>(m_db);
+        m_mirror = mirror;
+    }
+    return mirror;
+}
+
+LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test)
+{
+    auto list = std::make_shared<IncrementalTaskList>(tables, rowMirror(),
+                                                      [test = std::move(test)](const MirroredTask& task, const TaskRowMirror&) {
+                                                          return test(task.task) ? 1 : 0;
+                                                      });
+    m_db.adoptWatch(list);
+    return list;
+}
 
 LiveTaskList TaskDao::watchTasks(const QString& clause, const QList<SqlValue>& arguments)
 {

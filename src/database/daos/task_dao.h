@@ -11,12 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace korvane {
 
 class KorvaneDatabase;
+class TaskRowMirror;
 
 using LiveTaskList = std::shared_ptr<LiveQuery<QList<TaskEntry>>>;
 
@@ -74,6 +76,10 @@ public:
     // Finished, archived or deleted tasks that still carry an alert time.
     QList<TaskEntry> notifiableInactiveTasks();
 
+    // The in-memory copy of the task rows the open lists filter; shared while a
+    // holder lives. Call catchUp() on it before reading.
+    std::shared_ptr<TaskRowMirror> rowMirror();
+
     // Labels by name.
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);
     // Each task's labels by name; a task without labels has no key.
@@ -114,6 +120,8 @@ public:
     QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 
 private:
+    // A list over the copy, in the open-task order, of the tasks passing `test`.
+    LiveTaskList watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test);
     LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);
     // `where` ordered by the open-task ordering.
     LiveTaskList watchOpenOrdered(const QString& where, const QList<SqlValue>& arguments);
@@ -122,6 +130,7 @@ private:
     void linkLabel(const QString& taskId, const QString& labelId);
 
     KorvaneDatabase& m_db;
+    std::weak_ptr<TaskRowMirror> m_mirror;
 };
 
 } // namespace korvane

@@ -89,13 +89,21 @@ qint64 Connection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_handle.get());
 }
 
-void Connection::onUpdate(void* self, int operation, const char* database, const char* table, long long)
+void Connection::onUpdate(void* self, int operation, const char* database, const char* table, long long rowId)
 {
     auto* connection = static_cast<Connection*>(self);
     if (qstrcmp(database, "main") != 0)
         return;
-    if (connection->m_triggerTargets.contains(QByteArray::fromRawData(table, int(qstrlen(table)))))
-        ++connection->m_triggerTargetWrites;
+    const QByteArray name = QByteArray::fromRawData(table, int(qstrlen(table)));
+    if (connection->m_triggerTargets.contains(name)) {
+        auto& last = connection->m_lastTargetRowId;
+        if (!last || last->second != rowId || last->first != name) {
+            ++connection->m_triggerTargetWrites;
+            last.emplace(QByteArray(table), rowId);
+        }
+    }
+    if (connection->m_rowHook)
+        connection->m_rowHook(table, rowId);
     if (!connection->m_updateHook)
         return;
     const RowOperation kind = operation == SQLITE_INSERT ? RowOperation::Insert

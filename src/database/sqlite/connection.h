@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 struct sqlite3;
@@ -43,10 +44,16 @@ public:
     // Rows written by triggers into these tables count as rows changed by the
     // statement that fired them (SQLite itself reports 0 for INSTEAD OF triggers).
     void setTriggerTargets(const QSet<QByteArray>& tables) { m_triggerTargets = tables; }
+    // Counts rows: several writes of one row in a row (a trigger that writes a row's
+    // columns in parts) count once. A statement starts its count afresh.
     quint64 triggerTargetWrites() const { return m_triggerTargetWrites; }
+    void startTriggerTargetCount() { m_lastTargetRowId.reset(); }
 
     using UpdateHook = std::function<void(RowOperation, const QString& table)>;
     void setUpdateHook(UpdateHook hook) { m_updateHook = std::move(hook); }
+    // Every row write with its table (UTF-8, no copy) and rowid, before the update hook.
+    using RowHook = std::function<void(const char* table, qint64 rowId)>;
+    void setRowHook(RowHook hook) { m_rowHook = std::move(hook); }
     void setCommitHook(std::function<void()> hook) { m_commitHook = std::move(hook); }
     void setRollbackHook(std::function<void()> hook) { m_rollbackHook = std::move(hook); }
 
@@ -74,8 +81,10 @@ private:
     QString m_path;
     QSet<QByteArray> m_triggerTargets;
     quint64 m_triggerTargetWrites = 0;
+    std::optional<std::pair<QByteArray, qint64>> m_lastTargetRowId;
     quint64 m_transactionSerial = 0;
     UpdateHook m_updateHook;
+    RowHook m_rowHook;
     std::function<void()> m_commitHook;
     std::function<void()> m_rollbackHook;
     int m_transactionDepth = 0;

@@ -70,6 +70,7 @@ bool Statement::step()
 
 qint64 Statement::execute()
 {
+    m_connection.startTriggerTargetCount();
     const quint64 triggerWritesBefore = m_connection.triggerTargetWrites();
     while (step()) {
     }

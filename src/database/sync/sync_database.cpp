@@ -1,5 +1,7 @@
 #include "database/sync/sync_database.h"
 
+#include "database/sync/sync_patch_json.h"
+
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/schema_objects.h"
 #include "database/sqlite/sql_identifier.h"
@@ -22,7 +24,7 @@ namespace korvane {
 namespace {
 
 // Version 2: REAL values are queued with full precision (the triggers changed).
-constexpr int kLayerVersion = 2;
+constexpr int kLayerVersion = 3;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
 
 // Per-connection state of sync_tx_id(): all queue entries of one transaction share
@@ -34,24 +36,30 @@ struct TransactionIdState
     bool valid = false;
     quint64 serial = 0;
     qint64 transactionId = 0;
+    // Prepared once: an autocommit write is a transaction of its own.
+    sqlite3_stmt* query = nullptr;
+
+    ~TransactionIdState() { sqlite3_finalize(query); }
 };
 
 void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
 {
     auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
     if (!state->valid || state->serial != state->connection->transactionSerial()) {
-        sqlite3_stmt* query = nullptr;
         sqlite3* db = sqlite3_context_db_handle(context);
-        int rc = sqlite3_prepare_v2(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1, &query, nullptr);
+        int rc = SQLITE_OK;
+        if (!state->query)
+            rc = sqlite3_prepare_v3(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &state->query, nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_step(query);
+            rc = sqlite3_step(state->query);
         if (rc != SQLITE_ROW) {
-            sqlite3_finalize(query);
+            sqlite3_reset(state->query);
             sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
             return;
         }
-        state->transactionId = sqlite3_column_int64(query, 0);
-        sqlite3_finalize(query);
+        state->transactionId = sqlite3_column_int64(state->query, 0);
+        sqlite3_reset(state->query);
         state->serial = state->connection->transactionSerial();
         state->valid = true;
     }
@@ -199,6 +207,7 @@ void installSyncFunctions(Connection& connection)
                                                   nullptr, nullptr, nullptr);
     if (realRc != SQLITE_OK)
         throw DatabaseError::fromConnection(connection.handle(), realRc, QStringLiteral("register sync_real_json"));
+    registerSyncPatchJson(connection);
 }
 
 QString SyncDatabase::storageTableName(const QString& table)
@@ -220,6 +229,9 @@ std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const Sync
 {
     auto connection = std::make_unique<Connection>(path);
     installSyncFunctions(*connection);
+    // A checkpoint writes thousands of rows in one transaction; with the default
+    // 2 MB cache SQLite spills dirty pages to the file midway and writes them twice.
+    connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
     std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
     database->prepareFile();
     database->installHooks();
@@ -363,8 +375,32 @@ void SyncDatabase::installHooks()
         targets.insert(storage.toUtf8());
     m_connection->setTriggerTargets(targets);
     m_connection->setUpdateHook([this](RowOperation, const QString& table) { onRowWritten(table); });
-    m_connection->setCommitHook([this] { onCommit(); });
-    m_connection->setRollbackHook([this] { m_pending.clear(); });
+    m_connection->setRowHook([this](const char* table, qint64 rowId) {
+        if (m_capturedTables.isEmpty())
+            return;
+        const auto captured = m_capturedTables.constFind(QByteArray::fromRawData(table, int(qstrlen(table))));
+        if (captured != m_capturedTables.cend())
+            m_rowChanges.recordWrite(*captured, rowId);
+    });
+    m_connection->setCommitHook([this] {
+        m_rowChanges.commit();
+        onCommit();
+    });
+    m_connection->setRollbackHook([this] {
+        m_rowChanges.rollback();
+        m_pending.clear();
+    });
+}
+
+QString SyncDatabase::physicalTableName(const QString& table) const
+{
+    return hasView(table) ? storageTableName(table) : table;
+}
+
+void SyncDatabase::captureRowChanges(const QString& table)
+{
+    m_rowChanges.capture(table);
+    m_capturedTables.insert(physicalTableName(table).toUtf8(), table);
 }
 
 void SyncDatabase::onRowWritten(const QString& table)
@@ -466,11 +502,17 @@ void SyncDatabase::applyDownloadedRows(const QList<DownloadedRow>& rows)
         }
         const QStringList columns = table->columnNames();
         QStringList placeholders;
+        QStringList same;
         for (int i = 0; i <= columns.size(); ++i)
             placeholders << QStringLiteral("?%1").arg(i + 1);
-        Statement write(*m_connection, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+        for (int i = 0; i < columns.size(); ++i)
+            same << QStringLiteral("%1 IS ?%2").arg(quoteIdentifier(columns.at(i))).arg(i + 2);
+        // A row that already stands as sent (most often the echo of our own upload)
+        // is not written again: no rewrite of the row and its indexes, no change report.
+        Statement write(*m_connection, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 WHERE NOT EXISTS "
+                                                      "(SELECT 1 FROM %1 WHERE \"id\" = ?1 AND %4)")
                                            .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
-                                                placeholders.join(QLatin1String(", "))));
+                                                placeholders.join(QLatin1String(", ")), same.join(QLatin1String(" AND "))));
         write.bind(1, row.id);
         for (int i = 0; i < columns.size(); ++i)
             write.bind(i + 2, toSqlValue(row.data->value(columns.at(i))));

@@ -2,6 +2,7 @@
 
 #include "database/sqlite/connection.h"
 #include "database/sync/crud_entry.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/sync_schema.h"
 
 #include <QHash>
@@ -49,6 +50,12 @@ public:
     std::unique_ptr<Connection> openWorkerConnection() const;
 
     static QString storageTableName(const QString& table);
+    // The table rows of `table` (a view name) really live in.
+    QString physicalTableName(const QString& table) const;
+
+    // Keeps the rowids this connection's commits write in `table` (a view name).
+    void captureRowChanges(const QString& table);
+    RowChangeLog& rowChanges() { return m_rowChanges; }
 
 Q_SIGNALS:
     // Once per commit that changed rows, the view or table names it touched, sorted.
@@ -77,6 +84,9 @@ private:
     QSet<QString> m_views;
     QHash<QString, QString> m_viewForStorage;
     QSet<QString> m_pending;
+    RowChangeLog m_rowChanges;
+    // Physical table (UTF-8) → the name its rowids are kept under.
+    QHash<QByteArray, QString> m_capturedTables;
     QList<QStringList> m_committed;
     bool m_flushScheduled = false;
 };

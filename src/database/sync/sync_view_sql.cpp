@@ -3,6 +3,8 @@
 #include "database/sqlite/sql_identifier.h"
 #include "database/sync/sync_database.h"
 
+#include <QSet>
+
 namespace korvane {
 
 namespace {
@@ -67,12 +69,65 @@ QString changedColumnsJson(const SyncTable& table)
         + QStringLiteral("))");
 }
 
-QString anyColumnChanged(const SyncTable& table)
+QString anyColumnChanged(const QList<SyncColumn>& columns)
 {
     QStringList conditions;
-    for (const SyncColumn& column : table.columns)
+    for (const SyncColumn& column : columns)
         conditions << changedCondition(column);
     return conditions.join(QLatin1String(" OR "));
+}
+
+QString anyColumnChanged(const SyncTable& table)
+{
+    return anyColumnChanged(table.columns);
+}
+
+// SQLite takes at most 127 arguments per function call; wider tables keep the
+// compound form.
+constexpr int kMaxPatchFunctionColumns = 42;
+
+// The changed columns as one function call: no JSON work for an unchanged column.
+QString patchJsonCall(const SyncTable& table)
+{
+    QStringList arguments;
+    for (const SyncColumn& column : table.columns) {
+        const QString name = quoteIdentifier(column.name);
+        arguments << quoteLiteral(column.name) << QStringLiteral("NEW.") + name << QStringLiteral("OLD.") + name;
+    }
+    return QStringLiteral("sync_patch_json(") + arguments.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+QString assignments(const QList<SyncColumn>& columns)
+{
+    QStringList parts;
+    for (const SyncColumn& column : columns)
+        parts << QStringLiteral("%1 = NEW.%1").arg(quoteIdentifier(column.name));
+    return parts.join(QLatin1String(", "));
+}
+
+// The storage write of an update. A column under an index is written on its own and
+// only when it changed, so an edit of a title leaves the indexes alone; the other
+// columns go in one write, made also when nothing changed at all so that the row
+// still counts as updated.
+QString storageUpdates(const SyncTable& table)
+{
+    QSet<QString> indexedNames;
+    for (const SyncIndex& index : table.indexes) {
+        for (const QString& column : index.columns)
+            indexedNames.insert(column);
+    }
+    QList<SyncColumn> indexed;
+    QList<SyncColumn> plain;
+    for (const SyncColumn& column : table.columns)
+        (indexedNames.contains(column.name) ? indexed : plain).append(column);
+    const QString target = QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = OLD.\"id\"").arg(storage(table));
+    if (indexed.isEmpty() || plain.isEmpty())
+        return target.arg(assignments(table.columns)) + QStringLiteral("; ");
+    QString sql = target.arg(assignments(plain))
+        + QStringLiteral(" AND (%1 OR NOT (%2)); ").arg(anyColumnChanged(plain), anyColumnChanged(indexed));
+    for (const SyncColumn& column : indexed)
+        sql += target.arg(assignments({column})) + QStringLiteral(" AND %1; ").arg(changedCondition(column));
+    return sql;
 }
 
 } // namespace
@@ -132,17 +187,18 @@ QStringList triggers(const SyncTable& table)
         .arg(quoteIdentifier(names[0]), viewName, storage(table), allColumns, newValues,
              queueInsert(QStringLiteral("PUT"), table, QStringLiteral("NEW.\"id\""), allColumnsJson(table)));
 
-    QStringList assignments;
-    for (const SyncColumn& column : table.columns)
-        assignments << QStringLiteral("%1 = NEW.%1").arg(quoteIdentifier(column.name));
+    const bool patchByFunction = table.columns.size() <= kMaxPatchFunctionColumns;
+    const QString queuePatch = patchByFunction
+        ? QStringLiteral("INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) SELECT sync_tx_id(), 'PATCH', %1, "
+                         "OLD.\"id\", patch FROM (SELECT %2 AS patch) WHERE patch IS NOT NULL")
+              .arg(quoteLiteral(table.name), patchJsonCall(table))
+        : queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), changedColumnsJson(table))
+            + QStringLiteral(" WHERE ") + anyColumnChanged(table);
     const QString update = QStringLiteral(
         "CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 FOR EACH ROW BEGIN "
         "SELECT RAISE(ABORT, 'the id of a synced row cannot change') WHERE NEW.\"id\" IS NOT OLD.\"id\"; "
-        "UPDATE %3 SET %4 WHERE \"id\" = OLD.\"id\"; "
-        "%5 WHERE %6; END")
-        .arg(quoteIdentifier(names[1]), viewName, storage(table), assignments.join(QLatin1String(", ")),
-             queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), changedColumnsJson(table)),
-             anyColumnChanged(table));
+        "%3%4; END")
+        .arg(quoteIdentifier(names[1]), viewName, storageUpdates(table), queuePatch);
 
     const QString remove = QStringLiteral(
         "CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 FOR EACH ROW BEGIN "

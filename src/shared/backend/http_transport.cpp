@@ -1,5 +1,7 @@
 #include "shared/backend/http_transport.h"
 
+#include "shared/backend/tcp_no_delay.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -84,6 +86,8 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
 
     co_await reply.get();
     deadline.stop();
+    // The connection stays open for the next request; from now on it sends at once.
+    enableTcpNoDelayTowardsPort(quint16(outgoing.url.port(outgoing.url.scheme() == QLatin1String("https") ? 443 : 80)));
 
     HttpReply result;
     result.timedOut = timedOut;

@@ -343,5 +343,62 @@ TEST(SyncDatabaseSchemaTest, RealTableUnderASyncedNameIsKeptWithoutView)
     EXPECT_EQ(row.text(0), QStringLiteral("Бег"));
 }
 
+
+
+// An update through a view writes the storage row (its indexed columns only when
+// they change) and queues exactly the changed columns; the row counts once.
+TEST_F(SyncDatabaseTest, AnUpdateQueuesExactlyTheChangedColumnsAndCountsTheRowOnce)
+{
+    struct Case
+    {
+        const char* name;
+        QString set;
+        QList<SqlValue> values;
+        std::optional<QString> patch; // the queued data, none: nothing queued
+    };
+    const QList<Case> cases{
+        {"a plain column", QStringLiteral("title = ?1"), {QStringLiteral("Новое")}, QStringLiteral(R"({"title":"Новое"})")},
+        {"an indexed column", QStringLiteral("project_id = ?1"), {QStringLiteral("p2")}, QStringLiteral(R"({"project_id":"p2"})")},
+        {"both, in column order", QStringLiteral("project_id = ?1, title = ?2"), {QStringLiteral("p3"), QStringLiteral("Т")},
+         QStringLiteral(R"({"title":"Т","project_id":"p3"})")},
+        {"to null", QStringLiteral("due_date = NULL, note = NULL"), {}, QStringLiteral(R"({"due_date":null})")},
+        {"the same values", QStringLiteral("title = 'Старое', priority = 2"), {}, std::nullopt},
+        {"a number written as text", QStringLiteral("priority = '2'"), {}, std::nullopt},
+        {"text that needs escapes", QStringLiteral("note = ?1"), {QStringLiteral("a\"b\\c\nd\te\x01")},
+         QStringLiteral(R"({"note":"a\"b\\c\nd\te\u0001"})")},
+    };
+    for (const Case& c : cases) {
+        run(QStringLiteral("DELETE FROM sync_crud"));
+        run(QStringLiteral("INSERT OR REPLACE INTO tasks (id, title, priority, due_date, project_id, is_completed, is_archived,"
+                           " sort_order, created_at, updated_at, revision) VALUES ('t1', 'Старое', 2, 1700000000000, 'p1', 0, 0, 0,"
+                           " 1700000000000, 1700000000000, 1)"));
+        run(QStringLiteral("DELETE FROM sync_crud"));
+        EXPECT_EQ(run(QStringLiteral("UPDATE tasks SET %1 WHERE id = 't1'").arg(c.set), c.values), 1) << c.name;
+        Statement queued(sync->connection(), QStringLiteral("SELECT op, data FROM sync_crud"));
+        if (!c.patch) {
+            EXPECT_FALSE(queued.step()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(queued.step()) << c.name;
+        EXPECT_EQ(queued.text(0), QStringLiteral("PATCH")) << c.name;
+        EXPECT_EQ(queued.text(1), *c.patch) << c.name;
+    }
+    Statement stored(sync->connection(), QStringLiteral("SELECT title, project_id, note FROM tasks WHERE id = 't1'"));
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.text(0), QStringLiteral("Старое"));
+    EXPECT_EQ(stored.text(2), QStringLiteral("a\"b\\c\nd\te\x01"));
+}
+
+TEST_F(SyncDatabaseTest, AnUpdateOfSeveralRowsCountsEachOnce)
+{
+    for (const char* id : {"a", "b", "c"}) {
+        run(QStringLiteral("INSERT INTO tasks (id, title, priority, is_completed, is_archived, sort_order, created_at, updated_at,"
+                           " revision) VALUES (?1, 'x', 1, 0, 0, 0, 0, 0, 1)"),
+            {QString::fromLatin1(id)});
+    }
+    EXPECT_EQ(run(QStringLiteral("UPDATE tasks SET title = 'y', project_id = 'p', due_date = 5")), 3);
+    EXPECT_EQ(run(QStringLiteral("UPDATE tasks SET title = 'y' WHERE id = 'b'")), 1);
+}
+
 } // namespace
 } // namespace korvane

@@ -241,3 +241,95 @@ TEST(SmartSort, EveryOrderGivesAStablePermutationOfRandomTasks)
 }
 
 } // namespace
+
+namespace {
+
+// The one-pass pipeline against its steps in turn, for every sort, grouping,
+// completed choice and a few filters, over random tasks with shared titles and
+// labels (so ties and tasks in several label groups occur).
+TEST(DisplayPipeline, EqualsFilterSortAndGroupInTurnForEveryCombination)
+{
+    QRandomGenerator random(11);
+    QList<TaskEntry> tasks;
+    TaskLabelNames labels;
+    const QStringList names{"дом", "Дом", "работа", "срочно"};
+    for (int i = 0; i < 80; ++i) {
+        tasks.append(makeTask(QString::number(i), [&](TaskEntry& t) {
+            t.title = QStringList{"Альфа", "бета", "Бета", "гамма"}.at(random.bounded(4));
+            t.priority = 1 + random.bounded(4);
+            t.sortOrder = random.bounded(5);
+            t.isCompleted = random.bounded(3) == 0;
+            if (random.bounded(3) != 0)
+                t.dueDate = at(kToday.addDays(random.bounded(-3, 4)), random.bounded(2) * 9);
+            if (random.bounded(4) == 0)
+                t.deadline = at(kToday.addDays(random.bounded(-2, 3)));
+            if (random.bounded(3) != 0)
+                t.projectId = QStringLiteral("p%1").arg(random.bounded(3));
+        }));
+        QStringList own;
+        for (int n = random.bounded(3); n > 0; --n)
+            own << names.at(random.bounded(names.size()));
+        if (!own.isEmpty())
+            labels.insert(QString::number(i), own);
+    }
+    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
+    const QList<DisplayOptions> filters{
+        DisplayOptions(),
+        DisplayOptions().copyWith([](DisplayOptions& o) { o.priorityFilter = DisplayPriorityFilter::P2; }),
+        DisplayOptions().copyWith([](DisplayOptions& o) { o.labelFilter = QStringLiteral("дом"); o.dueFilter = DisplayDueFilter::Week; }),
+    };
+    const QList<DisplaySortBy> sorts{DisplaySortBy::Manual, DisplaySortBy::Smart,    DisplaySortBy::Name,
+                                     DisplaySortBy::DueDate, DisplaySortBy::Priority, DisplaySortBy::CreatedAt};
+    const QList<DisplayGroupBy> groups{DisplayGroupBy::None, DisplayGroupBy::Label, DisplayGroupBy::DueDate,
+                                       DisplayGroupBy::Priority, DisplayGroupBy::Project};
+    for (const DisplayOptions& filter : filters) {
+        for (const DisplaySortBy sort : sorts) {
+            for (const DisplayGroupBy group : groups) {
+                for (const bool showCompleted : {false, true}) {
+                    DisplayOptions options = filter;
+                    options.sortBy = sort;
+                    options.groupBy = group;
+                    options.showCompleted = showCompleted;
+                    QList<TaskEntry> shown;
+                    for (const TaskEntry& task : tasks) {
+                        if (showCompleted || !task.isCompleted)
+                            shown.append(task);
+                    }
+                    const QList<TaskEntry> sorted = applyDisplaySort(applyDisplayFilters(shown, options, labels, kToday), options, kToday);
+                    EXPECT_EQ(applyDisplayPipeline(tasks, options, labels, naming, kToday),
+                              applyDisplayGroup(sorted, options, labels, naming, kToday))
+                        << int(sort) << " " << int(group) << " " << showCompleted;
+                    EXPECT_EQ(applyDisplayPipeline(tasks, options, labels, naming, kToday, true),
+                              applyBoardColumns(sorted, options, labels, naming, kToday));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The name order is the order of the lower-cased titles, by code units, for any
+// script: capitals, ё, a dotted capital I (two code points when lower-cased), a
+// letter outside the basic plane; equal titles keep their input order.
+TEST(DisplayNameSort, FollowsTheLowerCasedTitles)
+{
+    const QStringList titles{QStringLiteral("бета"),   QStringLiteral("Альфа"), QStringLiteral("İz"),
+                             QStringLiteral("iz"),     QStringLiteral("Ёж"),    QStringLiteral("еж"),
+                             QString::fromUtf8("\xF0\x90\x90\x80x"), QString::fromUtf8("\xF0\x90\x90\xA8a"),
+                             QStringLiteral("ALPHA"),  QStringLiteral("alpha"), QStringLiteral("Zeta"),
+                             QStringLiteral("ζήτα"),   QStringLiteral("ΖΉΤΑ")};
+    QList<TaskEntry> tasks;
+    for (int i = 0; i < titles.size(); ++i)
+        tasks.append(makeTask(QString::number(i), [&](TaskEntry& t) { t.title = titles.at(i); }));
+    QList<TaskEntry> expected = tasks;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TaskEntry& a, const TaskEntry& b) { return a.title.toLower() < b.title.toLower(); });
+    DisplayOptions options;
+    options.sortBy = DisplaySortBy::Name;
+    EXPECT_EQ(idsOf(applyDisplaySort(tasks, options, kToday)), idsOf(expected));
+}
+
+} // namespace

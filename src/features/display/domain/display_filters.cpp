@@ -52,20 +52,34 @@ bool passesLabelFilter(const TaskEntry& task, const std::optional<QString>& cond
 
 } // namespace
 
+DisplayFilterTest::DisplayFilterTest(const DisplayOptions& options, const TaskLabelNames& labelNames, const QDate& today)
+    : m_options(options)
+    , m_labelNames(labelNames)
+    , m_today(today)
+    , m_active(options.hasActiveFilters())
+{
+    if (options.labelFilter) {
+        const QString trimmed = options.labelFilter->trimmed();
+        m_labelCondition = trimmed == DisplayOptions::kNoLabel ? trimmed : trimmed.toLower();
+    }
+}
+
+bool DisplayFilterTest::operator()(const TaskEntry& task) const
+{
+    return !m_active
+        || (passesDueFilter(task, m_options.dueFilter, m_today) && passesPriorityFilter(task, m_options.priorityFilter)
+            && passesLabelFilter(task, m_labelCondition, m_labelNames));
+}
+
 QList<TaskEntry> applyDisplayFilters(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                      const TaskLabelNames& labelNames, const QDate& today)
 {
     if (!options.hasActiveFilters())
         return tasks;
-    std::optional<QString> labelCondition;
-    if (options.labelFilter) {
-        const QString trimmed = options.labelFilter->trimmed();
-        labelCondition = trimmed == DisplayOptions::kNoLabel ? trimmed : trimmed.toLower();
-    }
+    const DisplayFilterTest passes(options, labelNames, today);
     QList<TaskEntry> kept;
     for (const TaskEntry& task : tasks) {
-        if (passesDueFilter(task, options.dueFilter, today) && passesPriorityFilter(task, options.priorityFilter)
-            && passesLabelFilter(task, labelCondition, labelNames))
+        if (passes(task))
             kept.append(task);
     }
     return kept;

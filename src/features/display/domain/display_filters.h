@@ -7,7 +7,24 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 namespace korvane {
+
+// The options' due-date, priority and label filters as one test of a task.
+class DisplayFilterTest
+{
+public:
+    DisplayFilterTest(const DisplayOptions& options, const TaskLabelNames& labelNames, const QDate& today);
+    bool operator()(const TaskEntry& task) const;
+
+private:
+    const DisplayOptions& m_options;
+    const TaskLabelNames& m_labelNames;
+    QDate m_today;
+    bool m_active = false;
+    std::optional<QString> m_labelCondition;
+};
 
 // The tasks that pass the options' due-date, priority and label filters, in their
 // order. `today` is the local date the due-date filter refers to.

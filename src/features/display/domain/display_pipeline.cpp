@@ -1,5 +1,6 @@
 #include "features/display/domain/display_pipeline.h"
 
+#include "features/display/domain/display_filters.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
 
@@ -10,6 +11,7 @@
 #include <compare>
 #include <limits>
 #include <map>
+#include <string>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -113,65 +115,130 @@ int smartCompare(const SortKey& a, const SortKey& b)
     return sign(b.createdWall <=> a.createdWall);
 }
 
-QList<TaskEntry> inOrder(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
+using Positions = std::vector<qsizetype>;
+
+QList<TaskEntry> inOrder(const QList<TaskEntry>& tasks, const Positions& positions)
 {
     QList<TaskEntry> sorted;
-    sorted.reserve(tasks.size());
+    sorted.reserve(qsizetype(positions.size()));
     for (const qsizetype position : positions)
         sorted.append(tasks.at(position));
     return sorted;
 }
 
-// Stable sort of positions by a key that is a strict weak order.
-template<typename Key>
-std::vector<qsizetype> positionsByKey(const std::vector<Key>& keys)
+Positions allPositions(const QList<TaskEntry>& tasks)
 {
-    std::vector<qsizetype> positions(keys.size());
+    Positions positions(tasks.size());
     std::iota(positions.begin(), positions.end(), 0);
-    std::stable_sort(positions.begin(), positions.end(), [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
     return positions;
 }
 
+// Stable sort of the positions by a key that is a strict weak order.
 template<typename Key, typename KeyOf>
-QList<TaskEntry> sortedByKey(const QList<TaskEntry>& tasks, KeyOf keyOf)
+void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
 {
-    std::vector<Key> keys;
-    keys.reserve(tasks.size());
-    for (const TaskEntry& task : tasks)
-        keys.push_back(keyOf(task));
-    return inOrder(tasks, positionsByKey(keys));
+    std::vector<std::pair<Key, qsizetype>> keys;
+    keys.reserve(positions.size());
+    for (const qsizetype position : positions)
+        keys.emplace_back(keyOf(tasks.at(position)), position);
+    // The input position breaks ties, so equal keys keep their order.
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].second;
 }
 
-// By UTF-16 code units of the lower-cased title, no locale collation. Each title is
-// lower-cased once, and the sort moves (key, position) pairs rather than tasks; the
-// position breaks ties, so equal titles keep their input order as a stable sort would.
-QList<TaskEntry> nameSorted(const QList<TaskEntry>& tasks)
+// Appends the Unicode lower-case mapping of `text` (what QString::toLower gives)
+// without making a string of it: code point by code point, ASCII on a short path.
+// Only U+0130 lower-cases to two code points; a text holding it is lowered whole.
+void appendLowerCase(std::u16string& out, const QString& text)
 {
-    std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(tasks.size());
-    for (qsizetype position = 0; position < tasks.size(); ++position)
-        keys.emplace_back(tasks.at(position).title.toLower(), position);
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : a.second < b.second;
+    constexpr char16_t kDottedCapitalI = 0x0130;
+    if (text.contains(QChar(kDottedCapitalI))) {
+        const QString lower = text.toLower();
+        out.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
+        return;
+    }
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            out.push_back(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
+            continue;
+        }
+        char32_t point = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
+            point = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        const char32_t lower = QChar::toLower(point);
+        if (QChar::requiresSurrogates(lower)) {
+            out.push_back(QChar::highSurrogate(lower));
+            out.push_back(QChar::lowSurrogate(lower));
+        } else {
+            out.push_back(char16_t(lower));
+        }
+    }
+}
+
+// By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
+// titles are laid end to end in one buffer, so the sort's comparisons read memory
+// close together instead of a string on the heap per task; the input position
+// breaks ties.
+void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
+{
+    struct NameKey
+    {
+        qsizetype offset;
+        qsizetype length;
+        qsizetype position;
+    };
+    std::u16string collation;
+    std::vector<NameKey> keys;
+    keys.reserve(positions.size());
+    for (const qsizetype position : positions) {
+        const qsizetype offset = qsizetype(collation.size());
+        appendLowerCase(collation, tasks.at(position).title);
+        keys.push_back({offset, qsizetype(collation.size()) - offset, position});
+    }
+    const char16_t* all = collation.data();
+    std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
+        const int order = QStringView(all + a.offset, a.length).compare(QStringView(all + b.offset, b.length));
+        return order != 0 ? order < 0 : a.position < b.position;
     });
-    QList<TaskEntry> sorted;
-    sorted.reserve(tasks.size());
-    for (const auto& key : keys)
-        sorted.append(tasks.at(key.second));
-    return sorted;
+    for (size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].position;
 }
 
-QList<TaskEntry> smartSorted(const QList<TaskEntry>& tasks, qint64 today)
+void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today)
 {
-    std::vector<SortKey> keys;
-    keys.reserve(tasks.size());
-    for (const TaskEntry& task : tasks)
-        keys.push_back(sortKeyOf(task, today));
-    std::vector<qsizetype> positions(tasks.size());
-    std::iota(positions.begin(), positions.end(), 0);
+    std::vector<SortKey> keys(tasks.size());
+    for (const qsizetype position : positions)
+        keys[position] = sortKeyOf(tasks.at(position), today);
     stableMergeSort(positions, [&keys](qsizetype a, qsizetype b) { return smartCompare(keys[a], keys[b]) < 0; });
-    return inOrder(tasks, positions);
+}
+
+void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplaySortBy sortBy, const QDate& today)
+{
+    switch (sortBy) {
+    case DisplaySortBy::Manual:
+        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return task.sortOrder; });
+        return;
+    case DisplaySortBy::Smart:
+        sortSmart(tasks, positions, today.toJulianDay());
+        return;
+    case DisplaySortBy::Name:
+        sortByName(tasks, positions);
+        return;
+    case DisplaySortBy::DueDate:
+        sortByKey<std::pair<bool, qint64>>(tasks, positions, [](const TaskEntry& task) {
+            return task.dueDate ? std::pair(false, wallMillis(*task.dueDate)) : std::pair(true, qint64(0));
+        });
+        return;
+    case DisplaySortBy::Priority:
+        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return task.priority; });
+        return;
+    case DisplaySortBy::CreatedAt:
+        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return -wallMillis(task.createdAt); });
+        return;
+    }
 }
 
 // --- Grouping -----------------------------------------------------------------------
@@ -206,103 +273,213 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     return capitalizeFirst(russian.toString(day, pattern));
 }
 
-// Groups in the order of `Key`'s operator<, titled by `titleOf`.
-template<typename Key, typename KeyOf, typename TitleOf>
-QList<GroupedTasks> groupsByKey(const QList<TaskEntry>& tasks, KeyOf keyOf, TitleOf titleOf)
+// One group while it is built: its title and the positions of its tasks.
+struct PositionGroup
 {
-    std::map<Key, QList<TaskEntry>> groups;
-    for (const TaskEntry& task : tasks)
-        groups[keyOf(task)].append(task);
+    QString title;
+    Positions positions;
+};
+
+// Which groups each task joins, worked out in one pass over the tasks in their own
+// order (rows read as they lie in memory), before the sort; the sorted positions are
+// then dealt into the groups by those numbers alone.
+class GroupPlan
+{
+public:
+    GroupPlan(const QList<TaskEntry>& tasks, const Positions& positions, DisplayGroupBy groupBy,
+              const TaskLabelNames& labelNames, const ProjectNaming& projectNaming, const QDate& today)
+        : m_groupBy(groupBy)
+        , m_spans(tasks.size(), {0, 0})
+    {
+        switch (groupBy) {
+        case DisplayGroupBy::None:
+            m_titles.push_back(QString());
+            m_ranks.push_back(0);
+            for (const qsizetype position : positions)
+                assign(position, 0);
+            return;
+        case DisplayGroupBy::Label:
+            planLabels(tasks, positions, labelNames);
+            return;
+        case DisplayGroupBy::DueDate:
+            planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
+                      [&today](qint64 key) { return dueGroupTitle(key, today); });
+            return;
+        case DisplayGroupBy::Priority:
+            planByKey(tasks, positions, [](const TaskEntry& task) { return task.priority; },
+                      [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
+            return;
+        case DisplayGroupBy::Project:
+            planProjects(tasks, positions, projectNaming);
+            return;
+        }
+    }
+
+    std::vector<PositionGroup> deal(const Positions& sorted) const
+    {
+        std::vector<Positions> members(m_titles.size());
+        std::vector<int> appearance; // project groups come in the order they first appear
+        for (const qsizetype position : sorted) {
+            const auto [first, count] = m_spans[position];
+            for (int i = first; i < first + count; ++i) {
+                Positions& group = members[m_groups[i]];
+                if (group.empty() && m_ranks.empty())
+                    appearance.push_back(m_groups[i]);
+                group.push_back(position);
+            }
+        }
+        std::vector<int> order = appearance;
+        if (!m_ranks.empty()) {
+            order.resize(m_titles.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [this](int a, int b) { return m_ranks[a] < m_ranks[b]; });
+        }
+        std::vector<PositionGroup> result;
+        result.reserve(order.size());
+        for (const int group : order) {
+            if (!members[group].empty() || m_groupBy == DisplayGroupBy::None)
+                result.push_back({m_titles[group], std::move(members[group])});
+        }
+        return result;
+    }
+
+private:
+    void assign(qsizetype position, int group)
+    {
+        auto& [first, count] = m_spans[position];
+        if (count == 0)
+            first = int(m_groups.size());
+        m_groups.push_back(group);
+        ++count;
+    }
+
+    template<typename KeyOf, typename TitleOf>
+    void planByKey(const QList<TaskEntry>& tasks, const Positions& positions, KeyOf keyOf, TitleOf titleOf)
+    {
+        std::map<qint64, int> groupOfKey;
+        for (const qsizetype position : positions) {
+            const qint64 key = keyOf(tasks.at(position));
+            auto group = groupOfKey.find(key);
+            if (group == groupOfKey.end()) {
+                group = groupOfKey.emplace(key, int(m_titles.size())).first;
+                m_titles.push_back(titleOf(key));
+            }
+            assign(position, group->second);
+        }
+        m_ranks.resize(m_titles.size());
+        int rank = 0;
+        for (const auto& [key, group] : groupOfKey)
+            m_ranks[group] = rank++;
+    }
+
+    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const TaskLabelNames& labelNames)
+    {
+        // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
+        // "дом" stay two groups in a fixed order. Each distinct name is lower-cased once.
+        QHash<QString, int> groupOfName;
+        // Names read together share their text: its address finds the group without
+        // reading the characters.
+        QHash<const QChar*, int> groupOfText;
+        int unlabelled = -1;
+        for (const qsizetype position : positions) {
+            const auto names = labelNames.constFind(tasks.at(position).id);
+            if (names == labelNames.cend() || names->isEmpty()) {
+                if (unlabelled < 0) {
+                    unlabelled = int(m_titles.size());
+                    m_titles.push_back(kNoLabelTitle);
+                }
+                assign(position, unlabelled);
+                continue;
+            }
+            for (const QString& name : *names) {
+                if (const auto known = groupOfText.constFind(name.constData()); known != groupOfText.cend()) {
+                    assign(position, *known);
+                    continue;
+                }
+                auto group = groupOfName.constFind(name);
+                if (group == groupOfName.cend()) {
+                    group = groupOfName.insert(name, int(m_titles.size()));
+                    m_titles.push_back(name);
+                }
+                groupOfText.insert(name.constData(), *group);
+                assign(position, *group);
+            }
+        }
+        std::vector<int> byName;
+        for (int group = 0; group < int(m_titles.size()); ++group) {
+            if (group != unlabelled)
+                byName.push_back(group);
+        }
+        std::vector<QString> lower(m_titles.size());
+        for (const int group : byName)
+            lower[group] = m_titles[group].toLower();
+        std::sort(byName.begin(), byName.end(), [&](int a, int b) {
+            return std::tie(lower[a], m_titles[a]) < std::tie(lower[b], m_titles[b]);
+        });
+        m_ranks.assign(m_titles.size(), int(m_titles.size())); // the unlabelled last
+        for (int rank = 0; rank < int(byName.size()); ++rank)
+            m_ranks[byName[rank]] = rank;
+    }
+
+    void planProjects(const QList<TaskEntry>& tasks, const Positions& positions, const ProjectNaming& projectNaming)
+    {
+        // Named once per project: a list holds thousands of tasks over a few projects.
+        // Two projects of one name share a group.
+        QHash<QString, int> groupOfTitle;
+        QHash<QString, int> groupOfProject;
+        int inbox = -1;
+        const auto groupOf = [&](const std::optional<QString>& projectId) {
+            const QString title = projectNaming(projectId);
+            auto known = groupOfTitle.constFind(title);
+            if (known == groupOfTitle.cend()) {
+                known = groupOfTitle.insert(title, int(m_titles.size()));
+                m_titles.push_back(title);
+            }
+            return *known;
+        };
+        for (const qsizetype position : positions) {
+            const TaskEntry& task = tasks.at(position);
+            int group = 0;
+            if (!task.projectId) {
+                if (inbox < 0)
+                    inbox = groupOf(std::nullopt);
+                group = inbox;
+            } else if (const auto known = groupOfProject.constFind(*task.projectId); known != groupOfProject.cend()) {
+                group = *known;
+            } else {
+                group = groupOf(task.projectId);
+                groupOfProject.insert(*task.projectId, group);
+            }
+            assign(position, group);
+        }
+    }
+
+    DisplayGroupBy m_groupBy;
+    std::vector<QString> m_titles;
+    // The place of each group when the groups are ordered by key; empty: by first appearance.
+    std::vector<int> m_ranks;
+    // Per task position: where its groups start in m_groups, and how many.
+    std::vector<std::pair<int, int>> m_spans;
+    std::vector<int> m_groups;
+};
+
+// Each task is copied once, into its group(s).
+QList<GroupedTasks> materialize(const QList<TaskEntry>& tasks, const std::vector<PositionGroup>& groups)
+{
     QList<GroupedTasks> result;
     result.reserve(qsizetype(groups.size()));
-    for (auto& [key, members] : groups)
-        result.append({titleOf(key), std::move(members)});
-    return result;
-}
-
-QList<GroupedTasks> groupsByLabel(const QList<TaskEntry>& tasks, const TaskLabelNames& labelNames)
-{
-    // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
-    // "дом" stay two groups in a fixed order.
-    std::map<std::pair<QString, QString>, QList<TaskEntry>> groups;
-    QList<TaskEntry> unlabelled;
-    for (const TaskEntry& task : tasks) {
-        const auto names = labelNames.constFind(task.id);
-        if (names == labelNames.cend() || names->isEmpty()) {
-            unlabelled.append(task);
-            continue;
-        }
-        for (const QString& name : *names)
-            groups[{name.toLower(), name}].append(task);
-    }
-    QList<GroupedTasks> result;
-    for (auto& [key, members] : groups)
-        result.append({key.second, std::move(members)});
-    if (!unlabelled.isEmpty())
-        result.append({kNoLabelTitle, unlabelled});
-    return result;
-}
-
-QList<GroupedTasks> groupsByProject(const QList<TaskEntry>& tasks, const ProjectNaming& projectNaming)
-{
-    // Which group each task joins, looked up once per project: a list holds thousands
-    // of tasks over a few projects. Two projects of one name share a group.
-    QList<GroupedTasks> result;
-    QHash<QString, qsizetype> indexByTitle;
-    QHash<QString, qsizetype> indexByProject;
-    qsizetype inboxIndex = -1;
-    const auto groupOf = [&](const std::optional<QString>& projectId) {
-        const QString title = projectNaming(projectId);
-        const auto known = indexByTitle.constFind(title);
-        if (known != indexByTitle.cend())
-            return *known;
-        indexByTitle.insert(title, result.size());
-        result.append({title, {}});
-        return result.size() - 1;
-    };
-    std::vector<qsizetype> groupOfTask;
-    groupOfTask.reserve(tasks.size());
-    for (const TaskEntry& task : tasks) {
-        if (!task.projectId) {
-            if (inboxIndex < 0)
-                inboxIndex = groupOf(std::nullopt);
-            groupOfTask.push_back(inboxIndex);
-        } else if (const auto known = indexByProject.constFind(*task.projectId); known != indexByProject.cend()) {
-            groupOfTask.push_back(*known);
-        } else {
-            groupOfTask.push_back(indexByProject.insert(*task.projectId, groupOf(task.projectId)).value());
-        }
-    }
-    std::vector<qsizetype> sizes(result.size(), 0);
-    for (const qsizetype group : groupOfTask)
-        ++sizes[group];
-    for (qsizetype group = 0; group < result.size(); ++group)
-        result[group].tasks.reserve(sizes[group]);
-    for (qsizetype position = 0; position < tasks.size(); ++position)
-        result[groupOfTask[position]].tasks.append(tasks.at(position));
+    for (const PositionGroup& group : groups)
+        result.append({group.title, inOrder(tasks, group.positions)});
     return result;
 }
 
 QList<GroupedTasks> groupTasks(const QList<TaskEntry>& tasks, DisplayGroupBy groupBy, const TaskLabelNames& labelNames,
                                const ProjectNaming& projectNaming, const QDate& today)
 {
-    switch (groupBy) {
-    case DisplayGroupBy::None:
+    if (groupBy == DisplayGroupBy::None)
         return {GroupedTasks{QString(), tasks}};
-    case DisplayGroupBy::Label:
-        return groupsByLabel(tasks, labelNames);
-    case DisplayGroupBy::DueDate:
-        return groupsByKey<qint64>(
-            tasks, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
-            [&today](qint64 key) { return dueGroupTitle(key, today); });
-    case DisplayGroupBy::Priority:
-        return groupsByKey<qint64>(
-            tasks, [](const TaskEntry& task) { return task.priority; },
-            [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
-    case DisplayGroupBy::Project:
-        return groupsByProject(tasks, projectNaming);
-    }
-    return {};
+    const Positions positions = allPositions(tasks);
+    return materialize(tasks, GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today).deal(positions));
 }
 
 } // namespace
@@ -314,23 +491,28 @@ int smartBucket(const TaskEntry& task, const QDate& today)
 
 QList<TaskEntry> applyDisplaySort(const QList<TaskEntry>& tasks, const DisplayOptions& options, const QDate& today)
 {
-    switch (options.sortBy) {
-    case DisplaySortBy::Manual:
-        return sortedByKey<qint64>(tasks, [](const TaskEntry& task) { return task.sortOrder; });
-    case DisplaySortBy::Smart:
-        return smartSorted(tasks, today.toJulianDay());
-    case DisplaySortBy::Name:
-        return nameSorted(tasks);
-    case DisplaySortBy::DueDate:
-        return sortedByKey<std::pair<bool, qint64>>(tasks, [](const TaskEntry& task) {
-            return task.dueDate ? std::pair(false, wallMillis(*task.dueDate)) : std::pair(true, qint64(0));
-        });
-    case DisplaySortBy::Priority:
-        return sortedByKey<qint64>(tasks, [](const TaskEntry& task) { return task.priority; });
-    case DisplaySortBy::CreatedAt:
-        return sortedByKey<qint64>(tasks, [](const TaskEntry& task) { return -wallMillis(task.createdAt); });
+    Positions positions = allPositions(tasks);
+    sortPositions(tasks, positions, options.sortBy, today);
+    return inOrder(tasks, positions);
+}
+
+QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                         const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
+                                         const QDate& today, bool board)
+{
+    const DisplayFilterTest passes(options, labelNames, today);
+    Positions positions;
+    positions.reserve(tasks.size());
+    for (qsizetype position = 0; position < tasks.size(); ++position) {
+        const TaskEntry& task = tasks.at(position);
+        if ((options.showCompleted || !task.isCompleted) && passes(task))
+            positions.push_back(position);
     }
-    return tasks;
+    const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
+    // Group numbers first, while the positions still follow memory order.
+    const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today);
+    sortPositions(tasks, positions, options.sortBy, today);
+    return materialize(tasks, plan.deal(positions));
 }
 
 QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -30,6 +30,13 @@ QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const Displ
                                       const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
                                       const QDate& today = QDate::currentDate());
 
+// The whole way from a list to what a screen shows, in one pass each: completed
+// tasks dropped unless shown, the filters, one sort, one grouping (a board always
+// has columns). Equals filtering, applyDisplaySort and applyDisplayGroup in turn.
+QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                         const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
+                                         const QDate& today = QDate::currentDate(), bool board = false);
+
 // As applyDisplayGroup, but a board always has columns: no grouping means by due date.
 QList<GroupedTasks> applyBoardColumns(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                       const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,

@@ -28,12 +28,34 @@ bool isBeforeDay(const std::optional<QDateTime>& value, const QDate& day)
 }
 
 // Names are compared whole after the locale-independent Unicode lower-case mapping;
-// no trimming and no accent folding ("ё" stays apart from "е").
+// no trimming and no accent folding ("ё" stays apart from "е"). Compared code point
+// by code point, with no lower-cased copies: a filtered list compares thousands of
+// names. Only U+0130 lower-cases to two code points; a name holding it takes the
+// whole-string route.
+bool equalIgnoringCase(QStringView a, QStringView b)
+{
+    constexpr char16_t kDottedCapitalI = 0x0130;
+    if (a.contains(QChar(kDottedCapitalI)) || b.contains(QChar(kDottedCapitalI)))
+        return a.toString().toLower() == b.toString().toLower();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t ca = a.at(i++).unicode();
+        char32_t cb = b.at(j++).unicode();
+        if (QChar::isHighSurrogate(ca) && i < a.size() && a.at(i).isLowSurrogate())
+            ca = QChar::surrogateToUcs4(char16_t(ca), a.at(i++).unicode());
+        if (QChar::isHighSurrogate(cb) && j < b.size() && b.at(j).isLowSurrogate())
+            cb = QChar::surrogateToUcs4(char16_t(cb), b.at(j++).unicode());
+        if (ca != cb && QChar::toLower(ca) != QChar::toLower(cb))
+            return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
 bool hasNameIgnoringCase(const QStringList& names, const QString& wanted)
 {
-    const QString loweredWanted = wanted.toLower();
     for (const QString& name : names) {
-        if (name.toLower() == loweredWanted)
+        if (equalIgnoringCase(name, wanted))
             return true;
     }
     return false;
@@ -62,7 +84,7 @@ bool FilterEvaluator::matches(const FilterQuery& query, const TaskEntry& task, c
         return false;
     if (query.assignedToMe && (!currentUserId || currentUserId != task.assigneeUserId))
         return false;
-    if (query.project && (!projectName || projectName->toLower() != query.project->toLower()))
+    if (query.project && (!projectName || !equalIgnoringCase(*projectName, *query.project)))
         return false;
     if (query.label && !hasNameIgnoringCase(labelNames, *query.label))
         return false;

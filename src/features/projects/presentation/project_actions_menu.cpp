@@ -264,7 +264,11 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
             go(actions, QStringLiteral("/projects/") + project.id + QStringLiteral("/guest"));
             break;
         case ProjectAction::ViewActivity:
-            go(actions, QStringLiteral("/reports"));
+            // The feed narrowed to this project.
+            if (actions.openProjectActivity)
+                actions.openProjectActivity(project.id);
+            else
+                go(actions, QStringLiteral("/reports"));
             break;
         case ProjectAction::ExportCsv:
             exportCsv(host, scope, project);

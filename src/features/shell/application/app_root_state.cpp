@@ -213,8 +213,7 @@ void AppRootState::onProjectsChanged()
 void AppRootState::onAllTasks(const QList<TaskEntry>& tasks)
 {
     run(m_jobs.queueWidgetSnapshotPublish);
-    cancelNotificationsForClosedTasks(tasks);
-    resyncNotificationsIfChanged(tasks);
+    followTaskSchedules(tasks);
 }
 
 void AppRootState::onSyncStatus()
@@ -222,35 +221,50 @@ void AppRootState::onSyncStatus()
     run(m_jobs.refreshCalendarDay);
 }
 
-void AppRootState::cancelNotificationsForClosedTasks(const QList<TaskEntry>& tasks)
+void AppRootState::followTaskSchedules(const QList<TaskEntry>& tasks)
 {
-    QSet<QString> ids;
-    for (const TaskEntry& task : tasks)
-        ids.insert(task.id);
-    const std::optional<QSet<QString>> previous = std::exchange(m_knownTaskIds, ids);
-    if (!previous || !m_jobs.cancelTaskReminder)
+    if (!m_taskSchedules) {
+        QHash<QString, TaskSchedule> schedules;
+        schedules.reserve(tasks.size());
+        for (const TaskEntry& task : tasks)
+            schedules.insert(task.id, TaskSchedule::of(task));
+        m_taskSchedules = std::move(schedules);
         return;
-    for (const QString& id : *previous) {
-        if (!ids.contains(id))
-            run([this, id] { m_jobs.cancelTaskReminder(id); });
     }
-}
-
-void AppRootState::resyncNotificationsIfChanged(const QList<TaskEntry>& tasks)
-{
-    QHash<QString, QString> signatures;
-    signatures.reserve(tasks.size());
-    for (const TaskEntry& task : tasks)
-        signatures.insert(task.id, taskScheduleSignature(task));
-    const auto previous = std::exchange(m_taskScheduleSignatures, signatures);
-    if (!previous)
-        return;
+    // Kept up to date in place: a write changes a few tasks of thousands. The
+    // fields are compared as they are, with no text made per task.
+    QHash<QString, TaskSchedule>& known = *m_taskSchedules;
+    const qsizetype knownBefore = known.size();
+    qsizetype stillListed = 0;
     bool anyChanged = false;
-    for (auto it = signatures.cbegin(); it != signatures.cend(); ++it) {
-        const auto before = previous->constFind(it.key());
-        if (before == previous->cend() || *before != it.value()) {
-            m_pendingResyncTaskIds.insert(it.key());
-            anyChanged = true;
+    for (const TaskEntry& task : tasks) {
+        TaskSchedule schedule = TaskSchedule::of(task);
+        const auto before = known.find(task.id);
+        if (before == known.end()) {
+            known.insert(task.id, std::move(schedule));
+        } else {
+            ++stillListed;
+            if (*before == schedule)
+                continue;
+            *before = std::move(schedule);
+        }
+        m_pendingResyncTaskIds.insert(task.id);
+        anyChanged = true;
+    }
+    if (stillListed < knownBefore) {
+        // Tasks that left the list: their reminders go.
+        QSet<QString> listed;
+        listed.reserve(tasks.size());
+        for (const TaskEntry& task : tasks)
+            listed.insert(task.id);
+        for (auto it = known.begin(); it != known.end();) {
+            if (listed.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            if (m_jobs.cancelTaskReminder)
+                run([this, id = it.key()] { m_jobs.cancelTaskReminder(id); });
+            it = known.erase(it);
         }
     }
     if (!anyChanged)

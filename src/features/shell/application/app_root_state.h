@@ -2,6 +2,7 @@
 
 #include "features/settings/domain/app_settings.h"
 #include "features/shell/application/root_clock.h"
+#include "features/shell/application/task_schedule_signature.h"
 
 #include <QHash>
 #include <QList>
@@ -88,8 +89,9 @@ private:
     void startWidgetRefreshTimer();
     void drainThenPublish();
     void pushDigestSnapshot();
-    void cancelNotificationsForClosedTasks(const QList<TaskEntry>& tasks);
-    void resyncNotificationsIfChanged(const QList<TaskEntry>& tasks);
+    // Cancels the reminders of tasks that left the list and queues a resync of those
+    // whose schedule changed.
+    void followTaskSchedules(const QList<TaskEntry>& tasks);
     void onResyncDebounce();
     void run(const std::function<void()>& job);
 
@@ -108,8 +110,7 @@ private:
     std::unique_ptr<RootTimer> m_resyncDebounce;
     QDate m_lastSeenDay;
     bool m_wasBackgrounded = false;
-    std::optional<QSet<QString>> m_knownTaskIds;
-    std::optional<QHash<QString, QString>> m_taskScheduleSignatures;
+    std::optional<QHash<QString, TaskSchedule>> m_taskSchedules;
     QSet<QString> m_pendingResyncTaskIds;
     std::optional<QList<TaskEntry>> m_todayTasks;
     std::optional<QList<TaskEntry>> m_overdueTasks;

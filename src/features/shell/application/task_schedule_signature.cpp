@@ -21,3 +21,12 @@ QString taskScheduleSignature(const TaskEntry& task)
 }
 
 } // namespace korvane
+
+namespace korvane {
+
+TaskSchedule TaskSchedule::of(const TaskEntry& task)
+{
+    return {task.reminderAt, task.dueDate, task.deadline, task.assigneeUserId};
+}
+
+} // namespace korvane

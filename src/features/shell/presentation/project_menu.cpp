@@ -126,7 +126,9 @@ void ProjectMenu::run(ProjectMenuAction action, const ProjectEntry& project)
             }
             break;
         case ProjectMenuAction::ViewActivity:
-            if (m_actions.navigate)
+            if (m_actions.openProjectActivity)
+                m_actions.openProjectActivity(id);
+            else if (m_actions.navigate)
                 m_actions.navigate(QStringLiteral("/reports"));
             break;
         case ProjectMenuAction::Archive:

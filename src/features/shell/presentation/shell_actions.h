@@ -35,6 +35,8 @@ struct ShellActions
     std::function<QString(const QString& id)> duplicateProject;
     std::function<void(const QString& id)> archiveProject;
     std::function<void(const QString& id)> deleteProject;
+    // The project's activity: the feed narrowed to it, on "/reports".
+    std::function<void(const QString& id)> openProjectActivity;
     std::function<void(const QString& text)> copyToClipboard;
     QString webAppBaseUrl;
     // Pops up the window's full project menu over `host` at a global position;

@@ -1,6 +1,7 @@
 #include "features/tasks/application/visible_task_index.h"
 
 #include "database/daos/task_dao.h"
+#include "database/daos/task_row_mirror.h"
 #include "database/korvane_database.h"
 #include "shared/backend/current_user.h"
 #include "features/tasks/application/task_calendar_day.h"
@@ -30,25 +31,15 @@ void fill(IndexedTask& indexed, const TaskEntry& task)
     indexed.updatedAtMillis = task.updatedAt.toMSecsSinceEpoch();
     indexed.lowerTitle = task.title.toLower();
     indexed.lowerNote = task.note ? task.note->toLower() : QString();
-    indexed.order = {task.priority,
-                     task.dueDate.has_value(),
-                     task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0,
-                     task.sortOrder,
-                     -task.createdAt.toMSecsSinceEpoch(),
-                     task.id};
+    indexed.order = TaskOrderKey::of(task);
 }
 
 } // namespace
 
-bool TaskOrderKey::operator<(const TaskOrderKey& other) const
-{
-    return std::tie(priority, hasDue, dueMillis, sortOrder, negatedCreatedMillis, id)
-        < std::tie(other.priority, other.hasDue, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
-}
-
 VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* calendarDay)
     : m_db(database)
     , m_reader(database)
+    , m_mirror(database.taskDao().rowMirror())
 {
     m_tasks = m_db.watch<TaskChanges>({QStringLiteral("tasks")}, [this] { return readChanges(); });
     m_labels = m_db.taskDao().watchAllTaskLabelNames();
@@ -106,32 +97,32 @@ std::optional<QString> VisibleTaskIndex::projectNameOf(const std::optional<QStri
 
 VisibleTaskIndex::TaskChanges VisibleTaskIndex::readChanges()
 {
-    if (!m_tasksLoaded)
-        return {true, m_reader.visibleTasks()};
-    QList<TaskEntry> recent = m_reader.tasksUpdatedSince(m_watermark);
-    // Rows the server sent with an older stamp, rows removed outright, or a clock
-    // set back: the totals no longer add up, and everything is read again.
-    if (totalsAfter(recent) != m_reader.visibleTotals())
-        return {true, m_reader.visibleTasks()};
-    return {false, std::move(recent)};
-}
-
-VisibleTaskTotals VisibleTaskIndex::totalsAfter(const QList<TaskEntry>& rows) const
-{
-    VisibleTaskTotals totals = m_totals;
-    for (const TaskEntry& row : rows) {
-        if (const IndexedTask* known = find(row.id)) {
-            --totals.count;
-            totals.updatedAtSum -= known->updatedAtMillis;
-            totals.revisionSum -= known->task.revision;
+    // The rows come from the shared in-memory copy of the tasks, which re-reads only
+    // what each commit touched.
+    m_mirror->catchUp();
+    const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
+    if (!m_tasksLoaded || changes.everything) {
+        QList<TaskEntry> visible;
+        visible.reserve(qsizetype(m_mirror->ordered().size()));
+        for (const MirroredTask* task : m_mirror->ordered()) {
+            if (isVisible(task->task))
+                visible.append(task->task);
         }
-        if (isVisible(row)) {
-            ++totals.count;
-            totals.updatedAtSum += row.updatedAt.toMSecsSinceEpoch();
-            totals.revisionSum += row.revision;
+        return {true, std::move(visible)};
+    }
+    QList<TaskEntry> rows;
+    for (const QString& id : changes.taskIds) {
+        if (const MirroredTask* task = m_mirror->find(id)) {
+            rows.append(task->task);
+        } else {
+            // Gone from the table: a removed row reads as deleted.
+            TaskEntry gone;
+            gone.id = id;
+            gone.deletedAt = QDateTime::fromMSecsSinceEpoch(0);
+            rows.append(gone);
         }
     }
-    return totals;
+    return {false, std::move(rows)};
 }
 
 void VisibleTaskIndex::applyChanges()
@@ -160,27 +151,19 @@ void VisibleTaskIndex::reloadAll(const QList<TaskEntry>& rows)
 {
     m_byId.clear();
     m_ordered.clear();
-    m_totals = {};
-    m_watermark = 0;
     m_ordered.reserve(rows.size());
     for (const TaskEntry& row : rows) {
         auto indexed = std::make_unique<IndexedTask>();
         fill(*indexed, row);
-        ++m_totals.count;
-        m_totals.updatedAtSum += indexed->updatedAtMillis;
-        m_totals.revisionSum += row.revision;
-        m_watermark = std::max(m_watermark, indexed->updatedAtMillis);
         m_ordered.push_back(indexed.get());
         m_byId[row.id] = std::move(indexed);
     }
     std::sort(m_ordered.begin(), m_ordered.end(), comesBefore);
 }
 
-// Places one re-read row; false when it was known and has not changed (the rows of
-// the last stamp are read again on every look).
+// Places one changed row; false when it was known and has not changed.
 bool VisibleTaskIndex::applyRow(const TaskEntry& row)
 {
-    m_watermark = std::max(m_watermark, row.updatedAt.toMSecsSinceEpoch());
     auto known = m_byId.find(row.id);
     if (!isVisible(row)) {
         if (known == m_byId.end())
@@ -194,9 +177,6 @@ bool VisibleTaskIndex::applyRow(const TaskEntry& row)
         removeTask(row.id);
     auto indexed = std::make_unique<IndexedTask>();
     fill(*indexed, row);
-    ++m_totals.count;
-    m_totals.updatedAtSum += indexed->updatedAtMillis;
-    m_totals.revisionSum += row.revision;
     m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), indexed.get(), comesBefore), indexed.get());
     m_byId[row.id] = std::move(indexed);
     return true;
@@ -209,9 +189,6 @@ void VisibleTaskIndex::removeTask(const QString& taskId)
     const auto position = std::lower_bound(m_ordered.begin(), m_ordered.end(), task, comesBefore);
     if (position != m_ordered.end() && *position == task)
         m_ordered.erase(position);
-    --m_totals.count;
-    m_totals.updatedAtSum -= task->updatedAtMillis;
-    m_totals.revisionSum -= task->task.revision;
     m_byId.erase(known);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/task_index_reader.h"
+#include "database/daos/task_order_key.h"
 #include "database/live_query.h"
 
 #include <QObject>
@@ -15,21 +16,7 @@ namespace korvane {
 
 class KorvaneDatabase;
 class TaskCalendarDay;
-
-// The open-task order: priority, due date (undated first), sort order, newest
-// first, then the id so that equal rows never swap.
-struct TaskOrderKey
-{
-    qint64 priority = 0;
-    bool hasDue = false;
-    qint64 dueMillis = 0;
-    qint64 sortOrder = 0;
-    qint64 negatedCreatedMillis = 0;
-    QString id;
-
-    bool operator<(const TaskOrderKey& other) const;
-    bool operator==(const TaskOrderKey&) const = default;
-};
+class TaskRowMirror;
 
 // A visible task with what the lists over all tasks look at, worked out once.
 struct IndexedTask
@@ -42,10 +29,10 @@ struct IndexedTask
 };
 
 // Every task that is neither deleted nor archived, kept in memory in the open-task
-// order, with its label names and its project's name. After a write it reads only
-// the rows stamped since it last looked (and everything again only when the totals
-// say it missed something), so the lists over all tasks (saved filters, search)
-// need not read and join everything on every write or keystroke.
+// order, with its label names and its project's name. After a write it takes only
+// the tasks the write changed from the shared copy of the task rows, so the lists
+// over all tasks (saved filters, search) need not read and join everything on every
+// write or keystroke.
 class VisibleTaskIndex : public QObject
 {
     Q_OBJECT
@@ -76,7 +63,6 @@ private:
     };
 
     TaskChanges readChanges();
-    VisibleTaskTotals totalsAfter(const QList<TaskEntry>& rows) const;
     void applyChanges();
     void reloadAll(const QList<TaskEntry>& rows);
     bool applyRow(const TaskEntry& row);
@@ -85,13 +71,13 @@ private:
 
     KorvaneDatabase& m_db;
     TaskIndexReader m_reader;
+    std::shared_ptr<TaskRowMirror> m_mirror;
+    qint64 m_generation = -1;
     std::shared_ptr<LiveQuery<TaskChanges>> m_tasks;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> m_labels;
     std::shared_ptr<LiveQuery<QHash<QString, QString>>> m_projects;
     std::unordered_map<QString, std::unique_ptr<IndexedTask>> m_byId;
     std::vector<const IndexedTask*> m_ordered;
-    VisibleTaskTotals m_totals;
-    qint64 m_watermark = 0;
     bool m_tasksLoaded = false;
 };
 

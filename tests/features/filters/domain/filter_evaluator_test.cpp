@@ -272,5 +272,41 @@ TEST(FilterEvaluatorTest, AssigneeMustEqualTheSignedInUserExactly)
     EXPECT_FALSE(evaluator.matches(mine, task, kMe, {}, std::nullopt, kToday));
 }
 
+
+// Name comparison follows the full lower-case mapping exactly, also where a code
+// point lower-cases to two (U+0130) or lies outside the basic plane.
+TEST(FilterEvaluatorNames, CaseIsIgnoredByTheFullLowerCaseMapping)
+{
+    struct Case
+    {
+        const char* name;
+        QString wanted;
+        QString stored;
+        bool matches;
+    };
+    const QList<Case> cases{
+        {"Cyrillic capitals", QStringLiteral("ёлка"), QStringLiteral("ЁЛКА"), true},
+        {"ё is not е", QStringLiteral("елка"), QStringLiteral("Ёлка"), false},
+        {"a prefix", QStringLiteral("дом"), QStringLiteral("домик"), false},
+        {"longer wanted", QStringLiteral("домик"), QStringLiteral("дом"), false},
+        {"dotted capital I", QStringLiteral("i̇stanbul"), QStringLiteral("İstanbul"), true},
+        {"dotted capital I against plain i", QStringLiteral("istanbul"), QStringLiteral("İstanbul"), false},
+        {"Deseret capitals", QString::fromUtf8("\xF0\x90\x90\xA8\xF0\x90\x90\xA9"), QString::fromUtf8("\xF0\x90\x90\x80\xF0\x90\x90\x81"), true},
+        {"a lone surrogate", QString(QChar(0xD801)), QString(QChar(0xD801)), true},
+    };
+    const FilterEvaluator evaluator;
+    const TaskEntry task;
+    for (const Case& c : cases) {
+        FilterQuery byProject;
+        byProject.project = c.wanted;
+        FilterQuery byLabel;
+        byLabel.label = c.wanted;
+        EXPECT_EQ(evaluator.matches(byProject, task, std::nullopt, {}, c.stored, kToday), c.matches) << c.name;
+        EXPECT_EQ(evaluator.matches(byLabel, task, std::nullopt, {QStringLiteral("x"), c.stored}, std::nullopt, kToday), c.matches)
+            << c.name;
+        EXPECT_EQ(c.wanted.toLower() == c.stored.toLower(), c.matches) << c.name << " (the mapping itself)";
+    }
+}
+
 } // namespace
 } // namespace korvane

@@ -1,0 +1,171 @@
+// One recalculation of the statistics over 10,000 visible tasks and 50,000 activity
+// rows (advances of recurring tasks and completion entries), as the statistics tab
+// does after every change of the tasks. Also the whole recomputation with its reads
+// from a database of that size.
+#include "database/daos/activity_log_dao.h"
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+#include "features/reports/application/productivity_stats.h"
+#include "features/reports/application/productivity_stats_providers.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "database/daos/task_dao.h"
+#include "features/reports/application/stats_range.h"
+#include "features/settings/application/settings_providers.h"
+#include "shared/providers/database_providers.h"
+#include "support/bench_task_database.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace korvane;
+
+namespace {
+
+constexpr int kTaskCount = 10'000;
+constexpr int kActivityRows = 50'000;
+
+// A fixed-seed year of work: a third of the tasks completed, 20 projects, a few labels.
+ProductivityStatsInput makeInput()
+{
+    std::mt19937 random(20261214);
+    const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
+    ProductivityStatsInput input;
+    input.now = QDateTime(QDate(2026, 12, 14), QTime(15, 0));
+    input.rangeDays = 90;
+    const QDate today = input.now.date();
+    for (int p = 0; p < 20; ++p) {
+        ProjectEntry project;
+        project.id = QStringLiteral("p%1").arg(p);
+        project.name = QStringLiteral("Проект %1").arg(p);
+        input.projects << project;
+    }
+    QList<ActivityLogEntry> entries;
+    for (int i = 0; i < kTaskCount; ++i) {
+        TaskEntry task;
+        task.id = QStringLiteral("t%1").arg(i);
+        task.title = QStringLiteral("Задача %1").arg(i);
+        if (pick(10) != 0)
+            task.projectId = QStringLiteral("p%1").arg(pick(20));
+        if (pick(3) == 0) {
+            task.isCompleted = true;
+            task.completedAt = QDateTime(today.addDays(-pick(365)), QTime(8 + pick(12), pick(60)));
+        } else if (pick(2) == 0) {
+            task.dueDate = QDateTime(today.addDays(pick(60) - 30), QTime(0, 0));
+        }
+        if (pick(4) == 0)
+            input.labelNames.insert(task.id, {QStringLiteral("метка %1").arg(pick(8))});
+        input.tasks << task;
+    }
+    for (int i = 0; i < kActivityRows; ++i) {
+        ActivityLogEntry entry;
+        entry.type = pick(2) == 0 ? QStringLiteral("recurring_task_advanced") : QStringLiteral("task_completed");
+        entry.taskId = QStringLiteral("t%1").arg(pick(kTaskCount));
+        entry.userId = pick(5) == 0 ? QStringLiteral("other") : QStringLiteral("me");
+        entry.createdAt = QDateTime(today.addDays(-pick(365)), QTime(pick(24), pick(60)));
+        entries << entry;
+    }
+    addLoggedCompletions(input, entries, QStringLiteral("me"));
+    return input;
+}
+
+void BM_CalculateStats(benchmark::State& state)
+{
+    const ProductivityStatsInput input = makeInput();
+    for (auto _ : state) {
+        ProductivityStats stats = ProductivityStatsService::calculate(input);
+        benchmark::DoNotOptimize(stats);
+    }
+}
+BENCHMARK(BM_CalculateStats)->Unit(benchmark::kMillisecond);
+
+void BM_LoggedCompletions(benchmark::State& state)
+{
+    std::mt19937 random(7);
+    ProductivityStatsInput base = makeInput();
+    base.recurring.clear();
+    base.completedByOthers.clear();
+    QList<ActivityLogEntry> entries;
+    for (int i = 0; i < kActivityRows; ++i) {
+        ActivityLogEntry entry;
+        entry.type = i % 2 == 0 ? QStringLiteral("recurring_task_advanced") : QStringLiteral("task_completed");
+        entry.taskId = QStringLiteral("t%1").arg(int(random() % kTaskCount));
+        entry.userId = QStringLiteral("me");
+        entry.createdAt = QDateTime(QDate(2026, 12, 14).addDays(-int(random() % 365)), QTime(12, 0));
+        entries << entry;
+    }
+    for (auto _ : state) {
+        ProductivityStatsInput input = base;
+        addLoggedCompletions(input, entries, QStringLiteral("me"));
+        benchmark::DoNotOptimize(input);
+    }
+}
+BENCHMARK(BM_LoggedCompletions)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The whole recalculation as the statistics tab runs it: the three reads of the
+// visible tasks' inputs, the log's 50,000 rows, and the calculation.
+void BM_RecomputeFromDatabase(benchmark::State& state)
+{
+    korvane::bench::BenchTaskDatabase& bench = korvane::bench::benchTaskDatabase();
+    KorvaneDatabase& db = bench.db();
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        const QList<TaskEntry> tasks = db.taskDao().allOpen(true);
+        std::mt19937 random(11);
+        db.transaction([&] {
+            for (int i = 0; i < kActivityRows; ++i) {
+                ActivityLogCompanion row = ActivityLogCompanion::insert(
+                    QUuid::createUuid().toString(QUuid::WithoutBraces),
+                    i % 2 == 0 ? QStringLiteral("recurring_task_advanced") : QStringLiteral("task_completed"),
+                    QStringLiteral("{}"));
+                row.taskId = Value<QString>(tasks[int(random() % unsigned(tasks.size()))].id);
+                row.userId = Value<QString>(QStringLiteral("me"));
+                row.createdAt = Value<QDateTime>(bench.now().addSecs(-qint64(random() % (365u * 86400u))));
+                db.insert(db.activityLog(), row);
+            }
+        });
+    }
+    // The window's live source: tasks, projects and labels come from its watched
+    // queries; each recalculation reads the log's new completions and calculates.
+    ProviderScope scope;
+    scope.overrideWithValue(databaseProvider, &db);
+    ProductivityStatsSource source(db, scope.read(appSettingsProvider), std::make_shared<StatsRange>(), nullptr,
+                                   [] { return std::optional<QString>(QStringLiteral("me")); });
+    for (int i = 0; i < 20 && !source.value().hasData(); ++i)
+        QCoreApplication::processEvents();
+    for (auto _ : state) {
+        source.recompute();
+        benchmark::DoNotOptimize(source.value());
+    }
+    if (!source.value().hasData())
+        state.SkipWithError("no statistics");
+}
+BENCHMARK(BM_RecomputeFromDatabase)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The two reads of a steady recalculation: the total, and the rows since the newest.
+void BM_LogTotalAndNewest(benchmark::State& state)
+{
+    KorvaneDatabase& db = korvane::bench::benchTaskDatabase().db();
+    const QStringList types{QStringLiteral("recurring_task_advanced"), QStringLiteral("task_completed")};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.activityLogDao().countOfTypes(types));
+        benchmark::DoNotOptimize(db.activityLogDao().entriesOfTypesSince(types, QDateTime::currentDateTime()));
+    }
+}
+BENCHMARK(BM_LogTotalAndNewest)->Unit(benchmark::kMillisecond);
+
+} // namespace

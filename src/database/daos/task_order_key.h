@@ -1,0 +1,25 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+
+#include <QString>
+
+namespace korvane {
+
+// The open-task order: priority, due date (undated first), sort order, newest
+// first, then the id so that equal rows never swap.
+struct TaskOrderKey
+{
+    qint64 priority = 0;
+    bool hasDue = false;
+    qint64 dueMillis = 0;
+    qint64 sortOrder = 0;
+    qint64 negatedCreatedMillis = 0;
+    QString id;
+
+    static TaskOrderKey of(const TaskEntry& task);
+    bool operator<(const TaskOrderKey& other) const;
+    bool operator==(const TaskOrderKey&) const = default;
+};
+
+} // namespace korvane

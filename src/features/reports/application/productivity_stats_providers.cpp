@@ -1,0 +1,194 @@
+#include "features/reports/application/productivity_stats_providers.h"
+
+#include "database/daos/activity_log_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "features/auth/application/current_user.h"
+#include "features/reports/application/stats_range.h"
+#include "features/reports/application/string_key_hash.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/domain/app_settings.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "shared/providers/database_providers.h"
+
+#include <QTimer>
+
+#include <unordered_map>
+
+namespace korvane {
+
+namespace {
+
+const QString kRecurringAdvanced = QStringLiteral("recurring_task_advanced");
+const QString kTaskCompleted = QStringLiteral("task_completed");
+
+bool isSomeoneElse(const std::optional<QString>& userId, const std::optional<QString>& me)
+{
+    return me && userId && !userId->isEmpty() && *userId != *me;
+}
+
+} // namespace
+
+void addLoggedCompletions(ProductivityStatsInput& input, const QList<ActivityLogEntry>& entries,
+                          const std::optional<QString>& signedInUserId)
+{
+    std::unordered_map<QString, const std::optional<QString>*, StringKeyHash> projectOfTask;
+    projectOfTask.reserve(input.tasks.size());
+    for (const TaskEntry& task : input.tasks)
+        projectOfTask.emplace(task.id, &task.projectId);
+    // The latest completion entry of each task says who finished it. Entries are
+    // ordered by their calendar fields: comparing QDateTime values converts both to
+    // UTC every time, too slow for tens of thousands of rows.
+    const auto wallKey = [](const QDateTime& at) {
+        return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
+    };
+    std::unordered_map<QString, std::pair<qint64, const ActivityLogEntry*>, StringKeyHash> lastCompletion;
+    lastCompletion.reserve(entries.size() / 2);
+    input.recurring.reserve(input.recurring.size() + entries.size() / 2);
+    for (const ActivityLogEntry& entry : entries) {
+        if (entry.type == kRecurringAdvanced) {
+            if (isSomeoneElse(entry.userId, signedInUserId))
+                continue;
+            RecurringCompletion advance{entry.createdAt, entry.taskId, std::nullopt};
+            if (entry.taskId) {
+                if (const auto project = projectOfTask.find(*entry.taskId); project != projectOfTask.end())
+                    advance.projectId = *project->second;
+            }
+            input.recurring.append(advance);
+        } else if (entry.type == kTaskCompleted && entry.taskId) {
+            auto& latest = lastCompletion[*entry.taskId];
+            const qint64 key = wallKey(entry.createdAt);
+            if (!latest.second || key > latest.first)
+                latest = {key, &entry};
+        }
+    }
+    for (const auto& [taskId, latest] : lastCompletion) {
+        if (isSomeoneElse(latest.second->userId, signedInUserId))
+            input.completedByOthers.insert(taskId);
+    }
+}
+
+ProductivityStatsSource::ProductivityStatsSource(KorvaneDatabase& database,
+                                                 std::shared_ptr<LiveQuery<AppSettings>> settings,
+                                                 std::shared_ptr<StatsRange> range,
+                                                 std::shared_ptr<TaskCalendarDay> calendarDay,
+                                                 std::function<std::optional<QString>()> signedInUserId, Clock clock)
+    : m_database(database)
+    , m_settings(std::move(settings))
+    , m_range(std::move(range))
+    , m_calendarDay(std::move(calendarDay))
+    , m_signedInUserId(std::move(signedInUserId))
+    , m_clock(std::move(clock))
+    , m_tasks(database.taskDao().watchAllVisible())
+    , m_projects(database.projectDao().watchActiveProjects())
+    , m_labels(database.taskDao().watchAllTaskLabelNames())
+{
+    const auto follow = [this](auto* query) {
+        QObject::connect(query, &LiveQueryBase::changed, this, [this] { schedule(); });
+        if (query->value().isLoading())
+            query->invalidate();
+    };
+    follow(m_tasks.get());
+    follow(m_projects.get());
+    follow(m_labels.get());
+    follow(m_settings.get());
+    schedule();
+    QObject::connect(m_range.get(), &StatsRange::changed, this, [this] { schedule(); });
+    if (m_calendarDay)
+        QObject::connect(m_calendarDay.get(), &TaskCalendarDay::dayChanged, this, [this] { schedule(); });
+    QObject::connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, [this] { schedule(); });
+}
+
+void ProductivityStatsSource::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scheduled = false;
+        recompute();
+    });
+}
+
+void ProductivityStatsSource::recompute()
+{
+    const auto& tasks = m_tasks->value();
+    if (tasks.hasError()) {
+        setValue(AsyncValue<ProductivityStats>::error(tasks.errorMessage()));
+        return;
+    }
+    if (!tasks.hasData() || m_projects->value().isLoading() || m_labels->value().isLoading())
+        return;
+    try {
+        if (m_projects->value().hasError() || m_labels->value().hasError())
+            throw std::runtime_error("projects or labels could not be read");
+        ProductivityStatsInput input;
+        if (m_settings->value().hasData()) {
+            input.firstDayOfWeek = m_settings->value().value().firstDayOfWeek;
+            input.resetAt = m_settings->value().value().reportsResetAt;
+        }
+        input.now = m_clock();
+        input.rangeDays = m_range->days();
+        input.tasks = tasks.value();
+        input.projects = m_projects->value().value();
+        input.labelNames = m_labels->value().value();
+        addLoggedCompletions(input, loggedCompletions(), m_signedInUserId());
+        setValue(AsyncValue<ProductivityStats>::data(ProductivityStatsService::calculate(input)));
+    } catch (const std::exception& error) {
+        qWarning() << "statistics could not be computed:" << error.what();
+        setValue(AsyncValue<ProductivityStats>::error(QString::fromUtf8(error.what())));
+    }
+}
+
+const QList<ActivityLogEntry>& ProductivityStatsSource::loggedCompletions()
+{
+    ActivityLogDao& dao = m_database.activityLogDao();
+    const QStringList types{kRecurringAdvanced, kTaskCompleted};
+    const qint64 total = dao.countOfTypes(types);
+    if (m_log && total >= m_log->size()) {
+        QList<ActivityLogEntry> newer;
+        for (ActivityLogEntry& entry : dao.entriesOfTypesSince(types, m_logNewest)) {
+            if (!(entry.createdAt == m_logNewest && m_logIdsAtNewest.contains(entry.id)))
+                newer.append(std::move(entry));
+        }
+        if (m_log->size() + newer.size() == total) {
+            m_log->append(newer);
+            for (const ActivityLogEntry& entry : std::as_const(newer)) {
+                if (entry.createdAt > m_logNewest) {
+                    m_logNewest = entry.createdAt;
+                    m_logIdsAtNewest.clear();
+                }
+                if (entry.createdAt == m_logNewest)
+                    m_logIdsAtNewest.insert(entry.id);
+            }
+            return *m_log;
+        }
+    }
+    // First read, or rows arrived out of order or went away: read them all.
+    m_log = dao.entriesOfTypes(types);
+    m_logNewest = QDateTime::fromMSecsSinceEpoch(0);
+    m_logIdsAtNewest.clear();
+    for (const ActivityLogEntry& entry : std::as_const(*m_log)) {
+        if (entry.createdAt > m_logNewest) {
+            m_logNewest = entry.createdAt;
+            m_logIdsAtNewest.clear();
+        }
+        if (entry.createdAt == m_logNewest)
+            m_logIdsAtNewest.insert(entry.id);
+    }
+    return *m_log;
+}
+
+const Provider<std::shared_ptr<StatsRange>> statsRangeProvider{
+    "statsRangeProvider", [](ProviderScope&) { return std::make_shared<StatsRange>(); }};
+
+const Provider<std::shared_ptr<ProductivityStatsSource>> productivityStatsProvider{
+    "productivityStatsProvider", [](ProviderScope& scope) {
+        return std::make_shared<ProductivityStatsSource>(*scope.read(databaseProvider), scope.read(appSettingsProvider),
+                                                         scope.read(statsRangeProvider),
+                                                         scope.read(taskCalendarDayProvider), [] { return currentUserId(); });
+    }};
+
+} // namespace korvane

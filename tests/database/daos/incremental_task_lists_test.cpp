@@ -1,0 +1,376 @@
+// The task lists kept from the in-memory copy of the rows must always equal the
+// same list read afresh, whatever writes come in between: random writes of every
+// kind (local edits, sync downloads with replaced rows, rows removed outright,
+// label links, rolled-back transactions, writes of another connection).
+#include "database/daos/task_row_mirror.h"
+#include "database/sqlite/statement.h"
+#include "database/sync/table_change_watcher.h"
+#include "database/uuid.h"
+#include "parallel_connections.h"
+#include "support/temp_database.h"
+#include "task_dao_test_support.h"
+
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace korvane::test {
+namespace {
+
+const QString kOrder = QStringLiteral(" ORDER BY priority ASC, due_date ASC, sort_order ASC, created_at DESC, id ASC");
+
+struct ListCase
+{
+    const char* name;
+    std::function<LiveTaskList(TaskDao&, const QDateTime& now)> open;
+    // The same list read in full: WHERE clause and its arguments.
+    std::function<QList<TaskEntry>(KorvaneDatabase&, const QDateTime& now)> read;
+};
+
+qint64 dayStart(const QDateTime& now)
+{
+    return now.date().startOfDay().toMSecsSinceEpoch();
+}
+
+qint64 dayEnd(const QDateTime& now)
+{
+    return now.date().addDays(1).startOfDay().toMSecsSinceEpoch();
+}
+
+QList<TaskEntry> tasksWhere(KorvaneDatabase& db, const QString& where, const QList<SqlValue>& arguments = {})
+{
+    return db.select(db.tasks(), QStringLiteral("WHERE ") + where + kOrder, arguments);
+}
+
+const QString kOpen = QStringLiteral("is_completed = 0 AND deleted_at IS NULL AND is_archived = 0");
+const QString kVisible = QStringLiteral("deleted_at IS NULL AND is_archived = 0");
+
+std::vector<ListCase> listCases()
+{
+    return {
+        {"inbox", [](TaskDao& dao, const QDateTime&) { return dao.watchInbox(); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kOpen + QStringLiteral(" AND project_id IS NULL")); }},
+        {"inbox with completed", [](TaskDao& dao, const QDateTime&) { return dao.watchInbox(true); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kVisible + QStringLiteral(" AND project_id IS NULL")); }},
+        {"project", [](TaskDao& dao, const QDateTime&) { return dao.watchProject(QStringLiteral("p1")); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kOpen + QStringLiteral(" AND project_id = 'p1'")); }},
+        {"project with completed", [](TaskDao& dao, const QDateTime&) { return dao.watchProject(QStringLiteral("p2"), true); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kVisible + QStringLiteral(" AND project_id = 'p2'")); }},
+        {"all open", [](TaskDao& dao, const QDateTime&) { return dao.watchAllOpen(); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kOpen); }},
+        {"all visible", [](TaskDao& dao, const QDateTime&) { return dao.watchAllVisible(); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kVisible); }},
+        {"today", [](TaskDao& dao, const QDateTime& now) { return dao.watchToday(now); },
+         [](KorvaneDatabase& db, const QDateTime& now) {
+             return tasksWhere(db, kOpen + QStringLiteral(" AND due_date >= ?1 AND due_date < ?2"), {dayStart(now), dayEnd(now)});
+         }},
+        {"today with deadlines", [](TaskDao& dao, const QDateTime& now) { return dao.watchToday(now, true); },
+         [](KorvaneDatabase& db, const QDateTime& now) {
+             return tasksWhere(db, kOpen + QStringLiteral(" AND ((due_date >= ?1 AND due_date < ?2) OR (deadline >= ?1 AND deadline < ?2"
+                                                          " AND (due_date IS NULL OR due_date >= ?2)))"),
+                               {dayStart(now), dayEnd(now)});
+         }},
+        {"overdue", [](TaskDao& dao, const QDateTime& now) { return dao.watchOverdue(now); },
+         [](KorvaneDatabase& db, const QDateTime& now) { return tasksWhere(db, kOpen + QStringLiteral(" AND due_date < ?1"), {dayStart(now)}); }},
+        {"overdue with deadlines", [](TaskDao& dao, const QDateTime& now) { return dao.watchOverdue(now, true); },
+         [](KorvaneDatabase& db, const QDateTime& now) {
+             return tasksWhere(db, kOpen + QStringLiteral(" AND (due_date < ?1 OR (deadline < ?1 AND (due_date IS NULL OR due_date >= ?2)))"),
+                               {dayStart(now), dayEnd(now)});
+         }},
+        {"upcoming", [](TaskDao& dao, const QDateTime& now) { return dao.watchUpcoming(now); },
+         [](KorvaneDatabase& db, const QDateTime& now) { return tasksWhere(db, kOpen + QStringLiteral(" AND due_date >= ?1"), {dayStart(now)}); }},
+        {"assigned", [](TaskDao& dao, const QDateTime&) { return dao.watchAssignedTo(QStringLiteral("u1")); },
+         [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kOpen + QStringLiteral(" AND assignee_user_id = 'u1'")); }},
+        {"label", [](TaskDao& dao, const QDateTime&) { return dao.watchByLabel(QStringLiteral("l1")); },
+         [](KorvaneDatabase& db, const QDateTime&) {
+             QList<TaskEntry> rows;
+             const TasksTable& tasks = db.tasks();
+             db.customSelect(QStringLiteral("SELECT %1 FROM tasks JOIN task_labels ON task_labels.task_id = tasks.id WHERE "
+                                            "tasks.is_completed = 0 AND tasks.deleted_at IS NULL AND tasks.is_archived = 0 AND "
+                                            "task_labels.label_id = 'l1' ORDER BY tasks.priority, tasks.due_date, tasks.sort_order,"
+                                            " tasks.created_at DESC, tasks.id")
+                                 .arg(tasks.selectList()),
+                             {}, [&](const Statement& statement) { rows.append(tasks.readRow(statement)); });
+             return rows;
+         }},
+    };
+}
+
+// Random writes over a small set of ids, so that rows are edited, removed and
+// brought back again and again.
+class RandomWriter
+{
+public:
+    RandomWriter(KorvaneDatabase& db, SyncDatabase& sync, const QDateTime& now, quint32 seed)
+        : m_db(db)
+        , m_sync(sync)
+        , m_now(now)
+        , m_random(seed)
+    {
+    }
+
+    void step()
+    {
+        switch (m_random.bounded(10)) {
+        case 0:
+        case 1:
+        case 2:
+            editTask();
+            break;
+        case 3:
+            insertTask();
+            break;
+        case 4:
+            removeOutright();
+            break;
+        case 5:
+            downloadTask();
+            break;
+        case 6:
+            linkLabel();
+            break;
+        case 7:
+            unlinkLabel();
+            break;
+        case 8:
+            severalInOneTransaction();
+            break;
+        default:
+            rolledBack();
+            break;
+        }
+    }
+
+    void insertTask()
+    {
+        TasksCompanion task = TasksCompanion::insert(taskId(), QStringLiteral("Задача"));
+        randomise(task);
+        m_db.insert(m_db.tasks(), task, InsertMode::InsertOrReplace);
+    }
+
+private:
+    QString taskId() { return QStringLiteral("t%1").arg(m_random.bounded(40)); }
+    QString labelId() { return QStringLiteral("l%1").arg(m_random.bounded(3)); }
+
+    std::optional<QDateTime> someTime()
+    {
+        if (m_random.bounded(4) == 0)
+            return std::nullopt;
+        // Around today, with times at the day's edges.
+        const int minutes[] = {0, 1, 9 * 60, 23 * 60 + 59};
+        return QDateTime(m_now.date().addDays(m_random.bounded(-3, 4)), QTime(0, 0)).addSecs(60 * minutes[m_random.bounded(4)]);
+    }
+
+    Value<QDateTime> someValue()
+    {
+        const std::optional<QDateTime> time = someTime();
+        return time ? Value<QDateTime>(*time) : Value<QDateTime>::null();
+    }
+
+    void randomise(TasksCompanion& task)
+    {
+        task.priority = qint64(1 + m_random.bounded(4));
+        task.sortOrder = qint64(m_random.bounded(3));
+        task.dueDate = someValue();
+        task.deadline = someValue();
+        task.createdAt = QDateTime(m_now.date(), QTime(m_random.bounded(3), 0));
+        task.projectId = m_random.bounded(3) == 0 ? Value<QString>::null() : Value<QString>(QStringLiteral("p%1").arg(m_random.bounded(3)));
+        task.assigneeUserId = m_random.bounded(2) == 0 ? Value<QString>::null() : Value<QString>(QStringLiteral("u%1").arg(m_random.bounded(2)));
+        task.isCompleted = m_random.bounded(4) == 0;
+        task.isArchived = m_random.bounded(8) == 0;
+        task.deletedAt = m_random.bounded(8) == 0 ? Value<QDateTime>(m_now) : Value<QDateTime>::null();
+    }
+
+    void editTask()
+    {
+        TasksCompanion changes;
+        switch (m_random.bounded(6)) {
+        case 0:
+            changes.priority = qint64(1 + m_random.bounded(4));
+            break;
+        case 1:
+            changes.dueDate = someValue();
+            break;
+        case 2:
+            changes.isCompleted = m_random.bounded(2) == 0;
+            break;
+        case 3:
+            changes.projectId = m_random.bounded(2) == 0 ? Value<QString>::null() : Value<QString>(QStringLiteral("p1"));
+            break;
+        case 4:
+            changes.title = QStringLiteral("Новое название %1").arg(m_random.bounded(100));
+            break;
+        default:
+            changes.deletedAt = m_random.bounded(2) == 0 ? Value<QDateTime>::null() : Value<QDateTime>(m_now);
+            break;
+        }
+        m_db.update(m_db.tasks(), changes, QStringLiteral("id = ?1"), {taskId()});
+    }
+
+    void removeOutright() { m_db.deleteWhere(m_db.tasks(), QStringLiteral("id = ?1"), {taskId()}); }
+
+    // A row from the server replaces the stored one (INSERT OR REPLACE on the
+    // storage), or removes it.
+    void downloadTask()
+    {
+        const QString id = taskId();
+        if (m_random.bounded(4) == 0) {
+            m_sync.applyDownloadedRows({{QStringLiteral("tasks"), id, std::nullopt}});
+            return;
+        }
+        const qint64 due = m_now.addDays(m_random.bounded(-2, 3)).toMSecsSinceEpoch();
+        QJsonObject data{{QStringLiteral("title"), QStringLiteral("С сервера")},
+                         {QStringLiteral("priority"), 1 + m_random.bounded(4)},
+                         {QStringLiteral("is_completed"), int(m_random.bounded(3) == 0)},
+                         {QStringLiteral("is_archived"), 0},
+                         {QStringLiteral("sort_order"), 0},
+                         {QStringLiteral("created_at"), m_now.toMSecsSinceEpoch()},
+                         {QStringLiteral("updated_at"), m_now.toMSecsSinceEpoch()},
+                         {QStringLiteral("revision"), 1}};
+        if (m_random.bounded(2) == 0)
+            data.insert(QStringLiteral("due_date"), due);
+        if (m_random.bounded(2) == 0)
+            data.insert(QStringLiteral("project_id"), QStringLiteral("p2"));
+        m_sync.applyDownloadedRows({{QStringLiteral("tasks"), id, data}});
+    }
+
+    void linkLabel()
+    {
+        const QString task = taskId();
+        const QString label = labelId();
+        // Now and then a second link of the same pair, or a download replacing one.
+        const QString id = task + QLatin1Char('/') + label + (m_random.bounded(5) == 0 ? QStringLiteral("/2") : QString());
+        if (m_random.bounded(3) == 0) {
+            m_sync.applyDownloadedRows({{QStringLiteral("task_labels"), id,
+                                         QJsonObject{{QStringLiteral("task_id"), task}, {QStringLiteral("label_id"), label}}}});
+            return;
+        }
+        m_db.insert(m_db.taskLabels(), TaskLabelsCompanion::insert(id, task, label), InsertMode::InsertOrIgnore);
+    }
+
+    void unlinkLabel()
+    {
+        m_db.deleteWhere(m_db.taskLabels(), QStringLiteral("task_id = ?1"), {taskId()});
+    }
+
+    void severalInOneTransaction()
+    {
+        m_db.transaction([&] {
+            for (int i = m_random.bounded(2, 6); i > 0; --i) {
+                if (m_random.bounded(2) == 0)
+                    editTask();
+                else
+                    insertTask();
+            }
+        });
+    }
+
+    void rolledBack()
+    {
+        try {
+            m_db.transaction([&] {
+                insertTask();
+                editTask();
+                linkLabel();
+                throw std::runtime_error("undone");
+            });
+        } catch (const std::runtime_error&) {
+        }
+    }
+
+    KorvaneDatabase& m_db;
+    SyncDatabase& m_sync;
+    QDateTime m_now;
+    QRandomGenerator m_random;
+};
+
+class IncrementalTaskListsTest : public TaskDaoFixture
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* label : {"l0", "l1", "l2"})
+            db().insert(db().labels(), LabelsCompanion::insert(QString::fromLatin1(label), QString::fromLatin1(label)));
+    }
+
+    const QDateTime m_now = QDateTime(QDate(2026, 3, 29), QTime(12, 0));
+};
+
+TEST_F(IncrementalTaskListsTest, EveryListEqualsAFreshReadAfterEachRandomWrite)
+{
+    for (const quint32 seed : {1u, 2u, 3u, 4u}) {
+        RandomWriter writer(db(), sync(), m_now, seed);
+        for (int i = 0; i < 20; ++i)
+            writer.insertTask();
+        const std::vector<ListCase> cases = listCases();
+        std::vector<LiveTaskList> lists;
+        for (const ListCase& list : cases)
+            lists.push_back(list.open(tasks(), m_now));
+        drainEvents();
+        for (int step = 0; step < 150; ++step) {
+            writer.step();
+            drainEvents();
+            for (size_t i = 0; i < cases.size(); ++i) {
+                ASSERT_TRUE(lists[i]->value().hasData()) << cases[i].name;
+                ASSERT_EQ(lists[i]->value().value(), cases[i].read(db(), m_now))
+                    << cases[i].name << ", seed " << seed << ", step " << step;
+            }
+        }
+    }
+}
+
+TEST_F(IncrementalTaskListsTest, AListOpenedLaterStartsFromTheCurrentRows)
+{
+    RandomWriter writer(db(), sync(), m_now, 7);
+    const LiveTaskList early = tasks().watchAllOpen();
+    for (int i = 0; i < 30; ++i)
+        writer.step();
+    drainEvents();
+    const LiveTaskList late = tasks().watchInbox();
+    for (int i = 0; i < 30; ++i)
+        writer.step();
+    drainEvents();
+    const ListCase inbox = listCases().front();
+    EXPECT_EQ(valueOf(late), inbox.read(db(), m_now));
+    EXPECT_EQ(valueOf(early), tasksWhere(db(), kOpen));
+}
+
+TEST_F(IncrementalTaskListsTest, AWriteThatLeavesAListAloneDoesNotReportIt)
+{
+    addTask(QStringLiteral("inbox"));
+    addTask(QStringLiteral("work"), [](TasksCompanion& task) { task.projectId = QStringLiteral("p1"); });
+    const LiveTaskList inbox = tasks().watchInbox();
+    drainEvents();
+    int reports = 0;
+    QObject::connect(inbox.get(), &LiveQueryBase::changed, [&] { ++reports; });
+    tasks().updateTaskDetails(QStringLiteral("work"), {.title = QStringLiteral("Отчёт")});
+    drainEvents();
+    EXPECT_EQ(reports, 0);
+    tasks().updateTaskDetails(QStringLiteral("inbox"), {.title = QStringLiteral("Позвонить")});
+    drainEvents();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(valueOf(inbox).front().title, QStringLiteral("Позвонить"));
+}
+
+// Another connection's commit names no rows: the lists read everything again.
+TEST(IncrementalTaskListsOnFile, WritesOfAnotherConnectionAreSeen)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    FileDatabase worker(dir.path());
+    const LiveTaskList inbox = window.database->taskDao().watchInbox();
+    window.connection->changeWatcher().poll(); // its first look only sets itself up
+    drainEvents();
+    worker.database->insert(worker.database->tasks(), TasksCompanion::insert(QStringLiteral("a"), QStringLiteral("С другого соединения")));
+    window.connection->changeWatcher().poll();
+    drainEvents();
+    ASSERT_TRUE(inbox->value().hasData());
+    ASSERT_EQ(inbox->value().value().size(), 1);
+    EXPECT_EQ(inbox->value().value().front().id, QStringLiteral("a"));
+    worker.database->update(worker.database->tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("a")});
+    window.connection->changeWatcher().poll();
+    drainEvents();
+    EXPECT_TRUE(inbox->value().value().isEmpty());
+}
+
+} // namespace
+} // namespace korvane::test
