@@ -2,6 +2,14 @@
 
 #include "app/shell_preview.h"
 #include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+#include "features/attachments/presentation/task_attachments_section.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "shared/providers/database_providers.h"
+#include "shared/theme/app_colors.h"
+
+#include <QVBoxLayout>
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
@@ -107,6 +115,67 @@ ShellPreview* preview(const QString& location, std::function<void(KorvaneDatabas
     return new ShellPreview(location, options);
 }
 
+// The attachments block with its switch on, on a page of its own: a task's files
+// in each upload state.
+class AttachmentsPage : public QWidget
+{
+public:
+    AttachmentsPage()
+    {
+        setObjectName(QStringLiteral("attachmentsPage"));
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, AppColors::bg());
+        setPalette(palette);
+        m_scope.overrideWithValue(databaseProvider, m_database.get());
+        seed();
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(24, 24, 24, 24);
+        auto* section = new TaskAttachmentsSection(m_scope, QStringLiteral("task-plan"), QStringLiteral("proj-office"), true, this);
+        section->setMaximumWidth(640);
+        outer->addWidget(section);
+        outer->addStretch(1);
+    }
+
+private:
+    void seed()
+    {
+        KorvaneDatabase& db = *m_database;
+        db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("task-plan"), QStringLiteral("Согласовать план рассадки")));
+        const struct { const char* name; qint64 size; const char* status; const char* upload; const char* error; } files[] = {
+            {"План рассадки, 3 этаж.pdf", 2411724, "ready", nullptr, nullptr},
+            {"Фото переговорной.jpg", 5872025, "pending", "uploading", nullptr},
+            {"Смета на мебель.xlsx", 48230, "pending", "queued", nullptr},
+            {"Договор аренды (скан).pdf", 14260633, "pending", "failed", "Нет сети"},
+        };
+        int index = 0;
+        for (const auto& file : files) {
+            const QString id = QStringLiteral("att-%1").arg(index++);
+            AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("task-plan"), QString::fromUtf8(file.name),
+                                                                    QStringLiteral("application/octet-stream"), file.size,
+                                                                    QString(64, QLatin1Char('0' + index)));
+            row.id = id;
+            row.status = QString::fromUtf8(file.status);
+            row.createdAt = QDateTime::currentDateTime().addSecs(index * 60);
+            db.insert(db.attachments(), row);
+            if (!file.upload)
+                continue;
+            PendingAttachmentUploadsCompanion upload = PendingAttachmentUploadsCompanion::insert(
+                id, QStringLiteral("task-plan"), QString::fromUtf8(file.name), QStringLiteral("application/octet-stream"),
+                file.size, QString(64, QLatin1Char('0' + index)));
+            upload.status = QString::fromUtf8(file.upload);
+            if (file.error)
+                upload.lastError = QString::fromUtf8(file.error);
+            db.insert(db.pendingAttachmentUploads(), upload);
+        }
+    }
+
+    std::unique_ptr<SyncDatabase> m_sync = SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema());
+    std::unique_ptr<QueryConnection> m_connection = std::make_unique<QueryConnection>(*m_sync);
+    std::unique_ptr<KorvaneDatabase> m_database = std::make_unique<KorvaneDatabase>(*m_connection);
+    ProviderScope m_scope;
+};
+
 } // namespace
 
 void registerNotificationScreenshotScenes(ScreenshotRegistry& registry)
@@ -116,6 +185,7 @@ void registerNotificationScreenshotScenes(ScreenshotRegistry& registry)
     registry.add("notification_center", [](ScreenshotStage& stage) {
         stage.setScreen(preview(QStringLiteral("/notifications"), &seedNotifications));
     });
+    registry.add("task_attachments", [](ScreenshotStage& stage) { stage.setScreen(new AttachmentsPage); });
     registry.add("notification_center_empty", [](ScreenshotStage& stage) {
         stage.setScreen(preview(QStringLiteral("/notifications"), {}));
     });
