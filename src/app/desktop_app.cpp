@@ -26,8 +26,10 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMessageBox>
 #include <QPalette>
+#include <QStandardPaths>
 
 namespace korvane {
 
@@ -99,6 +101,8 @@ bool DesktopApp::start(const QString& link)
 
     // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
     m_notifications = std::make_unique<DesktopNotificationService>();
+    m_notifications->useScheduleFile(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("scheduled_alerts.json")));
     NotificationService::setInstance(m_notifications.get());
 
     // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.

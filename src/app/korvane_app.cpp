@@ -20,6 +20,9 @@
 #include "features/filters/presentation/filters_screen.h"
 #include "features/habits/application/migrate_legacy_habits.h"
 #include "features/habits/presentation/habit_screens.h"
+#include "features/mentions/application/mention_notifier.h"
+#include "features/mentions/presentation/mentions_screen.h"
+#include "features/notifications/presentation/notification_center_screen.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
 #include "features/search/presentation/search_screen.h"
@@ -229,6 +232,7 @@ void KorvaneApp::startRootState()
 
     connect(m_window.get(), &AppWindow::firstFramePainted, this, [this] {
         m_rootState->afterFirstFrame();
+        followMentionNotifications(m_scope, this);
         // The lists the reactions follow are watched only now, so reading them
         // never delays the first frame.
         const auto settings = m_scope.read(appSettingsProvider);
@@ -469,6 +473,8 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
     case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
     case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
+    case RouteId::Mentions: return createMentionsScreen(m_scope, match);
+    case RouteId::Notifications: return createNotificationCenterScreen(m_scope, match);
     case RouteId::Task: return createTaskDetailScreen(m_scope, match);
     case RouteId::Join: return createJoinProjectScreen(m_scope, match);
     case RouteId::Reports: return createReportsScreen(m_scope, match);

@@ -5,6 +5,7 @@
 #include "task_scenes.h"
 #include "settings_scenes.h"
 #include "habit_scenes.h"
+#include "notification_scenes.h"
 #include "kit_sample_content.h"
 #include "reports_scenes.h"
 #include "screenshot_registry.h"
@@ -56,6 +57,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     registerTaskScreenshotScenes(registry);
     registerSettingsScreenshotScenes(registry);
     registerHabitScreenshotScenes(registry);
+    registerNotificationScreenshotScenes(registry);
     registerReportsScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });

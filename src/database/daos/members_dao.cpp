@@ -123,10 +123,13 @@ std::optional<MemberProfileEntry> MembersDao::findMemberProfile(const QString& u
 
 std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> MembersDao::watchProjectMembers(const QString& projectId)
 {
-    return m_db.watch<QList<ProjectMemberRow>>(kMemberViewTables, [this, projectId] {
-        return membersWithProfiles(QStringLiteral("WHERE m.project_id = ?"), QStringLiteral("m.created_at, m.id"),
-                                   {projectId});
-    });
+    return m_db.watch<QList<ProjectMemberRow>>(kMemberViewTables, [this, projectId] { return projectMembers(projectId); });
+}
+
+QList<ProjectMemberRow> MembersDao::projectMembers(const QString& projectId)
+{
+    return membersWithProfiles(QStringLiteral("WHERE m.project_id = ?"), QStringLiteral("m.created_at, m.id"),
+                               {projectId});
 }
 
 std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> MembersDao::watchAllProjectMembers()

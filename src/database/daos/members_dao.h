@@ -40,11 +40,12 @@ public:
 
     // The project's members, oldest first, with their merged profiles.
     std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> watchProjectMembers(const QString& projectId);
+    QList<ProjectMemberRow> projectMembers(const QString& projectId);
+    std::optional<MemberProfileEntry> findMemberProfile(const QString& userId);
     // Every membership by project, then oldest first.
     std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> watchAllProjectMembers();
 
 private:
-    std::optional<MemberProfileEntry> findMemberProfile(const QString& userId);
     QList<ProjectMemberRow> membersWithProfiles(const QString& where, const QString& order,
                                                 const QList<SqlValue>& arguments);
 

@@ -1,5 +1,5 @@
 #include "features/mentions/application/project_member_providers.h"
-#include "features/mentions/domain/mention_candidate.h"
+#include "features/mentions/domain/mention_text.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,11 @@ TEST(MentionCandidateTest, QueryFollowsTheAtBeforeTheCursor)
 
 TEST(MentionCandidateTest, InsertReplacesTheTypedQuery)
 {
-    const auto inserted = insertMentionInto(QStringLiteral("Спросить @ан про отчёт"), 12, kAnna);
+    const auto inserted = insertMentionInto({QStringLiteral("Спросить @ан про отчёт"), 12}, kAnna);
     ASSERT_TRUE(inserted);
-    EXPECT_EQ(inserted->first, QStringLiteral("Спросить @Анна Петрова  про отчёт"));
-    EXPECT_EQ(inserted->second, 23);
-    EXPECT_FALSE(insertMentionInto(QStringLiteral("нет"), 3, kAnna));
+    EXPECT_EQ(inserted->text, QStringLiteral("Спросить @Анна Петрова  про отчёт"));
+    EXPECT_EQ(inserted->cursor, 23);
+    EXPECT_FALSE(insertMentionInto({QStringLiteral("нет"), 3}, kAnna));
 }
 
 TEST(MentionCandidateTest, ResolvesPicksAndUniqueNamesButNeverMe)

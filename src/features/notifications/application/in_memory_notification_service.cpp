@@ -1,5 +1,6 @@
 #include "features/notifications/application/in_memory_notification_service.h"
 
+#include "features/notifications/application/alert_schedule_file.h"
 #include "features/notifications/domain/task_alert_id.h"
 
 #include <QDebug>
@@ -23,6 +24,22 @@ InMemoryNotificationService::InMemoryNotificationService(QObject* parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &InMemoryNotificationService::deliverDueAlerts);
+}
+
+void InMemoryNotificationService::useScheduleFile(const QString& path)
+{
+    m_scheduleFile = path;
+    const QDateTime current = now();
+    QList<PendingAlert> missed;
+    for (const PendingAlert& alert : AlertScheduleFile::load(path)) {
+        if (alert.when >= current)
+            m_pending.insert(alert.id, alert);
+        else if (alert.when.secsTo(current) <= kMissedAlertGraceSeconds)
+            missed.append(alert);
+    }
+    pendingChanged();
+    for (const PendingAlert& alert : missed)
+        deliver(alert);
 }
 
 void InMemoryNotificationService::initialize()
@@ -53,7 +70,7 @@ void InMemoryNotificationService::cancelAllTaskReminders()
 {
     initialize();
     m_pending.clear();
-    armTimer();
+    pendingChanged();
 }
 
 bool InMemoryNotificationService::ensurePermissions()
@@ -93,6 +110,13 @@ void InMemoryNotificationService::showNow(int id, const QString& title, const QS
     deliver({id, title, body, QString(), now()});
 }
 
+void InMemoryNotificationService::showMentionNotification(const QString& body, const QString& taskId,
+                                                          const QString& title)
+{
+    initialize();
+    deliver({mentionNotificationId(taskId), title, body, QStringLiteral("task:") + taskId, now()});
+}
+
 SelfTestOutcome InMemoryNotificationService::scheduleSelfTest()
 {
     initialize();
@@ -128,7 +152,7 @@ void InMemoryNotificationService::deliverDueAlerts()
         m_pending.remove(alert.id);
         deliver(alert);
     }
-    armTimer();
+    pendingChanged();
 }
 
 void InMemoryNotificationService::deliver(const PendingAlert& alert)
@@ -139,13 +163,20 @@ void InMemoryNotificationService::deliver(const PendingAlert& alert)
 void InMemoryNotificationService::schedule(const PendingAlert& alert)
 {
     m_pending.insert(alert.id, alert);
-    armTimer();
+    pendingChanged();
 }
 
 void InMemoryNotificationService::cancel(int id)
 {
     if (m_pending.remove(id) > 0)
-        armTimer();
+        pendingChanged();
+}
+
+void InMemoryNotificationService::pendingChanged()
+{
+    if (!m_scheduleFile.isEmpty())
+        AlertScheduleFile::save(m_scheduleFile, m_pending.values());
+    armTimer();
 }
 
 void InMemoryNotificationService::armTimer()

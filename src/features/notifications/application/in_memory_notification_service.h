@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/notifications/application/notification_service.h"
+#include "features/notifications/application/pending_alert.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,21 +15,12 @@
 
 namespace korvane {
 
-// One notification waiting for its time.
-struct PendingAlert
-{
-    int id = 0;
-    QString title;
-    QString body;
-    QString payload;
-    QDateTime when;
 
-    bool operator==(const PendingAlert&) const = default;
-};
-
-// Keeps the planned alerts in memory and shows each one when its time comes. The
-// showing itself is deliver(): here it is logged; the desktop shows it in the tray.
-// Alerts live as long as the process, which is why the app re-plans them at start.
+// Keeps the planned alerts and shows each one when its time comes. The showing itself
+// is deliver(): here it is logged; the desktop hands it to the desktop's notification
+// server. With a schedule file the alerts outlive the process: an alert that fell due
+// while the app was closed is shown late at the next start when it is at most
+// kMissedAlertGraceSeconds old, and dropped when older (a day-old reminder is noise).
 class InMemoryNotificationService : public QObject, public NotificationService
 {
     Q_OBJECT
@@ -38,7 +30,12 @@ public:
 
     explicit InMemoryNotificationService(QObject* parent = nullptr);
 
+    static constexpr qint64 kMissedAlertGraceSeconds = 24 * 60 * 60;
+
     void setClock(Clock now) { m_now = std::move(now); }
+    // Loads the alerts kept in the file (showing or dropping missed ones) and keeps
+    // every later change there.
+    void useScheduleFile(const QString& path);
 
     void initialize() override;
     void scheduleTaskReminder(const std::optional<QString>& body, ReminderKind kind, const QString& taskId,
@@ -52,6 +49,7 @@ public:
     void showTestNotification() override;
     void showNow(int id, const QString& title, const QString& body) override;
     SelfTestOutcome scheduleSelfTest() override;
+    void showMentionNotification(const QString& body, const QString& taskId, const QString& title) override;
 
     // Waiting alerts, soonest first.
     QList<PendingAlert> pendingAlerts() const;
@@ -67,12 +65,14 @@ protected:
 private:
     void schedule(const PendingAlert& alert);
     void cancel(int id);
+    void pendingChanged();
     void armTimer();
 
     Clock m_now;
     bool m_initialized = false;
     QMap<int, PendingAlert> m_pending;
     QTimer m_timer;
+    QString m_scheduleFile;
 };
 
 } // namespace korvane

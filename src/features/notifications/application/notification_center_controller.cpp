@@ -13,4 +13,19 @@ bool NotificationCenterController::setPrefs(const NotificationPrefFlags& flags) 
     return true;
 }
 
+void NotificationCenterController::markAllRead() const
+{
+    m_notifications.markAllRead();
+}
+
+void NotificationCenterController::markRead(const QString& id) const
+{
+    m_notifications.markRead(id);
+}
+
+void NotificationCenterController::remove(const QString& id) const
+{
+    m_notifications.remove(id);
+}
+
 } // namespace korvane

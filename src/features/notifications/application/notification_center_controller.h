@@ -11,8 +11,9 @@ namespace korvane {
 
 class NotificationDao;
 
-// Changes the signed-in user's collaboration notification preferences (a synced row,
-// so the server and the user's other devices follow).
+// The signed-in user's notification centre: read marks, removal, and the
+// collaboration notification preferences (a synced row, so the server and the
+// user's other devices follow).
 class NotificationCenterController
 {
 public:
@@ -25,6 +26,11 @@ public:
     // Saves the given flags; absent ones stay as stored (a new row takes true for
     // them). With nobody signed in nothing is stored and the result is false.
     bool setPrefs(const NotificationPrefFlags& flags) const;
+
+    // The notification centre's entries: read marks and soft removal.
+    void markAllRead() const;
+    void markRead(const QString& id) const;
+    void remove(const QString& id) const;
 
 private:
     NotificationDao& m_notifications;

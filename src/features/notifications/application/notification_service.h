@@ -45,6 +45,9 @@ public:
     // A notification of the app's own (not a task's), shown at once.
     virtual void showNow(int id, const QString& title, const QString& body) = 0;
     virtual SelfTestOutcome scheduleSelfTest() = 0;
+    // Shows at once that somebody mentioned the user on the task; a later mention on
+    // the same task replaces it.
+    virtual void showMentionNotification(const QString& body, const QString& taskId, const QString& title) = 0;
 };
 
 // The body shown when a task alert has none of its own.

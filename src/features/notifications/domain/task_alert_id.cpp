@@ -17,4 +17,9 @@ int taskAlertId(const QString& taskId, ReminderKind kind)
     return int(hash & 0x7FFFFFFFu);
 }
 
+int mentionNotificationId(const QString& taskId)
+{
+    return int((quint32(taskAlertId(taskId, ReminderKind::Due)) ^ 0x4D454E54u) & 0x7FFFFFFFu);
+}
+
 } // namespace korvane

@@ -16,6 +16,8 @@ void DesktopNotificationService::setTrayIcon(QSystemTrayIcon* tray)
 
 void DesktopNotificationService::deliver(const PendingAlert& alert)
 {
+    if (m_server.notify(alert.id, alert.title, alert.body))
+        return;
     if (m_tray && QSystemTrayIcon::isSystemTrayAvailable() && m_tray->isVisible()) {
         m_tray->showMessage(alert.title, alert.body, QSystemTrayIcon::Information);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/notifications/application/freedesktop_notifications.h"
 #include "features/notifications/application/in_memory_notification_service.h"
 
 #include <QPointer>
@@ -8,9 +9,9 @@ class QSystemTrayIcon;
 
 namespace korvane {
 
-// The desktop's notifications: alerts wait in memory and are shown as tray balloons
-// when their time comes. Without a tray (none given, or the desktop offers none)
-// they are only logged.
+// The desktop's notifications: alerts wait (in the schedule file once start-up names
+// it) and are handed to the desktop's notification server when their time comes;
+// without one they show as tray balloons, and without a tray they are only logged.
 class DesktopNotificationService : public InMemoryNotificationService
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ protected:
 
 private:
     QPointer<QSystemTrayIcon> m_tray;
+    FreedesktopNotifications m_server;
 };
 
 } // namespace korvane

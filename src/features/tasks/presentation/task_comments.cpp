@@ -63,66 +63,10 @@ QString mentionBodyHtml(const QString& body, const QStringList& labels)
 {
     const QString open = QStringLiteral("<span style=\"color:%1; font-weight:600;\">").arg(AppColors::accent().name());
     QString html;
-    int at = 0;
-    const QString lowered = body.toLower();
-    while (at < body.size()) {
-        int matched = 0;
-        if (body.at(at) == QLatin1Char('@')) {
-            for (const QString& label : labels) {
-                if (!label.isEmpty() && lowered.mid(at + 1, label.size()) == label.toLower())
-                    matched = std::max<int>(matched, int(label.size()) + 1);
-            }
-        }
-        if (matched > 0) {
-            html += open + body.mid(at, matched).toHtmlEscaped() + QStringLiteral("</span>");
-            at += matched;
-        } else {
-            html += body.mid(at, 1).toHtmlEscaped();
-            ++at;
-        }
-    }
+    for (const MentionSpan& span : splitMentionSpans(body, labels))
+        html += span.isMention ? open + span.text.toHtmlEscaped() + QStringLiteral("</span>") : span.text.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return html;
-}
-
-MentionSuggestions::MentionSuggestions(QWidget* parent)
-    : QWidget(parent)
-    , m_rows(new QVBoxLayout(this))
-{
-    setObjectName(QStringLiteral("mentionSuggestions"));
-    m_rows->setContentsMargins(4, 4, 4, 4);
-    m_rows->setSpacing(0);
-    hide();
-}
-
-void MentionSuggestions::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppColors::borderMuted(), 1));
-    painter.setBrush(AppColors::bgElevated());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
-
-void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates)
-{
-    if (candidates == m_candidates)
-        return;
-    m_candidates = candidates;
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const MentionCandidate& candidate : candidates) {
-        auto* row = new PickerRow(std::nullopt, candidate.insertLabel(), this);
-        row->setAvatar(candidate.insertLabel(), candidate.userId);
-        // A second line tells people with one name apart.
-        if (candidate.email)
-            row->setSubtitle(*candidate.email);
-        m_rows->addWidget(row);
-        connect(row, &PickerRow::clicked, this, [this, candidate] { Q_EMIT picked(candidate); });
-    }
-    setVisible(!candidates.isEmpty());
 }
 
 MentionInput::MentionInput(ProviderScope& scope, const std::optional<QString>& projectId, QPlainTextEdit* field,
@@ -137,7 +81,7 @@ MentionInput::MentionInput(ProviderScope& scope, const std::optional<QString>& p
     }
     connect(field, &QPlainTextEdit::textChanged, this, &MentionInput::follow);
     connect(field, &QPlainTextEdit::cursorPositionChanged, this, &MentionInput::follow);
-    connect(suggestions, &MentionSuggestions::picked, this, &MentionInput::insert);
+    connect(suggestions, &MentionSuggestions::candidatePicked, this, &MentionInput::insert);
 }
 
 QList<MentionCandidate> MentionInput::candidates() const
@@ -159,18 +103,18 @@ void MentionInput::follow()
     if (query == m_query)
         return;
     m_query = query;
-    m_suggestions->setCandidates(filterMentionSuggestions(candidates(), m_query));
+    m_suggestions->setCandidates(filterMentionSuggestions(candidates(), m_query), candidates());
 }
 
 void MentionInput::insert(const MentionCandidate& candidate)
 {
-    const auto inserted = insertMentionInto(m_field->toPlainText(), m_field->textCursor().position(), candidate);
+    const auto inserted = insertMentionInto({m_field->toPlainText(), m_field->textCursor().position()}, candidate);
     if (!inserted)
         return;
     m_picks.append({candidate.userId, candidate.insertLabel()});
-    m_field->setPlainText(inserted->first);
+    m_field->setPlainText(inserted->text);
     QTextCursor cursor = m_field->textCursor();
-    cursor.setPosition(inserted->second);
+    cursor.setPosition(inserted->cursor);
     m_field->setTextCursor(cursor);
     m_query.reset();
     m_suggestions->setCandidates({});

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/mentions/domain/mention_candidate.h"
+#include "features/mentions/domain/mention_text.h"
+#include "features/mentions/presentation/mention_body_text.h"
 #include "features/tasks/domain/task_comment.h"
 
 #include <QWidget>
@@ -22,28 +23,6 @@ class ProviderScope;
 QString commentTimeLabel(const QDateTime& createdAt, const QDateTime& now);
 // The body as rich text with "@label" of each label in the accent colour, semi-bold.
 QString mentionBodyHtml(const QString& body, const QStringList& labels);
-
-// Up to six people to mention, shown above a comment field; a pick hands the
-// candidate on.
-class MentionSuggestions : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit MentionSuggestions(QWidget* parent = nullptr);
-    void setCandidates(const QList<MentionCandidate>& candidates);
-    QList<MentionCandidate> candidates() const { return m_candidates; }
-
-Q_SIGNALS:
-    void picked(const MentionCandidate& candidate);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QList<MentionCandidate> m_candidates;
-    QVBoxLayout* m_rows;
-};
 
 // The comment field's mention support: the query at the cursor, the suggestions it
 // gives and the picks made, for a field of a task in a project (none: no suggestions).

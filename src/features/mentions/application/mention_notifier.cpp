@@ -1,0 +1,111 @@
+#include "features/mentions/application/mention_notifier.h"
+
+#include "database/daos/mention_dao.h"
+#include "database/daos/notification_dao.h"
+#include "database/korvane_database.h"
+#include "features/mentions/application/pending_mention_notifications.h"
+#include "features/notifications/application/notification_service.h"
+#include "shared/util/best_effort.h"
+#include "features/notifications/application/notification_service_provider.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/application/settings_repository.h"
+#include "shared/backend/current_user.h"
+#include "shared/providers/database_providers.h"
+
+namespace korvane {
+
+namespace {
+
+const QString kPrimedKeyPrefix = QStringLiteral("mentions-primed:");
+
+QStringList idsOf(const QList<PendingMentionNotification>& items)
+{
+    QStringList ids;
+    for (const PendingMentionNotification& item : items)
+        ids.append(item.id);
+    return ids;
+}
+
+} // namespace
+
+void MentionNotifier::process(const QList<PendingMentionNotification>& items)
+{
+    if (items.isEmpty() || m_busy)
+        return;
+    const std::optional<QString> userId = m_context.currentUserId();
+    if (!userId)
+        return;
+    m_busy = true;
+    struct ClearBusy { bool& busy; ~ClearBusy() { busy = false; } } clearBusy{m_busy};
+
+    MentionDao& mentions = m_context.mentions;
+    // The first list of each user on this device is history, not news.
+    const bool deviceFirstRun = !mentions.hasAnyReceipt();
+    const bool userFirstRun = m_context.notifications && m_context.notifications->claimDelivery(kPrimedKeyPrefix + *userId);
+    if (deviceFirstRun || userFirstRun) {
+        mentions.recordReceipts(idsOf(items));
+        return;
+    }
+
+    const QSet<QString> handled = mentions.readReceipts();
+    QList<PendingMentionNotification> fresh;
+    for (const PendingMentionNotification& item : items) {
+        if (!handled.contains(item.id))
+            fresh.append(item);
+    }
+    if (fresh.isEmpty())
+        return;
+    // Recorded before showing: a failure while showing never repeats a notification.
+    mentions.recordReceipts(idsOf(fresh));
+    const MentionAlertPolicy policy = m_context.policy ? m_context.policy(*userId) : MentionAlertPolicy{};
+    if (policy.shows())
+        notify(fresh, policy);
+}
+
+void MentionNotifier::notify(const QList<PendingMentionNotification>& fresh, const MentionAlertPolicy& policy)
+{
+    for (const PendingMentionNotification& item : fresh) {
+        // The delivery key is claimed only for a notification about to be shown.
+        if (m_context.notifications && !m_context.notifications->claimDelivery(QStringLiteral("mention:") + item.id))
+            continue;
+        const QString title = item.title.isEmpty() ? QStringLiteral("Вас упомянули в комментарии")
+                                                   : QStringLiteral("Вас упомянули: ") + item.title;
+        const QString body = policy.showPreview && !item.preview.isEmpty()
+                                 ? item.preview
+                                 : QStringLiteral("Откройте задачу, чтобы прочитать комментарий.");
+        m_context.service.showMentionNotification(body, item.taskId, title);
+    }
+}
+
+const Provider<std::shared_ptr<MentionNotifier>> mentionNotifierProvider{
+    "mentionNotifierProvider", [](ProviderScope& scope) {
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        auto settings = scope.read(settingsRepositoryProvider);
+        MentionNotifier::Context context{db->mentionDao(), &db->notificationDao(), *scope.read(notificationServiceProvider),
+                                         [] { return currentUserId(); },
+                                         [db, settings](const QString& userId) {
+                                             MentionAlertPolicy policy;
+                                             policy.notificationsEnabled = settings->readSettings().notificationsEnabled;
+                                             if (const auto prefs = db->notificationDao().prefsFor(userId)) {
+                                                 policy.pushEnabled = prefs->pushEnabled;
+                                                 policy.mentions = prefs->mentions;
+                                                 policy.showPreview = prefs->showPreview;
+                                             }
+                                             return policy;
+                                         }};
+        return std::make_shared<MentionNotifier>(std::move(context));
+    }};
+
+void followMentionNotifications(ProviderScope& scope, QObject* context)
+{
+    const auto pending = scope.read(pendingMentionNotificationsProvider);
+    const auto notifier = scope.read(mentionNotifierProvider);
+    const auto onPending = [pending, notifier] {
+        if (pending->value().hasData() && !pending->value().value().isEmpty())
+            tryBestEffortSync([&] { notifier->process(pending->value().value()); });
+    };
+    QObject::connect(pending.get(), &LiveQueryBase::changed, context, onPending);
+    onPending();
+}
+
+} // namespace korvane

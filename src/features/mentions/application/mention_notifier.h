@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/mentions/application/pending_mention_notification.h"
+#include "shared/providers/provider_scope.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace korvane {
+
+class MentionDao;
+class NotificationDao;
+class NotificationService;
+
+// What the user allows for mention notifications on this device.
+struct MentionAlertPolicy
+{
+    bool notificationsEnabled = true; // the app-wide switch
+    bool pushEnabled = true;
+    bool mentions = true;
+    bool showPreview = true;
+
+    bool shows() const { return notificationsEnabled && pushEnabled && mentions; }
+};
+
+// Shows one notification per new mention of the signed-in user, once per device.
+// A user's first list on this device is only recorded, so signing in (or switching
+// accounts) never floods the desktop with old mentions; mentions that arrive while
+// notifications are off are recorded too and stay silent later.
+class MentionNotifier
+{
+public:
+    struct Context
+    {
+        MentionDao& mentions;
+        NotificationDao* notifications = nullptr;
+        NotificationService& service;
+        std::function<std::optional<QString>()> currentUserId;
+        std::function<MentionAlertPolicy(const QString& userId)> policy;
+    };
+
+    explicit MentionNotifier(Context context)
+        : m_context(std::move(context))
+    {
+    }
+
+    // Failures pass on to the caller; a call while another runs returns at once.
+    void process(const QList<PendingMentionNotification>& items);
+
+private:
+    void notify(const QList<PendingMentionNotification>& fresh, const MentionAlertPolicy& policy);
+
+    Context m_context;
+    bool m_busy = false;
+};
+
+extern const Provider<std::shared_ptr<MentionNotifier>> mentionNotifierProvider;
+
+// Runs the notifier on every new pending list while `context` lives; its failures
+// never reach the interface.
+void followMentionNotifications(ProviderScope& scope, QObject* context);
+
+} // namespace korvane

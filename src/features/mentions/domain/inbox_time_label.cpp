@@ -1,0 +1,38 @@
+#include "features/mentions/domain/inbox_time_label.h"
+
+#include <QLocale>
+
+namespace korvane {
+
+namespace {
+
+QString format(const QDateTime& at, const QString& pattern)
+{
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(at, pattern);
+}
+
+} // namespace
+
+QString mentionTimeLabel(const QDateTime& createdAt, const QDateTime& now)
+{
+    const QDateTime local = createdAt.toLocalTime();
+    const QDate today = now.toLocalTime().date();
+    if (local.date() == today)
+        return format(local, QStringLiteral("HH:mm"));
+    if (local.date().year() == today.year())
+        return format(local, QStringLiteral("d MMM, HH:mm"));
+    return format(local, QStringLiteral("d MMM yyyy"));
+}
+
+QString notificationTimeLabel(const QDateTime& createdAt, const QDateTime& now)
+{
+    const QDateTime local = createdAt.toLocalTime();
+    const QDate today = now.toLocalTime().date();
+    if (local.date() == today)
+        return format(local, QStringLiteral("HH:mm"));
+    if (local.date().year() == today.year())
+        return format(local, QStringLiteral("d MMM"));
+    return format(local, QStringLiteral("d MMM yyyy"));
+}
+
+} // namespace korvane

@@ -1,0 +1,124 @@
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "database/daos/notification_dao.h"
+#include "database/korvane_database.h"
+#include "features/auth/application/current_user.h"
+#include "features/notifications/application/notification_service_provider.h"
+#include "features/notifications/domain/task_alert_id.h"
+#include "features/shell/application/app_router.h"
+#include "features/shell/application/sync_connection.h"
+#include "features/mentions/presentation/mentions_screen.h"
+#include "features/notifications/presentation/notification_center_screen.h"
+#include "shared/providers/database_providers.h"
+#include "support/database_fixture.h"
+#include "support/recording_notification_service.h"
+
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+class QuietSync : public SyncConnection
+{
+public:
+    void connect(std::function<void(const QString&)>) override {}
+    void disconnect() override {}
+};
+
+// Mentions arriving (as sync writes them) in the window main() builds.
+class MentionWiringTest : public test::DatabaseFixture
+{
+protected:
+    MentionWiringTest()
+    {
+        scope.overrideWithValue(databaseProvider, &db());
+        scope.overrideWithValue(notificationServiceProvider, static_cast<NotificationService*>(&alerts));
+        setCurrentUserId(QStringLiteral("vera"));
+        auth.setUser(SignedInUser{QStringLiteral("vera"), QStringLiteral("vera@example.ru")});
+        db().insert(db().tasks(), TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Отчёт")));
+        db().insert(db().taskComments(), TaskCommentsCompanion::insert(QStringLiteral("c1"), QStringLiteral("t1"),
+                                                                       QStringLiteral("@Вера проверь цифры")));
+    }
+    ~MentionWiringTest() override
+    {
+        app.reset();
+        setCurrentUserId(std::nullopt);
+    }
+
+    void start()
+    {
+        KorvaneAppOptions options;
+        options.runSideJobs = true;
+        app = std::make_unique<KorvaneApp>(scope, auth, &sync, options);
+        app->window().resize(1280, 800);
+        app->window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+        test::drainEvents();
+    }
+
+    void arrive(const QString& id)
+    {
+        TaskCommentMentionsCompanion row = TaskCommentMentionsCompanion::insert(id, QStringLiteral("c1"), QStringLiteral("t1"),
+                                                                                QStringLiteral("vera"));
+        row.mentionedByUserId = QStringLiteral("anna");
+        db().insert(db().taskCommentMentions(), row);
+        test::drainEvents();
+    }
+
+    QList<PendingAlert> mentionAlerts() const
+    {
+        QList<PendingAlert> shown;
+        for (const PendingAlert& alert : alerts.shown)
+            if (alert.id == mentionNotificationId(QStringLiteral("t1")))
+                shown << alert;
+        return shown;
+    }
+
+    test::RecordingNotificationService alerts;
+    QuietSync sync;
+    FixedAuthGateway auth;
+    ProviderScope scope;
+    std::unique_ptr<KorvaneApp> app;
+};
+
+TEST_F(MentionWiringTest, ANewMentionRaisesOneNotificationWithItsPreview)
+{
+    arrive(QStringLiteral("old")); // already here before this device ever ran
+    start();
+    EXPECT_TRUE(mentionAlerts().isEmpty());
+
+    arrive(QStringLiteral("m1"));
+    ASSERT_EQ(mentionAlerts().size(), 1);
+    EXPECT_EQ(mentionAlerts().first().title, QStringLiteral("Вас упомянули: Отчёт"));
+    EXPECT_EQ(mentionAlerts().first().body, QStringLiteral("@Вера проверь цифры"));
+
+    app->router().go(QStringLiteral("/mentions"));
+    test::drainEvents();
+    EXPECT_TRUE(app->window().findChild<MentionsScreen*>());
+    app->router().go(QStringLiteral("/notifications"));
+    test::drainEvents();
+    EXPECT_TRUE(app->window().findChild<NotificationCenterScreen*>());
+    EXPECT_EQ(mentionAlerts().size(), 1); // reading and re-emitting never repeats it
+}
+
+TEST_F(MentionWiringTest, PreviewsOffHideTheCommentAndMentionsOffSilenceIt)
+{
+    arrive(QStringLiteral("old"));
+    start();
+    NotificationPrefFlags previewsOff;
+    previewsOff.showPreview = false;
+    db().notificationDao().savePrefs(QStringLiteral("vera"), previewsOff);
+    arrive(QStringLiteral("m1"));
+    ASSERT_EQ(mentionAlerts().size(), 1);
+    EXPECT_EQ(mentionAlerts().first().body, QStringLiteral("Откройте задачу, чтобы прочитать комментарий."));
+
+    NotificationPrefFlags mentionsOff;
+    mentionsOff.mentions = false;
+    db().notificationDao().savePrefs(QStringLiteral("vera"), mentionsOff);
+    arrive(QStringLiteral("m2"));
+    EXPECT_EQ(mentionAlerts().size(), 1);
+}
+
+} // namespace
+} // namespace korvane

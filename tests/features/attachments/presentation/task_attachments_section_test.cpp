@@ -1,0 +1,100 @@
+#include "features/attachments/presentation/task_attachments_section.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icon_button.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
+#include "support/provider_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace korvane;
+using namespace korvane::test;
+
+namespace {
+
+class TaskAttachmentsSectionTest : public ProviderFixture
+{
+protected:
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return path;
+    }
+
+    TaskAttachmentsSection* open()
+    {
+        m_window.resize(600, 500);
+        auto* section = new TaskAttachmentsSection(scope(), QStringLiteral("t1"), QStringLiteral("p1"), true, &m_window);
+        section->resize(560, 300);
+        m_window.show();
+        settle();
+        return section;
+    }
+
+    QString snack() { return AppSnack::current(&m_window) ? AppSnack::current(&m_window)->text() : QString(); }
+
+    QStringList statuses()
+    {
+        QStringList found;
+        for (QLabel* label : m_window.findChildren<QLabel*>(QStringLiteral("attachmentStatus")))
+            found << label->text();
+        return found;
+    }
+
+    QTemporaryDir m_dir;
+    QWidget m_window;
+};
+
+TEST_F(TaskAttachmentsSectionTest, SwitchedOffItShowsNothingAtAll)
+{
+    TaskAttachmentsSection section(scope(), QStringLiteral("t1"), std::nullopt);
+    EXPECT_EQ(section.sizeHint().isValid() ? section.size() : QSize(0, 0), QSize(0, 0));
+    EXPECT_TRUE(section.findChildren<QLabel*>().isEmpty());
+}
+
+TEST_F(TaskAttachmentsSectionTest, AttachOnceRefuseEmptyAndDeleteAfterConfirming)
+{
+    TaskAttachmentsSection* section = open();
+    QString picked;
+    section->setFilePicker([&picked](QWidget*) { return std::optional<QString>(picked); });
+
+    picked = file(QStringLiteral("пусто.txt"), QByteArray());
+    section->pickAndEnqueue();
+    settle();
+    EXPECT_EQ(snack(), QStringLiteral("Файл пустой"));
+    EXPECT_TRUE(statuses().isEmpty());
+
+    picked = file(QStringLiteral("смета.pdf"), QByteArray(2048, 'x'));
+    section->pickAndEnqueue();
+    section->pickAndEnqueue(); // the same content again
+    settle();
+    EXPECT_EQ(snack(), QStringLiteral("Файл добавлен в очередь"));
+    EXPECT_EQ(statuses(), QStringList{QStringLiteral("2 КБ · В очереди")});
+
+    AppIconButton* remove = nullptr;
+    for (AppIconButton* button : m_window.findChildren<AppIconButton*>())
+        if (button->toolTip() == QStringLiteral("Удалить"))
+            remove = button;
+    ASSERT_TRUE(remove);
+    remove->click();
+    settle();
+    EXPECT_EQ(statuses().size(), 1); // nothing removed before the answer
+    AppButton* confirm = nullptr;
+    for (AppButton* button : m_window.findChildren<AppButton*>())
+        if (button->text() == QStringLiteral("Удалить"))
+            confirm = button;
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    settle();
+    EXPECT_TRUE(statuses().isEmpty());
+    EXPECT_EQ(snack(), QStringLiteral("Файл удалён"));
+}
+
+} // namespace
