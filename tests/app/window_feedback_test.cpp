@@ -186,7 +186,9 @@ TEST_F(WindowFeedbackTest, TheWindowsOwnConfirmationFocusesCancel)
     EXPECT_EQ(variant, AppButtonVariant::Danger);
 }
 
-TEST_F(WindowFeedbackTest, ControlsWithoutTheirScreenYetSaySoInASnack)
+// The search field and Ctrl+K once only said "not available yet"; they now open the
+// palette, and never leave the place the person is at.
+TEST_F(WindowFeedbackTest, SearchFieldAndCtrlKOpenThePalette)
 {
     const struct
     {
@@ -202,8 +204,13 @@ TEST_F(WindowFeedbackTest, ControlsWithoutTheirScreenYetSaySoInASnack)
         AppSnack::show(&app->window(), QStringLiteral("до нажатия"));
         c.use(app->window());
         QCoreApplication::processEvents();
-        EXPECT_EQ(shownSnack(), KorvaneApp::notAvailableYetMessage());
+        auto* palette = app->window().findChild<QWidget*>(QStringLiteral("commandPalette"));
+        ASSERT_NE(palette, nullptr);
+        EXPECT_TRUE(palette->isVisible());
+        EXPECT_NE(shownSnack(), KorvaneApp::notAvailableYetMessage());
         EXPECT_EQ(app->router().location(), QStringLiteral("/today"));
+        QTest::keyClick(palette, Qt::Key_Escape);
+        QCoreApplication::processEvents();
     }
 }
 
