@@ -16,4 +16,7 @@ protected:
     void paintPlaceholder(QPainter& painter) override;
 };
 
+// A loading page: `count` rows of `height`, 8 apart, at the top of a column.
+QWidget* makeSkeletonRows(int count, int height, QWidget* parent = nullptr, int topMargin = 0);
+
 } // namespace korvane

@@ -30,17 +30,6 @@ namespace {
 
 constexpr int kMaxContentWidth = 980;
 
-QWidget* skeletonRows(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 3; ++i)
-        column->addWidget(new SkeletonRow(56, page));
-    column->addStretch(1);
-    return page;
-}
 
 } // namespace
 
@@ -65,7 +54,7 @@ HabitsScreen::HabitsScreen(ProviderScope& scope, QWidget* parent)
     column->addSpacing(16);
 
     m_body = new QStackedLayout;
-    m_loading = skeletonRows(content);
+    m_loading = makeSkeletonRows(3, 56, content);
     m_error = new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
     m_emptyActive = new EmptyState(
         QStringLiteral("Привычек пока нет"),

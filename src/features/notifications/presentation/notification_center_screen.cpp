@@ -100,17 +100,6 @@ QWidget* iconFor(AppNotificationType type, QWidget* parent)
     return new AppIconView(icon, 20, AppColorToken::Accent, parent);
 }
 
-QWidget* skeletonRows(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 3; ++i)
-        column->addWidget(new SkeletonRow(44, page));
-    column->addStretch(1);
-    return page;
-}
 
 } // namespace
 
@@ -144,7 +133,7 @@ NotificationCenterScreen::NotificationCenterScreen(ProviderScope& scope, Clock n
     column->addLayout(header);
 
     m_body = new QStackedLayout;
-    m_loading = skeletonRows(content);
+    m_loading = makeSkeletonRows(3, 44, content);
     m_error = new AppLabel(QStringLiteral("Не удалось загрузить уведомления"), AppTextStyles::body(), content);
     static_cast<QLabel*>(m_error)->setAlignment(Qt::AlignCenter);
     m_empty = new EmptyState(QStringLiteral("Уведомлений нет"),

@@ -26,22 +26,6 @@
 
 namespace korvane {
 
-namespace {
-
-QWidget* loadingPage()
-{
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 6; ++i)
-        column->addWidget(new SkeletonRow(52, page));
-    column->addStretch(1);
-    return page;
-}
-
-} // namespace
-
 ActivityTab::ActivityTab(ProviderScope& scope, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
@@ -80,7 +64,7 @@ ActivityTab::ActivityTab(ProviderScope& scope, QWidget* parent)
     m_pages->addWidget(new EmptyState(QStringLiteral("Здесь пусто"),
                                       QStringLiteral("Действия с задачами, изменения и комментарии будут появляться в этой ленте.")));
     m_pages->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
-    m_pages->addWidget(loadingPage());
+    m_pages->addWidget(makeSkeletonRows(6, 52, nullptr, 12));
     column->addWidget(m_pages, 1);
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { openEntry(index.row()); });
