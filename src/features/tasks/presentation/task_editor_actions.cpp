@@ -2,6 +2,9 @@
 
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
+#include "features/tasks/domain/task_card_chips.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/widgets/app_snack.h"
 
@@ -33,10 +36,24 @@ bool run(QWidget* host, const char* what, const std::function<void()>& action)
 void completeWithUndo(QWidget* host, ProviderScope& scope, const QString& taskId)
 {
     auto controller = scope.read(taskControllerProvider);
+    // Read after the editor saved: completing a recurring task moves it to its next
+    // day, and undo must put back the day it had, not reopen it.
+    const std::optional<TaskEntry> before = scope.read(taskRepositoryProvider)->findTask(taskId);
+    const bool recurring = before && isRecurringTask(*before) && before->dueDate;
     QStringList subtasks;
     if (!run(host, "completing", [&] { subtasks = controller->setCompleted(taskId, true); }))
         return;
     QPointer<QWidget> window(host ? host->window() : nullptr);
+    if (recurring) {
+        const std::optional<QDateTime> oldDue = before->dueDate;
+        AppSnack::undo(host, QStringLiteral("Задача выполнена"), [controller, taskId, oldDue, subtasks, window] {
+            run(window, "restoring the day", [&] {
+                controller->setDueDate(taskId, oldDue);
+                controller->reopenCheckItems(subtasks);
+            });
+        });
+        return;
+    }
     AppSnack::undo(host, QStringLiteral("Задача выполнена"), [controller, taskId, subtasks, window] {
         run(window, "reopening", [&] {
             controller->setCompleted(taskId, false);
