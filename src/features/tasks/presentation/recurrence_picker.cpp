@@ -109,11 +109,11 @@ RecurrenceSheet::RecurrenceSheet(const std::optional<QString>& initialRule, QWid
     , m_weekdays(new QWidget(this))
 {
     setObjectName(QStringLiteral("recurrenceSheet"));
-    if (const auto spec = RecurrenceSpec::parse(initialRule)) {
-        m_unit = spec->unit;
-        m_interval = spec->interval;
-        m_days = QSet<int>(spec->days.begin(), spec->days.end());
-        m_anchorDay = spec->anchorDay;
+    if (const auto pattern = RecurrencePattern::parse(initialRule)) {
+        m_unit = pattern->unit;
+        m_interval = pattern->interval;
+        m_days = QSet<int>(pattern->days.begin(), pattern->days.end());
+        m_anchorDay = pattern->anchorDay;
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 20);
@@ -122,13 +122,13 @@ RecurrenceSheet::RecurrenceSheet(const std::optional<QString>& initialRule, QWid
     title->setContentsMargins(4, 0, 0, 0);
     column->addWidget(title);
     column->addSpacing(12);
-    for (const UnitRow& spec : kUnitRows) {
-        auto* row = new PickerRow(spec.icon, QString::fromUtf8(spec.title), this);
-        row->setSubtitle(QString::fromUtf8(spec.subtitle));
+    for (const UnitRow& pattern : kUnitRows) {
+        auto* row = new PickerRow(pattern.icon, QString::fromUtf8(pattern.title), this);
+        row->setSubtitle(QString::fromUtf8(pattern.subtitle));
         row->setObjectName(QStringLiteral("recurrenceRow_%1").arg(m_rows.size()));
         column->addWidget(row);
-        m_rows.append({row, spec.unit});
-        const std::optional<RecurrenceUnit> unit = spec.unit;
+        m_rows.append({row, pattern.unit});
+        const std::optional<RecurrenceUnit> unit = pattern.unit;
         connect(row, &PickerRow::clicked, this, [this, unit] { chooseUnit(unit); });
     }
 
@@ -179,18 +179,18 @@ std::optional<QString> RecurrenceSheet::buildRule() const
 {
     if (!m_unit)
         return std::nullopt;
-    RecurrenceSpec spec;
-    spec.unit = *m_unit;
-    spec.interval = m_interval;
+    RecurrencePattern pattern;
+    pattern.unit = *m_unit;
+    pattern.interval = m_interval;
     if (*m_unit == RecurrenceUnit::Weekly) {
         for (int day = 1; day <= 7; ++day) {
             if (m_days.contains(day))
-                spec.days << day;
+                pattern.days << day;
         }
     }
     if (*m_unit == RecurrenceUnit::Monthly || *m_unit == RecurrenceUnit::Yearly)
-        spec.anchorDay = m_anchorDay;
-    return spec.toRule();
+        pattern.anchorDay = m_anchorDay;
+    return pattern.toRule();
 }
 
 void RecurrenceSheet::chooseUnit(std::optional<RecurrenceUnit> unit)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tasks/domain/recurrence_spec.h"
+#include "features/tasks/domain/recurrence_pattern.h"
 
 #include <QSet>
 #include <QWidget>

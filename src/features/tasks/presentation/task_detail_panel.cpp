@@ -8,7 +8,7 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
-#include "features/tasks/domain/recurrence_spec.h"
+#include "features/tasks/domain/recurrence_pattern.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/editor_look.h"

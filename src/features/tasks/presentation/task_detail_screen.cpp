@@ -15,7 +15,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
-#include "features/tasks/domain/recurrence_spec.h"
+#include "features/tasks/domain/recurrence_pattern.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"

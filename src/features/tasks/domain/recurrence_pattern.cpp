@@ -1,4 +1,4 @@
-#include "features/tasks/domain/recurrence_spec.h"
+#include "features/tasks/domain/recurrence_pattern.h"
 
 #include "features/tasks/domain/recurrence_weekdays.h"
 
@@ -55,7 +55,7 @@ bool takesFewForm(int n)
 
 } // namespace
 
-std::optional<RecurrenceSpec> RecurrenceSpec::parse(const std::optional<QString>& rule)
+std::optional<RecurrencePattern> RecurrencePattern::parse(const std::optional<QString>& rule)
 {
     if (!rule)
         return std::nullopt;
@@ -66,28 +66,28 @@ std::optional<RecurrenceSpec> RecurrenceSpec::parse(const std::optional<QString>
     const auto unit = unitFromWord(parts.value(0));
     if (!unit)
         return std::nullopt;
-    RecurrenceSpec spec;
-    spec.unit = *unit;
+    RecurrencePattern pattern;
+    pattern.unit = *unit;
     // "weekdays" has no interval of its own; a stray one is ignored.
-    if (parts.size() > 1 && spec.unit != RecurrenceUnit::Weekdays) {
+    if (parts.size() > 1 && pattern.unit != RecurrenceUnit::Weekdays) {
         bool ok = false;
         const int interval = parts.at(1).trimmed().toInt(&ok);
-        spec.interval = ok && interval >= 1 ? interval : 1;
+        pattern.interval = ok && interval >= 1 ? interval : 1;
     }
     if (parts.size() > 2) {
-        if (spec.unit == RecurrenceUnit::Weekly)
-            spec.days = parseRecurrenceWeekdays(parts.at(2));
-        else if (isAnchored(spec.unit)) {
+        if (pattern.unit == RecurrenceUnit::Weekly)
+            pattern.days = parseRecurrenceWeekdays(parts.at(2));
+        else if (isAnchored(pattern.unit)) {
             bool ok = false;
             const int day = parts.at(2).trimmed().toInt(&ok);
             if (ok && day >= 1 && day <= 31)
-                spec.anchorDay = day;
+                pattern.anchorDay = day;
         }
     }
-    return spec;
+    return pattern;
 }
 
-QString RecurrenceSpec::toRule() const
+QString RecurrencePattern::toRule() const
 {
     if (unit == RecurrenceUnit::Weekdays)
         return unitWord(unit);
@@ -120,21 +120,21 @@ QString shortWeekdayName(int weekday)
 
 QString recurrenceRuleLabel(const std::optional<QString>& rule)
 {
-    const auto spec = RecurrenceSpec::parse(rule);
-    if (!spec)
+    const auto pattern = RecurrencePattern::parse(rule);
+    if (!pattern)
         return QStringLiteral("Без повтора");
-    const int n = spec->interval;
+    const int n = pattern->interval;
     const auto every = [n](const char* few, const char* many) -> QString {
         return QStringLiteral("Каждые %1 ").arg(n) + QString::fromUtf8(takesFewForm(n) ? few : many);
     };
-    switch (spec->unit) {
+    switch (pattern->unit) {
     case RecurrenceUnit::Daily:
         return n == 1 ? QStringLiteral("Каждый день") : every("дня", "дней");
     case RecurrenceUnit::Weekly: {
-        if (spec->days.isEmpty())
+        if (pattern->days.isEmpty())
             return n == 1 ? QStringLiteral("Каждую неделю") : every("недели", "недель");
         QStringList names;
-        for (const int day : spec->days)
+        for (const int day : pattern->days)
             names << shortWeekdayName(day);
         const QString days = QStringLiteral("По ") + names.join(QStringLiteral(", "));
         return n == 1 ? days : days + QStringLiteral(", каждые %1 нед.").arg(n);

@@ -13,7 +13,7 @@ namespace korvane {
 // weekdays for a weekly rule and, for a monthly or yearly rule, the day of the month
 // it is anchored to. The anchor is carried through so that a rule anchored on the
 // 31st passing through the picker does not drift to a shorter month's last day.
-struct RecurrenceSpec
+struct RecurrencePattern
 {
     RecurrenceUnit unit = RecurrenceUnit::Daily;
     int interval = 1;
@@ -21,10 +21,10 @@ struct RecurrenceSpec
     std::optional<int> anchorDay{};     // 1 … 31; monthly and yearly only
 
     // None for no rule, a blank one, or a unit that is not one of the five.
-    static std::optional<RecurrenceSpec> parse(const std::optional<QString>& rule);
+    static std::optional<RecurrencePattern> parse(const std::optional<QString>& rule);
     QString toRule() const;
 
-    bool operator==(const RecurrenceSpec&) const = default;
+    bool operator==(const RecurrencePattern&) const = default;
 };
 
 // The unit part of a rule, trimmed and in lower case; none for no rule or a blank one.

@@ -1,4 +1,4 @@
-#include "features/tasks/domain/recurrence_spec.h"
+#include "features/tasks/domain/recurrence_pattern.h"
 #include "features/tasks/domain/task_input_limits.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ struct RuleCase
 
 } // namespace
 
-TEST(RecurrenceSpecTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
+TEST(RecurrencePatternTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
 {
     const QList<RuleCase> cases = {
         {" WEEKLY:2 ", "Каждые 2 недели", "weekly:2"},
@@ -41,19 +41,19 @@ TEST(RecurrenceSpecTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
         SCOPED_TRACE(c.stored);
         const QString stored = QString::fromUtf8(c.stored);
         EXPECT_EQ(recurrenceRuleLabel(stored), QString::fromUtf8(c.label));
-        const auto spec = RecurrenceSpec::parse(stored);
-        const QString written = spec ? spec->toRule() : QString();
+        const auto pattern = RecurrencePattern::parse(stored);
+        const QString written = pattern ? pattern->toRule() : QString();
         EXPECT_EQ(written, QString::fromUtf8(c.writtenBack));
-        if (spec) {
+        if (pattern) {
             // Writing back and reading again keeps every part, the anchor included.
-            EXPECT_EQ(RecurrenceSpec::parse(written), spec);
+            EXPECT_EQ(RecurrencePattern::parse(written), pattern);
             EXPECT_EQ(recurrenceRuleLabel(written), QString::fromUtf8(c.label));
         }
     }
     EXPECT_EQ(recurrenceRuleLabel(std::nullopt), QStringLiteral("Без повтора"));
 }
 
-TEST(RecurrenceSpecTest, NormalizeKeepsAnUnknownUnitAsSet)
+TEST(RecurrencePatternTest, NormalizeKeepsAnUnknownUnitAsSet)
 {
     EXPECT_EQ(normalizeRecurrenceRule(std::nullopt), std::nullopt);
     EXPECT_EQ(normalizeRecurrenceRule(QStringLiteral("  ")), std::nullopt);
@@ -61,7 +61,7 @@ TEST(RecurrenceSpecTest, NormalizeKeepsAnUnknownUnitAsSet)
     EXPECT_EQ(normalizeRecurrenceRule(QStringLiteral("weekdays")), QStringLiteral("weekdays"));
 }
 
-TEST(RecurrenceSpecTest, StepperWordKeepsItsOwnPlural)
+TEST(RecurrencePatternTest, StepperWordKeepsItsOwnPlural)
 {
     struct WordCase
     {
