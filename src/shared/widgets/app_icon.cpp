@@ -1,8 +1,9 @@
 #include "shared/widgets/app_icon.h"
 
+#include "shared/widgets/icon_paths.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 
 namespace korvane {
 
@@ -10,13 +11,11 @@ namespace {
 
 constexpr double kGrid = 24.0;
 
+using icon_paths::circle;
+
 QPainterPath strokeOf(const QPainterPath& path, double width)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
+    return icon_paths::stroked(path, width);
 }
 
 QPainterPath line(double x1, double y1, double x2, double y2)
@@ -24,13 +23,6 @@ QPainterPath line(double x1, double y1, double x2, double y2)
     QPainterPath path;
     path.moveTo(x1, y1);
     path.lineTo(x2, y2);
-    return path;
-}
-
-QPainterPath circle(double cx, double cy, double r)
-{
-    QPainterPath path;
-    path.addEllipse(QPointF(cx, cy), r, r);
     return path;
 }
 

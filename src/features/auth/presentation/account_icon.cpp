@@ -1,10 +1,11 @@
 #include "features/auth/presentation/account_icon.h"
 #include "shared/widgets/app_icon.h"
 
+#include "shared/widgets/icon_paths.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <QPixmap>
 
 #include <cmath>
@@ -18,40 +19,12 @@ constexpr double kStroke = 1.8;
 
 QPainterPath stroked(const QPainterPath& path, double width = kStroke)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
+    return icon_paths::stroked(path, width);
 }
 
-QPainterPath polyline(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& point : points) {
-        if (first)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-        first = false;
-    }
-    return path;
-}
-
-QPainterPath circle(double cx, double cy, double r)
-{
-    QPainterPath path;
-    path.addEllipse(QPointF(cx, cy), r, r);
-    return path;
-}
-
-QPainterPath rounded(double x, double y, double w, double h, double r)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(x, y, w, h), r, r);
-    return path;
-}
+using icon_paths::circle;
+using icon_paths::polyline;
+using icon_paths::rounded;
 
 QPainterPath arc(double cx, double cy, double r, double startDegrees, double sweepDegrees)
 {

@@ -1,10 +1,10 @@
 #include "features/reports/presentation/reports_icon.h"
 
 #include "shared/widgets/app_icon.h"
+#include "shared/widgets/icon_paths.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPainterPathStroker>
 
 namespace korvane {
 
@@ -14,40 +14,13 @@ constexpr double kStroke = 2.0;
 
 QPainterPath stroke(const QPainterPath& path, double width = kStroke)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
+    return icon_paths::stroked(path, width);
 }
 
-QPainterPath polyline(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& point : points) {
-        if (first)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-        first = false;
-    }
-    return path;
-}
+using icon_paths::circle;
+using icon_paths::polyline;
 
-QPainterPath circle(double cx, double cy, double r)
-{
-    QPainterPath path;
-    path.addEllipse(QPointF(cx, cy), r, r);
-    return path;
-}
-
-QPainterPath roundRect(double x, double y, double w, double h, double r)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(x, y, w, h), r, r);
-    return path;
-}
+using icon_paths::rounded;
 
 QPainterPath bubble()
 {
@@ -75,7 +48,7 @@ QPainterPath outlineOf(ReportsIcon icon)
     case ReportsIcon::DeleteSweep: {
         QPainterPath lines = stroke(polyline({{14, 7}, {21, 7}})).united(stroke(polyline({{14, 12}, {19, 12}})));
         lines = lines.united(stroke(polyline({{14, 17}, {17, 17}})));
-        return lines.united(stroke(roundRect(3, 7, 8, 12, 1.5))).united(stroke(polyline({{2, 5}, {12, 5}})));
+        return lines.united(stroke(rounded(3, 7, 8, 12, 1.5))).united(stroke(polyline({{2, 5}, {12, 5}})));
     }
     case ReportsIcon::PersonOutline: {
         QPainterPath body;
@@ -143,10 +116,10 @@ QPainterPath outlineOf(ReportsIcon icon)
         return stroke(flag).united(stroke(polyline({{6, 4.5}, {6, 20.5}})));
     }
     case ReportsIcon::Today:
-        return stroke(roundRect(4, 5.5, 16, 14.5, 2)).united(stroke(polyline({{4, 10}, {20, 10}})))
+        return stroke(rounded(4, 5.5, 16, 14.5, 2)).united(stroke(polyline({{4, 10}, {20, 10}})))
             .united(stroke(polyline({{8, 3.5}, {8, 6.5}})))
             .united(stroke(polyline({{16, 3.5}, {16, 6.5}})))
-            .united(roundRect(8, 13, 4, 4, 0.8));
+            .united(rounded(8, 13, 4, 4, 0.8));
     case ReportsIcon::Refresh: {
         QPainterPath arc;
         arc.arcMoveTo(QRectF(5, 5, 14, 14), 60);
