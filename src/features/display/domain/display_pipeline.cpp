@@ -3,6 +3,7 @@
 #include "features/display/domain/display_filters.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
+#include "shared/util/string_key_hash.h"
 
 #include <QHash>
 #include <QLocale>
@@ -186,6 +187,9 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
 {
     struct NameKey
     {
+        // Four code units from where the titles start to differ, packed so that
+        // comparing the numbers compares the units; a shorter title pads with 0.
+        quint64 head;
         qsizetype offset;
         qsizetype length;
         qsizetype position;
@@ -196,11 +200,30 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
     for (const qsizetype position : positions) {
         const qsizetype offset = qsizetype(collation.size());
         appendLowerCase(collation, tasks.at(position).title);
-        keys.push_back({offset, qsizetype(collation.size()) - offset, position});
+        keys.push_back({0, offset, qsizetype(collation.size()) - offset, position});
     }
     const char16_t* all = collation.data();
-    std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
-        const int order = QStringView(all + a.offset, a.length).compare(QStringView(all + b.offset, b.length));
+    // The prefix all titles share ("задача …") decides nothing: comparisons start after it.
+    qsizetype shared = keys.empty() ? 0 : keys.front().length;
+    for (const NameKey& key : keys) {
+        const char16_t* first = all + keys.front().offset;
+        const char16_t* text = all + key.offset;
+        qsizetype same = 0;
+        const qsizetype limit = std::min(shared, key.length);
+        while (same < limit && text[same] == first[same])
+            ++same;
+        shared = same;
+    }
+    for (NameKey& key : keys) {
+        for (qsizetype i = 0; i < 4; ++i) {
+            const qsizetype at = shared + i;
+            key.head = (key.head << 16) | (at < key.length ? quint64(all[key.offset + at]) : 0);
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [all, shared](const NameKey& a, const NameKey& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int order = QStringView(all + a.offset + shared, a.length - shared).compare(QStringView(all + b.offset + shared, b.length - shared));
         return order != 0 ? order < 0 : a.position < b.position;
     });
     for (size_t i = 0; i < keys.size(); ++i)
@@ -272,6 +295,48 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     const QString pattern = day.year() == today.year() ? QStringLiteral("ddd, d MMMM") : QStringLiteral("ddd, d MMMM yyyy");
     return capitalizeFirst(russian.toString(day, pattern));
 }
+
+// The label names by task id in one flat table probed in place: one read finds the
+// slot with its hash, and only a matching hash reads the stored id's text.
+class LabelNamesByTask
+{
+public:
+    explicit LabelNamesByTask(const TaskLabelNames& labelNames)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(labelNames.size()) * 2)
+            capacity *= 2;
+        m_slots.resize(capacity);
+        m_mask = capacity - 1;
+        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry) {
+            const size_t hash = StringKeyHash()(entry.key());
+            size_t at = hash & m_mask;
+            while (m_slots[at].names)
+                at = (at + 1) & m_mask;
+            m_slots[at] = {hash, &entry.key(), &entry.value()};
+        }
+    }
+
+    const QStringList* find(const QString& taskId) const
+    {
+        const size_t hash = StringKeyHash()(taskId);
+        for (size_t at = hash & m_mask; m_slots[at].names; at = (at + 1) & m_mask) {
+            if (m_slots[at].hash == hash && StringKeyEqual()(*m_slots[at].taskId, taskId))
+                return m_slots[at].names;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        const QString* taskId = nullptr;
+        const QStringList* names = nullptr;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
 
 // One group while it is built: its title and the positions of its tasks.
 struct PositionGroup
@@ -381,9 +446,12 @@ private:
         // reading the characters.
         QHash<const QChar*, int> groupOfText;
         int unlabelled = -1;
+        // Looked up by a plain hash of the id: Qt's seeded string hash and its
+        // out-of-line comparison were most of the grouping.
+        const LabelNamesByTask namesOfTask(labelNames);
         for (const qsizetype position : positions) {
-            const auto names = labelNames.constFind(tasks.at(position).id);
-            if (names == labelNames.cend() || names->isEmpty()) {
+            const QStringList* names = namesOfTask.find(tasks.at(position).id);
+            if (!names || names->isEmpty()) {
                 if (unlabelled < 0) {
                     unlabelled = int(m_titles.size());
                     m_titles.push_back(kNoLabelTitle);

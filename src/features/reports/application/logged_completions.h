@@ -2,7 +2,7 @@
 
 #include "database/tables/activity_log_table.h"
 #include "features/reports/application/productivity_stats.h"
-#include "features/reports/application/string_key_hash.h"
+#include "shared/util/string_key_hash.h"
 
 #include <QList>
 #include <QSet>

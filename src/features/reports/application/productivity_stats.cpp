@@ -1,6 +1,6 @@
 #include "features/reports/application/productivity_stats.h"
 
-#include "features/reports/application/string_key_hash.h"
+#include "shared/util/string_key_hash.h"
 
 #include <algorithm>
 #include <unordered_map>

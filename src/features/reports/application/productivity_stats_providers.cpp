@@ -6,7 +6,7 @@
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/reports/application/stats_range.h"
-#include "features/reports/application/string_key_hash.h"
+#include "shared/util/string_key_hash.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/domain/app_settings.h"
 #include "features/tasks/application/task_calendar_day.h"

@@ -9,8 +9,8 @@
 namespace korvane {
 
 // A plain hash of a string's UTF-16 units taken eight bytes at a time, for the
-// statistics' hash maps keyed by ids: tens of thousands of lookups per
-// recalculation, where Qt's seeded string hash costs several times more.
+// hash maps keyed by ids: tens of thousands of lookups per
+// list or recalculation, where Qt's seeded string hash costs several times more.
 struct StringKeyHash
 {
     std::size_t operator()(const QString& text) const noexcept
