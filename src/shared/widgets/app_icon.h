@@ -33,6 +33,8 @@ enum class AppIcon
     Repeat,
     Flag,
     ChevronDown,
+    Copy,
+    AddLink,
 };
 
 void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color);
