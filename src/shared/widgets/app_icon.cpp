@@ -210,6 +210,15 @@ QPainterPath outlineOf(AppIcon icon)
                                  .united(strokeOf(icon_paths::rounded(9, 8, 9, 6, 3), 1.8));
         return links.united(strokeOf(line(20, 14.5, 20, 21), 1.8)).united(strokeOf(line(16.75, 17.75, 23.25, 17.75), 1.8));
     }
+    case AppIcon::PersonAdd: {
+        QPainterPath body;
+        body.moveTo(3, 19.5);
+        body.cubicTo(3, 15, 16, 15, 16, 19.5);
+        return strokeOf(circle(9.5, 8, 3.5), 1.8)
+            .united(strokeOf(body, 1.8))
+            .united(strokeOf(line(19, 8, 19, 14), 1.8))
+            .united(strokeOf(line(16, 11, 22, 11), 1.8));
+    }
     }
     return {};
 }

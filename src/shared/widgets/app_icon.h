@@ -35,6 +35,7 @@ enum class AppIcon
     ChevronDown,
     Copy,
     AddLink,
+    PersonAdd,
 };
 
 void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color);
