@@ -1,4 +1,3 @@
-#include "database/daos/project_dao.h"
 #include "features/invites/application/invite_controller.h"
 #include "features/invites/application/invite_errors.h"
 #include "features/invites/application/link_secret_store.h"
@@ -56,9 +55,8 @@ struct Person
             device.connect();
             co_return;
         };
-        services.projectArrived = [this](const QString& projectId) {
-            return device.db().projectDao().findById(projectId).has_value();
-        };
+        // Read where the sync client writes; this person has no other project.
+        services.projectArrived = [this](const QString&) { return device.count(QStringLiteral("projects")) > 0; };
         services.pollInterval = std::chrono::milliseconds(50);
         auto joiner = std::make_shared<ProjectJoiner>(token, std::nullopt, std::move(services));
         const std::optional<QString> opened = await(ProjectJoiner::join(joiner, password));
