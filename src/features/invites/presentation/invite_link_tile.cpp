@@ -65,6 +65,7 @@ InviteLinkTile::InviteLinkTile(const ProjectInviteLink& link, const QDateTime& n
         row->addWidget(new LockMark(this), 0, Qt::AlignVCenter);
     if (!link.legacy && m_hooks.store) {
         m_copy = new LinkCopyButton(m_hooks.store, link.id, m_hooks.reissue, usable, this);
+        m_copy->setContext(m_hooks.context);
         row->addWidget(m_copy);
     }
     m_menu = new CollabIconButton(CollabIcon::More, QStringLiteral("Действия со ссылкой"), this);

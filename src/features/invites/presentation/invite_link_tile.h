@@ -27,6 +27,7 @@ public:
         std::shared_ptr<LinkSecretStore> store; // none: no copy button
         LinkReissue reissue;
         std::function<void(InviteLinkAction)> act;
+        QWidget* context = nullptr; // answers for the copy button; outlives the row
     };
 
     InviteLinkTile(const ProjectInviteLink& link, const QDateTime& now, Hooks hooks, QWidget* parent = nullptr);

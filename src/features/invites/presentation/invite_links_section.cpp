@@ -155,6 +155,7 @@ QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)
     for (const ProjectInviteLink& link : links) {
         InviteLinkTile::Hooks hooks;
         hooks.store = m_store;
+        hooks.context = this;
         hooks.reissue = [self, id = link.id]() -> QCoro::Task<std::optional<QString>> {
             if (!self)
                 co_return std::nullopt;

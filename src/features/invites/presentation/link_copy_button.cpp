@@ -21,13 +21,14 @@ LinkCopyButton::LinkCopyButton(std::shared_ptr<LinkSecretStore> store, QString l
     showState();
     connect(this, &QAbstractButton::clicked, this, [this] {
         QPointer<LinkCopyButton> self(this);
-        auto run = [](QPointer<LinkCopyButton> button, std::shared_ptr<LinkSecretStore> store, QString linkId,
-                      LinkReissue reissue) -> QCoro::Task<> {
-            co_await copyLinkOrOfferRotate(button, store, linkId, reissue);
+        QWidget* context = m_context ? m_context.data() : static_cast<QWidget*>(this);
+        auto run = [](QPointer<LinkCopyButton> button, QWidget* context, std::shared_ptr<LinkSecretStore> store,
+                      QString linkId, LinkReissue reissue) -> QCoro::Task<> {
+            co_await copyLinkOrOfferRotate(context, store, linkId, reissue);
             if (button)
                 button->refresh();
         };
-        run(self, m_store, m_linkId, m_onRotate);
+        run(self, context, m_store, m_linkId, m_onRotate);
     });
     refresh();
 }

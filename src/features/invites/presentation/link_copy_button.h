@@ -3,6 +3,8 @@
 #include "features/invites/presentation/collab_icon_button.h"
 #include "features/invites/presentation/link_copy_action.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace korvane {
@@ -21,6 +23,9 @@ public:
                    QWidget* parent = nullptr);
 
     bool hasText() const { return m_hasText; }
+    // The view that answers for the copy (messages, the re-issue offer): a row that
+    // is rebuilt when its list refreshes names the list, which outlives it.
+    void setContext(QWidget* context) { m_context = context; }
     // Reads again whether the text is kept here.
     void refresh();
 
@@ -35,6 +40,7 @@ private:
     LinkReissue m_onRotate;
     bool m_allowed;
     bool m_hasText = false;
+    QPointer<QWidget> m_context;
 };
 
 } // namespace korvane
