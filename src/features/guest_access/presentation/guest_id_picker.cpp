@@ -24,15 +24,17 @@ GuestIdPicker::GuestIdPicker(QString emptyText, QWidget* parent)
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("guestPickerBox"));
     m_box->setAttribute(Qt::WA_StyledBackground);
-    m_box->setStyleSheet(QStringLiteral("#guestPickerBox { border: 1px solid %1; border-radius: 8px; }")
+    m_box->setStyleSheet(QStringLiteral("#guestPickerBox { border: 1px solid %1; border-radius: 8px; background: transparent; }")
                              .arg(AppColors::border().name()));
     auto* boxColumn = new QVBoxLayout(m_box);
     boxColumn->setContentsMargins(1, 1, 1, 1);
     m_scroll = makePlainScrollArea(m_box);
     auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(10, 6, 10, 6);
-    m_list->setSpacing(2);
+    m_list->setContentsMargins(12, 8, 12, 8);
+    m_list->setSpacing(6);
     m_scroll->setWidget(content);
     boxColumn->addWidget(m_scroll);
     column->addWidget(m_box);
@@ -52,10 +54,13 @@ void GuestIdPicker::setItems(const QList<Item>& items, const QStringList& chosen
         row->setChecked(chosen.contains(item.first));
         connect(row, &QCheckBox::toggled, this, [this, id = item.first](bool on) { Q_EMIT toggled(id, on); });
         m_list->addWidget(row);
+        // Shown now, not on a later turn, so the height below counts it.
+        row->setVisible(true);
         m_rows << row;
     }
     m_empty->setVisible(items.isEmpty());
     m_box->setVisible(!items.isEmpty());
+    m_list->activate();
     const int rowsHeight = m_scroll->widget()->sizeHint().height() + 2;
     m_scroll->setFixedHeight(qMin(rowsHeight, kMaxHeight - 2));
 }

@@ -41,6 +41,22 @@ QLineEdit* field(const QString& hint, QWidget* parent)
     return edit;
 }
 
+// Radios and check boxes in the theme's colours (the platform's own vanish on the
+// dark theme): a ring that fills with the accent, a box that fills with it.
+QString choiceStyleSheet()
+{
+    const QString muted = AppColors::textMuted().name();
+    const QString accent = AppColors::accent().name();
+    const QString surface = AppColors::bgElevated().name();
+    return QStringLiteral(
+               "QRadioButton, QCheckBox { spacing: 8px; color: %4; }"
+               "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %1; background: %3; }"
+               "QRadioButton::indicator:checked { border: 5px solid %2; width: 8px; height: 8px; }"
+               "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 4px; border: 2px solid %1; background: %3; }"
+               "QCheckBox::indicator:checked { border-color: %2; background: %2; }")
+        .arg(muted, accent, surface, AppColors::textPrimary().name());
+}
+
 std::optional<QString> trimmedOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -55,6 +71,7 @@ GuestLinkForm::GuestLinkForm(Sources sources, ModalRoute* route, QWidget* parent
     , m_route(route)
 {
     setObjectName(QStringLiteral("guestLinkForm"));
+    setStyleSheet(choiceStyleSheet());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 20);
     column->setSpacing(10);

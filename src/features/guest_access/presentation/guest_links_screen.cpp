@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
@@ -75,6 +76,9 @@ GuestLinksScreen::GuestLinksScreen(QString projectId, Services services, QWidget
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("guestLinksScreen"));
+    // The page takes the first focus, so no button shows its focus ring on arrival.
+    setFocusPolicy(Qt::ClickFocus);
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     auto* outer = new QHBoxLayout(this);
     auto* holder = new QWidget(this);
     holder->setMaximumWidth(kMaxColumnWidth);
@@ -138,7 +142,6 @@ GuestLinksScreen::GuestLinksScreen(QString projectId, Services services, QWidget
     auto* createRow = new QHBoxLayout;
     createRow->setContentsMargins(0, 8, 0, 0);
     createRow->addWidget(m_create);
-    createRow->addStretch(1);
     m_list->addLayout(createRow);
     m_list->addStretch(1);
     scroll->setWidget(listContent);
@@ -205,13 +208,15 @@ void GuestLinksScreen::refresh()
     }
     for (GuestLinkTile* tile : tiles())
         delete tile;
-    const QDateTime now = m_services.clock();
     int at = m_list->indexOf(m_empty) + 1;
     for (const GuestLink& link : links.links())
         m_list->insertWidget(at++, buildTile(link));
     m_empty->setVisible(links.links().isEmpty());
+    // Under the empty state's centred block the button is centred too.
+    m_list->itemAt(m_list->indexOf(m_empty) + 1 + links.links().size())
+        ->layout()
+        ->setAlignment(m_create, links.links().isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
     m_states->setCurrentIndex(2);
-    Q_UNUSED(now);
 }
 
 GuestLinkTile* GuestLinksScreen::buildTile(const GuestLink& link)

@@ -24,8 +24,8 @@ GuestScopeOption::GuestScopeOption(GuestScope scope, QWidget* parent)
     auto* explanation = new AppLabel(guestScopeExplanation(scope), AppTextStyles::caption(), this);
     explanation->setTone(AppColorToken::TextMuted);
     explanation->setWordWrap(true);
-    // Lined up under the radio's text, not under its circle.
-    explanation->setContentsMargins(m_radio->sizeHint().height() + 4, 0, 0, 0);
+    // Lined up under the radio's text: the form's indicator is 18 px wide, then 8 px.
+    explanation->setContentsMargins(26, 0, 0, 0);
     column->addWidget(explanation);
     connect(m_radio, &QRadioButton::clicked, this, [this] {
         m_radio->setChecked(true);
