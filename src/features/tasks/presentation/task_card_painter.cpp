@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_card_painter.h"
 
+#include "features/tasks/presentation/avatar_image_cache.h"
+
 #include "features/tasks/domain/member_avatar_style.h"
 #include "features/tasks/domain/task_card_chips.h"
 #include "features/tasks/domain/task_date_wording.h"
@@ -397,13 +399,23 @@ void TaskCardPainter::paintPriorityIndicator(QPainter& painter, const QRectF& bo
     painter.restore();
 }
 
-void TaskCardPainter::paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed)
+void TaskCardPainter::paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed,
+                                  const QString& avatarUrl)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(memberAvatarArgb(name, seed)));
     painter.drawEllipse(box);
+    if (!avatarUrl.trimmed().isEmpty()) {
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QImage picture = AvatarImageCache::shared().circle(avatarUrl, int(std::ceil(box.width() * ratio)));
+        if (!picture.isNull()) {
+            painter.drawImage(box, picture);
+            painter.restore();
+            return;
+        }
+    }
     QFont font = AppTextStyles::caption().font;
     font.setPixelSize(std::max(6, int(box.height() * 0.4)));
     font.setWeight(QFont::Bold);
@@ -502,7 +514,8 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
                    QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
 
     if (row.assignee && !layout.avatar.isNull())
-        paintAvatar(painter, layout.avatar, row.assignee->displayName, row.assignee->userId);
+        paintAvatar(painter, layout.avatar, row.assignee->displayName, row.assignee->userId,
+                    row.assignee->avatarUrl.value_or(QString()));
 
     if (!state.compact && (state.focused || state.selected) && !layout.deleteButton.isNull())
         paintTaskGlyph(painter, TaskGlyph::Delete, QRectF(layout.deleteButton).adjusted(6, 6, -6, -6), AppColors::textMuted());

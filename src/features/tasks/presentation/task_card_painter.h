@@ -43,8 +43,10 @@ public:
     static void paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue);
     // A filled circle of the priority colour (PriorityIndicator).
     static void paintPriorityIndicator(QPainter& painter, const QRectF& box, int priorityValue);
-    // MemberAvatar: a circle in the member's colour with initials.
-    static void paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed);
+    // MemberAvatar: a circle in the member's colour with initials, or the picture at
+    // `avatarUrl` once the avatar cache holds it (never waits for it).
+    static void paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed,
+                            const QString& avatarUrl = {});
     // The violet time pill; returns its width when `painter` is null.
     static int paintTimePill(QPainter* painter, const QPointF& topLeft, const QString& time);
 };

@@ -9,6 +9,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/domain/task_draft.h"
 #include "features/tasks/domain/upcoming_feed_rules.h"
+#include "features/tasks/presentation/avatar_image_cache.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_context_menu.h"
@@ -104,6 +105,8 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
             Q_EMIT userScrolled();
     });
     m_focusedId = m_environment->keyboardFocus().state().activeTaskId;
+    // A picture arriving repaints what is on screen; nothing waits for it.
+    connect(&AvatarImageCache::shared(), &AvatarImageCache::imageReady, viewport(), qOverload<>(&QWidget::update));
 }
 
 TaskListView::~TaskListView() = default;
