@@ -374,7 +374,8 @@ QRect TaskCardPainter::deleteRect(const QRect& rect, const TaskListRow& row, boo
     return QRect(rect.right() - padH(compact) - kDeleteBox + 1, rect.top() + 11, kDeleteBox, kDeleteBox);
 }
 
-void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue)
+void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue,
+                                    double markProgress)
 {
     const QColor base = priorityValue >= 1 && priorityValue <= 3 ? priorityColor(priorityValue) : AppColors::accent();
     const QColor ring = (!checked && !hovered && (priorityValue < 1 || priorityValue > 3)) ? AppColors::border() : base;
@@ -382,10 +383,16 @@ void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool c
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ring, 1.5));
-    painter.setBrush(checked ? base : hovered ? withOpacity(base, 0.1) : QColor(Qt::transparent));
+    // While the mark pops in, the fill comes up from the hover tint a little ahead of it.
+    const double fill = std::clamp(markProgress * 1.5, 0.1, 1.0);
+    painter.setBrush(checked ? withOpacity(base, fill) : hovered ? withOpacity(base, 0.1) : QColor(Qt::transparent));
     painter.drawEllipse(circle);
-    if (checked)
-        paintTaskGlyph(painter, TaskGlyph::Check, QRectF(circle.center().x() - 7.5, circle.center().y() - 7.5, 15, 15), Qt::white);
+    if (checked && markProgress > 0) {
+        const double side = 15 * std::max(0.0, markProgress);
+        painter.setOpacity(painter.opacity() * std::clamp(markProgress * 2, 0.0, 1.0));
+        paintTaskGlyph(painter, TaskGlyph::Check,
+                       QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), Qt::white);
+    }
     painter.restore();
 }
 
@@ -455,8 +462,8 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
     const bool overdue = isTaskOverdue(task.dueDate, task.isCompleted, QDate::currentDate());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (state.dragging)
-        painter.setOpacity(0.45);
+    if (state.dragging || state.opacity < 1)
+        painter.setOpacity(painter.opacity() * state.opacity * (state.dragging ? 0.45 : 1.0));
 
     QColor fill = Qt::transparent;
     if (state.selected)
@@ -478,7 +485,7 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
     painter.setPen(border.alpha() > 0 ? QPen(border, 1) : QPen(Qt::NoPen));
     painter.drawRoundedRect(QRectF(layout.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 
-    paintCheckbox(painter, layout.checkbox, task.isCompleted, state.checkboxHovered, int(task.priority));
+    paintCheckbox(painter, layout.checkbox, task.isCompleted, state.checkboxHovered, int(task.priority), state.checkProgress);
 
     const AppTextStyle titleStyle = task.isCompleted ? AppTextStyles::taskTitleCompleted() : AppTextStyles::taskTitle();
     QFont titleFont = titleStyle.font;

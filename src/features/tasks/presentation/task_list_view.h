@@ -4,6 +4,8 @@
 #include "features/tasks/presentation/task_view_environment.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QListView>
 #include <QPointer>
 
@@ -17,6 +19,7 @@ namespace korvane {
 
 class TaskKeyboardScope;
 class TaskListModel;
+class TaskRowAnimations;
 class TaskRowDelegate;
 struct DraggedTask;
 
@@ -46,6 +49,9 @@ public:
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }
+    TaskRowAnimations& rowAnimations() const { return *m_animations; }
+    // A task this view completed and whose row is fading out of the list.
+    bool isLeaving(const QString& taskId) const { return m_leaving.contains(taskId); }
     TaskViewEnvironment& environment() const { return *m_environment; }
 
     // The preset of the add rows (their own day, if any, wins).
@@ -102,6 +108,11 @@ protected:
 private:
     friend class TaskRowDelegate;
     void onRowsChanged();
+    void applyRows();
+    void keepLeavingRows(QList<TaskListRow>& rows);
+    // Completes from a row of this view: the mark pops in, and when the list then
+    // drops the task its row fades out before it goes.
+    void completeFromRow(const TaskEntry& task);
     void onFocusChanged();
     void updateRowOf(const QString& taskId);
     void tapTask(const TaskEntry& task);
@@ -146,6 +157,17 @@ private:
     QTimer* m_dragScrollTimer;
     double m_dragScrollStep = 0;
     std::optional<QString> m_focusedId;
+
+    struct LeavingRow
+    {
+        TaskListRow row;
+        int index = 0;
+    };
+    TaskRowAnimations* m_animations;
+    QList<TaskListRow> m_latestRows;
+    QHash<QString, qint64> m_completedHere; // task id → when (ms of m_clock)
+    QHash<QString, LeavingRow> m_leaving;
+    QElapsedTimer m_clock;
 };
 
 } // namespace korvane
