@@ -377,13 +377,24 @@ void TaskListView::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    const TaskEntry task = m_model->rowAt(m_pressedRow).task;
-    const QModelIndex pressed = m_model->index(m_pressedRow);
+    dragRow(m_pressedRow);
+}
+
+void TaskListView::dragRow(int pressedRow)
+{
+    const TaskEntry task = m_model->rowAt(pressedRow).task;
+    const QModelIndex pressed = m_model->index(pressedRow);
     m_pressedRow = -1;
     m_draggingTaskId = task.id;
+    // The row left in place dims rather than blinking out.
+    m_animations->start(TaskRowAnimations::Kind::Dim, task.id);
     update(pressed);
-    runTaskDrag(this, task);
+    if (m_dragRunner)
+        m_dragRunner(this, task);
+    else
+        runTaskDrag(this, task);
     stopDragAutoScroll();
+    m_animations->stop(TaskRowAnimations::Kind::Dim, task.id);
     m_draggingTaskId.clear();
     const int row = m_model->indexOfTask(task.id);
     if (row >= 0)
@@ -484,10 +495,17 @@ void TaskListView::tapTask(const TaskEntry& task)
 
 void TaskListView::onLongPress()
 {
-    if (m_pressedRow < 0 || m_pressedRow >= m_model->rowCount() || !m_longPressSelects)
+    if (m_pressedRow < 0 || m_pressedRow >= m_model->rowCount())
         return;
     const TaskListRow& row = m_model->rowAt(m_pressedRow);
-    if (row.kind != TaskListRow::Kind::Task)
+    if (row.kind != TaskListRow::Kind::Task || m_leaving.contains(row.task.id))
+        return;
+    if (m_longPressDrags && isCompact()) {
+        m_longPressed = true;
+        dragRow(m_pressedRow);
+        return;
+    }
+    if (!m_longPressSelects)
         return;
     m_longPressed = true;
     m_environment->selection().toggle(row.task.id);

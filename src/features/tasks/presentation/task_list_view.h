@@ -58,6 +58,12 @@ public:
     void setAddPreset(const QuickAddPreset& preset) { m_addPreset = preset; }
     // Rows inside a long-press drag source do not select on a long press.
     void setLongPressSelects(bool selects) { m_longPressSelects = selects; }
+    // Below 900 px a 500 ms press starts dragging the task instead of selecting it
+    // (the upcoming feed, whose days take the drop).
+    void setLongPressDrags(bool drags) { m_longPressDrags = drags; }
+    // The drag loop itself (tests stand in for the platform's).
+    using DragRunner = std::function<Qt::DropAction(QWidget* source, const TaskEntry& task)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
     // Day drop targets: `dayOfRow` gives the day a row belongs to (invalid: none);
     // an accepted drop calls `onDrop`.
     void setDayDrops(std::function<QDate(int row)> dayOfRow, std::function<void(const DraggedTask&, const QDate&)> onDrop);
@@ -122,6 +128,7 @@ private:
     void openInlineAdd(int row, const QuickAddPreset& preset);
     void finishSwipe();
     void onLongPress();
+    void dragRow(int row);
     void setHoverRow(int row);
     std::optional<DraggedTask> acceptableDrop(const QMimeData* data, const QPoint& pos, QDate* day) const;
     void fitHeight();
@@ -136,6 +143,8 @@ private:
     std::optional<QStringList> m_keyboardOrder;
     QuickAddPreset m_addPreset;
     bool m_longPressSelects = true;
+    bool m_longPressDrags = false;
+    DragRunner m_dragRunner;
     bool m_fitsContent = false;
     bool m_programmaticScroll = false;
     std::function<QDate(int)> m_dayOfRow;

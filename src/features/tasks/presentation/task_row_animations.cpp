@@ -20,6 +20,8 @@ int durationOf(TaskRowAnimations::Kind kind)
         return TaskRowAnimations::kFadeOutMs;
     case TaskRowAnimations::Kind::SpringBack:
         return TaskRowAnimations::kSpringBackMs;
+    case TaskRowAnimations::Kind::Dim:
+        return TaskRowAnimations::kDimMs;
     }
     return 0;
 }
@@ -106,6 +108,14 @@ std::optional<int> TaskRowAnimations::springOffset(const QString& taskId) const
     return int(std::lround(from * (1.0 - curve.valueForProgress(*t))));
 }
 
+std::optional<double> TaskRowAnimations::dimOpacity(const QString& taskId, double to) const
+{
+    const std::optional<double> t = linearProgress(Kind::Dim, taskId);
+    if (!t)
+        return std::nullopt;
+    return 1.0 - (1.0 - to) * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(*t);
+}
+
 void TaskRowAnimations::tick()
 {
     const qint64 at = now();
@@ -113,14 +123,18 @@ void TaskRowAnimations::tick()
     QStringList changed;
     for (auto it = m_effects.begin(); it != m_effects.end();) {
         changed << it->taskId;
-        if (at - it->startedAt >= it->durationMs) {
+        // A dim holds its end value until the drag stops it.
+        if (at - it->startedAt >= it->durationMs && it->kind != Kind::Dim) {
             done << *it;
             it = m_effects.erase(it);
         } else {
             ++it;
         }
     }
-    if (m_effects.isEmpty())
+    const bool onlyHeld = std::all_of(m_effects.cbegin(), m_effects.cend(), [at](const Effect& effect) {
+        return effect.kind == Kind::Dim && at - effect.startedAt >= effect.durationMs;
+    });
+    if (onlyHeld)
         m_timer->stop();
     changed.removeDuplicates();
     for (const QString& id : changed)

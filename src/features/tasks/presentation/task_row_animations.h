@@ -22,11 +22,12 @@ class TaskRowAnimations : public QObject
     Q_OBJECT
 
 public:
-    enum class Kind { Check, FadeOut, SpringBack };
+    enum class Kind { Check, FadeOut, SpringBack, Dim };
 
     static constexpr int kCheckMs = 180;
     static constexpr int kFadeOutMs = 260;
     static constexpr int kSpringBackMs = 320;
+    static constexpr int kDimMs = 150;
 
     explicit TaskRowAnimations(QObject* parent = nullptr);
 
@@ -41,6 +42,9 @@ public:
     std::optional<double> fadeOpacity(const QString& taskId) const;
     // SpringBack: the row's horizontal offset, from where the swipe let go back to 0.
     std::optional<int> springOffset(const QString& taskId) const;
+    // Dim: a dragged row's opacity going from 1 to that of a dragged row; stays
+    // there until stopped.
+    std::optional<double> dimOpacity(const QString& taskId, double to) const;
 
     // Tests drive the clock and the ticks themselves.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }

@@ -158,6 +158,12 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
         const TaskRowAnimations& animations = m_view->rowAnimations();
         state.checkProgress = animations.checkProgress(row.task.id).value_or(1.0);
         state.opacity = animations.fadeOpacity(row.task.id).value_or(1.0);
+        if (state.dragging) {
+            if (const std::optional<double> dim = animations.dimOpacity(row.task.id, 0.45)) {
+                state.dragging = false;
+                state.opacity = *dim;
+            }
+        }
         state.swipeOffset = index.row() == m_view->m_swipeRow ? m_view->m_swipeDx
                                                               : animations.springOffset(row.task.id).value_or(0);
         {

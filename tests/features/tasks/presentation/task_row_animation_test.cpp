@@ -3,6 +3,9 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
+#include "features/tasks/presentation/upcoming_screen.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "shared/util/local_date_time.h"
 #include "shared/theme/app_motion.h"
 
 #include "task_view_fixture.h"
@@ -139,6 +142,45 @@ TEST_F(TaskRowAnimationTest, ASwipeLetGoShortOfTheThresholdSpringsBack)
     EXPECT_LT(half, 30);
     advance(list, TaskRowAnimations::kSpringBackMs);
     EXPECT_FALSE(list->rowAnimations().springOffset(QStringLiteral("t1")).has_value()) << "back in place";
+}
+
+// The upcoming feed below 900 px: holding a row for 500 ms picks the task up for a
+// drop on a day; wider windows keep the long press for selecting.
+TEST_F(TaskRowAnimationTest, UpcomingRowsStartADragAfterALongPressOnNarrowWindows)
+{
+    addTask(QStringLiteral("t3"), [](TasksCompanion& t) {
+        t.title = QStringLiteral("Сдать отчёт");
+        t.dueDate = localDateTime(QDate::currentDate().addDays(1), QTime(0, 0));
+    });
+    struct Case
+    {
+        int width;
+        bool drags;
+    };
+    for (const Case c : {Case{600, true}, Case{800, true}, Case{1280, false}}) {
+        window().resize(c.width, 800);
+        auto* screen = mount(new UpcomingScreen(environment()));
+        TaskListView* list = screen->list();
+        QStringList dragged;
+        list->setDragRunner([&](QWidget*, const TaskEntry& task) {
+            dragged << task.id;
+            EXPECT_EQ(list->draggingTaskId(), task.id) << "the row stays, dimmed, while it travels";
+            return Qt::MoveAction;
+        });
+        const int row = list->listModel().indexOfTask(QStringLiteral("t3"));
+        ASSERT_GE(row, 0);
+        list->scrollTo(list->model()->index(row, 0));
+        pump();
+        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::qWait(560);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(dragged, c.drags ? QStringList{QStringLiteral("t3")} : QStringList()) << c.width;
+        EXPECT_EQ(environment()->selection().contains(QStringLiteral("t3")), !c.drags) << c.width;
+        EXPECT_TRUE(list->draggingTaskId().isEmpty());
+        environment()->selection().clear();
+        delete screen;
+    }
 }
 
 } // namespace
