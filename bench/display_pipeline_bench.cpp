@@ -67,7 +67,7 @@ BENCHMARK(BM_DisplayPipeline)
     ->ArgNames({"sort", "group", "completed"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_CopyOfTheList(benchmark::State& state)
@@ -81,6 +81,6 @@ void BM_CopyOfTheList(benchmark::State& state)
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_CopyOfTheList)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyOfTheList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
