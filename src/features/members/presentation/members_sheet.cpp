@@ -62,6 +62,8 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     , m_dialogMode(dialogMode)
 {
     setObjectName(QStringLiteral("membersSheet"));
+    // The panel takes the focus itself, so no control wears a focus ring on opening.
+    setFocusPolicy(Qt::StrongFocus);
     if (m_ownerUserId && m_ownerUserId->isEmpty())
         m_ownerUserId.reset();
     auto* column = new QVBoxLayout(this);
