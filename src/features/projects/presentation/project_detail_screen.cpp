@@ -647,8 +647,10 @@ void ProjectDetailScreen::refreshTasks()
     TaskRowContext context;
     context.labelNames = labelNames;
     context.projectName = [projectName](const std::optional<QString>&) { return std::optional<QString>(projectName); };
-    if (m_calendar)
+    if (m_calendar) {
         m_calendar->setTasks(layoutTasks, context);
+        wireCalendarActions();
+    }
     if (m_board)
         m_board->setColumns(boardColumns, context);
     if (!m_list)
@@ -750,6 +752,37 @@ void ProjectDetailScreen::deleteSection(const SectionEntry& section)
 void ProjectDetailScreen::hideSection(const QString& sectionId, bool hidden)
 {
     m_scope.read(projectViewPrefsControllerProvider)->setSectionHidden(m_projectId, sectionId, hidden);
+}
+
+void ProjectDetailScreen::wireCalendarActions()
+{
+    // Editors add from the selected day: an event project offers events and tasks,
+    // a plain project's calendar tasks only; viewers get neither.
+    if (!m_calendar || !m_project || !canEdit()) {
+        if (m_calendar)
+            m_calendar->setCreateActions({}, {});
+        return;
+    }
+    QPointer<ProjectDetailScreen> self(this);
+    auto addTask = [self](const QDate& day) {
+        if (!self || !self->m_project)
+            return;
+        const auto environment = taskViewEnvironment(self->m_scope);
+        QuickAddPreset preset;
+        preset.dueDate = day;
+        preset.projectId = self->m_projectId;
+        preset.projectName = self->m_project->name;
+        if (environment->openQuickAdd)
+            environment->openQuickAdd(self, preset);
+    };
+    CalendarLayout::DayAction addEvent;
+    if (m_project->isEvent) {
+        addEvent = [self](const QDate& day) {
+            if (self && self->m_project)
+                showEventFormDialog(self, self->m_scope, self->m_projectId, self->m_project->name, day);
+        };
+    }
+    m_calendar->setCreateActions(addTask, addEvent);
 }
 
 void ProjectDetailScreen::addSection()
