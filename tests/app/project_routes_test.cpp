@@ -9,6 +9,8 @@
 #include "database/daos/project_dao.h"
 #include "features/members/presentation/members_sheet.h"
 #include "features/projects/presentation/project_actions_menu.h"
+#include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/task_assignee_row.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_form_dialog.h"
 #include "features/projects/presentation/projects_screen.h"
@@ -111,6 +113,25 @@ TEST_F(ProjectRoutesTest, ShareButtonAndMenuOpenTheMembersPanel)
     runProjectAction(screen, scope, *scope.read(shellActionsProvider), ProjectAction::Members, *project,
                      QStringLiteral("/browse"));
     QTest::qWait(20);
+    ASSERT_NE(app->window().findChild<MembersSheet*>(), nullptr);
+    app->window().findChild<MembersSheet*>()->closeRequested();
+    QTest::qWait(400);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The assignee picker's "Пригласить участников" leads to the same panel.
+    TaskEntry task;
+    task.id = QStringLiteral("t-share");
+    task.projectId = data.workProjectId;
+    showAssigneePicker(screen, scope, task);
+    QTest::qWait(20);
+    PickerRow* invite = nullptr;
+    for (PickerRow* row : app->window().findChildren<PickerRow*>()) {
+        if (row->title() == QStringLiteral("Пригласить участников"))
+            invite = row;
+    }
+    ASSERT_NE(invite, nullptr);
+    invite->click();
+    QTest::qWait(400);
     EXPECT_NE(app->window().findChild<MembersSheet*>(), nullptr);
 }
 
