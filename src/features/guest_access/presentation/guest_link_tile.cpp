@@ -2,6 +2,7 @@
 
 #include "features/auth/presentation/account_icon.h"
 #include "features/guest_access/domain/guest_link_summary.h"
+#include "features/invites/presentation/link_copy_button.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_icon_button.h"
@@ -24,8 +25,8 @@ QString toggleText(const GuestLink& link)
 
 } // namespace
 
-GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, GuestLinkCopyButton::Services copy,
-                             QWidget* parent)
+GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, std::shared_ptr<LinkSecretStore> secrets,
+                             LinkReissue onRotate, QWidget* copyContext, QWidget* parent)
     : QWidget(parent)
     , m_link(link)
 {
@@ -56,8 +57,8 @@ GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, GuestL
         icon->move(1, 1);
         head->addWidget(lock);
     }
-    m_copy = new GuestLinkCopyButton(link.id, std::move(copy), this);
-    m_copy->setEnabled(usable);
+    m_copy = new LinkCopyButton(std::move(secrets), link.id, std::move(onRotate), usable, this);
+    m_copy->setContext(copyContext);
     head->addWidget(m_copy);
     m_menu = new AppIconButton(AppIcon::MoreVertical, QStringLiteral("Действия со ссылкой"), this);
     m_menu->setObjectName(QStringLiteral("guestLinkMenu"));
