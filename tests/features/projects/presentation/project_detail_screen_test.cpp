@@ -1,3 +1,4 @@
+#include "database/daos/members_dao.h"
 #include "database/daos/pinned_info_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
@@ -36,7 +37,10 @@ class ProjectDetailScreenTest : public test::ProjectsFixture
 protected:
     void SetUp() override
     {
+        // Editing needs a signed-in member who is not a viewer.
+        setCurrentUserId(QStringLiteral("me"));
         addProject(QStringLiteral("p"), QStringLiteral("Ремонт кухни"));
+        db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QStringLiteral("owner"));
         addSection(QStringLiteral("s1"), QStringLiteral("p"), QStringLiteral("Планирование"), 0);
         addSection(QStringLiteral("s2"), QStringLiteral("p"), QStringLiteral("Закупка"), 1);
         addSection(QStringLiteral("s3"), QStringLiteral("p"), QStringLiteral("Работы"), 2);
@@ -49,6 +53,8 @@ protected:
         addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
         db().pinnedInfoDao().saveBody(QStringLiteral("p"), QStringLiteral("# Бюджет\n**450 000 ₽**"), 0, false);
     }
+
+    void TearDown() override { setCurrentUserId(std::nullopt); }
 
     ProjectDetailScreen* open()
     {
