@@ -209,6 +209,20 @@ void TaskListView::keepLeavingRows(QList<TaskListRow>& rows)
         rows.insert(std::min<qsizetype>(leaving.index, rows.size()), leaving.row);
 }
 
+int TaskListView::rowInScreenRows(int modelRow) const
+{
+    // Rows fading out are the view's own: the screen's row numbers skip them.
+    int before = 0;
+    for (auto it = m_leaving.cbegin(); it != m_leaving.cend(); ++it) {
+        const int leavingRow = m_model->indexOfTask(it.key());
+        if (leavingRow == modelRow)
+            return -1;
+        if (leavingRow >= 0 && leavingRow < modelRow)
+            ++before;
+    }
+    return modelRow - before;
+}
+
 void TaskListView::completeFromRow(const TaskEntry& task)
 {
     // Marked before the write: the list may drop the row while the write reports.
@@ -713,7 +727,10 @@ std::optional<DraggedTask> TaskListView::acceptableDrop(const QMimeData* data, c
     const QModelIndex index = indexAt(pos);
     if (!task || !index.isValid())
         return std::nullopt;
-    const QDate target = m_dayOfRow(index.row());
+    const int row = rowInScreenRows(index.row());
+    if (row < 0)
+        return std::nullopt;
+    const QDate target = m_dayOfRow(row);
     // A task already due that day is refused: no highlight, no write.
     if (!dayAcceptsTask(target, task->dueDate))
         return std::nullopt;
