@@ -9,6 +9,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/presentation/avatar_image_cache.h"
 #include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/day_drag_feedback.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -17,6 +18,7 @@
 #include "shared/theme/app_motion.h"
 #include "shared/util/local_date_time.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
@@ -98,6 +100,26 @@ void registerCalendarCreateScenes(ScreenshotRegistry& registry);
 void registerTaskMotionScreenshotScenes(ScreenshotRegistry& registry)
 {
     registerCalendarCreateScenes(registry);
+
+    // The card carried to a day after a long press on the upcoming feed.
+    registry.add(QStringLiteral("upcoming_drag_card"), [](ScreenshotStage& stage) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(24, 24, 24, 24);
+        const QList<std::pair<QString, int>> tasks{{QStringLiteral("Записаться к стоматологу"), 2},
+                                                   {QStringLiteral("Подготовить квартальный отчёт для руководства и разослать его"), 1},
+                                                   {QStringLiteral("Полить цветы"), 4}};
+        for (const auto& [title, priority] : tasks) {
+            TaskEntry task;
+            task.title = title;
+            task.priority = priority;
+            auto* card = new QLabel(page);
+            card->setPixmap(dayDragFeedback(task, 342, 1.0));
+            layout->addWidget(card);
+        }
+        layout->addStretch(1);
+        stage.setScreen(page);
+    });
     // Assignees with a picture, and one whose picture is not there (initials).
     registry.add(QStringLiteral("task_row_avatars"), [](ScreenshotStage& stage) {
         seedPictures();

@@ -10,6 +10,7 @@
 #include "features/tasks/domain/task_draft.h"
 #include "features/tasks/domain/upcoming_feed_rules.h"
 #include "features/tasks/presentation/avatar_image_cache.h"
+#include "features/tasks/presentation/day_drag_feedback.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_context_menu.h"
@@ -403,10 +404,20 @@ void TaskListView::dragRow(int pressedRow)
     // The row left in place dims rather than blinking out.
     m_animations->start(TaskRowAnimations::Kind::Dim, task.id);
     update(pressed);
-    if (m_dragRunner)
+    if (m_dragRunner) {
         m_dragRunner(this, task);
-    else
+    } else if (m_longPressed) {
+        // Carried to a day: the row's own width, held where it was grabbed.
+        const QRect rect = rowRect(pressed);
+        const QPixmap card = dayDragFeedback(task, rect.width(), devicePixelRatioF());
+        const int margin = dayDragFeedbackMargin();
+        const int cardBottom = int(card.height() / card.devicePixelRatio()) - margin - 8;
+        const QPoint grab(m_pressPos.x() - rect.left() + margin,
+                          std::clamp(m_pressPos.y() - rect.top() + margin, margin, std::max(margin, cardBottom - 1)));
+        runTaskDrag(this, task, card, grab);
+    } else {
         runTaskDrag(this, task);
+    }
     stopDragAutoScroll();
     m_animations->stop(TaskRowAnimations::Kind::Dim, task.id);
     m_draggingTaskId.clear();
