@@ -5,7 +5,9 @@
 #include "app/korvane_app.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/auth_providers.h"
+#include "features/invites/application/link_secret_sign_out.h"
 #include "features/shell/application/app_router.h"
+#include "features/shell/domain/location_paths.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_snack.h"
 #include "database/open_korvane_connection.h"
@@ -131,10 +133,12 @@ void AccountWorkspace::followAccount()
             const std::optional<QString> id = signedInAccount();
             if (id == m_accountId || flowHoldsWindow())
                 return;
+            if (m_accountId && id != m_accountId)
+                forgetLinkSecretsAtSignOut(m_session->scope(), *m_accountId);
             // Signing in keeps where the signed-out window was sent (the validated
             // "next", a link opened while signed out); another account starts afresh.
             const QString location =
-                !m_accountId && id ? m_session->app->router().location() : QString();
+                !m_accountId && id ? resumableLocation(m_session->app->router().currentUrl()) : QString();
             try {
                 openAt(id, location);
             } catch (const std::exception& error) {
