@@ -22,7 +22,8 @@ MemberTile::MemberTile(const ProjectMember& member, bool isMe, bool editable, QW
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(12);
     const QString shown = member.shownName();
-    row->addWidget(new MemberAvatarView(shown.isEmpty() ? QStringLiteral("?") : shown, member.userId, 36, this));
+    row->addWidget(new MemberAvatarView(shown.isEmpty() ? QStringLiteral("?") : shown, member.userId, 36, this,
+                                        member.avatarUrl.value_or(QString())));
 
     auto* text = new QVBoxLayout;
     text->setSpacing(1);

@@ -182,7 +182,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
             for (const ProjectMember& member : members) {
                 const bool isMe = me && *me == member.userId;
                 auto* row = new PickerRow(std::nullopt, member.shownName() + (isMe ? QStringLiteral(" (вы)") : QString()), body);
-                row->setAvatar(member.shownName(), member.userId);
+                row->setAvatar(member.shownName(), member.userId, member.avatarUrl.value_or(QString()));
                 row->setSubtitle(memberRoleLabel(member.role));
                 row->setSelected(task.assigneeUserId == member.userId);
                 column->addWidget(row);
