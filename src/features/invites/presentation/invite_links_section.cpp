@@ -68,7 +68,11 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
         qWarning() << "invite links unavailable:" << error.what();
         m_list = std::make_shared<InviteLinksList>(nullptr, nullptr, m_projectId);
     }
-    m_myRole = myProjectRoleProvider.watch(scope, m_projectId);
+    try {
+        m_myRole = myProjectRoleProvider.watch(scope, m_projectId);
+    } catch (const std::exception& error) {
+        qWarning() << "own role unavailable for the invite links:" << error.what();
+    }
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -93,10 +97,12 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
 
     connect(m_list.get(), &LiveValueBase::changed, this, &InviteLinksSection::rebuild);
     // A refusal reads differently once the own role is known.
-    connect(m_myRole.get(), &LiveValueBase::changed, this, [this] {
-        if (m_state == QLatin1String("error"))
-            rebuild();
-    });
+    if (m_myRole) {
+        connect(m_myRole.get(), &LiveValueBase::changed, this, [this] {
+            if (m_state == QLatin1String("error"))
+                rebuild();
+        });
+    }
     rebuild();
 }
 
