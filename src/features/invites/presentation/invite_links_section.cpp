@@ -68,6 +68,11 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
         qWarning() << "invite links unavailable:" << error.what();
         m_list = std::make_shared<InviteLinksList>(nullptr, nullptr, m_projectId);
     }
+    try {
+        m_myRole = myProjectRoleProvider.watch(scope, m_projectId);
+    } catch (const std::exception& error) {
+        qWarning() << "own role unavailable for the invite links:" << error.what();
+    }
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +96,13 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
     column->addLayout(m_body);
 
     connect(m_list.get(), &LiveValueBase::changed, this, &InviteLinksSection::rebuild);
+    // A refusal reads differently once the own role is known.
+    if (m_myRole) {
+        connect(m_myRole.get(), &LiveValueBase::changed, this, [this] {
+            if (m_state == QLatin1String("error"))
+                rebuild();
+        });
+    }
     rebuild();
 }
 
@@ -122,14 +134,21 @@ void InviteLinksSection::rebuild()
 QWidget* InviteLinksSection::buildError(const QString& error)
 {
     const bool offline = error == InviteLinksList::kOffline;
-    const bool forbidden = error == InviteLinksList::kForbidden;
+    const std::optional<MemberRole> myRole =
+        m_myRole && m_myRole->value().hasData() ? m_myRole->value().value() : std::nullopt;
+    const bool manager = myRole == MemberRole::Owner || myRole == MemberRole::Admin;
+    // Refused although this device knows the caller manages the project: the server
+    // has not got the project yet (it was made a moment ago), which sync will fix.
+    const bool notYetOnServer = error == InviteLinksList::kForbidden && manager;
+    const bool forbidden = error == InviteLinksList::kForbidden && !manager;
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("inviteLinksError"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    const QString message = offline     ? QStringLiteral("Для управления ссылками требуется интернет.")
-                            : forbidden ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
-                                        : QStringLiteral("Не удалось загрузить ссылки.");
+    const QString message = offline          ? QStringLiteral("Для управления ссылками требуется интернет.")
+                            : forbidden      ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
+                            : notYetOnServer ? QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации.")
+                                             : QStringLiteral("Не удалось загрузить ссылки.");
     auto* text = new AppLabel(message, AppTextStyles::caption(), box);
     text->setObjectName(QStringLiteral("inviteLinksErrorText"));
     text->setTone(AppColorToken::TextMuted);

@@ -118,6 +118,28 @@ TEST_F(InviteLinksSectionTest, ListStatesAndTheRetry)
     }
 }
 
+// The owner of a project made a moment ago is refused by a server that has not got
+// it yet: that is said as it is, with a retry, not as a missing right.
+TEST_F(InviteLinksSectionTest, AnOwnerRefusedBeforeTheProjectIsSyncedIsToldToWait)
+{
+    addMember(QStringLiteral("me"), QStringLiteral("owner"));
+    failure = BackendError::answered(400, QStringLiteral("not_project_admin"), QStringLiteral("P0001"));
+    open();
+    auto* text = m_section->findChild<QLabel*>(QStringLiteral("inviteLinksErrorText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации."));
+    failure.reset();
+    QAbstractButton* retry = nullptr;
+    for (QAbstractButton* candidate : m_section->findChildren<QAbstractButton*>()) {
+        if (candidate->text() == QStringLiteral("Повторить"))
+            retry = candidate;
+    }
+    ASSERT_TRUE(retry);
+    retry->click();
+    settleAll();
+    EXPECT_EQ(m_section->stateName(), QStringLiteral("empty"));
+}
+
 TEST_F(InviteLinksSectionTest, RowsShowTheirStateAndTheLegacyRowHasNoCopy)
 {
     links = QJsonArray{
