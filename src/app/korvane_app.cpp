@@ -11,6 +11,7 @@
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
 #include "features/command_palette/presentation/command_palette_launcher.h"
+#include "features/guest_access/presentation/guest_links_screen.h"
 #include "features/invites/presentation/join_project_screen.h"
 #include "features/labels/presentation/labels_screen.h"
 #include "features/projects/presentation/project_actions_menu.h"
@@ -57,6 +58,7 @@
 #include "features/shell/application/app_root_state.h"
 #include "features/sync/application/live_sync_status.h"
 #include "features/sync/application/sync_providers.h"
+#include "features/sync/application/upload_drop_count.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/shell/application/app_router.h"
@@ -189,6 +191,9 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     connect(m_window.get(), &AppWindow::firstFramePainted, m_navData, &ShellNavData::startWatching);
     connect(m_router, &AppRouter::locationChanged, this, &KorvaneApp::onLocationChanged);
     connect(&m_auth, &AuthGateway::changed, this, &KorvaneApp::onAuthChanged);
+    // A change the server refused for want of rights is undone on this device: say so.
+    connect(m_scope.read(uploadDropCountProvider), &UploadDropCount::refused, this,
+            [this] { showMessage(QStringLiteral("Нет прав на изменение в этом проекте - правка отменена")); });
     if (m_options.runSideJobs)
         startRootState();
     onLocationChanged();
@@ -477,6 +482,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Notifications: return createNotificationCenterScreen(m_scope, match);
     case RouteId::Task: return createTaskDetailScreen(m_scope, match);
     case RouteId::Join: return createJoinProjectScreen(m_scope, match);
+    case RouteId::ProjectGuest: return createGuestLinksScreen(m_scope, match);
     case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }

@@ -53,6 +53,7 @@ quint32 SyncOpLog::removeChecksum(const QString& table, const QString& id)
 QSet<QString> SyncOpLog::record(const ChangeSet& changes)
 {
     m_batch = SyncOpBatch(); // nothing left over from a write that failed half-way
+    m_visibleQueries.clear();
     QList<RowKey> keys;
     QSet<RowKey> seen;
     const auto addKey = [&](const RowKey& key) {
@@ -171,12 +172,24 @@ std::optional<QString> SyncOpLog::visibleData(const QString& userId, const RowKe
     const SyncTable* table = TableCatalog::table(key.table);
     if (!table)
         return std::nullopt;
-    SqlParams params;
-    const QString id = params.add(key.id);
-    const QString access = accessCondition(key.table, AccessMode::Read, userId, params);
-    Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = %3 AND %4"_s.arg(
-                                      TableCatalog::quotedColumns(*table), quoteIdentifier(key.table), id, access));
-    query.bindAll(params.values());
+    // The statement's text and its values after the id depend on table and user
+    // only: made once per write, not once per row.
+    const QString cacheKey = key.table + u'\n' + userId;
+    auto visible = m_visibleQueries.find(cacheKey);
+    if (visible == m_visibleQueries.end()) {
+        SqlParams params;
+        const QString id = params.add(QString());
+        const QString access = accessCondition(key.table, AccessMode::Read, userId, params);
+        VisibleQuery query;
+        query.sql = u"SELECT %1 FROM %2 WHERE id = %3 AND %4"_s.arg(TableCatalog::quotedColumns(*table),
+                                                                    quoteIdentifier(key.table), id, access);
+        query.values = params.values();
+        visible = m_visibleQueries.insert(cacheKey, query);
+    }
+    QList<SqlValue> values = visible->values;
+    values[0] = key.id;
+    Statement query(m_connection, visible->sql);
+    query.bindAll(values);
     if (!query.step())
         return std::nullopt;
     return JsonRow::syncData(*table, query);
@@ -271,21 +284,29 @@ BucketState SyncOpLog::bucket(const QString& userId)
     return {quint32(query.integer(0)), query.integer(1)};
 }
 
-QList<QJsonObject> SyncOpLog::opsAfter(const QString& userId, qint64 after, int limit)
+QList<SyncOpLog::StreamOp> SyncOpLog::opsAfter(const QString& userId, qint64 after, int limit)
 {
     Statement query(m_connection, u"SELECT op_id, op, object_type, object_id, data, checksum FROM sync_ops "
                                   "WHERE user_id = ?1 AND op_id > ?2 ORDER BY op_id LIMIT ?3"_s);
     query.bindAll({userId, after, limit});
-    QList<QJsonObject> ops;
+    QList<StreamOp> ops;
     while (query.step()) {
-        QJsonObject op{{"op_id", QString::number(query.integer(0))},
-                       {"op", query.text(1)},
-                       {"object_type", query.text(2)},
-                       {"object_id", query.text(3)},
-                       {"checksum", query.integer(5)}};
-        if (!query.isNull(4))
-            op.insert("data", query.text(4));
-        ops.append(op);
+        // Written by hand: a full line of ops through QJsonObject cost more than the
+        // query. Keys as QJsonDocument would order them.
+        const qint64 opId = query.integer(0);
+        QString text = u"{\"checksum\":"_s + QString::number(query.integer(5));
+        if (!query.isNull(4)) {
+            text += u",\"data\":"_s;
+            JsonRow::appendString(text, query.text(4));
+        }
+        text += u",\"object_id\":"_s;
+        JsonRow::appendString(text, query.text(3));
+        text += u",\"object_type\":"_s;
+        JsonRow::appendString(text, query.text(2));
+        text += u",\"op\":"_s;
+        JsonRow::appendString(text, query.text(1));
+        text += u",\"op_id\":\""_s + QString::number(opId) + u"\"}"_s;
+        ops.append({opId, text.toUtf8()});
     }
     return ops;
 }

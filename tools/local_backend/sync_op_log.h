@@ -3,6 +3,9 @@
 #include "local_backend/change_set.h"
 #include "local_backend/sync_op_batch.h"
 
+#include "database/sqlite/sql_value.h"
+
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -38,8 +41,13 @@ public:
 
     qint64 head();
     BucketState bucket(const QString& userId);
+    struct StreamOp
+    {
+        qint64 opId = 0;
+        QByteArray json; // the op as the stream carries it
+    };
     // Ops of the user's bucket after `after`, oldest first, as stream ops.
-    QList<QJsonObject> opsAfter(const QString& userId, qint64 after, int limit);
+    QList<StreamOp> opsAfter(const QString& userId, qint64 after, int limit);
 
     qint64 nextWriteCheckpoint(const QString& userId, const QString& clientId);
     std::optional<qint64> writeCheckpoint(const QString& userId, const QString& clientId);
@@ -57,8 +65,15 @@ private:
     void appendPut(const QString& userId, const RowKey& key, const QString& data);
     void appendRemove(const QString& userId, const RowKey& key);
 
+    struct VisibleQuery
+    {
+        QString sql;
+        QList<SqlValue> values; // the row id first
+    };
+
     Connection& m_connection;
     SyncOpBatch m_batch; // the ops of the write being recorded
+    QHash<QString, VisibleQuery> m_visibleQueries; // table + user -> statement, for one write
 };
 
 } // namespace korvane

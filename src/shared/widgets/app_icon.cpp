@@ -201,6 +201,24 @@ QPainterPath outlineOf(AppIcon icon)
         chevron.lineTo(17, 10);
         return strokeOf(chevron, 2);
     }
+    case AppIcon::Copy:
+        return strokeOf(icon_paths::rounded(8.5, 8.5, 11, 11, 2), 1.8)
+            .united(strokeOf(icon_paths::polyline({{5, 15.5}, {4.5, 15.5}, {4.5, 4.5}, {15.5, 4.5}, {15.5, 5}}), 1.8));
+    case AppIcon::AddLink: {
+        // Two chain links with a plus beside them.
+        QPainterPath links = strokeOf(icon_paths::rounded(2.5, 8, 9, 6, 3), 1.8)
+                                 .united(strokeOf(icon_paths::rounded(9, 8, 9, 6, 3), 1.8));
+        return links.united(strokeOf(line(20, 14.5, 20, 21), 1.8)).united(strokeOf(line(16.75, 17.75, 23.25, 17.75), 1.8));
+    }
+    case AppIcon::PersonAdd: {
+        QPainterPath body;
+        body.moveTo(3, 19.5);
+        body.cubicTo(3, 15, 16, 15, 16, 19.5);
+        return strokeOf(circle(9.5, 8, 3.5), 1.8)
+            .united(strokeOf(body, 1.8))
+            .united(strokeOf(line(19, 8, 19, 14), 1.8))
+            .united(strokeOf(line(16, 11, 22, 11), 1.8));
+    }
     }
     return {};
 }

@@ -33,6 +33,9 @@ enum class AppIcon
     Repeat,
     Flag,
     ChevronDown,
+    Copy,
+    AddLink,
+    PersonAdd,
 };
 
 void paintAppIcon(QPainter& painter, AppIcon icon, const QRectF& box, const QColor& color);

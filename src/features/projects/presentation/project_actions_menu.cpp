@@ -1,7 +1,10 @@
 #include "features/projects/presentation/project_actions_menu.h"
 
 #include "database/daos/pinned_info_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
+#include "features/members/presentation/members_sheet.h"
 #include "features/profile/presentation/confirm_dialog.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/project_info/presentation/pinned_info_editor.h"
@@ -17,6 +20,7 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/shell/presentation/shell_icon.h"
 #include "features/tasks/application/section_controller.h"
+#include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"
@@ -66,6 +70,7 @@ ShellIconKind iconFor(ProjectAction action, const ProjectMenuState& state)
     case ProjectAction::Favorite: return state.isFavorite ? ShellIconKind::Star : ShellIconKind::StarFilled;
     case ProjectAction::EditInfo: return ShellIconKind::EventNote;
     case ProjectAction::AddSection: return ShellIconKind::Add;
+    case ProjectAction::Members: return ShellIconKind::Person;
     case ProjectAction::CopyLink: return ShellIconKind::Copy;
     case ProjectAction::GuestAccess: return ShellIconKind::Link;
     case ProjectAction::ViewActivity: return ShellIconKind::BarChart;
@@ -187,7 +192,7 @@ ProjectMenuState readProjectMenuState(ProviderScope& scope, const ProjectEntry& 
     const std::optional<QString> userId = currentUserId();
     bool loaded = false;
     const QList<ProjectMemberRow> members = loadedMembers(scope, project.id, &loaded);
-    state.canEditProject = !loaded || canEditProject(members, userId);
+    state.canEditProject = loaded && canEditProject(project, members, userId);
     state.canEditNote = canEditPinnedInfo(userId, project.userId, myProjectRole(members, userId));
     return state;
 }
@@ -256,6 +261,9 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
                 go(actions, QStringLiteral("/projects/") + copy);
             break;
         }
+        case ProjectAction::Members:
+            showMembersSheet(host, scope, project.id, project.userId);
+            break;
         case ProjectAction::CopyLink:
             QGuiApplication::clipboard()->setText(actions.webAppBaseUrl + QStringLiteral("/p/") + project.id);
             say(host, QStringLiteral("Ссылка скопирована - откроется у участников проекта"));
@@ -314,6 +322,17 @@ void installProjectShellActions(ShellActions& actions, ProviderScope& scope, std
 {
     // Keeps the memberships loaded so the menu knows the user's rights at once.
     scope.read(allProjectMembersProvider);
+    // "Пригласить участников" in the assignee picker opens the members panel.
+    TaskAssigneeRow::setInviteHandler([](QWidget* caller, ProviderScope& services, const QString& projectId) {
+        std::optional<QString> owner;
+        try {
+            if (const auto project = services.read(databaseProvider)->projectDao().findById(projectId))
+                owner = project->userId;
+        } catch (const std::exception& error) {
+            qWarning() << "reading the project's owner failed:" << error.what();
+        }
+        showMembersSheet(caller, services, projectId, owner);
+    });
     const ShellActions base = actions;
     actions.createProject = [&scope, window, navigate = base.navigate] {
         if (QWidget* host = window())

@@ -11,6 +11,8 @@
 
 namespace korvane {
 
+class RestRefusal;
+
 // Supplies the sync client with credentials and sends queued changes to the
 // backend's table interface: one request at a time, task edits as merged field
 // patches through "apply_task_patch", lasting refusals dropped and counted, passing
@@ -21,6 +23,11 @@ public:
     // Tries of a task patch whose answer is neither "applied" nor "conflict" before
     // the change goes up as a plain update instead (counted as a drop).
     static constexpr int kPatchOutcomeTries = 3;
+    // Queued changes read per batch. A run of inserts of one table goes up as one
+    // request, so a larger batch means fewer, larger requests; a refused run is
+    // still resent change by change, and a batch leaves the queue only when every
+    // group of it was handled.
+    static constexpr int kUploadBatchSize = 1000;
 
     explicit KorvaneConnector(SyncBackend& backend);
 
@@ -36,7 +43,9 @@ public:
 
 private:
     QCoro::Task<> ensureCurrentProfile();
-    QCoro::Task<> uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes);
+    QCoro::Task<> uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes);
+    // A change refused for want of rights is undone here and reported.
+    void undoRefused(SyncDatabase& database, const QString& table, const CrudEntry& change, const RestRefusal& refusal);
     QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);
     QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes);
     QCoro::Task<> uploadTaskPatch(SyncDatabase& database, CrudEntry change);

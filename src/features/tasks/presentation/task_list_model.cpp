@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/task_list_model.h"
 
 #include "features/tasks/domain/task_card_chips.h"
+#include "features/tasks/presentation/task_row_delegate.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -29,6 +30,9 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const TaskListRow& row = m_rows.at(index.row());
+    // A day header says its painted day, so a screen reader (and a drop) can name it.
+    if (row.kind == TaskListRow::Kind::DayHeader && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return TaskRowDelegate::dayHeaderText(row.day, QDate::currentDate());
     switch (role) {
     case Qt::DisplayRole:
         return row.kind == TaskListRow::Kind::Task ? row.task.title : row.title;
