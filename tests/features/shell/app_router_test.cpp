@@ -105,6 +105,13 @@ TEST_F(AppRouterTest, SignInLinkCodeIsHandedOnAndJoinKeepsItsFragment)
     router->go(QStringLiteral("/join?code=AB#invite=s3cret"));
     EXPECT_EQ(router->match().id, RouteId::Join);
     EXPECT_EQ(router->currentUrl().fragment(), QStringLiteral("invite=s3cret"));
+
+    // The web address as a browser or chat hands it over keeps its secret too, and
+    // the secret stays out of the location that history and recent views keep.
+    router->go(QStringLiteral("https://korvane.app/join#invite=w3b-s3cret"));
+    EXPECT_EQ(router->match().id, RouteId::Join);
+    EXPECT_EQ(router->currentUrl().fragment(), QStringLiteral("invite=w3b-s3cret"));
+    EXPECT_EQ(router->location(), QStringLiteral("/join"));
 }
 
 TEST_F(AppRouterTest, UnknownPlacesOpenToday)

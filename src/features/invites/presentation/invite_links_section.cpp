@@ -59,9 +59,20 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
     , m_projectId(std::move(projectId))
 {
     setObjectName(QStringLiteral("inviteLinksSection"));
-    m_controller = scope.read(inviteControllerProvider);
-    m_store = m_controller->secretStore();
-    m_list = projectInviteLinksProvider.watch(scope, m_projectId);
+    try {
+        m_controller = scope.read(inviteControllerProvider);
+        m_store = m_controller->secretStore();
+        m_list = projectInviteLinksProvider.watch(scope, m_projectId);
+    } catch (const std::exception& error) {
+        // No backend client (a preview, a window still starting): the list cannot load.
+        qWarning() << "invite links unavailable:" << error.what();
+        m_list = std::make_shared<InviteLinksList>(nullptr, nullptr, m_projectId);
+    }
+    try {
+        m_myRole = myProjectRoleProvider.watch(scope, m_projectId);
+    } catch (const std::exception& error) {
+        qWarning() << "own role unavailable for the invite links:" << error.what();
+    }
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -85,6 +96,13 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
     column->addLayout(m_body);
 
     connect(m_list.get(), &LiveValueBase::changed, this, &InviteLinksSection::rebuild);
+    // A refusal reads differently once the own role is known.
+    if (m_myRole) {
+        connect(m_myRole.get(), &LiveValueBase::changed, this, [this] {
+            if (m_state == QLatin1String("error"))
+                rebuild();
+        });
+    }
     rebuild();
 }
 
@@ -116,14 +134,21 @@ void InviteLinksSection::rebuild()
 QWidget* InviteLinksSection::buildError(const QString& error)
 {
     const bool offline = error == InviteLinksList::kOffline;
-    const bool forbidden = error == InviteLinksList::kForbidden;
+    const std::optional<MemberRole> myRole =
+        m_myRole && m_myRole->value().hasData() ? m_myRole->value().value() : std::nullopt;
+    const bool manager = myRole == MemberRole::Owner || myRole == MemberRole::Admin;
+    // Refused although this device knows the caller manages the project: the server
+    // has not got the project yet (it was made a moment ago), which sync will fix.
+    const bool notYetOnServer = error == InviteLinksList::kForbidden && manager;
+    const bool forbidden = error == InviteLinksList::kForbidden && !manager;
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("inviteLinksError"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    const QString message = offline     ? QStringLiteral("Для управления ссылками требуется интернет.")
-                            : forbidden ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
-                                        : QStringLiteral("Не удалось загрузить ссылки.");
+    const QString message = offline          ? QStringLiteral("Для управления ссылками требуется интернет.")
+                            : forbidden      ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
+                            : notYetOnServer ? QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации.")
+                                             : QStringLiteral("Не удалось загрузить ссылки.");
     auto* text = new AppLabel(message, AppTextStyles::caption(), box);
     text->setObjectName(QStringLiteral("inviteLinksErrorText"));
     text->setTone(AppColorToken::TextMuted);
@@ -171,6 +196,7 @@ QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)
     create->setObjectName(QStringLiteral("createInviteLink"));
     create->setAppIcon(AppIcon::AddLink);
     create->setCompact(true);
+    create->setEnabled(m_controller != nullptr);
     connect(create, &AppButton::clicked, this, [this] { this->create(); });
     auto* createRow = new QHBoxLayout;
     createRow->addWidget(create);
@@ -189,6 +215,8 @@ QCoro::Task<> InviteLinksSection::create()
 {
     QPointer<InviteLinksSection> self(this);
     std::shared_ptr<InviteController> controller = m_controller;
+    if (!controller)
+        co_return;
     const QString projectId = m_projectId;
     const std::optional<InviteLinkDraft> draft = co_await showInviteLinkForm(this);
     if (!draft || !self)
@@ -216,6 +244,8 @@ QCoro::Task<std::optional<QString>> InviteLinksSection::reissue(QString linkId)
 {
     QPointer<InviteLinksSection> self(this);
     std::shared_ptr<InviteController> controller = m_controller;
+    if (!controller)
+        co_return std::nullopt;
     try {
         const IssuedInviteLink issued = co_await controller->rotate(linkId, m_projectId);
         // A text this device could not keep is still shown once, so it is not lost.
@@ -234,6 +264,8 @@ QCoro::Task<> InviteLinksSection::handle(ProjectInviteLink link, InviteLinkActio
 {
     QPointer<InviteLinksSection> self(this);
     std::shared_ptr<InviteController> controller = m_controller;
+    if (!controller)
+        co_return;
     const QString projectId = m_projectId;
     QString failure;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/invites/domain/invite_link_menu.h"
+#include "features/mentions/application/project_member_providers.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,9 @@ private:
     std::shared_ptr<InviteLinksList> m_list;
     std::shared_ptr<InviteController> m_controller;
     std::shared_ptr<LinkSecretStore> m_store;
+    // This device's own view of the caller's role: an owner refused by the server is
+    // one whose new project has not reached it yet.
+    std::shared_ptr<LiveValue<std::optional<MemberRole>>> m_myRole;
     QVBoxLayout* m_body = nullptr;
     QPointer<QWidget> m_shown;
     QString m_state;

@@ -252,6 +252,8 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
     resizeEvent(nullptr);
 
     watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::rebuildHeader);
+    // The empty state's wording and the rows' editing follow the user's rights too.
+    watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::refreshTasks);
     watch(projectDashboardStatsProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshDashboard);
     watch(projectDashboardHiddenProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshDashboard);
     watch(hiddenSectionsProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshTasks);
@@ -308,7 +310,13 @@ void ProjectDetailScreen::rebuildHeader()
     title->setWordWrap(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleRow->addWidget(title, 1);
+    if (m_compact) {
+        // A phone-wide row cannot give a wrapped title its second line: it stands alone.
+        column->addWidget(title);
+        titleRow->addStretch(1);
+    } else {
+        titleRow->addWidget(title, 1);
+    }
     if (project.isEvent) {
         auto* pill = new AppLabel(QStringLiteral("Мероприятия"), AppTextStyles::caption(), m_header);
         pill->setObjectName(QStringLiteral("eventPill"));
@@ -459,7 +467,10 @@ void ProjectDetailScreen::refreshTasks()
     if (tasks.isLoading() && m_primed) {
         if (!m_primed->tasks) {
             try {
-                m_primed->tasks = m_scope.read(databaseProvider)->taskDao().projectTasks(m_projectId, true);
+                TaskDao& dao = m_scope.read(databaseProvider)->taskDao();
+                m_primed->tasks = dao.projectTasksFromMirror(m_projectId, true);
+                if (!m_primed->tasks)
+                    m_primed->tasks = dao.projectTasks(m_projectId, true);
             } catch (const std::exception& error) {
                 qWarning() << "reading the project's tasks failed:" << error.what();
             }

@@ -4,6 +4,7 @@
 #include "shared/theme/app_text_styles.h"
 
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace korvane {
@@ -65,6 +66,9 @@ SegmentControl::SegmentControl(const QStringList& labels, QWidget* parent)
     setFixedHeight(36);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumWidth(200);
+    // Reached by Tab and switched with the arrows, not only by the mouse.
+    setFocusPolicy(Qt::StrongFocus);
+    describe();
 }
 
 void SegmentControl::setCurrent(int index)
@@ -72,7 +76,22 @@ void SegmentControl::setCurrent(int index)
     if (index == m_current)
         return;
     m_current = index;
+    describe();
     update();
+}
+
+void SegmentControl::describe()
+{
+    setAccessibleName(m_labels.value(m_current));
+    setAccessibleDescription(QStringLiteral("Варианты: ") + m_labels.join(QStringLiteral(", ")));
+}
+
+void SegmentControl::pick(int index)
+{
+    if (index < 0 || index >= m_labels.size() || index == m_current)
+        return;
+    setCurrent(index);
+    Q_EMIT picked(index);
 }
 
 QSize SegmentControl::sizeHint() const
@@ -105,7 +124,7 @@ void SegmentControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppColors::borderMuted(), 1));
+    painter.setPen(QPen(hasFocus() ? AppColors::accent() : AppColors::borderMuted(), 1));
     painter.setBrush(AppColors::surface());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     QFont font = AppTextStyles::bodySmall().font;
@@ -127,13 +146,45 @@ void SegmentControl::paintEvent(QPaintEvent*)
 void SegmentControl::mousePressEvent(QMouseEvent* event)
 {
     for (int i = 0; i < m_labels.size(); ++i) {
-        if (segmentRect(i).contains(event->position()) && i != m_current) {
-            m_current = i;
-            update();
-            Q_EMIT picked(i);
+        if (segmentRect(i).contains(event->position())) {
+            pick(i);
             return;
         }
     }
+}
+
+void SegmentControl::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        pick(m_current - 1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        pick(m_current + 1);
+        return;
+    case Qt::Key_Home:
+        pick(0);
+        return;
+    case Qt::Key_End:
+        pick(int(m_labels.size()) - 1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SegmentControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SegmentControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace korvane

@@ -45,9 +45,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRectF segmentRect(int index) const;
+    void pick(int index);
+    // Screen readers hear the chosen segment and the choices.
+    void describe();
 
     QStringList m_labels;
     int m_current = 0;

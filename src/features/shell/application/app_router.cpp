@@ -102,8 +102,14 @@ std::optional<QUrl> AppRouter::resolve(const QString& location)
             break;
         url = QUrl(*decision.target);
     }
-    if (!url.scheme().isEmpty())
+    if (!url.scheme().isEmpty()) {
+        // A web invite address carries its secret in the fragment, which the join
+        // page reads from the current location.
+        const QString fragment = url.fragment(QUrl::FullyEncoded);
         url = QUrl(relativeLocation(url));
+        if (!fragment.isEmpty())
+            url.setFragment(fragment);
+    }
     if (!matchRoute(url.path(QUrl::FullyEncoded))) {
         qWarning() << "router: no screen for" << url.path() << "- opening /today";
         url = QUrl(QStringLiteral("/today"));

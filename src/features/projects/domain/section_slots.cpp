@@ -1,0 +1,34 @@
+#include "features/projects/domain/section_slots.h"
+
+namespace korvane {
+
+void SectionSlots::add(const QString& sectionId)
+{
+    m_ids.append(sectionId);
+    if (m_ids.size() <= kMaxWalked)
+        return;
+    if (m_hashed.isEmpty()) {
+        for (qsizetype i = 0; i < m_ids.size(); ++i)
+            m_hashed.insert(m_ids.at(i), int(i));
+    } else {
+        m_hashed.insert(sectionId, int(m_ids.size() - 1));
+    }
+}
+
+int SectionSlots::indexOf(const QString& sectionId) const
+{
+    if (!m_hashed.isEmpty())
+        return m_hashed.value(sectionId, -1);
+    // From the end: a repeated id answers with its last place, as the hash does.
+    // Ids of one length that differ from their first character are told apart without
+    // a call.
+    const QChar first = sectionId.isEmpty() ? QChar() : sectionId.front();
+    for (qsizetype i = m_ids.size() - 1; i >= 0; --i) {
+        const QString& id = m_ids.at(i);
+        if (id.size() == sectionId.size() && (id.isEmpty() || id.front() == first) && id == sectionId)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace korvane
