@@ -16,7 +16,7 @@ struct StringKeyHash
     std::size_t operator()(const QString& text) const noexcept
     {
         constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-        const char* bytes = reinterpret_cast<const char*>(text.utf16());
+        const char* bytes = reinterpret_cast<const char*>(text.constData());
         std::size_t left = std::size_t(text.size()) * sizeof(char16_t);
         std::uint64_t hash = left * kMultiplier;
         while (left >= 8) {
@@ -50,7 +50,7 @@ struct StringKeyEqual
     bool operator()(const QString& a, const QString& b) const noexcept
     {
         return a.size() == b.size()
-            && (a.constData() == b.constData() || std::memcmp(a.utf16(), b.utf16(), std::size_t(a.size()) * sizeof(char16_t)) == 0);
+            && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(char16_t)) == 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "features/reports/application/productivity_stats.h"
 
+#include "shared/util/flat_string_map.h"
 #include "shared/util/string_key_hash.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace korvane {
 
 namespace {
 
-using TaskIndex = std::unordered_map<QString, int, StringKeyHash, StringKeyEqual>;
+// Visible task ids → their place in the input; the ids stay in the input.
+using TaskIndex = FlatStringMap<int>;
 
 // Ordering key of a local time by its calendar fields: comparing QDateTime values
 // converts both to UTC each time, which dominates a pass over tens of thousands of
@@ -75,8 +77,8 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
             // text is hashed and compared once per task instead of once per advance.
             const auto [known, added] = indexOfText.try_emplace(advance.taskId->constData(), -1);
             if (added) {
-                if (const auto found = taskIndex.find(*advance.taskId); found != taskIndex.end())
-                    known->second = found->second;
+                if (const int* found = taskIndex.find(*advance.taskId))
+                    known->second = *found;
             }
             index = known->second;
         }
@@ -156,10 +158,9 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     QHash<QString, QString> projectNames;
     for (const ProjectEntry& project : input.projects)
         projectNames.insert(project.id, project.name);
-    TaskIndex taskIndex;
-    taskIndex.reserve(input.tasks.size());
+    TaskIndex taskIndex(size_t(input.tasks.size()));
     for (int i = 0; i < input.tasks.size(); ++i)
-        taskIndex.emplace(input.tasks[i].id, i);
+        taskIndex.tryEmplace(input.tasks[i].id, i);
 
     const QList<CompletionEvent> events = eventsOf(input, taskIndex);
 
@@ -208,8 +209,8 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     // Label lists by visible task, found once for all events.
     QList<const QStringList*> labelsOfTask(input.tasks.size(), nullptr);
     for (auto it = input.labelNames.cbegin(); it != input.labelNames.cend(); ++it) {
-        if (const auto found = taskIndex.find(it.key()); found != taskIndex.end())
-            labelsOfTask[found->second] = &it.value();
+        if (const int* found = taskIndex.find(it.key()))
+            labelsOfTask[*found] = &it.value();
     }
     // A visible task's project and label slots, worked out at its first event: a
     // task completes many times over a year of advances, and looking its names up
