@@ -3,7 +3,7 @@
 #include "features/display/domain/display_filters.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
-#include "shared/util/string_key_hash.h"
+#include "shared/util/flat_string_map.h"
 
 #include <QHash>
 #include <QLocale>
@@ -341,48 +341,6 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     return capitalizeFirst(russian.toString(day, pattern));
 }
 
-// The label names by task id in one flat table probed in place: one read finds the
-// slot with its hash, and only a matching hash reads the stored id's text.
-class LabelNamesByTask
-{
-public:
-    explicit LabelNamesByTask(const TaskLabelNames& labelNames)
-    {
-        size_t capacity = 16;
-        while (capacity < size_t(labelNames.size()) * 2)
-            capacity *= 2;
-        m_slots.resize(capacity);
-        m_mask = capacity - 1;
-        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry) {
-            const size_t hash = StringKeyHash()(entry.key());
-            size_t at = hash & m_mask;
-            while (m_slots[at].names)
-                at = (at + 1) & m_mask;
-            m_slots[at] = {hash, &entry.key(), &entry.value()};
-        }
-    }
-
-    const QStringList* find(const QString& taskId) const
-    {
-        const size_t hash = StringKeyHash()(taskId);
-        for (size_t at = hash & m_mask; m_slots[at].names; at = (at + 1) & m_mask) {
-            if (m_slots[at].hash == hash && StringKeyEqual()(*m_slots[at].taskId, taskId))
-                return m_slots[at].names;
-        }
-        return nullptr;
-    }
-
-private:
-    struct Slot
-    {
-        size_t hash = 0;
-        const QString* taskId = nullptr;
-        const QStringList* names = nullptr;
-    };
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-};
-
 // One group while it is built: its title and the positions of its tasks.
 struct PositionGroup
 {
@@ -493,9 +451,12 @@ private:
         int unlabelled = -1;
         // Looked up by a plain hash of the id: Qt's seeded string hash and its
         // out-of-line comparison were most of the grouping.
-        const LabelNamesByTask namesOfTask(labelNames);
+        FlatStringMap<const QStringList*> namesOfTask(size_t(labelNames.size()));
+        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry)
+            namesOfTask.tryEmplace(entry.key(), &entry.value());
         for (const qsizetype position : positions) {
-            const QStringList* names = namesOfTask.find(tasks.at(position).id);
+            const QStringList* const* found = namesOfTask.find(tasks.at(position).id);
+            const QStringList* names = found ? *found : nullptr;
             if (!names || names->isEmpty()) {
                 if (unlabelled < 0) {
                     unlabelled = int(m_titles.size());
