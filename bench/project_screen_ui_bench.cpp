@@ -12,6 +12,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/application/task_list_providers.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_theme.h"
 
@@ -102,6 +103,33 @@ void BM_OpenProjectScreenToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenProjectScreenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same while the lists the running app's sidebar watches are open (they keep the
+// in-memory copy of the task rows that the first frame can then be built from).
+void BM_OpenProjectScreenWithSidebarListsOpen(benchmark::State& state)
+{
+    ProjectFile& file = projectFile();
+    const auto inbox = file.scope().read(inboxTasksProvider);
+    const auto today = file.scope().read(todayTasksProvider);
+    for (int i = 0; i < 50 && (inbox->value().isLoading() || today->value().isLoading()); ++i)
+        QApplication::processEvents();
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1280, 800);
+        auto* screen = new ProjectDetailScreen(file.scope(), {}, kProjectId, &window);
+        screen->resize(window.size());
+        window.show();
+        const QImage frame = window.grab().toImage();
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        if (!screen->taskList() || screen->taskList()->listModel()->rowCount() < kSections)
+            state.SkipWithError("the first frame showed no task list");
+        window.hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenProjectScreenWithSidebarListsOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_WriteWithDashboardAndListWatched(benchmark::State& state)
 {

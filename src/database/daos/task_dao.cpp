@@ -515,6 +515,20 @@ std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
     return mirror;
 }
 
+std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
+{
+    const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
+    if (!mirror)
+        return std::nullopt;
+    mirror->catchUp();
+    QList<TaskEntry> tasks;
+    for (const MirroredTask* row : mirror->ordered()) {
+        if (row->task.projectId == projectId && (includeCompleted ? isVisible(row->task) : isVisibleOpen(row->task)))
+            tasks.append(row->task);
+    }
+    return tasks;
+}
+
 LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test)
 {
     auto list = std::make_shared<IncrementalTaskList>(tables, rowMirror(),

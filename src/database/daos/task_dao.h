@@ -79,6 +79,10 @@ public:
     // The in-memory copy of the task rows the open lists filter; shared while a
     // holder lives. Call catchUp() on it before reading.
     std::shared_ptr<TaskRowMirror> rowMirror();
+    // projectTasks() answered from that copy when open lists hold one (the running app's
+    // sidebar does); none when no copy is held, as reading every row to answer would cost
+    // more than the query. Throws DatabaseError.
+    std::optional<QList<TaskEntry>> projectTasksFromMirror(const QString& projectId, bool includeCompleted);
 
     // Labels by name.
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);

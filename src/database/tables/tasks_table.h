@@ -38,6 +38,14 @@ struct TaskEntry
     bool operator==(const TaskEntry&) const = default;
 };
 
+} // namespace korvane
+
+// Lists of tasks insert and remove by memmove: every field is a plain value or a pointer
+// to shared data.
+Q_DECLARE_TYPEINFO(korvane::TaskEntry, Q_RELOCATABLE_TYPE);
+
+namespace korvane {
+
 struct TasksCompanion
 {
     KORVANE_TASKS_COLUMNS(KORVANE_COMPANION_FIELD)

@@ -1,4 +1,5 @@
 #include "database/daos/task_dao_test_support.h"
+#include "database/daos/task_row_mirror.h"
 
 #include <sqlite3.h>
 
@@ -154,6 +155,29 @@ TEST_F(TaskQueriesTest, FindByIdHidesDeletedAndKeepsArchived)
     const auto archived = valueOf(tasks().watchById(QStringLiteral("archived-open")));
     ASSERT_TRUE(archived);
     EXPECT_EQ(archived->id, QStringLiteral("archived-open"));
+}
+
+// The in-memory answer is the query's, row for row, and is given only while open lists
+// keep the copy of the rows; a write after the copy was made shows at once.
+TEST_F(TaskQueriesTest, ProjectTasksFromTheMirrorMatchTheQuery)
+{
+    const QString work = QStringLiteral("work");
+    EXPECT_FALSE(tasks().projectTasksFromMirror(work, true));
+
+    const std::shared_ptr<TaskRowMirror> held = tasks().rowMirror();
+    held->catchUp();
+    addTask(QStringLiteral("p1-added-later"), [&](TasksCompanion& t) {
+        t.priority = 1;
+        t.projectId = work;
+    });
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed);
+        const auto fromMirror = tasks().projectTasksFromMirror(work, completed);
+        ASSERT_TRUE(fromMirror);
+        const QList<TaskEntry> queried = tasks().projectTasks(work, completed);
+        EXPECT_EQ(*fromMirror, queried);
+        EXPECT_TRUE(std::any_of(queried.cbegin(), queried.cend(), [](const TaskEntry& task) { return task.id == "p1-added-later"; }));
+    }
 }
 
 TEST_F(TaskQueriesTest, OneShotReadsForAlertsAndCounts)

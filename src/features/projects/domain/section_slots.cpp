@@ -20,8 +20,12 @@ int SectionSlots::indexOf(const QString& sectionId) const
     if (!m_hashed.isEmpty())
         return m_hashed.value(sectionId, -1);
     // From the end: a repeated id answers with its last place, as the hash does.
+    // Ids of one length that differ from their first character are told apart without
+    // a call.
+    const QChar first = sectionId.isEmpty() ? QChar() : sectionId.front();
     for (qsizetype i = m_ids.size() - 1; i >= 0; --i) {
-        if (m_ids.at(i) == sectionId)
+        const QString& id = m_ids.at(i);
+        if (id.size() == sectionId.size() && (id.isEmpty() || id.front() == first) && id == sectionId)
             return int(i);
     }
     return -1;

@@ -467,7 +467,10 @@ void ProjectDetailScreen::refreshTasks()
     if (tasks.isLoading() && m_primed) {
         if (!m_primed->tasks) {
             try {
-                m_primed->tasks = m_scope.read(databaseProvider)->taskDao().projectTasks(m_projectId, true);
+                TaskDao& dao = m_scope.read(databaseProvider)->taskDao();
+                m_primed->tasks = dao.projectTasksFromMirror(m_projectId, true);
+                if (!m_primed->tasks)
+                    m_primed->tasks = dao.projectTasks(m_projectId, true);
             } catch (const std::exception& error) {
                 qWarning() << "reading the project's tasks failed:" << error.what();
             }
