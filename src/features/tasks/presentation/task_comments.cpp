@@ -78,6 +78,8 @@ MentionInput::MentionInput(ProviderScope& scope, const std::optional<QString>& p
     if (projectId) {
         const auto live = mentionCandidatesProvider.watch(scope, *projectId);
         m_candidates = live;
+        // Members that load (or change) after "@" was typed still show up.
+        connect(live.get(), &LiveValueBase::changed, this, &MentionInput::showSuggestions);
     }
     connect(field, &QPlainTextEdit::textChanged, this, &MentionInput::follow);
     connect(field, &QPlainTextEdit::cursorPositionChanged, this, &MentionInput::follow);
@@ -103,7 +105,13 @@ void MentionInput::follow()
     if (query == m_query)
         return;
     m_query = query;
-    m_suggestions->setCandidates(filterMentionSuggestions(candidates(), m_query), candidates());
+    showSuggestions();
+}
+
+void MentionInput::showSuggestions()
+{
+    const QList<MentionCandidate> all = candidates();
+    m_suggestions->setCandidates(filterMentionSuggestions(all, m_query), all);
 }
 
 void MentionInput::insert(const MentionCandidate& candidate)

@@ -2,6 +2,7 @@
 
 #include "database/live_query.h"
 #include "features/labels/application/label_providers.h"
+#include "features/notifications/application/battery_optimization.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/projects/application/project_providers.h"
@@ -16,6 +17,7 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/domain/recurrence_pattern.h"
+#include "features/tasks/domain/reminder_outcome_message.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
@@ -558,8 +560,7 @@ void MobileTaskDetail::pickReminder()
         saveNow();
         bool permitted = true;
         tryBestEffortSync([&] { permitted = m_scope.read(notificationServiceProvider)->ensurePermissions(); });
-        AppSnack::show(this, permitted ? QStringLiteral("Напоминание на ") + QLocale(QLocale::Russian, QLocale::Russia).toString(at, QStringLiteral("d MMM, HH:mm")) + QLatin1Char('.')
-                                       : QStringLiteral("Напоминание сохранено, но уведомления отключены - включите их в настройках телефона."));
+        AppSnack::show(this, reminderOutcomeMessage(at, permitted, BatteryOptimization::isIgnored()));
     });
 }
 
