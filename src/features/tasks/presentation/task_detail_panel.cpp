@@ -736,7 +736,7 @@ void TaskDetailPanel::close()
 void TaskDetailPanel::setCompleted(bool done)
 {
     if (!done) {
-        task_editor_actions::reopen(this, m_scope, m_task.id);
+        reopenFromEditor(this, m_scope, m_task.id);
         return;
     }
     // The edits go first; a refused save keeps the panel open with its message.
@@ -744,7 +744,7 @@ void TaskDetailPanel::setCompleted(bool done)
         m_check->setChecked(false);
         return;
     }
-    task_editor_actions::completeWithUndo(this, m_scope, m_task.id);
+    completeFromEditor(this, m_scope, m_task.id);
     close();
 }
 
@@ -768,7 +768,7 @@ void TaskDetailPanel::showMoreMenu()
         return;
     if (chosen == duplicate) {
         m_session->flushSave();
-        const QString copyId = task_editor_actions::duplicate(this, m_scope, m_task.id);
+        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_task);
         if (!self || copyId.isEmpty())
             return;
         auto navigate = m_hooks.navigate;
@@ -776,12 +776,12 @@ void TaskDetailPanel::showMoreMenu()
         if (navigate)
             navigate(QStringLiteral("/task/") + copyId);
     } else if (chosen == copy) {
-        task_editor_actions::copyLink(this, m_hooks.webAppBaseUrl, m_task.id);
+        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(m_task);
     } else if (chosen == archive) {
-        task_editor_actions::archiveWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).archiveWithUndo(m_task);
         close();
     } else if (chosen == remove) {
-        task_editor_actions::deleteWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).deleteWithToast(m_task);
         close();
     }
 }

@@ -507,7 +507,7 @@ void MobileTaskDetail::closeWithSave()
 void MobileTaskDetail::setCompleted(bool done)
 {
     if (!done) {
-        task_editor_actions::reopen(this, m_scope, m_task.id);
+        reopenFromEditor(this, m_scope, m_task.id);
         return;
     }
     if (m_editingTitle)
@@ -517,7 +517,7 @@ void MobileTaskDetail::setCompleted(bool done)
         AppSnack::show(this, m_session->saveError().value_or(QStringLiteral("Не удалось сохранить изменения")));
         return;
     }
-    task_editor_actions::completeWithUndo(this, m_scope, m_task.id);
+    completeFromEditor(this, m_scope, m_task.id);
     if (m_onClose)
         m_onClose();
 }
@@ -663,7 +663,7 @@ void MobileTaskDetail::showMoreMenu()
         return;
     if (chosen == duplicate) {
         m_session->saveNow();
-        const QString copyId = task_editor_actions::duplicate(this, m_scope, m_task.id);
+        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_task);
         if (!self || copyId.isEmpty())
             return;
         if (m_onOpenTask)
@@ -671,13 +671,13 @@ void MobileTaskDetail::showMoreMenu()
         else if (m_hooks.navigate)
             m_hooks.navigate(QStringLiteral("/task/") + copyId);
     } else if (chosen == copy) {
-        task_editor_actions::copyLink(this, m_hooks.webAppBaseUrl, m_task.id);
+        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(m_task);
     } else if (chosen == archive) {
-        task_editor_actions::archiveWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).archiveWithUndo(m_task);
         if (m_onClose)
             m_onClose();
     } else if (chosen == remove) {
-        task_editor_actions::deleteWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).deleteWithToast(m_task);
         if (m_onClose)
             m_onClose();
     }
