@@ -1,5 +1,8 @@
 // The habits table with 50 habits and three years of marks: building and painting its
-// first frame, and repainting after one day's mark is toggled.
+// first frame, and repainting after one day's mark is toggled. Beside them, measured in
+// the same run: a repaint with no write (the floor of a toggle) and one full read of
+// every mark's day and value (what each toggle paid when the marks were read again in full). Each case
+// builds its own data.
 #include "database/daos/habit_dao.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
@@ -57,11 +60,6 @@ struct HabitBenchData
     }
 };
 
-HabitBenchData& data()
-{
-    static HabitBenchData shared;
-    return shared;
-}
 
 void settleUntil(const std::function<bool()>& ready)
 {
@@ -71,7 +69,7 @@ void settleUntil(const std::function<bool()>& ready)
 
 void BM_HabitsTableFirstFrame(benchmark::State& state)
 {
-    HabitBenchData& bench = data();
+    HabitBenchData bench;
     for (auto _ : state) {
         HabitsScreen screen(bench.scope);
         screen.resize(1000, 800);
@@ -81,11 +79,11 @@ void BM_HabitsTableFirstFrame(benchmark::State& state)
         benchmark::DoNotOptimize(frame.cacheKey());
     }
 }
-BENCHMARK(BM_HabitsTableFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HabitsTableFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_HabitsTableMarkToggle(benchmark::State& state)
 {
-    HabitBenchData& bench = data();
+    HabitBenchData bench;
     HabitsScreen screen(bench.scope);
     screen.resize(1000, 800);
     screen.show();
@@ -102,7 +100,32 @@ void BM_HabitsTableMarkToggle(benchmark::State& state)
         QObject::disconnect(connection);
     }
 }
-BENCHMARK(BM_HabitsTableMarkToggle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HabitsTableMarkToggle)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_HabitsTableRepaintOnly(benchmark::State& state)
+{
+    HabitBenchData bench;
+    HabitsScreen screen(bench.scope);
+    screen.resize(1000, 800);
+    screen.show();
+    settleUntil([&] { return screen.table()->habitCount() == kHabits; });
+    for (auto _ : state)
+        screen.table()->viewport()->repaint();
+}
+BENCHMARK(BM_HabitsTableRepaintOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ReadEveryMark(benchmark::State& state)
+{
+    HabitBenchData bench;
+    const auto all = bench.db->habitDao().watchAllDayValues();
+    settleUntil([&] { return all->value().hasData(); });
+    for (auto _ : state) {
+        const int runs = all->runCount();
+        all->invalidate();
+        settleUntil([&] { return all->runCount() > runs; });
+    }
+}
+BENCHMARK(BM_ReadEveryMark)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace korvane

@@ -38,15 +38,17 @@ QString freshEmail()
     return QStringLiteral("bench-%1@example.org").arg(QUuid::createUuid().toString(QUuid::Id128));
 }
 
+// Rows as the app's data layer writes them: stamped with the signed-in user.
 void queueTasks(SyncDevice& device)
 {
+    const QString userId = device.backend().auth().currentSession()->user.id;
     Transaction transaction(device.sync().connection());
     Statement insert(device.sync().connection(), QStringLiteral(
-        "INSERT INTO tasks (id, title, priority, is_completed, is_archived, sort_order, revision, created_at, updated_at)"
-        " VALUES (?1, ?2, 4, 0, 0, ?3, 0, 1700000000000, 1700000000000)"));
+        "INSERT INTO tasks (id, title, priority, is_completed, is_archived, sort_order, revision, created_at, updated_at,"
+        " user_id) VALUES (?1, ?2, 4, 0, 0, ?3, 0, 1700000000000, 1700000000000, ?4)"));
     for (int i = 0; i < kRows; ++i) {
         insert.reset();
-        insert.bindAll({QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("Задача %1").arg(i), i});
+        insert.bindAll({QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("Задача %1").arg(i), i, userId});
         insert.execute();
     }
     transaction.commit();

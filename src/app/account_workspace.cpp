@@ -3,7 +3,9 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
+#include "features/invites/application/link_secret_sign_out.h"
 #include "features/shell/application/app_router.h"
+#include "features/shell/domain/location_paths.h"
 #include "database/open_korvane_connection.h"
 #include "database/sync/account_database_file.h"
 #include "database/sync/sync_bucket_storage.h"
@@ -124,10 +126,12 @@ void AccountWorkspace::followAccount()
             const std::optional<QString> id = signedInAccount();
             if (id == m_accountId || flowHoldsWindow())
                 return;
+            if (m_accountId && id != m_accountId)
+                forgetLinkSecretsAtSignOut(m_session->scope(), *m_accountId);
             // Signing in keeps where the signed-out window was sent (the validated
             // "next", a link opened while signed out); another account starts afresh.
             const QString location =
-                !m_accountId && id ? m_session->app->router().location() : QString();
+                !m_accountId && id ? resumableLocation(m_session->app->router().currentUrl()) : QString();
             try {
                 openAt(id, location);
             } catch (const std::exception& error) {

@@ -11,6 +11,7 @@
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
 #include "features/command_palette/presentation/command_palette_launcher.h"
+#include "features/guest_access/presentation/guest_links_screen.h"
 #include "features/invites/presentation/join_project_screen.h"
 #include "features/labels/presentation/labels_screen.h"
 #include "features/projects/presentation/project_actions_menu.h"
@@ -477,6 +478,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Notifications: return createNotificationCenterScreen(m_scope, match);
     case RouteId::Task: return createTaskDetailScreen(m_scope, match);
     case RouteId::Join: return createJoinProjectScreen(m_scope, match);
+    case RouteId::ProjectGuest: return createGuestLinksScreen(m_scope, match);
     case RouteId::Reports: return createReportsScreen(m_scope, match);
     default: return createRoutePlaceholder(m_scope, match);
     }

@@ -9,10 +9,17 @@
 #include "database/korvane_database.h"
 #include "database/sync/sync_bucket_storage.h"
 #include "database/sync/sync_database.h"
+#include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/invites/application/link_secret_store.h"
+#include "features/invites/presentation/join_project_screen.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/shell/application/app_router.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "shared/backend/in_memory_secret_store.h"
+#include "support/await_task.h"
 #include "support/temp_database.h"
 
 #include <QCoreApplication>
@@ -36,6 +43,7 @@ protected:
     void build(AccountSession& session)
     {
         session.scope().overrideWithValue(accountActionsProvider, std::static_pointer_cast<AccountActions>(actions));
+        session.scope().overrideWithValue(secretStoreProvider, static_cast<SecretStore*>(&secrets));
         KorvaneAppOptions options;
         options.runSideJobs = false;
         session.auth = &auth;
@@ -56,6 +64,22 @@ protected:
 
     bool hasProject(const QString& id) { return workspace.session().database().projectDao().findById(id).has_value(); }
 
+    // A link text kept for `userId` as the link controllers keep it.
+    void keepLinkText(const QString& userId, const QString& linkId)
+    {
+        SettingsRepository settings(workspace.session().database());
+        LinkSecretStore store(secrets, settings, [userId] { return std::optional<QString>(userId); });
+        test::await(store.remember(linkId, QStringLiteral("https://app.korvane.app/guest#share=") + linkId));
+    }
+
+    std::optional<QString> linkText(const QString& userId, const QString& linkId)
+    {
+        SettingsRepository settings(workspace.session().database());
+        LinkSecretStore store(secrets, settings, [userId] { return std::optional<QString>(userId); });
+        return test::await(store.read(linkId));
+    }
+
+    InMemorySecretStore secrets;
     test::TempDatabaseDir dir;
     std::shared_ptr<test::FakeAccountActions> actions = std::make_shared<test::FakeAccountActions>();
     FixedAuthGateway auth;
@@ -135,6 +159,41 @@ TEST_F(AccountWorkspaceTest, ANewerVersionsSignedOutFileIsRefusedUntouched)
     EXPECT_THROW(workspace.open(QStringLiteral("user-a")), NewerSchemaError);
     EXPECT_EQ(bytes(), before);
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("-wal")));
+}
+
+TEST_F(AccountWorkspaceTest, SigningOutRemovesTheAccountsLinkTexts)
+{
+    workspace.open(std::nullopt);
+    signIn(QStringLiteral("user-a"));
+    keepLinkText(QStringLiteral("user-a"), QStringLiteral("g1"));
+    keepLinkText(QStringLiteral("user-b"), QStringLiteral("g2"));
+    ASSERT_TRUE(linkText(QStringLiteral("user-a"), QStringLiteral("g1")));
+
+    signOut();
+    EXPECT_EQ(linkText(QStringLiteral("user-a"), QStringLiteral("g1")), std::nullopt);
+    EXPECT_TRUE(linkText(QStringLiteral("user-b"), QStringLiteral("g2"))); // another account's stay
+
+    // Switching straight to another account signs the first one out too.
+    signIn(QStringLiteral("user-b"));
+    keepLinkText(QStringLiteral("user-b"), QStringLiteral("g3"));
+    signIn(QStringLiteral("user-a"));
+    EXPECT_EQ(linkText(QStringLiteral("user-b"), QStringLiteral("g3")), std::nullopt);
+}
+
+TEST_F(AccountWorkspaceTest, AJoinLinkOpenedSignedOutJoinsAfterSignIn)
+{
+    workspace.open(std::nullopt);
+    workspace.session().app->router().go(QStringLiteral("https://korvane.app/join#invite=tok-1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workspace.session().app->router().path(), QStringLiteral("/auth/login"));
+    EXPECT_NE(workspace.session().app->window().findChild<LoginScreen*>(), nullptr);
+
+    signIn(QStringLiteral("user-a"));
+    ASSERT_EQ(workspace.accountId(), QStringLiteral("user-a"));
+    const QUrl opened = workspace.session().app->router().currentUrl();
+    EXPECT_EQ(opened.path(), QStringLiteral("/join"));
+    EXPECT_EQ(opened.fragment(), QStringLiteral("invite=tok-1"));
+    EXPECT_NE(workspace.session().app->window().findChild<JoinProjectScreen*>(), nullptr);
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 #include "app/app_window.h"
 #include "app/desktop_app.h"
 #include "app/korvane_app.h"
+#include "features/tasks/presentation/task_card_painter.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,6 +62,25 @@ QModelIndex rowShowing(const QAbstractItemView* view, const QString& text)
     return {};
 }
 
+// Whether a pointer over the widget's middle would reach it, i.e. no other page or
+// sheet lies on top of it (pages below the current one stay alive, unseen).
+bool isReachable(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    const QWidget* hit = top->childAt(widget->mapTo(top, widget->rect().center()));
+    if (!hit)
+        return widget == top || top->rect().contains(widget->mapTo(top, widget->rect().center()));
+    return hit == widget || widget->isAncestorOf(hit) || hit->isAncestorOf(widget);
+}
+
+// One turn of the event loop, as passes between any two things a person does: what
+// was let go (a page replaced by the next) is gone by then.
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QWidget* findIn(QWidget* root, const QString& text)
 {
     if (!root || !root->isVisible())
@@ -67,8 +92,8 @@ QWidget* findIn(QWidget* root, const QString& text)
             return found;
     }
     if (const auto* view = qobject_cast<const QAbstractItemView*>(root); view && rowShowing(view, text).isValid())
-        return root;
-    return shows(root, text) ? root : nullptr;
+        return isReachable(root) ? root : nullptr;
+    return shows(root, text) && isReachable(root) ? root : nullptr;
 }
 
 // Types like a keyboard would, Cyrillic included (QTest's own helper takes Latin only).
@@ -82,6 +107,28 @@ void typeText(QWidget* target, const QString& text)
         QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+QAbstractItemView* viewShowing(QWidget* found, const QString& text, QModelIndex* row)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(found);
+    if (!view)
+        return nullptr;
+    *row = rowShowing(view, text);
+    if (!row->isValid())
+        return nullptr;
+    view->scrollTo(*row);
+    // Lists lay rows out (and live updates move them) over a few turns: act where the
+    // row is once the pointer would land on it.
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QTest::qWait(50);
+        *row = rowShowing(view, text);
+        if (row->isValid() && view->indexAt(view->visualRect(*row).center()) == *row && clock.elapsed() > 100)
+            return view;
+    } while (clock.elapsed() < 3000);
+    return row->isValid() ? view : nullptr;
 }
 
 } // namespace
@@ -99,7 +146,7 @@ JourneyHarness::~JourneyHarness()
     if (testing::Test::HasFailure())
         saveScreenshot();
     m_app.reset();
-    QApplication::processEvents();
+    settle();
 }
 
 bool JourneyHarness::startApp()
@@ -146,16 +193,13 @@ void JourneyHarness::click(const QString& text)
     QWidget* target = waitFor(text);
     if (!target)
         return;
-    if (auto* view = qobject_cast<QAbstractItemView*>(target)) {
-        const QModelIndex row = rowShowing(view, text);
-        view->scrollTo(row);
-        // Lists lay rows out over a few turns; click where the row finally is.
-        QTest::qWait(150);
+    QModelIndex row;
+    if (QAbstractItemView* view = viewShowing(target, text, &row)) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
     } else {
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     }
-    QApplication::processEvents();
+    settle();
 }
 
 void JourneyHarness::typeIntoFocus(const QString& text)
@@ -166,7 +210,7 @@ void JourneyHarness::typeIntoFocus(const QString& text)
         return;
     }
     typeText(target, text);
-    QApplication::processEvents();
+    settle();
 }
 
 void JourneyHarness::type(const QString& field, const QString& text)
@@ -176,7 +220,7 @@ void JourneyHarness::type(const QString& field, const QString& text)
         return;
     target->setFocus(Qt::MouseFocusReason);
     typeText(target, text);
-    QApplication::processEvents();
+    settle();
 }
 
 void JourneyHarness::press(const QKeySequence& keys)
@@ -186,7 +230,7 @@ void JourneyHarness::press(const QKeySequence& keys)
         return;
     const QKeyCombination combination = keys[0];
     QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
-    QApplication::processEvents();
+    settle();
 }
 
 void JourneyHarness::chooseFromMenu(const QString& text)
@@ -208,7 +252,140 @@ void JourneyHarness::chooseFromMenu(const QString& text)
         return;
     }
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    QApplication::processEvents();
+    settle();
+}
+
+QString JourneyHarness::spokenRow(const QString& title) const
+{
+    auto* view = qobject_cast<QAbstractItemView*>(find(title));
+    const QModelIndex row = view ? rowShowing(view, title) : QModelIndex();
+    return row.isValid() ? row.data(Qt::AccessibleTextRole).toString() : QString();
+}
+
+void JourneyHarness::clickRowCheckbox(const QString& title)
+{
+    QModelIndex index;
+    auto* view = qobject_cast<TaskListView*>(viewShowing(waitFor(title), title, &index));
+    if (!view) {
+        ADD_FAILURE() << "no task row to tick: " << title.toStdString();
+        return;
+    }
+    // The circle painted at the row's start.
+    const QRect circle = TaskCardPainter::checkboxRect(view->rowRect(index), view->listModel().rowAt(index.row()), view->isCompact());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, circle.center());
+    settle();
+}
+
+void JourneyHarness::rightClick(const QString& text)
+{
+    QWidget* target = waitFor(text);
+    if (!target)
+        return;
+    QModelIndex index;
+    QPoint pos = target->rect().center();
+    if (QAbstractItemView* view = viewShowing(target, text, &index)) {
+        target = view->viewport();
+        pos = view->visualRect(index).center();
+    }
+    QTest::mouseClick(target, Qt::RightButton, {}, pos);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &menu);
+    settle();
+}
+
+void JourneyHarness::longPress(const QString& title)
+{
+    QModelIndex index;
+    QAbstractItemView* view = viewShowing(waitFor(title), title, &index);
+    if (!view) {
+        ADD_FAILURE() << "no row to hold: " << title.toStdString();
+        return;
+    }
+    const QPoint pos = view->visualRect(index).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, pos);
+    QTest::qWait(700);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, pos);
+    settle();
+}
+
+void JourneyHarness::dragRow(const QString& title, const QString& target)
+{
+    QWidget* targetWidget = waitFor(target);
+    QModelIndex from;
+    QAbstractItemView* source = viewShowing(waitFor(title), title, &from);
+    if (!source || !targetWidget) {
+        ADD_FAILURE() << "cannot drag " << title.toStdString() << " onto " << target.toStdString();
+        return;
+    }
+    QPoint start = source->visualRect(from).center();
+    QTest::mousePress(source->viewport(), Qt::LeftButton, {}, start);
+    // Past the drag distance the app starts its drag, which lives until the next turn.
+    QDrag* drag = nullptr;
+    for (int step = 1; step <= 3 && !drag; ++step) {
+        const QPoint moved = start + QPoint(0, step * QApplication::startDragDistance());
+        QMouseEvent move(QEvent::MouseMove, moved, source->viewport()->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(source->viewport(), &move);
+        const QList<QDrag*> started = window()->findChildren<QDrag*>();
+        drag = started.isEmpty() ? nullptr : started.last();
+    }
+    if (!drag || !drag->mimeData()) {
+        QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, start);
+        ADD_FAILURE() << "dragging " << title.toStdString() << " started no drag";
+        return;
+    }
+    // The window system's part: copy what is carried, then enter, move over and drop
+    // on the widget under the pointer.
+    QMimeData carried;
+    for (const QString& format : drag->mimeData()->formats())
+        carried.setData(format, drag->mimeData()->data(format));
+    QModelIndex onto;
+    QWidget* dropWidget = targetWidget;
+    QPoint at = targetWidget->rect().center();
+    if (QAbstractItemView* view = viewShowing(targetWidget, target, &onto)) {
+        dropWidget = view->viewport();
+        at = view->visualRect(onto).center();
+    }
+    const Qt::DropActions actions = drag->supportedActions();
+    QDragEnterEvent enter(at, actions, &carried, Qt::LeftButton, {});
+    QApplication::sendEvent(dropWidget, &enter);
+    QDragMoveEvent move(at, actions, &carried, Qt::LeftButton, {});
+    QApplication::sendEvent(dropWidget, &move);
+    if (move.isAccepted()) {
+        QDropEvent drop(at, actions, &carried, Qt::LeftButton, {});
+        QApplication::sendEvent(dropWidget, &drop);
+    } else {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(dropWidget, &leave);
+        ADD_FAILURE() << target.toStdString() << " refused the dragged task";
+    }
+    QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, start);
+    settle();
+}
+
+void JourneyHarness::registerAndLand(const QString& email, const QString& password)
+{
+    registerAccount(email, password);
+    if (isShown(QStringLiteral("Подтвердить")))
+        click(QStringLiteral("Подтвердить"));
+    waitFor(QStringLiteral("Знакомство с Korvane"));
+    // A desktop window of the usual size: below 900 px rows have no menus.
+    if (QWidget* shown = window())
+        shown->resize(1280, 800);
+    QTest::qWait(50);
+}
+
+void JourneyHarness::signIn(const QString& email, const QString& password)
+{
+    waitFor(QStringLiteral("Войдите в аккаунт"));
+    type(QStringLiteral("Email"), email);
+    type(QStringLiteral("Пароль"), password);
+    click(QStringLiteral("Войти"));
+}
+
+void JourneyHarness::quitApp()
+{
+    m_app.reset();
+    settle();
 }
 
 void JourneyHarness::registerAccount(const QString& email, const QString& password)
@@ -233,7 +410,7 @@ void JourneyHarness::registerAccount(const QString& email, const QString& passwo
     auto* edit = field->findChild<QLineEdit*>();
     edit->setFocus(Qt::MouseFocusReason);
     typeText(edit, code);
-    QApplication::processEvents();
+    settle();
 }
 
 void JourneyHarness::saveScreenshot() const

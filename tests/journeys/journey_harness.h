@@ -24,6 +24,8 @@ class JourneyHarness
 {
 public:
     static constexpr int kWaitMs = 10'000;
+    // The password every journey registers with.
+    static QString password() { return QStringLiteral("Надёжный-пароль-2026"); }
 
     JourneyHarness();
     ~JourneyHarness();
@@ -50,8 +52,25 @@ public:
     // Clicks the entry of the open pop-up menu that says `text`.
     void chooseFromMenu(const QString& text);
 
-    // Registers a new account through the screens, confirming it with the mailbox code.
+    // Painted task rows: what a screen reader says of the row showing `title` (empty
+    // when no such row is shown), and the person's gestures on it.
+    QString spokenRow(const QString& title) const;
+    void clickRowCheckbox(const QString& title);
+    void rightClick(const QString& text);
+    void longPress(const QString& title);
+    // Presses on the row, moves the pointer onto the row showing `target` and lets go.
+    // The offscreen platform has no drag and drop of its own: the harness plays the
+    // window system's part and carries the drag to the widget under the pointer.
+    void dragRow(const QString& title, const QString& target);
+
+    // Registers a new account through the screens, confirming it with the mailbox code,
+    // and waits for the sample project in the sidebar.
     void registerAccount(const QString& email, const QString& password);
+    void registerAndLand(const QString& email, const QString& password);
+    // Signs in on the sign-in page (after a restart, as no credential store answers here).
+    void signIn(const QString& email, const QString& password);
+    // Quits as the process would end and starts again in the same home.
+    void quitApp();
 
     // Saves a picture of the window under the name of the running test.
     void saveScreenshot() const;

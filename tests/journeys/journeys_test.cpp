@@ -60,15 +60,14 @@ TEST(JourneyTest, FirstDay)
     EXPECT_EQ(reopened->toPlainText(), QStringLiteral("Купить кефир"));
 }
 
-// The theme is switched on the settings page and the whole window follows at once.
+// The look is changed from the appearance page and the whole window follows at once;
+// a shortcut rebound on the shortcuts page works at once in its new form; pausing
+// sync turns the sidebar's pill to offline and a tap on it says why.
 TEST(JourneyTest, Settings)
 {
     JourneyHarness journey;
     ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
-    journey.registerAccount(QStringLiteral("boris@example.ru"), kPassword);
-    if (journey.isShown(QStringLiteral("Подтвердить")))
-        journey.click(QStringLiteral("Подтвердить"));
-    journey.waitFor(QStringLiteral("Знакомство с Korvane"));
+    journey.registerAndLand(QStringLiteral("boris@example.ru"), kPassword);
 
     journey.click(QStringLiteral("Настройки"));
     journey.click(QStringLiteral("Внешний вид"));
@@ -77,6 +76,39 @@ TEST(JourneyTest, Settings)
     journey.click(QStringLiteral("Как в системе"));
     journey.chooseFromMenu(wasDark ? QStringLiteral("Светлая") : QStringLiteral("Тёмная"));
     EXPECT_TRUE(journey.waitUntil([&] { return AppColors::isDark() != wasDark; })) << "the theme did not change";
+    journey.click(QStringLiteral("Акцентный цвет: Фиолетовый"));
+    EXPECT_TRUE(journey.waitUntil([&] { return AppColors::accent() == QColor(0xA9, 0x78, 0xFF); })) << "the accent did not change";
+
+    journey.click(QStringLiteral("Настройки"));
+    journey.click(QStringLiteral("Горячие клавиши"));
+    journey.click(QStringLiteral("Быстро добавить задачу"));
+    journey.waitFor(QStringLiteral("Нажмите новое сочетание клавиш…"));
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_J));
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Нажмите новое сочетание клавиш…")); }))
+        << "the recorder stayed open";
+    const QString quickAdd = QStringLiteral("Подсказки по вводу");
+    journey.click(QStringLiteral("Входящие"));
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QTest::qWait(200);
+    EXPECT_FALSE(journey.isShown(quickAdd)) << "the old shortcut still opens quick add";
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_J));
+    journey.waitFor(quickAdd);
+    journey.press(QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(quickAdd); })) << "quick add stayed open";
+
+    const QString synced = QStringLiteral("Синхронизировано");
+    journey.waitFor(synced);
+    journey.click(QStringLiteral("Настройки"));
+    journey.click(QStringLiteral("Синхронизация"));
+    journey.click(QStringLiteral("Пауза синхронизации"));
+    journey.waitFor(QStringLiteral("Офлайн"));
+    // Elsewhere only the sidebar's pill tells the state.
+    journey.click(QStringLiteral("Входящие"));
+    journey.waitFor(QStringLiteral("Офлайн"));
+    EXPECT_FALSE(journey.isShown(synced));
+    journey.click(QStringLiteral("Офлайн"));
+
+    journey.waitFor(QStringLiteral("Синхронизация на паузе. Включите её в настройках"));
 }
 
 // The backend goes away while the app runs: the window stays usable and says it is offline.
@@ -120,6 +152,8 @@ TEST(JourneyTest, TwoDevices)
     journey.waitFor(QStringLiteral("Название задачи"));
     journey.typeIntoFocus(QStringLiteral("Позвонить маме"));
     journey.press(QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Название задачи")); }))
+        << "the quick-add dialog stayed open";
     EXPECT_TRUE(journey.waitUntil([&] { return other.titles().join('\n').contains(QStringLiteral("Позвонить маме")); }, 20'000))
         << "the other device never got the task";
 

@@ -21,6 +21,9 @@ BackendStore::BackendStore(const QString& path)
     if (!inMemory)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_connection = std::make_unique<Connection>(path);
+    // Each write also stores its op log (the rows twice more): a large write must
+    // not spill the page cache to the file before its commit.
+    m_connection->execute(QStringLiteral("PRAGMA cache_size = -65536"));
     Transaction transaction(*m_connection);
     createServerSchema(*m_connection);
     m_tokenSecret = loadOrCreateSecret(QStringLiteral("token_secret"));

@@ -7,6 +7,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -46,6 +50,53 @@ SqlValue numberFromText(SyncColumnType type, const QString& text)
             return real;
     }
     badInput(type, text);
+}
+
+// The table's column indexes with the names in the order QJsonObject keeps them.
+const QList<int>& sortedColumnOrder(const SyncTable& table)
+{
+    static QHash<QString, QList<int>> orders;
+    auto order = orders.find(table.name);
+    if (order == orders.end()) {
+        const QStringList& columns = TableCatalog::columns(table);
+        QList<int> indexes;
+        for (int i = 0; i < columns.size(); ++i)
+            indexes << i;
+        std::sort(indexes.begin(), indexes.end(), [&](int a, int b) { return columns.at(a) < columns.at(b); });
+        order = orders.insert(table.name, indexes);
+    }
+    return *order;
+}
+
+void appendJsonString(QString& text, const QString& value)
+{
+    text += u'"';
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'"': text += u"\\\""_s; break;
+        case u'\\': text += u"\\\\"_s; break;
+        case u'\b': text += u"\\b"_s; break;
+        case u'\f': text += u"\\f"_s; break;
+        case u'\n': text += u"\\n"_s; break;
+        case u'\r': text += u"\\r"_s; break;
+        case u'\t': text += u"\\t"_s; break;
+        default:
+            if (c.unicode() < 0x20)
+                text += u"\\u%1"_s.arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                text += c;
+        }
+    }
+    text += u'"';
+}
+
+void appendJsonNumber(QString& text, double value)
+{
+    if (!std::isfinite(value)) {
+        text += u"null"_s;
+        return;
+    }
+    text += QString::fromLatin1(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
 } // namespace
@@ -138,20 +189,32 @@ QByteArray JsonRow::scalarText(const QJsonValue& value)
 
 QString JsonRow::syncData(const SyncTable& table, const Statement& row)
 {
+    // Written by hand, as QJsonDocument would write it (keys sorted, compact): this
+    // runs for every changed row of every write, and going through QJsonObject was
+    // most of its cost.
     const QStringList& columns = TableCatalog::columns(table);
-    QJsonObject object;
-    for (int i = 0; i < columns.size(); ++i) {
+    QString text;
+    text.reserve(512);
+    text += u'{';
+    bool first = true;
+    for (const int i : sortedColumnOrder(table)) {
+        if (!first)
+            text += u',';
+        first = false;
+        appendJsonString(text, columns.at(i));
+        text += u':';
         const SqlValue value = row.value(i);
         if (value.isNull())
-            object.insert(columns.at(i), QJsonValue::Null);
+            text += u"null"_s;
         else if (value.isInteger())
-            object.insert(columns.at(i), value.toInteger());
+            text += QString::number(value.toInteger());
         else if (value.isReal())
-            object.insert(columns.at(i), value.toReal());
+            appendJsonNumber(text, value.toReal());
         else
-            object.insert(columns.at(i), value.toText());
+            appendJsonString(text, value.toText());
     }
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    text += u'}';
+    return text;
 }
 
 } // namespace korvane

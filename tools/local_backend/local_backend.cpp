@@ -1,6 +1,7 @@
 #include "local_backend/local_backend.h"
 
 #include "local_backend/auth_service.h"
+#include "local_backend/avatar_storage.h"
 #include "local_backend/backend_http_server.h"
 #include "local_backend/backend_request.h"
 #include "local_backend/backend_store.h"
@@ -23,6 +24,18 @@ namespace korvane {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Beside the data file; in memory for an in-memory backend.
+QString avatarDirectory(const QString& dataFile)
+{
+    if (dataFile.isEmpty() || dataFile == u":memory:"_s)
+        return {};
+    return dataFile + u".avatars"_s;
+}
+
+} // namespace
+
 LocalBackend::LocalBackend(BackendOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
@@ -32,6 +45,7 @@ LocalBackend::LocalBackend(BackendOptions options, QObject* parent)
     m_signer = std::make_unique<TokenSigner>(m_store->tokenSecret());
     m_hasher = std::make_unique<SecretHasher>(m_store->digestKey());
     m_callers = std::make_unique<CallerResolver>(*m_signer, m_options.publicKey);
+    m_avatars = std::make_unique<AvatarStorage>(*m_callers, avatarDirectory(m_options.dataFile));
     m_mailbox = std::make_unique<DevMailbox>(m_options.devMailbox);
     if (m_options.devMailbox)
         m_mailboxKey = DevMailbox::writeKeyFile(m_options.mailboxKeyFile());
@@ -98,6 +112,14 @@ BackendReply LocalBackend::dispatch(const BackendRequest& request)
         return faultRules(request);
     if (path == u"/write-checkpoint2.json"_s && request.method == "GET")
         return m_sync->writeCheckpoint(request);
+
+    // Pictures are fetched like any image on the web: without the key.
+    if (AvatarStorage::handles(path)) {
+        const bool reading = request.method == "GET" || request.method == "HEAD";
+        if (auto refusal = reading ? std::nullopt : checkPublicKey(request))
+            return *refusal;
+        return m_avatars->handle(request);
+    }
 
     const bool isAuth = path.startsWith(u"/auth/v1/"_s);
     const bool isRest = path.startsWith(u"/rest/v1/"_s);

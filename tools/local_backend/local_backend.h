@@ -14,6 +14,7 @@ namespace korvane {
 
 struct BackendRequest;
 class AuthService;
+class AvatarStorage;
 class BackendHttpServer;
 class BackendStore;
 class CallerResolver;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<SecretHasher> m_hasher;
     std::unique_ptr<CallerResolver> m_callers;
     std::unique_ptr<DevMailbox> m_mailbox;
+    std::unique_ptr<AvatarStorage> m_avatars;
     std::unique_ptr<ChangeCommitter> m_committer;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<RestService> m_rest;

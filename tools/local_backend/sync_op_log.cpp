@@ -53,6 +53,7 @@ quint32 SyncOpLog::removeChecksum(const QString& table, const QString& id)
 QSet<QString> SyncOpLog::record(const ChangeSet& changes)
 {
     m_batch = SyncOpBatch(); // nothing left over from a write that failed half-way
+    m_visibleQueries.clear();
     QList<RowKey> keys;
     QSet<RowKey> seen;
     const auto addKey = [&](const RowKey& key) {
@@ -171,12 +172,24 @@ std::optional<QString> SyncOpLog::visibleData(const QString& userId, const RowKe
     const SyncTable* table = TableCatalog::table(key.table);
     if (!table)
         return std::nullopt;
-    SqlParams params;
-    const QString id = params.add(key.id);
-    const QString access = accessCondition(key.table, AccessMode::Read, userId, params);
-    Statement query(m_connection, u"SELECT %1 FROM %2 WHERE id = %3 AND %4"_s.arg(
-                                      TableCatalog::quotedColumns(*table), quoteIdentifier(key.table), id, access));
-    query.bindAll(params.values());
+    // The statement's text and its values after the id depend on table and user
+    // only: made once per write, not once per row.
+    const QString cacheKey = key.table + u'\n' + userId;
+    auto visible = m_visibleQueries.find(cacheKey);
+    if (visible == m_visibleQueries.end()) {
+        SqlParams params;
+        const QString id = params.add(QString());
+        const QString access = accessCondition(key.table, AccessMode::Read, userId, params);
+        VisibleQuery query;
+        query.sql = u"SELECT %1 FROM %2 WHERE id = %3 AND %4"_s.arg(TableCatalog::quotedColumns(*table),
+                                                                    quoteIdentifier(key.table), id, access);
+        query.values = params.values();
+        visible = m_visibleQueries.insert(cacheKey, query);
+    }
+    QList<SqlValue> values = visible->values;
+    values[0] = key.id;
+    Statement query(m_connection, visible->sql);
+    query.bindAll(values);
     if (!query.step())
         return std::nullopt;
     return JsonRow::syncData(*table, query);

@@ -3,6 +3,9 @@
 #include "local_backend/change_set.h"
 #include "local_backend/sync_op_batch.h"
 
+#include "database/sqlite/sql_value.h"
+
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -57,8 +60,15 @@ private:
     void appendPut(const QString& userId, const RowKey& key, const QString& data);
     void appendRemove(const QString& userId, const RowKey& key);
 
+    struct VisibleQuery
+    {
+        QString sql;
+        QList<SqlValue> values; // the row id first
+    };
+
     Connection& m_connection;
     SyncOpBatch m_batch; // the ops of the write being recorded
+    QHash<QString, VisibleQuery> m_visibleQueries; // table + user -> statement, for one write
 };
 
 } // namespace korvane

@@ -147,6 +147,14 @@ void SyncStreamService::sendDiff(SyncStream& stream, bool withBucket)
 
 void SyncStreamService::push(const QSet<QString>& users)
 {
+    if (m_pendingPush.isEmpty())
+        QTimer::singleShot(0, this, &SyncStreamService::sendPending);
+    m_pendingPush |= users;
+}
+
+void SyncStreamService::sendPending()
+{
+    const QSet<QString> users = std::exchange(m_pendingPush, {});
     for (SyncStream* stream : std::as_const(m_streams)) {
         if (users.contains(stream->userId()) && stream->isOpen())
             sendDiff(*stream, true);

@@ -29,7 +29,9 @@ public:
 
     // Inside the write's transaction: appends the ops; returns the users whose bucket changed.
     QSet<QString> record(const ChangeSet& changes);
-    // After the commit: sends the new ops to those users' open streams.
+    // After the commit: sends the new ops to those users' open streams once the
+    // current request is answered, so that the writer has its answer first and the
+    // pushes of writes in a row go out together.
     void push(const QSet<QString>& users);
 
     // Starts a stream on the socket, or returns the refusal to answer instead.
@@ -43,12 +45,14 @@ private:
     void sendInitial(SyncStream& stream, qint64 after);
     void sendData(SyncStream& stream, qint64 after);
     void sendDiff(SyncStream& stream, bool withBucket);
+    void sendPending();
 
     Connection& m_connection;
     const CallerResolver& m_callers;
     SyncOpLog m_log;
     int m_keepaliveSeconds;
     QList<SyncStream*> m_streams;
+    QSet<QString> m_pendingPush;
 };
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include "notification_scenes.h"
 #include "kit_sample_content.h"
 #include "reports_scenes.h"
+#include "guest_scenes.h"
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
@@ -60,6 +61,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     registerHabitScreenshotScenes(registry);
     registerNotificationScreenshotScenes(registry);
     registerReportsScreenshotScenes(registry);
+    registerGuestScreenshotScenes(registry);
     registerMentionScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });

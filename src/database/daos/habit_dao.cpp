@@ -1,6 +1,7 @@
 #include "database/daos/habit_dao.h"
 
 #include "database/daos/dao_support.h"
+#include "database/daos/incremental_habit_values.h"
 #include "database/converters/date_time_millis_converter.h"
 #include "database/korvane_database.h"
 #include "database/uuid.h"
@@ -66,6 +67,23 @@ std::shared_ptr<LiveQuery<QList<HabitDayValue>>> HabitDao::watchAllDayValues()
                           {}, [&](const Statement& row) { values.append({row.text(0), row.integer(1), row.real(2)}); });
         return values;
     });
+}
+
+std::shared_ptr<LiveQuery<HabitValuesByHabit>> HabitDao::watchValuesByHabit()
+{
+    auto values = std::make_shared<IncrementalHabitValues>(m_db);
+    m_db.adoptWatch(values);
+    return values;
+}
+
+HabitValuesByHabit HabitDao::valuesByHabit()
+{
+    HabitValuesByHabit values;
+    // Oldest first, so that the newest row of a day is the one that stays.
+    m_db.customSelect(QStringLiteral("SELECT habit_id, date_key, value FROM habit_entries WHERE value IS NOT NULL "
+                                     "ORDER BY created_at, id"),
+                      {}, [&](const Statement& row) { values[row.text(0)].insert(row.integer(1), row.real(2)); });
+    return values;
 }
 
 QString HabitDao::createHabit(const HabitsCompanion& habit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/habit_values_by_habit.h"
 #include "database/live_query.h"
 #include "database/tables/habit_entries_table.h"
 #include "database/tables/habits_table.h"
@@ -50,6 +51,10 @@ public:
     // Every mark's day and value only, in no particular order: what the habits table
     // reads, without the cost of the full rows.
     std::shared_ptr<LiveQuery<QList<HabitDayValue>>> watchAllDayValues();
+    // Every habit's day values, kept up to date from the rows each write touched.
+    std::shared_ptr<LiveQuery<HabitValuesByHabit>> watchValuesByHabit();
+    // The same, read in full.
+    HabitValuesByHabit valuesByHabit();
 
     // Inserts under a new id (any id in `habit` is replaced); the signed-in user
     // when `habit` names none. Returns the new id.

@@ -304,29 +304,20 @@ bool SyncBucketStorage::applyValidatedCheckpoint()
 void SyncBucketStorage::applyRows()
 {
     Connection& connection = m_database.connection();
-    QList<DownloadedRow> rows;
+    QStringList tables;
     {
-        // The newest PUT of the row over every bucket wins; none left means deleted.
-        Statement query(connection, QStringLiteral(
-            "SELECT r.row_type, r.row_id,"
-            " (SELECT o.data FROM sync_oplog o WHERE o.row_type = r.row_type AND o.row_id = r.row_id"
-            "  ORDER BY o.op_id DESC LIMIT 1)"
-            " FROM sync_rows_to_apply r"));
-        while (query.step()) {
-            DownloadedRow row{query.text(0), query.text(1), std::nullopt};
-            if (!query.isNull(2)) {
-                QJsonParseError error;
-                const QJsonDocument document = QJsonDocument::fromJson(query.text(2).toUtf8(), &error);
-                if (!document.isObject()) {
-                    qWarning() << "sync: row" << row.table << row.id << "has unreadable data; skipped";
-                    continue;
-                }
-                row.data = document.object();
-            }
-            rows.append(std::move(row));
-        }
+        Statement query(connection, QStringLiteral("SELECT DISTINCT row_type FROM sync_rows_to_apply"));
+        while (query.step())
+            tables << query.text(0);
     }
-    m_database.applyDownloadedRows(rows);
+    // The newest PUT of the row over every bucket wins; none left means deleted.
+    static const QString newestRows = QStringLiteral(
+        "SELECT r.row_id AS row_id,"
+        " (SELECT o.data FROM sync_oplog o WHERE o.row_type = r.row_type AND o.row_id = r.row_id"
+        "  ORDER BY o.op_id DESC LIMIT 1) AS data"
+        " FROM sync_rows_to_apply r WHERE r.row_type = ?1");
+    for (const QString& table : std::as_const(tables))
+        m_database.applyDownloadedRowsFrom(table, newestRows, {table});
     connection.execute(QStringLiteral(
         "DELETE FROM sync_rows_to_apply;"
         "UPDATE sync_buckets SET last_applied_op = last_op WHERE name != '$local'"));

@@ -127,6 +127,73 @@ QSet<QString> storageColumns(Connection& connection, const QString& storageTable
     return names;
 }
 
+QString downloadedRowRemoveSql(const SyncTable& table)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?1").arg(quoteIdentifier(SyncDatabase::storageTableName(table.name)));
+}
+
+// A row that already stands as sent (most often the echo of our own upload) is
+// not written again: no rewrite of the row and its indexes, no change report.
+QString downloadedRowWriteSql(const SyncTable& table)
+{
+    const QString storage = quoteIdentifier(SyncDatabase::storageTableName(table.name));
+    const QStringList columns = table.columnNames();
+    QStringList placeholders;
+    QStringList same;
+    for (int i = 0; i <= columns.size(); ++i)
+        placeholders << QStringLiteral("?%1").arg(i + 1);
+    for (int i = 0; i < columns.size(); ++i)
+        same << QStringLiteral("%1 IS ?%2").arg(quoteIdentifier(columns.at(i))).arg(i + 2);
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 WHERE NOT EXISTS "
+                          "(SELECT 1 FROM %1 WHERE \"id\" = ?1 AND %4)")
+        .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
+             placeholders.join(QLatin1String(", ")), same.join(QLatin1String(" AND ")));
+}
+
+// Readable data is a JSON object; anything else is skipped with a warning, in the
+// same pass that reads the rows.
+QString readableData(const QString& table)
+{
+    return QStringLiteral("(json_valid(s.data) AND json_type(s.data) = 'object' OR sync_skip_unreadable(%1, s.row_id))")
+        .arg(quoteLiteral(table));
+}
+
+void skipUnreadableFunction(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const auto text = [](sqlite3_value* value) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QString::fromUtf8(bytes ? bytes : "");
+    };
+    qWarning() << "sync: row" << text(values[0]) << text(values[1]) << "has unreadable data; skipped";
+    sqlite3_result_int(context, 0);
+}
+
+QString jsonColumn(const QString& column)
+{
+    return QStringLiteral("json_extract(s.data, %1)").arg(quoteLiteral(QStringLiteral("$.\"%1\"").arg(column)));
+}
+
+// Extracts every column once (a materialized step), then writes only the rows that
+// differ from what is stored.
+QString downloadedJsonWriteSql(const SyncTable& table, const QString& rowsSql)
+{
+    const QString storage = quoteIdentifier(SyncDatabase::storageTableName(table.name));
+    const QStringList columns = table.columnNames();
+    QStringList extracted{QStringLiteral("s.row_id")};
+    QStringList same;
+    for (const QString& column : columns) {
+        extracted << jsonColumn(column);
+        same << QStringLiteral("t.%1 IS n.%1").arg(quoteIdentifier(column));
+    }
+    const QString names = quoteIdentifiers(QStringList{QStringLiteral("id")} + columns);
+    // Both steps materialized: inlined, the row query would run once per column.
+    return QStringLiteral("WITH s AS MATERIALIZED (%3), n (%1) AS MATERIALIZED (SELECT %2 FROM s WHERE s.data IS NOT NULL AND %4) "
+                          "INSERT OR REPLACE INTO %5 (%1) SELECT * FROM n WHERE NOT EXISTS "
+                          "(SELECT 1 FROM %5 t WHERE t.\"id\" = n.\"id\" AND %6)")
+        .arg(names, extracted.join(QLatin1String(", ")), rowsSql, readableData(table.name), storage,
+             same.join(QLatin1String(" AND ")));
+}
+
 SqlValue toSqlValue(const QJsonValue& value)
 {
     switch (value.type()) {
@@ -207,6 +274,10 @@ void installSyncFunctions(Connection& connection)
                                                   nullptr, nullptr, nullptr);
     if (realRc != SQLITE_OK)
         throw DatabaseError::fromConnection(connection.handle(), realRc, QStringLiteral("register sync_real_json"));
+    const int skipRc = sqlite3_create_function_v2(connection.handle(), "sync_skip_unreadable", 2, SQLITE_UTF8, nullptr,
+                                                  &skipUnreadableFunction, nullptr, nullptr, nullptr);
+    if (skipRc != SQLITE_OK)
+        throw DatabaseError::fromConnection(connection.handle(), skipRc, QStringLiteral("register sync_skip_unreadable"));
     registerSyncPatchJson(connection);
 }
 
@@ -484,8 +555,30 @@ qint64 SyncDatabase::pendingUploadCount()
     return query.integer(0);
 }
 
+void SyncDatabase::applyDownloadedRowsFrom(const QString& tableName, const QString& rowsSql,
+                                           const QList<SqlValue>& values)
+{
+    const SyncTable* table = m_schema.table(tableName);
+    if (!table) {
+        qWarning() << "sync: downloaded rows for an unknown table" << tableName << "skipped";
+        return;
+    }
+    Transaction transaction(*m_connection);
+    Statement write(*m_connection, downloadedJsonWriteSql(*table, rowsSql));
+    write.bindAll(values);
+    write.execute();
+    Statement remove(*m_connection, QStringLiteral("DELETE FROM %1 WHERE \"id\" IN (SELECT s.row_id FROM (%2) s WHERE s.data IS NULL)")
+                                        .arg(quoteIdentifier(storageTableName(table->name)), rowsSql));
+    remove.bindAll(values);
+    remove.execute();
+    transaction.commit();
+}
+
 void SyncDatabase::applyDownloadedRows(const QList<DownloadedRow>& rows)
 {
+    // The statements' text is built once per table, not once per row.
+    QHash<QString, QString> writeSql;
+    QHash<QString, QString> removeSql;
     Transaction transaction(*m_connection);
     for (const DownloadedRow& row : rows) {
         const SyncTable* table = m_schema.table(row.table);
@@ -493,29 +586,22 @@ void SyncDatabase::applyDownloadedRows(const QList<DownloadedRow>& rows)
             qWarning() << "sync: downloaded row for an unknown table" << row.table << "skipped";
             continue;
         }
-        const QString storage = quoteIdentifier(storageTableName(table->name));
         if (!row.data) {
-            Statement remove(*m_connection, QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?1").arg(storage));
+            auto sql = removeSql.find(table->name);
+            if (sql == removeSql.end())
+                sql = removeSql.insert(table->name, downloadedRowRemoveSql(*table));
+            Statement remove(*m_connection, *sql);
             remove.bind(1, row.id);
             remove.execute();
             continue;
         }
-        const QStringList columns = table->columnNames();
-        QStringList placeholders;
-        QStringList same;
-        for (int i = 0; i <= columns.size(); ++i)
-            placeholders << QStringLiteral("?%1").arg(i + 1);
-        for (int i = 0; i < columns.size(); ++i)
-            same << QStringLiteral("%1 IS ?%2").arg(quoteIdentifier(columns.at(i))).arg(i + 2);
-        // A row that already stands as sent (most often the echo of our own upload)
-        // is not written again: no rewrite of the row and its indexes, no change report.
-        Statement write(*m_connection, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 WHERE NOT EXISTS "
-                                                      "(SELECT 1 FROM %1 WHERE \"id\" = ?1 AND %4)")
-                                           .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
-                                                placeholders.join(QLatin1String(", ")), same.join(QLatin1String(" AND "))));
+        auto sql = writeSql.find(table->name);
+        if (sql == writeSql.end())
+            sql = writeSql.insert(table->name, downloadedRowWriteSql(*table));
+        Statement write(*m_connection, *sql);
         write.bind(1, row.id);
-        for (int i = 0; i < columns.size(); ++i)
-            write.bind(i + 2, toSqlValue(row.data->value(columns.at(i))));
+        for (qsizetype i = 0; i < table->columns.size(); ++i)
+            write.bind(int(i) + 2, toSqlValue(row.data->value(table->columns.at(i).name)));
         write.execute();
     }
     transaction.commit();

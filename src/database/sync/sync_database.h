@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/sqlite/connection.h"
+#include "database/sqlite/sql_value.h"
 #include "database/sync/crud_entry.h"
 #include "database/sync/row_change_log.h"
 #include "database/sync/sync_schema.h"
@@ -44,6 +45,10 @@ public:
 
     // Writes rows received from the server without queueing them; one transaction.
     void applyDownloadedRows(const QList<DownloadedRow>& rows);
+    // The same for the rows of `table` that `rowsSql` yields as (row_id, data), data
+    // being the row's JSON text or NULL for a deleted row: a few set statements in
+    // SQL, no per-row work in C++. Unreadable data is skipped with a warning.
+    void applyDownloadedRowsFrom(const QString& table, const QString& rowsSql, const QList<SqlValue>& values);
 
     // A second connection on the same file, for work off the UI thread. It can
     // write through the views (its writes queue like any other).

@@ -19,6 +19,19 @@ ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, con
     return showModalDialog(context, builder, options.maxWidth, options.barrierDismissible);
 }
 
+ModalRoute* showAdaptiveSidePanel(QWidget* context, const ModalBuilder& builder, int width)
+{
+    if (context->window()->width() < shellDesktopMinWidth()) {
+        AppSheetOptions sheet;
+        sheet.isScrollControlled = true;
+        return showAppSheet(context, builder, sheet);
+    }
+    ModalLayerOptions layer;
+    layer.presentation = ModalPresentation::SidePanel;
+    layer.maxWidth = width;
+    return ModalLayer::open(context, builder, layer);
+}
+
 ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth, bool barrierDismissible)
 {
     ModalLayerOptions layer;

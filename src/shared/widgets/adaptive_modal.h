@@ -17,6 +17,11 @@ struct AdaptiveModalOptions
 // `maxWidth` wide and 85 % of the window high) that a click outside dismisses.
 ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, const AdaptiveModalOptions& options = {});
 
+// A panel at the right edge of a window at least 700 wide (inset 24, `width` wide,
+// as tall as the window less the insets), else a bottom sheet that may take the
+// whole height.
+ModalRoute* showAdaptiveSidePanel(QWidget* context, const ModalBuilder& builder, int width = 440);
+
 // The dialog form alone.
 ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth = 440,
                             bool barrierDismissible = true);

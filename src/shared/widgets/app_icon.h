@@ -30,6 +30,7 @@ enum class AppIcon
     Archive,
     Copy,
     Link,
+    AddLink,
     Share,
     Send,
     Merge,

@@ -128,6 +128,11 @@ QPainterPath actionOutline(AppIcon icon)
         QPainterPath lines = bold(line(14, 7, 21, 7)).united(bold(line(14, 12, 19, 12))).united(bold(line(14, 17, 17, 17)));
         return lines.united(bold(rounded(3, 7, 8, 12, 1.5))).united(bold(line(2, 5, 12, 5)));
     }
+    case AppIcon::AddLink: {
+        // Two chain links with a plus beside them.
+        const QPainterPath links = thin(rounded(2.5, 8, 9, 6, 3)).united(thin(rounded(9, 8, 9, 6, 3)));
+        return links.united(thin(line(20, 14.5, 20, 21))).united(thin(line(16.75, 17.75, 23.25, 17.75)));
+    }
     case AppIcon::Share:
         return thin(line(12, 3.5, 12, 14)).united(thin(polyline({{8.5, 7}, {12, 3.5}, {15.5, 7}})))
             .united(thin(polyline({{8, 10}, {5.5, 10}, {5.5, 20.5}, {18.5, 20.5}, {18.5, 10}, {16, 10}})));
@@ -261,6 +266,16 @@ QPainterPath stateOutline(AppIcon icon)
     }
 }
 
+QPainterPath personOutline(AppIcon icon)
+{
+    if (icon != AppIcon::PersonAdd)
+        return {};
+    QPainterPath body;
+    body.moveTo(3, 19.5);
+    body.cubicTo(3, 15, 16, 15, 16, 19.5);
+    return thin(circle(9.5, 8, 3.5)).united(thin(body)).united(thin(line(19, 8, 19, 14))).united(thin(line(16, 11, 22, 11)));
+}
+
 QPainterPath alertOutline(AppIcon icon)
 {
     switch (icon) {
@@ -312,7 +327,7 @@ QPainterPath syncOutline(AppIcon icon)
 
 QPainterPath appIconOutline(AppIcon icon)
 {
-    for (const auto part : {actionOutline, navigationOutline, thingOutline, stateOutline, alertOutline, syncOutline}) {
+    for (const auto part : {actionOutline, navigationOutline, thingOutline, stateOutline, personOutline, alertOutline, syncOutline}) {
         QPainterPath outline = part(icon);
         if (!outline.isEmpty())
             return outline;

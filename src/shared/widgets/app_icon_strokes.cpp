@@ -506,12 +506,6 @@ bool drawPeopleAndAlerts(QPainter& p, AppIcon icon, const QColor& color)
         p.drawArc(QRectF(5, 14, 14, 12), 0, 180 * 16);
         line(p, 4, 4, 20, 20);
         return true;
-    case AppIcon::PersonAdd:
-        p.drawEllipse(QRectF(5.5, 4, 7, 7));
-        p.drawArc(QRectF(2, 13, 14, 12), 0, 180 * 16);
-        line(p, 19, 7, 19, 13);
-        line(p, 16, 10, 22, 10);
-        return true;
     case AppIcon::People:
         p.drawEllipse(QPointF(9, 8.5), 3.2, 3.2);
         p.drawArc(QRectF(2.5, 14, 13, 10), 0, 180 * 16);

@@ -151,6 +151,11 @@ QRect ModalLayer::restingPanelGeometry() const
         return {(area.width() - width) / 2, area.height() - height, width, height};
     }
     const int available = area.width() - 2 * kDialogWindowInset;
+    if (m_options.presentation == ModalPresentation::SidePanel) {
+        const int width = std::max(0, std::min(m_options.maxWidth, available));
+        const int height = std::max(0, area.height() - 2 * kDialogWindowInset);
+        return {area.width() - kDialogWindowInset - width, kDialogWindowInset, width, height};
+    }
     int width = std::min(m_options.maxWidth, available);
     if (!(m_content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag))
         width = std::clamp(m_content->sizeHint().width(), std::min(kDialogMinWidth, width), width);

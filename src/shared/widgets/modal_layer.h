@@ -20,6 +20,8 @@ enum class ModalPresentation
 {
     Sheet,
     Dialog,
+    // A dialog standing at the right edge, as tall as the window less the insets.
+    SidePanel,
 };
 
 struct ModalLayerOptions

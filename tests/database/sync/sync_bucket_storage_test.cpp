@@ -2,6 +2,7 @@
 #include "database/sqlite/statement.h"
 #include "support/database_fixture.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,13 @@ QJsonObject put(quint64 opId, const QString& id, const QString& title, quint32 c
             {QStringLiteral("object_type"), QStringLiteral("tasks")}, {QStringLiteral("object_id"), id},
             {QStringLiteral("data"), QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact))},
             {QStringLiteral("checksum"), qint64(checksum)}};
+}
+
+QJsonObject putRaw(quint64 opId, const QString& table, const QString& id, const QString& data, quint32 checksum)
+{
+    return {{QStringLiteral("op_id"), QString::number(opId)}, {QStringLiteral("op"), QStringLiteral("PUT")},
+            {QStringLiteral("object_type"), table}, {QStringLiteral("object_id"), id},
+            {QStringLiteral("data"), data}, {QStringLiteral("checksum"), qint64(checksum)}};
 }
 
 QJsonObject remove(quint64 opId, const QString& id, quint32 checksum)
@@ -108,6 +116,76 @@ TEST_F(SyncBucketStorageTest, ChecksumBookkeepingFollowsSupersededRemovedMovedAn
         EXPECT_TRUE(outcome.applied);
         EXPECT_EQ(titles(), c.rowsAfter);
     }
+}
+
+TEST_F(SyncBucketStorageTest, AppliedRowsKeepEveryValueTypeAndUnreadableDataIsSkipped)
+{
+    struct Case
+    {
+        const char* name;
+        QString table;
+        QString data;
+        QString column;
+        QString expected; // typeof(column) || ':' || column, or "" for no row
+    };
+    const QList<Case> cases{
+        {"text with quotes, escapes and Cyrillic", "tasks", R"({"title":"Сказал \"да\"\n\u263a"})", "title",
+         "text:Сказал \"да\"\n☺"},
+        {"an integer beyond 2^53 stays exact", "tasks", R"({"title":"x","deadline":9007199254740993})", "deadline",
+         "integer:9007199254740993"},
+        {"true is stored as 1", "tasks", R"({"title":"x","is_completed":true})", "is_completed", "integer:1"},
+        {"a missing column is null", "tasks", R"({"title":"x"})", "priority", "null:"},
+        {"a real", "habit_entries", R"({"habit_id":"h","value":2.5})", "value", "real:2.5"},
+        {"an array lands as its JSON text", "tasks", R"({"title":"x","recurrence_rule":[1,"a"]})", "recurrence_rule",
+         R"(text:[1,"a"])"},
+        {"not JSON: skipped", "tasks", "{oops", "title", ""},
+        {"JSON but not an object: skipped", "tasks", "[1,2]", "title", ""},
+    };
+    quint32 sum = 0;
+    QJsonArray ops;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        ops.append(putRaw(quint64(i + 1), cases.at(i).table, QStringLiteral("r%1").arg(i), cases.at(i).data, 1));
+        sum += 1;
+    }
+    // A good row after the bad ones still arrives.
+    ops.append(put(quint64(cases.size() + 1), QStringLiteral("t-last"), QStringLiteral("Последняя"), 1));
+    sum += 1;
+    checkpoint(quint64(cases.size() + 1), sum);
+    data(ops);
+    ASSERT_TRUE(storage->completeCheckpoint(quint64(cases.size() + 1)).applied);
+
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& c = cases.at(i);
+        SCOPED_TRACE(c.name);
+        Statement query(sync().connection(), QStringLiteral("SELECT typeof(%1) || ':' || IFNULL(%1, '') FROM %2 WHERE id = ?1")
+                                                 .arg(c.column, c.table));
+        query.bind(1, QStringLiteral("r%1").arg(i));
+        EXPECT_EQ(query.step() ? query.text(0) : QString(), c.expected);
+    }
+    EXPECT_TRUE(titles().contains(QStringLiteral("t-last=Последняя")));
+}
+
+TEST_F(SyncBucketStorageTest, ARowThatAlreadyStandsAsDownloadedIsNotWrittenAgain)
+{
+    checkpoint(1, 10);
+    data({put(1, "t1", "A", 10)});
+    ASSERT_TRUE(storage->completeCheckpoint(1).applied);
+    QCoreApplication::processEvents(); // the first apply's change report goes out
+
+    QStringList reported;
+    QObject::connect(&sync(), &SyncDatabase::tablesUpdated, [&](const QStringList& tables) { reported += tables; });
+    checkpoint(2, 10 + 10);
+    data({put(2, "t1", "A", 10)}); // the echo of what is stored: no write
+    ASSERT_TRUE(storage->completeCheckpoint(2).applied);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reported.contains(QStringLiteral("tasks")));
+
+    checkpoint(3, 10 + 10 + 7);
+    data({put(3, "t1", "B", 7)});
+    ASSERT_TRUE(storage->completeCheckpoint(3).applied);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reported.contains(QStringLiteral("tasks")));
+    EXPECT_EQ(titles(), QStringList{"t1=B"});
 }
 
 TEST_F(SyncBucketStorageTest, ChecksumMismatchDropsTheBucketAndAppliesNothingUntilItIsDownloadedAgain)

@@ -134,7 +134,8 @@ TEST_F(ProjectControllerTest, ByIdKnowsOnlyActiveProjectsAndDetailKnowsAll)
     EXPECT_FALSE(valueOf(detail).has_value());
 }
 
-TEST(ProjectRoles, OnlyAViewerMayNotEdit)
+// Editing fails closed: only a known member who is not a viewer, or the creator.
+TEST(ProjectRoles, EditingFailsClosed)
 {
     const auto member = [](const QString& user, const QString& role) {
         ProjectMemberRow row;
@@ -142,12 +143,30 @@ TEST(ProjectRoles, OnlyAViewerMayNotEdit)
         row.member.role = role;
         return row;
     };
+    ProjectEntry project;
+    project.id = QStringLiteral("p");
+    project.userId = QStringLiteral("creator");
     const QList<ProjectMemberRow> members{member(QStringLiteral("a"), QStringLiteral("owner")),
-                                          member(QStringLiteral("b"), QStringLiteral("viewer"))};
-    EXPECT_TRUE(canEditProject(members, QStringLiteral("a")));
-    EXPECT_FALSE(canEditProject(members, QStringLiteral("b")));
-    EXPECT_TRUE(canEditProject(members, QStringLiteral("c")));
-    EXPECT_TRUE(canEditProject(members, std::nullopt));
+                                          member(QStringLiteral("b"), QStringLiteral("viewer")),
+                                          member(QStringLiteral("m"), QStringLiteral("member")),
+                                          member(QStringLiteral("d"), QStringLiteral("Admin"))};
+    struct Case
+    {
+        std::optional<QString> user;
+        bool editable;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a"), true},        {QStringLiteral("m"), true},  {QStringLiteral("d"), true},
+        {QStringLiteral("b"), false},       {QStringLiteral("stranger"), false},
+        {QStringLiteral("creator"), true},  {std::nullopt, false},        {QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.value_or(QStringLiteral("<signed out>")).toStdString());
+        EXPECT_EQ(canEditProject(project, members, c.user), c.editable);
+    }
+    // A creator who was made a viewer stays a viewer.
+    EXPECT_FALSE(canEditProject(project, {member(QStringLiteral("creator"), QStringLiteral("viewer"))},
+                                QStringLiteral("creator")));
     EXPECT_EQ(myProjectRole(members, QStringLiteral("b")), QStringLiteral("viewer"));
 }
 

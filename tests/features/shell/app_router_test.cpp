@@ -62,6 +62,9 @@ TEST_F(AppRouterTest, RecordsVisitedPlacesButNotTasksOrSignIn)
     router->go(QStringLiteral("/today"));
     router->go(QStringLiteral("/inbox"));
     router->push(QStringLiteral("/task/t1"));
+    // An older invite code rides in the query: it is a secret, never kept.
+    router->push(QStringLiteral("/join?code=SECRET42"));
+    router->pop();
     settle();
     EXPECT_EQ(history.entries(), (QStringList{QStringLiteral("/today"), QStringLiteral("/inbox")}));
     EXPECT_EQ(recent, (QStringList{QStringLiteral("/today"), QStringLiteral("/today"), QStringLiteral("/inbox")}));

@@ -40,6 +40,10 @@ TEST(RouteRedirectTest, OrdinaryLocationsWebAddressesAndLinks)
         {"/auth/register", true, "/today"},
         {"/auth/reset", true, nullptr},
         {"/guest", true, "/today"},
+        // A join link keeps its invite token through sign-in; other fragments are dropped.
+        {"https://korvane.app/join#invite=tok-1", false, "/auth/login?next=%2Fjoin%23invite%3Dtok-1"},
+        {"/auth/login?next=%2Fjoin%23invite%3Dtok-1", true, "/join#invite=tok-1"},
+        {"/projects/p1#x", false, "/auth/login?next=%2Fprojects%2Fp1"},
         {"/guest/abc", false, "/auth/login"},
         // Web application addresses.
         {"https://korvane.app/t/abc-1", true, "/task/abc-1"},

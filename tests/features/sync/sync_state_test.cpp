@@ -136,6 +136,32 @@ TEST_F(StableSyncStateTest, ShortBlipsNeverShow)
     EXPECT_FALSE(shown.contains(SyncPhase::Syncing));
 }
 
+TEST_F(StableSyncStateTest, OfflineShowsAtOnceWhileTheUserPausedSync)
+{
+    struct Case
+    {
+        const char* name;
+        bool pauseFirst; // the pause is known before the client goes offline, or after
+    };
+    for (const Case& c : {Case{"paused, then offline", true}, Case{"offline, then paused", false}}) {
+        SCOPED_TRACE(c.name);
+        stable->setPaused(false);
+        run(now + 100, {{now + 100, SyncPhase::Synced}});
+        if (c.pauseFirst)
+            stable->setPaused(true);
+        stable->onRawState(state(SyncPhase::Offline));
+        if (!c.pauseFirst)
+            stable->setPaused(true);
+        EXPECT_EQ(stable->value().phase, SyncPhase::Offline);
+    }
+    // Resumed: a short offline blip is smoothed away again.
+    stable->setPaused(false);
+    run(now + 100, {{now + 100, SyncPhase::Synced}});
+    const qint64 start = now;
+    run(start + 7900, {{start + 100, SyncPhase::Offline}});
+    EXPECT_EQ(stable->value().phase, SyncPhase::Synced);
+}
+
 // A connector that never signs in: enough to connect the client.
 class NullConnector : public SyncConnector
 {

@@ -40,21 +40,10 @@ const Provider<std::shared_ptr<LiveValue<QList<HabitRow>>>> archivedHabitsProvid
 
 const Provider<std::shared_ptr<LiveValue<AllHabitMarks>>> habitMarksProvider{
     "habitMarksProvider", [](ProviderScope& scope) {
-        return deriveLiveValue<AllHabitMarks>(scope.read(habitDaoProvider)->watchAllDayValues(),
-                                              [](const QList<HabitDayValue>& marks) {
-                                                  AllHabitMarks all;
-                                                  HabitValues* current = nullptr;
-                                                  QString currentId;
-                                                  // Rows of one habit tend to come together: look its map up once per run.
-                                                  for (const HabitDayValue& mark : marks) {
-                                                      if (!current || mark.habitId != currentId) {
-                                                          currentId = mark.habitId;
-                                                          current = &all[currentId];
-                                                      }
-                                                      current->insert(mark.dateKey, mark.value);
-                                                  }
-                                                  return all;
-                                              });
+        // Passed through as it is, so that habits whose days did not change keep
+        // sharing their map with the previous value.
+        return deriveLiveValue<AllHabitMarks>(scope.read(habitDaoProvider)->watchValuesByHabit(),
+                                              [](const HabitValuesByHabit& values) { return values; });
     }};
 
 const FamilyProvider<QString, LiveValue<HabitValues>> habitMarksForProvider{

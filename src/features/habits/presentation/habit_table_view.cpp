@@ -1,5 +1,6 @@
 #include "features/habits/presentation/habit_table_view.h"
 
+#include "features/habits/presentation/habit_cell_icon.h"
 #include "features/habits/presentation/habit_format.h"
 #include "features/habits/presentation/habit_table_layout.h"
 #include "features/habits/presentation/score_ring.h"
@@ -73,13 +74,26 @@ HabitTableView::HabitTableView(QWidget* parent)
 void HabitTableView::setHabits(const QList<HabitRow>& habits, const AllHabitMarks& marks)
 {
     const QDateTime now = m_today ? QDateTime(*m_today, QTime(12, 0)) : QDateTime::currentDateTime();
-    m_rows.clear();
-    m_rows.reserve(habits.size());
+    // A score walks every day since the habit's first mark: after a write only the
+    // rows whose habit or marks changed (their map is no longer shared) are scored again.
+    QHash<QString, const Row*> previous;
+    if (m_scoredDay == now.toLocalTime().date()) {
+        for (const Row& row : std::as_const(m_rows))
+            previous.insert(row.habit.id, &row);
+    }
+    QList<Row> rows;
+    rows.reserve(habits.size());
     for (const HabitRow& habit : habits) {
         Row row{habit, marks.value(habit.id), habitColorOf(habit), 0};
-        row.score = habitScore(habitCompletionMap(habit, row.values), habitFrequencyOf(habit), now);
-        m_rows.append(row);
+        const Row* known = previous.value(habit.id);
+        if (known && known->habit == habit && known->values.isSharedWith(row.values))
+            row.score = known->score;
+        else
+            row.score = habitScore(habitCompletionMap(habit, row.values), habitFrequencyOf(habit), now);
+        rows.append(row);
     }
+    m_rows = std::move(rows);
+    m_scoredDay = now.toLocalTime().date();
     updateScrollRange();
     viewport()->update();
 }
@@ -189,11 +203,11 @@ void HabitTableView::paintCell(QPainter& painter, const Row& row, const QRect& c
     }
     const QRectF icon(cell.center().x() - 10.5, cell.center().y() - 10.5, 22, 22);
     if (done) {
-        paintAppIcon(painter, AppIcon::Check, icon, row.color);
+        paintHabitCellIcon(painter, AppIcon::Check, icon, row.color);
     } else {
         QColor cross = AppColors::textMuted();
         cross.setAlphaF(0.55);
-        paintAppIcon(painter, AppIcon::Close, icon, cross);
+        paintHabitCellIcon(painter, AppIcon::Close, icon, cross);
     }
 }
 

@@ -62,6 +62,7 @@ private:
     void paintCell(QPainter& painter, const Row& row, const QRect& cell, double value) const;
 
     QList<Row> m_rows;
+    QDate m_scoredDay; // the day the rows were scored for
     std::optional<QDate> m_today;
     QTimer m_longPress;
     int m_pressedRow = -1;

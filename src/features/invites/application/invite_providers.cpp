@@ -21,4 +21,23 @@ const Provider<std::shared_ptr<LinkSecretStore>> linkSecretStoreProvider{
                                                  [] { return currentUserId(); });
     }};
 
+const Provider<QString> inviteLinkBaseUrlProvider{
+    "inviteLinkBaseUrlProvider", [](ProviderScope&) { return QStringLiteral("https://app.korvane.app"); }};
+
+const Provider<std::shared_ptr<InviteController>> inviteControllerProvider{
+    "inviteControllerProvider", [](ProviderScope& scope) {
+        ProviderScope* services = &scope;
+        // The store is looked up at each use: without a credential store a link is
+        // still issued, and its text shown once.
+        return std::make_shared<InviteController>(
+            scope.read(inviteRepositoryProvider), [services] { return services->read(linkSecretStoreProvider); },
+            scope.read(inviteLinkBaseUrlProvider));
+    }};
+
+const FamilyProvider<QString, InviteLinksList> projectInviteLinksProvider{
+    "projectInviteLinksProvider", [](ProviderScope& scope, const QString& projectId) {
+        return std::make_shared<InviteLinksList>(scope.read(inviteRepositoryProvider),
+                                                 scope.read(inviteControllerProvider).get(), projectId);
+    }};
+
 } // namespace korvane

@@ -1,5 +1,7 @@
 #include "features/members/application/members_providers.h"
 
+#include "database/daos/members_dao.h"
+#include "database/daos/profile_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/auth_providers.h"
 #include "shared/backend/backend_client.h"
@@ -17,6 +19,28 @@ const Provider<std::shared_ptr<MembersController>> membersControllerProvider{
     "membersControllerProvider", [](ProviderScope& scope) {
         return std::make_shared<MembersController>(*scope.read(databaseProvider), *scope.read(remoteCallsProvider),
                                                    [] { return currentUserId(); });
+    }};
+
+const FamilyProvider<QString, LiveValue<OwnerProfile>> knownProfileProvider{
+    "knownProfileProvider", [](ProviderScope& scope, const QString& userId) {
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        return deriveLiveValue<OwnerProfile>(
+            db->profileDao().watchProfile(userId), [db, userId](const std::optional<ProfileEntry>& profile) {
+                OwnerProfile known;
+                if (profile) {
+                    known.email = profile->email;
+                    known.displayName = profile->displayName;
+                    known.avatarUrl = profile->avatarUrl;
+                }
+                if (!known.email || !known.displayName || !known.avatarUrl) {
+                    if (const auto cached = db->membersDao().findMemberProfile(userId)) {
+                        known.email = known.email ? known.email : cached->email;
+                        known.displayName = known.displayName ? known.displayName : cached->displayName;
+                        known.avatarUrl = known.avatarUrl ? known.avatarUrl : cached->avatarUrl;
+                    }
+                }
+                return known;
+            });
     }};
 
 } // namespace korvane

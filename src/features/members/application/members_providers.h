@@ -2,6 +2,9 @@
 
 #include "features/members/application/members_controller.h"
 #include "features/members/application/remote_calls.h"
+#include "features/members/domain/members_sheet_rules.h"
+#include "shared/providers/family_provider.h"
+#include "shared/providers/live_value.h"
 #include "shared/providers/provider_scope.h"
 
 #include <memory>
@@ -11,5 +14,8 @@ namespace korvane {
 // The collaboration code's backend calls, over the app's backend client.
 extern const Provider<std::shared_ptr<RemoteCalls>> remoteCallsProvider;
 extern const Provider<std::shared_ptr<MembersController>> membersControllerProvider;
+// A user's profile as known on this device: the synced profile, each field falling
+// back to the local cache of other users' profiles.
+extern const FamilyProvider<QString, LiveValue<OwnerProfile>> knownProfileProvider;
 
 } // namespace korvane

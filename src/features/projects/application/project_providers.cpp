@@ -129,9 +129,15 @@ std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, con
     return std::nullopt;
 }
 
-bool canEditProject(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId)
+bool canEditProject(const ProjectEntry& project, const QList<ProjectMemberRow>& members,
+                    const std::optional<QString>& userId)
 {
-    return myProjectRole(members, userId) != QStringLiteral("viewer");
+    if (!userId || userId->isEmpty())
+        return false;
+    if (const std::optional<QString> role = myProjectRole(members, userId))
+        return role->trimmed().toLower() != QStringLiteral("viewer");
+    // The creator owns the project even before (or without) an owner row.
+    return project.userId == userId;
 }
 
 } // namespace korvane

@@ -24,6 +24,7 @@ QList<ProjectMenuItem> projectMenuItems(const ProjectMenuState& state)
             {ProjectAction::Duplicate, QStringLiteral("Дублировать"), true},
         },
         {
+            {ProjectAction::Members, QStringLiteral("Участники"), true},
             {ProjectAction::CopyLink, QStringLiteral("Ссылка для участников"), true},
             {ProjectAction::GuestAccess, QStringLiteral("Ссылка для гостей"), true},
             {ProjectAction::ViewActivity, QStringLiteral("Посмотреть активность"), true},

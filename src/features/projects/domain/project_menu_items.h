@@ -11,6 +11,7 @@ enum class ProjectAction
     Favorite,
     EditInfo,
     AddSection,
+    Members,
     CopyLink,
     GuestAccess,
     ViewActivity,

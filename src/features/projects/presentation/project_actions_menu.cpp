@@ -2,6 +2,7 @@
 
 #include "database/daos/pinned_info_dao.h"
 #include "features/auth/application/current_user.h"
+#include "features/members/presentation/members_sheet.h"
 #include "features/profile/presentation/confirm_dialog.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/project_info/presentation/pinned_info_editor.h"
@@ -66,6 +67,7 @@ AppIcon iconFor(ProjectAction action, const ProjectMenuState& state)
     case ProjectAction::Favorite: return state.isFavorite ? AppIcon::Star : AppIcon::StarFilled;
     case ProjectAction::EditInfo: return AppIcon::EventNote;
     case ProjectAction::AddSection: return AppIcon::Plus;
+    case ProjectAction::Members: return AppIcon::Person;
     case ProjectAction::CopyLink: return AppIcon::Copy;
     case ProjectAction::GuestAccess: return AppIcon::Link;
     case ProjectAction::ViewActivity: return AppIcon::BarChart;
@@ -187,7 +189,7 @@ ProjectMenuState readProjectMenuState(ProviderScope& scope, const ProjectEntry& 
     const std::optional<QString> userId = currentUserId();
     bool loaded = false;
     const QList<ProjectMemberRow> members = loadedMembers(scope, project.id, &loaded);
-    state.canEditProject = !loaded || canEditProject(members, userId);
+    state.canEditProject = loaded && canEditProject(project, members, userId);
     state.canEditNote = canEditPinnedInfo(userId, project.userId, myProjectRole(members, userId));
     return state;
 }
@@ -256,6 +258,9 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
                 go(actions, QStringLiteral("/projects/") + copy);
             break;
         }
+        case ProjectAction::Members:
+            showMembersSheet(host, scope, project.id, project.userId);
+            break;
         case ProjectAction::CopyLink:
             QGuiApplication::clipboard()->setText(actions.webAppBaseUrl + QStringLiteral("/p/") + project.id);
             say(host, QStringLiteral("Ссылка скопирована - откроется у участников проекта"));

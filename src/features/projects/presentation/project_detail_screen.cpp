@@ -8,6 +8,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/members/presentation/members_sheet.h"
 #include "shared/providers/database_providers.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_filters.h"
@@ -268,7 +269,8 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
 bool ProjectDetailScreen::canEdit() const
 {
     const auto& members = m_scope.read(allProjectMembersProvider)->value();
-    return !members.hasData() || canEditProject(membersOf(members.value(), m_projectId), currentUserId());
+    return m_project && members.hasData()
+        && canEditProject(*m_project, membersOf(members.value(), m_projectId), currentUserId());
 }
 
 void ProjectDetailScreen::resizeEvent(QResizeEvent* event)
@@ -338,6 +340,18 @@ void ProjectDetailScreen::rebuildHeader()
                                    }
                                }};
     titleRow->addWidget(new DisplayButton(m_scope, std::move(display), true, m_header));
+    // Everyone sees who shares the project; managing it is decided inside.
+    auto* share = new AppButton(QStringLiteral("Общий доступ"), AppButtonVariant::Secondary, m_header);
+    share->setObjectName(QStringLiteral("shareButton"));
+    share->setAppIcon(AppIcon::PersonAdd);
+    share->setCompact(true);
+    share->setMinimumWidth(44);
+    connect(share, &AppButton::clicked, this, [this] {
+        if (m_project)
+            showMembersSheet(this, m_scope, m_projectId, m_project->userId);
+    });
+    if (!m_compact)
+        titleRow->addWidget(share);
     AppButton* add = nullptr;
     if (editor) {
         add = new AppButton(project.isEvent ? QStringLiteral("Мероприятие") : QStringLiteral("Добавить раздел"),
@@ -379,8 +393,15 @@ void ProjectDetailScreen::rebuildHeader()
         chip->setTone(AppColorToken::TextSecondary);
         column->addWidget(chip);
     }
-    if (m_compact && add)
-        column->addWidget(add);
+    if (m_compact) {
+        // The share button and the add control share the row equally.
+        auto* actionsRow = new QHBoxLayout;
+        actionsRow->setSpacing(8);
+        actionsRow->addWidget(share, 1);
+        if (add)
+            actionsRow->addWidget(add, 1);
+        column->addLayout(actionsRow);
+    }
     m_headerHolder->addWidget(m_header);
 }
 
@@ -618,8 +639,10 @@ void ProjectDetailScreen::refreshTasks()
     TaskRowContext context;
     context.labelNames = labelNames;
     context.projectName = [projectName](const std::optional<QString>&) { return std::optional<QString>(projectName); };
-    if (m_calendar)
+    if (m_calendar) {
         m_calendar->setTasks(layoutTasks, context);
+        wireCalendarActions();
+    }
     if (m_board)
         m_board->setColumns(boardColumns, context);
     if (!m_list)
@@ -721,6 +744,37 @@ void ProjectDetailScreen::deleteSection(const SectionEntry& section)
 void ProjectDetailScreen::hideSection(const QString& sectionId, bool hidden)
 {
     m_scope.read(projectViewPrefsControllerProvider)->setSectionHidden(m_projectId, sectionId, hidden);
+}
+
+void ProjectDetailScreen::wireCalendarActions()
+{
+    // Editors add from the selected day: an event project offers events and tasks,
+    // a plain project's calendar tasks only; viewers get neither.
+    if (!m_calendar || !m_project || !canEdit()) {
+        if (m_calendar)
+            m_calendar->setCreateActions({}, {});
+        return;
+    }
+    QPointer<ProjectDetailScreen> self(this);
+    auto addTask = [self](const QDate& day) {
+        if (!self || !self->m_project)
+            return;
+        const auto environment = taskViewEnvironment(self->m_scope);
+        QuickAddPreset preset;
+        preset.dueDate = day;
+        preset.projectId = self->m_projectId;
+        preset.projectName = self->m_project->name;
+        if (environment->openQuickAdd)
+            environment->openQuickAdd(self, preset);
+    };
+    CalendarLayout::DayAction addEvent;
+    if (m_project->isEvent) {
+        addEvent = [self](const QDate& day) {
+            if (self && self->m_project)
+                showEventFormDialog(self, self->m_scope, self->m_projectId, self->m_project->name, day);
+        };
+    }
+    m_calendar->setCreateActions(addTask, addEvent);
 }
 
 void ProjectDetailScreen::addSection()

@@ -60,6 +60,7 @@ private:
     void moveTaskToSection(const QString& taskId, const std::optional<QString>& sectionId, const QString& title);
     void completeTask(const TaskEntry& task, bool done);
     void addSection();
+    void wireCalendarActions();
     std::optional<TaskEntry> taskById(const QString& id) const;
     void primeFromStorage();
 

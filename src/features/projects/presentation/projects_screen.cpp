@@ -238,7 +238,7 @@ QWidget* ProjectsScreen::buildArchiveSection(const ProjectList& archived)
     const AsyncValue<QList<ProjectMemberRow>>& members = m_scope.read(allProjectMembersProvider)->value();
     const std::optional<QString> userId = currentUserId();
     for (const ProjectEntry& project : archived) {
-        const bool canRestore = !members.hasData() || canEditProject(membersOf(members.value(), project.id), userId);
+        const bool canRestore = members.hasData() && canEditProject(project, membersOf(members.value(), project.id), userId);
         column->addWidget(new ArchivedProjectRow(
             project, canRestore,
             [this, id = project.id] {

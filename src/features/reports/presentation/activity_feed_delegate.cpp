@@ -3,6 +3,8 @@
 #include "features/reports/application/activity_day_groups.h"
 #include "features/reports/presentation/activity_feed_model.h"
 #include "features/reports/presentation/activity_badge_icon.h"
+#include "features/tasks/presentation/avatar_image_cache.h"
+#include "features/tasks/presentation/task_card_painter.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -67,12 +69,6 @@ QString projectLabelOf(const ActivityFeedRow& row)
     return row.project ? row.project->name : QStringLiteral("Входящие");
 }
 
-QColor avatarColour(const QString& seed)
-{
-    static const QColor colours[] = {QColor(0xFF6366F1), QColor(0xFF0EA5E9), QColor(0xFF14B8A6), QColor(0xFFF59E0B),
-                                     QColor(0xFFEC4899), QColor(0xFF8B5CF6), QColor(0xFF22C55E), QColor(0xFFEF4444)};
-    return colours[qHash(seed) % std::size(colours)];
-}
 
 } // namespace
 
@@ -80,6 +76,7 @@ ActivityFeedDelegate::ActivityFeedDelegate(QListView* view)
     : QStyledItemDelegate(view)
     , m_view(view)
 {
+    connect(&AvatarImageCache::shared(), &AvatarImageCache::imageReady, view->viewport(), qOverload<>(&QWidget::update));
 }
 
 int ActivityFeedDelegate::rowWidth() const
@@ -130,16 +127,11 @@ void ActivityFeedDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawRoundedRect(QRectF(rect).adjusted(-kSideInset, 1, kSideInset, -1), 8, 8);
     }
 
-    // Avatar with initials, and the badge ringed in the page colour.
+    // The member's avatar (picture or initials, one colour per person everywhere),
+    // and the badge ringed in the page colour.
     const QRectF avatar(rect.left(), rect.top() + kRowPadding, kAvatarSize, kAvatarSize);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(avatarColour(item.row.entry.userId.value_or(item.avatarName)));
-    painter->drawEllipse(avatar);
-    QFont initialsFont = AppTextStyles::bodySmall().font;
-    initialsFont.setWeight(QFont::DemiBold);
-    painter->setFont(initialsFont);
-    painter->setPen(Qt::white);
-    painter->drawText(avatar, Qt::AlignCenter, avatarInitials(item.avatarName));
+    const QString avatarUrl = item.row.actor ? item.row.actor->avatarUrl.value_or(QString()) : QString();
+    TaskCardPainter::paintAvatar(*painter, avatar, item.avatarName, item.row.entry.userId.value_or(QString()), avatarUrl);
     const QRectF badge(avatar.right() - kBadgeSize + 4, avatar.bottom() - kBadgeSize + 4, kBadgeSize, kBadgeSize);
     painter->setPen(QPen(AppColors::bg(), 2));
     painter->setBrush(item.visuals.usesSurfaceHover ? AppColors::surfaceHover() : QColor::fromRgba(item.visuals.background));

@@ -8,6 +8,7 @@
 #include "features/reports/domain/russian_plural.h"
 #include "features/reports/presentation/activity_heatmap.h"
 #include "features/reports/presentation/activity_badge_icon.h"
+#include "features/reports/presentation/spark_bars.h"
 #include "features/reports/presentation/stat_detail_sheet.h"
 #include "features/reports/presentation/stats_panel.h"
 #include "features/settings/application/settings_controller.h"
@@ -173,106 +174,6 @@ private:
     QString m_label;
     bool m_selected;
     std::function<void()> m_onTap;
-};
-
-// The bars of the range chart, one column per day, oldest first.
-class SparkBars : public QWidget
-{
-public:
-    static constexpr int kHeight = 130;
-    static constexpr int kScrollingBarWidth = 13;
-
-    SparkBars(QList<DailyCompletedStat> series, std::function<void(const QDate&)> onDay, QWidget* parent)
-        : QWidget(parent)
-        , m_series(std::move(series))
-        , m_onDay(std::move(onDay))
-    {
-        setObjectName(QStringLiteral("rangeBars"));
-        for (const DailyCompletedStat& day : m_series)
-            m_max = std::max(m_max, day.count);
-        setFixedHeight(kHeight);
-        setCursor(Qt::PointingHandCursor);
-        if (scrolling())
-            setFixedWidth(static_cast<int>(m_series.size()) * kScrollingBarWidth);
-    }
-
-    bool dense() const { return m_series.size() > 10; }
-    bool scrolling() const { return m_series.size() >= 32; }
-    int barAt(int x) const
-    {
-        if (m_series.isEmpty() || width() <= 0)
-            return -1;
-        return std::clamp(static_cast<int>(x * m_series.size() / width()), 0, static_cast<int>(m_series.size()) - 1);
-    }
-    QString labelOf(int i) const
-    {
-        if (dense() && i % 7 != 0)
-            return {};
-        const QDate day = m_series[i].day;
-        return dense() ? day.toString(QStringLiteral("d/MM")) : russian().dayName(day.dayOfWeek(), QLocale::ShortFormat);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal column = static_cast<qreal>(width()) / std::max<qsizetype>(m_series.size(), 1);
-        const qreal margin = dense() ? 1 : 2;
-        const AppTextStyle caption = AppTextStyles::caption();
-        const int labelTop = height() - 14;
-        const int barBottom = labelTop - 4;
-        for (int i = 0; i < m_series.size(); ++i) {
-            const int count = m_series[i].count;
-            const qreal barHeight = 4 + (m_max > 0 ? 86.0 * count / m_max : 0);
-            const QRectF bar(i * column + margin, barBottom - barHeight, column - 2 * margin, barHeight);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(count > 0 ? AppColors::accent() : AppColors::borderMuted());
-            const qreal radius = std::min<qreal>(6, std::min(bar.width(), bar.height()) / 2);
-            painter.drawRoundedRect(bar, radius, radius);
-            painter.setFont(caption.font);
-            painter.setPen(caption.color());
-            if (!dense() && count > 0)
-                painter.drawText(QRectF(i * column, bar.top() - 2 - caption.lineHeightPx(), column, caption.lineHeightPx()),
-                                 Qt::AlignCenter, QString::number(count));
-            const QString label = labelOf(i);
-            if (!label.isEmpty()) {
-                QFont font = caption.font;
-                const qreal room = dense() ? 7 * column : column;
-                const int needed = QFontMetrics(font).horizontalAdvance(label);
-                if (needed > room && room > 0)
-                    font.setPixelSize(std::max(7, static_cast<int>(font.pixelSize() * room / needed)));
-                painter.setFont(font);
-                const QRectF slot = dense() ? QRectF(i * column, labelTop, room, 14) : QRectF(i * column, labelTop, column, 14);
-                painter.drawText(slot, dense() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, label);
-            }
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const int i = barAt(static_cast<int>(event->position().x()));
-        if (i >= 0 && m_onDay)
-            m_onDay(m_series[i].day);
-    }
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            const int i = barAt(help->pos().x());
-            if (i >= 0)
-                QToolTip::showText(help->globalPos(),
-                                   ActivityEventRenderer::dayMonth(m_series[i].day) + QStringLiteral(": ")
-                                       + QString::number(m_series[i].count),
-                                   this);
-            return true;
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    QList<DailyCompletedStat> m_series;
-    std::function<void(const QDate&)> m_onDay;
-    int m_max = 0;
 };
 
 // A label over a thin bar filled to its share, with the count at the end.
@@ -557,7 +458,9 @@ QWidget* ProductivityStatsView::buildRangeChart()
     totalLabel->setObjectName(QStringLiteral("rangeTotal"));
     panel->body()->addWidget(totalLabel);
     panel->body()->addSpacing(12);
-    auto* bars = new SparkBars(stats.daily, [this](const QDate& day) { openDay(day); }, panel);
+    // Bars grow from their last shown heights (from nothing the first time).
+    auto* bars = new SparkBars(stats.daily, m_shownBars, [this](const QDate& day) { openDay(day); }, panel);
+    m_shownBars = bars->targetHeights();
     if (!bars->scrolling()) {
         panel->body()->addWidget(bars);
         return panel;

@@ -2,6 +2,8 @@
 
 #include "features/reports/application/productivity_stats.h"
 
+#include <QDate>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -66,6 +68,7 @@ private:
     QWidget* m_body = nullptr;
     ActivityHeatmapPanel* m_heatmap = nullptr;
     bool m_builtWide = false;
+    QHash<QDate, qreal> m_shownBars;
 };
 
 } // namespace korvane

@@ -4,9 +4,12 @@
 #include "features/reports/application/activity_feed_providers.h"
 #include "features/reports/presentation/activity_filters.h"
 #include "features/reports/presentation/activity_tab.h"
+#include "features/reports/presentation/page_slide_overlay.h"
 #include "features/reports/presentation/productivity_stats_view.h"
 #include "features/reports/presentation/reports_icon_button.h"
 #include "features/reports/presentation/reports_tab_bar.h"
+#include "features/reports/presentation/tab_swipe_detector.h"
+#include "shared/theme/app_motion.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 
@@ -64,6 +67,9 @@ ReportsScreen::ReportsScreen(ProviderScope& scope, QWidget* parent)
     column->addWidget(m_pages, 1);
 
     connect(m_tabs, &ReportsTabBar::currentChanged, this, &ReportsScreen::showTab);
+    // Narrow windows also change tabs by swiping the page sideways.
+    auto* swipe = new TabSwipeDetector(m_pages);
+    connect(swipe, &TabSwipeDetector::swiped, this, [this](int step) { m_tabs->setCurrentIndex(m_tabs->currentIndex() + step); });
     connect(m_filter.get(), &ActivityFeedFilterNotifier::changed, this, &ReportsScreen::refreshFilterTones);
     refreshFilterTones();
     placeColumn();
@@ -71,11 +77,18 @@ ReportsScreen::ReportsScreen(ProviderScope& scope, QWidget* parent)
 
 void ReportsScreen::showTab(int index)
 {
+    const int previous = m_pages->currentIndex();
+    const bool slides = m_pages->isVisible() && !AppMotion::reduced() && previous != index;
+    const QPixmap before = slides ? m_pages->currentWidget()->grab() : QPixmap();
     if (index == 1 && !m_stats) {
         m_stats = new ProductivityStatsView(m_scope, m_pages);
         m_pages->addWidget(m_stats);
     }
     m_pages->setCurrentIndex(index);
+    if (slides) {
+        m_pages->currentWidget()->resize(m_pages->size());
+        PageSlideOverlay::play(m_pages, before, m_pages->currentWidget()->grab(), index > previous ? 1 : -1);
+    }
     // The filter controls belong to the feed; the row keeps its height without them.
     m_filterControls->setVisible(index == 0);
 }

@@ -17,7 +17,9 @@ constexpr int kMaxRedirects = 8;
 bool isRecordable(const QString& location)
 {
     return !location.startsWith(QStringLiteral("/auth/")) && !location.startsWith(QStringLiteral("/task/"))
-        && !location.startsWith(QStringLiteral("/guest"));
+        && !location.startsWith(QStringLiteral("/guest"))
+        // An older invite code rides in the join location's query: a secret, never kept.
+        && !location.startsWith(QStringLiteral("/join"));
 }
 
 } // namespace

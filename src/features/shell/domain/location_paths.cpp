@@ -30,6 +30,14 @@ QString relativeLocation(const QUrl& uri)
     return path;
 }
 
+QString resumableLocation(const QUrl& uri)
+{
+    QString location = relativeLocation(uri);
+    if (uri.path(QUrl::FullyEncoded) == QLatin1String("/join") && uri.hasFragment())
+        location += QLatin1Char('#') + uri.fragment(QUrl::FullyEncoded);
+    return location;
+}
+
 std::optional<QString> validatedNextPath(const QUrl& uri)
 {
     const QUrlQuery query(uri);

@@ -16,6 +16,11 @@ QString authRedirectPath(const QString& path);
 // The location's path ("/today" when empty) and its query; no fragment.
 QString relativeLocation(const QUrl& uri);
 
+// As relativeLocation, but a join link keeps its fragment: the invite token rides
+// there and must survive the detour through sign-in. It never reaches a log or the
+// history (both drop fragments and queries).
+QString resumableLocation(const QUrl& uri);
+
 // The "next" query value when it is a path inside this app that sign-in may go to:
 // relative, starting with one "/", and not into "/auth" or "/guest".
 std::optional<QString> validatedNextPath(const QUrl& uri);

@@ -116,7 +116,7 @@ RedirectDecision ordinaryLocation(const QUrl& uri, const RedirectContext& contex
     if (path.startsWith(QStringLiteral("/guest"))) {
         decision.target = finalStep(context);
     } else if (!context.signedIn && !onAuth) {
-        decision.target = authRedirectPath(relativeLocation(uri));
+        decision.target = authRedirectPath(resumableLocation(uri));
     } else if (context.signedIn && onAuth && path != QStringLiteral("/auth/reset")) {
         decision.target = validatedNextPath(uri).value_or(QStringLiteral("/today"));
     }

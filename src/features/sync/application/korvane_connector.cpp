@@ -154,7 +154,7 @@ QCoro::Task<QJsonValue> KorvaneConnector::send(QCoro::Task<QJsonValue> request)
 
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
-    while (const std::optional<CrudBatch> batch = database.nextCrudBatch(100)) {
+    while (const std::optional<CrudBatch> batch = database.nextCrudBatch(kUploadBatchSize)) {
         const QList<UploadGroup> groups = groupConsecutiveUploadOps(uploadableCrud(batch->entries));
         if (!groups.isEmpty())
             co_await ensureCurrentProfile();

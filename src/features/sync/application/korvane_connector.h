@@ -21,6 +21,11 @@ public:
     // Tries of a task patch whose answer is neither "applied" nor "conflict" before
     // the change goes up as a plain update instead (counted as a drop).
     static constexpr int kPatchOutcomeTries = 3;
+    // Queued changes read per batch. A run of inserts of one table goes up as one
+    // request, so a larger batch means fewer, larger requests; a refused run is
+    // still resent change by change, and a batch leaves the queue only when every
+    // group of it was handled.
+    static constexpr int kUploadBatchSize = 1000;
 
     explicit KorvaneConnector(SyncBackend& backend);
 

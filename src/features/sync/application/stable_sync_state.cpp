@@ -4,7 +4,8 @@ namespace korvane {
 
 StableSyncState::StableSyncState(SyncState initial, std::unique_ptr<OneShotTimer> timer, QObject* parent)
     : QObject(parent)
-    , m_value(std::move(initial))
+    , m_value(initial)
+    , m_raw(std::move(initial))
     , m_timer(std::move(timer))
 {
 }
@@ -17,6 +18,11 @@ StableSyncState::~StableSyncState()
 void StableSyncState::onRawState(const SyncState& state)
 {
     m_timer->cancel();
+    m_raw = state;
+    if (m_paused && state.phase == SyncPhase::Offline) {
+        take(state);
+        return;
+    }
     switch (state.phase) {
     case SyncPhase::Synced:
         take(state);
@@ -30,6 +36,17 @@ void StableSyncState::onRawState(const SyncState& state)
     case SyncPhase::Error:
         m_timer->start(kTroubleDelayMs, [this, state] { take(state); });
         break;
+    }
+}
+
+void StableSyncState::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (paused && m_raw.phase == SyncPhase::Offline) {
+        m_timer->cancel();
+        take(m_raw);
     }
 }
 

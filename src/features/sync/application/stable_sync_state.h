@@ -10,7 +10,8 @@
 namespace korvane {
 
 // The sync state smoothed for display: synced shows at once, a busy phase only
-// after 3 s without any further change, offline or error only after 8 s.
+// after 3 s without any further change, offline or error only after 8 s. While the
+// user has paused sync, offline is what they chose and shows at once.
 class StableSyncState : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     const SyncState& value() const { return m_value; }
     // Every raw state counts, also one with the phase of the last.
     void onRawState(const SyncState& state);
+    void setPaused(bool paused);
 
 Q_SIGNALS:
     void changed();
@@ -34,6 +36,8 @@ private:
     void take(const SyncState& state);
 
     SyncState m_value;
+    SyncState m_raw;
+    bool m_paused = false;
     std::unique_ptr<OneShotTimer> m_timer;
 };
 

@@ -52,6 +52,13 @@ const Provider<std::shared_ptr<StableSyncState>> stableSyncStateProvider{
         auto stable = std::make_shared<StableSyncState>(raw->value());
         QObject::connect(raw.get(), &LiveSyncState::changed, stable.get(),
                          [stable = stable.get(), raw = raw.get()] { stable->onRawState(raw->value()); });
+        const auto settings = scope.read(appSettingsProvider);
+        auto followPause = [stable = stable.get(), settings = settings.get()] {
+            const auto& value = settings->value();
+            stable->setPaused(value.hasData() && value.value().syncPaused);
+        };
+        followPause();
+        QObject::connect(settings.get(), &LiveQueryBase::changed, stable.get(), followPause);
         return stable;
     }};
 

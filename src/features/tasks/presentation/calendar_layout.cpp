@@ -3,6 +3,8 @@
 #include "features/tasks/domain/calendar_layout_rules.h"
 #include "features/tasks/domain/month_grid.h"
 #include "features/tasks/domain/task_date_wording.h"
+#include "features/tasks/presentation/calendar_create_button.h"
+#include "features/tasks/presentation/calendar_empty_day.h"
 #include "features/tasks/presentation/task_action_row.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/theme/app_colors.h"
@@ -214,18 +216,33 @@ CalendarLayout::CalendarLayout(std::shared_ptr<TaskViewEnvironment> environment,
     dayFont.setWeight(QFont::Bold);
     m_dayTitle->setFont(dayFont);
     m_dayTitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTextStyles::sectionTitle().color().name()));
-    layout->addWidget(m_dayTitle);
+    m_dayTitle->setMinimumWidth(0);
+    m_dayTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_createTask = new CalendarCreateButton(TaskGlyph::Checklist, 14, QStringLiteral("Задача"), AppColors::textSecondary(), page);
+    m_createTask->setObjectName(QStringLiteral("calendarCreateTask"));
+    m_createEvent = new CalendarCreateButton(TaskGlyph::Add, 16, QStringLiteral("Мероприятие"), AppColors::accent(), page);
+    m_createEvent->setObjectName(QStringLiteral("calendarCreateEvent"));
+    connect(m_createTask, &QAbstractButton::clicked, this, [this] {
+        if (m_onCreateTask)
+            m_onCreateTask(m_selected);
+    });
+    connect(m_createEvent, &QAbstractButton::clicked, this, [this] {
+        if (m_onCreateEvent)
+            m_onCreateEvent(m_selected);
+    });
+    auto* dayLine = new QHBoxLayout;
+    dayLine->setSpacing(4);
+    dayLine->addWidget(m_dayTitle, 1);
+    dayLine->addWidget(m_createTask);
+    dayLine->addWidget(m_createEvent);
+    layout->addLayout(dayLine);
     layout->addSpacing(8);
     m_list = new TaskListView(m_environment, page);
     m_list->setFitsContent(true);
     layout->addWidget(m_list);
-    m_empty = new QLabel(QStringLiteral("На этот день задач нет"), page);
-    m_empty->setObjectName(QStringLiteral("calendarEmptyDay"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(160);
-    m_empty->setFont(AppTextStyles::body().font);
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
+    m_empty = new CalendarEmptyDay(page);
     layout->addWidget(m_empty);
+    setCreateActions({}, {});
     layout->addStretch();
     setWidget(page);
 }
@@ -235,6 +252,22 @@ void CalendarLayout::setTasks(const QList<TaskEntry>& tasks, const TaskRowContex
     m_days = tasksByDueDay(tasks);
     m_context = context;
     refresh();
+}
+
+void CalendarLayout::setCreateActions(DayAction onCreateTask, DayAction onCreateEvent)
+{
+    m_onCreateTask = std::move(onCreateTask);
+    m_onCreateEvent = std::move(onCreateEvent);
+    m_createTask->setVisible(bool(m_onCreateTask));
+    m_createEvent->setVisible(bool(m_onCreateEvent));
+    if (m_onCreateEvent) {
+        m_empty->setAction([this] {
+            if (m_onCreateEvent)
+                m_onCreateEvent(m_selected);
+        });
+    } else {
+        m_empty->setAction({});
+    }
 }
 
 void CalendarLayout::shiftMonth(int delta)

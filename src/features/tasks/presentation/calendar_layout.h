@@ -7,10 +7,14 @@
 #include <QHash>
 #include <QScrollArea>
 
+#include <functional>
+
 class QLabel;
 
 namespace korvane {
 
+class CalendarCreateButton;
+class CalendarEmptyDay;
 class CalendarMonthGrid;
 class TaskListView;
 
@@ -25,6 +29,11 @@ public:
     CalendarLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
 
     void setTasks(const QList<TaskEntry>& tasks, const TaskRowContext& context);
+    // Add actions, each called with the selected day; an action not given has no
+    // button. An event project's page gives both ("Задача", "Мероприятие"), and an
+    // empty day then offers "Добавить мероприятие".
+    using DayAction = std::function<void(const QDate& day)>;
+    void setCreateActions(DayAction onCreateTask, DayAction onCreateEvent);
     void shiftMonth(int delta);
     void selectDay(const QDate& day);
     QDate shownMonth() const { return m_month; }
@@ -42,7 +51,11 @@ private:
     CalendarMonthGrid* m_grid;
     QLabel* m_dayTitle;
     TaskListView* m_list;
-    QLabel* m_empty;
+    CalendarEmptyDay* m_empty;
+    CalendarCreateButton* m_createTask;
+    CalendarCreateButton* m_createEvent;
+    DayAction m_onCreateTask;
+    DayAction m_onCreateEvent;
 };
 
 } // namespace korvane

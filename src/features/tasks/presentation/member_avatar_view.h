@@ -9,8 +9,10 @@ namespace korvane {
 class MemberAvatarView : public QWidget
 {
 public:
-    // `seed` picks the colour (a user id; the name when empty).
-    MemberAvatarView(const QString& name, const QString& seed, int size, QWidget* parent = nullptr);
+    // `seed` picks the colour (a user id; the name when empty); the picture at
+    // `avatarUrl` replaces the initials once it has loaded.
+    MemberAvatarView(const QString& name, const QString& seed, int size, QWidget* parent = nullptr,
+                     const QString& avatarUrl = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -18,6 +20,7 @@ protected:
 private:
     QString m_name;
     QString m_seed;
+    QString m_avatarUrl;
 };
 
 } // namespace korvane

@@ -129,7 +129,8 @@ void TaskAssigneeRow::rebuild()
         row->addWidget(m_text, 1);
         return;
     }
-    row->addWidget(new MemberAvatarView(assignee->shownName(), assignee->userId, 22, m_content));
+    row->addWidget(new MemberAvatarView(assignee->shownName(), assignee->userId, 22, m_content,
+                                         assignee->avatarUrl.value_or(QString())));
     m_text->setText(assignee->shownName());
     setLabelColour(m_text, AppColors::textPrimary());
     row->addWidget(m_text, 1);

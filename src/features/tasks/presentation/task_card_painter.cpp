@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_card_painter.h"
 
+#include "features/tasks/presentation/avatar_image_cache.h"
+
 #include "features/tasks/domain/member_avatar_style.h"
 #include "features/tasks/domain/task_card_chips.h"
 #include "features/tasks/domain/task_date_wording.h"
@@ -372,7 +374,8 @@ QRect TaskCardPainter::deleteRect(const QRect& rect, const TaskListRow& row, boo
     return QRect(rect.right() - padH(compact) - kDeleteBox + 1, rect.top() + 11, kDeleteBox, kDeleteBox);
 }
 
-void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue)
+void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue,
+                                    double markProgress)
 {
     const QColor base = priorityValue >= 1 && priorityValue <= 3 ? priorityColor(priorityValue) : AppColors::accent();
     const QColor ring = (!checked && !hovered && (priorityValue < 1 || priorityValue > 3)) ? AppColors::border() : base;
@@ -380,10 +383,16 @@ void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool c
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ring, 1.5));
-    painter.setBrush(checked ? base : hovered ? withOpacity(base, 0.1) : QColor(Qt::transparent));
+    // While the mark pops in, the fill comes up from the hover tint a little ahead of it.
+    const double fill = std::clamp(markProgress * 1.5, 0.1, 1.0);
+    painter.setBrush(checked ? withOpacity(base, fill) : hovered ? withOpacity(base, 0.1) : QColor(Qt::transparent));
     painter.drawEllipse(circle);
-    if (checked)
-        paintTaskGlyph(painter, TaskGlyph::Check, QRectF(circle.center().x() - 7.5, circle.center().y() - 7.5, 15, 15), Qt::white);
+    if (checked && markProgress > 0) {
+        const double side = 15 * std::max(0.0, markProgress);
+        painter.setOpacity(painter.opacity() * std::clamp(markProgress * 2, 0.0, 1.0));
+        paintTaskGlyph(painter, TaskGlyph::Check,
+                       QRectF(circle.center().x() - side / 2, circle.center().y() - side / 2, side, side), Qt::white);
+    }
     painter.restore();
 }
 
@@ -397,13 +406,23 @@ void TaskCardPainter::paintPriorityIndicator(QPainter& painter, const QRectF& bo
     painter.restore();
 }
 
-void TaskCardPainter::paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed)
+void TaskCardPainter::paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed,
+                                  const QString& avatarUrl)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(memberAvatarArgb(name, seed)));
     painter.drawEllipse(box);
+    if (!avatarUrl.trimmed().isEmpty()) {
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QImage picture = AvatarImageCache::shared().circle(avatarUrl, int(std::ceil(box.width() * ratio)));
+        if (!picture.isNull()) {
+            painter.drawImage(box, picture);
+            painter.restore();
+            return;
+        }
+    }
     QFont font = AppTextStyles::caption().font;
     font.setPixelSize(std::max(6, int(box.height() * 0.4)));
     font.setWeight(QFont::Bold);
@@ -443,8 +462,8 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
     const bool overdue = isTaskOverdue(task.dueDate, task.isCompleted, QDate::currentDate());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (state.dragging)
-        painter.setOpacity(0.45);
+    if (state.dragging || state.opacity < 1)
+        painter.setOpacity(painter.opacity() * state.opacity * (state.dragging ? 0.45 : 1.0));
 
     QColor fill = Qt::transparent;
     if (state.selected)
@@ -466,7 +485,7 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
     painter.setPen(border.alpha() > 0 ? QPen(border, 1) : QPen(Qt::NoPen));
     painter.drawRoundedRect(QRectF(layout.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 
-    paintCheckbox(painter, layout.checkbox, task.isCompleted, state.checkboxHovered, int(task.priority));
+    paintCheckbox(painter, layout.checkbox, task.isCompleted, state.checkboxHovered, int(task.priority), state.checkProgress);
 
     const AppTextStyle titleStyle = task.isCompleted ? AppTextStyles::taskTitleCompleted() : AppTextStyles::taskTitle();
     QFont titleFont = titleStyle.font;
@@ -502,7 +521,8 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
                    QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
 
     if (row.assignee && !layout.avatar.isNull())
-        paintAvatar(painter, layout.avatar, row.assignee->displayName, row.assignee->userId);
+        paintAvatar(painter, layout.avatar, row.assignee->displayName, row.assignee->userId,
+                    row.assignee->avatarUrl.value_or(QString()));
 
     if (!state.compact && (state.focused || state.selected) && !layout.deleteButton.isNull())
         paintTaskGlyph(painter, TaskGlyph::Delete, QRectF(layout.deleteButton).adjusted(6, 6, -6, -6), AppColors::textMuted());

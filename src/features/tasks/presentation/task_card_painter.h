@@ -19,6 +19,8 @@ struct TaskCardState
     bool compact = false;      // touch form or narrower than 900
     bool dragging = false;     // left in place while dragged: drawn at 45 %
     int swipeOffset = 0;       // touch form: how far the row is swiped
+    double checkProgress = 1;  // the check mark popping in, 0…1 (a little over 1 at the overshoot)
+    double opacity = 1;        // a completed row fading out of the list
 };
 
 // The look of a task row (TaskCard): checkbox, title, chips line, label chips, project
@@ -40,11 +42,15 @@ public:
 
     static QColor priorityColor(int priorityValue);
     // The round completion box (TaskCheckbox) inside a 26 × 26 box.
-    static void paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue);
+    // `markProgress` below 1 draws a checked box part-way through its pop-in.
+    static void paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue,
+                              double markProgress = 1);
     // A filled circle of the priority colour (PriorityIndicator).
     static void paintPriorityIndicator(QPainter& painter, const QRectF& box, int priorityValue);
-    // MemberAvatar: a circle in the member's colour with initials.
-    static void paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed);
+    // MemberAvatar: a circle in the member's colour with initials, or the picture at
+    // `avatarUrl` once the avatar cache holds it (never waits for it).
+    static void paintAvatar(QPainter& painter, const QRectF& box, const QString& name, const QString& seed,
+                            const QString& avatarUrl = {});
     // The violet time pill; returns its width when `painter` is null.
     static int paintTimePill(QPainter* painter, const QPointF& topLeft, const QString& time);
 };

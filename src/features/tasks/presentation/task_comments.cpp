@@ -251,7 +251,8 @@ QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringLis
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new MemberAvatarView(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile), 0, Qt::AlignTop);
+    row->addWidget(new MemberAvatarView(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile,
+                                         comment.avatarUrl.value_or(QString())), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     auto* top = new QHBoxLayout;

@@ -1,9 +1,12 @@
 #include "features/tasks/presentation/task_list_model.h"
 
 #include "features/tasks/domain/task_card_chips.h"
+#include "features/tasks/presentation/task_row_delegate.h"
 
 #include <QDateTime>
 #include <QSet>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -11,6 +14,9 @@ namespace {
 
 // Past this many inserts and moves a reset is cheaper than row signals.
 constexpr int kMaxRowOperations = 64;
+// Up to this many keys are looked up by walking the rows rather than by building the
+// index of all of them.
+constexpr qsizetype kMaxWalkedLookups = 4;
 
 } // namespace
 
@@ -24,6 +30,9 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const TaskListRow& row = m_rows.at(index.row());
+    // A day header says its painted day, so a screen reader (and a drop) can name it.
+    if (row.kind == TaskListRow::Kind::DayHeader && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return TaskRowDelegate::dayHeaderText(row.day, QDate::currentDate());
     switch (role) {
     case Qt::DisplayRole:
         return row.kind == TaskListRow::Kind::Task ? row.task.title : row.title;
@@ -60,114 +69,247 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex& index) const
 
 int TaskListModel::indexOfKey(const QString& key) const
 {
-    return m_index.value(key, -1);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).key() == key)
+            return int(i);
+    }
+    return -1;
+}
+
+int TaskListModel::indexOfTask(const QString& taskId) const
+{
+    return int(positionOf(TaskListRowKey{TaskListRow::Kind::Task, taskId, 0}, false));
 }
 
 QStringList TaskListModel::taskIds() const
 {
-    QStringList ids;
-    for (const TaskListRow& row : m_rows) {
-        if (row.kind == TaskListRow::Kind::Task)
-            ids << row.task.id;
+    if (!m_taskIds) {
+        QStringList ids;
+        ids.reserve(m_rows.size());
+        for (const TaskListRow& row : m_rows) {
+            if (row.kind == TaskListRow::Kind::Task)
+                ids << row.task.id;
+        }
+        m_taskIds = std::move(ids);
     }
-    return ids;
+    return *m_taskIds;
 }
 
-void TaskListModel::rebuildIndex()
+qsizetype TaskListModel::positionOf(const TaskListRowKey& key, bool fewLookups) const
 {
-    m_index.clear();
-    m_index.reserve(m_keys.size());
-    for (int i = 0; i < m_keys.size(); ++i)
-        m_index.insert(m_keys.at(i), i);
+    if (fewLookups && !m_index) {
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            if (key.matches(m_rows.at(i)))
+                return i;
+        }
+        return -1;
+    }
+    if (!m_index) {
+        QHash<TaskListRowKey, int> index;
+        index.reserve(m_rows.size());
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            index.insert(TaskListRowKey::of(m_rows.at(i)), int(i));
+        m_index = std::move(index);
+    }
+    return m_index->value(key, -1);
+}
+
+void TaskListModel::structureChanged()
+{
+    m_index.reset();
+    m_taskIds.reset();
+}
+
+void TaskListModel::resetTo(QList<TaskListRow> incoming)
+{
+    // A key shows once: a task in two source lists keeps its first place.
+    QHash<TaskListRowKey, int> index;
+    index.reserve(incoming.size());
+    QList<TaskListRow> kept;
+    bool duplicates = false;
+    for (qsizetype i = 0; i < incoming.size(); ++i) {
+        const TaskListRow& row = std::as_const(incoming).at(i);
+        TaskListRowKey key = TaskListRowKey::of(row);
+        if (index.contains(key)) {
+            if (!duplicates) {
+                duplicates = true;
+                kept = std::as_const(incoming).first(i);
+            }
+            continue;
+        }
+        index.insert(std::move(key), int(duplicates ? kept.size() : i));
+        if (duplicates)
+            kept << row;
+    }
+    beginResetModel();
+    m_rows = duplicates ? std::move(kept) : std::move(incoming);
+    m_index = std::move(index);
+    m_taskIds.reset();
+    endResetModel();
 }
 
 void TaskListModel::setRows(QList<TaskListRow> incoming)
 {
-    // A key shows once: a task in two source lists keeps its first place.
-    QList<TaskListRow> rows;
-    QStringList keys;
-    rows.reserve(incoming.size());
-    keys.reserve(incoming.size());
-    QSet<QString> wanted;
-    wanted.reserve(incoming.size());
-    for (TaskListRow& row : incoming) {
-        QString key = row.key();
-        if (!wanted.contains(key)) {
-            wanted.insert(key);
-            keys.push_back(std::move(key));
-            rows.push_back(std::move(row));
-        }
-    }
-    if (m_rows.isEmpty() || rows.isEmpty()) {
-        if (m_rows.isEmpty() && rows.isEmpty())
+    if (m_rows.isEmpty() || incoming.isEmpty()) {
+        if (m_rows.isEmpty() && incoming.isEmpty())
             return;
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_keys = std::move(keys);
-        rebuildIndex();
-        endResetModel();
+        resetTo(std::move(incoming));
         return;
     }
+    const QList<TaskListRow>& next = std::as_const(incoming);
+    const qsizetype oldCount = m_rows.size();
+    const qsizetype newCount = next.size();
+    const qsizetype common = std::min(oldCount, newCount);
+    qsizetype prefix = 0;
+    while (prefix < common && TaskListRowKey::same(m_rows.at(prefix), next.at(prefix)))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix
+           && TaskListRowKey::same(m_rows.at(oldCount - 1 - suffix), next.at(newCount - 1 - suffix)))
+        ++suffix;
+    if (prefix == oldCount && oldCount == newCount) {
+        adoptChangedRows(std::move(incoming));
+        return;
+    }
+    applyMiddle(next, prefix, suffix);
+}
 
+void TaskListModel::adoptChangedRows(QList<TaskListRow> incoming)
+{
+    // Same keys in the same order: the new list is taken whole (no row is copied) and
+    // only the rows whose content differs are announced.
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (!(std::as_const(incoming).at(i) == m_rows.at(i)))
+            changed << i;
+    }
+    if (changed.isEmpty())
+        return;
+    m_rows = std::move(incoming);
+    emitChangedRuns(changed);
+}
+
+void TaskListModel::emitChangedRuns(const QList<qsizetype>& rows)
+{
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype last = i;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
+            ++last;
+        Q_EMIT dataChanged(index(int(rows.at(i))), index(int(rows.at(last))));
+        i = last + 1;
+    }
+}
+
+void TaskListModel::updateRow(qsizetype row, const TaskListRow& next)
+{
+    if (m_rows.at(row) == next)
+        return;
+    m_rows[row] = next;
+    Q_EMIT dataChanged(index(int(row)), index(int(row)));
+}
+
+bool TaskListModel::resetIfTooManyMoves(const QList<TaskListRowKey>& kept, const QList<TaskListRowKey>& wanted,
+                                        const QList<TaskListRow>& rows)
+{
+    // Counts the inserts and moves the walk below would make, on the keys alone.
+    QList<TaskListRowKey> keys = kept;
+    int operations = 0;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (i < keys.size() && keys.at(i) == wanted.at(i))
+            continue;
+        if (++operations > kMaxRowOperations) {
+            resetTo(rows);
+            return true;
+        }
+        const qsizetype from = keys.indexOf(wanted.at(i), i + 1);
+        if (from >= 0)
+            keys.move(from, i);
+        else
+            keys.insert(i, wanted.at(i));
+    }
+    return false;
+}
+
+void TaskListModel::applyMiddle(const QList<TaskListRow>& next, qsizetype prefix, qsizetype suffix)
+{
+    const qsizetype oldEnd = m_rows.size() - suffix;
+    const qsizetype newEnd = next.size() - suffix;
+    const bool fewLookups = newEnd - prefix <= kMaxWalkedLookups;
+
+    // The stretch's rows, each key once. A key the kept top shows keeps that place; one
+    // the kept bottom shows appears here first, so the bottom is matched by key as well.
+    QList<TaskListRow> middle;
+    QList<TaskListRowKey> wanted;
+    QSet<TaskListRowKey> wantedSet;
+    for (qsizetype i = prefix; i < newEnd; ++i) {
+        TaskListRowKey key = TaskListRowKey::of(next.at(i));
+        if (wantedSet.contains(key))
+            continue;
+        const qsizetype shown = positionOf(key, fewLookups);
+        if (shown >= 0 && shown < prefix)
+            continue;
+        if (shown >= oldEnd) {
+            applyMiddle(next, prefix, 0);
+            return;
+        }
+        wantedSet.insert(key);
+        middle << next.at(i);
+        wanted << std::move(key);
+    }
+
+    QList<TaskListRowKey> keys;
+    QList<TaskListRowKey> kept;
+    keys.reserve(oldEnd - prefix);
+    for (qsizetype i = prefix; i < oldEnd; ++i) {
+        keys << TaskListRowKey::of(m_rows.at(i));
+        if (wantedSet.contains(keys.last()))
+            kept << keys.last();
+    }
+    if (resetIfTooManyMoves(kept, wanted, next))
+        return;
+
+    structureChanged();
     // Remove the rows that are gone, bottom up, a run at a time.
-    for (int end = int(m_rows.size()) - 1; end >= 0;) {
-        if (wanted.contains(m_keys.at(end))) {
+    for (qsizetype end = keys.size() - 1; end >= 0;) {
+        if (wantedSet.contains(keys.at(end))) {
             --end;
             continue;
         }
-        int start = end;
-        while (start > 0 && !wanted.contains(m_keys.at(start - 1)))
+        qsizetype start = end;
+        while (start > 0 && !wantedSet.contains(keys.at(start - 1)))
             --start;
-        beginRemoveRows({}, start, end);
-        m_rows.remove(start, end - start + 1);
-        m_keys.remove(start, end - start + 1);
+        beginRemoveRows({}, int(prefix + start), int(prefix + end));
+        m_rows.remove(prefix + start, end - start + 1);
+        keys.remove(start, end - start + 1);
         endRemoveRows();
         end = start - 1;
     }
-
-    int operations = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString& key = keys.at(i);
-        if (i < m_rows.size() && m_keys.at(i) == key) {
-            if (!(m_rows.at(i) == rows.at(i))) {
-                m_rows[i] = rows.at(i);
-                Q_EMIT dataChanged(index(i), index(i));
-            }
+    // Then move or insert each wanted row into its place.
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (i < keys.size() && keys.at(i) == wanted.at(i))
             continue;
-        }
-        if (++operations > kMaxRowOperations) {
-            beginResetModel();
-            m_rows = std::move(rows);
-            m_keys = std::move(keys);
-            rebuildIndex();
-            endResetModel();
-            return;
-        }
-        int from = -1;
-        for (int j = i + 1; j < m_keys.size(); ++j) {
-            if (m_keys.at(j) == key) {
-                from = j;
-                break;
-            }
-        }
+        const qsizetype from = keys.indexOf(wanted.at(i), i + 1);
+        const int at = int(prefix + i);
         if (from >= 0) {
-            beginMoveRows({}, from, from, {}, i);
-            m_rows.move(from, i);
-            m_keys.move(from, i);
+            beginMoveRows({}, int(prefix + from), int(prefix + from), {}, at);
+            m_rows.move(prefix + from, at);
+            keys.move(from, i);
             endMoveRows();
-            if (!(m_rows.at(i) == rows.at(i))) {
-                m_rows[i] = rows.at(i);
-                Q_EMIT dataChanged(index(i), index(i));
-            }
         } else {
-            beginInsertRows({}, i, i);
-            m_rows.insert(i, rows.at(i));
-            m_keys.insert(i, key);
+            beginInsertRows({}, at, at);
+            m_rows.insert(at, middle.at(i));
+            keys.insert(i, wanted.at(i));
             endInsertRows();
         }
     }
-    if (operations > 0 || m_index.size() != m_keys.size())
-        rebuildIndex();
+
+    for (qsizetype i = 0; i < prefix; ++i)
+        updateRow(i, next.at(i));
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        updateRow(prefix + i, middle.at(i));
+    const qsizetype bottom = prefix + wanted.size();
+    for (qsizetype i = 0; i < suffix; ++i)
+        updateRow(bottom + i, next.at(newEnd + i));
 }
 
 } // namespace korvane

@@ -1,18 +1,25 @@
 #pragma once
 
 #include "features/tasks/presentation/task_list_row.h"
+#include "features/tasks/presentation/task_list_row_key.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 namespace korvane {
 
 // The rows of one task list view. A screen builds the full list of rows from its live
-// providers and hands it to setRows(); the model works out the difference by row key
-// and emits row-level inserts, removes, moves and dataChanged, so selection, hover and
-// the scroll position survive and a write to one task repaints one row. It resets only
+// providers and hands it to setRows(); the model applies only what changed and emits
+// row-level inserts, removes, moves and dataChanged, so selection, hover and the
+// scroll position survive and a write to one task repaints one row. It resets only
 // when most rows changed.
+//
+// The rows that keep their place at the top and the bottom are matched by position
+// (their data is usually shared with the previous rows, so comparing them costs a
+// pointer check each); only the stretch between them is matched by key.
 class TaskListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -34,18 +41,28 @@ public:
     void setRows(QList<TaskListRow> rows);
     const QList<TaskListRow>& rows() const { return m_rows; }
     const TaskListRow& rowAt(int row) const { return m_rows.at(row); }
-    // -1 when the key is not shown.
+    // -1 when the key (as TaskListRow::key() spells it) is not shown.
     int indexOfKey(const QString& key) const;
-    int indexOfTask(const QString& taskId) const { return indexOfKey(QStringLiteral("t:") + taskId); }
+    int indexOfTask(const QString& taskId) const;
     // The ids of the task rows, in row order.
     QStringList taskIds() const;
 
 private:
-    void rebuildIndex();
+    void resetTo(QList<TaskListRow> rows);
+    void adoptChangedRows(QList<TaskListRow> rows);
+    void applyMiddle(const QList<TaskListRow>& rows, qsizetype prefix, qsizetype suffix);
+    bool resetIfTooManyMoves(const QList<TaskListRowKey>& keys, const QList<TaskListRowKey>& wanted,
+                             const QList<TaskListRow>& rows);
+    void updateRow(qsizetype row, const TaskListRow& next);
+    void emitChangedRuns(const QList<qsizetype>& rows);
+    // Where the key is shown, -1 when it is not.
+    qsizetype positionOf(const TaskListRowKey& key, bool fewLookups) const;
+    void structureChanged();
 
     QList<TaskListRow> m_rows;
-    QStringList m_keys; // m_rows' keys, kept in step with the rows
-    QHash<QString, int> m_index;
+    // Built when first asked for after the rows' order changed.
+    mutable std::optional<QHash<TaskListRowKey, int>> m_index;
+    mutable std::optional<QStringList> m_taskIds;
 };
 
 } // namespace korvane

@@ -65,3 +65,7 @@ struct TaskListRow
 };
 
 } // namespace korvane
+
+// Moving rows around in a list (an insert near the top of 10,000) is a memmove: every
+// member is a pointer to shared data or a plain value.
+Q_DECLARE_TYPEINFO(korvane::TaskListRow, Q_RELOCATABLE_TYPE);

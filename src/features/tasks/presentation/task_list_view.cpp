@@ -9,6 +9,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/domain/task_draft.h"
 #include "features/tasks/domain/upcoming_feed_rules.h"
+#include "features/tasks/presentation/avatar_image_cache.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_context_menu.h"
@@ -16,6 +17,7 @@
 #include "features/tasks/presentation/task_keyboard_scope.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_quick_actions_sheet.h"
+#include "features/tasks/presentation/task_row_animations.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_colors.h"
@@ -32,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 
@@ -58,7 +61,14 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     , m_scope(new TaskKeyboardScope(m_environment->keyboardFocus(), this))
     , m_longPressTimer(new QTimer(this))
     , m_dragScrollTimer(new QTimer(this))
+    , m_animations(new TaskRowAnimations(this))
 {
+    m_clock.start();
+    connect(m_animations, &TaskRowAnimations::rowChanged, this, &TaskListView::updateRowOf);
+    connect(m_animations, &TaskRowAnimations::finished, this, [this](TaskRowAnimations::Kind kind, const QString& taskId) {
+        if (kind == TaskRowAnimations::Kind::FadeOut && m_leaving.remove(taskId) > 0)
+            applyRows();
+    });
     setObjectName(QStringLiteral("taskListView"));
     // The delegate drops a row's height before the view lays that row out again.
     m_delegate->watchModel(m_model);
@@ -104,6 +114,8 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
             Q_EMIT userScrolled();
     });
     m_focusedId = m_environment->keyboardFocus().state().activeTaskId;
+    // A picture arriving repaints what is on screen; nothing waits for it.
+    connect(&AvatarImageCache::shared(), &AvatarImageCache::imageReady, viewport(), qOverload<>(&QWidget::update));
 }
 
 TaskListView::~TaskListView() = default;
@@ -133,10 +145,80 @@ bool TaskListView::isTouch() const
 
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
-    m_model->setRows(std::move(rows));
-    m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
+    m_latestRows = std::move(rows);
+    applyRows();
+}
+
+void TaskListView::applyRows()
+{
+    if (m_completedHere.isEmpty() && m_leaving.isEmpty()) {
+        m_model->setRows(m_latestRows);
+        m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
+    } else {
+        QList<TaskListRow> rows = m_latestRows;
+        keepLeavingRows(rows);
+        m_model->setRows(std::move(rows));
+        // Rows on their way out are no longer keyboard targets.
+        QStringList ids;
+        for (const TaskListRow& row : m_latestRows) {
+            if (row.kind == TaskListRow::Kind::Task)
+                ids << row.task.id;
+        }
+        m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : ids);
+    }
     if (m_fitsContent)
         fitHeight();
+}
+
+void TaskListView::keepLeavingRows(QList<TaskListRow>& rows)
+{
+    QSet<QString> present;
+    for (const TaskListRow& row : rows) {
+        if (row.kind == TaskListRow::Kind::Task)
+            present.insert(row.task.id);
+    }
+    // Undo brought a leaving task back: its real row takes over.
+    for (auto it = m_leaving.begin(); it != m_leaving.end();) {
+        if (present.contains(it.key())) {
+            m_animations->stop(TaskRowAnimations::Kind::FadeOut, it.key());
+            it = m_leaving.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_completedHere.begin(); it != m_completedHere.end();) {
+        const QString id = it.key();
+        const bool stale = now - it.value() > 2000;
+        if (present.contains(id) && !stale) {
+            ++it; // still listed (a list showing completed tasks, or not yet updated)
+            continue;
+        }
+        it = m_completedHere.erase(it);
+        const int index = m_model->indexOfTask(id);
+        if (stale || present.contains(id) || index < 0)
+            continue;
+        LeavingRow leaving{m_model->rowAt(index), index};
+        leaving.row.task.isCompleted = true;
+        if (m_animations->start(TaskRowAnimations::Kind::FadeOut, id))
+            m_leaving.insert(id, leaving);
+    }
+    QList<LeavingRow> ordered = m_leaving.values();
+    std::sort(ordered.begin(), ordered.end(), [](const LeavingRow& a, const LeavingRow& b) { return a.index < b.index; });
+    for (const LeavingRow& leaving : ordered)
+        rows.insert(std::min<qsizetype>(leaving.index, rows.size()), leaving.row);
+}
+
+void TaskListView::completeFromRow(const TaskEntry& task)
+{
+    // Marked before the write: the list may drop the row while the write reports.
+    m_completedHere.insert(task.id, m_clock.elapsed());
+    const bool animated = !task.isCompleted && m_animations->start(TaskRowAnimations::Kind::Check, task.id);
+    if (!m_environment->actionsFor(this).completeWithUndo(task, true)) {
+        m_completedHere.remove(task.id);
+        if (animated)
+            m_animations->stop(TaskRowAnimations::Kind::Check, task.id);
+    }
 }
 
 void TaskListView::setKeyboardOrder(std::optional<QStringList> ids)
@@ -295,13 +377,24 @@ void TaskListView::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    const TaskEntry task = m_model->rowAt(m_pressedRow).task;
-    const QModelIndex pressed = m_model->index(m_pressedRow);
+    dragRow(m_pressedRow);
+}
+
+void TaskListView::dragRow(int pressedRow)
+{
+    const TaskEntry task = m_model->rowAt(pressedRow).task;
+    const QModelIndex pressed = m_model->index(pressedRow);
     m_pressedRow = -1;
     m_draggingTaskId = task.id;
+    // The row left in place dims rather than blinking out.
+    m_animations->start(TaskRowAnimations::Kind::Dim, task.id);
     update(pressed);
-    runTaskDrag(this, task);
+    if (m_dragRunner)
+        m_dragRunner(this, task);
+    else
+        runTaskDrag(this, task);
     stopDragAutoScroll();
+    m_animations->stop(TaskRowAnimations::Kind::Dim, task.id);
     m_draggingTaskId.clear();
     const int row = m_model->indexOfTask(task.id);
     if (row >= 0)
@@ -330,8 +423,13 @@ void TaskListView::mouseReleaseEvent(QMouseEvent* event)
     const QRect rect = rowRect(index);
     switch (row.kind) {
     case TaskListRow::Kind::Task:
+        if (m_leaving.contains(row.task.id))
+            break;
         if (TaskCardPainter::checkboxRect(rect, row, isCompact()).contains(pos)) {
-            m_environment->actionsFor(this).completeWithUndo(row.task, !row.task.isCompleted);
+            if (row.task.isCompleted)
+                m_environment->actionsFor(this).completeWithUndo(row.task, false);
+            else
+                completeFromRow(row.task);
         } else if (!isCompact() && TaskCardPainter::deleteRect(rect, row, isCompact()).contains(pos)
                    && (m_focusedId == row.task.id || m_environment->selection().contains(row.task.id))) {
             m_environment->actionsFor(this).deleteWithToast(row.task);
@@ -397,10 +495,17 @@ void TaskListView::tapTask(const TaskEntry& task)
 
 void TaskListView::onLongPress()
 {
-    if (m_pressedRow < 0 || m_pressedRow >= m_model->rowCount() || !m_longPressSelects)
+    if (m_pressedRow < 0 || m_pressedRow >= m_model->rowCount())
         return;
     const TaskListRow& row = m_model->rowAt(m_pressedRow);
-    if (row.kind != TaskListRow::Kind::Task)
+    if (row.kind != TaskListRow::Kind::Task || m_leaving.contains(row.task.id))
+        return;
+    if (m_longPressDrags && isCompact()) {
+        m_longPressed = true;
+        dragRow(m_pressedRow);
+        return;
+    }
+    if (!m_longPressSelects)
         return;
     m_longPressed = true;
     m_environment->selection().toggle(row.task.id);
@@ -416,10 +521,12 @@ void TaskListView::finishSwipe()
         return;
     update(m_model->index(row));
     const TaskEntry task = m_model->rowAt(row).task;
+    // Whatever follows, the row itself springs back into place.
+    m_animations->start(TaskRowAnimations::Kind::SpringBack, task.id, dx);
     const int threshold = viewport()->width() * 2 / 5;
     if (dx >= threshold) {
-        // The row springs back; the list's own update removes a completed task.
-        m_environment->actionsFor(this).completeWithUndo(task, true);
+        // The list's own update removes a completed task (fading it out).
+        completeFromRow(task);
         return;
     }
     if (dx > -threshold)

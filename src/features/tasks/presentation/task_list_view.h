@@ -4,6 +4,8 @@
 #include "features/tasks/presentation/task_view_environment.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QListView>
 #include <QPointer>
 
@@ -17,6 +19,7 @@ namespace korvane {
 
 class TaskKeyboardScope;
 class TaskListModel;
+class TaskRowAnimations;
 class TaskRowDelegate;
 struct DraggedTask;
 
@@ -46,12 +49,21 @@ public:
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }
+    TaskRowAnimations& rowAnimations() const { return *m_animations; }
+    // A task this view completed and whose row is fading out of the list.
+    bool isLeaving(const QString& taskId) const { return m_leaving.contains(taskId); }
     TaskViewEnvironment& environment() const { return *m_environment; }
 
     // The preset of the add rows (their own day, if any, wins).
     void setAddPreset(const QuickAddPreset& preset) { m_addPreset = preset; }
     // Rows inside a long-press drag source do not select on a long press.
     void setLongPressSelects(bool selects) { m_longPressSelects = selects; }
+    // Below 900 px a 500 ms press starts dragging the task instead of selecting it
+    // (the upcoming feed, whose days take the drop).
+    void setLongPressDrags(bool drags) { m_longPressDrags = drags; }
+    // The drag loop itself (tests stand in for the platform's).
+    using DragRunner = std::function<Qt::DropAction(QWidget* source, const TaskEntry& task)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
     // Day drop targets: `dayOfRow` gives the day a row belongs to (invalid: none);
     // an accepted drop calls `onDrop`.
     void setDayDrops(std::function<QDate(int row)> dayOfRow, std::function<void(const DraggedTask&, const QDate&)> onDrop);
@@ -102,6 +114,11 @@ protected:
 private:
     friend class TaskRowDelegate;
     void onRowsChanged();
+    void applyRows();
+    void keepLeavingRows(QList<TaskListRow>& rows);
+    // Completes from a row of this view: the mark pops in, and when the list then
+    // drops the task its row fades out before it goes.
+    void completeFromRow(const TaskEntry& task);
     void onFocusChanged();
     void updateRowOf(const QString& taskId);
     void tapTask(const TaskEntry& task);
@@ -111,6 +128,7 @@ private:
     void openInlineAdd(int row, const QuickAddPreset& preset);
     void finishSwipe();
     void onLongPress();
+    void dragRow(int row);
     void setHoverRow(int row);
     std::optional<DraggedTask> acceptableDrop(const QMimeData* data, const QPoint& pos, QDate* day) const;
     void fitHeight();
@@ -125,6 +143,8 @@ private:
     std::optional<QStringList> m_keyboardOrder;
     QuickAddPreset m_addPreset;
     bool m_longPressSelects = true;
+    bool m_longPressDrags = false;
+    DragRunner m_dragRunner;
     bool m_fitsContent = false;
     bool m_programmaticScroll = false;
     std::function<QDate(int)> m_dayOfRow;
@@ -146,6 +166,17 @@ private:
     QTimer* m_dragScrollTimer;
     double m_dragScrollStep = 0;
     std::optional<QString> m_focusedId;
+
+    struct LeavingRow
+    {
+        TaskListRow row;
+        int index = 0;
+    };
+    TaskRowAnimations* m_animations;
+    QList<TaskListRow> m_latestRows;
+    QHash<QString, qint64> m_completedHere; // task id → when (ms of m_clock)
+    QHash<QString, LeavingRow> m_leaving;
+    QElapsedTimer m_clock;
 };
 
 } // namespace korvane

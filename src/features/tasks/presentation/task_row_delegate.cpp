@@ -6,6 +6,7 @@
 #include "features/tasks/presentation/task_glyph.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_row_animations.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/capitalize_first.h"
@@ -154,8 +155,18 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
         state.pressed = index.row() == m_view->m_pressedRow && !m_view->m_pressOnCheckbox;
         state.checkboxHovered = index.row() == m_view->m_checkboxHoverRow;
         state.dragging = m_view->draggingTaskId() == row.task.id;
-        if (index.row() == m_view->m_swipeRow) {
-            state.swipeOffset = m_view->m_swipeDx;
+        const TaskRowAnimations& animations = m_view->rowAnimations();
+        state.checkProgress = animations.checkProgress(row.task.id).value_or(1.0);
+        state.opacity = animations.fadeOpacity(row.task.id).value_or(1.0);
+        if (state.dragging) {
+            if (const std::optional<double> dim = animations.dimOpacity(row.task.id, 0.45)) {
+                state.dragging = false;
+                state.opacity = *dim;
+            }
+        }
+        state.swipeOffset = index.row() == m_view->m_swipeRow ? m_view->m_swipeDx
+                                                              : animations.springOffset(row.task.id).value_or(0);
+        {
             if (state.swipeOffset != 0) {
                 const bool right = state.swipeOffset > 0;
                 const QColor color = right ? AppColors::success() : AppColors::warning();

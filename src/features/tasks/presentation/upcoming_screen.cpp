@@ -158,6 +158,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
         if (self)
             self->rescheduleByDrag(task, day);
     });
+    list()->setLongPressDrags(true);
     list()->setDayDrops([self](int row) { return self && row < self->m_feed.rowDays.size() ? self->m_feed.rowDays.at(row) : QDate(); },
                         [self](const DraggedTask& task, const QDate& day) {
                             if (self)

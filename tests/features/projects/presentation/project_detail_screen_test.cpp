@@ -1,3 +1,4 @@
+#include "database/daos/members_dao.h"
 #include "database/daos/pinned_info_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
@@ -14,7 +15,12 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
+#include "features/projects/presentation/event_form.h"
+#include "features/tasks/presentation/calendar_empty_day.h"
+#include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/task_view_environment.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
@@ -30,7 +36,10 @@ class ProjectDetailScreenTest : public test::ProjectsFixture
 protected:
     void SetUp() override
     {
+        // Editing needs a signed-in member who is not a viewer.
+        setCurrentUserId(QStringLiteral("me"));
         addProject(QStringLiteral("p"), QStringLiteral("Ремонт кухни"));
+        db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QStringLiteral("owner"));
         addSection(QStringLiteral("s1"), QStringLiteral("p"), QStringLiteral("Планирование"), 0);
         addSection(QStringLiteral("s2"), QStringLiteral("p"), QStringLiteral("Закупка"), 1);
         addSection(QStringLiteral("s3"), QStringLiteral("p"), QStringLiteral("Работы"), 2);
@@ -43,6 +52,8 @@ protected:
         addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
         db().pinnedInfoDao().saveBody(QStringLiteral("p"), QStringLiteral("# Бюджет\n**450 000 ₽**"), 0, false);
     }
+
+    void TearDown() override { setCurrentUserId(std::nullopt); }
 
     ProjectDetailScreen* open()
     {
@@ -246,6 +257,63 @@ TEST_F(ProjectDetailScreenTest, TheTaskRegionFollowsTheEventFlagAndTheDisplayOpt
     event.isEvent = true;
     db().projectDao().updateProject(QStringLiteral("p"), event);
     EXPECT_EQ(region(), QStringLiteral("projectCalendar")) << "events show the calendar whatever the options say";
+}
+
+// The calendar's add buttons: an event project offers events and tasks on the
+// selected day, a plain project's calendar tasks only, and a viewer neither.
+TEST_F(ProjectDetailScreenTest, TheCalendarOffersAddButtonsByProjectKindAndRole)
+{
+    setCurrentUserId(QStringLiteral("me"));
+    QList<QuickAddPreset> quickAdds;
+    taskViewEnvironment(scope())->openQuickAdd = [&](QWidget*, const QuickAddPreset& preset) { quickAdds << preset; };
+    struct Case
+    {
+        const char* what;
+        bool event;
+        const char* role;
+        bool taskButton;
+        bool eventButton;
+        QString emptyText;
+    };
+    const Case cases[] = {
+        {"event project, owner", true, "owner", true, true, QStringLiteral("На этот день мероприятий нет")},
+        {"calendar of a plain project", false, "editor", true, false, QStringLiteral("На этот день задач нет")},
+        {"event project, viewer", true, "viewer", false, false, QStringLiteral("На этот день задач нет")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().customStatement(QStringLiteral("DELETE FROM project_members"));
+        db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QString::fromLatin1(c.role));
+        ProjectChanges change;
+        change.isEvent = c.event;
+        db().projectDao().updateProject(QStringLiteral("p"), change);
+        DisplayOptions calendar;
+        calendar.layout = DisplayLayout::Calendar;
+        scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), calendar);
+        ProjectDetailScreen* screen = open();
+        auto* layout = screen->findChild<CalendarLayout*>(QStringLiteral("projectCalendar"));
+        ASSERT_TRUE(layout);
+        const QDate day = QDate::currentDate().addDays(3);
+        layout->selectDay(day);
+        auto* addTask = layout->findChild<QAbstractButton*>(QStringLiteral("calendarCreateTask"));
+        auto* addEvent = layout->findChild<QAbstractButton*>(QStringLiteral("calendarCreateEvent"));
+        EXPECT_EQ(addTask->isVisible(), c.taskButton);
+        EXPECT_EQ(addEvent->isVisible(), c.eventButton);
+        EXPECT_EQ(layout->findChild<CalendarEmptyDay*>()->text(), c.emptyText);
+        if (c.taskButton) {
+            quickAdds.clear();
+            addTask->click();
+            ASSERT_EQ(quickAdds.size(), 1);
+            EXPECT_EQ(quickAdds.first().dueDate, day);
+            EXPECT_EQ(quickAdds.first().projectId, QStringLiteral("p"));
+        }
+        if (c.eventButton) {
+            layout->findChild<QAbstractButton*>(QStringLiteral("calendarEmptyDayAdd"))->click();
+            QApplication::processEvents();
+            EXPECT_TRUE(screen->window()->findChild<EventForm*>()) << "the event form opens for that day";
+        }
+        m_screen.reset();
+    }
 }
 
 TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)

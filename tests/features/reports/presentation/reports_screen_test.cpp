@@ -1,4 +1,5 @@
 #include "app/app_window.h"
+#include "features/reports/presentation/tab_swipe_detector.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
 #include "database/daos/project_dao.h"
@@ -231,6 +232,55 @@ TEST_F(ReportsScreenTest, StatisticsTabHidesTheFilterControls)
     screen->tabBar()->setCurrentIndex(0);
     EXPECT_TRUE(screen->filterControls()->isVisibleTo(screen));
     EXPECT_EQ(screen->projectFilterButton()->tone(), AppColorToken::Accent);
+}
+
+TEST(TabSwipeRuleTest, QuickMostlySidewaysDragsChangeTheTab)
+{
+    struct Case
+    {
+        int dx, dy;
+        qint64 ms;
+        int step;
+    };
+    const Case cases[] = {
+        {-200, 10, 150, 1},   // quick, to the left: the next tab
+        {200, -20, 150, -1},  // to the right: the previous one
+        {-40, 0, 50, 0},      // too short
+        {-120, 100, 100, 0},  // too steep: a scroll, not a swipe
+        {-80, 0, 1000, 0},    // slow and short
+        {-160, 0, 2000, 1},   // slow but across a third of the page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabSwipeDetector::stepFor(c.dx, c.dy, c.ms, 390), c.step) << c.dx << "," << c.dy << " in " << c.ms;
+}
+
+TEST_F(ReportsScreenTest, NarrowWindowsSwipeBetweenTabsWithoutOpeningTheRowUnderneath)
+{
+    const QString task = addTask(QStringLiteral("Отчёт"), workId);
+    log(QStringLiteral("task_created"), QDateTime::currentDateTime(), task, workId);
+    for (const int width : {390, 1280}) {
+        SCOPED_TRACE(width);
+        app->window().resize(width, 844);
+        ReportsScreen* screen = openReports();
+        ASSERT_TRUE(screen);
+        screen->tabBar()->setCurrentIndex(0);
+        settle();
+        QWidget* feed = screen->activityTab()->findChild<QAbstractItemView*>()->viewport();
+        const QPoint from(feed->width() - 40, 60);
+        QTest::mousePress(feed, Qt::LeftButton, {}, from);
+        QTest::mouseRelease(feed, Qt::LeftButton, {}, from - QPoint(220, 0));
+        settle();
+        EXPECT_EQ(screen->tabBar()->currentIndex(), width < 700 ? 1 : 0);
+        if (width < 700) {
+            EXPECT_EQ(app->window().findChild<QWidget*>(QStringLiteral("draggableTaskSheet")), nullptr)
+                << "a swipe is not a tap on the row";
+            QWidget* stats = screen->statsView();
+            ASSERT_TRUE(stats);
+            QTest::mousePress(stats, Qt::LeftButton, {}, QPoint(40, 60));
+            QTest::mouseRelease(stats, Qt::LeftButton, {}, QPoint(260, 60));
+            EXPECT_EQ(screen->tabBar()->currentIndex(), 0);
+        }
+    }
 }
 
 QList<FilterTile*> tilesOf(QWidget* window, const char* sheet)

@@ -2,6 +2,7 @@
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_context_menu.h"
+#include "features/tasks/presentation/task_row_delegate.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 
@@ -102,6 +103,19 @@ TEST_F(TaskListViewTest, RowsSpeakTheirContentAndTheCheckboxCompletesWithUndo)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_TRUE(environment()->selection().contains(QStringLiteral("t1")));
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(TaskListViewTest, DayHeadersSayTheirDay)
+{
+    TaskListModel model;
+    const QDate today = QDate::currentDate();
+    model.setRows({TaskListRow::dayHeader(today.addDays(1)), TaskListRow::dayHeader(today.addDays(9))});
+    for (int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole)}) {
+        SCOPED_TRACE(role);
+        EXPECT_TRUE(model.index(0).data(role).toString().endsWith(QStringLiteral(" • Завтра")));
+        EXPECT_EQ(model.index(1).data(role).toString(), TaskRowDelegate::dayHeaderText(today.addDays(9), today));
+        EXPECT_FALSE(model.index(1).data(role).toString().isEmpty());
+    }
 }
 
 TEST_F(TaskListViewTest, NarrowWindowsSwipeRightToCompleteAndLeftForActions)

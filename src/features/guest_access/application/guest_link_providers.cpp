@@ -1,0 +1,39 @@
+#include "features/guest_access/application/guest_link_providers.h"
+
+#include "features/invites/application/invite_providers.h"
+#include "features/members/application/members_providers.h"
+
+namespace korvane {
+
+const Provider<QString> guestLinkBaseUrlProvider{"guestLinkBaseUrlProvider",
+                                                 [](ProviderScope&) { return QStringLiteral("https://app.korvane.app"); }};
+
+const Provider<std::shared_ptr<GuestLinkAdminRepository>> guestLinkAdminProvider{
+    "guestLinkAdminProvider",
+    [](ProviderScope& scope) { return std::make_shared<GuestLinkAdminRepository>(*scope.read(remoteCallsProvider)); }};
+
+const Provider<std::shared_ptr<GuestLinkController>> guestLinkControllerProvider{
+    "guestLinkControllerProvider", [](ProviderScope& scope) {
+        ProviderScope* services = &scope;
+        GuestLinkController::Services calls;
+        calls.repository = [services] { return services->read(guestLinkAdminProvider); };
+        calls.secrets = [services] { return services->read(linkSecretStoreProvider); };
+        calls.webAppBaseUrl = scope.read(guestLinkBaseUrlProvider);
+        return std::make_shared<GuestLinkController>(std::move(calls));
+    }};
+
+const FamilyProvider<QString, ProjectGuestLinks> projectGuestLinksProvider{
+    "projectGuestLinksProvider", [](ProviderScope& scope, const QString& projectId) {
+        ProviderScope* services = &scope;
+        auto links = std::make_shared<ProjectGuestLinks>(projectId, [services](QString id) {
+            return services->read(guestLinkAdminProvider)->list(std::move(id));
+        });
+        QObject::connect(scope.read(guestLinkControllerProvider).get(), &GuestLinkController::linksChanged, links.get(),
+                         [list = links.get()](const QString& changed) {
+                             if (changed == list->projectId())
+                                 list->reload();
+                         });
+        return links;
+    }};
+
+} // namespace korvane

@@ -1,0 +1,292 @@
+#include "features/invites/presentation/invite_links_section.h"
+
+#include "features/invites/application/invite_errors.h"
+#include "features/invites/application/invite_providers.h"
+#include "features/invites/presentation/await_modal.h"
+#include "features/invites/presentation/collab_icon.h"
+#include "features/invites/presentation/invite_link_form.h"
+#include "features/invites/presentation/invite_link_tile.h"
+#include "features/invites/presentation/link_secret_dialog.h"
+#include "features/invites/presentation/progress_ring.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/util/user_facing_error.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/app_surface.h"
+#include "shared/widgets/confirm_dialog.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QString kOfflineMessage = QStringLiteral("Для управления ссылками требуется интернет");
+const QString kActionFailed = QStringLiteral("Не удалось выполнить действие.");
+
+class HeadingIcon : public QWidget
+{
+public:
+    explicit HeadingIcon(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(20, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintCollabIcon(painter, CollabIcon::Link, QRectF(rect()), AppColors::accent());
+    }
+};
+
+LinkTextKeeping keepingOf(bool stored)
+{
+    return stored ? LinkTextKeeping::Stored : LinkTextKeeping::NotStored;
+}
+
+} // namespace
+
+InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, QWidget* parent)
+    : QWidget(parent)
+    , m_scope(scope)
+    , m_projectId(std::move(projectId))
+{
+    setObjectName(QStringLiteral("inviteLinksSection"));
+    m_controller = scope.read(inviteControllerProvider);
+    m_store = m_controller->secretStore();
+    m_list = projectInviteLinksProvider.watch(scope, m_projectId);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new AppSurface(this, QMargins(14, 14, 14, 14), 12);
+    outer->addWidget(panel);
+    QVBoxLayout* column = panel->contentLayout();
+    column->setSpacing(4);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new HeadingIcon(panel));
+    heading->addWidget(new AppLabel(QStringLiteral("Ссылки-приглашения"), AppTextStyles::sectionTitle(), panel), 1);
+    column->addLayout(heading);
+    auto* caption = new AppLabel(QStringLiteral("Каждая ссылка со своей ролью, сроком и лимитом переходов."),
+                                 AppTextStyles::caption(), panel);
+    caption->setTone(AppColorToken::TextMuted);
+    caption->setWordWrap(true);
+    column->addWidget(caption);
+    column->addSpacing(8);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_body);
+
+    connect(m_list.get(), &LiveValueBase::changed, this, &InviteLinksSection::rebuild);
+    rebuild();
+}
+
+void InviteLinksSection::rebuild()
+{
+    if (m_shown)
+        delete m_shown.data();
+    const AsyncValue<QList<ProjectInviteLink>>& value = m_list->value();
+    QWidget* shown = nullptr;
+    if (value.hasData()) {
+        m_state = value.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("links");
+        shown = buildLinks(value.value());
+    } else if (value.hasError()) {
+        m_state = QStringLiteral("error");
+        shown = buildError(value.errorMessage());
+    } else {
+        m_state = QStringLiteral("loading");
+        shown = new QWidget(this);
+        auto* row = new QHBoxLayout(shown);
+        row->setContentsMargins(0, 8, 0, 8);
+        row->addStretch(1);
+        row->addWidget(new ProgressRing(20, shown));
+        row->addStretch(1);
+    }
+    m_shown = shown;
+    m_body->addWidget(shown);
+}
+
+QWidget* InviteLinksSection::buildError(const QString& error)
+{
+    const bool offline = error == InviteLinksList::kOffline;
+    const bool forbidden = error == InviteLinksList::kForbidden;
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("inviteLinksError"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QString message = offline     ? QStringLiteral("Для управления ссылками требуется интернет.")
+                            : forbidden ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
+                                        : QStringLiteral("Не удалось загрузить ссылки.");
+    auto* text = new AppLabel(message, AppTextStyles::caption(), box);
+    text->setObjectName(QStringLiteral("inviteLinksErrorText"));
+    text->setTone(AppColorToken::TextMuted);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    if (!forbidden) {
+        auto* retry = new AppButton(QStringLiteral("Повторить"), AppButtonVariant::Ghost, box);
+        retry->setCompact(true);
+        connect(retry, &AppButton::clicked, this, [this] { m_list->reload(); });
+        row->addWidget(retry);
+    }
+    return box;
+}
+
+QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (links.isEmpty()) {
+        auto* empty = new AppLabel(QStringLiteral("Ссылок пока нет."), AppTextStyles::caption(), box);
+        empty->setObjectName(QStringLiteral("inviteLinksEmpty"));
+        empty->setTone(AppColorToken::TextMuted);
+        column->addWidget(empty);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    QPointer<InviteLinksSection> self(this);
+    for (const ProjectInviteLink& link : links) {
+        InviteLinkTile::Hooks hooks;
+        hooks.store = m_store;
+        hooks.context = this;
+        hooks.reissue = [self, id = link.id]() -> QCoro::Task<std::optional<QString>> {
+            if (!self)
+                co_return std::nullopt;
+            co_return co_await self->reissue(id);
+        };
+        hooks.act = [self, link](InviteLinkAction action) {
+            if (self)
+                self->handle(link, action);
+        };
+        column->addWidget(new InviteLinkTile(link, now, std::move(hooks), box));
+    }
+    auto* create = new AppButton(QStringLiteral("Создать ссылку"), AppButtonVariant::Primary, box);
+    create->setObjectName(QStringLiteral("createInviteLink"));
+    create->setAppIcon(AppIcon::AddLink);
+    create->setCompact(true);
+    connect(create, &AppButton::clicked, this, [this] { this->create(); });
+    auto* createRow = new QHBoxLayout;
+    createRow->addWidget(create);
+    createRow->addStretch(1);
+    column->addSpacing(4);
+    column->addLayout(createRow);
+    return box;
+}
+
+void InviteLinksSection::say(const QString& message)
+{
+    AppSnack::show(this, message);
+}
+
+QCoro::Task<> InviteLinksSection::create()
+{
+    QPointer<InviteLinksSection> self(this);
+    std::shared_ptr<InviteController> controller = m_controller;
+    const QString projectId = m_projectId;
+    const std::optional<InviteLinkDraft> draft = co_await showInviteLinkForm(this);
+    if (!draft || !self)
+        co_return;
+    QString failure;
+    try {
+        const IssuedInviteLink issued = co_await controller->create(*draft, projectId);
+        if (!self)
+            co_return;
+        showLinkSecretDialog(self, QStringLiteral("Ссылка создана"), issued.url, keepingOf(issued.stored));
+        co_return;
+    } catch (const InviteOfflineError&) {
+        failure = kOfflineMessage;
+    } catch (const InviteForbiddenError&) {
+        failure = QStringLiteral("Управлять ссылками может владелец или администратор проекта.");
+    } catch (const std::exception& error) {
+        qWarning() << "creating an invite link failed:" << error.what();
+        failure = QStringLiteral("Не удалось создать ссылку. Попробуйте ещё раз.");
+    }
+    if (self)
+        self->say(failure);
+}
+
+QCoro::Task<std::optional<QString>> InviteLinksSection::reissue(QString linkId)
+{
+    QPointer<InviteLinksSection> self(this);
+    std::shared_ptr<InviteController> controller = m_controller;
+    try {
+        const IssuedInviteLink issued = co_await controller->rotate(linkId, m_projectId);
+        // A text this device could not keep is still shown once, so it is not lost.
+        if (!issued.stored && self)
+            showLinkSecretDialog(self, QStringLiteral("Ссылка обновлена"), issued.url, LinkTextKeeping::NotStored);
+        co_return issued.url;
+    } catch (const std::exception& error) {
+        qWarning() << "re-issuing an invite link failed:" << error.what();
+    }
+    if (self)
+        self->say(QStringLiteral("Не удалось выпустить новую ссылку."));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> InviteLinksSection::handle(ProjectInviteLink link, InviteLinkAction action)
+{
+    QPointer<InviteLinksSection> self(this);
+    std::shared_ptr<InviteController> controller = m_controller;
+    const QString projectId = m_projectId;
+    QString failure;
+    try {
+        switch (action) {
+        case InviteLinkAction::Rotate: {
+            // The old link stops working at once: people who have it must get the new one.
+            const QVariant answer = co_await awaitModal(showConfirmDialog(
+                this, QStringLiteral("Обновить ссылку?"),
+                QStringLiteral("Будет выпущена новая ссылка, а прежняя сразу перестанет работать - тем, кому вы её "
+                               "уже отправили, придётся прислать новую."),
+                QStringLiteral("Обновить")));
+            if (!answer.toBool() || !self)
+                co_return;
+            if (link.legacy) {
+                co_await controller->rotateLegacy(projectId);
+                if (self)
+                    self->say(QStringLiteral("Прежняя ссылка обновлена - старая больше не работает"));
+                co_return;
+            }
+            const IssuedInviteLink issued = co_await controller->rotate(link.id, projectId);
+            if (self)
+                showLinkSecretDialog(self, QStringLiteral("Ссылка обновлена"), issued.url, keepingOf(issued.stored));
+            co_return;
+        }
+        case InviteLinkAction::ToggleActive:
+            co_await controller->setActive(!link.isActive, link.id, projectId);
+            if (self)
+                self->say(link.isActive ? QStringLiteral("Ссылка приостановлена") : QStringLiteral("Ссылка возобновлена"));
+            co_return;
+        case InviteLinkAction::Revoke: {
+            const QVariant answer = co_await awaitModal(showConfirmDialog(
+                this, QStringLiteral("Отозвать ссылку?"),
+                QStringLiteral("Ссылка перестанет работать сразу. Участники, которые уже вошли по ней, останутся в проекте."),
+                QStringLiteral("Отозвать"), AppButtonVariant::Danger));
+            if (!answer.toBool() || !self)
+                co_return;
+            if (link.legacy)
+                co_await controller->disableLegacy(projectId);
+            else
+                co_await controller->revoke(link.id, projectId);
+            if (self)
+                self->say(QStringLiteral("Ссылка отозвана"));
+            co_return;
+        }
+        }
+    } catch (const InviteOfflineError&) {
+        failure = kOfflineMessage;
+    } catch (const std::exception& error) {
+        qWarning() << "an invite link action failed:" << error.what();
+        failure = kActionFailed;
+    }
+    if (self && !failure.isEmpty())
+        self->say(failure);
+}
+
+} // namespace korvane

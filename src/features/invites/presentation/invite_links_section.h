@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/invites/domain/invite_link_menu.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace korvane {
+
+class InviteController;
+class InviteLinksList;
+class LinkSecretStore;
+class ProviderScope;
+
+// The invite links of a project, inside the members sheet of its owner or admins:
+// lists them, creates one through the form, copies, re-issues, pauses, resumes and
+// revokes them. Changes go through the invite controller; the list fetches again
+// after each.
+class InviteLinksSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    InviteLinksSection(ProviderScope& scope, QString projectId, QWidget* parent = nullptr);
+
+    // What the list shows now: "loading", "error", "empty" or "links".
+    QString stateName() const { return m_state; }
+
+    QCoro::Task<> create();
+    QCoro::Task<> handle(ProjectInviteLink link, InviteLinkAction action);
+    // Re-issues a link for its copy button: yields the new text or none.
+    QCoro::Task<std::optional<QString>> reissue(QString linkId);
+
+private:
+    void rebuild();
+    QWidget* buildError(const QString& error);
+    QWidget* buildLinks(const QList<ProjectInviteLink>& links);
+    void say(const QString& message);
+
+    ProviderScope& m_scope;
+    QString m_projectId;
+    std::shared_ptr<InviteLinksList> m_list;
+    std::shared_ptr<InviteController> m_controller;
+    std::shared_ptr<LinkSecretStore> m_store;
+    QVBoxLayout* m_body = nullptr;
+    QPointer<QWidget> m_shown;
+    QString m_state;
+};
+
+} // namespace korvane

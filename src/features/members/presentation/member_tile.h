@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/mentions/domain/project_member.h"
+
+#include <QWidget>
+
+namespace korvane {
+
+class CollabIconButton;
+class RolePicker;
+
+// One member in the members panel: avatar, name (" (вы)" for the signed-in user),
+// and either the role controls (editable members) or the role's label.
+class MemberTile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MemberTile(const ProjectMember& member, bool isMe, bool editable, QWidget* parent = nullptr);
+
+    const ProjectMember& member() const { return m_member; }
+    bool isEditable() const { return m_rolePicker != nullptr; }
+    RolePicker* rolePicker() const { return m_rolePicker; }
+    CollabIconButton* removeButton() const { return m_remove; }
+
+Q_SIGNALS:
+    void roleChangeRequested(MemberRole role);
+    void removeRequested();
+
+private:
+    ProjectMember m_member;
+    RolePicker* m_rolePicker = nullptr;
+    CollabIconButton* m_remove = nullptr;
+};
+
+} // namespace korvane

@@ -1,0 +1,215 @@
+#include "features/members/presentation/member_tile.h"
+#include "features/members/presentation/members_sheet.h"
+#include "features/members/presentation/members_ui_fixture.h"
+#include "features/members/presentation/role_picker.h"
+#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/modal_layer.h"
+#include "shared/widgets/modal_route.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class MembersSheetTest : public test::MembersUiFixture
+{
+protected:
+    MembersSheet* open(std::optional<QString> owner = std::nullopt)
+    {
+        m_sheet = std::make_unique<MembersSheet>(scope(), QStringLiteral("p"), owner, true, &host);
+        m_sheet->resize(440, 760);
+        m_sheet->show();
+        settleAll();
+        return m_sheet.get();
+    }
+
+    // "name|subtitle|editable" of each row; rows after the first sorted, as
+    // memberships written in one millisecond have no order of their own.
+    QStringList rows()
+    {
+        QStringList shown = shownRows();
+        if (shown.size() > 2) {
+            QStringList rest = shown.mid(1);
+            rest.sort();
+            shown = QStringList{shown.first()} + rest;
+        }
+        return shown;
+    }
+
+    QStringList shownRows()
+    {
+        settleAll();
+        QStringList shown;
+        for (MemberTile* tile : m_sheet->tiles()) {
+            shown << tile->findChild<QLabel*>(QStringLiteral("memberName"))->text() + u'|'
+                         + tile->findChild<QLabel*>(QStringLiteral("memberSubtitle"))->text() + u'|'
+                         + (tile->isEditable() ? QStringLiteral("edit") : QStringLiteral("-"));
+        }
+        return shown;
+    }
+
+    MemberTile* tileOf(const QString& userId)
+    {
+        settleAll();
+        for (MemberTile* tile : m_sheet->tiles()) {
+            if (tile->member().userId == userId)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<MembersSheet> m_sheet;
+};
+
+TEST_F(MembersSheetTest, TheCreatorWithoutARowIsShownFirstAsOwnerAndManages)
+{
+    addMember(QStringLiteral("b"), QStringLiteral("member"), QStringLiteral("Борис"));
+    addMember(QStringLiteral("v"), QStringLiteral("viewer"), QStringLiteral("Вера"));
+    open(QStringLiteral("me"));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("anna@example.ru (вы)|Владелец|-"),
+                                   QStringLiteral("Борис|Создаёт и редактирует задачи|edit"),
+                                   QStringLiteral("Вера|Только просмотр, без изменений|edit")}));
+    EXPECT_TRUE(m_sheet->viewerManages());
+    EXPECT_TRUE(m_sheet->findChild<QWidget*>(QStringLiteral("inviteLinksSection")));
+    ASSERT_TRUE(m_sheet->addField());
+    EXPECT_TRUE(m_sheet->addField()->isVisible());
+}
+
+TEST_F(MembersSheetTest, RolesDecideWhatEachViewerGets)
+{
+    addMember(QStringLiteral("o"), QStringLiteral("owner"), QStringLiteral("Ольга"));
+    addMember(QStringLiteral("a"), QStringLiteral("admin"), QStringLiteral("Артём"));
+    addMember(QStringLiteral("b"), QStringLiteral("member"), QStringLiteral("Борис"));
+    struct Case
+    {
+        const char* myRole;
+        QStringList rows;
+        bool manages;
+    };
+    const Case cases[] = {
+        {"admin",
+         {"Ольга|Владелец|-", "Артём|Администратор|-", "Борис|Создаёт и редактирует задачи|edit", "Я (вы)|Администратор|-"},
+         true},
+        {"viewer",
+         {"Ольга|Владелец|-", "Артём|Администратор|-", "Борис|Участник|-", "Я (вы)|Наблюдатель|-"},
+         false},
+    };
+    addMember(QStringLiteral("me"), QStringLiteral("admin"), QStringLiteral("Я"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.myRole);
+        const auto row = db().membersDao().findMember(QStringLiteral("p"), QStringLiteral("me"));
+        db().membersDao().updateMemberRole(row->id, QString::fromLatin1(c.myRole));
+        open(QStringLiteral("o"));
+        QStringList shown = shownRows();
+        QStringList expected = c.rows;
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(m_sheet->viewerManages(), c.manages);
+        EXPECT_EQ(m_sheet->findChild<QWidget*>(QStringLiteral("inviteLinksSection")) != nullptr, c.manages);
+        EXPECT_EQ(m_sheet->addField() != nullptr, c.manages);
+        m_sheet.reset();
+    }
+}
+
+TEST_F(MembersSheetTest, AddingShowsTheRefusalKeepsBlanksQuietAndClearsOnSuccess)
+{
+    addMember(QStringLiteral("me"), QStringLiteral("owner"), QStringLiteral("Я"));
+    remote->onSelect = [](const test::FakeRemoteCalls::Select& select) {
+        const QString asked = select.filters.value(0).second;
+        if (!asked.contains(QStringLiteral("boris@example.ru")))
+            return QJsonArray();
+        return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("u-boris")},
+                                      {QStringLiteral("email"), QStringLiteral("boris@example.ru")},
+                                      {QStringLiteral("display_name"), QStringLiteral("Борис")}}};
+    };
+    open();
+    const qsizetype asked = remote->selects.size();
+    m_sheet->addField()->setText(QStringLiteral("   "));
+    m_sheet->addMember();
+    settleAll();
+    EXPECT_EQ(remote->selects.size(), asked) << "blank text asks nobody";
+    EXPECT_TRUE(m_sheet->errorText().isEmpty());
+
+    m_sheet->addField()->setText(QStringLiteral("nobody"));
+    QTest::keyClick(m_sheet->addField(), Qt::Key_Return);
+    settleAll();
+    EXPECT_EQ(m_sheet->errorText(), QStringLiteral("Участник не найден. Введите точный email или ID пользователя."));
+    EXPECT_EQ(m_sheet->addField()->text(), QStringLiteral("nobody"));
+
+    m_sheet->addField()->setText(QStringLiteral("boris@example.ru"));
+    m_sheet->addButton()->click();
+    settleAll();
+    EXPECT_TRUE(m_sheet->errorText().isEmpty());
+    EXPECT_TRUE(m_sheet->addField()->text().isEmpty());
+    EXPECT_TRUE(rows().contains(QStringLiteral("Борис|Создаёт и редактирует задачи|edit")));
+}
+
+TEST_F(MembersSheetTest, RemovingAsksFirstAndRoleChangesSkipTheSameRole)
+{
+    addMember(QStringLiteral("me"), QStringLiteral("owner"), QStringLiteral("Я"));
+    addMember(QStringLiteral("b"), QStringLiteral("member"), QStringLiteral("Борис"));
+    open();
+    MemberTile* boris = tileOf(QStringLiteral("b"));
+    ASSERT_TRUE(boris && boris->isEditable());
+    const ProjectMember member = boris->member();
+
+    m_sheet->changeRole(member, MemberRole::Member);
+    settleAll();
+    EXPECT_EQ(db().membersDao().memberById(member.id)->role, QStringLiteral("member"));
+    boris->rolePicker()->choose(MemberRole::Viewer);
+    settleAll();
+    EXPECT_EQ(db().membersDao().memberById(member.id)->role, QStringLiteral("viewer"));
+
+    tileOf(QStringLiteral("b"))->removeButton()->click();
+    ASSERT_TRUE(click(QStringLiteral("cancelButton")));
+    EXPECT_TRUE(db().membersDao().memberById(member.id).has_value());
+    tileOf(QStringLiteral("b"))->removeButton()->click();
+    ASSERT_TRUE(click(QStringLiteral("confirmButton")));
+    EXPECT_FALSE(db().membersDao().memberById(member.id).has_value());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("Я (вы)|Владелец|-")});
+}
+
+TEST_F(MembersSheetTest, NoOwnerAndNoMembersReadsNoMembers)
+{
+    open();
+    settleAll();
+    auto* empty = m_sheet->findChild<QLabel*>(QStringLiteral("noMembers"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), QStringLiteral("Нет участников"));
+}
+
+TEST_F(MembersSheetTest, OpensAtTheRightEdgeFrom700AndAsASheetBelow)
+{
+    addMember(QStringLiteral("me"), QStringLiteral("owner"), QStringLiteral("Я"));
+    for (const int width : {699, 700}) {
+        SCOPED_TRACE(width);
+        host.resize(width, 800);
+        settleAll();
+        QPointer<ModalRoute> route = showMembersSheet(&host, scope(), QStringLiteral("p"), QStringLiteral("me"));
+        settleAll();
+        const QList<ModalLayer*> layers = host.findChildren<ModalLayer*>();
+        ModalLayer* layer = layers.isEmpty() ? nullptr : layers.last();
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->presentation(), width < 700 ? ModalPresentation::Sheet : ModalPresentation::SidePanel);
+        if (width >= 700) {
+            const QRect box = layer->restingPanelGeometry();
+            EXPECT_EQ(box, QRect(700 - 24 - 440, 24, 440, 800 - 48));
+        }
+        // The guest links live on a page of their own.
+        ASSERT_TRUE(click(QStringLiteral("guestLinksButton")));
+        EXPECT_EQ(visited.last(), QStringLiteral("/projects/p/guest"));
+        EXPECT_TRUE(!route || route->isClosed());
+        settleAll();
+    }
+}
+
+} // namespace
+} // namespace korvane
