@@ -29,6 +29,7 @@ enum class AppIcon
     AutoDelete,
     Archive,
     Copy,
+    CopyFilled,
     Link,
     AddLink,
     Share,

@@ -128,6 +128,8 @@ QPainterPath actionOutline(AppIcon icon)
         QPainterPath lines = bold(line(14, 7, 21, 7)).united(bold(line(14, 12, 19, 12))).united(bold(line(14, 17, 17, 17)));
         return lines.united(bold(rounded(3, 7, 8, 12, 1.5))).united(bold(line(2, 5, 12, 5)));
     }
+    case AppIcon::CopyFilled:
+        return rounded(7.6, 7.6, 12.8, 12.8, 2.4).united(thin(polyline({{5, 15.5}, {4.5, 15.5}, {4.5, 4.5}, {15.5, 4.5}, {15.5, 5}})));
     case AppIcon::AddLink: {
         // Two chain links with a plus beside them.
         const QPainterPath links = thin(rounded(2.5, 8, 9, 6, 3)).united(thin(rounded(9, 8, 9, 6, 3)));
