@@ -1,7 +1,8 @@
 // One recalculation of the statistics over 10,000 visible tasks and 50,000 activity
 // rows (advances of recurring tasks and completion entries), as the statistics tab
 // does after every change of the tasks. Also the whole recomputation with its reads
-// from a database of that size.
+// from a database of that size, beside the former way (the whole log read and summed
+// each time) measured in the same run. Each database benchmark has its own file.
 #include "database/daos/activity_log_dao.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
@@ -82,7 +83,7 @@ void BM_CalculateStats(benchmark::State& state)
         benchmark::DoNotOptimize(stats);
     }
 }
-BENCHMARK(BM_CalculateStats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateStats)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LoggedCompletions(benchmark::State& state)
 {
@@ -105,29 +106,20 @@ void BM_LoggedCompletions(benchmark::State& state)
         benchmark::DoNotOptimize(input);
     }
 }
-BENCHMARK(BM_LoggedCompletions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoggedCompletions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
 namespace {
 
-// One file of 10,000 tasks for both database benchmarks: the first fills its log.
-korvane::bench::BenchTaskDatabase& statsDatabase()
+// A file of 10,000 tasks with 50,000 completion rows in its log, one per benchmark.
+class StatsDatabase
 {
-    static korvane::bench::BenchTaskDatabase shared;
-    return shared;
-}
-
-// The whole recalculation as the statistics tab runs it: the three reads of the
-// visible tasks' inputs, the log's 50,000 rows, and the calculation.
-void BM_RecomputeFromDatabase(benchmark::State& state)
-{
-    korvane::bench::BenchTaskDatabase& bench = statsDatabase();
-    KorvaneDatabase& db = bench.db();
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        const QList<TaskEntry> tasks = db.taskDao().allOpen(true);
+public:
+    StatsDatabase()
+    {
+        KorvaneDatabase& db = m_bench.db();
+        m_tasks = db.taskDao().allOpen(true);
         std::mt19937 random(11);
         db.transaction([&] {
             for (int i = 0; i < kActivityRows; ++i) {
@@ -135,44 +127,99 @@ void BM_RecomputeFromDatabase(benchmark::State& state)
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
                     i % 2 == 0 ? QStringLiteral("recurring_task_advanced") : QStringLiteral("task_completed"),
                     QStringLiteral("{}"));
-                row.taskId = Value<QString>(tasks[int(random() % unsigned(tasks.size()))].id);
+                row.taskId = Value<QString>(m_tasks[int(random() % unsigned(m_tasks.size()))].id);
                 row.userId = Value<QString>(QStringLiteral("me"));
-                row.createdAt = Value<QDateTime>(bench.now().addSecs(-qint64(random() % (365u * 86400u))));
+                row.createdAt = Value<QDateTime>(m_bench.now().addSecs(-qint64(random() % (365u * 86400u))));
                 db.insert(db.activityLog(), row);
             }
         });
+        m_scope.overrideWithValue(databaseProvider, &db);
     }
+
+    KorvaneDatabase& db() { return m_bench.db(); }
+    const QList<TaskEntry>& openTasks() const { return m_tasks; }
+
     // The window's live source: tasks, projects and labels come from its watched
-    // queries; each recalculation reads the log's new completions and calculates.
-    ProviderScope scope;
-    scope.overrideWithValue(databaseProvider, &db);
-    ProductivityStatsSource source(db, scope.read(appSettingsProvider), std::make_shared<StatsRange>(), nullptr,
-                                   [] { return std::optional<QString>(QStringLiteral("me")); });
-    for (int i = 0; i < 20 && !source.value().hasData(); ++i)
-        QCoreApplication::processEvents();
-    for (auto _ : state) {
-        source.recompute();
-        benchmark::DoNotOptimize(source.value());
+    // queries; each recalculation brings the log's completions up to date and calculates.
+    std::unique_ptr<ProductivityStatsSource> openSource()
+    {
+        auto source = std::make_unique<ProductivityStatsSource>(db(), m_scope.read(appSettingsProvider),
+                                                                std::make_shared<StatsRange>(), nullptr,
+                                                                [] { return std::optional<QString>(QStringLiteral("me")); });
+        for (int i = 0; i < 1000 && !source->value().hasData(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        source->recompute(); // the first look reads the whole log
+        return source;
     }
-    if (!source.value().hasData())
+
+private:
+    korvane::bench::BenchTaskDatabase m_bench;
+    QList<TaskEntry> m_tasks;
+    ProviderScope m_scope;
+};
+
+// One recalculation with nothing new in the log.
+void BM_RecomputeFromDatabase(benchmark::State& state)
+{
+    StatsDatabase data;
+    auto source = data.openSource();
+    for (auto _ : state) {
+        source->recompute();
+        benchmark::DoNotOptimize(source->value());
+    }
+    if (!source->value().hasData())
         state.SkipWithError("no statistics");
 }
-BENCHMARK(BM_RecomputeFromDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeFromDatabase)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-} // namespace
-
-namespace {
-
-// The two reads of a steady recalculation: the total, and the rows since the newest.
-void BM_LogTotalAndNewest(benchmark::State& state)
+// What the tab does after a task is completed: the task list changed (its live list
+// is brought up to date outside the timing) and the log has one more completion.
+void BM_RecomputeAfterCompletion(benchmark::State& state)
 {
-    KorvaneDatabase& db = statsDatabase().db();
-    const QStringList types{QStringLiteral("recurring_task_advanced"), QStringLiteral("task_completed")};
+    StatsDatabase data;
+    auto source = data.openSource();
+    KorvaneDatabase& db = data.db();
+    int next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db.activityLogDao().countOfTypes(types));
-        benchmark::DoNotOptimize(db.activityLogDao().entriesOfTypesSince(types, QDateTime::currentDateTime()));
+        state.PauseTiming();
+        const TaskEntry& task = data.openTasks().at(next++ % data.openTasks().size());
+        db.transaction([&] {
+            db.update(db.tasks(), TasksCompanion{.isCompleted = true, .completedAt = QDateTime::currentDateTime()},
+                      QStringLiteral("id = ?1"), {task.id});
+            ActivityLogCompanion row = ActivityLogCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                                                    QStringLiteral("task_completed"), QStringLiteral("{}"));
+            row.taskId = Value<QString>(task.id);
+            row.userId = Value<QString>(QStringLiteral("me"));
+            db.insert(db.activityLog(), row);
+        });
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        state.ResumeTiming();
+        source->recompute();
+        benchmark::DoNotOptimize(source->value());
     }
 }
-BENCHMARK(BM_LogTotalAndNewest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeAfterCompletion)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Reference in the same run: the recalculation as it was, reading the log's whole
+// completion rows and summing them before calculating.
+void BM_RecomputeReadingTheWholeLog(benchmark::State& state)
+{
+    StatsDatabase data;
+    KorvaneDatabase& db = data.db();
+    const QList<TaskEntry> tasks = db.taskDao().allOpen(true);
+    const QHash<QString, QStringList> labels = db.taskDao().allTaskLabelNames();
+    const QStringList types{QStringLiteral("recurring_task_advanced"), QStringLiteral("task_completed")};
+    for (auto _ : state) {
+        ProductivityStatsInput input;
+        input.now = QDateTime::currentDateTime();
+        input.tasks = tasks;
+        input.labelNames = labels;
+        benchmark::DoNotOptimize(db.activityLogDao().countOfTypes(types));
+        addLoggedCompletions(input, db.activityLogDao().entriesOfTypes(types), QStringLiteral("me"));
+        benchmark::DoNotOptimize(ProductivityStatsService::calculate(input));
+    }
+}
+BENCHMARK(BM_RecomputeReadingTheWholeLog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/auth/application/auth_providers.h"
 #include "features/invites/application/link_secret_sign_out.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/domain/location_paths.h"
+#include "shared/util/user_facing_error.h"
+#include "shared/widgets/app_snack.h"
 #include "database/open_korvane_connection.h"
 #include "database/sync/account_database_file.h"
 #include "database/sync/sync_bucket_storage.h"
@@ -117,6 +121,9 @@ void AccountWorkspace::followAccount()
 {
     if (m_switchQueued || signedInAccount() == m_accountId || flowHoldsWindow())
         return;
+    if (m_refusedAccount && signedInAccount() == m_refusedAccount)
+        return;
+    m_refusedAccount.reset();
     m_switchQueued = true;
     // Not while the old session's signal is still being delivered.
     QMetaObject::invokeMethod(
@@ -139,10 +146,22 @@ void AccountWorkspace::followAccount()
                 // goes back to the signed-out file rather than vanish.
                 qCritical() << "account files: cannot open the account's database:" << error.what();
                 if (id)
-                    openSignedOutAfterFailure();
+                    refuseAccount(*id, error);
             }
         },
         Qt::QueuedConnection);
+}
+
+void AccountWorkspace::refuseAccount(const QString& userId, const std::exception& error)
+{
+    m_refusedAccount = userId;
+    openSignedOutAfterFailure();
+    if (!m_session || !m_session->app)
+        return;
+    const auto* refusal = dynamic_cast<const UserFacingError*>(&error);
+    AppSnack::show(&m_session->app->window(),
+                   refusal ? refusal->message() : QStringLiteral("Не удалось открыть данные аккаунта. Подробности записаны в журнал."));
+    m_session->scope().read(authControllerProvider)->signOut();
 }
 
 void AccountWorkspace::openSignedOutAfterFailure()

@@ -48,6 +48,9 @@ private:
     bool flowHoldsWindow() const;
     void followAccount();
     void openSignedOutAfterFailure();
+    // Says why the account's file could not be opened and signs out here, so the
+    // window does not try the same file again and again.
+    void refuseAccount(const QString& userId, const std::exception& error);
 
     QString m_signedOutFile;
     Builder m_build;
@@ -57,6 +60,7 @@ private:
     QRect m_windowGeometry;
     bool m_windowVisible = false;
     bool m_switchQueued = false;
+    std::optional<QString> m_refusedAccount;
 };
 
 } // namespace korvane

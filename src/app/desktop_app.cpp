@@ -114,6 +114,9 @@ bool DesktopApp::start(const QString& link)
     // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
     try {
         m_device = std::make_shared<DeviceSettings>(deviceSettingsFile(korvaneDatabaseFile()));
+    } catch (const UserFacingError& error) {
+        qCritical() << "start-up: the device settings were refused:" << error.what();
+        return fail(error.message());
     } catch (const std::exception& error) {
         qCritical() << "start-up: cannot open the device settings:" << error.what();
         return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));

@@ -58,6 +58,7 @@
 #include "features/shell/application/app_root_state.h"
 #include "features/sync/application/live_sync_status.h"
 #include "features/sync/application/sync_providers.h"
+#include "features/sync/application/upload_drop_count.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/shell/application/app_router.h"
@@ -190,6 +191,9 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     connect(m_window.get(), &AppWindow::firstFramePainted, m_navData, &ShellNavData::startWatching);
     connect(m_router, &AppRouter::locationChanged, this, &KorvaneApp::onLocationChanged);
     connect(&m_auth, &AuthGateway::changed, this, &KorvaneApp::onAuthChanged);
+    // A change the server refused for want of rights is undone on this device: say so.
+    connect(m_scope.read(uploadDropCountProvider), &UploadDropCount::refused, this,
+            [this] { showMessage(QStringLiteral("Нет прав на изменение в этом проекте - правка отменена")); });
     if (m_options.runSideJobs)
         startRootState();
     onLocationChanged();

@@ -28,6 +28,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -182,13 +184,15 @@ TEST_F(DesktopWorkspaceTest, AccountActionsFinishAfterTheirWindowIsReplaced)
         settle();
         if (c.startSignedIn)
             signIn();
-        const KorvaneApp* before = workspace->session().app;
+        // A new window is counted, not compared by address: the old one is freed
+        // first and the new one may well be given the same address.
+        QSignalSpy replaced(workspace.get(), &AccountWorkspace::sessionOpened);
 
         await(c.run(actions()));
         settle();
 
         EXPECT_EQ(workspace->accountId(), c.account);
-        EXPECT_NE(workspace->session().app, before);
+        EXPECT_EQ(replaced.count(), 1);
         EXPECT_EQ(controller().state(), AuthController::State::Idle);
         EXPECT_EQ(deviceSetting(AuthCredentialsStore::kIntentionalSignOutKey), c.signOutFlag);
         EXPECT_EQ(deviceSetting(AuthCredentialsStore::kSavedEmailKey).value_or(QString()), c.savedEmail);

@@ -6,6 +6,11 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/labels/presentation/labels_screen.h"
+#include "database/daos/project_dao.h"
+#include "features/members/presentation/members_sheet.h"
+#include "features/projects/presentation/project_actions_menu.h"
+#include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/task_assignee_row.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_form_dialog.h"
 #include "features/projects/presentation/projects_screen.h"
@@ -15,6 +20,7 @@
 #include "support/database_fixture.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -75,6 +81,58 @@ TEST_F(ProjectRoutesTest, TheWindowsProjectActionsUseTheFullMenuAndTheForm)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("projectNameField"))->text(), QStringLiteral("Работа"));
     EXPECT_EQ(form->color(), QStringLiteral("#4D8DFF"));
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The project page's share button and the project menu's members entry both open
+// the members panel in the app's own window.
+TEST_F(ProjectRoutesTest, ShareButtonAndMenuOpenTheMembersPanel)
+{
+    app->window().show();
+    auto* screen = shown<ProjectDetailScreen>(QStringLiteral("/projects/") + data.workProjectId);
+    ASSERT_NE(screen, nullptr);
+    QTest::qWait(20);
+    auto* share = screen->findChild<QAbstractButton*>(QStringLiteral("shareButton"));
+    ASSERT_NE(share, nullptr);
+    share->click();
+    QTest::qWait(20);
+    auto* sheet = app->window().findChild<MembersSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->viewerManages()) << "the project's creator manages its members";
+    sheet->closeRequested();
+    QTest::qWait(400);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(app->window().findChild<MembersSheet*>(), nullptr);
+
+    const auto project = db().projectDao().findById(data.workProjectId);
+    runProjectAction(screen, scope, *scope.read(shellActionsProvider), ProjectAction::Members, *project,
+                     QStringLiteral("/browse"));
+    QTest::qWait(20);
+    ASSERT_NE(app->window().findChild<MembersSheet*>(), nullptr);
+    app->window().findChild<MembersSheet*>()->closeRequested();
+    QTest::qWait(400);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The assignee picker's "Пригласить участников" leads to the same panel.
+    TaskEntry task;
+    task.id = QStringLiteral("t-share");
+    task.projectId = data.workProjectId;
+    showAssigneePicker(screen, scope, task);
+    QTest::qWait(20);
+    PickerRow* invite = nullptr;
+    for (PickerRow* row : app->window().findChildren<PickerRow*>()) {
+        if (row->title() == QStringLiteral("Пригласить участников"))
+            invite = row;
+    }
+    ASSERT_NE(invite, nullptr);
+    invite->click();
+    QTest::qWait(400);
+    EXPECT_NE(app->window().findChild<MembersSheet*>(), nullptr);
 }
 
 } // namespace

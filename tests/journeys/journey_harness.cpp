@@ -163,6 +163,17 @@ QWidget* JourneyHarness::window() const
     return app ? &app->window() : nullptr;
 }
 
+bool JourneyHarness::isShownContaining(const QString& fragment) const
+{
+    QWidget* root = window();
+    if (!root)
+        return false;
+    const QList<QLabel*> labels = root->findChildren<QLabel*>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&](QLabel* label) {
+        return label->isVisible() && label->text().contains(fragment) && isReachable(label);
+    });
+}
+
 QWidget* JourneyHarness::find(const QString& text) const
 {
     return findIn(window(), text);
@@ -377,9 +388,30 @@ void JourneyHarness::registerAndLand(const QString& email, const QString& passwo
 void JourneyHarness::signIn(const QString& email, const QString& password)
 {
     waitFor(QStringLiteral("Войдите в аккаунт"));
-    type(QStringLiteral("Email"), email);
+    // The e-mail may be remembered from the last time: typed over, as a person would.
+    if (QWidget* field = waitFor(QStringLiteral("Email"))) {
+        field->setFocus(Qt::MouseFocusReason);
+        press(QKeySequence(Qt::CTRL | Qt::Key_A));
+        typeText(field, email);
+    }
     type(QStringLiteral("Пароль"), password);
     click(QStringLiteral("Войти"));
+}
+
+void JourneyHarness::signInAndLand(const QString& email, const QString& password)
+{
+    signIn(email, password);
+    waitFor(QStringLiteral("Знакомство с Korvane"));
+    if (QWidget* shown = window())
+        shown->resize(1280, 800);
+    QTest::qWait(50);
+}
+
+void JourneyHarness::closeWindow()
+{
+    if (QWidget* shown = window())
+        shown->close();
+    settle();
 }
 
 void JourneyHarness::quitApp()

@@ -43,6 +43,8 @@ public:
     QWidget* waitFor(const QString& text);
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
     bool isShown(const QString& text) const { return find(text) != nullptr; }
+    // A shown text (a message with a file name in it, say) holds `fragment`.
+    bool isShownContaining(const QString& fragment) const;
 
     void click(const QString& text);
     void type(const QString& field, const QString& text);
@@ -67,9 +69,13 @@ public:
     // and waits for the sample project in the sidebar.
     void registerAccount(const QString& email, const QString& password);
     void registerAndLand(const QString& email, const QString& password);
-    // Signs in on the sign-in page (after a restart, as no credential store answers here).
+    // Signs in on the sign-in page (after a restart, as no credential store answers
+    // here); the second form also waits for the sample project in the sidebar.
     void signIn(const QString& email, const QString& password);
-    // Quits as the process would end and starts again in the same home.
+    void signInAndLand(const QString& email, const QString& password);
+    // Closes the window as its close button does.
+    void closeWindow();
+    // Ends the app as the process would end; startApp() starts it again in the same home.
     void quitApp();
 
     // Saves a picture of the window under the name of the running test.

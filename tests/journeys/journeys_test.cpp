@@ -88,6 +88,7 @@ TEST(JourneyTest, Settings)
         << "the recorder stayed open";
     const QString quickAdd = QStringLiteral("Подсказки по вводу");
     journey.click(QStringLiteral("Входящие"));
+    journey.waitFor(QStringLiteral("Нажмите Ctrl+J или кнопку «+», чтобы быстро зафиксировать новую задачу."));
     journey.press(QKeySequence(Qt::CTRL | Qt::Key_N));
     QTest::qWait(200);
     EXPECT_FALSE(journey.isShown(quickAdd)) << "the old shortcut still opens quick add";

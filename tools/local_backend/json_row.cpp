@@ -101,6 +101,11 @@ void appendJsonNumber(QString& text, double value)
 
 } // namespace
 
+void JsonRow::appendString(QString& text, const QString& value)
+{
+    appendJsonString(text, value);
+}
+
 SqlValue JsonRow::toStored(const SyncTable& table, const QString& column, const QJsonValue& value)
 {
     const SyncColumnType type = TableCatalog::columnType(table, column);

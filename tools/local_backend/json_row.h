@@ -30,6 +30,8 @@ public:
     static QByteArray scalarText(const QJsonValue& value);
     // The row as the sync stream carries it: every column, booleans as 0/1.
     static QString syncData(const SyncTable& table, const Statement& row);
+    // `value` as a JSON string, escaped as QJsonDocument escapes it, added to `text`.
+    static void appendString(QString& text, const QString& value);
 };
 
 } // namespace korvane

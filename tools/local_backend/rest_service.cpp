@@ -315,6 +315,16 @@ QStringList RestService::matchingIds(const BackendRequest& request, const SyncTa
     return ids;
 }
 
+void RestService::requireWritable(const BackendRequest& request, const SyncTable& table, const Caller& caller,
+                                  const QStringList& writable)
+{
+    // A row the caller sees but may not change (a viewer's task) is refused with
+    // 42501, as the hosted service refuses it, rather than skipped in silence: a
+    // silent skip would leave the caller's device showing a change no one has.
+    if (caller.isUser() && matchingIds(request, table, caller, AccessMode::Read).size() > writable.size())
+        throw RestError::rowSecurity(table.name, true);
+}
+
 BackendReply RestService::update(const BackendRequest& request, const SyncTable& table, const Caller& caller)
 {
     QJsonParseError error;
@@ -329,6 +339,7 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
     }
     const QStringList ids = m_committer.commit([&](ChangeSet& changes) {
         const QStringList matched = caller.isUser() ? matchingIds(request, table, caller, AccessMode::Update) : QStringList();
+        requireWritable(request, table, caller, matched);
         if (columns.isEmpty())
             return matched;
         const CallerProjects roles(m_connection, caller.userId);
@@ -368,6 +379,7 @@ BackendReply RestService::remove(const BackendRequest& request, const SyncTable&
 {
     const QByteArray removed = m_committer.commit([&](ChangeSet& changes) {
         const QStringList ids = caller.isUser() ? matchingIds(request, table, caller, AccessMode::Delete) : QStringList();
+        requireWritable(request, table, caller, ids);
         const QByteArray rows = wantsRepresentation(request) ? readRows(table, ids) : QByteArray();
         Statement write(m_connection, u"DELETE FROM %1 WHERE id = ?1"_s.arg(quoteIdentifier(table.name)));
         for (const QString& id : ids) {

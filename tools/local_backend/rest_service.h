@@ -37,6 +37,9 @@ private:
     // "<access> AND <filters>" for the table.
     QString whereClause(const BackendRequest& request, const SyncTable& table, const Caller& caller, SqlParams& params,
                         AccessMode mode) const;
+    // Refuses a write that would skip rows the caller can read but not change.
+    void requireWritable(const BackendRequest& request, const SyncTable& table, const Caller& caller,
+                         const QStringList& writable);
     QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller, AccessMode mode);
     bool isWritable(const SyncTable& table, const QString& id, const Caller& caller);
     // The rows as JSON text, keys in the table's column order.

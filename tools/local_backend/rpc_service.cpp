@@ -57,6 +57,9 @@ void RpcService::registerProcedures()
           GuestLinkProcedures::create}},
         {u"rotate_project_guest_link"_s, {linkId, GuestLinkProcedures::rotate}},
         {u"revoke_project_guest_link"_s, {linkId, GuestLinkProcedures::revoke}},
+        // The page a guest link opens: no account needed.
+        {u"get_guest_share"_s,
+         {{u"p_token"_s, u"p_password"_s}, [this](const RpcCall& call) { return m_guestShares.open(call); }, true}},
         {u"update_project_guest_link"_s,
          {{u"p_link_id"_s, u"p_is_active"_s, u"p_password"_s, u"p_clear_password"_s, u"p_expires_at"_s, u"p_clear_expires"_s,
            u"p_show_completed"_s, u"p_show_task_notes"_s, u"p_show_assignees"_s, u"p_show_project_info"_s},

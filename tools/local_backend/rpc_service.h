@@ -1,6 +1,7 @@
 #pragma once
 
 #include "local_backend/backend_reply.h"
+#include "local_backend/guest_share_procedure.h"
 #include "local_backend/project_join_procedures.h"
 #include "local_backend/rpc_call.h"
 
@@ -45,6 +46,7 @@ private:
     ChangeCommitter& m_committer;
     AuthService& m_auth;
     ProjectJoinProcedures m_joins;
+    GuestShareProcedure m_guestShares;
     QHash<QString, Procedure> m_procedures;
 };
 

@@ -284,21 +284,29 @@ BucketState SyncOpLog::bucket(const QString& userId)
     return {quint32(query.integer(0)), query.integer(1)};
 }
 
-QList<QJsonObject> SyncOpLog::opsAfter(const QString& userId, qint64 after, int limit)
+QList<SyncOpLog::StreamOp> SyncOpLog::opsAfter(const QString& userId, qint64 after, int limit)
 {
     Statement query(m_connection, u"SELECT op_id, op, object_type, object_id, data, checksum FROM sync_ops "
                                   "WHERE user_id = ?1 AND op_id > ?2 ORDER BY op_id LIMIT ?3"_s);
     query.bindAll({userId, after, limit});
-    QList<QJsonObject> ops;
+    QList<StreamOp> ops;
     while (query.step()) {
-        QJsonObject op{{"op_id", QString::number(query.integer(0))},
-                       {"op", query.text(1)},
-                       {"object_type", query.text(2)},
-                       {"object_id", query.text(3)},
-                       {"checksum", query.integer(5)}};
-        if (!query.isNull(4))
-            op.insert("data", query.text(4));
-        ops.append(op);
+        // Written by hand: a full line of ops through QJsonObject cost more than the
+        // query. Keys as QJsonDocument would order them.
+        const qint64 opId = query.integer(0);
+        QString text = u"{\"checksum\":"_s + QString::number(query.integer(5));
+        if (!query.isNull(4)) {
+            text += u",\"data\":"_s;
+            JsonRow::appendString(text, query.text(4));
+        }
+        text += u",\"object_id\":"_s;
+        JsonRow::appendString(text, query.text(3));
+        text += u",\"object_type\":"_s;
+        JsonRow::appendString(text, query.text(2));
+        text += u",\"op\":"_s;
+        JsonRow::appendString(text, query.text(1));
+        text += u",\"op_id\":\""_s + QString::number(opId) + u"\"}"_s;
+        ops.append({opId, text.toUtf8()});
     }
     return ops;
 }

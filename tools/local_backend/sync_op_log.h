@@ -41,8 +41,13 @@ public:
 
     qint64 head();
     BucketState bucket(const QString& userId);
+    struct StreamOp
+    {
+        qint64 opId = 0;
+        QByteArray json; // the op as the stream carries it
+    };
     // Ops of the user's bucket after `after`, oldest first, as stream ops.
-    QList<QJsonObject> opsAfter(const QString& userId, qint64 after, int limit);
+    QList<StreamOp> opsAfter(const QString& userId, qint64 after, int limit);
 
     qint64 nextWriteCheckpoint(const QString& userId, const QString& clientId);
     std::optional<qint64> writeCheckpoint(const QString& userId, const QString& clientId);

@@ -35,6 +35,11 @@ void SyncStream::start(int keepaliveSeconds)
 
 void SyncStream::writeLine(const QJsonObject& line)
 {
+    writeText(QJsonDocument(line).toJson(QJsonDocument::Compact));
+}
+
+void SyncStream::writeText(const QByteArray& line)
+{
     if (!isOpen())
         return;
     if (m_linesBeforeCut == 0) {
@@ -47,7 +52,7 @@ void SyncStream::writeLine(const QJsonObject& line)
     }
     if (m_linesBeforeCut > 0)
         --m_linesBeforeCut;
-    const QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    const QByteArray text = line + '\n';
     m_socket->write(QByteArray::number(text.size(), 16) + "\r\n" + text + "\r\n");
     m_socket->flush();
 }

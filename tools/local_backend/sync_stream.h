@@ -28,6 +28,8 @@ public:
     // Test faults: the connection drops after this many more lines.
     void cutAfter(int lines) { m_linesBeforeCut = lines; }
     void writeLine(const QJsonObject& line);
+    // A line already written as compact JSON text (no newline).
+    void writeText(const QByteArray& line);
     void close();
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 #include "local_backend/backend_http_server.h"
 #include "local_backend/backend_request.h"
 #include "local_backend/caller_resolver.h"
+#include "local_backend/json_row.h"
 #include "local_backend/sync_stream.h"
 
 #include <QJsonArray>
@@ -109,22 +110,26 @@ void SyncStreamService::sendInitial(SyncStream& stream, qint64 after)
 
 void SyncStreamService::sendData(SyncStream& stream, qint64 after)
 {
-    const QString bucket = SyncOpLog::bucketName(stream.userId());
+    QString bucket;
+    JsonRow::appendString(bucket, SyncOpLog::bucketName(stream.userId()));
     while (true) {
-        const QList<QJsonObject> ops = m_log.opsAfter(stream.userId(), after, kOpsPerLine + 1);
+        const QList<SyncOpLog::StreamOp> ops = m_log.opsAfter(stream.userId(), after, kOpsPerLine + 1);
         if (ops.isEmpty())
             return;
         const bool hasMore = ops.size() > kOpsPerLine;
-        QJsonArray data;
-        for (int i = 0; i < qMin<qsizetype>(ops.size(), kOpsPerLine); ++i)
-            data.append(ops.at(i));
-        const QString nextAfter = data.last().toObject().value("op_id").toString();
-        stream.writeLine(QJsonObject{{"data", QJsonObject{{"bucket", bucket},
-                                                          {"data", data},
-                                                          {"has_more", hasMore},
-                                                          {"after", QString::number(after)},
-                                                          {"next_after", nextAfter}}}});
-        after = nextAfter.toLongLong();
+        const qsizetype count = qMin<qsizetype>(ops.size(), kOpsPerLine);
+        const qint64 nextAfter = ops.at(count - 1).opId;
+        QByteArray line = "{\"data\":{\"after\":\"" + QByteArray::number(after) + "\",\"bucket\":" + bucket.toUtf8()
+            + ",\"data\":[";
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                line += ',';
+            line += ops.at(i).json;
+        }
+        line += "],\"has_more\":" + QByteArray(hasMore ? "true" : "false") + ",\"next_after\":\""
+            + QByteArray::number(nextAfter) + "\"}}";
+        stream.writeText(line);
+        after = nextAfter;
         if (!hasMore)
             return;
     }

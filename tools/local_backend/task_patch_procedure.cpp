@@ -81,12 +81,20 @@ RpcResult applyTaskPatch(const RpcCall& call)
         return QJsonValue(QJsonObject{{"status", "applied"}, {"revision", revision}});
     const bool untouched = revision == baseRevision || fieldsMatch(current, columns, tasks, fields, u"base"_s);
     if (!untouched) {
+        // The refused edit keeps, beside its own base and next, what the server holds
+        // now: the editor shows both versions and lets the person choose.
+        QJsonObject attempted;
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            QJsonObject field = it.value().toObject();
+            field.insert(u"server"_s, JsonRow::toJson(tasks, it.key(), current.value(int(columns.indexOf(it.key())))));
+            attempted.insert(it.key(), field);
+        }
         const QString conflictId = newUuid();
         Statement insert(call.connection,
                          u"INSERT INTO task_edit_conflicts (id, task_id, project_id, user_id, base_revision, current_revision, "
                          "attempted_patch, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"_s);
         insert.bindAll({conflictId, taskId, current.value(int(columns.indexOf(u"project_id"_s))), call.caller.userId,
-                        baseRevision, revision, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
+                        baseRevision, revision, QString::fromUtf8(QJsonDocument(attempted).toJson(QJsonDocument::Compact)),
                         nowMs()});
         insert.execute();
         call.changes.rowChanged(u"task_edit_conflicts"_s, conflictId);

@@ -7,7 +7,7 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/guest_access/presentation/guest_link_form.h"
-#include "features/guest_access/presentation/guest_secret_dialog.h"
+#include "features/invites/presentation/link_secret_dialog.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/link_secret_store.h"
 #include "features/members/application/members_providers.h"
@@ -147,9 +147,8 @@ void registerGuestScreenshotScenes(ScreenshotRegistry& registry)
     registry.add("guest_link_created", [](ScreenshotStage& stage) {
         guestPage(stage, SceneRemoteCalls::Answer::Links);
         stage.render();
-        showGuestSecretDialog(stage.window(), QStringLiteral("Гостевая ссылка создана"),
-                              QStringLiteral("https://app.korvane.app/guest#share=Wm3kQ9tXb2LpR7vN4sYc8HdF"), true,
-                              [](const QString&) {});
+        showLinkSecretDialog(stage.window(), QStringLiteral("Гостевая ссылка создана"),
+                             QStringLiteral("https://app.korvane.app/guest#share=Wm3kQ9tXb2LpR7vN4sYc8HdF"));
     });
 }
 

@@ -22,6 +22,7 @@
 #include "features/templates/domain/project_template.h"
 #include "features/templates/presentation/template_editor.h"
 #include "features/templates/presentation/template_gallery.h"
+#include "shared/backend/current_user.h"
 #include "shared/providers/database_providers.h"
 #include "shared/util/local_date_time.h"
 
@@ -141,6 +142,8 @@ StandaloneData& standalone()
 StandaloneData& showProjectAlone(ScreenshotStage& stage)
 {
     StandaloneData& data = standalone();
+    // Editing controls are shown to the signed-in owner only.
+    setCurrentUserId(QStringLiteral("preview-user"));
     stage.setScreen(new ProjectDetailScreen(data.scope, {}, data.projectId));
     stage.render();
     return data;
@@ -173,6 +176,7 @@ void registerProjectScreenshotScenes(ScreenshotRegistry& registry)
     registry.add("labels", [](ScreenshotStage& stage) { stage.setScreen(seededPreview(QStringLiteral("/labels"))); });
     registry.add("event_project", [](ScreenshotStage& stage) {
         StandaloneData& data = standalone();
+        setCurrentUserId(QStringLiteral("preview-user"));
         const QString concerts = *data.database->projectDao().findIdByName(QStringLiteral("Концерты"));
         stage.setScreen(new ProjectDetailScreen(data.scope, {}, concerts));
         stage.render();

@@ -9,6 +9,8 @@
 #include "notification_scenes.h"
 #include "kit_sample_content.h"
 #include "reports_scenes.h"
+#include "task_motion_scenes.h"
+#include "members_scenes.h"
 #include "guest_scenes.h"
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
@@ -61,6 +63,8 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     registerHabitScreenshotScenes(registry);
     registerNotificationScreenshotScenes(registry);
     registerReportsScreenshotScenes(registry);
+    registerTaskMotionScreenshotScenes(registry);
+    registerMembersScreenshotScenes(registry);
     registerGuestScreenshotScenes(registry);
     registerMentionScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });

@@ -1,5 +1,6 @@
 #include "database/sqlite/connection.h"
 
+#include "database/database_read_only_error.h"
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/korvane_extension.h"
 
@@ -33,6 +34,10 @@ Connection::Connection(const QString& path, OpenMode mode)
     m_handle.reset(raw);
     if (rc != SQLITE_OK)
         throw DatabaseError::fromConnection(raw, rc, QStringLiteral("open %1").arg(path));
+    // SQLite quietly falls back to reading when the file refuses writes; every later
+    // write would then fail far from here.
+    if (mode != OpenMode::ReadOnly && sqlite3_db_readonly(raw, "main") == 1)
+        throw DatabaseReadOnlyError(path);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_update_hook(raw, &Connection::onUpdate, this);
     sqlite3_commit_hook(raw, &Connection::onCommit, this);

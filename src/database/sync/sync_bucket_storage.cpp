@@ -324,6 +324,26 @@ void SyncBucketStorage::applyRows()
     setMetaValue(QStringLiteral("last_synced_at"), QString::number(QDateTime::currentMSecsSinceEpoch()));
 }
 
+void SyncBucketStorage::restoreSyncedRow(const QString& table, const QString& id)
+{
+    DownloadedRow row{table, id, std::nullopt};
+    {
+        Statement query(m_database.connection(),
+                        QStringLiteral("SELECT data FROM sync_oplog WHERE row_type = ?1 AND row_id = ?2"
+                                       " ORDER BY op_id DESC LIMIT 1"));
+        query.bindAll({table, id});
+        if (query.step() && !query.isNull(0)) {
+            const QJsonDocument document = QJsonDocument::fromJson(query.text(0).toUtf8());
+            if (!document.isObject()) {
+                qWarning() << "sync: row" << table << id << "has unreadable data; not restored";
+                return;
+            }
+            row.data = document.object();
+        }
+    }
+    m_database.applyDownloadedRows({row});
+}
+
 void SyncBucketStorage::markLocalWritesPending()
 {
     run(m_database.connection(), QStringLiteral("UPDATE sync_buckets SET target_op = ?1 WHERE name = '$local'"),

@@ -80,6 +80,9 @@ public:
     // The account whose rows this file holds; set by the first sign-in that syncs it.
     std::optional<QString> accountId();
     void setAccountId(const QString& userId);
+    // Puts the server's last copy of a row back in its table, or removes the row when
+    // the server never sent it: a local change it refused for good must not stay.
+    void restoreSyncedRow(const QString& table, const QString& id);
     // Forgets one bucket; its rows are looked at again at the next apply.
     void dropBucket(const QString& name);
 

@@ -1,3 +1,4 @@
+#include "database/database_read_only_error.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/statement.h"
@@ -115,6 +116,27 @@ TEST_F(SqliteLayerTest, HooksReportWritesCommitsAndRollbacks)
         db.execute(QStringLiteral("DELETE FROM t"));
     }
     EXPECT_EQ(rollbacks, 1);
+}
+
+// A file that only opens for reading is refused at once for a writing open, with a
+// message for the person; a reading open of it goes on.
+TEST(ConnectionOpenTest, AFileThatCannotBeWrittenIsRefusedForWriting)
+{
+    test::TempDatabaseDir dir;
+    { Connection create(dir.path()); create.execute(QStringLiteral("CREATE TABLE t (v)")); }
+    // The URI's mode stands for a file the system lets us only read.
+    const QString readOnlyFile = QStringLiteral("file:") + dir.path() + QStringLiteral("?mode=ro");
+    for (const Connection::OpenMode mode : {Connection::OpenMode::ReadWrite, Connection::OpenMode::ReadWriteCreate}) {
+        try {
+            Connection refused(readOnlyFile, mode);
+            ADD_FAILURE() << "a read-only file opened for writing";
+        } catch (const DatabaseReadOnlyError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("доступен только для чтения")));
+            EXPECT_TRUE(error.message().contains(dir.path()));
+        }
+    }
+    EXPECT_NO_THROW(Connection(readOnlyFile, Connection::OpenMode::ReadOnly));
+    EXPECT_NO_THROW(Connection(dir.path(), Connection::OpenMode::ReadWrite));
 }
 
 TEST(KorvaneExtensionTest, EveryConnectionRunsThePragmasAndFoldsCyrillic)

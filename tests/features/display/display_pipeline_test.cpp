@@ -333,3 +333,36 @@ TEST(DisplayNameSort, FollowsTheLowerCasedTitles)
 }
 
 } // namespace
+
+namespace {
+
+// Titles that share a long beginning, are beginnings of each other, are empty, or
+// hold a NUL unit: the order still equals a plain stable sort of the lower-cased
+// titles, for lists that share a prefix and lists that do not.
+TEST(DisplayNameSort, SharedBeginningsAndPrefixesSortAsThePlainOrder)
+{
+    QRandomGenerator random(7);
+    const QStringList starts{QStringLiteral("Задача номер "), QStringLiteral("задача номер 1"), QString()};
+    const QString pieces[] = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("Я"),
+                              QString(QChar(0)), QStringLiteral("ё"), QStringLiteral("Ё"), QStringLiteral("Ѐ"),
+                              QStringLiteral("Џ"), QStringLiteral("ѐ"), QStringLiteral("Ж"), QStringLiteral("İ"), QString()};
+    for (const QString& start : starts) {
+        for (const bool mixed : {false, true}) {
+            QList<TaskEntry> tasks;
+            for (int i = 0; i < 400; ++i) {
+                QString title = mixed && random.bounded(5) == 0 ? QStringLiteral("Другое") : start;
+                for (int n = random.bounded(4); n > 0; --n)
+                    title += pieces[random.bounded(int(std::size(pieces)))];
+                tasks.append(makeTask(QString::number(i), [&](TaskEntry& t) { t.title = title; }));
+            }
+            QList<TaskEntry> expected = tasks;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const TaskEntry& a, const TaskEntry& b) { return a.title.toLower() < b.title.toLower(); });
+            DisplayOptions options;
+            options.sortBy = DisplaySortBy::Name;
+            EXPECT_EQ(idsOf(applyDisplaySort(tasks, options, kToday)), idsOf(expected)) << start.toStdString() << mixed;
+        }
+    }
+}
+
+} // namespace

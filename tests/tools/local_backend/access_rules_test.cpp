@@ -214,7 +214,8 @@ TEST_F(AccessRulesTest, ForgedWritesAreRefused)
     }
 }
 
-// Updates and deletes of rows the caller may not change match nothing: 204, no effect.
+// Updates and deletes of rows the caller may not change have no effect: a row the
+// caller cannot even see matches nothing (204); one it sees is refused with 42501.
 TEST_F(AccessRulesTest, ChangesOutsideOnesRightsTouchNothing)
 {
     struct Case
@@ -253,7 +254,10 @@ TEST_F(AccessRulesTest, ChangesOutsideOnesRightsTouchNothing)
         const World world = makeWorld(testCase.attackerRole);
         const HttpResult result = http.rest(testCase.method, testCase.path(world), s_attacker.accessToken,
                                             testCase.body.isEmpty() ? QByteArray() : jsonBytes(testCase.body));
-        EXPECT_EQ(result.status, 204) << result.body.toStdString();
+        const bool seesTheRow = !testCase.attackerRole.isEmpty();
+        EXPECT_EQ(result.status, seesTheRow ? 403 : 204) << result.body.toStdString();
+        if (seesTheRow)
+            EXPECT_EQ(result.object().value("code").toString(), u"42501"_s) << result.body.toStdString();
         EXPECT_TRUE(testCase.untouched(world));
     }
 }

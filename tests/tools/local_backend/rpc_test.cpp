@@ -58,8 +58,9 @@ TEST_F(RpcTest, TaskPatchAppliesFromAnUnchangedBaseAndRecordsAConflictOtherwise)
     EXPECT_EQ(conflict.value("base_revision").toInt(), 1);
     EXPECT_EQ(conflict.value("current_revision").toInt(), 2);
     EXPECT_EQ(conflict.value("user_id"), account.userId);
-    EXPECT_EQ(QJsonDocument::fromJson(conflict.value("attempted_patch").toString().toUtf8()).object().value("title").toObject().value("next"),
-              u"C"_s);
+    // The refused edit with what the server held then, so both versions can be shown.
+    EXPECT_EQ(QJsonDocument::fromJson(conflict.value("attempted_patch").toString().toUtf8()).object().value("title").toObject(),
+              (QJsonObject{{"base", "A"}, {"next", "C"}, {"server", "B"}}));
 
     const TestAccount stranger = http.signUp(u"stranger"_s);
     EXPECT_EQ(http.rpc(u"apply_task_patch"_s, stranger.accessToken,

@@ -3,6 +3,7 @@
 #include "features/display/domain/display_filters.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
+#include "shared/util/string_key_hash.h"
 
 #include <QHash>
 #include <QLocale>
@@ -153,21 +154,33 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
 void appendLowerCase(std::u16string& out, const QString& text)
 {
     constexpr char16_t kDottedCapitalI = 0x0130;
-    if (text.contains(QChar(kDottedCapitalI))) {
-        const QString lower = text.toLower();
-        out.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
-        return;
-    }
+    const size_t start = out.size();
     const qsizetype size = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = text.at(i).unicode();
+        const char16_t unit = units[i];
         if (unit < 0x80) {
             out.push_back(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
             continue;
         }
+        // Cyrillic capitals map one to one: А–Я to а–я, Ѐ–Џ to ѐ–џ.
+        if (unit >= 0x0410 && unit <= 0x042F) {
+            out.push_back(char16_t(unit + 0x20));
+            continue;
+        }
+        if (unit >= 0x0400 && unit <= 0x040F) {
+            out.push_back(char16_t(unit + 0x50));
+            continue;
+        }
+        if (unit == kDottedCapitalI) {
+            out.resize(start);
+            const QString lower = text.toLower();
+            out.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
+            return;
+        }
         char32_t point = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate())
-            point = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            point = QChar::surrogateToUcs4(unit, units[++i]);
         const char32_t lower = QChar::toLower(point);
         if (QChar::requiresSurrogates(lower)) {
             out.push_back(QChar::highSurrogate(lower));
@@ -186,6 +199,9 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
 {
     struct NameKey
     {
+        // Four code units from the current depth, packed so that comparing the
+        // numbers compares the units; past the title's end they read as 0.
+        quint64 chunk;
         qsizetype offset;
         qsizetype length;
         qsizetype position;
@@ -196,13 +212,65 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
     for (const qsizetype position : positions) {
         const qsizetype offset = qsizetype(collation.size());
         appendLowerCase(collation, tasks.at(position).title);
-        keys.push_back({offset, qsizetype(collation.size()) - offset, position});
+        keys.push_back({0, offset, qsizetype(collation.size()) - offset, position});
     }
     const char16_t* all = collation.data();
-    std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
-        const int order = QStringView(all + a.offset, a.length).compare(QStringView(all + b.offset, b.length));
-        return order != 0 ? order < 0 : a.position < b.position;
-    });
+    // Sorted four units at a time: the keys by their first four units, then each run
+    // of equal units by the next four, and so on. Titles sharing a long beginning
+    // ("Задача номер …") cost a few integer comparisons instead of string ones. A run
+    // whose titles all end within the units read is ordered by length (a title
+    // before its own continuation), then by input position.
+    struct Run
+    {
+        size_t begin;
+        size_t end;
+        qsizetype depth;
+    };
+    std::vector<Run> runs{{0, keys.size(), 0}};
+    while (!runs.empty()) {
+        Run run = runs.back();
+        runs.pop_back();
+        // Units every title of the run shares decide nothing: skip them.
+        const NameKey& lead = keys[run.begin];
+        qsizetype shared = lead.length - run.depth;
+        for (size_t i = run.begin + 1; i < run.end && shared > 0; ++i) {
+            const NameKey& key = keys[i];
+            const qsizetype limit = std::min(shared, key.length - run.depth);
+            qsizetype same = 0;
+            while (same < limit && all[key.offset + run.depth + same] == all[lead.offset + run.depth + same])
+                ++same;
+            shared = same;
+        }
+        run.depth += std::max<qsizetype>(shared, 0);
+        bool longer = false;
+        for (size_t i = run.begin; i < run.end; ++i) {
+            NameKey& key = keys[i];
+            quint64 chunk = 0;
+            for (qsizetype unit = 0; unit < 4; ++unit) {
+                const qsizetype at = run.depth + unit;
+                chunk = (chunk << 16) | (at < key.length ? quint64(all[key.offset + at]) : 0);
+            }
+            key.chunk = chunk;
+            longer = longer || key.length > run.depth + 4;
+        }
+        const auto first = keys.begin() + qsizetype(run.begin);
+        const auto last = keys.begin() + qsizetype(run.end);
+        if (!longer) {
+            std::sort(first, last, [](const NameKey& a, const NameKey& b) {
+                return std::tie(a.chunk, a.length, a.position) < std::tie(b.chunk, b.length, b.position);
+            });
+            continue;
+        }
+        std::sort(first, last, [](const NameKey& a, const NameKey& b) { return std::tie(a.chunk, a.position) < std::tie(b.chunk, b.position); });
+        for (size_t i = run.begin; i < run.end;) {
+            size_t j = i + 1;
+            while (j < run.end && keys[j].chunk == keys[i].chunk)
+                ++j;
+            if (j - i > 1)
+                runs.push_back({i, j, run.depth + 4});
+            i = j;
+        }
+    }
     for (size_t i = 0; i < keys.size(); ++i)
         positions[i] = keys[i].position;
 }
@@ -272,6 +340,48 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     const QString pattern = day.year() == today.year() ? QStringLiteral("ddd, d MMMM") : QStringLiteral("ddd, d MMMM yyyy");
     return capitalizeFirst(russian.toString(day, pattern));
 }
+
+// The label names by task id in one flat table probed in place: one read finds the
+// slot with its hash, and only a matching hash reads the stored id's text.
+class LabelNamesByTask
+{
+public:
+    explicit LabelNamesByTask(const TaskLabelNames& labelNames)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(labelNames.size()) * 2)
+            capacity *= 2;
+        m_slots.resize(capacity);
+        m_mask = capacity - 1;
+        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry) {
+            const size_t hash = StringKeyHash()(entry.key());
+            size_t at = hash & m_mask;
+            while (m_slots[at].names)
+                at = (at + 1) & m_mask;
+            m_slots[at] = {hash, &entry.key(), &entry.value()};
+        }
+    }
+
+    const QStringList* find(const QString& taskId) const
+    {
+        const size_t hash = StringKeyHash()(taskId);
+        for (size_t at = hash & m_mask; m_slots[at].names; at = (at + 1) & m_mask) {
+            if (m_slots[at].hash == hash && StringKeyEqual()(*m_slots[at].taskId, taskId))
+                return m_slots[at].names;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        const QString* taskId = nullptr;
+        const QStringList* names = nullptr;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
 
 // One group while it is built: its title and the positions of its tasks.
 struct PositionGroup
@@ -381,9 +491,12 @@ private:
         // reading the characters.
         QHash<const QChar*, int> groupOfText;
         int unlabelled = -1;
+        // Looked up by a plain hash of the id: Qt's seeded string hash and its
+        // out-of-line comparison were most of the grouping.
+        const LabelNamesByTask namesOfTask(labelNames);
         for (const qsizetype position : positions) {
-            const auto names = labelNames.constFind(tasks.at(position).id);
-            if (names == labelNames.cend() || names->isEmpty()) {
+            const QStringList* names = namesOfTask.find(tasks.at(position).id);
+            if (!names || names->isEmpty()) {
                 if (unlabelled < 0) {
                     unlabelled = int(m_titles.size());
                     m_titles.push_back(kNoLabelTitle);

@@ -5,9 +5,6 @@
 
 namespace korvane {
 
-const Provider<QString> guestLinkBaseUrlProvider{"guestLinkBaseUrlProvider",
-                                                 [](ProviderScope&) { return QStringLiteral("https://app.korvane.app"); }};
-
 const Provider<std::shared_ptr<GuestLinkAdminRepository>> guestLinkAdminProvider{
     "guestLinkAdminProvider",
     [](ProviderScope& scope) { return std::make_shared<GuestLinkAdminRepository>(*scope.read(remoteCallsProvider)); }};
@@ -18,7 +15,8 @@ const Provider<std::shared_ptr<GuestLinkController>> guestLinkControllerProvider
         GuestLinkController::Services calls;
         calls.repository = [services] { return services->read(guestLinkAdminProvider); };
         calls.secrets = [services] { return services->read(linkSecretStoreProvider); };
-        calls.webAppBaseUrl = scope.read(guestLinkBaseUrlProvider);
+        // Guest and invite links are made on the same web application.
+        calls.webAppBaseUrl = scope.read(inviteLinkBaseUrlProvider);
         return std::make_shared<GuestLinkController>(std::move(calls));
     }};
 

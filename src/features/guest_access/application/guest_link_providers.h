@@ -10,8 +10,6 @@
 
 namespace korvane {
 
-// The web application's address that guest links are made on.
-extern const Provider<QString> guestLinkBaseUrlProvider;
 extern const Provider<std::shared_ptr<GuestLinkAdminRepository>> guestLinkAdminProvider;
 extern const Provider<std::shared_ptr<GuestLinkController>> guestLinkControllerProvider;
 // A project's guest links, loaded while watched and again after each change.

@@ -1,10 +1,10 @@
 #include "features/guest_access/presentation/guest_link_tile.h"
 
-#include "shared/widgets/app_icon_view.h"
 #include "features/guest_access/domain/guest_link_summary.h"
+#include "features/invites/presentation/collab_icon_button.h"
+#include "features/invites/presentation/link_copy_button.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/popup_menu.h"
 
@@ -24,8 +24,8 @@ QString toggleText(const GuestLink& link)
 
 } // namespace
 
-GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, GuestLinkCopyButton::Services copy,
-                             QWidget* parent)
+GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, std::shared_ptr<LinkSecretStore> secrets,
+                             LinkReissue onRotate, QWidget* copyContext, QWidget* parent)
     : QWidget(parent)
     , m_link(link)
 {
@@ -47,21 +47,22 @@ GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, GuestL
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1);
     if (link.hasPassword) {
-        auto* lock = new QWidget(this);
+        auto* lock = new CollabIconButton(AppIcon::Lock, QStringLiteral("Под паролем"), this);
         lock->setObjectName(QStringLiteral("passwordLock"));
-        lock->setAccessibleName(QStringLiteral("Под паролем"));
-        lock->setToolTip(QStringLiteral("Под паролем"));
-        lock->setFixedSize(18, 18);
-        auto* icon = new AppIconView(AppIcon::Lock, 16, AppColorToken::Accent, lock);
-        icon->move(1, 1);
+        lock->setIconColor(AppColors::accent());
+        lock->setIconSize(16);
+        lock->setFixedSize(20, 32);
+        lock->setFocusPolicy(Qt::NoFocus);
+        lock->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(lock);
     }
-    m_copy = new GuestLinkCopyButton(link.id, std::move(copy), this);
-    m_copy->setEnabled(usable);
+    m_copy = new LinkCopyButton(std::move(secrets), link.id, std::move(onRotate), usable, this);
+    m_copy->setContext(copyContext);
     head->addWidget(m_copy);
-    m_menu = new AppIconButton(AppIcon::MoreVertical, QStringLiteral("Действия со ссылкой"), this);
+    m_menu = new CollabIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this);
     m_menu->setObjectName(QStringLiteral("guestLinkMenu"));
-    connect(m_menu, &AppIconButton::clicked, this, &GuestLinkTile::openMenu);
+    m_menu->setIconColor(AppColors::textMuted());
+    connect(m_menu, &QAbstractButton::clicked, this, &GuestLinkTile::openMenu);
     head->addWidget(m_menu);
     column->addLayout(head);
 

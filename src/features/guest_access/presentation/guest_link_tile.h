@@ -2,15 +2,17 @@
 
 #include "features/guest_access/domain/guest_link.h"
 #include "features/guest_access/presentation/guest_link_action.h"
-#include "features/guest_access/presentation/guest_link_copy_button.h"
+#include "features/invites/presentation/link_copy_action.h"
 #include "shared/theme/app_colors.h"
 
 #include <QWidget>
 
 namespace korvane {
 
-class AppIconButton;
+class CollabIconButton;
 class AppLabel;
+class LinkCopyButton;
+class LinkSecretStore;
 
 // One guest link in a bordered, rounded box: its name, a lock when it has a
 // password, the copy button and the menu; under them what it shows, until when and
@@ -20,12 +22,14 @@ class GuestLinkTile : public QWidget
     Q_OBJECT
 
 public:
-    GuestLinkTile(const GuestLink& link, const QDateTime& now, GuestLinkCopyButton::Services copy,
-                  QWidget* parent = nullptr);
+    // `copyContext` answers for the copy button (its messages, the re-issue offer):
+    // the list, which outlives a row rebuilt on refresh.
+    GuestLinkTile(const GuestLink& link, const QDateTime& now, std::shared_ptr<LinkSecretStore> secrets,
+                  LinkReissue onRotate, QWidget* copyContext, QWidget* parent = nullptr);
 
     const GuestLink& link() const { return m_link; }
-    GuestLinkCopyButton* copyButton() const { return m_copy; }
-    AppIconButton* menuButton() const { return m_menu; }
+    LinkCopyButton* copyButton() const { return m_copy; }
+    CollabIconButton* menuButton() const { return m_menu; }
     AppLabel* titleLabel() const { return m_title; }
     // The texts of the lines under the name, in order.
     QStringList detailLines() const;
@@ -45,8 +49,8 @@ private:
 
     GuestLink m_link;
     AppLabel* m_title = nullptr;
-    GuestLinkCopyButton* m_copy = nullptr;
-    AppIconButton* m_menu = nullptr;
+    LinkCopyButton* m_copy = nullptr;
+    CollabIconButton* m_menu = nullptr;
     QList<AppLabel*> m_lines;
 };
 

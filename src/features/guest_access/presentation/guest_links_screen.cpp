@@ -7,10 +7,13 @@
 #include "features/guest_access/presentation/guest_link_form.h"
 #include "features/guest_access/presentation/guest_link_tile.h"
 #include "features/guest_access/presentation/guest_links_error_state.h"
-#include "features/guest_access/presentation/guest_secret_dialog.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/link_secret_store.h"
+#include "features/invites/presentation/link_copy_button.h"
+#include "features/invites/presentation/link_secret_dialog.h"
 #include "features/projects/application/project_providers.h"
+#include "features/settings/application/settings_providers.h"
+#include "shared/backend/in_memory_secret_store.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "features/shell/domain/route_table.h"
@@ -25,9 +28,7 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
 
-#include <QClipboard>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -57,6 +58,26 @@ bool isOffline(const std::exception_ptr& failure)
     } catch (...) {
         return false;
     }
+}
+
+// The link texts of this device; without a credential store (no backend set up)
+// a store that answers "none kept", so every row offers a new link.
+std::shared_ptr<LinkSecretStore> linkTextsOf(ProviderScope& scope)
+{
+    try {
+        return scope.read(linkSecretStoreProvider);
+    } catch (const std::exception& error) {
+        qWarning() << "guest links: no store for link texts:" << error.what();
+        static InMemorySecretStore none;
+        none.setAvailable(false);
+        return std::make_shared<LinkSecretStore>(none, *scope.read(settingsRepositoryProvider),
+                                                 [] { return std::optional<QString>(); });
+    }
+}
+
+LinkTextKeeping keepingOf(const GuestLinkSecret& secret)
+{
+    return secret.stored ? LinkTextKeeping::Stored : LinkTextKeeping::NotStored;
 }
 
 // Waits for a confirmation dialog's answer; a dialog that could not open answers no.
@@ -221,13 +242,10 @@ void GuestLinksScreen::refresh()
 
 GuestLinkTile* GuestLinksScreen::buildTile(const GuestLink& link)
 {
-    GuestLinkCopyButton::Services copy;
-    copy.read = m_services.readSecret;
-    copy.copy = m_services.copy;
-    copy.rotate = [alive = std::weak_ptr<bool>(m_alive), self = this, id = link.id] {
+    LinkReissue rotate = [alive = std::weak_ptr<bool>(m_alive), self = this, id = link.id] {
         return rotateForCopy(alive, self, id);
     };
-    auto* tile = new GuestLinkTile(link, m_services.clock(), std::move(copy));
+    auto* tile = new GuestLinkTile(link, m_services.clock(), m_services.secrets, std::move(rotate), this);
     connect(tile, &GuestLinkTile::actionChosen, this, &GuestLinksScreen::handle);
     connect(m_services.controller.get(), &GuestLinkController::secretChanged, tile->copyButton(),
             [button = tile->copyButton(), id = link.id](const QString& changed) {
@@ -274,8 +292,7 @@ QCoro::Task<> GuestLinksScreen::createLink(std::weak_ptr<bool> alive, GuestLinks
                                                 : QStringLiteral("Не удалось создать ссылку. Попробуйте ещё раз."));
         co_return;
     }
-    showGuestSecretDialog(self, QStringLiteral("Гостевая ссылка создана"), controller->urlOf(*secret), secret->stored,
-                          self->m_services.copy);
+    showLinkSecretDialog(self, QStringLiteral("Гостевая ссылка создана"), controller->urlOf(*secret), keepingOf(*secret));
 }
 
 QCoro::Task<std::optional<QString>> GuestLinksScreen::rotateForCopy(std::weak_ptr<bool> alive, GuestLinksScreen* self,
@@ -341,8 +358,8 @@ QCoro::Task<> GuestLinksScreen::runAction(std::weak_ptr<bool> alive, GuestLinksS
     }
     switch (action) {
     case GuestLinkAction::Rotate:
-        showGuestSecretDialog(self, QStringLiteral("Гостевая ссылка обновлена"), controller->urlOf(*secret),
-                              secret->stored, self->m_services.copy);
+        showLinkSecretDialog(self, QStringLiteral("Гостевая ссылка обновлена"), controller->urlOf(*secret),
+                             keepingOf(*secret));
         break;
     case GuestLinkAction::ToggleActive:
         AppSnack::show(self, link.isActive ? QStringLiteral("Ссылка приостановлена") : QStringLiteral("Ссылка возобновлена"));
@@ -362,8 +379,7 @@ QWidget* createGuestLinksScreen(ProviderScope& scope, const RouteMatch& match)
     calls.openForm = [services, projectId](QWidget* context, std::function<void(std::optional<GuestLinkDraft>)> done) {
         showGuestLinkForm(context, *services, projectId, std::move(done));
     };
-    calls.readSecret = [services](QString linkId) { return services->read(linkSecretStoreProvider)->read(std::move(linkId)); };
-    calls.copy = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+    calls.secrets = linkTextsOf(scope);
     AppRouter* router = scope.read(appRouterProvider);
     calls.replaceLocation = [router](const QString& location) { router->go(location); };
     return new GuestLinksScreen(projectId, std::move(calls));

@@ -23,6 +23,7 @@ class AppButton;
 class AppLabel;
 class GuestLinkController;
 class GuestLinkTile;
+class LinkSecretStore;
 class ProjectGuestLinks;
 class ProviderScope;
 struct RouteMatch;
@@ -42,8 +43,7 @@ public:
         std::shared_ptr<LiveValue<std::optional<ProjectEntry>>> project;
         std::shared_ptr<GuestLinkController> controller;
         std::function<void(QWidget* context, std::function<void(std::optional<GuestLinkDraft>)>)> openForm;
-        std::function<QCoro::Task<std::optional<QString>>(QString linkId)> readSecret;
-        std::function<void(const QString&)> copy;
+        std::shared_ptr<LinkSecretStore> secrets;
         std::function<void(const QString&)> replaceLocation;
         std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     };

@@ -28,6 +28,10 @@ InviteLinksList::InviteLinksList(std::shared_ptr<InviteRepository> repository, I
 
 void InviteLinksList::reload()
 {
+    if (!m_repository) {
+        setValue(AsyncValue<QList<ProjectInviteLink>>::error(QStringLiteral("unavailable")));
+        return;
+    }
     const int generation = ++m_generation;
     QPointer<InviteLinksList> self(this);
     auto fetch = [](QPointer<InviteLinksList> list, std::shared_ptr<InviteRepository> repository, QString projectId,

@@ -23,6 +23,7 @@ public:
     static const QString kOffline;
     static const QString kForbidden;
 
+    // Without a repository the list fails at once ("unavailable").
     InviteLinksList(std::shared_ptr<InviteRepository> repository, InviteController* controller, QString projectId);
 
     // Fetches again (the retry of a failed list); keeps the shown rows meanwhile.

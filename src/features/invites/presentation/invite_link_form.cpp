@@ -14,7 +14,6 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -62,7 +61,7 @@ InviteLinkForm::InviteLinkForm(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 12, 24, 24);
     column->setSpacing(0);
-    column->addWidget(new AppLabel(QStringLiteral("Новая ссылка"), AppTextStyles::sectionTitle(), this));
+    column->addWidget(new AppLabel(QStringLiteral("Новая ссылка"), AppTextStyles::taskTitle(), this));
     column->addSpacing(16);
     column->addWidget(m_name);
     column->addSpacing(16);
@@ -76,6 +75,9 @@ InviteLinkForm::InviteLinkForm(QWidget* parent)
     column->addWidget(m_roleDescription);
     column->addSpacing(16);
 
+    // Captions over the fields: once typed in, a field no longer shows its hint.
+    column->addWidget(caption(QStringLiteral("Срок действия"), AppColorToken::TextSecondary, this));
+    column->addSpacing(6);
     auto* expiryRow = new QHBoxLayout;
     expiryRow->setSpacing(6);
     m_expiry->setObjectName(QStringLiteral("inviteExpiryButton"));
@@ -89,9 +91,13 @@ InviteLinkForm::InviteLinkForm(QWidget* parent)
     column->addLayout(expiryRow);
     column->addSpacing(12);
 
+    column->addWidget(caption(QStringLiteral("Лимит использований"), AppColorToken::TextSecondary, this));
+    column->addSpacing(6);
     m_limit->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(m_limit);
     column->addSpacing(12);
+    column->addWidget(caption(QStringLiteral("Пароль"), AppColorToken::TextSecondary, this));
+    column->addSpacing(6);
     m_password->setEchoMode(QLineEdit::Password);
     column->addWidget(m_password);
     column->addSpacing(6);

@@ -3,6 +3,7 @@
 #include "features/invites/domain/invite_link_wording.h"
 #include "features/invites/presentation/collab_icon_button.h"
 #include "features/invites/presentation/link_copy_button.h"
+#include "features/mentions/presentation/clamped_text_label.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -54,11 +55,9 @@ InviteLinkTile::InviteLinkTile(const ProjectInviteLink& link, const QDateTime& n
 
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto* name = new AppLabel(link.displayName(), AppTextStyles::taskTitle(), this);
+    auto* name = new ClampedTextLabel(link.displayName(), AppTextStyles::taskTitle(), 1, this);
     name->setObjectName(QStringLiteral("inviteLinkName"));
     name->setTone(usable ? AppColorToken::TextPrimary : AppColorToken::TextMuted);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setMinimumWidth(40);
     name->setToolTip(link.displayName());
     row->addWidget(name, 1);
     if (link.hasPassword)

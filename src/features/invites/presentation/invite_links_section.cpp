@@ -59,9 +59,15 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
     , m_projectId(std::move(projectId))
 {
     setObjectName(QStringLiteral("inviteLinksSection"));
-    m_controller = scope.read(inviteControllerProvider);
-    m_store = m_controller->secretStore();
-    m_list = projectInviteLinksProvider.watch(scope, m_projectId);
+    try {
+        m_controller = scope.read(inviteControllerProvider);
+        m_store = m_controller->secretStore();
+        m_list = projectInviteLinksProvider.watch(scope, m_projectId);
+    } catch (const std::exception& error) {
+        // No backend client (a preview, a window still starting): the list cannot load.
+        qWarning() << "invite links unavailable:" << error.what();
+        m_list = std::make_shared<InviteLinksList>(nullptr, nullptr, m_projectId);
+    }
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +177,7 @@ QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)
     create->setObjectName(QStringLiteral("createInviteLink"));
     create->setAppIcon(AppIcon::AddLink);
     create->setCompact(true);
+    create->setEnabled(m_controller != nullptr);
     connect(create, &AppButton::clicked, this, [this] { this->create(); });
     auto* createRow = new QHBoxLayout;
     createRow->addWidget(create);
@@ -189,6 +196,8 @@ QCoro::Task<> InviteLinksSection::create()
 {
     QPointer<InviteLinksSection> self(this);
     std::shared_ptr<InviteController> controller = m_controller;
+    if (!controller)
+        co_return;
     const QString projectId = m_projectId;
     const std::optional<InviteLinkDraft> draft = co_await showInviteLinkForm(this);
     if (!draft || !self)
@@ -216,6 +225,8 @@ QCoro::Task<std::optional<QString>> InviteLinksSection::reissue(QString linkId)
 {
     QPointer<InviteLinksSection> self(this);
     std::shared_ptr<InviteController> controller = m_controller;
+    if (!controller)
+        co_return std::nullopt;
     try {
         const IssuedInviteLink issued = co_await controller->rotate(linkId, m_projectId);
         // A text this device could not keep is still shown once, so it is not lost.
@@ -234,6 +245,8 @@ QCoro::Task<> InviteLinksSection::handle(ProjectInviteLink link, InviteLinkActio
 {
     QPointer<InviteLinksSection> self(this);
     std::shared_ptr<InviteController> controller = m_controller;
+    if (!controller)
+        co_return;
     const QString projectId = m_projectId;
     QString failure;
     try {

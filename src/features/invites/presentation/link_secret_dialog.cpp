@@ -7,6 +7,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/app_surface.h"
 #include "shared/widgets/modal_route.h"
 
 #include <QClipboard>
@@ -80,7 +81,11 @@ ModalRoute* showLinkSecretDialog(QWidget* context, const QString& title, const Q
         text->setTextFormat(Qt::PlainText);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        column->addWidget(text);
+        // The link in a box of its own, so it reads as the thing to copy.
+        auto* box = new AppSurface(content, QMargins(12, 10, 12, 10), 8);
+        box->setObjectName(QStringLiteral("linkSecretBox"));
+        box->addContent(text);
+        column->addWidget(box);
         column->addSpacing(12);
 
         auto* noteRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "features/invites/presentation/collab_icon_button.h"
 #include "features/members/presentation/role_picker.h"
+#include "features/mentions/presentation/clamped_text_label.h"
 #include "features/tasks/presentation/member_avatar_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -21,21 +22,19 @@ MemberTile::MemberTile(const ProjectMember& member, bool isMe, bool editable, QW
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(12);
     const QString shown = member.shownName();
-    row->addWidget(new MemberAvatarView(shown.isEmpty() ? QStringLiteral("?") : shown, member.userId, 36, this));
+    row->addWidget(new MemberAvatarView(shown.isEmpty() ? QStringLiteral("?") : shown, member.userId, 36, this,
+                                        member.avatarUrl.value_or(QString())));
 
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
-    auto* title = new AppLabel(shown + (isMe ? QStringLiteral(" (вы)") : QString()), AppTextStyles::body(), this);
+    auto* title = new ClampedTextLabel(shown + (isMe ? QStringLiteral(" (вы)") : QString()), AppTextStyles::body(), 1, this);
     title->setObjectName(QStringLiteral("memberName"));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setMinimumWidth(40);
     title->setToolTip(shown);
     text->addWidget(title);
-    auto* subtitle = new AppLabel(editable ? memberRoleDescription(member.role) : memberRoleLabel(member.role),
-                                  AppTextStyles::caption(), this);
+    auto* subtitle = new ClampedTextLabel(editable ? memberRoleDescription(member.role) : memberRoleLabel(member.role),
+                                          AppTextStyles::caption(), 1, this);
     subtitle->setObjectName(QStringLiteral("memberSubtitle"));
     subtitle->setTone(AppColorToken::TextMuted);
-    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->addWidget(subtitle);
     row->addLayout(text, 1);
 

@@ -62,6 +62,8 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     , m_dialogMode(dialogMode)
 {
     setObjectName(QStringLiteral("membersSheet"));
+    // The panel takes the focus itself, so no control wears a focus ring on opening.
+    setFocusPolicy(Qt::StrongFocus);
     if (m_ownerUserId && m_ownerUserId->isEmpty())
         m_ownerUserId.reset();
     auto* column = new QVBoxLayout(this);
@@ -345,7 +347,12 @@ void MembersSheet::changeRole(const ProjectMember& member, MemberRole role)
         if (sheet && !failure.isEmpty())
             AppSnack::show(sheet, failure);
     };
-    run(QPointer<MembersSheet>(this), m_scope.read(membersControllerProvider), member.id, role);
+    try {
+        run(QPointer<MembersSheet>(this), m_scope.read(membersControllerProvider), member.id, role);
+    } catch (const std::exception& error) {
+        qWarning() << "no members controller:" << error.what();
+        AppSnack::show(this, QStringLiteral("Не удалось изменить роль. Попробуйте ещё раз."));
+    }
 }
 
 void MembersSheet::removeMember(const ProjectMember& member)
@@ -370,7 +377,12 @@ void MembersSheet::removeMember(const ProjectMember& member)
         if (sheet && !failure.isEmpty())
             AppSnack::show(sheet, failure);
     };
-    run(QPointer<MembersSheet>(this), m_scope.read(membersControllerProvider), member);
+    try {
+        run(QPointer<MembersSheet>(this), m_scope.read(membersControllerProvider), member);
+    } catch (const std::exception& error) {
+        qWarning() << "no members controller:" << error.what();
+        AppSnack::show(this, QStringLiteral("Не удалось убрать участника. Попробуйте ещё раз."));
+    }
 }
 
 ModalRoute* showMembersSheet(QWidget* context, ProviderScope& scope, const QString& projectId,

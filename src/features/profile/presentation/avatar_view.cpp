@@ -1,12 +1,15 @@
 #include "features/profile/presentation/avatar_view.h"
 
 #include "shared/widgets/app_icon_view.h"
+#include "features/tasks/presentation/avatar_image_decoder.h"
 #include "shared/theme/app_colors.h"
 
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace korvane {
 
@@ -52,12 +55,18 @@ void AvatarView::onFinished(QNetworkReply* reply)
     const QByteArray bytes = reply->read(AvatarSourcePolicy::kMaxAvatarBytes + 1);
     if (bytes.size() > AvatarSourcePolicy::kMaxAvatarBytes)
         return;
-    QImage image;
-    if (!image.loadFromData(bytes))
-        return;
-    m_image = image.scaled(size() * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    update();
-    Q_EMIT imageChanged();
+    // Decoded on a worker: a large photo must not stall the screen.
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, address = m_address] {
+        watcher->deleteLater();
+        const QImage image = watcher->result();
+        if (image.isNull() || address != m_address)
+            return;
+        m_image = image.scaled(size() * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        update();
+        Q_EMIT imageChanged();
+    });
+    watcher->setFuture(QtConcurrent::run(&AvatarImageDecoder::decode, bytes));
 }
 
 void AvatarView::paintEvent(QPaintEvent*)

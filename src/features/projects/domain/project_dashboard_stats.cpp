@@ -1,4 +1,5 @@
 #include "features/projects/domain/project_dashboard_stats.h"
+#include "features/projects/domain/section_slots.h"
 
 #include <QHash>
 
@@ -29,11 +30,11 @@ ProjectDashboardStats ProjectDashboardStats::fromEntries(const QString& projectI
     const QDateTime tomorrow(now.date().addDays(1), QTime(0, 0));
 
     ProjectDashboardStats stats;
-    QHash<QString, int> indexOf;
+    SectionSlots indexOf;
     for (const SectionEntry& section : sections) {
         if (section.projectId != projectId)
             continue;
-        indexOf.insert(section.id, int(stats.sections.size()));
+        indexOf.add(section.id);
         stats.sections.append({section.name, 0});
     }
     for (const TaskEntry& task : tasks) {
@@ -50,11 +51,11 @@ ProjectDashboardStats ProjectDashboardStats::fromEntries(const QString& projectI
             ++stats.overdueCount;
         else if (*task.dueDate < tomorrow)
             ++stats.dueTodayCount;
-        const auto section = task.sectionId ? indexOf.constFind(*task.sectionId) : indexOf.cend();
-        if (section == indexOf.cend())
+        const int section = task.sectionId ? indexOf.indexOf(*task.sectionId) : -1;
+        if (section < 0)
             ++stats.unsectionedCount;
         else
-            ++stats.sections[*section].openCount;
+            ++stats.sections[section].openCount;
     }
     return stats;
 }

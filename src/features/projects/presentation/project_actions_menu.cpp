@@ -1,6 +1,8 @@
 #include "features/projects/presentation/project_actions_menu.h"
 
 #include "database/daos/pinned_info_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/members/presentation/members_sheet.h"
 #include "features/profile/presentation/confirm_dialog.h"
@@ -18,6 +20,7 @@
 #include "features/settings/application/settings_repository.h"
 #include "shared/widgets/app_icon.h"
 #include "features/tasks/application/section_controller.h"
+#include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"
@@ -319,6 +322,17 @@ void installProjectShellActions(ShellActions& actions, ProviderScope& scope, std
 {
     // Keeps the memberships loaded so the menu knows the user's rights at once.
     scope.read(allProjectMembersProvider);
+    // "Пригласить участников" in the assignee picker opens the members panel.
+    TaskAssigneeRow::setInviteHandler([](QWidget* caller, ProviderScope& services, const QString& projectId) {
+        std::optional<QString> owner;
+        try {
+            if (const auto project = services.read(databaseProvider)->projectDao().findById(projectId))
+                owner = project->userId;
+        } catch (const std::exception& error) {
+            qWarning() << "reading the project's owner failed:" << error.what();
+        }
+        showMembersSheet(caller, services, projectId, owner);
+    });
     const ShellActions base = actions;
     actions.createProject = [&scope, window, navigate = base.navigate] {
         if (QWidget* host = window())

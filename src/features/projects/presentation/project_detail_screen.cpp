@@ -252,6 +252,8 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
     resizeEvent(nullptr);
 
     watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::rebuildHeader);
+    // The empty state's wording and the rows' editing follow the user's rights too.
+    watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::refreshTasks);
     watch(projectDashboardStatsProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshDashboard);
     watch(projectDashboardHiddenProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshDashboard);
     watch(hiddenSectionsProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshTasks);
@@ -308,7 +310,13 @@ void ProjectDetailScreen::rebuildHeader()
     title->setWordWrap(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 4);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleRow->addWidget(title, 1);
+    if (m_compact) {
+        // A phone-wide row cannot give a wrapped title its second line: it stands alone.
+        column->addWidget(title);
+        titleRow->addStretch(1);
+    } else {
+        titleRow->addWidget(title, 1);
+    }
     if (project.isEvent) {
         auto* pill = new AppLabel(QStringLiteral("Мероприятия"), AppTextStyles::caption(), m_header);
         pill->setObjectName(QStringLiteral("eventPill"));

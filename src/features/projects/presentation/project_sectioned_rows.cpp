@@ -1,6 +1,7 @@
 #include "features/projects/presentation/project_sectioned_rows.h"
 
 #include "features/projects/domain/project_view_prefs_codec.h"
+#include "features/projects/domain/section_slots.h"
 
 #include <QHash>
 #include <QSet>
@@ -37,9 +38,9 @@ SectionedRows buildSectionedRows(const SectionedRowsInput& input)
     const QSet<QString> hidden(input.hiddenIds.cbegin(), input.hiddenIds.cend());
     const QSet<QString> collapsed(input.collapsedIds.cbegin(), input.collapsedIds.cend());
     // Tasks are grouped by index, so each is copied once, into its row.
-    QHash<QString, int> groupOf;
-    for (int i = 0; i < input.sections.size(); ++i)
-        groupOf.insert(input.sections[i].id, i);
+    SectionSlots groupOf;
+    for (const SectionEntry& section : input.sections)
+        groupOf.add(section.id);
     QList<QList<int>> members(input.sections.size());
     QList<int> loose;
     int shown = 0;
@@ -48,11 +49,11 @@ SectionedRows buildSectionedRows(const SectionedRowsInput& input)
         if (!input.includeCompleted && task.isCompleted)
             continue;
         ++shown;
-        const auto group = task.sectionId ? groupOf.constFind(*task.sectionId) : groupOf.cend();
-        if (group == groupOf.cend())
+        const int group = task.sectionId ? groupOf.indexOf(*task.sectionId) : -1;
+        if (group < 0)
             loose.append(i);
         else
-            members[*group].append(i);
+            members[group].append(i);
     }
     if (shown == 0 && input.sections.isEmpty()) {
         out.empty = true;

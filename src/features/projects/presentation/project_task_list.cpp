@@ -123,7 +123,7 @@ void ProjectTaskListModel::setRows(QList<ProjectListRow> rows)
                 ++j;
                 continue;
             }
-            if (a[i].key != b[j].key)
+            if (a.at(i).key != b.at(j).key)
                 return false;
             ++i;
             ++j;
@@ -131,12 +131,7 @@ void ProjectTaskListModel::setRows(QList<ProjectListRow> rows)
         return (i == a.size() || (i == skipA && i + 1 == a.size())) && (j == b.size() || (j == skipB && j + 1 == b.size()));
     };
     if (rows.size() == m_rows.size() && sameKeys(m_rows, rows, -1, -1)) {
-        for (int i = 0; i < rows.size(); ++i) {
-            if (!rows[i].looksSame(m_rows[i])) {
-                m_rows[i] = std::move(rows[i]);
-                Q_EMIT dataChanged(index(i), index(i));
-            }
-        }
+        adoptRows(std::move(rows));
         return;
     }
     // One row in or out: find the first difference and check the rest lines up.
@@ -145,24 +140,19 @@ void ProjectTaskListModel::setRows(QList<ProjectListRow> rows)
         const QList<ProjectListRow>& longer = inserted ? rows : m_rows;
         const QList<ProjectListRow>& shorter = inserted ? m_rows : rows;
         qsizetype at = 0;
-        while (at < shorter.size() && shorter[at].key == longer[at].key)
+        while (at < shorter.size() && shorter.at(at).key == longer.at(at).key)
             ++at;
         if (inserted ? sameKeys(rows, m_rows, at, -1) : sameKeys(m_rows, rows, at, -1)) {
             if (inserted) {
                 beginInsertRows({}, int(at), int(at));
-                m_rows.insert(at, rows[at]);
+                m_rows.insert(at, rows.at(at));
                 endInsertRows();
             } else {
                 beginRemoveRows({}, int(at), int(at));
                 m_rows.removeAt(at);
                 endRemoveRows();
             }
-            for (int i = 0; i < rows.size(); ++i) {
-                if (!rows[i].looksSame(m_rows[i])) {
-                    m_rows[i] = std::move(rows[i]);
-                    Q_EMIT dataChanged(index(i), index(i));
-                }
-            }
+            adoptRows(std::move(rows));
             return;
         }
     }
@@ -170,6 +160,20 @@ void ProjectTaskListModel::setRows(QList<ProjectListRow> rows)
     m_rows = std::move(rows);
     ++m_resets;
     endResetModel();
+}
+
+void ProjectTaskListModel::adoptRows(QList<ProjectListRow> rows)
+{
+    // Same keys in the same order: the new list is taken whole, without copying a row
+    // (the caller usually still holds it), and only the rows that look different repaint.
+    QList<int> changed;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!std::as_const(rows).at(i).looksSame(m_rows.at(i)))
+            changed.append(int(i));
+    }
+    m_rows = std::move(rows);
+    for (const int row : std::as_const(changed))
+        Q_EMIT dataChanged(index(row), index(row));
 }
 
 QSize ProjectTaskDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -56,6 +56,7 @@ public:
     int resetCount() const { return m_resets; }
 
 private:
+    void adoptRows(QList<ProjectListRow> rows);
     QList<ProjectListRow> m_rows;
     int m_resets = 0;
 };
@@ -152,3 +153,7 @@ private:
 };
 
 } // namespace korvane
+
+// Inserting a row near the top of thousands is a memmove: every member is a pointer to
+// shared data or a plain value.
+Q_DECLARE_TYPEINFO(korvane::ProjectListRow, Q_RELOCATABLE_TYPE);

@@ -1,6 +1,6 @@
 #include "features/reports/application/productivity_stats.h"
 
-#include "features/reports/application/string_key_hash.h"
+#include "shared/util/string_key_hash.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,7 +11,7 @@ namespace korvane {
 
 namespace {
 
-using TaskIndex = std::unordered_map<QString, int, StringKeyHash>;
+using TaskIndex = std::unordered_map<QString, int, StringKeyHash, StringKeyEqual>;
 
 // Ordering key of a local time by its calendar fields: comparing QDateTime values
 // converts both to UTC each time, which dominates a pass over tens of thousands of
@@ -64,17 +64,26 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
             events.append({&*task.completedAt, wallKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
                            &task.id});
     }
+    std::unordered_map<const QChar*, int> indexOfText;
     for (const RecurringCompletion& advance : input.recurring) {
         const QDate day = advance.at.date();
         if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
             continue;
         int index = -1;
         if (advance.taskId) {
-            if (const auto found = taskIndex.find(*advance.taskId); found != taskIndex.end())
-                index = found->second;
+            // Advances of one task usually share its id's text: found by address, the
+            // text is hashed and compared once per task instead of once per advance.
+            const auto [known, added] = indexOfText.try_emplace(advance.taskId->constData(), -1);
+            if (added) {
+                if (const auto found = taskIndex.find(*advance.taskId); found != taskIndex.end())
+                    known->second = found->second;
+            }
+            index = known->second;
         }
-        events.append({&advance.at, wallKey(advance.at), day, index, &advance.projectId,
-                       advance.taskId ? &*advance.taskId : nullptr});
+        // An advance without a project of its own counts under its visible task's.
+        const std::optional<QString>* projectId =
+            !advance.projectId && index >= 0 ? &input.tasks[index].projectId : &advance.projectId;
+        events.append({&advance.at, wallKey(advance.at), day, index, projectId, advance.taskId ? &*advance.taskId : nullptr});
     }
     return events;
 }
@@ -158,56 +167,83 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     QHash<QDate, int> countsByDay;
     countsByDay.reserve(400);
     // Project slots: 0 for no project, then each id in order of first completion.
-    std::unordered_map<QString, int, StringKeyHash> projectSlots;
+    std::unordered_map<QString, int, StringKeyHash, StringKeyEqual> projectSlots;
     QList<const std::optional<QString>*> projectOrder;
     QList<int> projectCounts;
-    QHash<QString, int> labelCounts;
-    QStringList labelOrder;
     int noProjectSlot = -1;
+    const auto projectSlotOf = [&](const std::optional<QString>* projectId) {
+        int slot = -1;
+        if (!*projectId) {
+            slot = noProjectSlot;
+        } else if (const auto found = projectSlots.find(**projectId); found != projectSlots.end()) {
+            slot = found->second;
+        }
+        if (slot < 0) {
+            slot = static_cast<int>(projectOrder.size());
+            projectOrder.append(projectId);
+            projectCounts.append(0);
+            if (*projectId)
+                projectSlots.emplace(**projectId, slot);
+            else
+                noProjectSlot = slot;
+        }
+        return slot;
+    };
+    // Label slots in order of first completion, counted by slot.
+    std::unordered_map<QString, int, StringKeyHash, StringKeyEqual> labelSlots;
+    QStringList labelOrder;
+    QList<int> labelCounts;
+    const auto countLabels = [&](const QStringList& names, QList<int>* slotsSeen) {
+        for (const QString& name : names) {
+            const auto [slot, added] = labelSlots.try_emplace(name, static_cast<int>(labelOrder.size()));
+            if (added) {
+                labelOrder.append(name);
+                labelCounts.append(0);
+            }
+            ++labelCounts[slot->second];
+            if (slotsSeen)
+                slotsSeen->append(slot->second);
+        }
+    };
     // Label lists by visible task, found once for all events.
     QList<const QStringList*> labelsOfTask(input.tasks.size(), nullptr);
     for (auto it = input.labelNames.cbegin(); it != input.labelNames.cend(); ++it) {
         if (const auto found = taskIndex.find(it.key()); found != taskIndex.end())
             labelsOfTask[found->second] = &it.value();
     }
+    // A visible task's project and label slots, worked out at its first event: a
+    // task completes many times over a year of advances, and looking its names up
+    // by text each time was most of a recalculation.
+    std::vector<int> projectSlotOfTask(size_t(input.tasks.size()), -1);
+    std::vector<QList<int>> labelSlotsOfTask(size_t(input.tasks.size()));
+    std::vector<bool> labelsKnown(size_t(input.tasks.size()), false);
     for (const CompletionEvent& event : events) {
         ++countsByDay[event.day];
         if (event.day >= weekStartDay)
             ++stats.completedThisWeek;
-        int slot = -1;
-        if (!*event.projectId) {
-            slot = noProjectSlot;
-        } else if (const auto found = projectSlots.find(**event.projectId); found != projectSlots.end()) {
-            slot = found->second;
-        }
+        const bool ownProject = event.taskIndex >= 0 && event.projectId == &input.tasks[event.taskIndex].projectId;
+        int slot = ownProject ? projectSlotOfTask[size_t(event.taskIndex)] : -1;
         if (slot < 0) {
-            slot = static_cast<int>(projectOrder.size());
-            projectOrder.append(event.projectId);
-            projectCounts.append(0);
-            if (*event.projectId)
-                projectSlots.emplace(**event.projectId, slot);
-            else
-                noProjectSlot = slot;
+            slot = projectSlotOf(event.projectId);
+            if (ownProject)
+                projectSlotOfTask[size_t(event.taskIndex)] = slot;
         }
         ++projectCounts[slot];
-        const QStringList* labels = nullptr;
         if (event.taskIndex >= 0) {
-            labels = labelsOfTask[event.taskIndex];
+            const size_t task = size_t(event.taskIndex);
+            if (labelsKnown[task]) {
+                for (const int label : std::as_const(labelSlotsOfTask[task]))
+                    ++labelCounts[label];
+            } else if (const QStringList* labels = labelsOfTask[task]) {
+                countLabels(*labels, &labelSlotsOfTask[task]);
+                labelsKnown[task] = true;
+            } else {
+                labelsKnown[task] = true;
+            }
         } else if (event.taskId) {
             // A task that is gone from the lists still counts under its labels.
-            const auto found = input.labelNames.constFind(*event.taskId);
-            labels = found == input.labelNames.cend() ? nullptr : &*found;
-        }
-        if (!labels)
-            continue;
-        for (const QString& name : *labels) {
-            auto labelCount = labelCounts.find(name);
-            if (labelCount == labelCounts.end()) {
-                labelCounts.insert(name, 1);
-                labelOrder.append(name);
-            } else {
-                ++*labelCount;
-            }
+            if (const auto found = input.labelNames.constFind(*event.taskId); found != input.labelNames.cend())
+                countLabels(*found, nullptr);
         }
     }
     stats.completedToday = countsByDay.value(today);
@@ -266,8 +302,8 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     }
     stats.topProjects = topRows(projects);
     QList<LabelCompletedStat> labels;
-    for (const QString& name : labelOrder)
-        labels.append({name, labelCounts.value(name)});
+    for (int slot = 0; slot < labelOrder.size(); ++slot)
+        labels.append({labelOrder[slot], labelCounts[slot]});
     stats.topLabels = topRows(labels);
 
     // The same days as calculateStreak: those of the counted events.

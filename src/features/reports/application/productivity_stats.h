@@ -52,7 +52,7 @@ struct RecurringCompletion
 {
     QDateTime at;
     std::optional<QString> taskId;
-    std::optional<QString> projectId; // the task's project among the visible tasks
+    std::optional<QString> projectId; // none: the visible task's project, if the task is visible
 };
 
 // What the statistics tab shows, computed in one go.

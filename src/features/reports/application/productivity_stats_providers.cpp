@@ -6,7 +6,7 @@
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/reports/application/stats_range.h"
-#include "features/reports/application/string_key_hash.h"
+#include "shared/util/string_key_hash.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/domain/app_settings.h"
 #include "features/tasks/application/task_calendar_day.h"
@@ -34,7 +34,7 @@ bool isSomeoneElse(const std::optional<QString>& userId, const std::optional<QSt
 void addLoggedCompletions(ProductivityStatsInput& input, const QList<ActivityLogEntry>& entries,
                           const std::optional<QString>& signedInUserId)
 {
-    std::unordered_map<QString, const std::optional<QString>*, StringKeyHash> projectOfTask;
+    std::unordered_map<QString, const std::optional<QString>*, StringKeyHash, StringKeyEqual> projectOfTask;
     projectOfTask.reserve(input.tasks.size());
     for (const TaskEntry& task : input.tasks)
         projectOfTask.emplace(task.id, &task.projectId);
@@ -44,7 +44,7 @@ void addLoggedCompletions(ProductivityStatsInput& input, const QList<ActivityLog
     const auto wallKey = [](const QDateTime& at) {
         return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
     };
-    std::unordered_map<QString, std::pair<qint64, const ActivityLogEntry*>, StringKeyHash> lastCompletion;
+    std::unordered_map<QString, std::pair<qint64, const ActivityLogEntry*>, StringKeyHash, StringKeyEqual> lastCompletion;
     lastCompletion.reserve(entries.size() / 2);
     input.recurring.reserve(input.recurring.size() + entries.size() / 2);
     for (const ActivityLogEntry& entry : entries) {
@@ -84,6 +84,7 @@ ProductivityStatsSource::ProductivityStatsSource(KorvaneDatabase& database,
     , m_tasks(database.taskDao().watchAllVisible())
     , m_projects(database.projectDao().watchActiveProjects())
     , m_labels(database.taskDao().watchAllTaskLabelNames())
+    , m_logRows(std::make_unique<ActivityLogTypeRows>(database, QStringList{kRecurringAdvanced, kTaskCompleted}))
 {
     const auto follow = [this](auto* query) {
         QObject::connect(query, &LiveQueryBase::changed, this, [this] { schedule(); });
@@ -134,7 +135,9 @@ void ProductivityStatsSource::recompute()
         input.tasks = tasks.value();
         input.projects = m_projects->value().value();
         input.labelNames = m_labels->value().value();
-        addLoggedCompletions(input, loggedCompletions(), m_signedInUserId());
+        const LoggedCompletions& logged = loggedCompletions();
+        input.recurring = logged.recurring();
+        input.completedByOthers = logged.completedByOthers();
         setValue(AsyncValue<ProductivityStats>::data(ProductivityStatsService::calculate(input)));
     } catch (const std::exception& error) {
         qWarning() << "statistics could not be computed:" << error.what();
@@ -142,43 +145,19 @@ void ProductivityStatsSource::recompute()
     }
 }
 
-const QList<ActivityLogEntry>& ProductivityStatsSource::loggedCompletions()
+const LoggedCompletions& ProductivityStatsSource::loggedCompletions()
 {
-    ActivityLogDao& dao = m_database.activityLogDao();
-    const QStringList types{kRecurringAdvanced, kTaskCompleted};
-    const qint64 total = dao.countOfTypes(types);
-    if (m_log && total >= m_log->size()) {
-        QList<ActivityLogEntry> newer;
-        for (ActivityLogEntry& entry : dao.entriesOfTypesSince(types, m_logNewest)) {
-            if (!(entry.createdAt == m_logNewest && m_logIdsAtNewest.contains(entry.id)))
-                newer.append(std::move(entry));
-        }
-        if (m_log->size() + newer.size() == total) {
-            m_log->append(newer);
-            for (const ActivityLogEntry& entry : std::as_const(newer)) {
-                if (entry.createdAt > m_logNewest) {
-                    m_logNewest = entry.createdAt;
-                    m_logIdsAtNewest.clear();
-                }
-                if (entry.createdAt == m_logNewest)
-                    m_logIdsAtNewest.insert(entry.id);
-            }
-            return *m_log;
-        }
+    const ActivityLogTypeRows::Update update = m_logRows->catchUp();
+    const std::optional<QString> user = m_signedInUserId();
+    if (m_logged && m_logged->signedInUserId() == user && update.appendedOnly) {
+        if (update.changed)
+            m_logged->append(m_logRows->entries(), update.firstAppended);
+        return *m_logged;
     }
-    // First read, or rows arrived out of order or went away: read them all.
-    m_log = dao.entriesOfTypes(types);
-    m_logNewest = QDateTime::fromMSecsSinceEpoch(0);
-    m_logIdsAtNewest.clear();
-    for (const ActivityLogEntry& entry : std::as_const(*m_log)) {
-        if (entry.createdAt > m_logNewest) {
-            m_logNewest = entry.createdAt;
-            m_logIdsAtNewest.clear();
-        }
-        if (entry.createdAt == m_logNewest)
-            m_logIdsAtNewest.insert(entry.id);
-    }
-    return *m_log;
+    // First look, another user, or rows that went away or came in between.
+    m_logged.emplace();
+    m_logged->rebuild(m_logRows->entries(), user);
+    return *m_logged;
 }
 
 const Provider<std::shared_ptr<StatsRange>> statsRangeProvider{

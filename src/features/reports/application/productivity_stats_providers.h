@@ -1,6 +1,8 @@
 #pragma once
 
 #include "database/tables/activity_log_table.h"
+#include "database/daos/activity_log_type_rows.h"
+#include "features/reports/application/logged_completions.h"
 #include "features/reports/application/productivity_stats.h"
 #include "shared/providers/live_value.h"
 #include "shared/providers/provider_scope.h"
@@ -39,9 +41,9 @@ public:
 
 private:
     void schedule();
-    // The log's completion entries, read in full once and then only from the newest
-    // time on while the total says nothing older came or went.
-    const QList<ActivityLogEntry>& loggedCompletions();
+    // The log's completions for the signed-in user, brought up to date with the
+    // log rows committed since the last look.
+    const LoggedCompletions& loggedCompletions();
 
     KorvaneDatabase& m_database;
     std::shared_ptr<LiveQuery<AppSettings>> m_settings;
@@ -53,9 +55,8 @@ private:
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> m_labels;
     bool m_scheduled = false;
-    std::optional<QList<ActivityLogEntry>> m_log;
-    QDateTime m_logNewest;
-    QSet<QString> m_logIdsAtNewest;
+    std::unique_ptr<ActivityLogTypeRows> m_logRows;
+    std::optional<LoggedCompletions> m_logged;
 };
 
 // The completions the activity log adds: advances of recurring tasks, and which

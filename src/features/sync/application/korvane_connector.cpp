@@ -1,5 +1,6 @@
 #include "features/sync/application/korvane_connector.h"
 
+#include "database/sync/sync_bucket_storage.h"
 #include "database/sync/sync_database.h"
 #include "database/sync/sync_upload_error.h"
 #include "database/sync/task_patch_intent_store.h"
@@ -163,7 +164,7 @@ QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
             if (first.table == QLatin1String("tasks") && first.op == CrudEntry::Op::Patch)
                 co_await uploadTaskPatches(database, group);
             else
-                co_await uploadGroup(first.table, first.op, group);
+                co_await uploadGroup(database, first.table, first.op, group);
             completeThrough(database, group.last());
         }
         database.complete(*batch);
@@ -216,7 +217,40 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
     }
 }
 
-QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes)
+static void removeIntents(TaskPatchIntentStore& intents, const QList<StoredPatchIntent>& stored, const QString& taskId)
+{
+    QStringList intentIds;
+    for (const StoredPatchIntent& intent : stored)
+        intentIds << intent.id;
+    try {
+        intents.remove(intentIds);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromUtf8("Не удалить намерения %1: %2").arg(taskId, QString::fromUtf8(error.what()));
+    }
+}
+
+static bool isPermissionRefusal(const RestRefusal& refusal)
+{
+    return refusal.code() == QLatin1String("42501") || refusal.status() == 403;
+}
+
+void KorvaneConnector::undoRefused(SyncDatabase& database, const QString& table, const CrudEntry& change,
+                                   const RestRefusal& refusal)
+{
+    if (!isPermissionRefusal(refusal))
+        return;
+    // The server keeps its own copy and will never send the refused change back:
+    // left alone, this device would show an edit no one else ever sees.
+    try {
+        SyncBucketStorage(database).restoreSyncedRow(table, change.id);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromUtf8("Could not undo refused %1 %2: %3").arg(table, change.id, QString::fromUtf8(error.what()));
+        return;
+    }
+    UploadDropCount::instance().reportRefusal(table, change.id);
+}
+
+QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes)
 {
     std::optional<RestRefusal> refusal;
     try {
@@ -230,12 +264,13 @@ QCoro::Task<> KorvaneConnector::uploadGroup(QString table, CrudEntry::Op op, QLi
         UploadDropCount::instance().increment();
         qWarning().noquote() << QString::fromUtf8("Skipped un-syncable %1 %2 %3: %4")
                                     .arg(table, lowerOpName(op), changes.first().id, refusal->message());
+        undoRefused(database, table, changes.first(), *refusal);
         co_return;
     }
     // Resend one by one so that only the refused changes are dropped.
     for (const CrudEntry& change : changes) {
         const QList<CrudEntry> single(1, change);
-        co_await uploadGroup(table, op, single);
+        co_await uploadGroup(database, table, op, single);
     }
 }
 
@@ -259,7 +294,7 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     }
     if (stored.isEmpty()) {
         const QList<CrudEntry> single(1, change);
-        co_await uploadGroup(QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
+        co_await uploadGroup(database, QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
         co_return;
     }
 
@@ -271,6 +306,15 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
         reply = co_await send(m_backend.rpc(QString::fromUtf8("apply_task_patch"), parameters));
     } catch (const RestRefusal& error) {
         refusal = error;
+    }
+
+    if (refusal && isPermissionRefusal(*refusal)) {
+        // Not this caller's to change (a viewer): sending the same edit as a plain
+        // update would be refused as well, or skipped in silence by the service.
+        removeIntents(intents, stored, taskId);
+        UploadDropCount::instance().increment();
+        undoRefused(database, QString::fromUtf8("tasks"), change, *refusal);
+        co_return;
     }
 
     CrudEntry remainder = change;
@@ -306,16 +350,9 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     }
     m_patchesWithoutOutcome.remove(taskId);
 
-    QStringList intentIds;
-    for (const StoredPatchIntent& intent : stored)
-        intentIds << intent.id;
-    try {
-        intents.remove(intentIds);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << QString::fromUtf8("Не удалить намерения %1: %2").arg(taskId, QString::fromUtf8(error.what()));
-    }
+    removeIntents(intents, stored, taskId);
     const QList<CrudEntry> single(1, remainder);
-    co_await uploadGroup(QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
+    co_await uploadGroup(database, QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
 }
 
 } // namespace korvane

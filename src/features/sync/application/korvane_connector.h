@@ -11,6 +11,8 @@
 
 namespace korvane {
 
+class RestRefusal;
+
 // Supplies the sync client with credentials and sends queued changes to the
 // backend's table interface: one request at a time, task edits as merged field
 // patches through "apply_task_patch", lasting refusals dropped and counted, passing
@@ -41,7 +43,9 @@ public:
 
 private:
     QCoro::Task<> ensureCurrentProfile();
-    QCoro::Task<> uploadGroup(QString table, CrudEntry::Op op, QList<CrudEntry> changes);
+    QCoro::Task<> uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes);
+    // A change refused for want of rights is undone here and reported.
+    void undoRefused(SyncDatabase& database, const QString& table, const CrudEntry& change, const RestRefusal& refusal);
     QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);
     QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes);
     QCoro::Task<> uploadTaskPatch(SyncDatabase& database, CrudEntry change);

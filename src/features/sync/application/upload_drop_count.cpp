@@ -14,4 +14,9 @@ void UploadDropCount::increment()
     Q_EMIT changed(m_value);
 }
 
+void UploadDropCount::reportRefusal(const QString& table, const QString& id)
+{
+    Q_EMIT refused(table, id);
+}
+
 } // namespace korvane

@@ -15,9 +15,12 @@ public:
 
     int value() const { return m_value; }
     void increment();
+    // A change the server refused for want of rights, now undone on this device.
+    void reportRefusal(const QString& table, const QString& id);
 
 Q_SIGNALS:
     void changed(int value);
+    void refused(const QString& table, const QString& id);
 
 private:
     int m_value = 0;

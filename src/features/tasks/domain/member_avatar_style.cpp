@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace korvane {
@@ -37,10 +38,18 @@ QString memberInitials(const QString& name)
     if (trimmed.isEmpty())
         return QStringLiteral("?");
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QStringList words = trimmed.split(spaces);
-    if (words.size() >= 2 && !words.at(1).isEmpty())
+    // Words are read from their first letter or digit: "Сергей (прораб)" is "СП".
+    QStringList words;
+    for (const QString& word : trimmed.split(spaces)) {
+        const auto first = std::find_if(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (first != word.end())
+            words << word.mid(first - word.begin());
+    }
+    if (words.isEmpty())
+        return trimmed.left(1).toUpper();
+    if (words.size() >= 2)
         return (words.at(0).left(1) + words.at(1).left(1)).toUpper();
-    return trimmed.left(2).toUpper();
+    return words.at(0).left(2).toUpper();
 }
 
 } // namespace korvane

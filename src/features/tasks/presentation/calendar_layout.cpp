@@ -283,6 +283,13 @@ void CalendarLayout::selectDay(const QDate& day)
     refresh();
 }
 
+void CalendarLayout::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // Row heights follow the window's width (60 below 900, else 96).
+    m_grid->show(m_month, m_selected, &m_days);
+}
+
 void CalendarLayout::refresh()
 {
     m_title->setText(monthTitle(m_month));

@@ -39,6 +39,9 @@ public:
     QDate shownMonth() const { return m_month; }
     QDate selectedDay() const { return m_selected; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
 

@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/picker_row.h"
 
+#include "features/tasks/presentation/avatar_image_cache.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -38,10 +39,18 @@ void PickerRow::setSelected(bool selected)
     update();
 }
 
-void PickerRow::setAvatar(const QString& name, const QString& seed)
+void PickerRow::setAvatar(const QString& name, const QString& seed, const QString& avatarUrl)
 {
     m_avatarName = name;
     m_avatarSeed = seed;
+    const bool firstPicture = m_avatarUrl.isEmpty();
+    m_avatarUrl = avatarUrl.trimmed();
+    if (firstPicture && !m_avatarUrl.isEmpty()) {
+        connect(&AvatarImageCache::shared(), &AvatarImageCache::imageReady, this, [this](const QString& address) {
+            if (address == m_avatarUrl)
+                update();
+        });
+    }
     update();
 }
 
@@ -62,7 +71,7 @@ void PickerRow::paintEvent(QPaintEvent*)
     int x = 12;
     const int midY = height() / 2;
     if (m_avatarName) {
-        TaskCardPainter::paintAvatar(painter, QRectF(x, midY - 16, 32, 32), *m_avatarName, m_avatarSeed);
+        TaskCardPainter::paintAvatar(painter, QRectF(x, midY - 16, 32, 32), *m_avatarName, m_avatarSeed, m_avatarUrl);
         x += 44;
     } else if (m_icon) {
         const QColor colour = m_iconColour.value_or(m_selected ? AppColors::accent() : AppColors::textSecondary());

@@ -23,8 +23,9 @@ public:
     bool isSelected() const { return m_selected; }
     void setIconColour(const std::optional<QColor>& colour) { m_iconColour = colour; update(); }
     void setTitleColour(const std::optional<QColor>& colour) { m_titleColour = colour; update(); }
-    // The member's avatar instead of the icon (member rows); `seed` picks its colour.
-    void setAvatar(const QString& name, const QString& seed);
+    // The member's avatar instead of the icon (member rows); `seed` picks its colour,
+    // the picture at `avatarUrl` replaces the initials once loaded.
+    void setAvatar(const QString& name, const QString& seed, const QString& avatarUrl = {});
     QString title() const { return text(); }
     QString subtitle() const { return m_subtitle; }
     QString trailing() const { return m_trailing; }
@@ -40,6 +41,7 @@ private:
     QString m_trailing;
     std::optional<QString> m_avatarName;
     QString m_avatarSeed;
+    QString m_avatarUrl;
     std::optional<QColor> m_iconColour;
     std::optional<QColor> m_titleColour;
     bool m_selected = false;

@@ -27,9 +27,9 @@ namespace korvane {
 
 namespace {
 
-std::function<void(QWidget*, const QString&)>& inviteHandler()
+TaskAssigneeRow::InviteHandler& inviteHandler()
 {
-    static std::function<void(QWidget*, const QString&)> handler;
+    static TaskAssigneeRow::InviteHandler handler;
     return handler;
 }
 
@@ -61,7 +61,7 @@ TaskAssigneeRow::TaskAssigneeRow(ProviderScope& scope, const TaskEntry& task, QW
     setTask(task);
 }
 
-void TaskAssigneeRow::setInviteHandler(std::function<void(QWidget*, const QString&)> handler)
+void TaskAssigneeRow::setInviteHandler(InviteHandler handler)
 {
     inviteHandler() = std::move(handler);
 }
@@ -182,7 +182,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
             for (const ProjectMember& member : members) {
                 const bool isMe = me && *me == member.userId;
                 auto* row = new PickerRow(std::nullopt, member.shownName() + (isMe ? QStringLiteral(" (вы)") : QString()), body);
-                row->setAvatar(member.shownName(), member.userId);
+                row->setAvatar(member.shownName(), member.userId, member.avatarUrl.value_or(QString()));
                 row->setSubtitle(memberRoleLabel(member.role));
                 row->setSelected(task.assigneeUserId == member.userId);
                 column->addWidget(row);
@@ -211,7 +211,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
         const QVariantMap choice = result.toMap();
         if (choice.contains(QStringLiteral("invite"))) {
             if (inviteHandler() && caller)
-                inviteHandler()(caller, projectId);
+                inviteHandler()(caller, scope, projectId);
             return;
         }
         const QVariant userId = choice.value(QStringLiteral("assign"));

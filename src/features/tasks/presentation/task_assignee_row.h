@@ -27,8 +27,10 @@ public:
     void setReadOnly(bool readOnly);
     QString shownText() const;
 
-    // Asks for the members' invite sheet; without a handler the picker does not offer it.
-    static void setInviteHandler(std::function<void(QWidget*, const QString& projectId)> handler);
+    // Opens the members' panel (set by the projects feature); the scope is the
+    // picker's own, so the handler holds none that could outlive its window.
+    using InviteHandler = std::function<void(QWidget*, ProviderScope&, const QString& projectId)>;
+    static void setInviteHandler(InviteHandler handler);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

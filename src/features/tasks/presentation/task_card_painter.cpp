@@ -472,8 +472,8 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
         fill = AppColors::surfacePressed();
     else if (!state.compact && state.focused)
         fill = AppColors::surfaceHover();
-    else if (state.compact)
-        fill = AppColors::surface();
+    else if (state.compact || state.swipeOffset != 0)
+        fill = AppColors::surface(); // a swiped card hides the action behind it
     QColor border = Qt::transparent;
     if (state.selected)
         border = withOpacity(AppColors::accent(), 0.55);

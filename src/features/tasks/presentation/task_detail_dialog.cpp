@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_detail_dialog.h"
 
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/domain/sheet_release.h"
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_detail_screen.h"
@@ -222,11 +224,14 @@ ModalRoute* showTaskDetailSheet(QWidget* context, ProviderScope& scope, const QS
     return shown;
 }
 
-ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const TaskEntry& task, TaskEditorHooks hooks)
+ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const TaskEntry& shownTask, TaskEditorHooks hooks)
 {
     QWidget* window = context->window();
     if (window->width() < 700)
-        return showTaskDetailSheet(context, scope, task.id, std::move(hooks));
+        return showTaskDetailSheet(context, scope, shownTask.id, std::move(hooks));
+    // A list's row can lag a turn behind a save just made (the editor closed a moment
+    // ago): the editor starts from the stored row, never from an older copy.
+    const TaskEntry task = scope.read(taskRepositoryProvider)->findTask(shownTask.id).value_or(shownTask);
     const int width = std::min(TaskDetailPanel::kMaxWidth, window->width() - 48);
     // The tallest the dialog lets its content be: 85 % of the window less its top space.
     const int height = std::min(window->height() - 48, int(window->height() * 0.85) - 12);
@@ -240,6 +245,7 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
                     self->close(true);
             }, window);
             panel->hide();
+            QObject::connect(&route, &ModalRoute::finished, panel, &TaskDetailPanel::storeOnDismissal);
             // The two-column form takes all the height the dialog allows.
             panel->setFramed(false);
             panel->setMinimumHeight(height);

@@ -724,6 +724,11 @@ void TaskDetailPanel::closeAndFlush()
     close();
 }
 
+void TaskDetailPanel::storeOnDismissal()
+{
+    m_session->finalSave();
+}
+
 void TaskDetailPanel::close()
 {
     if (m_closing)

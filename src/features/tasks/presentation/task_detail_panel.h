@@ -72,6 +72,9 @@ public:
 
     // The close-with-save step of "Закрыть", Enter and Ctrl+Enter.
     void closeAndFlush();
+    // Taken down by its dialog (Escape, a click outside): what was typed is stored at
+    // once, not when the panel is freed a turn later, so reopening shows it.
+    void storeOnDismissal();
     void setCompleted(bool done);
     void addLabel(const QString& name);
 

@@ -79,4 +79,13 @@ Qt::DropAction runTaskDrag(QWidget* source, const TaskEntry& task)
     return drag->exec(Qt::MoveAction);
 }
 
+Qt::DropAction runTaskDrag(QWidget* source, const TaskEntry& task, const QPixmap& card, const QPoint& hotSpot)
+{
+    auto* drag = new QDrag(source);
+    drag->setMimeData(taskMimeData(task));
+    drag->setPixmap(card);
+    drag->setHotSpot(hotSpot);
+    return drag->exec(Qt::MoveAction);
+}
+
 } // namespace korvane

@@ -6,6 +6,8 @@
 #include <optional>
 
 class QMimeData;
+class QPixmap;
+class QPoint;
 class QWidget;
 
 namespace korvane {
@@ -18,5 +20,7 @@ QMimeData* taskMimeData(const TaskEntry& task);
 std::optional<DraggedTask> draggedTaskIn(const QMimeData* data);
 // Runs the drag with the floating card under the pointer; returns when it ends.
 Qt::DropAction runTaskDrag(QWidget* source, const TaskEntry& task);
+// The same drag with a card of the caller's, held at `hotSpot`.
+Qt::DropAction runTaskDrag(QWidget* source, const TaskEntry& task, const QPixmap& card, const QPoint& hotSpot);
 
 } // namespace korvane

@@ -129,15 +129,17 @@ void TaskListModel::resetTo(QList<TaskListRow> incoming)
     bool duplicates = false;
     for (qsizetype i = 0; i < incoming.size(); ++i) {
         const TaskListRow& row = std::as_const(incoming).at(i);
-        TaskListRowKey key = TaskListRowKey::of(row);
-        if (index.contains(key)) {
+        // One lookup per row: a key already there leaves the table's size as it was.
+        const qsizetype before = index.size();
+        int& place = index[TaskListRowKey::of(row)];
+        if (index.size() == before) {
             if (!duplicates) {
                 duplicates = true;
                 kept = std::as_const(incoming).first(i);
             }
             continue;
         }
-        index.insert(std::move(key), int(duplicates ? kept.size() : i));
+        place = int(duplicates ? kept.size() : i);
         if (duplicates)
             kept << row;
     }
@@ -234,6 +236,11 @@ void TaskListModel::applyMiddle(const QList<TaskListRow>& next, qsizetype prefix
 {
     const qsizetype oldEnd = m_rows.size() - suffix;
     const qsizetype newEnd = next.size() - suffix;
+    // That many more rows than before means at least that many inserts.
+    if (newEnd - oldEnd > kMaxRowOperations) {
+        resetTo(next);
+        return;
+    }
     const bool fewLookups = newEnd - prefix <= kMaxWalkedLookups;
 
     // The stretch's rows, each key once. A key the kept top shows keeps that place; one

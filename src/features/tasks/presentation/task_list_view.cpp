@@ -10,6 +10,7 @@
 #include "features/tasks/domain/task_draft.h"
 #include "features/tasks/domain/upcoming_feed_rules.h"
 #include "features/tasks/presentation/avatar_image_cache.h"
+#include "features/tasks/presentation/day_drag_feedback.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_context_menu.h"
@@ -209,6 +210,20 @@ void TaskListView::keepLeavingRows(QList<TaskListRow>& rows)
         rows.insert(std::min<qsizetype>(leaving.index, rows.size()), leaving.row);
 }
 
+int TaskListView::rowInScreenRows(int modelRow) const
+{
+    // Rows fading out are the view's own: the screen's row numbers skip them.
+    int before = 0;
+    for (auto it = m_leaving.cbegin(); it != m_leaving.cend(); ++it) {
+        const int leavingRow = m_model->indexOfTask(it.key());
+        if (leavingRow == modelRow)
+            return -1;
+        if (leavingRow >= 0 && leavingRow < modelRow)
+            ++before;
+    }
+    return modelRow - before;
+}
+
 void TaskListView::completeFromRow(const TaskEntry& task)
 {
     // Marked before the write: the list may drop the row while the write reports.
@@ -389,10 +404,20 @@ void TaskListView::dragRow(int pressedRow)
     // The row left in place dims rather than blinking out.
     m_animations->start(TaskRowAnimations::Kind::Dim, task.id);
     update(pressed);
-    if (m_dragRunner)
+    if (m_dragRunner) {
         m_dragRunner(this, task);
-    else
+    } else if (m_longPressed) {
+        // Carried to a day: the row's own width, held where it was grabbed.
+        const QRect rect = rowRect(pressed);
+        const QPixmap card = dayDragFeedback(task, rect.width(), devicePixelRatioF());
+        const int margin = dayDragFeedbackMargin();
+        const int cardBottom = int(card.height() / card.devicePixelRatio()) - margin - 8;
+        const QPoint grab(m_pressPos.x() - rect.left() + margin,
+                          std::clamp(m_pressPos.y() - rect.top() + margin, margin, std::max(margin, cardBottom - 1)));
+        runTaskDrag(this, task, card, grab);
+    } else {
         runTaskDrag(this, task);
+    }
     stopDragAutoScroll();
     m_animations->stop(TaskRowAnimations::Kind::Dim, task.id);
     m_draggingTaskId.clear();
@@ -713,7 +738,10 @@ std::optional<DraggedTask> TaskListView::acceptableDrop(const QMimeData* data, c
     const QModelIndex index = indexAt(pos);
     if (!task || !index.isValid())
         return std::nullopt;
-    const QDate target = m_dayOfRow(index.row());
+    const int row = rowInScreenRows(index.row());
+    if (row < 0)
+        return std::nullopt;
+    const QDate target = m_dayOfRow(row);
     // A task already due that day is refused: no highlight, no write.
     if (!dayAcceptsTask(target, task->dueDate))
         return std::nullopt;

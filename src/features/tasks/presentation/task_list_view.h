@@ -119,6 +119,8 @@ private:
     // Completes from a row of this view: the mark pops in, and when the list then
     // drops the task its row fades out before it goes.
     void completeFromRow(const TaskEntry& task);
+    // A row of the model as a row of what the screen last set (-1: a leaving row).
+    int rowInScreenRows(int modelRow) const;
     void onFocusChanged();
     void updateRowOf(const QString& taskId);
     void tapTask(const TaskEntry& task);

@@ -1,5 +1,8 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace korvane {
 
 
@@ -80,54 +83,63 @@ UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry
                           const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
                           bool overdueCollapsed, bool withAddRows, const TaskRowContext& context)
 {
+    // One pass sorts the tasks into their day (an offset from today) without copying
+    // them; the rows are then made once each, straight into a list of the right size.
+    std::vector<std::vector<qsizetype>> byDay(kUpcomingFeedDays);
+    std::vector<qsizetype> later;
+    for (qsizetype i = 0; i < upcoming.size(); ++i) {
+        const TaskEntry& task = upcoming.at(i);
+        if (!task.dueDate)
+            continue;
+        const qint64 offset = std::max<qint64>(0, today.daysTo(task.dueDate->toLocalTime().date()));
+        if (offset >= kUpcomingFeedDays)
+            later.push_back(i);
+        else
+            byDay[size_t(offset)].push_back(i);
+    }
+    qsizetype subtaskCount = 0;
+    for (auto it = subtasksByDay.lowerBound(today); it != subtasksByDay.cend() && today.daysTo(it.key()) < kUpcomingFeedDays; ++it)
+        subtaskCount += it.value().size();
+
     UpcomingFeed feed;
-    auto add = [&feed](const TaskListRow& row, const QDate& day) {
-        feed.rows << row;
-        feed.rowDays << day;
+    const qsizetype shownOverdue = overdue.isEmpty() ? 0 : 1 + (overdueCollapsed ? 0 : overdue.size());
+    const qsizetype total = shownOverdue + kUpcomingFeedDays * (withAddRows ? 2 : 1) + upcoming.size() + subtaskCount + 2;
+    feed.rows.reserve(total);
+    feed.rowDays.reserve(total);
+    feed.dayRows.reserve(kUpcomingFeedDays);
+    auto add = [&feed](TaskListRow&& row, const QDate& day) {
+        feed.rows.emplaceBack(std::move(row));
+        feed.rowDays.emplaceBack(day);
     };
     if (!overdue.isEmpty()) {
         feed.overdueRow = 0;
         TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
         header.headerActions = {QStringLiteral("Перенести"), overdueCollapsed ? QStringLiteral("Развернуть") : QStringLiteral("Свернуть")};
-        add(header, {});
+        add(std::move(header), {});
         if (!overdueCollapsed) {
             for (const TaskEntry& task : overdue)
                 add(context.rowFor(task), {});
         }
     }
-    // One pass over the tasks by their local day; each day block is built from it.
-    const QDate lastDay = today.addDays(kUpcomingFeedDays - 1);
-    QHash<QDate, QList<TaskEntry>> byDay;
-    QList<TaskEntry> later;
-    for (const TaskEntry& task : upcoming) {
-        if (!task.dueDate)
-            continue;
-        const QDate day = task.dueDate->toLocalTime().date();
-        if (day > lastDay)
-            later << task;
-        else
-            byDay[std::max(day, today)] << task;
-    }
+    const QString addKey = QStringLiteral("day");
     for (int offset = 0; offset < kUpcomingFeedDays; ++offset) {
         const QDate day = today.addDays(offset);
         feed.dayRows << int(feed.rows.size());
         add(TaskListRow::dayHeader(day), day);
-        for (const TaskEntry& task : byDay.value(day)) {
-            TaskListRow row = context.rowFor(task);
-            add(row, day);
-        }
+        for (const qsizetype task : byDay[size_t(offset)])
+            add(context.rowFor(upcoming.at(task)), day);
         const auto subtasks = subtasksByDay.constFind(day);
         if (subtasks != subtasksByDay.cend()) {
             for (const CheckItemWithTask& subtask : *subtasks)
                 add(TaskListRow::forSubtask(subtask), day);
         }
         if (withAddRows)
-            add(TaskListRow::addTask(day, QStringLiteral("day")), day);
+            add(TaskListRow::addTask(day, addKey), day);
     }
-    if (!later.isEmpty()) {
+    if (!later.empty()) {
         add(TaskListRow::header(QStringLiteral("Позже"), int(later.size()), QStringLiteral("later")), {});
-        for (const TaskEntry& task : later)
-            add(context.rowFor(task), {});
+        for (const qsizetype task : later)
+            add(context.rowFor(upcoming.at(task)), {});
     }
     add(TaskListRow::spacer(24, QStringLiteral("feed-end")), {});
     return feed;

@@ -17,6 +17,10 @@ struct TaskScreenSources::Held
 {
     std::shared_ptr<LiveValue<DisplayOptions>> options;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> projects;
+    // Project names by id, for the run of `projects` they were made from: every task
+    // row looks its project up.
+    QHash<QString, QString> projectNames;
+    int projectNamesRun = -1;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> labels;
     std::shared_ptr<LiveValue<QHash<QString, CheckItemCounts>>> counts;
     std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> members;
@@ -80,6 +84,13 @@ void TaskScreenSources::schedule()
     });
 }
 
+bool TaskScreenSources::isReady() const
+{
+    return !m_held->options->value().isLoading() && !m_held->projects->value().isLoading()
+        && !m_held->labels->value().isLoading() && !m_held->counts->value().isLoading()
+        && !m_held->members->value().isLoading();
+}
+
 DisplayOptions TaskScreenSources::displayOptions() const
 {
     const auto& value = m_held->options->value();
@@ -111,11 +122,16 @@ std::optional<QString> TaskScreenSources::projectNameOf(const std::optional<QStr
     const auto& value = m_held->projects->value();
     if (!value.hasData())
         return std::nullopt;
-    for (const ProjectEntry& project : value.value()) {
-        if (project.id == *projectId)
-            return project.name;
+    if (m_held->projectNamesRun != m_held->projects->runCount()) {
+        m_held->projectNames.clear();
+        for (const ProjectEntry& project : value.value())
+            m_held->projectNames.insert(project.id, project.name);
+        m_held->projectNamesRun = m_held->projects->runCount();
     }
-    return std::nullopt;
+    const auto name = m_held->projectNames.constFind(*projectId);
+    if (name == m_held->projectNames.cend())
+        return std::nullopt;
+    return *name;
 }
 
 ProjectNaming TaskScreenSources::projectNaming() const

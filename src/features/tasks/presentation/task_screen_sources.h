@@ -36,6 +36,11 @@ public:
     void follow(std::shared_ptr<LiveValueBase> value);
     void follow(std::shared_ptr<LiveQueryBase> value);
 
+    // Whether every side source has arrived (with data or an error). Rows built before
+    // show tasks without their project names and labels, and are built again a turn
+    // later.
+    bool isReady() const;
+
     DisplayOptions displayOptions() const;
     QList<ProjectEntry> projects() const;
     TaskLabelNames labelNames() const;

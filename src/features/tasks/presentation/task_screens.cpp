@@ -3,7 +3,9 @@
 #include "features/display/presentation/show_display_panel.h"
 #include "features/shell/presentation/shell_actions.h"
 #include "features/shell/presentation/shell_actions_provider.h"
+#include "features/settings/application/settings_providers.h"
 #include "features/tasks/presentation/archive_screen.h"
+#include "features/tasks/presentation/inbox_empty_hint.h"
 #include "features/tasks/presentation/assigned_to_me_screen.h"
 #include "features/tasks/presentation/task_list_screen.h"
 #include "features/tasks/presentation/today_screen.h"
@@ -49,8 +51,9 @@ std::shared_ptr<TaskViewEnvironment> environmentFor(ProviderScope& scope)
 
 QWidget* createInboxScreen(ProviderScope& scope, const RouteMatch&)
 {
+    const auto bindings = scope.read(shortcutBindingsProvider);
     TaskListScreen::Copy copy{QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Во входящих пока нет задач"),
-                              QStringLiteral("Нажмите Ctrl+N или кнопку «+», чтобы быстро зафиксировать новую задачу.")};
+                              inboxEmptyHint(bindings->value().hasData() ? bindings->value().value() : defaultShortcutBindings())};
     return new TaskListScreen(environmentFor(scope), TaskListQuery{TaskListScope::Inbox, std::nullopt}, copy);
 }
 

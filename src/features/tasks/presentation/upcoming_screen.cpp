@@ -206,7 +206,9 @@ void UpcomingScreen::rebuild()
 {
     const auto& upcoming = m_upcoming->value();
     const auto& overdue = m_overdue->value();
-    if (upcoming.isLoading() && overdue.isLoading()) {
+    // Built once everything has arrived: 7,000 rows made twice at opening, the first
+    // time without project names, cost more than the turn waited.
+    if ((upcoming.isLoading() && overdue.isLoading()) || !m_sources->isReady()) {
         list()->setKeyboardOrder(QStringList());
         showLoading();
         return;

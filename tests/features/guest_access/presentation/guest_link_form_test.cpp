@@ -6,6 +6,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "support/temp_database.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -142,6 +143,25 @@ TEST_F(GuestLinkFormTest, SwitchesExpiryAndPassword)
     EXPECT_FALSE(result->showProjectInfo);
     EXPECT_TRUE(result->showAssignees);
     EXPECT_EQ(result->expiresAt, std::nullopt);
+}
+
+TEST_F(GuestLinkFormTest, TheExpiryPickerSetsTheEndOfTheChosenDay)
+{
+    form->expiryButton()->click();
+    test::drainEvents();
+    auto* calendar = form->window()->findChild<QCalendarWidget*>(QStringLiteral("guestExpiryCalendar"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 24)); // two weeks ahead
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 3, 10).addDays(1095));
+    calendar->setSelectedDate(QDate(2026, 3, 10));
+    form->window()->findChild<AppButton*>(QStringLiteral("chooseExpiry"))->click();
+    test::drainEvents();
+    EXPECT_EQ(form->draft().expiresAt, QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
+    EXPECT_EQ(form->expiryButton()->text(), QStringLiteral("До 10 марта 2026"));
+    form->submit(); // today's end still lies ahead
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->expiresAt, QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
 }
 
 class GuestLinkFormWithoutSectionsTest : public GuestLinkFormTest

@@ -1,7 +1,7 @@
 #include "features/guest_access/application/guest_link_admin_repository.h"
 #include "features/guest_access/application/guest_link_controller.h"
 #include "features/guest_access/application/project_guest_links.h"
-#include "features/guest_access/presentation/guest_link_copy_button.h"
+#include "features/invites/presentation/link_copy_button.h"
 #include "features/guest_access/presentation/guest_link_tile.h"
 #include "features/guest_access/presentation/guest_links_error_state.h"
 #include "features/guest_access/presentation/guest_links_screen.h"
@@ -18,6 +18,8 @@
 #include "support/database_fixture.h"
 #include "support/temp_database.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -60,8 +62,7 @@ protected:
         services.project = project;
         services.controller = controller;
         services.openForm = [this](QWidget*, std::function<void(std::optional<GuestLinkDraft>)> done) { done(formResult); };
-        services.readSecret = [this](QString id) { return secretStore->read(id); };
-        services.copy = [this](const QString& text) { copied << text; };
+        services.secrets = secretStore;
         services.replaceLocation = [this](const QString& location) { locations << location; };
         services.clock = [] { return kNow; };
         screen = std::make_unique<GuestLinksScreen>(QStringLiteral("p1"), services);
@@ -112,7 +113,6 @@ protected:
     QJsonArray rows;
     std::optional<BackendError> failure;
     std::optional<GuestLinkDraft> formResult;
-    QStringList copied;
     QStringList locations;
     std::shared_ptr<GuestLinkAdminRepository> repository = std::make_shared<GuestLinkAdminRepository>(remote);
     InMemorySecretStore secrets;
@@ -215,8 +215,8 @@ TEST_F(GuestLinksScreenTest, CreatingShowsTheNewLinkOnceAndKeepsIt)
     screen->create();
     test::drainEvents();
     EXPECT_EQ(callsOf(QStringLiteral("create_project_guest_link")), 1);
-    ASSERT_TRUE(click(QStringLiteral("copySecretButton")));
-    EXPECT_EQ(copied, QStringList{QStringLiteral("https://app.korvane.app/guest#share=fresh-token")});
+    ASSERT_TRUE(click(QStringLiteral("copyButton")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://app.korvane.app/guest#share=fresh-token"));
     EXPECT_EQ(snack(), QStringLiteral("Ссылка скопирована"));
     ASSERT_NE(tile(QStringLiteral("g1")), nullptr);
     EXPECT_TRUE(tile(QStringLiteral("g1"))->copyButton()->hasText());
@@ -245,7 +245,7 @@ TEST_F(GuestLinksScreenTest, RevokingAndReissuingAskFirst)
     screen->handle(tile(QStringLiteral("g1"))->link(), GuestLinkAction::Rotate);
     ASSERT_TRUE(click(QStringLiteral("confirmButton")));
     EXPECT_EQ(callsOf(QStringLiteral("rotate_project_guest_link")), 1);
-    EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("guestSecretDialog")), nullptr);
+    EXPECT_NE(screen->window()->findChild<QWidget*>(QStringLiteral("linkSecretDialog")), nullptr);
 
     screen->handle(tile(QStringLiteral("g1"))->link(), GuestLinkAction::Revoke);
     ASSERT_TRUE(click(QStringLiteral("confirmButton")));
@@ -267,20 +267,22 @@ TEST_F(GuestLinksScreenTest, CopyingALinkWithoutItsTextHereOffersANewOne)
 {
     rows = QJsonArray{json(R"({"id":"g1","is_active":true})")};
     open();
-    GuestLinkCopyButton* copy = tile(QStringLiteral("g1"))->copyButton();
+    QGuiApplication::clipboard()->clear();
+    LinkCopyButton* copy = tile(QStringLiteral("g1"))->copyButton();
     EXPECT_FALSE(copy->hasText());
     copy->click();
     ASSERT_TRUE(click(QStringLiteral("confirmButton")));
     EXPECT_EQ(callsOf(QStringLiteral("rotate_project_guest_link")), 1);
-    EXPECT_EQ(copied, QStringList{QStringLiteral("https://app.korvane.app/guest#share=fresh-token")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://app.korvane.app/guest#share=fresh-token"));
     EXPECT_EQ(snack(), QStringLiteral("Новая ссылка скопирована - прежняя отключена"));
 
     copy = tile(QStringLiteral("g1"))->copyButton();
     test::drainEvents();
     EXPECT_TRUE(copy->hasText());
+    QGuiApplication::clipboard()->clear();
     copy->click();
     test::drainEvents();
-    EXPECT_EQ(copied.size(), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://app.korvane.app/guest#share=fresh-token"));
     EXPECT_EQ(snack(), QStringLiteral("Ссылка скопирована"));
 }
 

@@ -3,6 +3,7 @@
 #include "features/invites/presentation/invite_links_section.h"
 #include "features/invites/presentation/link_copy_button.h"
 #include "features/members/presentation/members_ui_fixture.h"
+#include "features/mentions/presentation/clamped_text_label.h"
 #include "shared/backend/backend_error.h"
 #include "support/await_task.h"
 #include "shared/widgets/app_snack.h"
@@ -130,12 +131,12 @@ TEST_F(InviteLinksSectionTest, RowsShowTheirStateAndTheLegacyRowHasNoCopy)
     ASSERT_EQ(tiles.size(), 3);
     EXPECT_EQ(tiles[0]->findChild<QLabel*>(QStringLiteral("inviteLinkSubtitle"))->text(),
               QStringLiteral("Участник · Без срока · Использовано 3 из 10"));
-    EXPECT_EQ(tiles[0]->findChild<QLabel*>(QStringLiteral("inviteLinkName"))->text(), QStringLiteral("Ссылка …x9Qa"));
+    EXPECT_EQ(tiles[0]->findChild<ClampedTextLabel*>(QStringLiteral("inviteLinkName"))->fullText(), QStringLiteral("Ссылка …x9Qa"));
     EXPECT_FALSE(tiles[0]->findChild<QLabel*>(QStringLiteral("inviteLinkInactive")));
     EXPECT_EQ(tiles[1]->findChild<QLabel*>(QStringLiteral("inviteLinkInactive"))->text(), QStringLiteral("Приостановлена"));
     EXPECT_FALSE(tiles[1]->copyButton()->isEnabled());
     EXPECT_FALSE(tiles[2]->copyButton());
-    EXPECT_EQ(tiles[2]->findChild<QLabel*>(QStringLiteral("inviteLinkName"))->text(), QStringLiteral("Прежняя ссылка"));
+    EXPECT_EQ(tiles[2]->findChild<ClampedTextLabel*>(QStringLiteral("inviteLinkName"))->fullText(), QStringLiteral("Прежняя ссылка"));
 }
 
 TEST_F(InviteLinksSectionTest, RevokeAndRotateAskFirst)

@@ -2,6 +2,7 @@
 #include "features/members/presentation/members_sheet.h"
 #include "features/members/presentation/members_ui_fixture.h"
 #include "features/members/presentation/role_picker.h"
+#include "features/mentions/presentation/clamped_text_label.h"
 #include "features/invites/presentation/collab_icon_button.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/modal_layer.h"
@@ -48,8 +49,8 @@ protected:
         settleAll();
         QStringList shown;
         for (MemberTile* tile : m_sheet->tiles()) {
-            shown << tile->findChild<QLabel*>(QStringLiteral("memberName"))->text() + u'|'
-                         + tile->findChild<QLabel*>(QStringLiteral("memberSubtitle"))->text() + u'|'
+            shown << tile->findChild<ClampedTextLabel*>(QStringLiteral("memberName"))->fullText() + u'|'
+                         + tile->findChild<ClampedTextLabel*>(QStringLiteral("memberSubtitle"))->fullText() + u'|'
                          + (tile->isEditable() ? QStringLiteral("edit") : QStringLiteral("-"));
         }
         return shown;

@@ -159,7 +159,8 @@ TEST(MemberAvatarStyle, HashColourAndInitialsAreStable)
         const char* initials;
     };
     for (const Case& c : {Case{"", "?"}, Case{"   ", "?"}, Case{"  мария  ", "МА"}, Case{"Иван Петров", "ИП"},
-                          Case{"Я", "Я"}, Case{"анна  мария сидорова", "АМ"}}) {
+                          Case{"Я", "Я"}, Case{"анна  мария сидорова", "АМ"},
+                          Case{"Сергей (прораб)", "СП"}, Case{"«Ольга»", "ОЛ"}, Case{"-- !", "-"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(memberInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials));
     }

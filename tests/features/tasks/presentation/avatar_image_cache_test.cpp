@@ -1,8 +1,12 @@
 #include "features/tasks/domain/member_avatar_style.h"
 #include "features/tasks/presentation/avatar_image_cache.h"
+#include "features/tasks/presentation/http_avatar_fetcher.h"
 #include "features/tasks/presentation/task_card_painter.h"
+#include "support/local_backend_process.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -132,6 +136,31 @@ TEST_F(AvatarImageCacheTest, KeepsPicturesOnDiskForTheNextStart)
     ASSERT_TRUE(waitReady(*second));
     EXPECT_TRUE(m_fetcher->pending.isEmpty()) << "read from disk, not fetched";
     EXPECT_EQ(second->circle(kAddress, 44).pixelColor(22, 22), QColor(Qt::blue));
+}
+
+// The whole path as the app takes it: the loopback backend serves the stored
+// picture, the HTTP fetcher brings it, the cache decodes it.
+TEST_F(AvatarImageCacheTest, ShowsThePictureTheLoopbackBackendServes)
+{
+    LocalBackendProcess backend;
+    ASSERT_TRUE(backend.isRunning()) << backend.output().toStdString();
+    const QString folder = backend.dataFile() + QStringLiteral(".avatars");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile stored(folder + QStringLiteral("/user-anna"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write(pngOf(Qt::magenta));
+    stored.close();
+
+    AvatarImageCache cache(std::make_unique<HttpAvatarFetcher>(), AvatarSourcePolicy({QStringLiteral("127.0.0.1")}), QString());
+    const QString address = backend.baseUrl() + QStringLiteral("/storage/v1/object/public/avatars/user-anna");
+    EXPECT_TRUE(cache.circle(address, 44).isNull());
+    ASSERT_TRUE(waitReady(cache));
+    EXPECT_EQ(cache.circle(address, 44).pixelColor(22, 22), QColor(Qt::magenta));
+
+    const QString missing = backend.baseUrl() + QStringLiteral("/storage/v1/object/public/avatars/nobody");
+    cache.circle(missing, 44);
+    QTRY_VERIFY_WITH_TIMEOUT(!cache.isLoading(missing), 5000);
+    EXPECT_TRUE(cache.circle(missing, 44).isNull()) << "a missing picture leaves the initials";
 }
 
 // The painted avatar: initials in the member's colour until the picture is there.

@@ -101,6 +101,27 @@ TEST_F(TaskDetailPanelTest, DismissingTheDialogStillSavesAndABlankTitleKeepsItOp
     EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("не потерять"));
 }
 
+// Reopened at once after Escape, from a list row that still holds the older copy:
+// the note typed before is stored already and is what the new panel shows.
+TEST_F(TaskDetailPanelTest, DismissalStoresAtOnceAndReopeningShowsTheStoredRow)
+{
+    const TaskEntry rowBeforeEdit = storedTask(QStringLiteral("t"));
+    TaskDetailPanel* panel = openPanel();
+    panel->noteField()->setPlainText(QStringLiteral("позвонить до пятницы"));
+    OverlayRegistry::instance().closeAll(); // Escape or a click outside
+    EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("позвонить до пятницы"));
+
+    showTaskDetailPanel(&window, scope(), rowBeforeEdit);
+    pump();
+    TaskDetailPanel* reopened = nullptr;
+    for (TaskDetailPanel* candidate : window.findChildren<TaskDetailPanel*>()) {
+        if (candidate != panel)
+            reopened = candidate;
+    }
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->noteField()->toPlainText(), QStringLiteral("позвонить до пятницы"));
+}
+
 TEST_F(TaskDetailPanelTest, ControlEnterClosesOnlyWhileThePanelIsTopmost)
 {
     TaskDetailPanel* panel = openPanel();

@@ -1,6 +1,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_drag.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
 #include "features/tasks/presentation/upcoming_screen.h"
@@ -10,6 +11,8 @@
 
 #include "task_view_fixture.h"
 
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 
 namespace korvane::test {
@@ -85,6 +88,17 @@ TEST_F(TaskRowAnimationTest, ACompletedRowPopsItsMarkThenFadesOutBeforeLeaving)
     EXPECT_EQ(shownIds(list), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")})) << "kept while it fades";
     EXPECT_TRUE(list->isLeaving(QStringLiteral("t1")));
     EXPECT_TRUE(list->listModel().rowAt(0).task.isCompleted);
+
+    // A drop target asks the screen about its own rows, which no longer hold t1.
+    QList<int> askedRows;
+    list->setDayDrops([&](int row) { askedRows << row; return QDate(2030, 1, 1); }, [](const DraggedTask&, const QDate&) {});
+    std::unique_ptr<QMimeData> payload(taskMimeData(storedTask(QStringLiteral("t2"))));
+    const QPoint overT2 = list->visualRect(list->model()->index(1, 0)).center();
+    QDragEnterEvent enter(overT2, Qt::MoveAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(askedRows, QList<int>{0});
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(list->viewport(), &leave);
 
     advance(list, 120);
     EXPECT_GT(*list->rowAnimations().checkProgress(QStringLiteral("t1")), 1.0) << "the mark overshoots a little";

@@ -5,6 +5,7 @@
 #include "features/shell/domain/task_drag_payload.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_actions.h"
+#include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/upcoming_selected_day.h"
 #include "features/tasks/presentation/archive_screen.h"
 #include "features/tasks/presentation/task_list_model.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -223,6 +225,31 @@ TEST_F(TaskScreensTest, UpcomingShowsFarTasksUnderLaterAndMovesDroppedTasks)
 
     delete screen;
     EXPECT_EQ(scope().read(upcomingSelectedDayProvider)->day(), std::nullopt);
+}
+
+// The feed is built once, when the project names have arrived, not first without them.
+TEST_F(TaskScreensTest, UpcomingOpensWithItsProjectNamesInOneBuild)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) {
+        t.dueDate = day(2);
+        t.projectId = QStringLiteral("p");
+    });
+    // The task lists are loaded already, as when the screen is opened again.
+    const auto upcoming = scope().read(upcomingTasksProvider);
+    const auto overdue = scope().read(overdueTasksProvider);
+    pump();
+    ASSERT_TRUE(upcoming->value().hasData());
+    window().resize(800, 800); // no add rows, so the rows' count does not change with the window
+    auto* screen = new UpcomingScreen(environment());
+    QSignalSpy resets(&screen->list()->listModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&screen->list()->listModel(), &QAbstractItemModel::dataChanged);
+    mount(screen);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(changes.size(), 0);
+    const int row = screen->list()->listModel().indexOfTask(QStringLiteral("t"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(screen->list()->listModel().rowAt(row).projectName, QStringLiteral("Ремонт"));
 }
 
 TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)
