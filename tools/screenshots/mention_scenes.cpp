@@ -1,6 +1,7 @@
 #include "mention_scenes.h"
 
 #include "screenshot_registry.h"
+#include "preview_database.h"
 #include "screenshot_stage.h"
 
 #include "database/daos/members_dao.h"
@@ -66,18 +67,8 @@ void seed(KorvaneDatabase& db)
 
 ProviderScope& previewScope()
 {
-    static std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema());
-    static QueryConnection connection(*sync);
-    static KorvaneDatabase database(connection);
-    static ProviderScope scope;
-    static bool ready = false;
-    if (!ready) {
-        ready = true;
-        setCurrentUserId(QStringLiteral("u-me"));
-        seed(database);
-        scope.overrideWithValue(databaseProvider, &database);
-    }
-    return scope;
+    static PreviewDatabase preview(QStringLiteral("u-me"), &seed);
+    return preview.scope();
 }
 
 // Types into the composer as a user would, so the suggestions follow the cursor.
