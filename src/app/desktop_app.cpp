@@ -11,7 +11,9 @@
 #include "features/auth/application/backend_startup.h"
 #include "features/desktop_tray/application/desktop_integration.h"
 #include "features/desktop_tray/presentation/qt_desktop_host.h"
+#include "features/notifications/application/desktop_system_host.h"
 #include "features/notifications/application/notification_service.h"
+#include "features/notifications/application/system_channel.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "features/shell/domain/shell_shortcuts.h"
@@ -22,6 +24,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/desktop_settings_watcher.h"
 #include "shared/util/best_effort.h"
+#include "shared/util/method_channel.h"
 #include "shared/util/user_facing_error.h"
 
 #include <QApplication>
@@ -50,8 +53,10 @@ DesktopApp::~DesktopApp()
     m_desktop.reset();
     m_desktopHost.reset();
     m_workspace.reset();
-    if (m_notifications)
+    if (m_notifications) {
         NotificationService::setInstance(nullptr);
+        systemChannel().setHost(nullptr);
+    }
 }
 
 bool DesktopApp::fail(const QString& message, int exitCode)
@@ -104,6 +109,7 @@ bool DesktopApp::start(const QString& link)
     m_notifications->useScheduleFile(
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("scheduled_alerts.json")));
     NotificationService::setInstance(m_notifications.get());
+    systemChannel().setHost(std::make_shared<DesktopSystemHost>());
 
     // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
     try {

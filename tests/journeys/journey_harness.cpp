@@ -244,6 +244,25 @@ void JourneyHarness::press(const QKeySequence& keys)
     settle();
 }
 
+void JourneyHarness::focus(const QString& text)
+{
+    if (QWidget* target = waitFor(text)) {
+        target->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+}
+
+void JourneyHarness::openLink(const QString& link)
+{
+    KorvaneApp* app = m_app ? m_app->currentApp() : nullptr;
+    if (!app) {
+        ADD_FAILURE() << "no window to open the link in";
+        return;
+    }
+    app->openExternalLink(link);
+    settle();
+}
+
 void JourneyHarness::chooseFromMenu(const QString& text)
 {
     QMenu* menu = nullptr;

@@ -51,6 +51,10 @@ public:
     // Types where the keyboard focus is, as a person does after a dialog opens.
     void typeIntoFocus(const QString& text);
     void press(const QKeySequence& keys);
+    // Moves the keyboard focus to the control showing `text`, as Tab would.
+    void focus(const QString& text);
+    // Hands the running window a link, as the system does when one is opened.
+    void openLink(const QString& link);
     // Clicks the entry of the open pop-up menu that says `text`.
     void chooseFromMenu(const QString& text);
 

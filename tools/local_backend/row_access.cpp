@@ -64,17 +64,16 @@ QString accessCondition(const QString& table, AccessMode mode, const QString& us
             break;
         }
     }
-    // The mentioned person sees the mention and marks it read, whatever their role
-    // in its project (the check of the written row keeps them to that).
-    const bool mention = hasColumn(table, u"mentioned_user_id"_s);
-    if (mention)
-        own = u"(%1 OR mentioned_user_id = %2)"_s.arg(own, user);
     if (!hasColumn(table, u"project_id"_s))
         return own.isEmpty() ? u"0"_s : own;
     if (own.isEmpty())
         return u"project_id IN %1"_s.arg(projects);
-    if (mention && mode == AccessMode::Update)
-        return u"(mentioned_user_id = %1 OR (project_id IS NULL AND %2) OR project_id IN %3)"_s.arg(user, own, projects);
+    // Mentions follow their comment: only the project's members see them. The
+    // mentioned member marks theirs read whatever their role there (the check of
+    // the written row keeps them to that); once out of the project they lose it.
+    if (hasColumn(table, u"mentioned_user_id"_s) && mode == AccessMode::Update)
+        return u"((mentioned_user_id = %1 AND project_id IN %4) OR (project_id IS NULL AND %2) OR project_id IN %3)"_s.arg(
+            user, own, projects, projectsOf(user, {}));
     if (write)
         return u"((project_id IS NULL AND %1) OR project_id IN %2)"_s.arg(own, projects);
     return u"(%1 OR project_id IN %2)"_s.arg(own, projects);

@@ -5,6 +5,7 @@
 #include "task_scenes.h"
 #include "settings_scenes.h"
 #include "habit_scenes.h"
+#include "mention_scenes.h"
 #include "notification_scenes.h"
 #include "kit_sample_content.h"
 #include "reports_scenes.h"
@@ -65,6 +66,7 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     registerTaskMotionScreenshotScenes(registry);
     registerMembersScreenshotScenes(registry);
     registerGuestScreenshotScenes(registry);
+    registerMentionScreenshotScenes(registry);
     registry.add("shell_today", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/today"))); });
     registry.add("shell_browse", [](ScreenshotStage& stage) { stage.setScreen(new ShellPreview(QStringLiteral("/browse"))); });
 }

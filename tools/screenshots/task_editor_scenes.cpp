@@ -1,6 +1,7 @@
 #include "task_editor_scenes.h"
 
 #include "screenshot_registry.h"
+#include "preview_database.h"
 #include "screenshot_stage.h"
 
 #include "database/daos/members_dao.h"
@@ -139,18 +140,8 @@ void insertSample(KorvaneDatabase& db)
 
 ProviderScope& previewScope()
 {
-    static std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema());
-    static QueryConnection connection(*sync);
-    static KorvaneDatabase database(connection);
-    static ProviderScope scope;
-    static bool ready = false;
-    if (!ready) {
-        ready = true;
-        setCurrentUserId(QStringLiteral("u-me"));
-        insertSample(database);
-        scope.overrideWithValue(databaseProvider, &database);
-    }
-    return scope;
+    static PreviewDatabase preview(QStringLiteral("u-me"), &insertSample);
+    return preview.scope();
 }
 
 TaskEntry taskOf(const QString& id)

@@ -345,8 +345,15 @@ QCoro::Task<> SyncClient::runUploads()
     if (!self)
         co_return;
     m_uploadRunning = false;
-    if (generation != m_generation)
+    if (generation != m_generation) {
+        // A reconnect while this ran asked for an upload of its own and was told to
+        // wait; without this the new connection would neither send what is queued nor
+        // ask for its write checkpoint, and downloads would wait for the next write or
+        // keepalive.
+        if (m_uploadRequested)
+            scheduleUpload(0);
         co_return;
+    }
 
     if (!failure.isEmpty()) {
         qWarning() << "sync: upload failed, will retry:" << failure;

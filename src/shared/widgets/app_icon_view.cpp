@@ -10,6 +10,7 @@ AppIconView::AppIconView(AppIcon icon, int size, AppColorToken color, QWidget* p
     , m_token(color)
 {
     setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 AppIconView::AppIconView(AppIcon icon, int size, const QColor& color, QWidget* parent)
@@ -18,6 +19,35 @@ AppIconView::AppIconView(AppIcon icon, int size, const QColor& color, QWidget* p
     , m_fixed(color)
 {
     setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void AppIconView::setIcon(AppIcon icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    update();
+}
+
+void AppIconView::setIcon(AppIcon icon, AppColorToken color)
+{
+    m_icon = icon;
+    m_token = color;
+    update();
+}
+
+void AppIconView::setTone(AppColorToken color)
+{
+    m_token = color;
+    update();
+}
+
+void AppIconView::setColor(const QColor& color)
+{
+    m_token.reset();
+    m_fixed = color;
+    update();
 }
 
 QColor AppIconView::color() const

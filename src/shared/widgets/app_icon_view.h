@@ -9,7 +9,8 @@
 
 namespace korvane {
 
-// An icon at a fixed size in a token colour (or a fixed colour).
+// An icon at a fixed size in a token colour (follows the theme) or a fixed colour.
+// It never takes the mouse: clicks reach the row or button it sits in.
 class AppIconView : public QWidget
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ public:
     AppIconView(AppIcon icon, int size, const QColor& color, QWidget* parent = nullptr);
 
     AppIcon icon() const { return m_icon; }
+    void setIcon(AppIcon icon);
+    void setIcon(AppIcon icon, AppColorToken color);
+    void setTone(AppColorToken color);
+    void setColor(const QColor& color);
     QColor color() const;
 
 protected:

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,28 @@ TEST_F(SyncEndToEndTest, AnotherAccountNeitherSyncsNorUploadsTheFileOfTheFirst)
     a->connect();
     b->connect();
     EXPECT_TRUE(hasTitles(*b, {t1 + QStringLiteral("=Чужая"), t2 + QStringLiteral("=Ждёт своего")}));
+}
+
+TEST_F(SyncEndToEndTest, AReconnectWhileAnUploadRunsLeavesNoDownloadWaiting)
+{
+    // Joining a project reconnects sync at once, often while a new account's first
+    // rows are still going up: what the server sends next must land within moments,
+    // not after the next keepalive (20 s here).
+    addTask(*b, t1, QStringLiteral("Своя"));
+    bool reconnected = false;
+    QObject::connect(&b->client(), &SyncClient::statusChanged, &b->client(), [&](const SyncStatus& status) {
+        if (status.uploading && !std::exchange(reconnected, true))
+            QTimer::singleShot(0, &b->client(), [&] { b->connect(); });
+    });
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return reconnected; }));
+    a->connect();
+    addTask(*a, t2, QStringLiteral("С другого устройства"));
+    EXPECT_TRUE(SyncDevice::waitFor(
+        [&] { return b->titles() == QStringList{t1 + QStringLiteral("=Своя"), t2 + QStringLiteral("=С другого устройства")}; },
+        3000))
+        << b->titles().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(b->sync().pendingUploadCount(), 0);
 }
 
 } // namespace

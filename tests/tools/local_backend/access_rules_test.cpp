@@ -293,6 +293,10 @@ TEST_F(AccessRulesTest, RightfulWritesStillWork)
         EXPECT_EQ(victimRow(u"task_comment_mentions"_s, mention).value("read_at").toInt(), 7);
         EXPECT_EQ(http.rest("DELETE", u"project_members?id=eq."_s + world.victimMembership, a.accessToken).status, 204);
         EXPECT_TRUE(victimRow(u"project_members"_s, world.victimMembership).isEmpty());
+        // Out of the project, the mention goes with the project's comments.
+        EXPECT_EQ(http.rest("GET", u"task_comment_mentions?id=eq."_s + mention, a.accessToken).array().size(), 0);
+        patch(a, u"task_comment_mentions"_s, mention, {{"read_at", 9}});
+        EXPECT_EQ(victimRow(u"task_comment_mentions"_s, mention).value("read_at").toInt(), 7);
     }
 }
 

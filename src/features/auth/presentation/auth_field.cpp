@@ -1,6 +1,6 @@
 #include "features/auth/presentation/auth_field.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/app_label.h"
 
@@ -66,7 +66,7 @@ void AuthField::refreshToggle()
 {
     if (!m_toggle)
         return;
-    m_toggle->setIcon(accountQIcon(m_hidden ? AccountIcon::Eye : AccountIcon::EyeOff, AppColors::textMuted()));
+    m_toggle->setIcon(appQIcon(m_hidden ? AppIcon::Eye : AppIcon::EyeOff, AppColors::textMuted(), 20));
     m_toggle->setToolTip(m_hidden ? QStringLiteral("Показать пароль") : QStringLiteral("Скрыть пароль"));
     m_toggle->setText(m_toggle->toolTip());
 }

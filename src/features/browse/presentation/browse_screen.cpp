@@ -3,7 +3,7 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/project_menu_button.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/shell/presentation/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -88,7 +88,7 @@ private:
 class BrowseTile : public TapRow
 {
 public:
-    BrowseTile(ShellIconKind icon, QString title, std::optional<QString> count, std::optional<QColor> iconColor,
+    BrowseTile(AppIcon icon, QString title, std::optional<QString> count, std::optional<QColor> iconColor,
                std::function<void()> onTap, QWidget* parent)
         : TapRow(QStringLiteral("browseTile:") + title, 48, 6, std::move(onTap), parent)
         , m_icon(icon)
@@ -104,7 +104,7 @@ protected:
     {
         QPainter painter(this);
         paintBackground(painter);
-        paintShellIcon(painter, m_icon, QRectF(14, (height() - 22) / 2.0, 22, 22),
+        paintAppIcon(painter, m_icon, QRectF(14, (height() - 22) / 2.0, 22, 22),
                        m_iconColor.value_or(AppColors::accent()));
         QFont font = QWidget::font();
         font.setPixelSize(AppTextStyles::scaled(16));
@@ -125,7 +125,7 @@ protected:
     }
 
 private:
-    ShellIconKind m_icon;
+    AppIcon m_icon;
     QString m_title;
     std::optional<QString> m_count;
     std::optional<QColor> m_iconColor;
@@ -152,7 +152,7 @@ protected:
         painter.setFont(font);
         painter.setPen(AppColors::textSecondary());
         painter.drawText(QRect(14, 0, width() - 100, height()), Qt::AlignVCenter, m_title);
-        paintShellIcon(painter, m_expanded ? ShellIconKind::ArrowUp : ShellIconKind::ArrowDown,
+        paintAppIcon(painter, m_expanded ? AppIcon::ChevronUp : AppIcon::ChevronDown,
                        QRectF(width() - 34, (height() - 20) / 2.0, 20, 20), AppColors::textMuted());
     }
 
@@ -306,7 +306,7 @@ void BrowseScreen::rebuild()
                 m_actions.navigate(route);
         };
     };
-    const auto tile = [this](ShellIconKind icon, const QString& title, std::optional<QString> count,
+    const auto tile = [this](AppIcon icon, const QString& title, std::optional<QString> count,
                              std::function<void()> onTap, std::optional<QColor> color = std::nullopt) {
         auto* made = new BrowseTile(icon, title, std::move(count), color, std::move(onTap), m_content);
         m_list->addWidget(made);
@@ -324,27 +324,27 @@ void BrowseScreen::rebuild()
     const std::optional<QString> name = displayName();
     const bool named = !name.value_or(QString()).trimmed().isEmpty();
     m_list->addWidget(new BrowseHeader(initialOf(named ? name : email), shownName(name, email), m_content));
-    tile(ShellIconKind::Inbox, QStringLiteral("Входящие"), countText(m_data.inboxCount()), go(QStringLiteral("/inbox")));
-    tile(ShellIconKind::Person, QStringLiteral("Мои задачи"), countText(m_data.assignedCount()),
+    tile(AppIcon::Inbox, QStringLiteral("Входящие"), countText(m_data.inboxCount()), go(QStringLiteral("/inbox")));
+    tile(AppIcon::Person, QStringLiteral("Мои задачи"), countText(m_data.assignedCount()),
          go(QStringLiteral("/assigned")));
-    tile(ShellIconKind::At, QStringLiteral("Упоминания"),
+    tile(AppIcon::At, QStringLiteral("Упоминания"),
          unreadText(m_sources.unreadMentions ? m_sources.unreadMentions() : 0), go(QStringLiteral("/mentions")));
-    tile(ShellIconKind::Bell, QStringLiteral("Уведомления"),
+    tile(AppIcon::Bell, QStringLiteral("Уведомления"),
          unreadText(m_sources.unreadNotifications ? m_sources.unreadNotifications() : 0),
          go(QStringLiteral("/notifications")));
-    tile(ShellIconKind::Grid, QStringLiteral("Фильтры и метки"), std::nullopt, go(QStringLiteral("/filters")));
-    tile(ShellIconKind::Dashboard, QStringLiteral("Шаблоны"), std::nullopt, [this] {
+    tile(AppIcon::Grid, QStringLiteral("Фильтры и метки"), std::nullopt, go(QStringLiteral("/filters")));
+    tile(AppIcon::Dashboard, QStringLiteral("Шаблоны"), std::nullopt, [this] {
         if (m_actions.openTemplateGallery)
             m_actions.openTemplateGallery();
     });
-    tile(ShellIconKind::CheckCircle, QStringLiteral("Привычки"), std::nullopt, go(QStringLiteral("/habits")));
-    tile(ShellIconKind::BarChart, QStringLiteral("Отчёты"), std::nullopt, go(QStringLiteral("/reports")));
-    tile(ShellIconKind::Archive, QStringLiteral("Архив"), std::nullopt, go(QStringLiteral("/archive")));
+    tile(AppIcon::CheckCircleOutline, QStringLiteral("Привычки"), std::nullopt, go(QStringLiteral("/habits")));
+    tile(AppIcon::BarChart, QStringLiteral("Отчёты"), std::nullopt, go(QStringLiteral("/reports")));
+    tile(AppIcon::Archive, QStringLiteral("Архив"), std::nullopt, go(QStringLiteral("/archive")));
 
     const QList<ProjectEntry> projects = m_data.projects();
     const auto projectTile = [&](const ProjectEntry& project) {
         // A dot in the project's colour, as in the sidebar.
-        BrowseTile* made = tile(ShellIconKind::Dot, project.name, std::nullopt,
+        BrowseTile* made = tile(AppIcon::Dot, project.name, std::nullopt,
                                 go(QStringLiteral("/projects/") + project.id),
                                 QColor::fromRgba(projectColorArgb(project.color)));
         made->setTrailing(new ProjectMenuButton(project, kMenuIconSize, m_actions, QStringLiteral("/browse"), made));
@@ -393,9 +393,9 @@ void BrowseScreen::rebuild()
         }
     }
     m_list->addSpacing(12);
-    tile(ShellIconKind::Person, QStringLiteral("Профиль"), std::nullopt, go(QStringLiteral("/profile")),
+    tile(AppIcon::Person, QStringLiteral("Профиль"), std::nullopt, go(QStringLiteral("/profile")),
          AppColors::textSecondary());
-    tile(ShellIconKind::Gear, QStringLiteral("Настройки"), std::nullopt, go(QStringLiteral("/settings")),
+    tile(AppIcon::Gear, QStringLiteral("Настройки"), std::nullopt, go(QStringLiteral("/settings")),
          AppColors::textSecondary());
     m_list->addStretch(1);
 }

@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-CommandIconButton::CommandIconButton(CommandIcon icon, const QString& tooltip, QWidget* parent, int size)
+CommandIconButton::CommandIconButton(AppIcon icon, const QString& tooltip, QWidget* parent, int size)
     : QAbstractButton(parent)
     , m_icon(icon)
     , m_size(size)
@@ -43,7 +43,7 @@ void CommandIconButton::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     const double icon = m_size * 0.56;
-    paintCommandIcon(painter, m_icon, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon),
+    paintAppIcon(painter, m_icon, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon),
                      AppColors::textSecondary());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/command_palette/presentation/command_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QAbstractButton>
 
@@ -12,7 +12,7 @@ class CommandIconButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    CommandIconButton(CommandIcon icon, const QString& tooltip, QWidget* parent = nullptr, int size = 32);
+    CommandIconButton(AppIcon icon, const QString& tooltip, QWidget* parent = nullptr, int size = 32);
 
     QSize sizeHint() const override { return {m_size, m_size}; }
 
@@ -22,7 +22,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    CommandIcon m_icon;
+    AppIcon m_icon;
     int m_size;
     bool m_hovered = false;
 };

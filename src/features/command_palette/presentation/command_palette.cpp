@@ -38,7 +38,7 @@ constexpr int kScrollMs = 120;
 class PaletteIcon : public QWidget
 {
 public:
-    PaletteIcon(CommandIcon icon, QWidget* parent)
+    PaletteIcon(AppIcon icon, QWidget* parent)
         : QWidget(parent)
         , m_icon(icon)
     {
@@ -49,11 +49,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintCommandIcon(painter, m_icon, rect(), AppColors::textMuted());
+        paintAppIcon(painter, m_icon, rect(), AppColors::textMuted());
     }
 
 private:
-    CommandIcon m_icon;
+    AppIcon m_icon;
 };
 
 class PalettePanel : public QWidget
@@ -154,7 +154,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppColors::accentMuted());
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        paintCommandIcon(painter, CommandIcon::ArrowBack, QRectF(8, (height() - 16) / 2.0, 16, 16), AppColors::accent());
+        paintAppIcon(painter, AppIcon::ArrowBack, QRectF(8, (height() - 16) / 2.0, 16, 16), AppColors::accent());
         painter.setFont(labelFont());
         painter.setPen(AppColors::textPrimary());
         const QRectF textBox(30, 0, width() - 30 - 10, height());
@@ -230,7 +230,7 @@ void CommandPalette::buildPanel()
     auto* row = new QHBoxLayout(searchRow);
     row->setContentsMargins(16, 12, 14, 12);
     row->setSpacing(10);
-    auto* searchIcon = new PaletteIcon(CommandIcon::Search, searchRow);
+    auto* searchIcon = new PaletteIcon(AppIcon::Search, searchRow);
     m_chip = new PaletteScopeChip(searchRow);
     connect(m_chip, &QAbstractButton::clicked, this, &CommandPalette::back);
     m_field = new QLineEdit(searchRow);

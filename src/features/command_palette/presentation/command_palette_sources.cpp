@@ -32,7 +32,7 @@ PaletteCommand selectionCommand(const PaletteSnapshot& snapshot, const PaletteHo
     command.title = QStringLiteral("Действия над выбранным (") + QString::number(snapshot.selectedIds.size())
         + QStringLiteral(")");
     command.subtitle = QStringLiteral("Массовое изменение задач");
-    command.icon = CommandIcon::Checklist;
+    command.icon = AppIcon::Checklist;
     command.color = AppColors::accent();
     command.group = CommandGroup::Action;
     command.keywords = {QStringLiteral("bulk"), QStringLiteral("массовое"), QStringLiteral("выбранные"),
@@ -49,7 +49,7 @@ PaletteCommand recentCommand(const PaletteSnapshot& snapshot, const PaletteHost&
         row.id = QStringLiteral("recent:") + task.id;
         row.title = task.title;
         row.subtitle = QStringLiteral("Действия над задачей");
-        row.icon = task.isCompleted ? CommandIcon::CircleCheck : CommandIcon::CircleEmpty;
+        row.icon = task.isCompleted ? AppIcon::CheckCircleOutline : AppIcon::CircleOutline;
         row.group = CommandGroup::Recent;
         row.subpage = buildTaskActionsPage(task, host, snapshot.currentUserId, snapshot.projects);
         rows.append(row);
@@ -58,7 +58,7 @@ PaletteCommand recentCommand(const PaletteSnapshot& snapshot, const PaletteHost&
     command.id = QStringLiteral("recent");
     command.title = QStringLiteral("Недавние задачи");
     command.subtitle = QStringLiteral("Быстрые действия над последними задачами");
-    command.icon = CommandIcon::History;
+    command.icon = AppIcon::History;
     command.group = CommandGroup::Action;
     command.keywords = {QStringLiteral("recent"), QStringLiteral("недавние"), QStringLiteral("последние")};
     command.subpage = std::make_shared<const PaletteSubpage>(
@@ -96,7 +96,7 @@ QList<PaletteCommand> buildRootCommands(const QString& query, const PaletteSnaps
         row.id = QStringLiteral("project:") + project.id;
         row.title = project.name;
         row.subtitle = QStringLiteral("Открыть проект");
-        row.icon = CommandIcon::CircleFilled;
+        row.icon = AppIcon::Dot;
         row.color = paletteProjectColor(project.color);
         row.group = CommandGroup::Project;
         row.run = [navigate = host.navigate, id = project.id] {
@@ -112,7 +112,7 @@ QList<PaletteCommand> buildRootCommands(const QString& query, const PaletteSnaps
         row.id = QStringLiteral("label:") + label.id;
         row.title = label.name;
         row.subtitle = QStringLiteral("Открыть метку");
-        row.icon = CommandIcon::Label;
+        row.icon = AppIcon::Label;
         row.group = CommandGroup::Label;
         row.run = [navigate = host.navigate, id = label.id] {
             if (navigate)
@@ -127,7 +127,7 @@ QList<PaletteCommand> buildRootCommands(const QString& query, const PaletteSnaps
         row.id = QStringLiteral("task:") + task.id;
         row.title = task.title;
         row.subtitle = QStringLiteral("Действия над задачей");
-        row.icon = CommandIcon::CircleEmpty;
+        row.icon = AppIcon::CircleOutline;
         row.group = CommandGroup::Task;
         row.subpage = buildTaskActionsPage(task, host, snapshot.currentUserId, snapshot.projects);
         commands.append(row);

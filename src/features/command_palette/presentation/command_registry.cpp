@@ -19,7 +19,7 @@ PaletteCommand overdueToTodayCommand(const PaletteHost& host, const QList<TaskEn
     PaletteCommand command;
     command.id = QStringLiteral("task.overdue.today");
     command.title = QStringLiteral("Перенести просроченные на сегодня");
-    command.icon = CommandIcon::EventAvailable;
+    command.icon = AppIcon::EventAvailable;
     command.group = CommandGroup::Action;
     command.keywords = {QStringLiteral("overdue today"), QStringLiteral("просрочено"), QStringLiteral("перенести"),
                         QStringLiteral("на сегодня")};
@@ -44,7 +44,7 @@ PaletteCommand themeCommand(const PaletteHost& host, AppThemeMode stored)
     command.id = QStringLiteral("theme.toggle");
     command.title = dark ? QStringLiteral("Включить светлую тему") : QStringLiteral("Включить тёмную тему");
     command.subtitle = QStringLiteral("Сменить оформление");
-    command.icon = dark ? CommandIcon::LightMode : CommandIcon::DarkMode;
+    command.icon = dark ? AppIcon::Sun : AppIcon::Moon;
     command.group = CommandGroup::Appearance;
     command.keywords = {QStringLiteral("theme"), QStringLiteral("тема"), QStringLiteral("dark"), QStringLiteral("light"),
                         QStringLiteral("оформление")};
@@ -58,7 +58,7 @@ PaletteCommand themeCommand(const PaletteHost& host, AppThemeMode stored)
 
 } // namespace
 
-PaletteCommand navCommand(const PaletteHost& host, const QString& id, const QString& title, CommandIcon icon,
+PaletteCommand navCommand(const PaletteHost& host, const QString& id, const QString& title, AppIcon icon,
                           const QString& path, const QStringList& keywords)
 {
     PaletteCommand command;
@@ -79,7 +79,7 @@ QList<PaletteCommand> buildStaticCommands(const PaletteHost& host, const StaticC
     PaletteCommand newTask;
     newTask.id = QStringLiteral("task.new");
     newTask.title = QStringLiteral("Создать задачу");
-    newTask.icon = CommandIcon::AddTask;
+    newTask.icon = AppIcon::PlusCircle;
     newTask.shortcut = QStringLiteral("Ctrl N");
     newTask.keywords = {QStringLiteral("new task"), QStringLiteral("добавить"), QStringLiteral("задача"),
                         QStringLiteral("создать")};
@@ -93,7 +93,7 @@ QList<PaletteCommand> buildStaticCommands(const PaletteHost& host, const StaticC
     PaletteCommand newProject;
     newProject.id = QStringLiteral("project.new");
     newProject.title = QStringLiteral("Создать проект");
-    newProject.icon = CommandIcon::NewFolder;
+    newProject.icon = AppIcon::NewFolder;
     newProject.keywords = {QStringLiteral("new project"), QStringLiteral("добавить проект"), QStringLiteral("создать")};
     newProject.run = [host] {
         if (host.openProjectForm)
@@ -106,30 +106,30 @@ QList<PaletteCommand> buildStaticCommands(const PaletteHost& host, const StaticC
     PaletteCommand showOverdue;
     showOverdue.id = QStringLiteral("task.overdue");
     showOverdue.title = QStringLiteral("Показать просроченные");
-    showOverdue.icon = CommandIcon::History;
+    showOverdue.icon = AppIcon::History;
     showOverdue.keywords = {QStringLiteral("overdue"), QStringLiteral("просрочено"), QStringLiteral("перенести")};
     showOverdue.run = goTo(host, QStringLiteral("/today"));
     commands.append(showOverdue);
 
     commands.append(overdueToTodayCommand(host, inputs.overdue));
 
-    commands.append(navCommand(host, QStringLiteral("nav.inbox"), QStringLiteral("Входящие"), CommandIcon::Inbox,
+    commands.append(navCommand(host, QStringLiteral("nav.inbox"), QStringLiteral("Входящие"), AppIcon::Inbox,
                                QStringLiteral("/inbox"), {QStringLiteral("inbox"), QStringLiteral("входящие")}));
-    commands.append(navCommand(host, QStringLiteral("nav.today"), QStringLiteral("Сегодня"), CommandIcon::CalendarDay,
+    commands.append(navCommand(host, QStringLiteral("nav.today"), QStringLiteral("Сегодня"), AppIcon::CalendarDay,
                                QStringLiteral("/today"), {QStringLiteral("today"), QStringLiteral("сегодня")}));
     commands.append(navCommand(host, QStringLiteral("nav.upcoming"), QStringLiteral("Предстоящее"),
-                               CommandIcon::EventNote, QStringLiteral("/upcoming"),
+                               AppIcon::EventNote, QStringLiteral("/upcoming"),
                                {QStringLiteral("upcoming"), QStringLiteral("предстоящее"), QStringLiteral("календарь")}));
-    commands.append(navCommand(host, QStringLiteral("nav.filters"), QStringLiteral("Фильтры и метки"), CommandIcon::Grid,
+    commands.append(navCommand(host, QStringLiteral("nav.filters"), QStringLiteral("Фильтры и метки"), AppIcon::Grid,
                                QStringLiteral("/filters"),
                                {QStringLiteral("filters"), QStringLiteral("фильтры"), QStringLiteral("метки"),
                                 QStringLiteral("labels")}));
-    commands.append(navCommand(host, QStringLiteral("nav.reports"), QStringLiteral("Отчёты"), CommandIcon::BarChart,
+    commands.append(navCommand(host, QStringLiteral("nav.reports"), QStringLiteral("Отчёты"), AppIcon::BarChart,
                                QStringLiteral("/reports"),
                                {QStringLiteral("reports"), QStringLiteral("отчёты"), QStringLiteral("статистика")}));
-    commands.append(navCommand(host, QStringLiteral("nav.settings"), QStringLiteral("Настройки"), CommandIcon::Settings,
+    commands.append(navCommand(host, QStringLiteral("nav.settings"), QStringLiteral("Настройки"), AppIcon::Gear,
                                QStringLiteral("/settings"), {QStringLiteral("settings"), QStringLiteral("настройки")}));
-    commands.append(navCommand(host, QStringLiteral("nav.profile"), QStringLiteral("Профиль"), CommandIcon::Person,
+    commands.append(navCommand(host, QStringLiteral("nav.profile"), QStringLiteral("Профиль"), AppIcon::Person,
                                QStringLiteral("/profile"),
                                {QStringLiteral("profile"), QStringLiteral("профиль"), QStringLiteral("аккаунт")}));
     commands.append(themeCommand(host, inputs.themeMode));

@@ -18,7 +18,7 @@ struct StaticCommandInputs
 QList<PaletteCommand> buildStaticCommands(const PaletteHost& host, const StaticCommandInputs& inputs);
 
 // A command that goes to one of the main places.
-PaletteCommand navCommand(const PaletteHost& host, const QString& id, const QString& title, CommandIcon icon,
+PaletteCommand navCommand(const PaletteHost& host, const QString& id, const QString& title, AppIcon icon,
                           const QString& path, const QStringList& keywords);
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/command_palette/presentation/command_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QColor>
 #include <QList>
@@ -35,7 +35,7 @@ struct PaletteCommand
     QString id;
     QString title;
     std::optional<QString> subtitle;
-    CommandIcon icon = CommandIcon::None;
+    AppIcon icon = AppIcon::None;
     std::optional<QColor> color; // none: textSecondary
     CommandGroup group = CommandGroup::Action;
     std::optional<QString> shortcut;

@@ -85,7 +85,7 @@ void PaletteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 
     const QRectF iconBox(body.left() + 10, body.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
-    paintCommandIcon(*painter, command.icon, iconBox, command.color.value_or(AppColors::textSecondary()));
+    paintAppIcon(*painter, command.icon, iconBox, command.color.value_or(AppColors::textSecondary()));
 
     double right = body.right() - 10;
     if (command.shortcut) {
@@ -96,7 +96,7 @@ void PaletteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     if (command.subpage) {
         const QRectF chevron(right - 16, body.center().y() - 8, 16, 16);
-        paintCommandIcon(*painter, CommandIcon::ChevronRight, chevron, AppColors::textMuted());
+        paintAppIcon(*painter, AppIcon::ChevronRight, chevron, AppColors::textMuted());
         right = chevron.left() - 8;
     }
 

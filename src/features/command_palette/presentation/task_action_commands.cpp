@@ -50,7 +50,7 @@ void guarded(const PaletteHost& host, const std::function<void()>& write)
     }
 }
 
-PaletteCommand pageCommand(const QString& id, const QString& title, CommandIcon icon, CommandGroup group,
+PaletteCommand pageCommand(const QString& id, const QString& title, AppIcon icon, CommandGroup group,
                            const QStringList& keywords, std::shared_ptr<const PaletteSubpage> page,
                            std::optional<QString> subtitle = std::nullopt)
 {
@@ -65,7 +65,7 @@ PaletteCommand pageCommand(const QString& id, const QString& title, CommandIcon 
     return command;
 }
 
-PaletteCommand runCommand(const QString& id, const QString& title, CommandIcon icon, CommandGroup group,
+PaletteCommand runCommand(const QString& id, const QString& title, AppIcon icon, CommandGroup group,
                           std::function<void()> run, const QStringList& keywords = {},
                           std::optional<QColor> color = std::nullopt, std::optional<QString> subtitle = std::nullopt)
 {
@@ -88,7 +88,7 @@ QList<PaletteCommand> priorityCommands(const QString& prefix, CommandGroup group
     for (const PriorityRow& row : priorityRows()) {
         const int value = taskPriorityValue(row.priority);
         commands.append(runCommand(prefix + QStringLiteral(".p") + QString::number(value),
-                                   QStringLiteral("Приоритет ") + QString::number(value), CommandIcon::FlagFilled, group,
+                                   QStringLiteral("Приоритет ") + QString::number(value), AppIcon::FlagFilled, group,
                                    [apply, priority = row.priority] { apply(priority); }, {},
                                    QColor::fromRgba(row.argb), row.subtitle));
     }
@@ -133,7 +133,7 @@ std::shared_ptr<const PaletteSubpage> reminderPage(const PaletteHost& host, cons
     // The preset moments are fixed when the task page's list is built.
     const QList<std::pair<QString, QDateTime>> presets = reminderPresets(QDateTime::currentDateTime());
     return page(QStringLiteral("Напоминание"), QStringLiteral("Когда напомнить…"), [host, task, presets] {
-        const QList<CommandIcon> icons = {CommandIcon::TimeLapse, CommandIcon::Twilight, CommandIcon::Sun};
+        const QList<AppIcon> icons = {AppIcon::TimeLapse, AppIcon::Twilight, AppIcon::Sun};
         QList<PaletteCommand> commands;
         for (int i = 0; i < presets.size(); ++i) {
             const auto& [label, when] = presets.at(i);
@@ -143,7 +143,7 @@ std::shared_ptr<const PaletteSubpage> reminderPage(const PaletteHost& host, cons
                                        }));
         }
         commands.append(runCommand(QStringLiteral("task.reminder.custom"), QStringLiteral("Выбрать время…"),
-                                   CommandIcon::Clock, CommandGroup::Task, [host, task] {
+                                   AppIcon::Clock, CommandGroup::Task, [host, task] {
                                        if (!host.pickDateTime)
                                            return;
                                        host.pickDateTime(task.reminderAt.value_or(QDateTime::currentDateTime()),
@@ -153,7 +153,7 @@ std::shared_ptr<const PaletteSubpage> reminderPage(const PaletteHost& host, cons
                                    }));
         if (task.reminderAt)
             commands.append(runCommand(QStringLiteral("task.reminder.clear"), QStringLiteral("Убрать напоминание"),
-                                       CommandIcon::BellOff, CommandGroup::Task, [host, id = task.id] {
+                                       AppIcon::BellOff, CommandGroup::Task, [host, id = task.id] {
                                            guarded(host, [&] { host.tasks().setReminderAt(id, std::nullopt); });
                                        }));
         return commands;
@@ -170,12 +170,12 @@ std::shared_ptr<const PaletteSubpage> projectPage(const PaletteHost& host, const
         QList<PaletteCommand> commands;
         if (task.projectId)
             commands.append(runCommand(QStringLiteral("task.project.none"), QStringLiteral("Без проекта (Входящие)"),
-                                       CommandIcon::Inbox, CommandGroup::Project, [move] { move(std::nullopt); }));
+                                       AppIcon::Inbox, CommandGroup::Project, [move] { move(std::nullopt); }));
         for (const ProjectEntry& project : projects) {
             if (task.projectId && *task.projectId == project.id)
                 continue;
             commands.append(runCommand(QStringLiteral("task.project.") + project.id, project.name,
-                                       CommandIcon::CircleFilled, CommandGroup::Project,
+                                       AppIcon::Dot, CommandGroup::Project,
                                        [move, projectId = project.id] { move(projectId); }, {},
                                        paletteProjectColor(project.color)));
         }
@@ -193,10 +193,10 @@ std::shared_ptr<const PaletteSubpage> assigneePage(const PaletteHost& host, cons
         QList<PaletteCommand> commands;
         if (userId && task.assigneeUserId != userId)
             commands.append(runCommand(QStringLiteral("task.assignee.me"), QStringLiteral("Назначить мне"),
-                                       CommandIcon::Person, CommandGroup::Task, [assign, userId] { assign(userId); }));
+                                       AppIcon::Person, CommandGroup::Task, [assign, userId] { assign(userId); }));
         if (task.assigneeUserId)
             commands.append(runCommand(QStringLiteral("task.assignee.none"), QStringLiteral("Снять назначение"),
-                                       CommandIcon::PersonOff, CommandGroup::Task, [assign] { assign(std::nullopt); }));
+                                       AppIcon::PersonOff, CommandGroup::Task, [assign] { assign(std::nullopt); }));
         return commands;
     });
 }
@@ -235,11 +235,11 @@ QList<PaletteCommand> datePresetCommands(const QString& prefix, CommandGroup gro
                                          std::function<void(const QDateTime&)> onDate, std::function<void()> onCustom,
                                          std::function<void()> onClear)
 {
-    const QList<std::tuple<QString, CommandIcon, QDate>> presets = {
-        {QStringLiteral("Сегодня"), CommandIcon::Today, today},
-        {QStringLiteral("Завтра"), CommandIcon::Sun, today.addDays(1)},
-        {QStringLiteral("В выходные"), CommandIcon::Weekend, paletteWeekendDate(today)},
-        {QStringLiteral("Следующая неделя"), CommandIcon::NextWeek, paletteNextWeekDate(today)},
+    const QList<std::tuple<QString, AppIcon, QDate>> presets = {
+        {QStringLiteral("Сегодня"), AppIcon::CalendarDay, today},
+        {QStringLiteral("Завтра"), AppIcon::Sun, today.addDays(1)},
+        {QStringLiteral("В выходные"), AppIcon::Weekend, paletteWeekendDate(today)},
+        {QStringLiteral("Следующая неделя"), AppIcon::NextWeek, paletteNextWeekDate(today)},
     };
     QList<PaletteCommand> commands;
     for (const auto& [label, icon, day] : presets) {
@@ -248,8 +248,8 @@ QList<PaletteCommand> datePresetCommands(const QString& prefix, CommandGroup gro
                                    [onDate, midnight] { onDate(midnight); }));
     }
     commands.append(runCommand(prefix + QStringLiteral(".custom"), QStringLiteral("Выбрать дату…"),
-                               CommandIcon::CalendarMonth, group, std::move(onCustom)));
-    commands.append(runCommand(prefix + QStringLiteral(".clear"), QStringLiteral("Убрать дату"), CommandIcon::Close, group,
+                               AppIcon::CalendarMonth, group, std::move(onCustom)));
+    commands.append(runCommand(prefix + QStringLiteral(".clear"), QStringLiteral("Убрать дату"), AppIcon::Close, group,
                                std::move(onClear)));
     return commands;
 }
@@ -311,7 +311,7 @@ std::shared_ptr<const PaletteSubpage> buildTaskActionsPage(const TaskEntry& task
     return page(task.title, QStringLiteral("Действие над задачей…"), [=] {
         const CommandGroup group = CommandGroup::Task;
         QList<PaletteCommand> commands;
-        commands.append(runCommand(QStringLiteral("task.open"), QStringLiteral("Открыть задачу"), CommandIcon::OpenInNew,
+        commands.append(runCommand(QStringLiteral("task.open"), QStringLiteral("Открыть задачу"), AppIcon::OpenInNew,
                                    group, [host, id = task.id] {
                                        if (host.navigate)
                                            host.navigate(QStringLiteral("/task/") + id);
@@ -320,7 +320,7 @@ std::shared_ptr<const PaletteSubpage> buildTaskActionsPage(const TaskEntry& task
         const bool completed = task.isCompleted;
         commands.append(runCommand(QStringLiteral("task.complete"),
                                    completed ? QStringLiteral("Вернуть в работу") : QStringLiteral("Завершить задачу"),
-                                   completed ? CommandIcon::Replay : CommandIcon::CircleCheck, group,
+                                   completed ? AppIcon::Replay : AppIcon::CheckCircleOutline, group,
                                    [host, task, completed] {
                                        if (host.actions.completeWithUndo)
                                            host.actions.completeWithUndo(task, !completed);
@@ -328,44 +328,44 @@ std::shared_ptr<const PaletteSubpage> buildTaskActionsPage(const TaskEntry& task
                                    {QStringLiteral("complete"), QStringLiteral("done"), QStringLiteral("завершить"),
                                     QStringLiteral("выполнить")},
                                    completed ? std::nullopt : std::optional<QColor>(AppColors::success())));
-        commands.append(pageCommand(QStringLiteral("task.priority"), QStringLiteral("Приоритет"), CommandIcon::Flag, group,
+        commands.append(pageCommand(QStringLiteral("task.priority"), QStringLiteral("Приоритет"), AppIcon::Flag, group,
                                     {QStringLiteral("priority"), QStringLiteral("приоритет")}, priority,
                                     QStringLiteral("P1–P4")));
-        commands.append(pageCommand(QStringLiteral("task.due"), QStringLiteral("Дата"), CommandIcon::CalendarDay, group,
+        commands.append(pageCommand(QStringLiteral("task.due"), QStringLiteral("Дата"), AppIcon::CalendarDay, group,
                                     {QStringLiteral("date"), QStringLiteral("due"), QStringLiteral("дата"),
                                      QStringLiteral("срок")},
                                     due, QStringLiteral("Когда выполнить")));
-        commands.append(pageCommand(QStringLiteral("task.deadline"), QStringLiteral("Дедлайн"), CommandIcon::FlagCircle,
+        commands.append(pageCommand(QStringLiteral("task.deadline"), QStringLiteral("Дедлайн"), AppIcon::FlagCircle,
                                     group,
                                     {QStringLiteral("deadline"), QStringLiteral("дедлайн"), QStringLiteral("срок")},
                                     deadline, QStringLiteral("Жёсткий срок")));
-        commands.append(pageCommand(QStringLiteral("task.reminder"), QStringLiteral("Напоминание"), CommandIcon::Bell,
+        commands.append(pageCommand(QStringLiteral("task.reminder"), QStringLiteral("Напоминание"), AppIcon::Bell,
                                     group,
                                     {QStringLiteral("reminder"), QStringLiteral("напоминание"), QStringLiteral("alert")},
                                     reminder, QStringLiteral("Уведомление в нужное время")));
         commands.append(pageCommand(QStringLiteral("task.project"), QStringLiteral("Переместить в проект"),
-                                    CommandIcon::Folder, group,
+                                    AppIcon::Folder, group,
                                     {QStringLiteral("project"), QStringLiteral("проект"), QStringLiteral("переместить")},
                                     project));
         if (offerAssignee)
-            commands.append(pageCommand(QStringLiteral("task.assignee"), QStringLiteral("Исполнитель"), CommandIcon::Person,
+            commands.append(pageCommand(QStringLiteral("task.assignee"), QStringLiteral("Исполнитель"), AppIcon::Person,
                                         group,
                                         {QStringLiteral("assignee"), QStringLiteral("исполнитель"),
                                          QStringLiteral("назначить")},
                                         assignee));
-        commands.append(runCommand(QStringLiteral("task.duplicate"), QStringLiteral("Дублировать задачу"), CommandIcon::Copy,
+        commands.append(runCommand(QStringLiteral("task.duplicate"), QStringLiteral("Дублировать задачу"), AppIcon::Copy,
                                    group, [host, task] {
                                        if (host.actions.duplicateWithToast)
                                            host.actions.duplicateWithToast(task);
                                    },
                                    {QStringLiteral("duplicate"), QStringLiteral("дублировать"), QStringLiteral("копия")}));
         commands.append(runCommand(QStringLiteral("task.archive"), QStringLiteral("Архивировать задачу"),
-                                   CommandIcon::Archive, group, [host, task] {
+                                   AppIcon::Archive, group, [host, task] {
                                        if (host.actions.archiveWithUndo)
                                            host.actions.archiveWithUndo(task);
                                    },
                                    {QStringLiteral("archive"), QStringLiteral("архив")}));
-        commands.append(runCommand(QStringLiteral("task.delete"), QStringLiteral("Удалить задачу"), CommandIcon::Delete,
+        commands.append(runCommand(QStringLiteral("task.delete"), QStringLiteral("Удалить задачу"), AppIcon::Delete,
                                    group, [host, task] {
                                        if (!host.confirm)
                                            return;
@@ -417,9 +417,9 @@ std::shared_ptr<const PaletteSubpage> buildBulkActionsPage(const PaletteHost& ho
         };
         QList<PaletteCommand> commands;
         commands.append(runCommand(QStringLiteral("bulk.project.none"), QStringLiteral("Без проекта (Входящие)"),
-                                   CommandIcon::Inbox, CommandGroup::Project, [move] { move(std::nullopt); }));
+                                   AppIcon::Inbox, CommandGroup::Project, [move] { move(std::nullopt); }));
         for (const ProjectEntry& entry : projects)
-            commands.append(runCommand(QStringLiteral("bulk.project.") + entry.id, entry.name, CommandIcon::CircleFilled,
+            commands.append(runCommand(QStringLiteral("bulk.project.") + entry.id, entry.name, AppIcon::Dot,
                                        CommandGroup::Project, [move, id = entry.id] { move(id); }, {},
                                        paletteProjectColor(entry.color)));
         return commands;
@@ -429,7 +429,7 @@ std::shared_ptr<const PaletteSubpage> buildBulkActionsPage(const PaletteHost& ho
                 [=] {
                     QList<PaletteCommand> commands;
                     commands.append(runCommand(QStringLiteral("bulk.complete"), QStringLiteral("Завершить все"),
-                                               CommandIcon::CircleCheck, group,
+                                               AppIcon::CheckCircleOutline, group,
                                                [host, ids] {
                                                    finishBulk(host, ids, [&host](const QString& id) {
                                                        host.tasks().setCompleted(id, true);
@@ -439,18 +439,18 @@ std::shared_ptr<const PaletteSubpage> buildBulkActionsPage(const PaletteHost& ho
                                                 QStringLiteral("выполнить")},
                                                AppColors::success()));
                     commands.append(pageCommand(QStringLiteral("bulk.priority"), QStringLiteral("Приоритет"),
-                                                CommandIcon::Flag, group,
+                                                AppIcon::Flag, group,
                                                 {QStringLiteral("priority"), QStringLiteral("приоритет")}, priority,
                                                 QStringLiteral("P1–P4 для всех")));
-                    commands.append(pageCommand(QStringLiteral("bulk.due"), QStringLiteral("Дата"), CommandIcon::CalendarDay,
+                    commands.append(pageCommand(QStringLiteral("bulk.due"), QStringLiteral("Дата"), AppIcon::CalendarDay,
                                                 group,
                                                 {QStringLiteral("date"), QStringLiteral("дата"), QStringLiteral("перенести")},
                                                 due, QStringLiteral("Перенести все")));
                     commands.append(pageCommand(QStringLiteral("bulk.project"), QStringLiteral("Переместить в проект"),
-                                                CommandIcon::Folder, group,
+                                                AppIcon::Folder, group,
                                                 {QStringLiteral("project"), QStringLiteral("проект")}, project));
                     commands.append(runCommand(
-                        QStringLiteral("bulk.delete"), QStringLiteral("Удалить все"), CommandIcon::Delete, group,
+                        QStringLiteral("bulk.delete"), QStringLiteral("Удалить все"), AppIcon::Delete, group,
                         [host, ids] {
                             if (!host.confirm)
                                 return;
@@ -464,7 +464,7 @@ std::shared_ptr<const PaletteSubpage> buildBulkActionsPage(const PaletteHost& ho
                         },
                         {QStringLiteral("delete"), QStringLiteral("удалить")}, AppColors::danger()));
                     commands.append(runCommand(QStringLiteral("bulk.archive"), QStringLiteral("Архивировать все"),
-                                               CommandIcon::Archive, group,
+                                               AppIcon::Archive, group,
                                                [host, ids] {
                                                    finishBulk(host, ids, [&host](const QString& id) {
                                                        host.tasks().archiveTask(id);

@@ -1,6 +1,6 @@
 #include "features/display/presentation/display_button.h"
 
-#include "features/command_palette/presentation/command_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/display/presentation/show_display_panel.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -47,10 +47,10 @@ protected:
         painter.drawRoundedRect(box, 8, 8);
         const QColor tone = AppColors::textSecondary();
         if (m_compact) {
-            paintCommandIcon(painter, CommandIcon::Tune, QRectF(9, 9, 18, 18), tone);
+            paintAppIcon(painter, AppIcon::Tune, QRectF(9, 9, 18, 18), tone);
             return;
         }
-        paintCommandIcon(painter, CommandIcon::Tune, QRectF(12, (height() - 18) / 2.0, 18, 18), tone);
+        paintAppIcon(painter, AppIcon::Tune, QRectF(12, (height() - 18) / 2.0, 18, 18), tone);
         painter.setFont(font());
         painter.setPen(AppColors::textPrimary());
         painter.drawText(QRectF(38, 0, width() - 38 - 12, height()), Qt::AlignLeft | Qt::AlignVCenter, text());

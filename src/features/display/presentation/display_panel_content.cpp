@@ -2,10 +2,9 @@
 
 #include "database/daos/label_dao.h"
 #include "database/korvane_database.h"
-#include "features/command_palette/presentation/command_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
-#include "features/shell/presentation/shell_icon.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -26,7 +25,7 @@ namespace korvane {
 class DisplayLayoutTab : public QAbstractButton
 {
 public:
-    DisplayLayoutTab(DisplayLayout layout, CommandIcon icon, QWidget* parent)
+    DisplayLayoutTab(DisplayLayout layout, AppIcon icon, QWidget* parent)
         : QAbstractButton(parent)
         , m_layout(layout)
         , m_icon(icon)
@@ -52,7 +51,7 @@ protected:
         painter.setBrush(current ? withOpacity(AppColors::accent(), 0.12)
                                  : (underMouse() ? AppColors::surfaceHover() : AppColors::surface()));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        paintCommandIcon(painter, m_icon, QRectF(width() / 2.0 - 10, 9, 20, 20), tone);
+        paintAppIcon(painter, m_icon, QRectF(width() / 2.0 - 10, 9, 20, 20), tone);
         QFont font = AppTextStyles::caption().font;
         font.setWeight(current ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
@@ -63,7 +62,7 @@ protected:
 
 private:
     DisplayLayout m_layout;
-    CommandIcon m_icon;
+    AppIcon m_icon;
 };
 
 // A two-state switch drawn in the theme's colours.
@@ -108,7 +107,7 @@ protected:
     {
         QComboBox::paintEvent(event);
         QPainter painter(this);
-        paintShellIcon(painter, ShellIconKind::ArrowDown, QRectF(width() - 24, (height() - 16) / 2.0, 16, 16),
+        paintAppIcon(painter, AppIcon::ChevronDown, QRectF(width() - 24, (height() - 16) / 2.0, 16, 16),
                        AppColors::textMuted());
     }
 };
@@ -165,9 +164,9 @@ DisplayPanelContent::DisplayPanelContent(ProviderScope& scope, DisplayPanelInput
     column->addWidget(new AppLabel(QStringLiteral("Раскладка"), AppTextStyles::caption().withColor(AppColorToken::TextMuted), this));
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(8);
-    const std::pair<DisplayLayout, CommandIcon> layouts[] = {{DisplayLayout::List, CommandIcon::ListLayout},
-                                                             {DisplayLayout::Board, CommandIcon::BoardLayout},
-                                                             {DisplayLayout::Calendar, CommandIcon::CalendarMonth}};
+    const std::pair<DisplayLayout, AppIcon> layouts[] = {{DisplayLayout::List, AppIcon::ListLayout},
+                                                             {DisplayLayout::Board, AppIcon::BoardLayout},
+                                                             {DisplayLayout::Calendar, AppIcon::CalendarMonth}};
     for (const auto& [layout, icon] : layouts) {
         auto* tab = new DisplayLayoutTab(layout, icon, this);
         connect(tab, &QAbstractButton::clicked, this, [this, layout] {

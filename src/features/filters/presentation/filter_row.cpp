@@ -7,7 +7,7 @@
 
 namespace korvane {
 
-FilterRow::FilterRow(CommandIcon icon, const QColor& iconColor, const QString& title, QWidget* parent)
+FilterRow::FilterRow(AppIcon icon, const QColor& iconColor, const QString& title, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
     , m_iconColor(iconColor)
@@ -79,7 +79,7 @@ void FilterRow::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 8, 8);
     }
-    paintCommandIcon(painter, m_icon, QRectF(10, (height() - 20) / 2.0, 20, 20), m_iconColor);
+    paintAppIcon(painter, m_icon, QRectF(10, (height() - 20) / 2.0, 20, 20), m_iconColor);
     double right = width() - 12;
     if (m_trailing)
         right = m_trailing->x() - 8;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/command_palette/presentation/command_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QAbstractButton>
 
@@ -17,7 +17,7 @@ class FilterRow : public QAbstractButton
 public:
     static constexpr int kHeight = 40;
 
-    FilterRow(CommandIcon icon, const QColor& iconColor, const QString& title, QWidget* parent = nullptr);
+    FilterRow(AppIcon icon, const QColor& iconColor, const QString& title, QWidget* parent = nullptr);
 
     void setCount(std::optional<int> count);
     std::optional<int> count() const { return m_count; }
@@ -34,7 +34,7 @@ protected:
 private:
     void placeTrailing();
 
-    CommandIcon m_icon;
+    AppIcon m_icon;
     QColor m_iconColor;
     std::optional<int> m_count;
     QWidget* m_trailing = nullptr;

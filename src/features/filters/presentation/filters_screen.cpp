@@ -317,7 +317,7 @@ void FiltersScreen::buildOverview()
     layout->setSpacing(2);
     layout->addWidget(new AppLabel(QStringLiteral("Фильтры и метки"), AppTextStyles::pageTitle(), column));
 
-    auto* addFilter = new CommandIconButton(CommandIcon::Add, QStringLiteral("Новый фильтр"));
+    auto* addFilter = new CommandIconButton(AppIcon::Plus, QStringLiteral("Новый фильтр"));
     addFilter->setObjectName(QStringLiteral("addFilter"));
     connect(addFilter, &QAbstractButton::clicked, this, &FiltersScreen::startNewFilter);
     layout->addWidget(sectionHeader(QStringLiteral("Мои фильтры"), addFilter, column));
@@ -328,7 +328,7 @@ void FiltersScreen::buildOverview()
 
     layout->addWidget(sectionHeader(QStringLiteral("Готовые"), nullptr, column));
     for (const SystemFilter& filter : systemFilters()) {
-        auto* row = new FilterRow(CommandIcon::WaterDrop, builtInColor(filter), filter.name, column);
+        auto* row = new FilterRow(AppIcon::WaterDrop, builtInColor(filter), filter.name, column);
         row->setObjectName(QStringLiteral("builtInFilter:") + filter.name);
         auto tasks = filteredTasksProvider.watch(m_scope, filter.query);
         followCount(row, tasks);
@@ -338,7 +338,7 @@ void FiltersScreen::buildOverview()
         layout->addWidget(row);
     }
 
-    auto* addLabel = new CommandIconButton(CommandIcon::Add, QStringLiteral("Создать метку"));
+    auto* addLabel = new CommandIconButton(AppIcon::Plus, QStringLiteral("Создать метку"));
     addLabel->setObjectName(QStringLiteral("addLabel"));
     connect(addLabel, &QAbstractButton::clicked, this, &FiltersScreen::startNewLabel);
     layout->addWidget(sectionHeader(QStringLiteral("Метки"), addLabel, column));
@@ -389,12 +389,12 @@ void FiltersScreen::renderSaved()
     QStringList ids;
     QList<FilterRow*> rows;
     for (const FilterEntry& filter : value.value()) {
-        auto* row = new FilterRow(CommandIcon::Bookmark, AppColors::accent(), filter.name);
+        auto* row = new FilterRow(AppIcon::Bookmark, AppColors::accent(), filter.name);
         row->setObjectName(QStringLiteral("savedFilter:") + filter.id);
         auto tasks = filteredTasksProvider.watch(m_scope, filter.query);
         followCount(row, tasks);
         m_savedCounts.push_back(tasks);
-        auto* more = new CommandIconButton(CommandIcon::More, QStringLiteral("Действия"), nullptr, 28);
+        auto* more = new CommandIconButton(AppIcon::More, QStringLiteral("Действия"), nullptr, 28);
         more->setObjectName(QStringLiteral("filterActions"));
         connect(more, &QAbstractButton::clicked, this, [this, more, filter] {
             QMenu menu;
@@ -447,7 +447,7 @@ void FiltersScreen::renderLabels()
         return;
     }
     for (const LabelEntry& label : value.value()) {
-        auto* row = new FilterRow(CommandIcon::Tag, AppColors::textMuted(), label.name, parent);
+        auto* row = new FilterRow(AppIcon::Tag, AppColors::textMuted(), label.name, parent);
         row->setObjectName(QStringLiteral("label:") + label.id);
         auto tasks = labelTasksProvider.watch(m_scope, label.id);
         followCount(row, tasks);
@@ -468,7 +468,7 @@ void FiltersScreen::buildResults()
     layout->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* back = new CommandIconButton(CommandIcon::ArrowBack, QStringLiteral("Назад"), column, 36);
+    auto* back = new CommandIconButton(AppIcon::ArrowBack, QStringLiteral("Назад"), column, 36);
     back->setObjectName(QStringLiteral("filterBack"));
     connect(back, &QAbstractButton::clicked, this, &FiltersScreen::showOverview);
     header->addWidget(back);

@@ -47,7 +47,7 @@ GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, std::s
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1);
     if (link.hasPassword) {
-        auto* lock = new CollabIconButton(CollabIcon::Lock, QStringLiteral("Под паролем"), this);
+        auto* lock = new CollabIconButton(AppIcon::Lock, QStringLiteral("Под паролем"), this);
         lock->setObjectName(QStringLiteral("passwordLock"));
         lock->setIconColor(AppColors::accent());
         lock->setIconSize(16);
@@ -59,7 +59,7 @@ GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, std::s
     m_copy = new LinkCopyButton(std::move(secrets), link.id, std::move(onRotate), usable, this);
     m_copy->setContext(copyContext);
     head->addWidget(m_copy);
-    m_menu = new CollabIconButton(CollabIcon::More, QStringLiteral("Действия со ссылкой"), this);
+    m_menu = new CollabIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this);
     m_menu->setObjectName(QStringLiteral("guestLinkMenu"));
     m_menu->setIconColor(AppColors::textMuted());
     connect(m_menu, &QAbstractButton::clicked, this, &GuestLinkTile::openMenu);

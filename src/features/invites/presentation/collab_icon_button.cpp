@@ -8,7 +8,7 @@
 
 namespace korvane {
 
-CollabIconButton::CollabIconButton(CollabIcon icon, const QString& tooltip, QWidget* parent)
+CollabIconButton::CollabIconButton(AppIcon icon, const QString& tooltip, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
@@ -21,7 +21,7 @@ CollabIconButton::CollabIconButton(CollabIcon icon, const QString& tooltip, QWid
     FocusRing::attach(this);
 }
 
-void CollabIconButton::setIcon(CollabIcon icon)
+void CollabIconButton::setIcon(AppIcon icon)
 {
     m_icon = icon;
     update();
@@ -55,7 +55,7 @@ void CollabIconButton::paintEvent(QPaintEvent*)
     if (!isEnabled())
         color = withOpacity(m_color.value_or(AppColors::textMuted()), 0.55);
     const double side = m_iconSize;
-    paintCollabIcon(painter, m_icon, QRectF((width() - side) / 2, (height() - side) / 2, side, side), color);
+    paintAppIcon(painter, m_icon, QRectF((width() - side) / 2, (height() - side) / 2, side, side), color);
 }
 
 void CollabIconButton::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/invites/presentation/collab_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QAbstractButton>
 
@@ -15,10 +15,10 @@ class CollabIconButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    CollabIconButton(CollabIcon icon, const QString& tooltip, QWidget* parent = nullptr);
+    CollabIconButton(AppIcon icon, const QString& tooltip, QWidget* parent = nullptr);
 
-    void setIcon(CollabIcon icon);
-    CollabIcon collabIcon() const { return m_icon; }
+    void setIcon(AppIcon icon);
+    AppIcon collabIcon() const { return m_icon; }
     // A fixed colour (accent, danger); none: the secondary text colour.
     void setIconColor(std::optional<QColor> color);
     void setIconSize(int size);
@@ -29,7 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    CollabIcon m_icon;
+    AppIcon m_icon;
     std::optional<QColor> m_color;
     int m_iconSize = 18;
 };

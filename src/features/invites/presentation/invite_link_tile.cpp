@@ -35,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintCollabIcon(painter, CollabIcon::Lock, QRectF(rect()), AppColors::accent());
+        paintAppIcon(painter, AppIcon::Lock, QRectF(rect()), AppColors::accent());
     }
 };
 
@@ -67,7 +67,7 @@ InviteLinkTile::InviteLinkTile(const ProjectInviteLink& link, const QDateTime& n
         m_copy->setContext(m_hooks.context);
         row->addWidget(m_copy);
     }
-    m_menu = new CollabIconButton(CollabIcon::More, QStringLiteral("Действия со ссылкой"), this);
+    m_menu = new CollabIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this);
     m_menu->setObjectName(QStringLiteral("inviteLinkMenu"));
     m_menu->setIconColor(AppColors::textMuted());
     connect(m_menu, &QAbstractButton::clicked, this, &InviteLinkTile::openMenu);

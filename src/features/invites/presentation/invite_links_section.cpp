@@ -3,7 +3,7 @@
 #include "features/invites/application/invite_errors.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/presentation/await_modal.h"
-#include "features/invites/presentation/collab_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/invites/presentation/invite_link_form.h"
 #include "features/invites/presentation/invite_link_tile.h"
 #include "features/invites/presentation/link_secret_dialog.h"
@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintCollabIcon(painter, CollabIcon::Link, QRectF(rect()), AppColors::accent());
+        paintAppIcon(painter, AppIcon::Link, QRectF(rect()), AppColors::accent());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "features/invites/presentation/link_secret_dialog.h"
 
-#include "features/invites/presentation/collab_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -25,7 +25,7 @@ namespace {
 class NoteIcon : public QWidget
 {
 public:
-    NoteIcon(CollabIcon icon, QColor color, QWidget* parent)
+    NoteIcon(AppIcon icon, QColor color, QWidget* parent)
         : QWidget(parent)
         , m_icon(icon)
         , m_color(color)
@@ -37,11 +37,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        paintCollabIcon(painter, m_icon, QRectF(rect()), m_color);
+        paintAppIcon(painter, m_icon, QRectF(rect()), m_color);
     }
 
 private:
-    CollabIcon m_icon;
+    AppIcon m_icon;
     QColor m_color;
 };
 
@@ -91,7 +91,7 @@ ModalRoute* showLinkSecretDialog(QWidget* context, const QString& title, const Q
         auto* noteRow = new QHBoxLayout;
         noteRow->setSpacing(8);
         const bool stored = keeping == LinkTextKeeping::Stored;
-        noteRow->addWidget(new NoteIcon(CollabIcon::Info, stored ? AppColors::textMuted() : AppColors::warning(), content),
+        noteRow->addWidget(new NoteIcon(AppIcon::Info, stored ? AppColors::textMuted() : AppColors::warning(), content),
                            0, Qt::AlignTop);
         auto* note = new AppLabel(noteFor(keeping), AppTextStyles::caption(), content);
         note->setObjectName(QStringLiteral("linkSecretNote"));

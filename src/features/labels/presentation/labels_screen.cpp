@@ -5,7 +5,7 @@
 #include "features/projects/presentation/name_prompt_dialog.h"
 #include "features/projects/presentation/project_task_list.h"
 #include "features/shell/presentation/shell_actions_provider.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -52,13 +52,13 @@ public:
         row->setContentsMargins(12, 0, 6, 0);
         row->setSpacing(6);
         auto* tag = new QLabel(this);
-        tag->setPixmap(shellIcon(ShellIconKind::Tag, AppColors::textSecondary(), 16).pixmap(16, 16));
+        tag->setPixmap(appQIcon(AppIcon::Tag, AppColors::textSecondary(), 16).pixmap(16, 16));
         row->addWidget(tag);
         auto* name = new AppLabel(label.name, AppTextStyles::body(), this);
         row->addWidget(name);
         auto* close = new QToolButton(this);
         close->setObjectName(QStringLiteral("deleteLabel"));
-        close->setIcon(shellIcon(ShellIconKind::Close, AppColors::textMuted(), 16));
+        close->setIcon(appQIcon(AppIcon::Close, AppColors::textMuted(), 16));
         close->setToolTip(QStringLiteral("Удалить метку"));
         close->setAutoRaise(true);
         close->setCursor(Qt::PointingHandCursor);
@@ -175,7 +175,7 @@ void LabelsScreen::rebuild()
         star->setObjectName(QStringLiteral("favoriteStar:") + label.name);
         star->setAutoRaise(true);
         star->setCursor(Qt::PointingHandCursor);
-        star->setIcon(shellIcon(favorite ? ShellIconKind::StarFilled : ShellIconKind::Star,
+        star->setIcon(appQIcon(favorite ? AppIcon::StarFilled : AppIcon::Star,
                                 favorite ? AppColors::warning() : AppColors::textMuted(), 18));
         star->setToolTip(favorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
         connect(star, &QToolButton::clicked, this, [this, id = label.id] {

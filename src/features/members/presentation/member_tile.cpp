@@ -42,7 +42,7 @@ MemberTile::MemberTile(const ProjectMember& member, bool isMe, bool editable, QW
         m_rolePicker = new RolePicker(member.role, this);
         connect(m_rolePicker, &RolePicker::roleChosen, this, &MemberTile::roleChangeRequested);
         row->addWidget(m_rolePicker);
-        m_remove = new CollabIconButton(CollabIcon::RemoveCircle, QStringLiteral("Убрать из проекта"), this);
+        m_remove = new CollabIconButton(AppIcon::MinusCircle, QStringLiteral("Убрать из проекта"), this);
         m_remove->setObjectName(QStringLiteral("removeMember"));
         m_remove->setIconColor(AppColors::danger());
         connect(m_remove, &QAbstractButton::clicked, this, &MemberTile::removeRequested);

@@ -74,7 +74,7 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     auto* title = new AppLabel(QStringLiteral("Участники"), AppTextStyles::pageTitle(), this);
     title->setObjectName(QStringLiteral("membersTitle"));
     header->addWidget(title, 1);
-    auto* close = new CollabIconButton(CollabIcon::Close, QStringLiteral("Закрыть"), this);
+    auto* close = new CollabIconButton(AppIcon::Close, QStringLiteral("Закрыть"), this);
     close->setObjectName(QStringLiteral("closeMembers"));
     connect(close, &QAbstractButton::clicked, this, &MembersSheet::closeRequested);
     header->addWidget(close);

@@ -1,6 +1,6 @@
 #include "features/members/presentation/role_picker.h"
 
-#include "features/invites/presentation/collab_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/members/domain/members_sheet_rules.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -133,7 +133,7 @@ void RolePicker::paintEvent(QPaintEvent*)
     const QString label = memberRoleLabel(m_role);
     const QRect text(12, 0, width() - 12 - 6 - 14, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(label, Qt::ElideRight, text.width()));
-    paintCollabIcon(painter, CollabIcon::ChevronDown, QRectF(width() - 6 - 16, (height() - 16) / 2.0, 16, 16),
+    paintAppIcon(painter, AppIcon::ChevronDown, QRectF(width() - 6 - 16, (height() - 16) / 2.0, 16, 16),
                     AppColors::textSecondary());
 }
 

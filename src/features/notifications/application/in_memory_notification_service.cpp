@@ -1,7 +1,9 @@
 #include "features/notifications/application/in_memory_notification_service.h"
 
 #include "features/notifications/application/alert_schedule_file.h"
+#include "features/notifications/application/system_channel.h"
 #include "features/notifications/domain/task_alert_id.h"
+#include "shared/util/method_channel.h"
 
 #include <QDebug>
 
@@ -69,6 +71,12 @@ void InMemoryNotificationService::cancelTaskReminder(const QString& taskId)
 void InMemoryNotificationService::cancelAllTaskReminders()
 {
     initialize();
+    // Whatever the platform keeps is cleared first; this never fails.
+    try {
+        systemChannel().invokeIgnoringHostFailures(QStringLiteral("cancelAllNotifications"));
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "notifications: the platform's cancel-all failed:" << error.what();
+    }
     m_pending.clear();
     pendingChanged();
 }
@@ -88,13 +96,15 @@ bool InMemoryNotificationService::canScheduleExact()
 void InMemoryNotificationService::openExactAlarmSettings()
 {
     initialize();
-    qInfo() << "notifications: this platform has no exact-alarm settings";
+    if (!systemChannel().invokeIgnoringHostFailures(QStringLiteral("openExactAlarmSettings")))
+        qInfo() << "notifications: this platform has no exact-alarm settings";
 }
 
 void InMemoryNotificationService::openNotificationSettings()
 {
     initialize();
-    qInfo() << "notifications: this platform has no notification settings page";
+    if (!systemChannel().invokeIgnoringHostFailures(QStringLiteral("openNotificationSettings")))
+        qInfo() << "notifications: this platform has no notification settings page";
 }
 
 void InMemoryNotificationService::showTestNotification()

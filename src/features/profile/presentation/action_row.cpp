@@ -8,7 +8,7 @@
 
 namespace korvane {
 
-ActionRow::ActionRow(AccountIcon icon, const QString& title, const QString& subtitle, QWidget* parent)
+ActionRow::ActionRow(AppIcon icon, const QString& title, const QString& subtitle, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
     , m_subtitle(subtitle)
@@ -46,8 +46,8 @@ void ActionRow::paintEvent(QPaintEvent*)
         painter.fillPath(ink, isDown() ? AppColors::surfacePressed() : AppColors::surfaceHover());
     }
     const int middle = height() / 2;
-    paintAccountIcon(painter, m_icon, QRectF(4, middle - 10, 20, 20), AppColors::textSecondary());
-    paintAccountIcon(painter, AccountIcon::ChevronRight, QRectF(width() - 24, middle - 10, 20, 20), AppColors::textMuted());
+    paintAppIcon(painter, m_icon, QRectF(4, middle - 10, 20, 20), AppColors::textSecondary());
+    paintAppIcon(painter, AppIcon::ChevronRight, QRectF(width() - 24, middle - 10, 20, 20), AppColors::textMuted());
     const AppTextStyle title = AppTextStyles::body().withColor(AppColorToken::TextPrimary);
     const AppTextStyle caption = AppTextStyles::caption();
     const int textLeft = 4 + 20 + 12;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 
 #include <QAbstractButton>
 
@@ -13,7 +13,7 @@ class ActionRow : public QAbstractButton
     Q_OBJECT
 
 public:
-    ActionRow(AccountIcon icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    ActionRow(AppIcon icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -22,7 +22,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    AccountIcon m_icon;
+    AppIcon m_icon;
     QString m_subtitle;
 };
 

@@ -1,6 +1,6 @@
 #include "features/profile/presentation/avatar_view.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/tasks/presentation/avatar_image_decoder.h"
 #include "shared/theme/app_colors.h"
 
@@ -84,7 +84,7 @@ void AvatarView::paintEvent(QPaintEvent*)
         return;
     }
     if (m_address.isEmpty())
-        paintAccountIcon(painter, AccountIcon::Person, QRectF(16, 16, 32, 32), AppColors::textMuted());
+        paintAppIcon(painter, AppIcon::Person, QRectF(16, 16, 32, 32), AppColors::textMuted());
 }
 
 } // namespace korvane

@@ -4,7 +4,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/presentation/account_actions.h"
 #include "features/auth/presentation/account_actions_provider.h"
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/application/profile_providers.h"
 #include "features/profile/domain/change_password_rules.h"
@@ -63,12 +63,12 @@ QLineEdit* addFormField(QVBoxLayout* column, const QString& label, const QString
 }
 
 // A card with an icon and a title above its content.
-AppSurface* sectionCard(AccountIcon icon, const QString& title, QWidget* owner)
+AppSurface* sectionCard(AppIcon icon, const QString& title, QWidget* owner)
 {
     auto* card = new AppSurface(owner, QMargins(16, 16, 16, 16), 12);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(new AccountIconView(icon, 18, AppColorToken::TextSecondary, card));
+    heading->addWidget(new AppIconView(icon, 18, AppColorToken::TextSecondary, card));
     heading->addWidget(new AppLabel(title, AppTextStyles::sectionTitle(), card), 1);
     card->contentLayout()->setSpacing(0);
     card->contentLayout()->addLayout(heading);
@@ -76,10 +76,10 @@ AppSurface* sectionCard(AccountIcon icon, const QString& title, QWidget* owner)
     return card;
 }
 
-QToolButton* iconButton(AccountIcon icon, AppColorToken tone, const QString& tooltip, QWidget* parent)
+QToolButton* iconButton(AppIcon icon, AppColorToken tone, const QString& tooltip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(accountQIcon(icon, AppColors::color(tone), 18));
+    button->setIcon(appQIcon(icon, AppColors::color(tone), 18));
     button->setIconSize(QSize(18, 18));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
@@ -168,7 +168,7 @@ QWidget* ProfileScreen::buildIdRow()
     outer->addWidget(box);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(new AccountIconView(AccountIcon::Badge, 18, AppColorToken::TextMuted, box));
+    row->addWidget(new AppIconView(AppIcon::Badge, 18, AppColorToken::TextMuted, box));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(new AppLabel(QStringLiteral("Ваш ID"), AppTextStyles::caption(), box));
@@ -178,7 +178,7 @@ QWidget* ProfileScreen::buildIdRow()
     m_userId->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_userId);
     row->addLayout(texts, 1);
-    auto* copy = iconButton(AccountIcon::Copy, AppColorToken::Accent, QStringLiteral("Скопировать ID"), box);
+    auto* copy = iconButton(AppIcon::Copy, AppColorToken::Accent, QStringLiteral("Скопировать ID"), box);
     copy->setObjectName(QStringLiteral("copyIdButton"));
     connect(copy, &QToolButton::clicked, this, &ProfileScreen::copyUserId);
     row->addWidget(copy);
@@ -188,7 +188,7 @@ QWidget* ProfileScreen::buildIdRow()
 
 QWidget* ProfileScreen::buildProfileCard()
 {
-    AppSurface* card = sectionCard(AccountIcon::Person, QStringLiteral("Профиль"), this);
+    AppSurface* card = sectionCard(AppIcon::Person, QStringLiteral("Профиль"), this);
     QVBoxLayout* column = card->contentLayout();
     m_name = addFormField(column, QStringLiteral("Имя"), QStringLiteral("Ваше отображаемое имя"),
                           QStringLiteral("nameField"), card);
@@ -206,19 +206,19 @@ QWidget* ProfileScreen::buildProfileCard()
 
 QWidget* ProfileScreen::buildSecurityCard()
 {
-    AppSurface* card = sectionCard(AccountIcon::Lock, QStringLiteral("Безопасность"), this);
+    AppSurface* card = sectionCard(AppIcon::Lock, QStringLiteral("Безопасность"), this);
     struct Row
     {
-        AccountIcon icon;
+        AppIcon icon;
         const char* title;
         const char* subtitle;
         const char* name;
         void (ProfileScreen::*action)();
     };
     const Row rows[] = {
-        {AccountIcon::Key, "Сменить пароль", "Потребуется текущий пароль", "changePasswordRow", &ProfileScreen::changePassword},
-        {AccountIcon::Logout, "Выйти из аккаунта", "Только на этом устройстве", "signOutRow", &ProfileScreen::signOut},
-        {AccountIcon::Devices, "Выйти на всех устройствах", "Завершить все активные сессии", "signOutEverywhereRow",
+        {AppIcon::Key, "Сменить пароль", "Потребуется текущий пароль", "changePasswordRow", &ProfileScreen::changePassword},
+        {AppIcon::Logout, "Выйти из аккаунта", "Только на этом устройстве", "signOutRow", &ProfileScreen::signOut},
+        {AppIcon::Devices, "Выйти на всех устройствах", "Завершить все активные сессии", "signOutEverywhereRow",
          &ProfileScreen::signOutEverywhere},
     };
     bool first = true;
@@ -249,7 +249,7 @@ QWidget* ProfileScreen::buildDangerZone()
     column->setSpacing(0);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(new AccountIconView(AccountIcon::Warning, 18, AppColorToken::Danger, zone));
+    heading->addWidget(new AppIconView(AppIcon::Warning, 18, AppColorToken::Danger, zone));
     heading->addWidget(new AppLabel(QStringLiteral("Опасная зона"), AppTextStyles::sectionTitle().withColor(AppColorToken::Danger), zone), 1);
     column->addLayout(heading);
     column->addSpacing(12);

@@ -8,7 +8,7 @@
 #include "features/project_info/presentation/markdown_view.h"
 #include "features/project_info/presentation/pinned_info_editor.h"
 #include "features/projects/application/project_providers.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -54,10 +54,10 @@ private:
     std::function<void()> m_onClick;
 };
 
-QLabel* iconLabel(ShellIconKind kind, const QColor& color, int size, QWidget* parent)
+QLabel* iconLabel(AppIcon kind, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(shellIcon(kind, color, size).pixmap(size, size));
+    label->setPixmap(appQIcon(kind, color, size).pixmap(size, size));
     return label;
 }
 
@@ -145,9 +145,9 @@ void PinnedInfoBlock::rebuild()
     auto* toggleRow = new QHBoxLayout(toggle);
     toggleRow->setContentsMargins(0, 0, 0, 0);
     toggleRow->setSpacing(6);
-    toggleRow->addWidget(iconLabel(ShellIconKind::EventNote, AppColors::accent(), 15, toggle));
+    toggleRow->addWidget(iconLabel(AppIcon::EventNote, AppColors::accent(), 15, toggle));
     toggleRow->addWidget(new AppLabel(QStringLiteral("Важно"), AppTextStyles::sectionTitle(), toggle));
-    toggleRow->addWidget(iconLabel(collapsed ? ShellIconKind::ArrowDown : ShellIconKind::ArrowUp, AppColors::textMuted(), 18,
+    toggleRow->addWidget(iconLabel(collapsed ? AppIcon::ChevronDown : AppIcon::ChevronUp, AppColors::textMuted(), 18,
                                    toggle));
     toggleRow->addStretch(1);
     header->addWidget(toggle, 1);
@@ -157,7 +157,7 @@ void PinnedInfoBlock::rebuild()
         menu->setToolTip(QStringLiteral("Действия"));
         menu->setAutoRaise(true);
         menu->setFixedWidth(32);
-        menu->setIcon(shellIcon(ShellIconKind::More, AppColors::textMuted()));
+        menu->setIcon(appQIcon(AppIcon::More, AppColors::textMuted()));
         connect(menu, &QToolButton::clicked, this, &PinnedInfoBlock::openMenu);
         header->addWidget(menu);
     }

@@ -2,7 +2,7 @@
 
 #include "features/projects/application/project_providers.h"
 #include "features/projects/domain/event_form_rules.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/domain/task_draft.h"
@@ -75,7 +75,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(shellIcon(ShellIconKind::EventNote, AppColors::accent(), 20).pixmap(20, 20));
+    icon->setPixmap(appQIcon(AppIcon::EventNote, AppColors::accent(), 20).pixmap(20, 20));
     header->addWidget(icon);
     header->addWidget(new AppLabel(editing ? QStringLiteral("Редактировать мероприятие") : QStringLiteral("Новое мероприятие"),
                                    AppTextStyles::sectionTitle(), this));
@@ -204,7 +204,7 @@ QWidget* EventForm::timeField(const QString& unsetLabel, const QString& setPrefi
     edit->setObjectName(start ? QStringLiteral("startTimeEdit") : QStringLiteral("endTimeEdit"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     auto* clear = new QToolButton(box);
-    clear->setIcon(shellIcon(ShellIconKind::Close, AppColors::textMuted(), 14));
+    clear->setIcon(appQIcon(AppIcon::Close, AppColors::textMuted(), 14));
     clear->setToolTip(QStringLiteral("Очистить"));
     clear->setAccessibleName(QStringLiteral("Очистить"));
     clear->setAutoRaise(true);

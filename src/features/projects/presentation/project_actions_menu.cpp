@@ -18,7 +18,7 @@
 #include "features/projects/presentation/project_form_dialog.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/tasks/application/section_controller.h"
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/application/task_detail_providers.h"
@@ -63,26 +63,26 @@ protected:
     }
 };
 
-ShellIconKind iconFor(ProjectAction action, const ProjectMenuState& state)
+AppIcon iconFor(ProjectAction action, const ProjectMenuState& state)
 {
     switch (action) {
-    case ProjectAction::Rename: return ShellIconKind::Edit;
-    case ProjectAction::Favorite: return state.isFavorite ? ShellIconKind::Star : ShellIconKind::StarFilled;
-    case ProjectAction::EditInfo: return ShellIconKind::EventNote;
-    case ProjectAction::AddSection: return ShellIconKind::Add;
-    case ProjectAction::Members: return ShellIconKind::Person;
-    case ProjectAction::CopyLink: return ShellIconKind::Copy;
-    case ProjectAction::GuestAccess: return ShellIconKind::Link;
-    case ProjectAction::ViewActivity: return ShellIconKind::BarChart;
-    case ProjectAction::ExportCsv: return ShellIconKind::Grid;
-    case ProjectAction::SaveTemplate: return ShellIconKind::Folder;
-    case ProjectAction::BrowseTemplates: return ShellIconKind::Dashboard;
-    case ProjectAction::ToggleDashboard: return ShellIconKind::BarChart;
-    case ProjectAction::ToggleArchive: return ShellIconKind::Archive;
-    case ProjectAction::Duplicate: return ShellIconKind::Copy;
-    case ProjectAction::Delete: return ShellIconKind::Delete;
+    case ProjectAction::Rename: return AppIcon::Edit;
+    case ProjectAction::Favorite: return state.isFavorite ? AppIcon::Star : AppIcon::StarFilled;
+    case ProjectAction::EditInfo: return AppIcon::EventNote;
+    case ProjectAction::AddSection: return AppIcon::Plus;
+    case ProjectAction::Members: return AppIcon::Person;
+    case ProjectAction::CopyLink: return AppIcon::Copy;
+    case ProjectAction::GuestAccess: return AppIcon::Link;
+    case ProjectAction::ViewActivity: return AppIcon::BarChart;
+    case ProjectAction::ExportCsv: return AppIcon::Grid;
+    case ProjectAction::SaveTemplate: return AppIcon::Folder;
+    case ProjectAction::BrowseTemplates: return AppIcon::Dashboard;
+    case ProjectAction::ToggleDashboard: return AppIcon::BarChart;
+    case ProjectAction::ToggleArchive: return AppIcon::Archive;
+    case ProjectAction::Duplicate: return AppIcon::Copy;
+    case ProjectAction::Delete: return AppIcon::Delete;
     }
-    return ShellIconKind::Dot;
+    return AppIcon::Dot;
 }
 
 void say(QWidget* host, const QString& message)
@@ -220,7 +220,7 @@ QMenu* buildProjectActionsMenu(QWidget* host, ProviderScope& scope, const ShellA
     for (const ProjectMenuItem& item : projectMenuItems(state)) {
         if (item.dividerBefore)
             menu->addSeparator();
-        QAction* entry = menu->addAction(shellIcon(iconFor(item.action, state),
+        QAction* entry = menu->addAction(appQIcon(iconFor(item.action, state),
                                                    item.danger ? AppColors::danger() : AppColors::textSecondary()),
                                          item.label);
         entry->setProperty(kDangerProperty, item.danger);

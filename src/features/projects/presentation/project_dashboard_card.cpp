@@ -1,6 +1,6 @@
 #include "features/projects/presentation/project_dashboard_card.h"
 
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -193,7 +193,7 @@ void ProjectDashboardCard::rebuild()
     close->setObjectName(QStringLiteral("dashboardClose"));
     close->setToolTip(QStringLiteral("Скрыть прогресс"));
     close->setAutoRaise(true);
-    close->setIcon(shellIcon(ShellIconKind::Close, AppColors::textMuted(), 14));
+    close->setIcon(appQIcon(AppIcon::Close, AppColors::textMuted(), 14));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
@@ -243,7 +243,7 @@ void ProjectDashboardCard::rebuild()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         auto* chevron = new QLabel(line);
-        chevron->setPixmap(shellIcon(m_breakdownOpen ? ShellIconKind::ArrowDown : ShellIconKind::ArrowUp,
+        chevron->setPixmap(appQIcon(m_breakdownOpen ? AppIcon::ChevronDown : AppIcon::ChevronUp,
                                      AppColors::textMuted(), 14)
                                .pixmap(14, 14));
         row->addWidget(chevron);

@@ -26,7 +26,7 @@
 #include "features/projects/presentation/project_task_list.h"
 #include "features/shell/presentation/project_menu_button.h"
 #include "features/shell/presentation/shell_actions_provider.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/tasks/application/section_controller.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -64,10 +64,10 @@ constexpr int kMaxWidth = 760;
 
 enum RegionKind { Loading, Failed, Empty, Sectioned, Display, NoMatch, Calendar, Board };
 
-QLabel* iconLabel(ShellIconKind kind, const QColor& color, int size, QWidget* parent)
+QLabel* iconLabel(AppIcon kind, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(shellIcon(kind, color, size).pixmap(size, size));
+    label->setPixmap(appQIcon(kind, color, size).pixmap(size, size));
     return label;
 }
 
@@ -388,7 +388,7 @@ void ProjectDetailScreen::rebuildHeader()
     if (!creator.isEmpty()) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(iconLabel(ShellIconKind::Person, AppColors::textMuted(), 14, m_header));
+        line->addWidget(iconLabel(AppIcon::Person, AppColors::textMuted(), 14, m_header));
         auto* label = new AppLabel(QStringLiteral("Создатель: ") + creator, AppTextStyles::caption(), m_header);
         label->setObjectName(QStringLiteral("creatorLine"));
         label->setTone(AppColorToken::TextMuted);
@@ -672,7 +672,7 @@ void ProjectDetailScreen::refreshTasks()
     auto* row = new QHBoxLayout(toggle);
     row->setContentsMargins(4, 6, 4, 6);
     row->setSpacing(6);
-    row->addWidget(iconLabel(m_hiddenOpen ? ShellIconKind::ArrowDown : ShellIconKind::ArrowUp, AppColors::textMuted(), 14, toggle));
+    row->addWidget(iconLabel(m_hiddenOpen ? AppIcon::ChevronDown : AppIcon::ChevronUp, AppColors::textMuted(), 14, toggle));
     auto* label = new AppLabel(QStringLiteral("Скрытые разделы (%1)").arg(sectioned.hiddenSections.size()),
                                AppTextStyles::bodySmall(), toggle);
     label->setObjectName(QStringLiteral("hiddenSectionsLabel"));

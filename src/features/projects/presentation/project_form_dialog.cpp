@@ -3,7 +3,7 @@
 #include "database/daos/project_dao.h"
 #include "features/projects/application/project_controller.h"
 #include "features/projects/application/project_providers.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -87,9 +87,9 @@ protected:
         }
         const QRectF mark = circle.adjusted(8, 8, -8, -8);
         if (selected)
-            paintShellIcon(painter, ShellIconKind::Check, mark, Qt::white);
+            paintAppIcon(painter, AppIcon::Check, mark, Qt::white);
         else if (!fill)
-            paintShellIcon(painter, ShellIconKind::Add, mark, Qt::white);
+            paintAppIcon(painter, AppIcon::Plus, mark, Qt::white);
     }
 
 private:
@@ -124,7 +124,7 @@ ProjectFormDialog::ProjectFormDialog(const ProjectFormOptions& options, ModalRou
     m_name->setObjectName(QStringLiteral("projectNameField"));
     m_name->setPlaceholderText(QStringLiteral("Название"));
     m_name->setAccessibleName(QStringLiteral("Название"));
-    m_name->addAction(shellIcon(ShellIconKind::Folder, AppColors::textMuted()), QLineEdit::LeadingPosition);
+    m_name->addAction(appQIcon(AppIcon::Folder, AppColors::textMuted()), QLineEdit::LeadingPosition);
     connect(m_name, &QLineEdit::textChanged, this, [this] { setError(QString()); });
     connect(m_name, &QLineEdit::returnPressed, this, &ProjectFormDialog::submit);
     column->addWidget(m_name);

@@ -1,7 +1,7 @@
 #include "features/projects/presentation/project_task_list.h"
 
 #include "features/shell/domain/task_drag_payload.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -230,11 +230,11 @@ void ProjectTaskDelegate::paintHeader(QPainter& painter, const QRect& rect, cons
     }
     const QRect handle = handleRect(rect, row);
     if (!handle.isEmpty())
-        paintShellIcon(painter, ShellIconKind::Menu, QRectF(handle.center().x() - 8, handle.center().y() - 8, 16, 16),
+        paintAppIcon(painter, AppIcon::Menu, QRectF(handle.center().x() - 8, handle.center().y() - 8, 16, 16),
                        AppColors::textMuted());
     const QRect chevron = chevronRect(rect, row);
     if (chevron.width() > 0)
-        paintShellIcon(painter, row.collapsed ? ShellIconKind::ArrowUp : ShellIconKind::ArrowDown,
+        paintAppIcon(painter, row.collapsed ? AppIcon::ChevronUp : AppIcon::ChevronDown,
                        QRectF(chevron.center().x() - 8, chevron.center().y() - 8, 16, 16), AppColors::textMuted());
     AppTextStyle title = AppTextStyles::body();
     title.font.setWeight(QFont::DemiBold);
@@ -255,7 +255,7 @@ void ProjectTaskDelegate::paintHeader(QPainter& painter, const QRect& rect, cons
                      Qt::AlignLeft | Qt::AlignVCenter, count);
     if (row.hasMenu) {
         const QRect menu = menuRect(rect);
-        paintShellIcon(painter, ShellIconKind::More, QRectF(menu.center().x() - 8, menu.center().y() - 8, 16, 16),
+        paintAppIcon(painter, AppIcon::More, QRectF(menu.center().x() - 8, menu.center().y() - 8, 16, 16),
                        AppColors::textMuted());
     }
     painter.setPen(QPen(AppColors::borderMuted(), 1));
@@ -277,7 +277,7 @@ void ProjectTaskDelegate::paintTask(QPainter& painter, const QRect& rect, const 
     if (task.isCompleted) {
         painter.setBrush(color);
         painter.drawEllipse(circle);
-        paintShellIcon(painter, ShellIconKind::Check, circle.adjusted(3, 3, -3, -3), Qt::white);
+        paintAppIcon(painter, AppIcon::Check, circle.adjusted(3, 3, -3, -3), Qt::white);
     } else {
         QColor fill = color;
         fill.setAlphaF(0.1);

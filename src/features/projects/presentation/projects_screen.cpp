@@ -10,7 +10,7 @@
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/project_menu_button.h"
 #include "features/shell/presentation/shell_actions_provider.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
@@ -56,7 +56,7 @@ public:
         row->setContentsMargins(14, 0, 10, 0);
         row->setSpacing(10);
         auto* icon = new QLabel(this);
-        icon->setPixmap(shellIcon(ShellIconKind::Archive, AppColors::textMuted(), 18).pixmap(18, 18));
+        icon->setPixmap(appQIcon(AppIcon::Archive, AppColors::textMuted(), 18).pixmap(18, 18));
         row->addWidget(icon);
         m_name = new AppLabel(project.name, AppTextStyles::body(), this);
         m_name->setTone(AppColorToken::TextMuted);

@@ -98,7 +98,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     , m_error(new InlineError(QString(), this))
     , m_projectButton(new QPushButton(this))
     , m_projectLabel(new QLabel(m_projectButton))
-    , m_projectIcon(new EditorIconView(EditorIcon::Inbox, 16, AppColorToken::TextSecondary, m_projectButton))
+    , m_projectIcon(new AppIconView(AppIcon::Inbox, 16, AppColorToken::TextSecondary, m_projectButton))
     , m_cancel(new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, this))
     , m_add(new AppButton(QStringLiteral("Добавить задачу"), AppButtonVariant::Primary, this))
 {
@@ -123,7 +123,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     titleRow->addWidget(m_title, 1);
     auto* help = new AppIconButton(AppIcon::None, QStringLiteral("Подсказки по вводу"), this);
     help->setObjectName(QStringLiteral("quickAddHelp"));
-    auto* helpGlyph = new EditorIconView(EditorIcon::Help, 20, AppColorToken::TextMuted, help);
+    auto* helpGlyph = new AppIconView(AppIcon::Help, 20, AppColorToken::TextMuted, help);
     helpGlyph->move(8, 8);
     help->setToolTip(QStringLiteral("Подсказки по вводу: «завтра 15:00», «p1», «#Проект», «@метка», «каждый день»"));
     titleRow->addWidget(help);
@@ -280,7 +280,7 @@ void QuickAddDialogContent::rebuildChips()
     while (QLayoutItem* item = m_chipLayout->takeAt(0))
         delete item;
     const QDate today = QDate::currentDate();
-    const auto add = [this](EditorIcon icon, const QString& name) {
+    const auto add = [this](AppIcon icon, const QString& name) {
         auto* chip = new OptionChip(icon, m_chipRow);
         chip->setObjectName(name);
         m_chipLayout->addWidget(chip);
@@ -291,7 +291,7 @@ void QuickAddDialogContent::rebuildChips()
         switch (action) {
         case QuickAddAction::DueDate: {
             const auto due = m_state.effectiveDueDate();
-            OptionChip* chip = add(EditorIcon::Calendar, QStringLiteral("chipDueDate"));
+            OptionChip* chip = add(AppIcon::Calendar, QStringLiteral("chipDueDate"));
             chip->setLabel(due ? relativeDayLabel(due->date(), today) : QStringLiteral("Срок"));
             chip->setActive(due.has_value());
             chip->setTime(due && showsClockTime(*due) ? std::optional<QTime>(due->time()) : std::nullopt);
@@ -302,7 +302,7 @@ void QuickAddDialogContent::rebuildChips()
         }
         case QuickAddAction::Deadline: {
             const auto deadline = m_state.effectiveDeadline();
-            OptionChip* chip = add(EditorIcon::FlagCircle, QStringLiteral("chipDeadline"));
+            OptionChip* chip = add(AppIcon::FlagCircle, QStringLiteral("chipDeadline"));
             chip->setLabel(deadline ? relativeDayLabel(deadline->date(), today) : QStringLiteral("Дедлайн"));
             chip->setActive(deadline.has_value());
             chip->setTime(deadline && showsClockTime(*deadline) ? std::optional<QTime>(deadline->time()) : std::nullopt);
@@ -313,7 +313,7 @@ void QuickAddDialogContent::rebuildChips()
         }
         case QuickAddAction::Priority: {
             const TaskPriority priority = m_state.effectivePriority();
-            OptionChip* chip = add(EditorIcon::Flag, QStringLiteral("chipPriority"));
+            OptionChip* chip = add(AppIcon::Flag, QStringLiteral("chipPriority"));
             const bool set = priority != TaskPriority::P4;
             chip->setLabel(set ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"));
             chip->setActive(set);
@@ -323,7 +323,7 @@ void QuickAddDialogContent::rebuildChips()
         }
         case QuickAddAction::Reminder: {
             const auto reminder = m_state.reminderAt();
-            OptionChip* chip = add(EditorIcon::Alarm, QStringLiteral("chipReminder"));
+            OptionChip* chip = add(AppIcon::Bell, QStringLiteral("chipReminder"));
             chip->setLabel(reminder ? relativeDayLabel(reminder->date(), today) : QStringLiteral("Напоминание"));
             chip->setActive(reminder.has_value());
             chip->setTime(reminder ? std::optional<QTime>(reminder->time()) : std::nullopt);
@@ -336,7 +336,7 @@ void QuickAddDialogContent::rebuildChips()
     }
     const auto& parse = m_state.lastParse();
     if (parse && parse->recurrenceRule) {
-        OptionChip* chip = add(EditorIcon::Repeat, QStringLiteral("chipRecurrence"));
+        OptionChip* chip = add(AppIcon::Repeat, QStringLiteral("chipRecurrence"));
         chip->setLabel(quickAddRecurrenceLabel(*parse->recurrenceRule));
         chip->setActive(true);
         chip->setTappable(false);
@@ -357,7 +357,7 @@ void QuickAddDialogContent::updateProjectSelector()
     if (!name)
         name = m_state.projectName();
     m_projectLabel->setText(name.value_or(QStringLiteral("Входящие")));
-    m_projectIcon->setIcon(m_state.projectId() ? EditorIcon::Tag : EditorIcon::Inbox);
+    m_projectIcon->setIcon(m_state.projectId() ? AppIcon::Tag : AppIcon::Inbox);
 }
 
 void QuickAddDialogContent::setError(const QString& message)
@@ -444,17 +444,17 @@ void QuickAddDialogContent::pickDueDate(OptionChip* chip)
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QMenu menu;
     styleEditorMenu(menu);
-    const auto row = [&](EditorIcon icon, const QColor& colour, const QString& label, const QString& trailing) {
-        return menu.addAction(editorIcon(icon, colour, 18), trailing.isEmpty() ? label : label + QLatin1Char('\t') + trailing);
+    const auto row = [&](AppIcon icon, const QColor& colour, const QString& label, const QString& trailing) {
+        return menu.addAction(appQIcon(icon, colour, 18), trailing.isEmpty() ? label : label + QLatin1Char('\t') + trailing);
     };
-    QAction* today = row(EditorIcon::Calendar, AppColors::success(), russian.toString(days.today, QStringLiteral("d MMM")), QStringLiteral("Сегодня"));
-    QAction* tomorrow = row(EditorIcon::Sun, AppColors::warning(), QStringLiteral("Завтра"), russian.toString(days.tomorrow, QStringLiteral("ddd")));
-    QAction* weekend = row(EditorIcon::Weekend, AppColors::info(), QStringLiteral("На выходных"), russian.toString(days.weekend, QStringLiteral("ddd")));
-    QAction* nextWeek = row(EditorIcon::NextWeek, QColor(0xA9, 0x78, 0xFF), QStringLiteral("След. неделя"),
+    QAction* today = row(AppIcon::Calendar, AppColors::success(), russian.toString(days.today, QStringLiteral("d MMM")), QStringLiteral("Сегодня"));
+    QAction* tomorrow = row(AppIcon::Sun, AppColors::warning(), QStringLiteral("Завтра"), russian.toString(days.tomorrow, QStringLiteral("ddd")));
+    QAction* weekend = row(AppIcon::Weekend, AppColors::info(), QStringLiteral("На выходных"), russian.toString(days.weekend, QStringLiteral("ddd")));
+    QAction* nextWeek = row(AppIcon::NextWeek, QColor(0xA9, 0x78, 0xFF), QStringLiteral("След. неделя"),
                             russian.toString(days.nextWeek, QStringLiteral("ddd d MMM")));
     menu.addSeparator();
-    QAction* none = row(EditorIcon::Block, AppColors::textMuted(), QStringLiteral("Без срока"), QString());
-    QAction* custom = row(EditorIcon::Calendar, AppColors::textSecondary(), QStringLiteral("Выбрать дату"), QString());
+    QAction* none = row(AppIcon::Block, AppColors::textMuted(), QStringLiteral("Без срока"), QString());
+    QAction* custom = row(AppIcon::Calendar, AppColors::textSecondary(), QStringLiteral("Выбрать дату"), QString());
     menu.setMinimumWidth(230);
     QAction* chosen = execPopupMenu(menu, this, chip->mapToGlobal(QPoint(0, chip->height())));
     const auto midnight = [](const QDate& day) { return std::optional<QDateTime>(QDateTime(day, QTime(0, 0))); };
@@ -516,13 +516,13 @@ void QuickAddDialogContent::pickProject()
 {
     QMenu menu;
     styleEditorMenu(menu);
-    QAction* inbox = menu.addAction(editorIcon(EditorIcon::Inbox, AppColors::textSecondary(), 17), QStringLiteral("Входящие"));
+    QAction* inbox = menu.addAction(appQIcon(AppIcon::Inbox, AppColors::textSecondary(), 17), QStringLiteral("Входящие"));
     const QList<ProjectEntry> projects = projectsOf(m_projects);
     if (!projects.isEmpty())
         menu.addSeparator();
     QList<std::pair<QAction*, QString>> items;
     for (const ProjectEntry& project : projects)
-        items.append({menu.addAction(editorIcon(EditorIcon::Tag, projectColour(project), 17), project.name), project.id});
+        items.append({menu.addAction(appQIcon(AppIcon::Tag, projectColour(project), 17), project.name), project.id});
     QAction* chosen = execPopupMenu(menu, this, m_projectButton->mapToGlobal(QPoint(0, m_projectButton->height())));
     if (!chosen)
         return;

@@ -79,7 +79,7 @@ private:
     InlineError* m_error;
     QWidget* m_projectButton;
     QLabel* m_projectLabel;
-    class EditorIconView* m_projectIcon;
+    class AppIconView* m_projectIcon;
     AppButton* m_cancel;
     AppButton* m_add;
     bool m_submitting = false;

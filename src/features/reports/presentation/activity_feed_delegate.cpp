@@ -2,7 +2,7 @@
 
 #include "features/reports/application/activity_day_groups.h"
 #include "features/reports/presentation/activity_feed_model.h"
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "features/tasks/presentation/avatar_image_cache.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "shared/theme/app_colors.h"
@@ -136,7 +136,7 @@ void ActivityFeedDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(QPen(AppColors::bg(), 2));
     painter->setBrush(item.visuals.usesSurfaceHover ? AppColors::surfaceHover() : QColor::fromRgba(item.visuals.background));
     painter->drawEllipse(badge);
-    paintReportsIcon(*painter, reportsIconFor(item.visuals.icon), badge.adjusted(3.5, 3.5, -3.5, -3.5),
+    paintAppIcon(*painter, activityBadgeIcon(item.visuals.icon), badge.adjusted(3.5, 3.5, -3.5, -3.5),
                      QColor::fromRgba(item.visuals.foreground));
 
     // Sentence and time.
@@ -161,9 +161,9 @@ void ActivityFeedDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                             small.lineHeightPx()),
                       Qt::AlignRight | Qt::AlignVCenter, label);
     if (item.row.project)
-        paintReportsIcon(*painter, ReportsIcon::Folder, icon, AppColors::textMuted());
+        paintAppIcon(*painter, AppIcon::Folder, icon, AppColors::textMuted());
     else
-        paintReportsIcon(*painter, ReportsIcon::Inbox, icon, AppColors::danger());
+        paintAppIcon(*painter, AppIcon::Inbox, icon, AppColors::danger());
 
     // Thin divider under the row, unless the next line is a day header.
     painter->setPen(QPen(AppColors::borderMuted(), 1));

@@ -9,7 +9,7 @@
 #include "features/reports/domain/project_tag_color.h"
 #include "features/reports/presentation/activity_group_style.h"
 #include "features/reports/presentation/filter_tile.h"
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -31,27 +31,27 @@ namespace korvane {
 
 namespace {
 
-FilterTile::PaintLeading iconLeading(ReportsIcon icon, AppColorToken tone)
+FilterTile::PaintLeading iconLeading(AppIcon icon, AppColorToken tone)
 {
     return [icon, tone](QPainter& painter, const QRectF& box) {
-        paintReportsIcon(painter, icon, box.adjusted(5, 5, -5, -5), AppColors::color(tone));
+        paintAppIcon(painter, icon, box.adjusted(5, 5, -5, -5), AppColors::color(tone));
     };
 }
 
-FilterTile::PaintLeading colourIconLeading(ReportsIcon icon, QColor colour)
+FilterTile::PaintLeading colourIconLeading(AppIcon icon, QColor colour)
 {
     return [icon, colour](QPainter& painter, const QRectF& box) {
-        paintReportsIcon(painter, icon, box.adjusted(5, 5, -5, -5), colour);
+        paintAppIcon(painter, icon, box.adjusted(5, 5, -5, -5), colour);
     };
 }
 
-FilterTile::PaintLeading circleLeading(ReportsIcon icon, std::function<QColor()> fill)
+FilterTile::PaintLeading circleLeading(AppIcon icon, std::function<QColor()> fill)
 {
     return [icon, fill](QPainter& painter, const QRectF& box) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill());
         painter.drawEllipse(box);
-        paintReportsIcon(painter, icon, box.adjusted(7, 7, -7, -7), Qt::white);
+        paintAppIcon(painter, icon, box.adjusted(7, 7, -7, -7), Qt::white);
     };
 }
 
@@ -77,7 +77,7 @@ QIcon searchIcon()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintReportsIcon(painter, ReportsIcon::Search, QRectF(4, 4, 32, 32), AppColors::textMuted());
+    paintAppIcon(painter, AppIcon::Search, QRectF(4, 4, 32, 32), AppColors::textMuted());
     painter.end();
     pixmap.setDevicePixelRatio(2);
     return QIcon(pixmap);
@@ -182,10 +182,10 @@ protected:
         const ActivityFeedFilter& filter = m_filter->filter();
         const QString search = searchText();
         auto filterNotifier = m_filter;
-        addTile(iconLeading(ReportsIcon::Apps, AppColorToken::TextSecondary), QStringLiteral("Все проекты"), {},
+        addTile(iconLeading(AppIcon::Apps, AppColorToken::TextSecondary), QStringLiteral("Все проекты"), {},
                 !filter.projectId && !filter.includeInbox, [filterNotifier] { filterNotifier->setProject(std::nullopt); });
         if (search.isEmpty() || QStringLiteral("входящие").contains(search) || QStringLiteral("inbox").contains(search))
-            addTile(iconLeading(ReportsIcon::Inbox, AppColorToken::Danger), QStringLiteral("Входящие"), {},
+            addTile(iconLeading(AppIcon::Inbox, AppColorToken::Danger), QStringLiteral("Входящие"), {},
                     filter.includeInbox, [filterNotifier] { filterNotifier->setProject(std::nullopt, true); });
         if (search.isEmpty() || QStringLiteral("мои проекты").contains(search))
             addHeading(QStringLiteral("Мои проекты"));
@@ -193,7 +193,7 @@ protected:
             if (!search.isEmpty() && !project.name.toLower().contains(search))
                 continue;
             const QString id = project.id;
-            addTile(colourIconLeading(ReportsIcon::Tag, QColor::fromRgba(projectTagColor(project.color))), project.name, {},
+            addTile(colourIconLeading(AppIcon::Tag, QColor::fromRgba(projectTagColor(project.color))), project.name, {},
                     !filter.includeInbox && filter.projectId == id, [filterNotifier, id] { filterNotifier->setProject(id); });
         }
     }
@@ -227,7 +227,7 @@ protected:
         const ActivityFeedFilter& filter = m_filter->filter();
         const QString search = searchText();
         auto filterNotifier = m_filter;
-        addTile(circleLeading(ReportsIcon::Group, [] { return AppColors::textMuted(); }), QStringLiteral("Все"), {},
+        addTile(circleLeading(AppIcon::People, [] { return AppColors::textMuted(); }), QStringLiteral("Все"), {},
                 !filter.userId, [filterNotifier] { filterNotifier->setUser(std::nullopt); });
         if (m_userId
             && (search.isEmpty() || QStringLiteral("я").contains(search) || m_email.toLower().contains(search))) {
@@ -267,7 +267,7 @@ public:
         column->setSpacing(4);
         column->addWidget(new AppLabel(QStringLiteral("Фильтровать по типу события"), AppTextStyles::sectionTitle(), this));
         column->addSpacing(8);
-        m_all = new FilterTile(circleLeading(ReportsIcon::Apps, [] { return AppColors::textSecondary(); }),
+        m_all = new FilterTile(circleLeading(AppIcon::Apps, [] { return AppColors::textSecondary(); }),
                                QStringLiteral("Все события"), {}, m_selection.isEmpty(), [this] {
                                    m_selection.clear();
                                    sync();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/reports/domain/activity_event_group.h"
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace korvane {
 struct ActivityGroupStyle
 {
     QString label;
-    ReportsIcon icon;
+    AppIcon icon;
     quint32 colour;
 };
 

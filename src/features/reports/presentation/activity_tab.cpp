@@ -9,7 +9,7 @@
 #include "features/reports/presentation/activity_feed_model.h"
 #include "features/reports/presentation/filter_chip.h"
 #include "features/reports/presentation/open_reports_task.h"
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "shared/widgets/app_button.h"

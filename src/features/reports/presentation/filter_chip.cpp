@@ -1,6 +1,6 @@
 #include "features/reports/presentation/filter_chip.h"
 
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -62,7 +62,7 @@ void FilterChip::paintEvent(QPaintEvent*)
     const QRect text(12, 0, width() - 12 - 6 - kCross - 10, height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(painter.font()).elidedText(m_label, Qt::ElideRight, text.width()));
-    paintReportsIcon(painter, ReportsIcon::Close, QRectF(width() - 10 - kCross, (height() - kCross) / 2.0, kCross, kCross),
+    paintAppIcon(painter, AppIcon::Close, QRectF(width() - 10 - kCross, (height() - kCross) / 2.0, kCross, kCross),
                      AppColors::textMuted());
 }
 

@@ -1,6 +1,6 @@
 #include "features/reports/presentation/filter_tile.h"
 
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -83,7 +83,7 @@ void FilterTile::paintEvent(QPaintEvent*)
                          QFontMetrics(small.font).elidedText(m_subtitle, Qt::ElideRight, textWidth));
     }
     if (m_selected)
-        paintReportsIcon(painter, ReportsIcon::Check, QRectF(width() - 32, (height() - 20) / 2.0, 20, 20),
+        paintAppIcon(painter, AppIcon::Check, QRectF(width() - 32, (height() - 20) / 2.0, 20, 20),
                          AppColors::accent());
 }
 

@@ -7,7 +7,7 @@
 #include "features/reports/application/stats_range.h"
 #include "features/reports/domain/russian_plural.h"
 #include "features/reports/presentation/activity_heatmap.h"
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "features/reports/presentation/spark_bars.h"
 #include "features/reports/presentation/stat_detail_sheet.h"
 #include "features/reports/presentation/stats_panel.h"
@@ -99,7 +99,7 @@ protected:
         painter.setFont(caption.font);
         painter.setPen(caption.color());
         painter.drawText(QRect(16, 14, width() - 48, caption.lineHeightPx()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
-        paintReportsIcon(painter, ReportsIcon::ChevronRight, QRectF(width() - 32, 13, 16, 16), AppColors::textMuted());
+        paintAppIcon(painter, AppIcon::ChevronRight, QRectF(width() - 32, 13, 16, 16), AppColors::textMuted());
         QFont big = AppTextStyles::display().font;
         big.setPixelSize(AppTextStyles::scaled(30));
         big.setWeight(QFont::Bold);

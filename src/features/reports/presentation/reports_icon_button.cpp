@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-ReportsIconButton::ReportsIconButton(ReportsIcon icon, const QString& tooltip, QWidget* parent)
+ReportsIconButton::ReportsIconButton(AppIcon icon, const QString& tooltip, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
@@ -32,7 +32,7 @@ void ReportsIconButton::paintEvent(QPaintEvent*)
         painter.setBrush(isDown() ? AppColors::surfacePressed() : AppColors::surfaceHover());
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    paintReportsIcon(painter, m_icon, QRectF(8, 8, 20, 20), AppColors::color(m_tone));
+    paintAppIcon(painter, m_icon, QRectF(8, 8, 20, 20), AppColors::color(m_tone));
 }
 
 } // namespace korvane

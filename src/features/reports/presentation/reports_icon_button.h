@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "shared/theme/app_colors.h"
 
 #include <QAbstractButton>
@@ -13,7 +13,7 @@ class ReportsIconButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    ReportsIconButton(ReportsIcon icon, const QString& tooltip, QWidget* parent = nullptr);
+    ReportsIconButton(AppIcon icon, const QString& tooltip, QWidget* parent = nullptr);
 
     void setTone(AppColorToken tone);
     AppColorToken tone() const { return m_tone; }
@@ -23,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ReportsIcon m_icon;
+    AppIcon m_icon;
     AppColorToken m_tone = AppColorToken::TextSecondary;
 };
 

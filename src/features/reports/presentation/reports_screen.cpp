@@ -43,9 +43,9 @@ ReportsScreen::ReportsScreen(ProviderScope& scope, QWidget* parent)
     auto* controls = new QHBoxLayout(m_filterControls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(2);
-    m_projectButton = new ReportsIconButton(ReportsIcon::List, QStringLiteral("Фильтровать по проекту"), m_filterControls);
+    m_projectButton = new ReportsIconButton(AppIcon::ListLayout, QStringLiteral("Фильтровать по проекту"), m_filterControls);
     m_projectButton->setObjectName(QStringLiteral("projectFilterButton"));
-    m_menuButton = new ReportsIconButton(ReportsIcon::Filter, QStringLiteral("Фильтр"), m_filterControls);
+    m_menuButton = new ReportsIconButton(AppIcon::FilterList, QStringLiteral("Фильтр"), m_filterControls);
     m_menuButton->setObjectName(QStringLiteral("filterMenuButton"));
     controls->addWidget(m_projectButton);
     controls->addWidget(m_menuButton);

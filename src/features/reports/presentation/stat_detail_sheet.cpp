@@ -2,7 +2,7 @@
 
 #include "features/reports/application/reports_lookups.h"
 #include "features/reports/presentation/open_reports_task.h"
-#include "features/reports/presentation/reports_icon.h"
+#include "features/reports/presentation/activity_badge_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
@@ -79,9 +79,9 @@ protected:
         }
         const QRectF icon(8, 12 + (AppTextStyles::body().lineHeightPx() - 18) / 2.0, 18, 18);
         if (m_data.completed)
-            paintReportsIcon(painter, ReportsIcon::CheckCircle, icon, AppColors::accent());
+            paintAppIcon(painter, AppIcon::CheckCircle, icon, AppColors::accent());
         else
-            paintReportsIcon(painter, ReportsIcon::Flag, icon, priorityColour(m_data.task.priority));
+            paintAppIcon(painter, AppIcon::Flag, icon, priorityColour(m_data.task.priority));
         const int left = 38;
         const int textWidth = width() - left - 34;
         QFont titleFont = AppTextStyles::body().font;
@@ -99,7 +99,7 @@ protected:
         painter.drawText(QRect(left, 12 + static_cast<int>(lines.size()) * lineHeight + 2, textWidth, caption.lineHeightPx()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(caption.font).elidedText(subtitle(), Qt::ElideRight, textWidth));
-        paintReportsIcon(painter, ReportsIcon::ChevronRight, QRectF(width() - 26, (height() - 18) / 2.0, 18, 18),
+        paintAppIcon(painter, AppIcon::ChevronRight, QRectF(width() - 26, (height() - 18) / 2.0, 18, 18),
                          AppColors::textMuted());
     }
 

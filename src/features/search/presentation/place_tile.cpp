@@ -48,7 +48,7 @@ void PlaceTile::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(tone, 0.14));
     painter.drawRoundedRect(badge, 8, 8);
-    paintCommandIcon(painter, m_place.icon, badge.adjusted(6, 6, -6, -6), tone);
+    paintAppIcon(painter, m_place.icon, badge.adjusted(6, 6, -6, -6), tone);
     const QFont font = AppTextStyles::body().font;
     painter.setFont(font);
     painter.setPen(AppColors::textPrimary());

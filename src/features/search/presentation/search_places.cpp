@@ -7,32 +7,32 @@ namespace {
 struct FixedPlace
 {
     const char* location;
-    CommandIcon icon;
+    AppIcon icon;
     const char* title;
 };
 
 constexpr FixedPlace kFixedPlaces[] = {
-    {"/inbox", CommandIcon::Inbox, "Входящие"},
-    {"/today", CommandIcon::Today, "Сегодня"},
-    {"/upcoming", CommandIcon::CalendarMonth, "Предстоящее"},
-    {"/assigned", CommandIcon::Person, "Назначено мне"},
-    {"/archive", CommandIcon::Archive, "Архив"},
-    {"/browse", CommandIcon::Grid, "Обзор"},
-    {"/projects", CommandIcon::Folder, "Проекты"},
-    {"/labels", CommandIcon::Label, "Метки"},
-    {"/filters", CommandIcon::Filter, "Фильтры"},
-    {"/reports", CommandIcon::Insights, "Отчёты"},
-    {"/habits", CommandIcon::TaskDone, "Привычки"},
+    {"/inbox", AppIcon::Inbox, "Входящие"},
+    {"/today", AppIcon::CalendarDay, "Сегодня"},
+    {"/upcoming", AppIcon::CalendarMonth, "Предстоящее"},
+    {"/assigned", AppIcon::Person, "Назначено мне"},
+    {"/archive", AppIcon::Archive, "Архив"},
+    {"/browse", AppIcon::Grid, "Обзор"},
+    {"/projects", AppIcon::Folder, "Проекты"},
+    {"/labels", AppIcon::Label, "Метки"},
+    {"/filters", AppIcon::Filter, "Фильтры"},
+    {"/reports", AppIcon::Insights, "Отчёты"},
+    {"/habits", AppIcon::CheckCircleOutline, "Привычки"},
 };
 
 SearchPlace projectPlace(const ProjectEntry& project)
 {
-    return {QStringLiteral("/projects/") + project.id, CommandIcon::Tag, project.name, searchHexColor(project.color)};
+    return {QStringLiteral("/projects/") + project.id, AppIcon::Tag, project.name, searchHexColor(project.color)};
 }
 
 SearchPlace labelPlace(const LabelEntry& label)
 {
-    return {QStringLiteral("/labels/") + label.id, CommandIcon::Label, label.name, searchHexColor(label.color)};
+    return {QStringLiteral("/labels/") + label.id, AppIcon::Label, label.name, searchHexColor(label.color)};
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "database/tables/labels_table.h"
 #include "database/tables/projects_table.h"
-#include "features/command_palette/presentation/command_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QColor>
 #include <QList>
@@ -17,7 +17,7 @@ namespace korvane {
 struct SearchPlace
 {
     QString location;
-    CommandIcon icon = CommandIcon::None;
+    AppIcon icon = AppIcon::None;
     QString title;
     std::optional<QColor> color;
 };

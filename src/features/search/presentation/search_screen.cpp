@@ -53,13 +53,13 @@ std::shared_ptr<TaskViewEnvironment> taskEnvironmentFor(ProviderScope& scope,
 }
 constexpr int kSegmentFullWidthBelow = 900;
 
-QIcon iconOf(CommandIcon icon, const QColor& color)
+QIcon iconOf(AppIcon icon, const QColor& color)
 {
     QPixmap pixmap(40, 40);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintCommandIcon(painter, icon, QRectF(-2, -2, 24, 24), color); // the glyph fills the small action box
+    paintAppIcon(painter, icon, QRectF(-2, -2, 24, 24), color); // the glyph fills the small action box
     return QIcon(pixmap);
 }
 
@@ -158,8 +158,8 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     m_input = new QLineEdit(topColumn);
     m_input->setObjectName(QStringLiteral("searchInput"));
     m_input->setPlaceholderText(QStringLiteral("Задачи, проекты и не только"));
-    m_input->addAction(iconOf(CommandIcon::Search, AppColors::textMuted()), QLineEdit::LeadingPosition);
-    m_clear = m_input->addAction(iconOf(CommandIcon::Close, AppColors::textMuted()), QLineEdit::TrailingPosition);
+    m_input->addAction(iconOf(AppIcon::Search, AppColors::textMuted()), QLineEdit::LeadingPosition);
+    m_clear = m_input->addAction(iconOf(AppIcon::Close, AppColors::textMuted()), QLineEdit::TrailingPosition);
     m_clear->setToolTip(QStringLiteral("Очистить"));
     m_clear->setObjectName(QStringLiteral("clearSearch"));
     m_clear->setVisible(false);

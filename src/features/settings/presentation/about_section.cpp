@@ -57,7 +57,7 @@ void addAboutSection(SettingsCard& card, SettingsPageContext& context)
         version = scope.read(appVersionProvider);
     } catch (const std::exception&) {
     }
-    auto* info = new SettingsRow(SettingsIcon::Info, QStringLiteral("Korvane"),
+    auto* info = new SettingsRow(AppIcon::Info, QStringLiteral("Korvane"),
                                  version.isEmpty() ? QStringLiteral("Версия недоступна") : QStringLiteral("Версия ") + version,
                                  block);
     info->setObjectName(QStringLiteral("versionRow"));

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/accent_color_setting.h"
 
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -69,9 +69,9 @@ void AccentSwatch::paintEvent(QPaintEvent*)
     }
     const QRectF mark = QRectF(rect()).adjusted(8, 8, -8, -8);
     if (m_picker)
-        paintSettingsIcon(painter, SettingsIcon::Picker, mark, m_selected ? QColor(Qt::white) : AppColors::textSecondary());
+        paintAppIcon(painter, AppIcon::Picker, mark, m_selected ? QColor(Qt::white) : AppColors::textSecondary());
     else if (m_selected)
-        paintSettingsIcon(painter, SettingsIcon::Check, mark, Qt::white);
+        paintAppIcon(painter, AppIcon::Check, mark, Qt::white);
 }
 
 AccentColorSetting::AccentColorSetting(Apply apply, QWidget* parent)
@@ -85,7 +85,7 @@ AccentColorSetting::AccentColorSetting(Apply apply, QWidget* parent)
     column->setSpacing(12);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(12);
-    heading->addWidget(new SettingsIconView(SettingsIcon::Palette, 22, AppColorToken::TextSecondary, this), 0,
+    heading->addWidget(new AppIconView(AppIcon::Palette, 22, AppColorToken::TextSecondary, this), 0,
                        Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

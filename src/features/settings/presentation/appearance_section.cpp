@@ -12,7 +12,7 @@ namespace korvane {
 void addAppearanceSection(SettingsCard& card, SettingsPageContext& context)
 {
     auto controller = context.scope.read(settingsControllerProvider);
-    auto* theme = new SettingsDropdown(QStringLiteral("Тема"), SettingsIcon::Brightness);
+    auto* theme = new SettingsDropdown(QStringLiteral("Тема"), AppIcon::Sun);
     theme->setObjectName(QStringLiteral("themeDropdown"));
     QObject::connect(theme, &SettingsDropdown::chosen, theme, [theme, controller](const QVariant& value) {
         runSettingsWrite(theme, [&] { controller->setThemeMode(AppThemeMode(value.toInt())); });

@@ -20,7 +20,7 @@ struct AgeSetting
 };
 
 // A switch and, while it is on, the age dropdown under it.
-AgeSetting ageSetting(SettingsIcon icon, const QString& title, const QString& subtitle, const QString& ageLabel,
+AgeSetting ageSetting(AppIcon icon, const QString& title, const QString& subtitle, const QString& ageLabel,
                       SettingsCard& card)
 {
     auto* block = new QWidget;
@@ -28,7 +28,7 @@ AgeSetting ageSetting(SettingsIcon icon, const QString& title, const QString& su
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* toggle = new SettingsSwitchRow(icon, title, subtitle, block);
-    auto* age = new SettingsDropdown(ageLabel, SettingsIcon::Clock, block);
+    auto* age = new SettingsDropdown(ageLabel, AppIcon::Clock, block);
     column->addWidget(toggle);
     column->addWidget(age);
     card.addChild(block);
@@ -41,14 +41,14 @@ void addAutomationSection(SettingsCard& card, SettingsPageContext& context)
 {
     auto controller = context.scope.read(settingsControllerProvider);
     const AgeSetting archive = ageSetting(
-        SettingsIcon::Archive, QStringLiteral("Авто-архивация выполненных"),
+        AppIcon::Archive, QStringLiteral("Авто-архивация выполненных"),
         QStringLiteral("Давно выполненные задачи уходят в архив, чтобы списки не засорялись. Повторяющиеся задачи не "
                        "затрагиваются."),
         QStringLiteral("Архивировать через"), card);
     archive.toggle->setObjectName(QStringLiteral("autoArchiveSwitch"));
     archive.age->setObjectName(QStringLiteral("autoArchiveDaysDropdown"));
     const AgeSetting cleanup = ageSetting(
-        SettingsIcon::AutoDelete, QStringLiteral("Авто-очистка архива"),
+        AppIcon::AutoDelete, QStringLiteral("Авто-очистка архива"),
         QStringLiteral("Задачи, пролежавшие в архиве дольше выбранного срока, удаляются автоматически."),
         QStringLiteral("Удалять из архива через"), card);
     cleanup.toggle->setObjectName(QStringLiteral("autoDeleteSwitch"));

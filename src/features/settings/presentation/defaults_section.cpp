@@ -55,21 +55,21 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto* firstDay = new SettingsDropdown(QStringLiteral("Первый день недели"), SettingsIcon::Week, block);
+    auto* firstDay = new SettingsDropdown(QStringLiteral("Первый день недели"), AppIcon::Week, block);
     firstDay->setObjectName(QStringLiteral("firstDayDropdown"));
     QObject::connect(firstDay, &SettingsDropdown::chosen, firstDay, [firstDay, controller](const QVariant& value) {
         runSettingsWrite(firstDay, [&] { controller->setFirstDayOfWeek(value.toInt()); });
     });
     column->addWidget(firstDay);
 
-    auto* priority = new SettingsDropdown(QStringLiteral("Приоритет по умолчанию"), SettingsIcon::Flag, block);
+    auto* priority = new SettingsDropdown(QStringLiteral("Приоритет по умолчанию"), AppIcon::Flag, block);
     priority->setObjectName(QStringLiteral("defaultPriorityDropdown"));
     QObject::connect(priority, &SettingsDropdown::chosen, priority, [priority, controller](const QVariant& value) {
         runSettingsWrite(priority, [&] { controller->setDefaultPriority(TaskPriority(value.toInt())); });
     });
     column->addWidget(priority);
 
-    auto* reminder = new SettingsRow(SettingsIcon::Alarm, QStringLiteral("Время напоминания по умолчанию"),
+    auto* reminder = new SettingsRow(AppIcon::Alarm, QStringLiteral("Время напоминания по умолчанию"),
                                      QStringLiteral("Подставляется при выборе напоминания."), block);
     reminder->setObjectName(QStringLiteral("defaultReminderRow"));
     AppTextStyle timeStyle = AppTextStyles::body();
@@ -93,7 +93,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
     });
     column->addWidget(reminder);
 
-    auto* project = new SettingsDropdown(QStringLiteral("Проект по умолчанию для быстрого добавления"), SettingsIcon::Inbox,
+    auto* project = new SettingsDropdown(QStringLiteral("Проект по умолчанию для быстрого добавления"), AppIcon::Inbox,
                                          block);
     project->setObjectName(QStringLiteral("defaultProjectDropdown"));
     QObject::connect(project, &SettingsDropdown::chosen, project, [project, controller](const QVariant& value) {
@@ -102,7 +102,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
     column->addWidget(project);
 
     auto* showCompleted = new SettingsSwitchRow(
-        SettingsIcon::CheckCircle, QStringLiteral("Показывать выполненные"),
+        AppIcon::CheckCircleOutline, QStringLiteral("Показывать выполненные"),
         QStringLiteral("Включает выполненные задачи в списках по умолчанию. Отдельная настройка вида имеет приоритет."), block);
     showCompleted->setObjectName(QStringLiteral("showCompletedSwitch"));
     QObject::connect(showCompleted, &SettingsSwitchRow::toggleRequested, showCompleted, [showCompleted, controller](bool on) {
@@ -111,7 +111,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
     column->addWidget(showCompleted);
 
     auto* hideOthers = new SettingsSwitchRow(
-        SettingsIcon::People, QStringLiteral("Скрывать задачи, назначенные другим"),
+        AppIcon::People, QStringLiteral("Скрывать задачи, назначенные другим"),
         QStringLiteral("Во «Входящих», «Сегодня», «Предстоящем» и виджете видны только ваши и неназначенные задачи. В "
                        "самом проекте видны задачи всех участников."),
         block);

@@ -2,7 +2,7 @@
 
 #include "features/desktop_tray/application/quick_add_hot_key_status.h"
 #include "features/notifications/application/notification_service.h"
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/settings/presentation/settings_row.h"
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_snack.h"
@@ -42,7 +42,7 @@ protected:
 
 QWidget* chevron(QWidget* parent)
 {
-    return new SettingsIconView(SettingsIcon::ChevronRight, 20, AppColorToken::TextMuted, parent);
+    return new AppIconView(AppIcon::ChevronRight, 20, AppColorToken::TextMuted, parent);
 }
 
 } // namespace
@@ -52,16 +52,16 @@ NotificationDeliveryChecks::NotificationDeliveryChecks(NotificationService& noti
     : QWidget(parent)
     , m_notifications(notifications)
     , m_platform(std::move(platform))
-    , m_testRow(new SettingsRow(SettingsIcon::BellActive, QStringLiteral("Проверить уведомления"), {}, this))
-    , m_exactRow(new SettingsRow(SettingsIcon::AlarmOff, QStringLiteral("Разрешить точные будильники"),
+    , m_testRow(new SettingsRow(AppIcon::BellActive, QStringLiteral("Проверить уведомления"), {}, this))
+    , m_exactRow(new SettingsRow(AppIcon::AlarmOff, QStringLiteral("Разрешить точные будильники"),
                                  QStringLiteral("Без них напоминания приходят с опозданием. Включите «Будильники и "
                                                 "напоминания» для Korvane."),
                                  this))
-    , m_batteryRow(new SettingsRow(SettingsIcon::BatteryAlert, QStringLiteral("Разрешить работу в фоне"),
+    , m_batteryRow(new SettingsRow(AppIcon::BatteryAlert, QStringLiteral("Разрешить работу в фоне"),
                                    QStringLiteral("Экономия батареи задерживает или отменяет напоминания. Отключите её "
                                                   "для Korvane."),
                                    this))
-    , m_hotKeyRow(new SettingsRow(SettingsIcon::Keyboard, QStringLiteral("Быстрый захват недоступен"), {}, this))
+    , m_hotKeyRow(new SettingsRow(AppIcon::Keyboard, QStringLiteral("Быстрый захват недоступен"), {}, this))
 {
     setObjectName(QStringLiteral("notificationDeliveryChecks"));
     auto* column = new QVBoxLayout(this);
@@ -70,12 +70,12 @@ NotificationDeliveryChecks::NotificationDeliveryChecks(NotificationService& noti
     m_testRow->setObjectName(QStringLiteral("testNotificationsRow"));
     m_exactRow->setObjectName(QStringLiteral("exactAlarmRow"));
     m_batteryRow->setObjectName(QStringLiteral("batteryRow"));
-    m_exactRow->setIcon(SettingsIcon::AlarmOff, AppColorToken::Danger);
-    m_batteryRow->setIcon(SettingsIcon::BatteryAlert, AppColorToken::Danger);
+    m_exactRow->setIcon(AppIcon::AlarmOff, AppColorToken::Danger);
+    m_batteryRow->setIcon(AppIcon::BatteryAlert, AppColorToken::Danger);
     m_exactRow->setTrailing(chevron(m_exactRow));
     m_batteryRow->setTrailing(chevron(m_batteryRow));
     m_hotKeyRow->setObjectName(QStringLiteral("hotKeyProblemRow"));
-    m_hotKeyRow->setIcon(SettingsIcon::Keyboard, AppColorToken::Danger);
+    m_hotKeyRow->setIcon(AppIcon::Keyboard, AppColorToken::Danger);
     m_hotKeyRow->setFocusPolicy(Qt::NoFocus);
     m_hotKeyRow->setCursor(Qt::ArrowCursor);
     for (SettingsRow* row : {m_testRow, m_exactRow, m_batteryRow, m_hotKeyRow})

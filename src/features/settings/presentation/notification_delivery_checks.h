@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/notifications/application/battery_optimization.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,12 +15,12 @@ class SettingsRow;
 // take, one scheduled ten seconds ahead. Offers the system settings when the platform
 // says exact alarms or background work are restricted; both states are read on
 // creation and whenever the app comes back to the foreground.
-// The platform's battery-saving state; on this desktop nothing restricts the app.
+// The platform's battery-saving state, asked on the system channel.
 struct DeliveryPlatform
 {
     // Whether battery saving leaves the app alone; true where nobody answers.
-    std::function<bool()> batteryUnrestricted = [] { return true; };
-    std::function<void()> requestBatteryUnrestricted = [] {};
+    std::function<bool()> batteryUnrestricted = [] { return BatteryOptimization::isIgnored(); };
+    std::function<void()> requestBatteryUnrestricted = [] { BatteryOptimization::requestIgnore(); };
 };
 
 class NotificationDeliveryChecks : public QWidget

@@ -59,7 +59,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* master = new SettingsSwitchRow(SettingsIcon::BellActive, QStringLiteral("Уведомления о задачах"));
+    auto* master = new SettingsSwitchRow(AppIcon::BellActive, QStringLiteral("Уведомления о задачах"));
     master->setObjectName(QStringLiteral("notificationsMasterSwitch"));
     QObject::connect(master, &SettingsSwitchRow::toggleRequested, master, [master, controller, &scope](bool on) {
         if (!runSettingsWrite(master, [&] { controller->setNotificationsEnabled(on); }))
@@ -75,7 +75,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     auto* enabledColumn = new QVBoxLayout(enabledPart);
     enabledColumn->setContentsMargins(0, 8, 0, 0);
     enabledColumn->setSpacing(8);
-    auto* lead = new SettingsDropdown(QStringLiteral("Предупреждать о дедлайне"), SettingsIcon::BellImportant, enabledPart);
+    auto* lead = new SettingsDropdown(QStringLiteral("Предупреждать о дедлайне"), AppIcon::BellImportant, enabledPart);
     lead->setObjectName(QStringLiteral("deadlineLeadDropdown"));
     QObject::connect(lead, &SettingsDropdown::chosen, lead, [lead, controller, &scope](const QVariant& value) {
         if (!runSettingsWrite(lead, [&] { controller->setDeadlineLeadMinutes(value.toInt()); }))
@@ -87,13 +87,13 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     enabledColumn->addWidget(lead);
     enabledColumn->addWidget(new NotificationDeliveryChecks(*scope.read(notificationServiceProvider), DeliveryPlatform{}, enabledPart));
 
-    auto* digest = new SettingsSwitchRow(SettingsIcon::CalendarDay, QStringLiteral("Утренняя сводка"), {}, enabledPart);
+    auto* digest = new SettingsSwitchRow(AppIcon::CalendarDay, QStringLiteral("Утренняя сводка"), {}, enabledPart);
     digest->setObjectName(QStringLiteral("dailyDigestSwitch"));
     QObject::connect(digest, &SettingsSwitchRow::toggleRequested, digest, [digest, controller](bool on) {
         runSettingsWrite(digest, [&] { controller->setDailyDigestEnabled(on); });
     });
     enabledColumn->addWidget(digest);
-    auto* digestTime = new SettingsRow(SettingsIcon::Clock, QStringLiteral("Время сводки"), {}, enabledPart);
+    auto* digestTime = new SettingsRow(AppIcon::Clock, QStringLiteral("Время сводки"), {}, enabledPart);
     digestTime->setObjectName(QStringLiteral("dailyDigestTimeRow"));
     AppTextStyle timeStyle = AppTextStyles::body();
     timeStyle.font.setWeight(QFont::DemiBold);
@@ -126,7 +126,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
 
     context.onSettings([master, enabledPart, lead](const AppSettings& settings) {
         master->setOn(settings.notificationsEnabled);
-        master->setIcon(settings.notificationsEnabled ? SettingsIcon::BellActive : SettingsIcon::BellOff);
+        master->setIcon(settings.notificationsEnabled ? AppIcon::BellActive : AppIcon::BellOff);
         master->setSubtitle(settings.notificationsEnabled ? QStringLiteral("Напоминания, дедлайны и сроки приходят в шторку.")
                                                           : QStringLiteral("Все запланированные уведомления отключены."));
         enabledPart->setVisible(settings.notificationsEnabled);

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/quick_add_actions_setting.h"
 
 #include "features/settings/domain/quick_add_action_edits.h"
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -17,19 +17,19 @@ namespace korvane {
 
 namespace {
 
-SettingsIcon iconOf(QuickAddAction action)
+AppIcon iconOf(QuickAddAction action)
 {
     switch (action) {
     case QuickAddAction::DueDate:
-        return SettingsIcon::CalendarDay;
+        return AppIcon::CalendarDay;
     case QuickAddAction::Deadline:
-        return SettingsIcon::FlagCircle;
+        return AppIcon::FlagCircle;
     case QuickAddAction::Priority:
-        return SettingsIcon::Flag;
+        return AppIcon::Flag;
     case QuickAddAction::Reminder:
-        return SettingsIcon::Alarm;
+        return AppIcon::Alarm;
     }
-    return SettingsIcon::Flag;
+    return AppIcon::Flag;
 }
 
 AppLabel* heading(const QString& text, QWidget* parent)
@@ -56,7 +56,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 4, 10, 4);
         row->setSpacing(4);
-        row->addWidget(new SettingsIconView(iconOf(action), 14, AppColorToken::TextSecondary, this));
+        row->addWidget(new AppIconView(iconOf(action), 14, AppColorToken::TextSecondary, this));
         AppTextStyle style = AppTextStyles::caption();
         style.font.setPixelSize(AppTextStyles::scaled(12));
         style.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
@@ -91,7 +91,7 @@ public:
         setCursor(Qt::OpenHandCursor);
         setObjectName(QStringLiteral("dragHandle"));
         setToolTip(QStringLiteral("Перетащите, чтобы изменить порядок"));
-        (new SettingsIconView(SettingsIcon::DragHandle, 20, AppColorToken::TextMuted, this))->move(8, 8);
+        (new AppIconView(AppIcon::DragHandle, 20, AppColorToken::TextMuted, this))->move(8, 8);
     }
 
 protected:
@@ -235,7 +235,7 @@ QWidget* QuickAddActionsSetting::actionRow(QuickAddAction action, bool shown, in
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(36, 36);
-    (new SettingsIconView(shown ? SettingsIcon::MinusCircle : SettingsIcon::PlusCircle, 22,
+    (new AppIconView(shown ? AppIcon::MinusCircle : AppIcon::PlusCircle, 22,
                           shown ? AppColorToken::Danger : AppColorToken::Accent, button))
         ->move(7, 7);
     if (shown)
@@ -245,7 +245,7 @@ QWidget* QuickAddActionsSetting::actionRow(QuickAddAction action, bool shown, in
     layout->addWidget(button);
     layout->addSpacing(6);
     const AppColorToken tone = shown ? AppColorToken::TextPrimary : AppColorToken::TextMuted;
-    layout->addWidget(new SettingsIconView(iconOf(action), 20, tone, row));
+    layout->addWidget(new AppIconView(iconOf(action), 20, tone, row));
     layout->addSpacing(12);
     auto* label = new AppLabel(quickAddActionLabel(action), AppTextStyles::body(), row);
     label->setTone(tone);

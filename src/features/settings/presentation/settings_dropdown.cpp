@@ -26,7 +26,7 @@ QList<DropdownItem> dropdownItems(const QList<SettingsChoice>& choices)
     return items;
 }
 
-DropdownField::DropdownField(SettingsIcon icon, QWidget* parent)
+DropdownField::DropdownField(AppIcon icon, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
@@ -71,8 +71,8 @@ void DropdownField::paintEvent(QPaintEvent*)
     painter.setBrush(underMouse() ? AppColors::surfaceHover() : AppColors::bgElevated());
     painter.drawRoundedRect(box, 12, 12);
     const double iconTop = (height() - kIconSize) / 2.0;
-    paintSettingsIcon(painter, m_icon, QRectF(14, iconTop, kIconSize, kIconSize), AppColors::textSecondary());
-    paintSettingsIcon(painter, SettingsIcon::ChevronDown, QRectF(width() - 14 - kIconSize, iconTop, kIconSize, kIconSize),
+    paintAppIcon(painter, m_icon, QRectF(14, iconTop, kIconSize, kIconSize), AppColors::textSecondary());
+    paintAppIcon(painter, AppIcon::ChevronDown, QRectF(width() - 14 - kIconSize, iconTop, kIconSize, kIconSize),
                       AppColors::textMuted());
     const AppTextStyle style = AppTextStyles::body();
     painter.setFont(style.font);
@@ -82,7 +82,7 @@ void DropdownField::paintEvent(QPaintEvent*)
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
 }
 
-SettingsDropdown::SettingsDropdown(const QString& label, SettingsIcon icon, QWidget* parent)
+SettingsDropdown::SettingsDropdown(const QString& label, AppIcon icon, QWidget* parent)
     : QWidget(parent)
     , m_field(new DropdownField(icon, this))
 {

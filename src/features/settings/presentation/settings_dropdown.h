@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/settings/domain/settings_choice.h"
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -30,7 +30,7 @@ class DropdownField : public QAbstractButton
     Q_OBJECT
 
 public:
-    DropdownField(SettingsIcon icon, QWidget* parent = nullptr);
+    DropdownField(AppIcon icon, QWidget* parent = nullptr);
 
     void setShownText(const QString& text);
     QString shownText() const { return text(); }
@@ -42,7 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    SettingsIcon m_icon;
+    AppIcon m_icon;
 };
 
 // A label above a full-width dropdown. It shows the value it is given (the stored one)
@@ -52,7 +52,7 @@ class SettingsDropdown : public QWidget
     Q_OBJECT
 
 public:
-    SettingsDropdown(const QString& label, SettingsIcon icon, QWidget* parent = nullptr);
+    SettingsDropdown(const QString& label, AppIcon icon, QWidget* parent = nullptr);
 
     void setItems(const QList<DropdownItem>& items, const QVariant& current);
     QVariant currentValue() const { return m_current; }

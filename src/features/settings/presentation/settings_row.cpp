@@ -13,7 +13,7 @@
 
 namespace korvane {
 
-SettingsRow::SettingsRow(std::optional<SettingsIcon> icon, const QString& title, const QString& subtitle, QWidget* parent)
+SettingsRow::SettingsRow(std::optional<AppIcon> icon, const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
     , m_title(new AppLabel(title, AppTextStyles::body(), this))
     , m_subtitle(new AppLabel(subtitle, AppTextStyles::bodySmall(), this))
@@ -27,7 +27,7 @@ SettingsRow::SettingsRow(std::optional<SettingsIcon> icon, const QString& title,
     m_row->setContentsMargins(8, 8, 8, 8);
     m_row->setSpacing(12);
     if (icon) {
-        m_icon = new SettingsIconView(*icon, 22, AppColorToken::TextSecondary, this);
+        m_icon = new AppIconView(*icon, 22, AppColorToken::TextSecondary, this);
         m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
     }
     auto* texts = new QVBoxLayout;
@@ -63,7 +63,7 @@ void SettingsRow::setSubtitle(const QString& subtitle)
     m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
-void SettingsRow::setIcon(SettingsIcon icon, AppColorToken tone)
+void SettingsRow::setIcon(AppIcon icon, AppColorToken tone)
 {
     if (!m_icon)
         return;
@@ -150,7 +150,7 @@ void SettingsRow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-SettingsSwitchRow::SettingsSwitchRow(std::optional<SettingsIcon> icon, const QString& title, const QString& subtitle,
+SettingsSwitchRow::SettingsSwitchRow(std::optional<AppIcon> icon, const QString& title, const QString& subtitle,
                                      QWidget* parent)
     : SettingsRow(icon, title, subtitle, parent)
     , m_toggle(new SettingsToggle)

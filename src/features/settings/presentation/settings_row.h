@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class QHBoxLayout;
 namespace korvane {
 
 class AppLabel;
-class SettingsIconView;
+class AppIconView;
 class SettingsToggle;
 
 // A row of a settings card: icon, title over a subtitle, and something at its end.
@@ -22,14 +22,14 @@ class SettingsRow : public QWidget
 
 public:
     // No icon when `icon` is none.
-    SettingsRow(std::optional<SettingsIcon> icon, const QString& title, const QString& subtitle = {},
+    SettingsRow(std::optional<AppIcon> icon, const QString& title, const QString& subtitle = {},
                 QWidget* parent = nullptr);
 
     QString title() const;
     QString subtitle() const;
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
-    void setIcon(SettingsIcon icon, AppColorToken tone = AppColorToken::TextSecondary);
+    void setIcon(AppIcon icon, AppColorToken tone = AppColorToken::TextSecondary);
     // Takes ownership; replaces the earlier one.
     void setTrailing(QWidget* widget);
     QWidget* trailing() const { return m_trailing; }
@@ -51,7 +51,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    SettingsIconView* m_icon = nullptr;
+    AppIconView* m_icon = nullptr;
     AppLabel* m_title;
     AppLabel* m_subtitle;
     QHBoxLayout* m_row;
@@ -66,7 +66,7 @@ class SettingsSwitchRow : public SettingsRow
     Q_OBJECT
 
 public:
-    SettingsSwitchRow(std::optional<SettingsIcon> icon, const QString& title, const QString& subtitle = {},
+    SettingsSwitchRow(std::optional<AppIcon> icon, const QString& title, const QString& subtitle = {},
                       QWidget* parent = nullptr);
 
     bool isOn() const;

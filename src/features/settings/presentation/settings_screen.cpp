@@ -19,7 +19,7 @@ const QColor kAppearanceViolet = QColor::fromRgba(0xFFA978FF);
 
 } // namespace
 
-SettingsNavRow::SettingsNavRow(SettingsIcon icon, std::optional<QColor> tint, const QString& title,
+SettingsNavRow::SettingsNavRow(AppIcon icon, std::optional<QColor> tint, const QString& title,
                                const QString& subtitle, QWidget* parent)
     : QWidget(parent)
     , m_icon(icon)
@@ -84,8 +84,8 @@ void SettingsNavRow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(color, 0.14));
     painter.drawRoundedRect(tile, 10, 10);
-    paintSettingsIcon(painter, m_icon, tile.adjusted(9, 9, -9, -9), color);
-    paintSettingsIcon(painter, SettingsIcon::ChevronRight, QRectF(width() - 12 - 20, (height() - 20) / 2.0, 20, 20),
+    paintAppIcon(painter, m_icon, tile.adjusted(9, 9, -9, -9), color);
+    paintAppIcon(painter, AppIcon::ChevronRight, QRectF(width() - 12 - 20, (height() - 20) / 2.0, 20, 20),
                       AppColors::textMuted());
 }
 
@@ -142,23 +142,23 @@ SettingsScreen::SettingsScreen(Navigate navigate, const QString& versionText, QW
     column()->addWidget(new AppLabel(QStringLiteral("Настройки"), titleStyle, columnWidget()));
     column()->addSpacing(20);
     m_card->contentLayout()->setContentsMargins(0, 4, 0, 4);
-    addRow(SettingsIcon::Person, std::nullopt, QStringLiteral("Аккаунт"),
+    addRow(AppIcon::Person, std::nullopt, QStringLiteral("Аккаунт"),
            QStringLiteral("Имя, аватар, ID и управление аккаунтом"), QStringLiteral("/profile"));
-    m_appearance = addRow(SettingsIcon::Brightness, kAppearanceViolet, QStringLiteral("Внешний вид"),
+    m_appearance = addRow(AppIcon::Sun, kAppearanceViolet, QStringLiteral("Внешний вид"),
                           themeSubtitle(AppThemeMode::System), QStringLiteral("/settings/appearance"));
-    addRow(SettingsIcon::Sync, AppColors::info(), QStringLiteral("Синхронизация"),
+    addRow(AppIcon::Sync, AppColors::info(), QStringLiteral("Синхронизация"),
            QStringLiteral("Состояние и обновление синхронизации"), QStringLiteral("/settings/sync"));
-    addRow(SettingsIcon::Bell, AppColors::warning(), QStringLiteral("Уведомления"),
+    addRow(AppIcon::Bell, AppColors::warning(), QStringLiteral("Уведомления"),
            QStringLiteral("Напоминания, дедлайны и утренняя сводка"), QStringLiteral("/settings/notifications"));
-    m_shortcuts = addRow(SettingsIcon::Keyboard, AppColors::textSecondary(), QStringLiteral("Горячие клавиши"),
+    m_shortcuts = addRow(AppIcon::Keyboard, AppColors::textSecondary(), QStringLiteral("Горячие клавиши"),
                          QStringLiteral("Настройка сочетаний для каждого действия"), QStringLiteral("/settings/shortcuts"));
-    addRow(SettingsIcon::Sliders, AppColors::success(), QStringLiteral("Задачи по умолчанию"),
+    addRow(AppIcon::Tune, AppColors::success(), QStringLiteral("Задачи по умолчанию"),
            QStringLiteral("Приоритет, напоминания, первый день недели"), QStringLiteral("/settings/defaults"));
-    addRow(SettingsIcon::AddTask, AppColors::info(), QStringLiteral("Быстрое добавление"),
+    addRow(AppIcon::AddBox, AppColors::info(), QStringLiteral("Быстрое добавление"),
            QStringLiteral("Порядок и видимость кнопок в форме"), QStringLiteral("/settings/quick-add"));
-    addRow(SettingsIcon::Archive, AppColors::danger(), QStringLiteral("Автоматизация"),
+    addRow(AppIcon::Archive, AppColors::danger(), QStringLiteral("Автоматизация"),
            QStringLiteral("Авто-архивация выполненных задач"), QStringLiteral("/settings/automation"));
-    addRow(SettingsIcon::Info, AppColors::textMuted(), QStringLiteral("О приложении"),
+    addRow(AppIcon::Info, AppColors::textMuted(), QStringLiteral("О приложении"),
            versionText.isEmpty() ? QStringLiteral("Версия и обновления") : QStringLiteral("Версия ") + versionText,
            QStringLiteral("/settings/about"));
     column()->addWidget(m_card);
@@ -200,7 +200,7 @@ SettingsNavRow* SettingsScreen::row(const QString& location) const
     return findChild<SettingsNavRow*>(QStringLiteral("settingsRow:") + location);
 }
 
-SettingsNavRow* SettingsScreen::addRow(SettingsIcon icon, std::optional<QColor> tint, const QString& title,
+SettingsNavRow* SettingsScreen::addRow(AppIcon icon, std::optional<QColor> tint, const QString& title,
                                        const QString& subtitle, const QString& location)
 {
     auto* layout = m_card->contentLayout();

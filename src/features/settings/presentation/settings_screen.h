@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/settings/domain/app_settings.h"
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/settings/presentation/settings_page_frame.h"
 
 #include <functional>
@@ -19,7 +19,7 @@ class SettingsNavRow : public QWidget
 
 public:
     // `tint` none: the accent (read when painting, so it follows the accent).
-    SettingsNavRow(SettingsIcon icon, std::optional<QColor> tint, const QString& title, const QString& subtitle,
+    SettingsNavRow(AppIcon icon, std::optional<QColor> tint, const QString& title, const QString& subtitle,
                    QWidget* parent = nullptr);
 
     QString title() const;
@@ -41,7 +41,7 @@ protected:
 private:
     void elideSubtitle();
 
-    SettingsIcon m_icon;
+    AppIcon m_icon;
     std::optional<QColor> m_tint;
     AppLabel* m_title;
     AppLabel* m_subtitle;
@@ -68,7 +68,7 @@ public:
     static QString themeSubtitle(AppThemeMode mode);
 
 private:
-    SettingsNavRow* addRow(SettingsIcon icon, std::optional<QColor> tint, const QString& title, const QString& subtitle,
+    SettingsNavRow* addRow(AppIcon icon, std::optional<QColor> tint, const QString& title, const QString& subtitle,
                            const QString& location);
     void showRowsFor(bool wide);
 

@@ -2,7 +2,7 @@
 
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/presentation/settings_card.h"
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/settings/presentation/settings_sections.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -90,7 +90,7 @@ QWidget* SettingsSectionScreen::buildHeader(const QString& title)
     back->setCursor(Qt::PointingHandCursor);
     back->setFixedSize(36, 36);
     FocusRing::attach(back, 18);
-    (new SettingsIconView(SettingsIcon::ArrowBack, 22, AppColorToken::TextPrimary, back))->move(7, 7);
+    (new AppIconView(AppIcon::ArrowBack, 22, AppColorToken::TextPrimary, back))->move(7, 7);
     connect(back, &QToolButton::clicked, this, [this] { m_navigate(QStringLiteral("/settings")); });
     row->addWidget(back);
     AppTextStyle style = AppTextStyles::pageTitle();

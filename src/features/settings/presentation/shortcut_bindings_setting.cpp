@@ -4,7 +4,7 @@
 #include "features/settings/domain/binding_recorder_rules.h"
 #include "features/settings/presentation/binding_recorder_dialog.h"
 #include "features/settings/presentation/key_cap.h"
-#include "features/settings/presentation/settings_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_write.h"
 #include "shared/theme/app_text_styles.h"
@@ -125,14 +125,14 @@ void ShortcutBindingsSetting::rebuildRows()
             reset->setAutoRaise(true);
             reset->setCursor(Qt::PointingHandCursor);
             reset->setFixedSize(28, 28);
-            auto* icon = new SettingsIconView(SettingsIcon::Restore, 18, AppColorToken::TextMuted, reset);
+            auto* icon = new AppIconView(AppIcon::Restore, 18, AppColorToken::TextMuted, reset);
             icon->move(5, 5);
             connect(reset, &QToolButton::clicked, this, [this, action] { resetBinding(action); });
             endLayout->addWidget(reset);
         } else {
             auto* pencilBox = new QWidget(end);
             pencilBox->setFixedSize(28, 28);
-            (new SettingsIconView(SettingsIcon::Pencil, 16, AppColorToken::TextMuted, pencilBox))->move(6, 6);
+            (new AppIconView(AppIcon::Edit, 16, AppColorToken::TextMuted, pencilBox))->move(6, 6);
             endLayout->addWidget(pencilBox);
         }
         row->setTrailing(end);

@@ -13,7 +13,7 @@ void addSyncSection(SettingsCard& card, SettingsPageContext& context)
     card.addChild(SyncStatusView::create(context.scope));
 
     auto controller = context.scope.read(settingsControllerProvider);
-    auto* pause = new SettingsSwitchRow(SettingsIcon::Sync, QStringLiteral("Пауза синхронизации"));
+    auto* pause = new SettingsSwitchRow(AppIcon::Sync, QStringLiteral("Пауза синхронизации"));
     pause->setObjectName(QStringLiteral("syncPauseSwitch"));
     QObject::connect(pause, &SettingsSwitchRow::toggleRequested, pause, [pause, controller](bool paused) {
         // The window's root state connects or disconnects the sync client on the stored value.
@@ -22,11 +22,11 @@ void addSyncSection(SettingsCard& card, SettingsPageContext& context)
     context.onSettings([pause](const AppSettings& settings) {
         pause->setOn(settings.syncPaused);
         if (settings.syncPaused) {
-            pause->setIcon(SettingsIcon::PauseCircle);
+            pause->setIcon(AppIcon::PauseCircle);
             pause->setSubtitle(QStringLiteral("Обмен с сервером остановлен. Изменения сохраняются локально и отправятся "
                                               "после включения."));
         } else {
-            pause->setIcon(SettingsIcon::Sync);
+            pause->setIcon(AppIcon::Sync);
             pause->setSubtitle(QStringLiteral("Временно остановить обмен с сервером - например, на мобильном интернете. "
                                               "Всё продолжает работать локально."));
         }

@@ -45,7 +45,7 @@ protected:
         painter.setPen(QPen(border, 1));
         painter.setBrush(AppColors::accentMuted());
         painter.drawRoundedRect(badge, 8, 8);
-        paintShellIcon(painter, ShellIconKind::Check, badge.adjusted(5, 5, -5, -5), AppColors::accent());
+        paintAppIcon(painter, AppIcon::Check, badge.adjusted(5, 5, -5, -5), AppColors::accent());
         painter.setPen(AppColors::textPrimary());
         QFont name = AppTextStyles::taskTitle().font;
         name.setWeight(QFont::Bold);
@@ -80,7 +80,7 @@ protected:
         painter.setPen(QPen(underMouse() || hasFocus() ? AppColors::accent() : AppColors::border(), 1));
         painter.setBrush(AppColors::bgElevated());
         painter.drawRoundedRect(box, 8, 8);
-        paintShellIcon(painter, ShellIconKind::Search, QRectF(10, (height() - 16) / 2.0, 16, 16),
+        paintAppIcon(painter, AppIcon::Search, QRectF(10, (height() - 16) / 2.0, 16, 16),
                        AppColors::textMuted());
         painter.setFont(AppTextStyles::sidebarItem().font);
         painter.setPen(AppColors::textMuted());
@@ -114,7 +114,7 @@ private:
 
 SidebarItem projectItem(const ProjectEntry& project)
 {
-    return SidebarItem{QStringLiteral("/projects/") + project.id, project.name, ShellIconKind::Dot, std::nullopt,
+    return SidebarItem{QStringLiteral("/projects/") + project.id, project.name, AppIcon::Dot, std::nullopt,
                        QColor::fromRgba(projectColorArgb(project.color))};
 }
 
@@ -138,7 +138,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
 
     auto* addTask = new QPushButton(QStringLiteral("Добавить задачу"), this);
     addTask->setObjectName(QStringLiteral("sidebarAddTask"));
-    addTask->setIcon(shellIcon(ShellIconKind::Add, Qt::white));
+    addTask->setIcon(appQIcon(AppIcon::Plus, Qt::white));
     addTask->setCursor(Qt::PointingHandCursor);
     addTask->setMinimumHeight(38);
     addTask->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
@@ -170,17 +170,17 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
     list->addSpacing(8);
 
     const SidebarItem fixed[] = {
-        {QStringLiteral("/inbox"), QStringLiteral("Входящие"), ShellIconKind::Inbox, std::nullopt, std::nullopt},
-        {QStringLiteral("/today"), QStringLiteral("Сегодня"), ShellIconKind::CalendarDay, std::nullopt, std::nullopt},
-        {QStringLiteral("/upcoming"), QStringLiteral("Предстоящее"), ShellIconKind::EventNote, std::nullopt,
+        {QStringLiteral("/inbox"), QStringLiteral("Входящие"), AppIcon::Inbox, std::nullopt, std::nullopt},
+        {QStringLiteral("/today"), QStringLiteral("Сегодня"), AppIcon::CalendarDay, std::nullopt, std::nullopt},
+        {QStringLiteral("/upcoming"), QStringLiteral("Предстоящее"), AppIcon::EventNote, std::nullopt,
          std::nullopt},
-        {QStringLiteral("/assigned"), QStringLiteral("Мои задачи"), ShellIconKind::Person, std::nullopt, std::nullopt},
-        {QStringLiteral("/filters"), QStringLiteral("Фильтры и метки"), ShellIconKind::Grid, std::nullopt,
+        {QStringLiteral("/assigned"), QStringLiteral("Мои задачи"), AppIcon::Person, std::nullopt, std::nullopt},
+        {QStringLiteral("/filters"), QStringLiteral("Фильтры и метки"), AppIcon::Grid, std::nullopt,
          std::nullopt},
-        {QStringLiteral("/habits"), QStringLiteral("Привычки"), ShellIconKind::CheckCircle, std::nullopt, std::nullopt},
-        {QStringLiteral("/reports"), QStringLiteral("Отчёты"), ShellIconKind::BarChart, std::nullopt, std::nullopt},
-        {QStringLiteral("/archive"), QStringLiteral("Архив"), ShellIconKind::Archive, std::nullopt, std::nullopt},
-        {QStringLiteral("/templates"), QStringLiteral("Шаблоны"), ShellIconKind::Dashboard, std::nullopt,
+        {QStringLiteral("/habits"), QStringLiteral("Привычки"), AppIcon::CheckCircleOutline, std::nullopt, std::nullopt},
+        {QStringLiteral("/reports"), QStringLiteral("Отчёты"), AppIcon::BarChart, std::nullopt, std::nullopt},
+        {QStringLiteral("/archive"), QStringLiteral("Архив"), AppIcon::Archive, std::nullopt, std::nullopt},
+        {QStringLiteral("/templates"), QStringLiteral("Шаблоны"), AppIcon::Dashboard, std::nullopt,
          std::nullopt},
     };
     for (const SidebarItem& item : fixed) {
@@ -209,7 +209,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
 
     if (syncPill)
         column->addWidget(syncPill);
-    m_settingsRow = addRow(column, {QStringLiteral("/settings"), QStringLiteral("Настройки"), ShellIconKind::Gear,
+    m_settingsRow = addRow(column, {QStringLiteral("/settings"), QStringLiteral("Настройки"), AppIcon::Gear,
                                     std::nullopt, std::nullopt});
 
     connect(&m_data, &ShellNavData::changed, this, [this] {
@@ -268,7 +268,7 @@ void DesktopSidebar::rebuildSections()
     const QSet<QString> favouriteLabels = m_data.favoriteLabelIds();
     for (const LabelEntry& label : m_data.labels()) {
         if (favouriteLabels.contains(label.id))
-            favourites.append({QStringLiteral("/labels/") + label.id, label.name, ShellIconKind::Tag, std::nullopt,
+            favourites.append({QStringLiteral("/labels/") + label.id, label.name, AppIcon::Tag, std::nullopt,
                                QColor::fromRgba(projectColorArgb(label.color))});
     }
 
@@ -302,7 +302,7 @@ void DesktopSidebar::rebuildSections()
     auto* add = new QPushButton(header);
     add->setObjectName(QStringLiteral("sidebarNewProject"));
     add->setToolTip(QStringLiteral("Новый проект"));
-    add->setIcon(shellIcon(ShellIconKind::Add, AppColors::textMuted()));
+    add->setIcon(appQIcon(AppIcon::Plus, AppColors::textMuted()));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setFixedSize(24, 24);
@@ -317,7 +317,7 @@ void DesktopSidebar::rebuildSections()
     m_sectionsLayout->addWidget(header);
     for (const ProjectEntry& project : projects)
         addSectionRow(projectItem(project));
-    addSectionRow({QStringLiteral("/projects"), QStringLiteral("Все проекты"), ShellIconKind::Folder,
+    addSectionRow({QStringLiteral("/projects"), QStringLiteral("Все проекты"), AppIcon::Folder,
                    static_cast<int>(projects.size()), std::nullopt});
     answerRenameRequest();
 }

@@ -4,7 +4,7 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/bulk_outcome.h"
 #include "features/shell/domain/shell_shortcuts.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_text_styles.h"
@@ -28,19 +28,19 @@ constexpr int kBarHeight = 80;
 constexpr int kFabSize = 56;
 constexpr int kItemAnimationMs = 120;
 
-ShellIconKind iconOf(MobileNavItem item)
+AppIcon iconOf(MobileNavItem item)
 {
     switch (item) {
     case MobileNavItem::Today:
-        return ShellIconKind::CalendarDay;
+        return AppIcon::CalendarDay;
     case MobileNavItem::Upcoming:
-        return ShellIconKind::EventNote;
+        return AppIcon::EventNote;
     case MobileNavItem::Search:
-        return ShellIconKind::Search;
+        return AppIcon::Search;
     case MobileNavItem::Browse:
-        return ShellIconKind::Menu;
+        return AppIcon::Menu;
     }
-    return ShellIconKind::Dot;
+    return AppIcon::Dot;
 }
 
 // One bottom-bar item: the icon in a pill, the label under it.
@@ -95,7 +95,7 @@ protected:
         painter.setBrush(fill);
         painter.drawRoundedRect(pill, 15, 15);
         const qreal size = 22 * (0.96 + 0.04 * m_t);
-        paintShellIcon(painter, iconOf(m_item),
+        paintAppIcon(painter, iconOf(m_item),
                        QRectF(pill.center().x() - size / 2, pill.center().y() - size / 2, size, size),
                        blend(AppColors::textMuted(), AppColors::accent(), m_t));
         painter.setFont(AppTextStyles::caption().font);
@@ -134,13 +134,13 @@ private:
     QVariantAnimation m_animation;
 };
 
-QToolButton* barButton(ShellIconKind icon, const QString& tooltip, const QString& name, QWidget* parent)
+QToolButton* barButton(AppIcon icon, const QString& tooltip, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setIcon(shellIcon(icon, AppColors::textSecondary(), 22));
+    button->setIcon(appQIcon(icon, AppColors::textSecondary(), 22));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -174,7 +174,7 @@ MobileNavShell::MobileNavShell(ShellNavData& data, MobileNavHistory& history, Sh
     m_selectionBar->setAutoFillBackground(true);
     auto* selectionRow = new QHBoxLayout(m_selectionBar);
     selectionRow->setContentsMargins(8, 4, 8, 4);
-    auto* clear = barButton(ShellIconKind::Close, QStringLiteral("Снять выделение"), QStringLiteral("selectionClear"),
+    auto* clear = barButton(AppIcon::Close, QStringLiteral("Снять выделение"), QStringLiteral("selectionClear"),
                             m_selectionBar);
     connect(clear, &QToolButton::clicked, this, [this] {
         if (m_sources.clearSelection)
@@ -184,13 +184,13 @@ MobileNavShell::MobileNavShell(ShellNavData& data, MobileNavHistory& history, Sh
     m_selectionCount = new QLabel(m_selectionBar);
     m_selectionCount->setObjectName(QStringLiteral("selectionCount"));
     selectionRow->addWidget(m_selectionCount, 1);
-    auto* complete = barButton(ShellIconKind::Check, QStringLiteral("Завершить выделенные"),
+    auto* complete = barButton(AppIcon::Check, QStringLiteral("Завершить выделенные"),
                                QStringLiteral("selectionComplete"), m_selectionBar);
     connect(complete, &QToolButton::clicked, this, &MobileNavShell::bulkComplete);
-    auto* duplicate = barButton(ShellIconKind::Copy, QStringLiteral("Дублировать выделенные"),
+    auto* duplicate = barButton(AppIcon::Copy, QStringLiteral("Дублировать выделенные"),
                                 QStringLiteral("selectionDuplicate"), m_selectionBar);
     connect(duplicate, &QToolButton::clicked, this, &MobileNavShell::bulkDuplicate);
-    auto* remove = barButton(ShellIconKind::Delete, QStringLiteral("Удалить выделенные"),
+    auto* remove = barButton(AppIcon::Delete, QStringLiteral("Удалить выделенные"),
                              QStringLiteral("selectionDelete"), m_selectionBar);
     connect(remove, &QToolButton::clicked, this, &MobileNavShell::bulkDelete);
     selectionRow->addWidget(complete);
@@ -256,7 +256,7 @@ void MobileNavShell::refreshFab()
     const bool sheetOpen = m_sources.taskSheetOpen && m_sources.taskSheetOpen();
     m_fab->setVisible(!selecting && !isDetailRoute(m_path) && !sheetOpen);
     const FabAction action = fabActionFor(m_path, eventProject().has_value());
-    m_fab->setIcon(shellIcon(action == FabAction::NewEvent ? ShellIconKind::EventNote : ShellIconKind::Add, Qt::white, 26));
+    m_fab->setIcon(appQIcon(action == FabAction::NewEvent ? AppIcon::EventNote : AppIcon::Plus, Qt::white, 26));
     switch (action) {
     case FabAction::NewEvent:
         m_fab->setToolTip(QStringLiteral("Новое мероприятие"));

@@ -1,7 +1,7 @@
 #include "features/shell/presentation/project_menu.h"
 
 #include "features/shell/domain/shell_shortcuts.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 
 #include <QDebug>
@@ -52,22 +52,22 @@ QList<std::pair<QAction*, ProjectMenuAction>> ProjectMenu::populate(QMenu& menu,
 {
     const QColor normal = AppColors::textSecondary();
     QList<std::pair<QAction*, ProjectMenuAction>> items;
-    const auto add = [&](ShellIconKind icon, const QString& label, ProjectMenuAction action, const QColor& color) {
-        QAction* item = menu.addAction(shellIcon(icon, color), label);
+    const auto add = [&](AppIcon icon, const QString& label, ProjectMenuAction action, const QColor& color) {
+        QAction* item = menu.addAction(appQIcon(icon, color), label);
         items.append({item, action});
         return item;
     };
-    add(ShellIconKind::Edit, QStringLiteral("Изменить"), ProjectMenuAction::Edit, normal);
-    add(project.isFavorite ? ShellIconKind::StarFilled : ShellIconKind::Star,
+    add(AppIcon::Edit, QStringLiteral("Изменить"), ProjectMenuAction::Edit, normal);
+    add(project.isFavorite ? AppIcon::StarFilled : AppIcon::Star,
         project.isFavorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"),
         ProjectMenuAction::ToggleFavorite, normal);
-    add(ShellIconKind::Copy, QStringLiteral("Дублировать"), ProjectMenuAction::Duplicate, normal);
-    add(ShellIconKind::Link, QStringLiteral("Скопировать ссылку"), ProjectMenuAction::CopyLink, normal);
+    add(AppIcon::Copy, QStringLiteral("Дублировать"), ProjectMenuAction::Duplicate, normal);
+    add(AppIcon::Link, QStringLiteral("Скопировать ссылку"), ProjectMenuAction::CopyLink, normal);
     menu.addSeparator();
-    add(ShellIconKind::BarChart, QStringLiteral("Посмотреть активность"), ProjectMenuAction::ViewActivity, normal);
-    add(ShellIconKind::Archive, QStringLiteral("Архивировать"), ProjectMenuAction::Archive, normal);
+    add(AppIcon::BarChart, QStringLiteral("Посмотреть активность"), ProjectMenuAction::ViewActivity, normal);
+    add(AppIcon::Archive, QStringLiteral("Архивировать"), ProjectMenuAction::Archive, normal);
     menu.addSeparator();
-    add(ShellIconKind::Delete, QStringLiteral("Удалить"), ProjectMenuAction::Delete, AppColors::danger())
+    add(AppIcon::Delete, QStringLiteral("Удалить"), ProjectMenuAction::Delete, AppColors::danger())
         ->setProperty(kDangerProperty, true);
     // Text colours come from the palette, so a dangerous item can draw its own.
     QPalette palette = menu.palette();

@@ -1,6 +1,6 @@
 #include "features/shell/presentation/project_menu_button.h"
 
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 
 namespace korvane {
@@ -15,7 +15,7 @@ ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellAc
     setObjectName(QStringLiteral("projectMenuButton:") + m_project.id);
     setToolTip(QStringLiteral("Действия с проектом"));
     setAccessibleName(QStringLiteral("Действия с проектом «") + m_project.name + QStringLiteral("»"));
-    setIcon(shellIcon(ShellIconKind::More, AppColors::textMuted(), iconSize));
+    setIcon(appQIcon(AppIcon::More, AppColors::textMuted(), iconSize));
     setIconSize(QSize(iconSize, iconSize));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QColor>
 #include <QString>
@@ -14,7 +14,7 @@ struct SidebarItem
 {
     QString route;
     QString title;
-    ShellIconKind icon = ShellIconKind::Dot;
+    AppIcon icon = AppIcon::Dot;
     std::optional<int> count;
     std::optional<QColor> color;
 

@@ -86,7 +86,7 @@ void SidebarNavRow::paintEvent(QPaintEvent*)
         : m_selected                      ? AppColors::accent()
                                           : AppColors::textMuted();
     const QRectF iconBox(12, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-    paintShellIcon(painter, m_item.icon, iconBox, iconColor);
+    paintAppIcon(painter, m_item.icon, iconBox, iconColor);
 
     int right = width() - 12;
     if (m_item.count) {

@@ -1,6 +1,6 @@
 #include "features/sync/presentation/mobile_sync_banner.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/sync/application/manual_sync_refresh.h"
 #include "features/sync/application/stable_sync_state.h"
 #include "features/sync/application/sync_providers.h"
@@ -91,8 +91,8 @@ void MobileSyncBanner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), compositeOver(AppColors::danger(), 0.12, AppColors::bgElevated()));
     const int middle = height() / 2;
-    paintAccountIcon(painter, AccountIcon::SyncProblem, QRectF(16, middle - 8, 16, 16), AppColors::danger());
-    paintAccountIcon(painter, AccountIcon::Refresh, QRectF(width() - 32, middle - 8, 16, 16), AppColors::textMuted());
+    paintAppIcon(painter, AppIcon::SyncProblem, QRectF(16, middle - 8, 16, 16), AppColors::danger());
+    paintAppIcon(painter, AppIcon::Refresh, QRectF(width() - 32, middle - 8, 16, 16), AppColors::textMuted());
     const AppTextStyle style = AppTextStyles::caption().withColor(AppColorToken::TextSecondary);
     const int left = 16 + 16 + 8;
     const int available = width() - left - 32 - 8;

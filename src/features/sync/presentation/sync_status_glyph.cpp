@@ -1,6 +1,6 @@
 #include "features/sync/presentation/sync_status_glyph.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 
 #include <QPainter>
@@ -10,23 +10,23 @@ namespace korvane {
 
 namespace {
 
-AccountIcon phaseIcon(const SyncState& state)
+AppIcon phaseIcon(const SyncState& state)
 {
     switch (state.phase) {
     case SyncPhase::Offline:
-        return AccountIcon::CloudOff;
+        return AppIcon::CloudOff;
     case SyncPhase::Connecting:
-        return AccountIcon::CloudQueue;
+        return AppIcon::CloudQueue;
     case SyncPhase::Syncing:
-        return AccountIcon::CloudSync;
+        return AppIcon::CloudSync;
     case SyncPhase::Uploading:
-        return AccountIcon::CloudUpload;
+        return AppIcon::CloudUpload;
     case SyncPhase::Synced:
-        return AccountIcon::CloudDone;
+        return AppIcon::CloudDone;
     case SyncPhase::Error:
-        return AccountIcon::SyncProblem;
+        return AppIcon::SyncProblem;
     }
-    return AccountIcon::CloudOff;
+    return AppIcon::CloudOff;
 }
 
 } // namespace
@@ -81,7 +81,7 @@ void SyncStatusGlyph::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = phaseColor(m_state);
     if (!isBusy(m_state.phase)) {
-        paintAccountIcon(painter, phaseIcon(m_state), QRectF(rect()), color);
+        paintAppIcon(painter, phaseIcon(m_state), QRectF(rect()), color);
         return;
     }
     const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);

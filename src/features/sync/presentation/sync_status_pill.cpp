@@ -1,6 +1,6 @@
 #include "features/sync/presentation/sync_status_pill.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/sync/application/manual_sync_refresh.h"
 #include "features/sync/application/stable_sync_state.h"
 #include "features/sync/application/sync_providers.h"
@@ -107,7 +107,7 @@ void SyncStatusPill::paintEvent(QPaintEvent*)
     painter.setPen(SyncStatusGlyph::phaseColor(m_state));
     painter.drawText(QRect(textLeft, 0, textRight - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(style.font).elidedText(text(), Qt::ElideRight, textRight - textLeft));
-    paintAccountIcon(painter, AccountIcon::Refresh,
+    paintAppIcon(painter, AppIcon::Refresh,
                      QRectF(width() - kPadding - kRefreshIcon, (height() - kRefreshIcon) / 2.0, kRefreshIcon, kRefreshIcon),
                      AppColors::textMuted());
 }

@@ -1,6 +1,6 @@
 #include "features/sync/presentation/sync_status_view.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/sync/application/manual_sync_refresh.h"
 #include "features/sync/application/sync_providers.h"
 #include "features/sync/application/upload_drop_count.h"
@@ -73,7 +73,7 @@ SyncStatusView::SyncStatusView(SyncRefresher& refresher, QWidget* parent)
     row->addLayout(texts, 1);
     auto* refresh = new QToolButton(this);
     refresh->setObjectName(QStringLiteral("syncRefreshButton"));
-    refresh->setIcon(accountQIcon(AccountIcon::Refresh, AppColors::textSecondary(), 20));
+    refresh->setIcon(appQIcon(AppIcon::Refresh, AppColors::textSecondary(), 20));
     refresh->setIconSize(QSize(20, 20));
     refresh->setToolTip(QStringLiteral("Обновить синхронизацию"));
     refresh->setAccessibleName(refresh->toolTip());
@@ -88,7 +88,7 @@ SyncStatusView::SyncStatusView(SyncRefresher& refresher, QWidget* parent)
     auto* dropLayout = new QHBoxLayout(m_dropRow);
     dropLayout->setContentsMargins(0, 0, 0, 0);
     dropLayout->setSpacing(8);
-    dropLayout->addWidget(new AccountIconView(AccountIcon::Warning, 18, AppColorToken::Danger, m_dropRow), 0, Qt::AlignTop);
+    dropLayout->addWidget(new AppIconView(AppIcon::Warning, 18, AppColorToken::Danger, m_dropRow), 0, Qt::AlignTop);
     m_dropLabel = new AppLabel(QString(), AppTextStyles::bodySmall().withColor(AppColorToken::Danger), m_dropRow);
     m_dropLabel->setObjectName(QStringLiteral("dropText"));
     m_dropLabel->setWordWrap(true);

@@ -10,7 +10,7 @@
 
 namespace korvane {
 
-class AccountIconView;
+class AppIconView;
 class AppLabel;
 class ProviderScope;
 class SyncRefresher;

@@ -22,6 +22,9 @@ TaskActions::TaskActions(std::shared_ptr<TaskActionHost> host, TaskController& c
     , m_webAppBaseUrl(std::move(webAppBaseUrl))
     , m_today([] { return QDate::currentDate(); })
 {
+    // Links are the base and "/t/<id>": a base given with a trailing slash keeps one.
+    while (m_webAppBaseUrl.endsWith(QLatin1Char('/')))
+        m_webAppBaseUrl.chop(1);
 }
 
 QString TaskActions::failureText(const std::exception& error)

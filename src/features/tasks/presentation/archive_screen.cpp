@@ -8,26 +8,13 @@
 #include "shared/theme/app_colors.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/confirm_dialog.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
 namespace korvane {
-
-namespace {
-
-bool askWithDialog(QWidget* parent, const QString& title, const QString& text, const QString& confirm)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    QPushButton* yes = box.addButton(confirm, QMessageBox::AcceptRole);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-} // namespace
 
 ArchiveScreen::ArchiveScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent)
     : TaskPage(std::move(environment), QStringLiteral("Архив"), QString(), false, parent)
@@ -39,7 +26,7 @@ ArchiveScreen::ArchiveScreen(std::shared_ptr<TaskViewEnvironment> environment, Q
 {
     setObjectName(QStringLiteral("archiveScreen"));
     confirm = [this](const QString& title, const QString& text, const QString& label) {
-        return askWithDialog(this, title, text, label);
+        return askToConfirm(this, title, text, label, AppButtonVariant::Danger);
     };
     m_toolbarLayout->setContentsMargins(0, 0, 0, 12);
     m_toolbarLayout->setSpacing(8);

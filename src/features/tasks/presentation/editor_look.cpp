@@ -1,6 +1,6 @@
 #include "features/tasks/presentation/editor_look.h"
 
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -160,7 +160,7 @@ void SmallIconButton::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     const QRectF box((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize);
-    paintEditorIcon(painter, EditorIcon(m_icon), box, underMouse() ? AppColors::textPrimary() : AppColors::textMuted());
+    paintAppIcon(painter, AppIcon(m_icon), box, underMouse() ? AppColors::textPrimary() : AppColors::textMuted());
 }
 
 void setLabelColour(QWidget* label, const QColor& colour)

@@ -30,15 +30,15 @@ protected:
     {
         QPainter painter(this);
         const QRectF box((width() - 13) / 2.0, (height() - 13) / 2.0, 13, 13);
-        paintEditorIcon(painter, EditorIcon::Close, box, underMouse() ? AppColors::textPrimary() : AppColors::textMuted());
+        paintAppIcon(painter, AppIcon::Close, box, underMouse() ? AppColors::textPrimary() : AppColors::textMuted());
     }
 };
 
 } // namespace
 
-OptionChip::OptionChip(EditorIcon icon, QWidget* parent)
+OptionChip::OptionChip(AppIcon icon, QWidget* parent)
     : QWidget(parent)
-    , m_icon(new EditorIconView(icon, 15, AppColorToken::TextSecondary, this))
+    , m_icon(new AppIconView(icon, 15, AppColorToken::TextSecondary, this))
     , m_label(new QLabel(this))
     , m_time(new ClockPill(11, this))
     , m_clear(new ChipClearButton(this))
@@ -115,7 +115,7 @@ void OptionChip::restyle()
 {
     const QColor text = m_active ? AppColors::textPrimary() : AppColors::textSecondary();
     setLabelColour(m_label, text);
-    m_icon->setColour(m_iconColour.value_or(text));
+    m_icon->setColor(m_iconColour.value_or(text));
     update();
 }
 

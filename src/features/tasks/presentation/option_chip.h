@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -21,7 +21,7 @@ class OptionChip : public QWidget
     Q_OBJECT
 
 public:
-    explicit OptionChip(EditorIcon icon, QWidget* parent = nullptr);
+    explicit OptionChip(AppIcon icon, QWidget* parent = nullptr);
 
     void setLabel(const QString& label);
     QString label() const;
@@ -51,7 +51,7 @@ protected:
 private:
     void restyle();
 
-    EditorIconView* m_icon;
+    AppIconView* m_icon;
     QLabel* m_label;
     class ClockPill* m_time;
     QAbstractButton* m_clear;

@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-PickerRow::PickerRow(std::optional<EditorIcon> icon, const QString& title, QWidget* parent)
+PickerRow::PickerRow(std::optional<AppIcon> icon, const QString& title, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
@@ -75,12 +75,12 @@ void PickerRow::paintEvent(QPaintEvent*)
         x += 44;
     } else if (m_icon) {
         const QColor colour = m_iconColour.value_or(m_selected ? AppColors::accent() : AppColors::textSecondary());
-        paintEditorIcon(painter, *m_icon, QRectF(x, midY - 10, 20, 20), colour);
+        paintAppIcon(painter, *m_icon, QRectF(x, midY - 10, 20, 20), colour);
         x += 34;
     }
     int right = width() - 12;
     if (m_selected) {
-        paintEditorIcon(painter, EditorIcon::Check, QRectF(right - 18, midY - 9, 18, 18), AppColors::accent());
+        paintAppIcon(painter, AppIcon::Check, QRectF(right - 18, midY - 9, 18, 18), AppColors::accent());
         right -= 28;
     }
     if (!m_trailing.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 
 #include <QAbstractButton>
 
@@ -15,7 +15,7 @@ class PickerRow : public QAbstractButton
     Q_OBJECT
 
 public:
-    PickerRow(std::optional<EditorIcon> icon, const QString& title, QWidget* parent = nullptr);
+    PickerRow(std::optional<AppIcon> icon, const QString& title, QWidget* parent = nullptr);
 
     void setSubtitle(const QString& subtitle);
     void setTrailing(const QString& trailing);
@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<EditorIcon> m_icon;
+    std::optional<AppIcon> m_icon;
     QString m_subtitle;
     QString m_trailing;
     std::optional<QString> m_avatarName;

@@ -23,17 +23,17 @@ struct UnitRow
 {
     const char* title;
     const char* subtitle;
-    EditorIcon icon;
+    AppIcon icon;
     std::optional<RecurrenceUnit> unit;
 };
 
 const UnitRow kUnitRows[] = {
-    {"Без повтора", "Обычная одноразовая задача", EditorIcon::Repeat, std::nullopt},
-    {"Каждый день", "Можно задать интервал в днях", EditorIcon::Calendar, RecurrenceUnit::Daily},
-    {"По будням", "Понедельник - пятница", EditorIcon::Work, RecurrenceUnit::Weekdays},
-    {"Каждую неделю", "Интервал и дни недели на выбор", EditorIcon::NextWeek, RecurrenceUnit::Weekly},
-    {"Каждый месяц", "С сохранением исходного дня месяца", EditorIcon::CalendarRepeat, RecurrenceUnit::Monthly},
-    {"Каждый год", "Для ежегодных задач", EditorIcon::Weekend, RecurrenceUnit::Yearly},
+    {"Без повтора", "Обычная одноразовая задача", AppIcon::Repeat, std::nullopt},
+    {"Каждый день", "Можно задать интервал в днях", AppIcon::Calendar, RecurrenceUnit::Daily},
+    {"По будням", "Понедельник - пятница", AppIcon::Work, RecurrenceUnit::Weekdays},
+    {"Каждую неделю", "Интервал и дни недели на выбор", AppIcon::NextWeek, RecurrenceUnit::Weekly},
+    {"Каждый месяц", "С сохранением исходного дня месяца", AppIcon::CalendarRepeat, RecurrenceUnit::Monthly},
+    {"Каждый год", "Для ежегодных задач", AppIcon::Weekend, RecurrenceUnit::Yearly},
 };
 
 // One weekday toggle: accent fill when chosen.

@@ -22,19 +22,19 @@ namespace korvane {
 
 namespace {
 
-EditorIcon presetIcon(ReminderPresetKind kind)
+AppIcon presetIcon(ReminderPresetKind kind)
 {
     switch (kind) {
     case ReminderPresetKind::InTenMinutes:
-        return EditorIcon::Timer;
+        return AppIcon::Timer;
     case ReminderPresetKind::InAnHour:
-        return EditorIcon::Hourglass;
+        return AppIcon::Hourglass;
     case ReminderPresetKind::ThisEvening:
-        return EditorIcon::Moon;
+        return AppIcon::Moon;
     case ReminderPresetKind::TomorrowMorning:
         break;
     }
-    return EditorIcon::Sun;
+    return AppIcon::Sun;
 }
 
 QWidget* divider(QWidget* parent)
@@ -105,7 +105,7 @@ QWidget* buildReminderPicker(ModalRoute& route, const std::optional<QTime>& defa
     rows->addSpacing(4);
     rows->addWidget(divider(list));
     rows->addSpacing(4);
-    auto* custom = new PickerRow(EditorIcon::Calendar, QStringLiteral("Выбрать дату и время"), list);
+    auto* custom = new PickerRow(AppIcon::Calendar, QStringLiteral("Выбрать дату и время"), list);
     custom->setObjectName(QStringLiteral("reminderCustom"));
     custom->setIconColour(AppColors::accent());
     rows->addWidget(custom);

@@ -23,12 +23,12 @@ QWidget* sideLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-SideActionRow::SideActionRow(EditorIcon icon, QWidget* parent)
+SideActionRow::SideActionRow(AppIcon icon, QWidget* parent)
     : QWidget(parent)
-    , m_icon(new EditorIconView(icon, 17, AppColorToken::TextMuted, this))
+    , m_icon(new AppIconView(icon, 17, AppColorToken::TextMuted, this))
     , m_label(new QLabel(this))
     , m_time(new ClockPill(12, this))
-    , m_clear(new SmallIconButton(int(EditorIcon::Close), 16, QStringLiteral("Очистить"), 28, this))
+    , m_clear(new SmallIconButton(int(AppIcon::Close), 16, QStringLiteral("Очистить"), 28, this))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(32);
@@ -52,7 +52,7 @@ void SideActionRow::setText(const QString& text, bool active)
     m_active = active;
     m_label->setText(text);
     setLabelColour(m_label, (active ? AppColors::textPrimary() : AppColors::textMuted()));
-    m_icon->setToken(active ? AppColorToken::Accent : AppColorToken::TextMuted);
+    m_icon->setTone(active ? AppColorToken::Accent : AppColorToken::TextMuted);
     m_time->hide();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -23,7 +23,7 @@ class SideActionRow : public QWidget
     Q_OBJECT
 
 public:
-    SideActionRow(EditorIcon icon, QWidget* parent = nullptr);
+    SideActionRow(AppIcon icon, QWidget* parent = nullptr);
 
     void setText(const QString& text, bool active);
     // A date value: "d MMM yyyy" and the clock time when it has an hour or minute.
@@ -46,7 +46,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    EditorIconView* m_icon;
+    AppIconView* m_icon;
     QLabel* m_label;
     class ClockPill* m_time;
     QAbstractButton* m_clear;

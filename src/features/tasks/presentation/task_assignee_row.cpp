@@ -7,7 +7,7 @@
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/member_avatar_view.h"
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -106,7 +106,7 @@ void TaskAssigneeRow::rebuild()
     m_tappable = false;
     setCursor(Qt::ArrowCursor);
     if (!m_task.projectId) {
-        row->addWidget(new EditorIconView(EditorIcon::Person, 17, AppColorToken::TextMuted, m_content), 0, Qt::AlignTop);
+        row->addWidget(new AppIconView(AppIcon::Person, 17, AppColorToken::TextMuted, m_content), 0, Qt::AlignTop);
         m_text->setText(QStringLiteral("Доступно в проектах: переместите задачу в проект и пригласите участников."));
         m_text->setWordWrap(true);
         m_text->setFont(AppTextStyles::caption().font);
@@ -123,7 +123,7 @@ void TaskAssigneeRow::rebuild()
     if (m_tappable)
         setCursor(Qt::PointingHandCursor);
     if (!assignee) {
-        row->addWidget(new EditorIconView(EditorIcon::Person, 17, AppColorToken::TextMuted, m_content));
+        row->addWidget(new AppIconView(AppIcon::Person, 17, AppColorToken::TextMuted, m_content));
         m_text->setText(QStringLiteral("Назначить ответственного"));
         setLabelColour(m_text, AppColors::textMuted());
         row->addWidget(m_text, 1);
@@ -173,7 +173,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
             const QList<ProjectMember> members = live->value().hasData() ? live->value().value() : QList<ProjectMember>{};
             const std::optional<QString> me = currentUserId();
             if (!members.isEmpty()) {
-                auto* nobody = new PickerRow(EditorIcon::PersonOff, QStringLiteral("Без ответственного"), body);
+                auto* nobody = new PickerRow(AppIcon::PersonOff, QStringLiteral("Без ответственного"), body);
                 nobody->setIconColour(AppColors::textMuted());
                 nobody->setSelected(!task.assigneeUserId);
                 column->addWidget(nobody);
@@ -196,7 +196,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
                 hint->setContentsMargins(4, 8, 4, 8);
                 column->addWidget(hint);
             }
-            auto* invite = new PickerRow(EditorIcon::PersonAdd, QStringLiteral("Пригласить участников"), body);
+            auto* invite = new PickerRow(AppIcon::PersonAdd, QStringLiteral("Пригласить участников"), body);
             invite->setIconColour(AppColors::accent());
             invite->setTitleColour(AppColors::accent());
             column->addWidget(invite);

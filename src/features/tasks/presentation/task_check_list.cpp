@@ -8,7 +8,7 @@
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/tasks/presentation/wrapped_text.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -101,7 +101,7 @@ QWidget* dueLine(const QDateTime& due, bool done, QWidget* parent)
     row->setContentsMargins(0, 2, 0, 0);
     row->setSpacing(4);
     const QColor colour = dueColour(due, done);
-    row->addWidget(new EditorIconView(EditorIcon::Calendar, 13, colour, line));
+    row->addWidget(new AppIconView(AppIcon::Calendar, 13, colour, line));
     QString text = relativeDayLabel(due.date(), QDate::currentDate(), true);
     if (showsClockTime(due))
         text += QStringLiteral(" · ") + due.time().toString(QStringLiteral("HH:mm"));
@@ -130,14 +130,14 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new EditorIconView(EditorIcon::Checklist, 18, AppColorToken::TextSecondary, this));
+    header->addWidget(new AppIconView(AppIcon::Checklist, 18, AppColorToken::TextSecondary, this));
     header->addWidget(new AppLabel(QStringLiteral("Подзадачи"), AppTextStyles::sectionTitle(), this));
     m_count->setObjectName(QStringLiteral("checkListCount"));
     m_count->setFont(AppTextStyles::caption().font);
     setLabelColour(m_count, AppColors::textMuted());
     header->addWidget(m_count);
     header->addStretch();
-    auto* spread = new QPushButton(editorIcon(EditorIcon::CalendarRepeat, AppColors::accent(), 16), QStringLiteral("По дням"), this);
+    auto* spread = new QPushButton(appQIcon(AppIcon::CalendarRepeat, AppColors::accent(), 16), QStringLiteral("По дням"), this);
     spread->setObjectName(QStringLiteral("checkListSpread"));
     spread->setToolTip(QStringLiteral("Распределить подзадачи по дням"));
     spread->setFlat(true);
@@ -155,7 +155,7 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(2);
     column->addWidget(m_rows);
-    auto* add = new QPushButton(editorIcon(EditorIcon::Plus, AppColors::accent(), 16), QStringLiteral("Добавить подзадачу"), this);
+    auto* add = new QPushButton(appQIcon(AppIcon::Plus, AppColors::accent(), 16), QStringLiteral("Добавить подзадачу"), this);
     add->setObjectName(QStringLiteral("checkListAdd"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
@@ -268,7 +268,7 @@ void TaskCheckList::rebuild()
         }
         line->addWidget(body, 1);
         if (!m_readOnly) {
-            auto* remove = new SmallIconButton(int(EditorIcon::Close), 16, QStringLiteral("Удалить подзадачу"), 28, row);
+            auto* remove = new SmallIconButton(int(AppIcon::Close), 16, QStringLiteral("Удалить подзадачу"), 28, row);
             remove->setObjectName(QStringLiteral("checkItemDelete"));
             connect(remove, &QAbstractButton::clicked, this, [this, id] { this->remove(id); });
             line->addWidget(remove, 0, Qt::AlignTop);
@@ -291,8 +291,8 @@ public:
         , m_item(item)
         , m_parentTaskId(parentTaskId)
         , m_title(new QLineEdit(this))
-        , m_date(new OptionChip(EditorIcon::Calendar, this))
-        , m_priorityChip(new OptionChip(EditorIcon::Flag, this))
+        , m_date(new OptionChip(AppIcon::Calendar, this))
+        , m_priorityChip(new OptionChip(AppIcon::Flag, this))
         , m_error(new InlineError(QString(), this))
     {
         setObjectName(QStringLiteral("subtaskEditor"));
@@ -364,7 +364,7 @@ private:
                 auto* column = new QVBoxLayout(body);
                 column->setContentsMargins(12, 12, 12, 12);
                 for (const TaskPriority priority : {TaskPriority::P1, TaskPriority::P2, TaskPriority::P3, TaskPriority::P4}) {
-                    auto* row = new PickerRow(EditorIcon::Flag, taskPriorityLabel(priority), body);
+                    auto* row = new PickerRow(AppIcon::Flag, taskPriorityLabel(priority), body);
                     row->setIconColour(priorityColour(priority));
                     column->addWidget(row);
                     QObject::connect(row, &PickerRow::clicked, body, [&r, priority] { r.close(taskPriorityValue(priority)); });

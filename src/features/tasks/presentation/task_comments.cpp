@@ -8,7 +8,7 @@
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/member_avatar_view.h"
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/tasks/presentation/wrapped_text.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -78,6 +78,8 @@ MentionInput::MentionInput(ProviderScope& scope, const std::optional<QString>& p
     if (projectId) {
         const auto live = mentionCandidatesProvider.watch(scope, *projectId);
         m_candidates = live;
+        // Members that load (or change) after "@" was typed still show up.
+        connect(live.get(), &LiveValueBase::changed, this, &MentionInput::showSuggestions);
     }
     connect(field, &QPlainTextEdit::textChanged, this, &MentionInput::follow);
     connect(field, &QPlainTextEdit::cursorPositionChanged, this, &MentionInput::follow);
@@ -103,7 +105,13 @@ void MentionInput::follow()
     if (query == m_query)
         return;
     m_query = query;
-    m_suggestions->setCandidates(filterMentionSuggestions(candidates(), m_query), candidates());
+    showSuggestions();
+}
+
+void MentionInput::showSuggestions()
+{
+    const QList<MentionCandidate> all = candidates();
+    m_suggestions->setCandidates(filterMentionSuggestions(all, m_query), all);
 }
 
 void MentionInput::insert(const MentionCandidate& candidate)
@@ -262,9 +270,9 @@ QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringLis
     top->addStretch();
     const bool editing = mine && comment.id == m_editingId;
     if (mine && !editing) {
-        auto* edit = new SmallIconButton(int(EditorIcon::Edit), 15, QStringLiteral("Редактировать комментарий"), 26, tile);
+        auto* edit = new SmallIconButton(int(AppIcon::Edit), 15, QStringLiteral("Редактировать комментарий"), 26, tile);
         edit->setObjectName(QStringLiteral("commentEdit"));
-        auto* remove = new SmallIconButton(int(EditorIcon::Close), 15, QStringLiteral("Удалить комментарий"), 26, tile);
+        auto* remove = new SmallIconButton(int(AppIcon::Close), 15, QStringLiteral("Удалить комментарий"), 26, tile);
         remove->setObjectName(QStringLiteral("commentDelete"));
         top->addWidget(edit);
         top->addWidget(remove);
@@ -377,7 +385,7 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     auto* send = new AppIconButton(AppIcon::None, QStringLiteral("Отправить"), m_editor);
     send->setObjectName(QStringLiteral("composerSend"));
     send->setAccessibleName(QStringLiteral("Отправить комментарий"));
-    auto* plane = new EditorIconView(EditorIcon::Send, 20, AppColorToken::Accent, send);
+    auto* plane = new AppIconView(AppIcon::Send, 20, AppColorToken::Accent, send);
     plane->move(8, 8);
     row->addWidget(send, 0, Qt::AlignBottom);
     editorColumn->addLayout(row);

@@ -40,6 +40,7 @@ public:
 
 private:
     void follow();
+    void showSuggestions();
     void insert(const MentionCandidate& candidate);
 
     QPlainTextEdit* m_field;

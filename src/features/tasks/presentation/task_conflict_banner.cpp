@@ -3,7 +3,7 @@
 #include "features/tasks/application/task_conflict_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/domain/task_field_conflict.h"
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
@@ -86,7 +86,7 @@ void TaskConflictBanner::rebuild()
     column->setSpacing(0);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new EditorIconView(EditorIcon::Merge, 18, AppColorToken::Danger, m_content));
+    head->addWidget(new AppIconView(AppIcon::Merge, 18, AppColorToken::Danger, m_content));
     head->addWidget(new AppLabel(QStringLiteral("Задачу изменили параллельно"), AppTextStyles::body(), m_content), 1);
     column->addLayout(head);
     column->addSpacing(6);

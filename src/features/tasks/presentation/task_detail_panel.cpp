@@ -24,7 +24,7 @@
 #include "features/tasks/presentation/task_conflict_banner.h"
 #include "features/tasks/presentation/task_edit_session.h"
 #include "features/tasks/presentation/task_editor_actions.h"
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -235,7 +235,7 @@ QWidget* TaskDetailPanel::buildTopBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(6);
-    m_projectIcon = new EditorIconView(EditorIcon::Inbox, 16, AppColorToken::TextSecondary, bar);
+    m_projectIcon = new AppIconView(AppIcon::Inbox, 16, AppColorToken::TextSecondary, bar);
     row->addWidget(m_projectIcon);
     m_projectName = new QLabel(bar);
     m_projectName->setObjectName(QStringLiteral("panelProjectName"));
@@ -245,7 +245,7 @@ QWidget* TaskDetailPanel::buildTopBar()
     row->addWidget(m_projectName, 1);
     m_moreButton = new AppIconButton(AppIcon::None, QStringLiteral("Еще"), bar);
     m_moreButton->setObjectName(QStringLiteral("panelMore"));
-    auto* dots = new EditorIconView(EditorIcon::MoreHorizontal, 20, AppColorToken::TextSecondary, m_moreButton);
+    auto* dots = new AppIconView(AppIcon::More, 20, AppColorToken::TextSecondary, m_moreButton);
     dots->move(8, 8);
     row->addWidget(m_moreButton);
     auto* close = new AppIconButton(AppIcon::Close, QStringLiteral("Закрыть"), bar);
@@ -322,7 +322,7 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     column->addSpacing(12);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new EditorIconView(EditorIcon::Chat, 18, AppColorToken::TextSecondary, content));
+    head->addWidget(new AppIconView(AppIcon::Chat, 18, AppColorToken::TextSecondary, content));
     head->addWidget(new AppLabel(QStringLiteral("Комментарии"), AppTextStyles::sectionTitle(), content));
     head->addStretch();
     column->addLayout(head);
@@ -354,12 +354,12 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         column->addWidget(sideLabel(heading, meta));
         column->addWidget(row);
     };
-    const auto dropdown = [&](QComboBox*& box, EditorIconView*& icon, const char* name) {
+    const auto dropdown = [&](QComboBox*& box, AppIconView*& icon, const char* name) {
         auto* holder = new QWidget(meta);
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(4, 0, 0, 0);
         row->setSpacing(8);
-        icon = new EditorIconView(EditorIcon::Inbox, 17, AppColorToken::TextSecondary, holder);
+        icon = new AppIconView(AppIcon::Inbox, 17, AppColorToken::TextSecondary, holder);
         row->addWidget(icon);
         box = new QComboBox(holder);
         box->setObjectName(QLatin1String(name));
@@ -370,7 +370,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         row->addWidget(box, 1);
         return holder;
     };
-    EditorIconView* projectIcon = nullptr;
+    AppIconView* projectIcon = nullptr;
     entry(QStringLiteral("Проект"), dropdown(m_projectBox, projectIcon, "panelProjectBox"));
     projectIcon->setObjectName(QStringLiteral("panelProjectBoxIcon"));
     // Only the user's own choice counts: filling or refilling the list never moves the task.
@@ -379,7 +379,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         m_session->setProjectId(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
         refreshProjects();
     });
-    m_dueRow = new SideActionRow(EditorIcon::Calendar, meta);
+    m_dueRow = new SideActionRow(AppIcon::Calendar, meta);
     m_dueRow->setObjectName(QStringLiteral("panelDueRow"));
     entry(QStringLiteral("Срок"), m_dueRow);
     connect(m_dueRow, &SideActionRow::tapped, this, [this] { pickDate(false); });
@@ -387,7 +387,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         m_session->setDueDate(std::nullopt);
         refreshFromSession();
     });
-    m_deadlineRow = new SideActionRow(EditorIcon::FlagCircle, meta);
+    m_deadlineRow = new SideActionRow(AppIcon::FlagCircle, meta);
     m_deadlineRow->setObjectName(QStringLiteral("panelDeadlineRow"));
     entry(QStringLiteral("Дедлайн"), m_deadlineRow);
     connect(m_deadlineRow, &SideActionRow::tapped, this, [this] { pickDate(true); });
@@ -395,9 +395,9 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         m_session->setDeadline(std::nullopt);
         refreshFromSession();
     });
-    EditorIconView* flag = nullptr;
+    AppIconView* flag = nullptr;
     entry(QStringLiteral("Приоритет"), dropdown(m_priorityBox, flag, "panelPriorityBox"));
-    flag->setIcon(EditorIcon::Flag);
+    flag->setIcon(AppIcon::Flag);
     flag->setObjectName(QStringLiteral("panelPriorityFlag"));
     for (const TaskPriority priority : {TaskPriority::P1, TaskPriority::P2, TaskPriority::P3, TaskPriority::P4})
         m_priorityBox->addItem(priorityLongLabel(priority), taskPriorityValue(priority));
@@ -405,7 +405,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         m_session->setPriority(taskPriorityFromValue(m_priorityBox->itemData(index).toInt()));
         refreshFromSession();
     });
-    m_reminderRow = new SideActionRow(EditorIcon::Alarm, meta);
+    m_reminderRow = new SideActionRow(AppIcon::Bell, meta);
     m_reminderRow->setObjectName(QStringLiteral("panelReminderRow"));
     entry(QStringLiteral("Напоминание"), m_reminderRow);
     connect(m_reminderRow, &SideActionRow::tapped, this, &TaskDetailPanel::pickReminder);
@@ -413,7 +413,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
         m_session->setReminderAt(std::nullopt);
         refreshFromSession();
     });
-    m_recurrenceRow = new SideActionRow(EditorIcon::Repeat, meta);
+    m_recurrenceRow = new SideActionRow(AppIcon::Repeat, meta);
     m_recurrenceRow->setObjectName(QStringLiteral("panelRecurrenceRow"));
     entry(QStringLiteral("Повтор"), m_recurrenceRow);
     connect(m_recurrenceRow, &SideActionRow::tapped, this, &TaskDetailPanel::pickRecurrence);
@@ -433,7 +433,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
     auto* inputRow = new QHBoxLayout;
     inputRow->setContentsMargins(4, 0, 0, 0);
     inputRow->setSpacing(8);
-    inputRow->addWidget(new EditorIconView(EditorIcon::Tag, 17, AppColorToken::TextMuted, labels));
+    inputRow->addWidget(new AppIconView(AppIcon::Tag, 17, AppColorToken::TextMuted, labels));
     m_labelInput = new QLineEdit(labels);
     m_labelInput->setObjectName(QStringLiteral("panelLabelInput"));
     m_labelInput->setPlaceholderText(QStringLiteral("Добавить метку"));
@@ -566,9 +566,9 @@ void TaskDetailPanel::refreshFromSession()
     }
     const TaskPriority priority = m_session->priority();
     m_priorityBox->setCurrentIndex(int(priority));
-    auto* flag = m_meta->findChild<EditorIconView*>(QStringLiteral("panelPriorityFlag"));
+    auto* flag = m_meta->findChild<AppIconView*>(QStringLiteral("panelPriorityFlag"));
     if (flag)
-        flag->setColour(priorityColour(priority));
+        flag->setColor(priorityColour(priority));
     m_dueRow->setDate(m_session->dueDate(), QStringLiteral("Добавить срок"));
     m_dueRow->setClearable(m_session->dueDate().has_value());
     m_deadlineRow->setDate(m_session->deadline(), QStringLiteral("Добавить дедлайн"));
@@ -609,10 +609,10 @@ void TaskDetailPanel::refreshProjects()
             name = (*stored)->name;
     }
     m_projectName->setText(current ? name.value_or(QString()) : QStringLiteral("Входящие"));
-    m_projectIcon->setIcon(current ? EditorIcon::Tag : EditorIcon::Inbox);
-    auto* boxIcon = m_meta->findChild<EditorIconView*>(QStringLiteral("panelProjectBoxIcon"));
+    m_projectIcon->setIcon(current ? AppIcon::Tag : AppIcon::Inbox);
+    auto* boxIcon = m_meta->findChild<AppIconView*>(QStringLiteral("panelProjectBoxIcon"));
     if (boxIcon)
-        boxIcon->setIcon(current ? EditorIcon::Tag : EditorIcon::Inbox);
+        boxIcon->setIcon(current ? AppIcon::Tag : AppIcon::Inbox);
     const QSignalBlocker block(m_projectBox);
     m_projectBox->clear();
     m_projectBox->addItem(QStringLiteral("Входящие"), QString());
@@ -642,7 +642,7 @@ void TaskDetailPanel::refreshLabels()
     const QStringList chosen = m_session->labels();
     if (labels) {
         for (const LabelEntry& label : *labels) {
-            auto* chip = new OptionChip(EditorIcon::Tag, m_labelChips);
+            auto* chip = new OptionChip(AppIcon::Tag, m_labelChips);
             chip->setObjectName(QStringLiteral("labelChip:") + label.name);
             chip->setLabel(label.name);
             chip->setActive(chosen.contains(label.name));
@@ -741,7 +741,7 @@ void TaskDetailPanel::close()
 void TaskDetailPanel::setCompleted(bool done)
 {
     if (!done) {
-        task_editor_actions::reopen(this, m_scope, m_task.id);
+        reopenFromEditor(this, m_scope, m_task.id);
         return;
     }
     // The edits go first; a refused save keeps the panel open with its message.
@@ -749,7 +749,7 @@ void TaskDetailPanel::setCompleted(bool done)
         m_check->setChecked(false);
         return;
     }
-    task_editor_actions::completeWithUndo(this, m_scope, m_task.id);
+    completeFromEditor(this, m_scope, m_task.id);
     close();
 }
 
@@ -758,11 +758,11 @@ void TaskDetailPanel::showMoreMenu()
     QMenu menu;
     styleEditorMenu(menu);
     menu.setMinimumWidth(280);
-    QAction* duplicate = menu.addAction(editorIcon(EditorIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
-    QAction* copy = menu.addAction(editorIcon(EditorIcon::Link, AppColors::textSecondary()), QStringLiteral("Скопировать ссылку на задачу"));
-    QAction* archive = menu.addAction(editorIcon(EditorIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
+    QAction* duplicate = menu.addAction(appQIcon(AppIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
+    QAction* copy = menu.addAction(appQIcon(AppIcon::Link, AppColors::textSecondary()), QStringLiteral("Скопировать ссылку на задачу"));
+    QAction* archive = menu.addAction(appQIcon(AppIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
     menu.addSeparator();
-    QAction* remove = menu.addAction(editorIcon(EditorIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
+    QAction* remove = menu.addAction(appQIcon(AppIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
     duplicate->setEnabled(!m_readOnly);
     archive->setEnabled(!m_readOnly);
     remove->setEnabled(!m_readOnly);
@@ -773,7 +773,7 @@ void TaskDetailPanel::showMoreMenu()
         return;
     if (chosen == duplicate) {
         m_session->flushSave();
-        const QString copyId = task_editor_actions::duplicate(this, m_scope, m_task.id);
+        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_task);
         if (!self || copyId.isEmpty())
             return;
         auto navigate = m_hooks.navigate;
@@ -781,12 +781,12 @@ void TaskDetailPanel::showMoreMenu()
         if (navigate)
             navigate(QStringLiteral("/task/") + copyId);
     } else if (chosen == copy) {
-        task_editor_actions::copyLink(this, m_hooks.webAppBaseUrl, m_task.id);
+        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(m_task);
     } else if (chosen == archive) {
-        task_editor_actions::archiveWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).archiveWithUndo(m_task);
         close();
     } else if (chosen == remove) {
-        task_editor_actions::deleteWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).deleteWithToast(m_task);
         close();
     }
 }

@@ -18,7 +18,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class AppIconButton;
-class EditorIconView;
+class AppIconView;
 class InlineError;
 class ProviderScope;
 class QuickAddTitleField;
@@ -124,7 +124,7 @@ private:
     QScrollArea* m_narrowScroll = nullptr;
     QWidget* m_narrowStack = nullptr;
     QWidget* m_meta = nullptr;
-    EditorIconView* m_projectIcon = nullptr;
+    AppIconView* m_projectIcon = nullptr;
     QLabel* m_projectName = nullptr;
     AppIconButton* m_moreButton = nullptr;
     RoundCheckBox* m_check = nullptr;

@@ -2,6 +2,7 @@
 
 #include "database/live_query.h"
 #include "features/labels/application/label_providers.h"
+#include "features/notifications/application/battery_optimization.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/projects/application/project_providers.h"
@@ -16,6 +17,7 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/domain/recurrence_pattern.h"
+#include "features/tasks/domain/reminder_outcome_message.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/option_chip.h"
@@ -30,7 +32,7 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_edit_session.h"
 #include "features/tasks/presentation/task_editor_actions.h"
-#include "features/tasks/presentation/task_editor_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -86,7 +88,7 @@ QString labelsPillLabel(const QStringList& names)
 class MetaPill : public QWidget
 {
 public:
-    MetaPill(EditorIcon icon, const QString& label, bool set, const QColor& colour, QWidget* parent)
+    MetaPill(AppIcon icon, const QString& label, bool set, const QColor& colour, QWidget* parent)
         : QWidget(parent)
         , m_set(set)
         , m_colour(colour)
@@ -98,7 +100,7 @@ public:
         row->setContentsMargins(12, 0, set ? 2 : 12, 0);
         row->setSpacing(6);
         const QColor content = set ? colour : AppColors::textSecondary();
-        row->addWidget(new EditorIconView(icon, 16, content, this));
+        row->addWidget(new AppIconView(icon, 16, content, this));
         auto* text = new QLabel(this);
         QFont font = AppTextStyles::bodySmall().font;
         font.setWeight(set ? QFont::DemiBold : QFont::Medium);
@@ -205,7 +207,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     close->setObjectName(QStringLiteral("mobileClose"));
     barRow->addWidget(close);
     barRow->addStretch();
-    barRow->addWidget(new EditorIconView(EditorIcon::Inbox, 16, AppColorToken::TextSecondary, bar));
+    barRow->addWidget(new AppIconView(AppIcon::Inbox, 16, AppColorToken::TextSecondary, bar));
     m_projectName->setObjectName(QStringLiteral("mobileProjectName"));
     m_projectName->setFont(AppTextStyles::bodySmall().font);
     setLabelColour(m_projectName, AppColors::textSecondary());
@@ -215,7 +217,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     barRow->addWidget(chevron);
     barRow->addStretch();
     auto* menu = new AppIconButton(AppIcon::None, QStringLiteral("Меню"), bar);
-    auto* dots = new EditorIconView(EditorIcon::MoreVertical, 20, AppColorToken::TextSecondary, menu);
+    auto* dots = new AppIconView(AppIcon::MoreVertical, 20, AppColorToken::TextSecondary, menu);
     dots->move(8, 8);
     barRow->addWidget(menu);
     column->addWidget(bar);
@@ -251,7 +253,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     m_titleField->setFont(titleFont);
     makeBareField(m_titleField, AppColors::textPrimary());
     editorRow->addWidget(m_titleField);
-    auto* done = new QPushButton(editorIcon(EditorIcon::Check, AppColors::bg(), 16), QStringLiteral("Готово"), m_titleEditor);
+    auto* done = new QPushButton(appQIcon(AppIcon::Check, AppColors::bg(), 16), QStringLiteral("Готово"), m_titleEditor);
     done->setObjectName(QStringLiteral("mobileTitleDone"));
     done->setMinimumHeight(40);
     done->setCursor(Qt::PointingHandCursor);
@@ -289,7 +291,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     list->addWidget(m_assignee);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new EditorIconView(EditorIcon::Chat, 18, AppColorToken::TextSecondary, content));
+    head->addWidget(new AppIconView(AppIcon::Chat, 18, AppColorToken::TextSecondary, content));
     head->addWidget(new AppLabel(QStringLiteral("Комментарии"), AppTextStyles::sectionTitle(), content));
     head->addStretch();
     list->addLayout(head);
@@ -378,7 +380,7 @@ void MobileTaskDetail::buildPills()
     }
     struct Pill
     {
-        EditorIcon icon;
+        AppIcon icon;
         QString label;
         bool set;
         QColor colour;
@@ -402,38 +404,38 @@ void MobileTaskDetail::buildPills()
         return value.date() < today ? AppColors::warning() : value.date() == today ? AppColors::success() : AppColors::textMuted();
     };
     const QList<Pill> pills = {
-        {EditorIcon::Calendar, due ? dueDateLabel(*due) : QStringLiteral("Дата"), due.has_value(),
+        {AppIcon::Calendar, due ? dueDateLabel(*due) : QStringLiteral("Дата"), due.has_value(),
          due ? dueColour(*due) : QColor(), [this] { pickDate(); },
          [this] {
              m_session->setDueDate(std::nullopt);
              saveNow();
          }},
-        {EditorIcon::Flag, priority != TaskPriority::P4 ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"),
+        {AppIcon::Flag, priority != TaskPriority::P4 ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"),
          priority != TaskPriority::P4, priorityColour(priority), [this] { pickPriority(); },
          [this] {
              m_session->setPriority(TaskPriority::P4);
              saveNow();
          }},
-        {EditorIcon::Alarm, reminder ? dueDateLabel(*reminder) : QStringLiteral("Напоминание"), reminder.has_value(),
+        {AppIcon::Bell, reminder ? dueDateLabel(*reminder) : QStringLiteral("Напоминание"), reminder.has_value(),
          AppColors::accent(), [this] { pickReminder(); },
          [this] {
              m_session->setReminderAt(std::nullopt);
              saveNow();
          }},
-        {EditorIcon::FlagCircle, deadline ? QStringLiteral("Дедлайн: ") + dueDateLabel(*deadline) : QStringLiteral("Дедлайн"),
+        {AppIcon::FlagCircle, deadline ? QStringLiteral("Дедлайн: ") + dueDateLabel(*deadline) : QStringLiteral("Дедлайн"),
          deadline.has_value(), deadline && *deadline < QDateTime::currentDateTime() ? AppColors::danger() : AppColors::warning(),
          [this] { pickDeadline(); },
          [this] {
              m_session->setDeadline(std::nullopt);
              saveNow();
          }},
-        {EditorIcon::Repeat, repeats ? recurrenceRuleLabel(rule) : QStringLiteral("Повтор"), repeats, AppColors::accent(),
+        {AppIcon::Repeat, repeats ? recurrenceRuleLabel(rule) : QStringLiteral("Повтор"), repeats, AppColors::accent(),
          [this] { pickRecurrence(); },
          [this] {
              m_session->setRecurrenceRule(std::nullopt);
              saveNow();
          }},
-        {EditorIcon::Tag, labelNames.isEmpty() ? QStringLiteral("Метки") : labelsPillLabel(labelNames), !labelNames.isEmpty(),
+        {AppIcon::Tag, labelNames.isEmpty() ? QStringLiteral("Метки") : labelsPillLabel(labelNames), !labelNames.isEmpty(),
          AppColors::accent(), [this] { pickLabels(); },
          [this] {
              try {
@@ -505,7 +507,7 @@ void MobileTaskDetail::closeWithSave()
 void MobileTaskDetail::setCompleted(bool done)
 {
     if (!done) {
-        task_editor_actions::reopen(this, m_scope, m_task.id);
+        reopenFromEditor(this, m_scope, m_task.id);
         return;
     }
     if (m_editingTitle)
@@ -515,7 +517,7 @@ void MobileTaskDetail::setCompleted(bool done)
         AppSnack::show(this, m_session->saveError().value_or(QStringLiteral("Не удалось сохранить изменения")));
         return;
     }
-    task_editor_actions::completeWithUndo(this, m_scope, m_task.id);
+    completeFromEditor(this, m_scope, m_task.id);
     if (m_onClose)
         m_onClose();
 }
@@ -537,7 +539,7 @@ void MobileTaskDetail::pickPriority()
     styleEditorMenu(menu);
     QList<std::pair<QAction*, TaskPriority>> items;
     for (const TaskPriority priority : {TaskPriority::P1, TaskPriority::P2, TaskPriority::P3, TaskPriority::P4})
-        items.append({menu.addAction(editorIcon(EditorIcon::Flag, priorityColour(priority)), taskPriorityLabel(priority)), priority});
+        items.append({menu.addAction(appQIcon(AppIcon::Flag, priorityColour(priority)), taskPriorityLabel(priority)), priority});
     QAction* chosen = execPopupMenu(menu, this, mapToGlobal(QPoint(20, 240)));
     for (const auto& [action, priority] : items) {
         if (action == chosen) {
@@ -558,8 +560,7 @@ void MobileTaskDetail::pickReminder()
         saveNow();
         bool permitted = true;
         tryBestEffortSync([&] { permitted = m_scope.read(notificationServiceProvider)->ensurePermissions(); });
-        AppSnack::show(this, permitted ? QStringLiteral("Напоминание на ") + QLocale(QLocale::Russian, QLocale::Russia).toString(at, QStringLiteral("d MMM, HH:mm")) + QLatin1Char('.')
-                                       : QStringLiteral("Напоминание сохранено, но уведомления отключены - включите их в настройках телефона."));
+        AppSnack::show(this, reminderOutcomeMessage(at, permitted, BatteryOptimization::isIgnored()));
     });
 }
 
@@ -619,7 +620,7 @@ void MobileTaskDetail::pickLabels()
                 auto* wrap = new WrapLayout(chips, 8);
                 wrap->setContentsMargins(0, 0, 0, 0);
                 for (const LabelEntry& label : labels) {
-                    auto* chip = new OptionChip(EditorIcon::Tag, chips);
+                    auto* chip = new OptionChip(AppIcon::Tag, chips);
                     chip->setLabel(label.name);
                     chip->setActive(chosen->contains(label.name));
                     wrap->addWidget(chip);
@@ -651,18 +652,18 @@ void MobileTaskDetail::showMoreMenu()
 {
     QMenu menu;
     styleEditorMenu(menu);
-    QAction* duplicate = menu.addAction(editorIcon(EditorIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
-    QAction* copy = menu.addAction(editorIcon(EditorIcon::Link, AppColors::textSecondary()), QStringLiteral("Скопировать ссылку"));
-    QAction* archive = menu.addAction(editorIcon(EditorIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
+    QAction* duplicate = menu.addAction(appQIcon(AppIcon::Copy, AppColors::textSecondary()), QStringLiteral("Дублировать"));
+    QAction* copy = menu.addAction(appQIcon(AppIcon::Link, AppColors::textSecondary()), QStringLiteral("Скопировать ссылку"));
+    QAction* archive = menu.addAction(appQIcon(AppIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
     menu.addSeparator();
-    QAction* remove = menu.addAction(editorIcon(EditorIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
+    QAction* remove = menu.addAction(appQIcon(AppIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
     QAction* chosen = execPopupMenu(menu, this, mapToGlobal(QPoint(std::max(0, width() - 216), 80)));
     QPointer<MobileTaskDetail> self(this);
     if (!chosen || !self)
         return;
     if (chosen == duplicate) {
         m_session->saveNow();
-        const QString copyId = task_editor_actions::duplicate(this, m_scope, m_task.id);
+        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_task);
         if (!self || copyId.isEmpty())
             return;
         if (m_onOpenTask)
@@ -670,13 +671,13 @@ void MobileTaskDetail::showMoreMenu()
         else if (m_hooks.navigate)
             m_hooks.navigate(QStringLiteral("/task/") + copyId);
     } else if (chosen == copy) {
-        task_editor_actions::copyLink(this, m_hooks.webAppBaseUrl, m_task.id);
+        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(m_task);
     } else if (chosen == archive) {
-        task_editor_actions::archiveWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).archiveWithUndo(m_task);
         if (m_onClose)
             m_onClose();
     } else if (chosen == remove) {
-        task_editor_actions::deleteWithUndo(this, m_scope, m_task.id);
+        taskEditorActions(this, m_scope).deleteWithToast(m_task);
         if (m_onClose)
             m_onClose();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/tasks/application/task_actions.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,19 +10,14 @@ namespace korvane {
 
 class ProviderScope;
 
-// The task actions of the editor's check box and more menu, each reporting through
-// the snack of `host`'s window (with undo where the change can be undone). A failure
-// is shown, never passed to the event loop.
-namespace task_editor_actions {
+// The editor's check box and more menu act through the same TaskActions as the
+// task lists; their messages show in `host`'s window.
+TaskActions taskEditorActions(QWidget* host, ProviderScope& scope, const QString& webAppBaseUrl = {});
 
-void completeWithUndo(QWidget* host, ProviderScope& scope, const QString& taskId);
-void reopen(QWidget* host, ProviderScope& scope, const QString& taskId);
-// The copy's id, or the empty text when nothing was copied.
-QString duplicate(QWidget* host, ProviderScope& scope, const QString& taskId);
-void copyLink(QWidget* host, const QString& webAppBaseUrl, const QString& taskId);
-void archiveWithUndo(QWidget* host, ProviderScope& scope, const QString& taskId);
-void deleteWithUndo(QWidget* host, ProviderScope& scope, const QString& taskId);
-
-} // namespace task_editor_actions
+// Completes the task as stored now, with undo. The editor saves first, so a
+// recurring task's day is read after that save and undo puts that day back.
+void completeFromEditor(QWidget* host, ProviderScope& scope, const QString& taskId);
+// Unticking the editor's box: reopens without a message; a failure says why.
+void reopenFromEditor(QWidget* host, ProviderScope& scope, const QString& taskId);
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "features/templates/presentation/template_editor.h"
 
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -21,10 +21,10 @@ namespace korvane {
 
 namespace {
 
-QToolButton* iconButton(ShellIconKind kind, const QColor& color, int size, const QString& tip, QWidget* parent)
+QToolButton* iconButton(AppIcon kind, const QColor& color, int size, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(shellIcon(kind, color, size));
+    button->setIcon(appQIcon(kind, color, size));
     button->setIconSize(QSize(size, size));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
@@ -80,7 +80,7 @@ TemplateEditor::TemplateEditor(ProjectTemplate entry, ModalRoute* route, QWidget
     AppTextStyle titleStyle = AppTextStyles::sectionTitle();
     titleStyle.font.setWeight(QFont::Bold);
     header->addWidget(new AppLabel(QStringLiteral("Изменить шаблон"), titleStyle, this), 1);
-    auto* close = iconButton(ShellIconKind::Close, AppColors::textSecondary(), 18, QStringLiteral("Закрыть"), this);
+    auto* close = iconButton(AppIcon::Close, AppColors::textSecondary(), 18, QStringLiteral("Закрыть"), this);
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_route)
             m_route->close();
@@ -95,10 +95,10 @@ TemplateEditor::TemplateEditor(ProjectTemplate entry, ModalRoute* route, QWidget
     column->setSpacing(12);
     m_name->setObjectName(QStringLiteral("templateNameField"));
     m_name->setPlaceholderText(QStringLiteral("Название шаблона"));
-    m_name->addAction(shellIcon(ShellIconKind::Folder, AppColors::textMuted()), QLineEdit::LeadingPosition);
+    m_name->addAction(appQIcon(AppIcon::Folder, AppColors::textMuted()), QLineEdit::LeadingPosition);
     m_description->setObjectName(QStringLiteral("templateDescriptionField"));
     m_description->setPlaceholderText(QStringLiteral("Описание"));
-    m_description->addAction(shellIcon(ShellIconKind::EventNote, AppColors::textMuted()), QLineEdit::LeadingPosition);
+    m_description->addAction(appQIcon(AppIcon::EventNote, AppColors::textMuted()), QLineEdit::LeadingPosition);
     connect(m_name, &QLineEdit::returnPressed, m_description, qOverload<>(&QWidget::setFocus));
     column->addWidget(m_name);
     column->addWidget(m_description);
@@ -162,7 +162,7 @@ void TemplateEditor::appendSection(const TemplateSection& section)
     bold.setWeight(QFont::DemiBold);
     name->setFont(bold);
     head->addWidget(name, 1);
-    auto* remove = iconButton(ShellIconKind::Delete, AppColors::danger(), 20, QStringLiteral("Удалить раздел"), card);
+    auto* remove = iconButton(AppIcon::Delete, AppColors::danger(), 20, QStringLiteral("Удалить раздел"), card);
     connect(remove, &QToolButton::clicked, this, [this, card] {
         for (int i = 0; i < m_sections.size(); ++i) {
             if (m_sections[i].card == card) {
@@ -205,7 +205,7 @@ void TemplateEditor::appendTask(EditableSection& section, const TemplateTask& ta
     title->setProperty("dense", true);
     title->setPlaceholderText(QStringLiteral("Название задачи"));
     layout->addWidget(title, 1);
-    auto* remove = iconButton(ShellIconKind::Close, AppColors::textMuted(), 18, QStringLiteral("Удалить задачу"), row);
+    auto* remove = iconButton(AppIcon::Close, AppColors::textMuted(), 18, QStringLiteral("Удалить задачу"), row);
     QWidget* card = section.card;
     connect(remove, &QToolButton::clicked, this, [this, card, title] {
         for (int i = 0; i < m_sections.size(); ++i) {

@@ -2,7 +2,7 @@
 
 #include "features/profile/presentation/confirm_dialog.h"
 #include "features/projects/presentation/project_grid.h"
-#include "features/shell/presentation/shell_icon.h"
+#include "shared/widgets/app_icon.h"
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"
 #include "features/templates/presentation/template_editor.h"
@@ -55,10 +55,10 @@ QColor priorityColor(int priority)
     }
 }
 
-QToolButton* iconButton(ShellIconKind kind, const QColor& color, const QString& tip, QWidget* parent)
+QToolButton* iconButton(AppIcon kind, const QColor& color, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(shellIcon(kind, color, 18));
+    button->setIcon(appQIcon(kind, color, 18));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setAutoRaise(true);
@@ -112,7 +112,7 @@ protected:
         tint.setColorAt(0, strong);
         tint.setColorAt(1, soft);
         painter.fillPath(banner, tint);
-        paintShellIcon(painter, m_entry.isEvent ? ShellIconKind::EventNote : ShellIconKind::CheckCircle,
+        paintAppIcon(painter, m_entry.isEvent ? AppIcon::EventNote : AppIcon::CheckCircleOutline,
                        QRectF(box.center().x() - 17, box.top() + 29, 34, 34), accent);
 
         const int inner = 12;
@@ -133,7 +133,7 @@ protected:
         painter.drawText(description, Qt::AlignLeft | Qt::TextWordWrap,
                          elidedLines(m_entry.description, captionMetrics, text.width(), 3));
         const int footerTop = height() - inner - captionMetrics.height();
-        paintShellIcon(painter, m_entry.isEvent ? ShellIconKind::CalendarDay : ShellIconKind::Menu,
+        paintAppIcon(painter, m_entry.isEvent ? AppIcon::CalendarDay : AppIcon::Menu,
                        QRectF(text.left(), footerTop + (captionMetrics.height() - 14) / 2.0, 14, 14), AppColors::textMuted());
         painter.setPen(AppColors::textMuted());
         painter.drawText(QRect(text.left() + 20, footerTop, text.width() - 20, captionMetrics.height()), Qt::AlignLeft,
@@ -202,11 +202,11 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
         row->setSpacing(10);
-        const ShellIconKind icon = category.id == kAll ? ShellIconKind::Grid
-            : category.id == kMine                     ? ShellIconKind::Person
-                                                       : ShellIconKind::StarFilled;
+        const AppIcon icon = category.id == kAll ? AppIcon::Grid
+            : category.id == kMine                     ? AppIcon::Person
+                                                       : AppIcon::StarFilled;
         auto* mark = new QLabel(this);
-        mark->setPixmap(shellIcon(icon, selected ? AppColors::accent() : AppColors::textSecondary(), 18).pixmap(18, 18));
+        mark->setPixmap(appQIcon(icon, selected ? AppColors::accent() : AppColors::textSecondary(), 18).pixmap(18, 18));
         row->addWidget(mark);
         AppTextStyle style = AppTextStyles::body();
         if (selected)
@@ -297,16 +297,16 @@ QWidget* eventInfo(const ProjectTemplate& entry, QWidget* parent)
         column->addWidget(empty);
         return box;
     }
-    const QList<std::pair<ShellIconKind, QString>> rows{
-        {ShellIconKind::CalendarDay, QStringLiteral("Календарная раскладка по умолчанию")},
-        {ShellIconKind::EventNote, QStringLiteral("У события есть время начала и окончания")},
-        {ShellIconKind::Dot, QStringLiteral("Место проведения на карточке")},
-        {ShellIconKind::BarChart, QStringLiteral("Взнос с автоформатированием суммы")}};
+    const QList<std::pair<AppIcon, QString>> rows{
+        {AppIcon::CalendarDay, QStringLiteral("Календарная раскладка по умолчанию")},
+        {AppIcon::EventNote, QStringLiteral("У события есть время начала и окончания")},
+        {AppIcon::Dot, QStringLiteral("Место проведения на карточке")},
+        {AppIcon::BarChart, QStringLiteral("Взнос с автоформатированием суммы")}};
     for (const auto& [icon, text] : rows) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         auto* mark = new QLabel(box);
-        mark->setPixmap(shellIcon(icon, AppColors::accent(), 18).pixmap(18, 18));
+        mark->setPixmap(appQIcon(icon, AppColors::accent(), 18).pixmap(18, 18));
         row->addWidget(mark);
         auto* label = new AppLabel(text, AppTextStyles::body(), box);
         label->setTone(AppColorToken::TextSecondary);
@@ -411,7 +411,7 @@ void TemplateGallery::rebuildGrid()
     search->setObjectName(QStringLiteral("templateSearch"));
     search->setProperty("dense", true);
     search->setPlaceholderText(QStringLiteral("Поиск по шаблонам"));
-    search->addAction(shellIcon(ShellIconKind::Search, AppColors::textMuted()), QLineEdit::LeadingPosition);
+    search->addAction(appQIcon(AppIcon::Search, AppColors::textMuted()), QLineEdit::LeadingPosition);
     connect(search, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_query = text;
         QTimer::singleShot(0, this, &TemplateGallery::rebuildGrid);
@@ -422,7 +422,7 @@ void TemplateGallery::rebuildGrid()
         if (category.id == m_category)
             categoryLabel = category.label;
     }
-    auto* close = iconButton(ShellIconKind::Close, AppColors::textSecondary(), QStringLiteral("Закрыть"), page);
+    auto* close = iconButton(AppIcon::Close, AppColors::textSecondary(), QStringLiteral("Закрыть"), page);
     connect(close, &QToolButton::clicked, this, &TemplateGallery::close);
     AppTextStyle bold = AppTextStyles::sectionTitle();
     bold.font.setWeight(QFont::Bold);
@@ -559,9 +559,9 @@ QWidget* TemplateGallery::buildPreview(const ProjectTemplate& entry)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(8, 10, 8, 10);
     header->setSpacing(4);
-    auto* back = iconButton(ShellIconKind::ArrowUp, AppColors::textSecondary(), QStringLiteral("Назад"), page);
+    auto* back = iconButton(AppIcon::ChevronUp, AppColors::textSecondary(), QStringLiteral("Назад"), page);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(shellIcon(ShellIconKind::ArrowDown, AppColors::textSecondary(), 18).pixmap(18, 18).transformed(QTransform().rotate(90)));
+    back->setIcon(appQIcon(AppIcon::ChevronDown, AppColors::textSecondary(), 18).pixmap(18, 18).transformed(QTransform().rotate(90)));
     connect(back, &QToolButton::clicked, this, [this] { preview(std::nullopt); });
     header->addWidget(back);
     AppTextStyle bold = AppTextStyles::sectionTitle();
@@ -570,16 +570,16 @@ QWidget* TemplateGallery::buildPreview(const ProjectTemplate& entry)
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(title, 1);
     if (!entry.isBuiltIn) {
-        auto* edit = iconButton(ShellIconKind::Edit, AppColors::textSecondary(), QStringLiteral("Изменить шаблон"), page);
+        auto* edit = iconButton(AppIcon::Edit, AppColors::textSecondary(), QStringLiteral("Изменить шаблон"), page);
         edit->setObjectName(QStringLiteral("editTemplateButton"));
         connect(edit, &QToolButton::clicked, this, &TemplateGallery::editSelected);
         header->addWidget(edit);
-        auto* remove = iconButton(ShellIconKind::Delete, AppColors::danger(), QStringLiteral("Удалить шаблон"), page);
+        auto* remove = iconButton(AppIcon::Delete, AppColors::danger(), QStringLiteral("Удалить шаблон"), page);
         remove->setObjectName(QStringLiteral("deleteTemplateButton"));
         connect(remove, &QToolButton::clicked, this, &TemplateGallery::deleteSelected);
         header->addWidget(remove);
     }
-    auto* close = iconButton(ShellIconKind::Close, AppColors::textSecondary(), QStringLiteral("Закрыть"), page);
+    auto* close = iconButton(AppIcon::Close, AppColors::textSecondary(), QStringLiteral("Закрыть"), page);
     connect(close, &QToolButton::clicked, this, &TemplateGallery::close);
     header->addWidget(close);
     column->addLayout(header);

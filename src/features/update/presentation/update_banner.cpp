@@ -1,6 +1,6 @@
 #include "features/update/presentation/update_banner.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/auth/presentation/text_link_button.h"
 #include "features/update/application/pending_update.h"
 #include "features/update/application/update_providers.h"
@@ -16,7 +16,7 @@ namespace korvane {
 
 UpdateBanner::UpdateBanner(QWidget* parent)
     : QWidget(parent)
-    , m_icon(new AccountIconView(AccountIcon::SystemUpdate, 16, AppColorToken::Accent, this))
+    , m_icon(new AppIconView(AppIcon::SystemUpdate, 16, AppColorToken::Accent, this))
     , m_text(new AppLabel(QString(), AppTextStyles::body(), this))
     , m_download(new TextLinkButton(QStringLiteral("Скачать"), AppColorToken::Accent, this))
 {

@@ -1,6 +1,6 @@
 #include "features/update/presentation/update_download_dialog.h"
 
-#include "features/auth/presentation/account_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "features/update/application/install_permission.h"
 #include "features/update/application/update_installer.h"
 #include "features/update/domain/update_integrity_error.h"

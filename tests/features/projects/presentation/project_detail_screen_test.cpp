@@ -15,7 +15,6 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
-#include "database/daos/members_dao.h"
 #include "features/projects/presentation/event_form.h"
 #include "features/tasks/presentation/calendar_empty_day.h"
 #include "features/tasks/presentation/calendar_layout.h"

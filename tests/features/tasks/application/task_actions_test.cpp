@@ -164,6 +164,9 @@ TEST_F(TaskActionsTest, MessagesAfterTheViewIsGoneAreSkipped)
     EXPECT_TRUE(actions().copyTaskLink(task(QStringLiteral("t"))));
     EXPECT_EQ(host.clipboard, QStringLiteral("https://app.korvane.app/t/t"));
     EXPECT_EQ(host.messages, QStringList{QStringLiteral("Ссылка скопирована")});
+    // A base written with a trailing slash still gives one slash before "t".
+    TaskActions(hostPtr, controller(), selection, QStringLiteral("https://korvane.example//")).copyTaskLink(task(QStringLiteral("t")));
+    EXPECT_EQ(host.clipboard, QStringLiteral("https://korvane.example/t/t"));
 }
 
 TEST_F(TaskActionsTest, AFailedUndoReportsWithoutTheView)

@@ -28,7 +28,7 @@ TEST_F(TaskEditorActionsTest, UndoOfARecurringCompletionRestoresTheDay)
         task.dueDate = monday;
         task.recurrenceRule = QStringLiteral("FREQ=DAILY");
     });
-    task_editor_actions::completeWithUndo(&window, scope(), QStringLiteral("daily"));
+    completeFromEditor(&window, scope(), QStringLiteral("daily"));
     pump();
     const TaskEntry advanced = *db().taskDao().findById(QStringLiteral("daily"));
     EXPECT_FALSE(advanced.isCompleted);
@@ -42,7 +42,7 @@ TEST_F(TaskEditorActionsTest, UndoOfARecurringCompletionRestoresTheDay)
 
 TEST_F(TaskEditorActionsTest, UndoOfAPlainCompletionReopensTheTask)
 {
-    task_editor_actions::completeWithUndo(&window, scope(), QStringLiteral("t"));
+    completeFromEditor(&window, scope(), QStringLiteral("t"));
     pump();
     EXPECT_TRUE(db().taskDao().findById(QStringLiteral("t"))->isCompleted);
     undo();

@@ -1,3 +1,4 @@
+#include "features/mentions/presentation/mention_body_text.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/task_check_list.h"
@@ -12,6 +13,7 @@
 #include "shared/widgets/modal_route.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,27 @@ TEST_F(TaskEditorBlocksTest, ComposerKeepsTheTextUntilItIsStoredAndViewersGetANo
     TaskCommentComposer viewer(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
     pump();
     EXPECT_TRUE(viewer.isReadOnlyNote());
+}
+
+TEST_F(TaskEditorBlocksTest, SuggestionsFollowMembersThatArriveAfterTheAtSign)
+{
+    TaskCommentComposer composer(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
+    composer.show();
+    auto* suggestions = composer.findChild<MentionSuggestions*>();
+    ASSERT_TRUE(suggestions);
+    composer.field()->setPlainText(QStringLiteral("Посмотри, @Иг"));
+    composer.field()->moveCursor(QTextCursor::End);
+    pump();
+    EXPECT_TRUE(suggestions->candidates().isEmpty());
+
+    // The project's people sync in (or finish loading) while the query stays the same.
+    ProfilesCompanion igor = ProfilesCompanion::insert(QStringLiteral("u-igor"));
+    igor.displayName = QStringLiteral("Игорь Петров");
+    db().insert(db().profiles(), igor);
+    db().membersDao().addMember(QStringLiteral("p-work"), QStringLiteral("u-igor"), QStringLiteral("member"));
+    pump();
+    ASSERT_EQ(suggestions->candidates().size(), 1);
+    EXPECT_EQ(suggestions->candidates().first().userId, QStringLiteral("u-igor"));
 }
 
 TEST_F(TaskEditorBlocksTest, ConflictBannerCanAlwaysBeLeft)

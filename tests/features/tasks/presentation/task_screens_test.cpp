@@ -16,14 +16,18 @@
 #include "features/tasks/presentation/upcoming_screen.h"
 #include "features/tasks/presentation/week_strip.h"
 #include "shared/util/local_date_time.h"
+#include "shared/widgets/overlay_registry.h"
 
 #include "task_view_fixture.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 namespace korvane {
 namespace {
@@ -274,6 +278,43 @@ TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)
     EXPECT_TRUE(dropOn(other));
     EXPECT_EQ(storedTask(QStringLiteral("t")).dueDate, localDateTime(other, QTime(9, 30)));
     EXPECT_TRUE(snackText().startsWith(QStringLiteral("Срок изменён на ")));
+    delete screen;
+}
+
+TEST_F(TaskScreensTest, ArchiveAsksWithTheKitsConfirmationBeforeClearing)
+{
+    addTask(QStringLiteral("a1"), [](TasksCompanion& t) { t.isArchived = true; });
+    auto* screen = mount(new ArchiveScreen(environment()));
+    const auto shownDialog = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = top->findChild<QWidget*>(QStringLiteral("confirmDialog")); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    // Answers the dialog once it shows: first "Отмена", then the confirm button.
+    const auto answerWith = [screen, shownDialog](const QString& button) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownDialog() == nullptr; }, 2000)) << "the last one is still open";
+        QTimer::singleShot(0, screen, [button, shownDialog] {
+            QWidget* dialog = nullptr;
+            QTest::qWaitFor([&] { return (dialog = shownDialog()) != nullptr; }, 2000);
+            if (!dialog) {
+                ADD_FAILURE() << "no confirmation";
+                OverlayRegistry::instance().closeAll();
+                return;
+            }
+            QTest::mouseClick(dialog->findChild<QWidget*>(button), Qt::LeftButton);
+        });
+    };
+    answerWith(QStringLiteral("cancelButton"));
+    screen->clearArchive();
+    pump();
+    EXPECT_TRUE(storedTask(QStringLiteral("a1")).isArchived);
+    EXPECT_TRUE(snackText().isEmpty());
+    answerWith(QStringLiteral("confirmButton"));
+    screen->clearArchive();
+    pump();
+    EXPECT_EQ(snackText(), QStringLiteral("Архив очищен: удалено 1"));
     delete screen;
 }
 

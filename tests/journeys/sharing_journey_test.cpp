@@ -1,0 +1,75 @@
+#include "journey_harness.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+namespace {
+
+// A shares a project through a viewer's link; B, on the same computer after A signed
+// out, opens the link, joins, sees the project and its task, and cannot edit it.
+TEST(JourneyTest, Sharing)
+{
+    JourneyHarness journey;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.registerAndLand(QStringLiteral("kira@example.ru"), JourneyHarness::password());
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    journey.typeIntoFocus(QStringLiteral("Купить подарки #Семья"));
+    journey.press(QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Подсказки по вводу")); }));
+
+    // A makes a link for viewers and copies it. A project made a moment ago may not
+    // be on the server yet: the sheet says so, and A tries again a little later.
+    journey.click(QStringLiteral("Семья"));
+    journey.click(QStringLiteral("Общий доступ"));
+    EXPECT_TRUE(journey.waitUntil([&] {
+        if (journey.isShown(QStringLiteral("Создать ссылку")))
+            return true;
+        QTest::qWait(300);
+        if (QWidget* retry = journey.find(QStringLiteral("Повторить")))
+            QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+        return false;
+    }, 20'000)) << "the owner never got to make a link";
+    journey.click(QStringLiteral("Создать ссылку"));
+    journey.focus(QStringLiteral("Участник"));
+    journey.press(QKeySequence(Qt::Key_Right));
+    journey.waitFor(QStringLiteral("Наблюдатель"));
+    journey.click(QStringLiteral("Создать ссылку"));
+    journey.click(QStringLiteral("Скопировать"));
+    journey.waitFor(QStringLiteral("Ссылка скопирована"));
+    const QString link = QGuiApplication::clipboard()->text();
+    ASSERT_FALSE(link.isEmpty());
+
+    // A signs out; B registers on the same computer and opens the link.
+    journey.press(QKeySequence(Qt::Key_Escape));
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_K));
+    journey.typeIntoFocus(QStringLiteral("Профиль"));
+    journey.press(QKeySequence(Qt::Key_Return));
+    QWidget* signedIn = journey.window();
+    journey.click(QStringLiteral("Выйти из аккаунта"));
+    EXPECT_TRUE(journey.waitUntil([&] { return journey.window() != signedIn; })) << "the window was not rebuilt signed out";
+    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    journey.registerAndLand(QStringLiteral("lev@example.ru"), JourneyHarness::password());
+    // The project comes down within moments of joining: well inside the join page's
+    // own wait, which would otherwise open an empty project.
+    journey.openLink(link);
+    EXPECT_TRUE(journey.waitUntil([&] { return journey.isShown(QStringLiteral("Купить подарки")); }))
+        << "the shared task never showed";
+    journey.waitFor(QStringLiteral("Семья"));
+
+    // A viewer's editor cannot change the task.
+    journey.click(QStringLiteral("Купить подарки"));
+    auto* title = qobject_cast<QTextEdit*>(journey.waitFor(QStringLiteral("Название задачи")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isReadOnly());
+    title->setFocus(Qt::MouseFocusReason);
+    journey.typeIntoFocus(QStringLiteral(" и торт"));
+    EXPECT_EQ(title->toPlainText().toStdString(), QStringLiteral("Купить подарки").toStdString());
+}
+
+} // namespace
+} // namespace korvane::test
