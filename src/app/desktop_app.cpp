@@ -11,10 +11,12 @@
 #include "features/auth/application/backend_startup.h"
 #include "features/desktop_tray/application/desktop_integration.h"
 #include "features/desktop_tray/presentation/qt_desktop_host.h"
+#include "features/notifications/application/daily_digest_scheduler.h"
 #include "features/notifications/application/desktop_system_host.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/system_channel.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
+#include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "features/shell/domain/shell_shortcuts.h"
 #include "features/update/application/update_check.h"
@@ -71,6 +73,19 @@ KorvaneApp* DesktopApp::currentApp() const
     return m_workspace ? m_workspace->session().app : nullptr;
 }
 
+bool DesktopApp::notificationsEnabled() const
+{
+    if (!m_workspace)
+        return true;
+    // Best effort: a setting that cannot be read does not silence the summary.
+    try {
+        return SettingsRepository(m_workspace->session().database()).readSettings().notificationsEnabled;
+    } catch (const std::exception& error) {
+        qWarning() << "notifications: cannot read whether notifications are on:" << error.what();
+        return true;
+    }
+}
+
 bool DesktopApp::start(const QString& link)
 {
     // A second start hands its link to the running window and ends.
@@ -109,7 +124,11 @@ bool DesktopApp::start(const QString& link)
     m_notifications->useScheduleFile(
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("scheduled_alerts.json")));
     NotificationService::setInstance(m_notifications.get());
-    systemChannel().setHost(std::make_shared<DesktopSystemHost>());
+    auto systemHost = std::make_shared<DesktopSystemHost>();
+    auto digest = std::make_shared<DailyDigestScheduler>(*m_notifications);
+    digest->setGate([this] { return notificationsEnabled(); });
+    systemHost->setDailyDigest(digest);
+    systemChannel().setHost(systemHost);
 
     // The remembered sign-in and the sign-out flag belong to the device, not to any account's file.
     try {

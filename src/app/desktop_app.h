@@ -53,6 +53,8 @@ private:
     bool fail(const QString& message, int exitCode = 1);
     bool openWorkspace();
     void attachDesktop();
+    // The open account's "notifications on" setting; the morning summary follows it.
+    bool notificationsEnabled() const;
 
     Options m_options;
     int m_exitCode = 0;

@@ -51,8 +51,6 @@
 #include "shared/widgets/overlay_registry.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/auth_session_guard.h"
-#include "features/notifications/application/daily_digest_provider.h"
-#include "features/notifications/application/daily_digest_scheduler.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/shell/application/app_root_state.h"
@@ -219,8 +217,8 @@ void KorvaneApp::startRootState()
     jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
     jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
     jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
-    jobs.scheduleDailyDigest = [this](bool on, int hour, int minute) { m_scope.read(dailyDigestSchedulerProvider)->setSchedule(on, hour, minute); };
-    jobs.setDigestSnapshot = [this](int overdue, const QStringList& titles, int today) { m_scope.read(dailyDigestSchedulerProvider)->setCounts(overdue, titles, today); };
+    jobs.scheduleDailyDigest = [this](bool on, int hour, int minute) { m_scope.read(notificationServiceProvider)->scheduleDailyDigest(on, hour, minute); };
+    jobs.setDigestSnapshot = [this](int overdue, const QStringList& titles, int today) { m_scope.read(notificationServiceProvider)->setDigestSnapshot(today, overdue, titles); };
     jobs.drainWidgetActions = [this] { WidgetBridge bridge; WidgetActionHandler(*m_widgetGate, bridge).drainPendingWidgetActions(); };
     jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
     jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };

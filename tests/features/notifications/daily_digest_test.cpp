@@ -1,4 +1,8 @@
 #include "features/notifications/application/daily_digest_scheduler.h"
+#include "features/notifications/application/desktop_system_host.h"
+#include "features/notifications/application/system_channel.h"
+#include "shared/util/method_channel.h"
+#include "shared/util/method_channel_errors.h"
 #include "features/notifications/domain/daily_digest_text.h"
 #include "support/recording_notification_service.h"
 
@@ -75,6 +79,59 @@ TEST_F(DailyDigestSchedulerTest, APassedTimeWaitsForTomorrowAndOffPlansNothing)
     now = at(29, 9);
     scheduler.deliverIfDue();
     EXPECT_TRUE(notifications.shown.isEmpty());
+}
+
+// What the root state sends reaches the desktop's scheduler through the system
+// channel, the way start-up plugs them together.
+class DesktopDigestHostTest : public DailyDigestSchedulerTest
+{
+protected:
+    DesktopDigestHostTest()
+    {
+        auto host = std::make_shared<DesktopSystemHost>([](const QString&, const QStringList&) { return false; },
+                                                        [](const QString&) { return QString(); });
+        host->setDailyDigest(std::shared_ptr<DailyDigestScheduler>(&scheduler, [](DailyDigestScheduler*) {}));
+        scheduler.setGate([this] { return notificationsOn; });
+        systemChannel().setHost(host);
+    }
+    ~DesktopDigestHostTest() override { systemChannel().setHost(nullptr); }
+
+    bool notificationsOn = true;
+};
+
+TEST_F(DesktopDigestHostTest, TheChannelCallsScheduleAndFillTheSummaryAndNotificationsOffSilenceIt)
+{
+    notifications.scheduleDailyDigest(true, 8, 15);
+    notifications.setDigestSnapshot(2, 1, {QStringLiteral("Отчёт"), QStringLiteral("Купить")});
+    EXPECT_EQ(scheduler.nextDigestAt(), at(10, 8, 15));
+
+    now = at(10, 8, 15);
+    scheduler.deliverIfDue();
+    ASSERT_EQ(notifications.shown.size(), 1);
+    EXPECT_EQ(notifications.shown.first().id, NotificationService::kDailyDigestId);
+    EXPECT_EQ(notifications.shown.first().title, QStringLiteral("Сводка на сегодня"));
+    EXPECT_EQ(notifications.shown.first().body, QStringLiteral("Сегодня: 2 задачи, просрочено: 1.\nОтчёт, Купить"));
+
+    // Notifications off: the next day's summary is skipped, and the one after is
+    // still planned.
+    notificationsOn = false;
+    now = at(11, 8, 15);
+    scheduler.deliverIfDue();
+    EXPECT_EQ(notifications.shown.size(), 1);
+    EXPECT_EQ(scheduler.nextDigestAt(), at(12, 8, 15));
+
+    notifications.scheduleDailyDigest(false, 8, 15);
+    EXPECT_FALSE(scheduler.nextDigestAt().isValid());
+}
+
+TEST(DesktopSystemHostDigestTest, WithoutASchedulerTheDigestMethodsAreMissing)
+{
+    DesktopSystemHost host([](const QString&, const QStringList&) { return false; }, [](const QString&) { return QString(); });
+    MethodChannel channel(QStringLiteral("app.korvane/system"));
+    channel.setHost(std::shared_ptr<MethodChannelHost>(&host, [](MethodChannelHost*) {}));
+    EXPECT_THROW(channel.invoke(QStringLiteral("scheduleDailyDigest"), {{QStringLiteral("enabled"), true}}),
+                 MissingChannelImplementation);
+    EXPECT_THROW(channel.invoke(QStringLiteral("setDigestSnapshot")), MissingChannelImplementation);
 }
 
 } // namespace

@@ -18,10 +18,12 @@ class ScriptedHost : public MethodChannelHost
 public:
     std::function<QVariant(const QString& method)> answer = [](const QString&) { return QVariant(); };
     QStringList calls;
+    QList<QVariantMap> arguments;
 
-    QVariant call(const QString&, const QString& method, const QVariantMap&) override
+    QVariant call(const QString&, const QString& method, const QVariantMap& args) override
     {
         calls << method;
+        arguments << args;
         return answer(method);
     }
 };
@@ -86,6 +88,47 @@ TEST_F(SystemChannelTest, TheServiceAsksTheHostFirstAndIgnoresOnlyTheExpectedFai
     EXPECT_THROW(service.openNotificationSettings(), std::logic_error);
     EXPECT_EQ(host->calls, (QStringList{QStringLiteral("cancelAllNotifications"), QStringLiteral("openExactAlarmSettings"),
                                         QStringLiteral("openNotificationSettings"), QStringLiteral("openNotificationSettings")}));
+}
+
+TEST_F(SystemChannelTest, TheDigestMethodsSendTheirMapsAndIgnoreAMissingOrFailingHost)
+{
+    test::RecordingNotificationService service;
+    service.scheduleDailyDigest(true, 7, 5);
+    const QStringList titles{QStringLiteral(" Отчёт "), QStringLiteral("Купить")};
+    service.setDigestSnapshot(3, 1, titles);
+    EXPECT_EQ(host->calls, (QStringList{QStringLiteral("scheduleDailyDigest"), QStringLiteral("setDigestSnapshot")}));
+    const QVariantMap schedule{{QStringLiteral("enabled"), true}, {QStringLiteral("hour"), 7}, {QStringLiteral("minute"), 5}};
+    const QVariantMap snapshot{{QStringLiteral("today"), 3}, {QStringLiteral("overdue"), 1}, {QStringLiteral("titles"), titles}};
+    EXPECT_EQ(host->arguments, (QList<QVariantMap>{schedule, snapshot}));
+    // Plain ints and a list of texts, whatever codec carries them on.
+    EXPECT_EQ(host->arguments.at(0).value(QStringLiteral("hour")).typeId(), QMetaType::Int);
+    EXPECT_EQ(host->arguments.at(1).value(QStringLiteral("titles")).typeId(), QMetaType::QStringList);
+
+    const struct
+    {
+        const char* name;
+        std::function<QVariant(const QString&)> answer;
+        bool reachesTheCaller;
+    } cases[] = {
+        {"lacks the method", [](const QString& m) -> QVariant { throw MissingChannelImplementation(QStringLiteral("c"), m); }, false},
+        {"fails on its side", [](const QString&) -> QVariant { throw ChannelHostError(QStringLiteral("e"), QStringLiteral("x")); }, false},
+        {"throws anything else", [](const QString&) -> QVariant { throw std::logic_error("bad argument"); }, true},
+    };
+    for (const auto& c : cases) {
+        host->answer = c.answer;
+        if (c.reachesTheCaller) {
+            EXPECT_THROW(service.scheduleDailyDigest(false, 8, 0), std::logic_error) << c.name;
+            EXPECT_THROW(service.setDigestSnapshot(0, 0, {}), std::logic_error) << c.name;
+        } else {
+            EXPECT_NO_THROW(service.scheduleDailyDigest(false, 8, 0)) << c.name;
+            EXPECT_NO_THROW(service.setDigestSnapshot(0, 0, {})) << c.name;
+        }
+    }
+
+    systemChannel().setHost(nullptr);
+    EXPECT_NO_THROW(service.scheduleDailyDigest(true, 8, 0)) << "no host at all";
+    EXPECT_NO_THROW(service.setDigestSnapshot(1, 1, {}));
+    EXPECT_TRUE(service.shown.isEmpty()) << "the system never shows the digest itself";
 }
 
 TEST(DesktopSystemHostTest, AnswersAsADesktopAndOpensTheFirstInstalledSettingsProgram)

@@ -226,10 +226,63 @@ TEST_F(AppRootStateTest, DigestAndDailySchedule)
     settings.dailyDigestMinutes = 9 * 60 + 45;
     state->onSettings(settings);
     EXPECT_EQ(take(), QStringList{QStringLiteral("daily:1 9:45")});
-    // With notifications switched off the summary is silent too.
+    // Notifications switched off do not change what is sent: the host checks that
+    // when it shows the summary.
     settings.notificationsEnabled = false;
     state->onSettings(settings);
-    EXPECT_EQ(take(), QStringList{QStringLiteral("daily:0 9:45")});
+    EXPECT_EQ(take(), QStringList{QStringLiteral("daily:1 9:45")});
+}
+
+TEST_F(AppRootStateTest, EveryReloadOfTheSettingsSendsTheDigestTimeSplitIntoHourAndMinute)
+{
+    const struct
+    {
+        bool enabled;
+        int minutes;
+        const char* sent;
+    } cases[] = {
+        {true, 0, "daily:1 0:0"},
+        {true, 59, "daily:1 0:59"},
+        {true, 60, "daily:1 1:0"},
+        {false, 8 * 60 + 30, "daily:0 8:30"},
+        {true, 23 * 60 + 59, "daily:1 23:59"},
+        {true, -1, "daily:1 -1:59"}, // rounded down, as a stored value gives it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        AppSettings settings;
+        settings.dailyDigestEnabled = c.enabled;
+        settings.dailyDigestMinutes = c.minutes;
+        state->onSettings(settings);
+        state->onSettings(settings); // a reload with nothing changed still sends it
+        EXPECT_EQ(take(), QStringList(2, QString::fromUtf8(c.sent)));
+    }
+}
+
+TEST_F(AppRootStateTest, TheDigestSnapshotTakesTheFirstThreeNonBlankTitlesOverdueFirst)
+{
+    const struct
+    {
+        const char* name;
+        QList<TaskEntry> overdue;
+        QList<TaskEntry> today;
+        const char* sent;
+    } cases[] = {
+        {"both empty", {}, {}, "digest:0/0/"},
+        {"only blanks", {task("o1", " "), task("o2", "")}, {task("t1", "\t\n")}, "digest:2/1/"},
+        {"overdue before today", {task("o1", "Отчёт")}, {task("t1", "Купить"), task("t2", "Позвонить")},
+         "digest:1/2/Отчёт|Купить|Позвонить"},
+        {"at most three", {task("o1", "А"), task("o2", "Б"), task("o3", "В"), task("o4", "Г")}, {task("t1", "Д")},
+         "digest:4/1/А|Б|В"},
+        {"sent untrimmed", {task("o1", "  Отчёт ")}, {task("t1", ""), task("t2", "Купить\t")}, "digest:1/2/  Отчёт |Купить\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->onOverdueTasks(c.overdue);
+        take(); // the today list of the case before is still held
+        state->onTodayTasks(c.today);
+        EXPECT_EQ(take(), QStringList{QString::fromUtf8(c.sent)});
+    }
 }
 
 } // namespace

@@ -73,8 +73,10 @@ void DailyDigestScheduler::deliverIfDue()
         armTimer();
         return;
     }
-    const DailyDigestText text = dailyDigestText(m_overdue, m_titles, m_today);
-    tryBestEffortSync([&] { m_notifications.showNow(NotificationService::kDailyDigestId, text.title, text.body); });
+    if (!m_allowed || m_allowed()) {
+        const DailyDigestText text = dailyDigestText(m_overdue, m_titles, m_today);
+        tryBestEffortSync([&] { m_notifications.showNow(NotificationService::kDailyDigestId, text.title, text.body); });
+    }
     plan();
 }
 

@@ -12,17 +12,22 @@ namespace korvane {
 class NotificationService;
 
 // The morning summary as a desktop notification: once a day at the chosen time,
-// with the latest counts of today's and overdue tasks. Off, it plans nothing.
+// with the latest counts of today's and overdue tasks. Off, it plans nothing;
+// silent while notifications are off. The desktop's system host drives it.
 class DailyDigestScheduler : public QObject
 {
     Q_OBJECT
 
 public:
     using Clock = std::function<QDateTime()>;
+    // Whether notifications may be shown at all right now.
+    using Gate = std::function<bool()>;
 
     explicit DailyDigestScheduler(NotificationService& notifications, QObject* parent = nullptr);
 
     void setClock(Clock now) { m_now = std::move(now); }
+    // While the gate is shut a due summary is skipped, not held back for later.
+    void setGate(Gate allowed) { m_allowed = std::move(allowed); }
     void setSchedule(bool enabled, int hour, int minute);
     void setCounts(int overdue, const QStringList& titles, int today);
 
@@ -37,6 +42,7 @@ private:
 
     NotificationService& m_notifications;
     Clock m_now;
+    Gate m_allowed;
     bool m_enabled = false;
     int m_hour = 8;
     int m_minute = 0;

@@ -1,5 +1,7 @@
 #include "features/notifications/application/desktop_system_host.h"
 
+#include "features/notifications/application/daily_digest_scheduler.h"
+
 #include "shared/util/method_channel_errors.h"
 
 #include <QProcess>
@@ -40,7 +42,7 @@ DesktopSystemHost::DesktopSystemHost(Launcher launch, ProgramFinder find)
 {
 }
 
-QVariant DesktopSystemHost::call(const QString& channel, const QString& method, const QVariantMap&)
+QVariant DesktopSystemHost::call(const QString& channel, const QString& method, const QVariantMap& arguments)
 {
     // The app's own service holds every pending alert; the desktop keeps none of its own.
     if (method == QLatin1String("cancelAllNotifications"))
@@ -51,6 +53,18 @@ QVariant DesktopSystemHost::call(const QString& channel, const QString& method, 
         return {};
     if (method == QLatin1String("openNotificationSettings")) {
         openNotificationSettings(channel, method);
+        return {};
+    }
+    if (method == QLatin1String("scheduleDailyDigest")) {
+        digest(channel, method)
+            .setSchedule(arguments.value(QStringLiteral("enabled")).toBool(), arguments.value(QStringLiteral("hour")).toInt(),
+                         arguments.value(QStringLiteral("minute")).toInt());
+        return {};
+    }
+    if (method == QLatin1String("setDigestSnapshot")) {
+        digest(channel, method)
+            .setCounts(arguments.value(QStringLiteral("overdue")).toInt(), arguments.value(QStringLiteral("titles")).toStringList(),
+                       arguments.value(QStringLiteral("today")).toInt());
         return {};
     }
     throw MissingChannelImplementation(channel, method);
@@ -67,6 +81,13 @@ void DesktopSystemHost::openNotificationSettings(const QString& channel, const Q
         return;
     }
     throw MissingChannelImplementation(channel, method);
+}
+
+DailyDigestScheduler& DesktopSystemHost::digest(const QString& channel, const QString& method) const
+{
+    if (!m_digest)
+        throw MissingChannelImplementation(channel, method);
+    return *m_digest;
 }
 
 } // namespace korvane

@@ -1,6 +1,8 @@
 #include "features/notifications/application/notification_service.h"
 
 #include "features/notifications/application/in_memory_notification_service.h"
+#include "features/notifications/application/system_channel.h"
+#include "shared/util/method_channel.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -31,6 +33,20 @@ NotificationService& NotificationService::instance()
 void NotificationService::setInstance(NotificationService* service)
 {
     installedService() = service;
+}
+
+void NotificationService::scheduleDailyDigest(bool enabled, int hour, int minute)
+{
+    systemChannel().invokeIgnoringHostFailures(
+        QStringLiteral("scheduleDailyDigest"),
+        {{QStringLiteral("enabled"), enabled}, {QStringLiteral("hour"), hour}, {QStringLiteral("minute"), minute}});
+}
+
+void NotificationService::setDigestSnapshot(int today, int overdue, const QStringList& titles)
+{
+    systemChannel().invokeIgnoringHostFailures(
+        QStringLiteral("setDigestSnapshot"),
+        {{QStringLiteral("today"), today}, {QStringLiteral("overdue"), overdue}, {QStringLiteral("titles"), titles}});
 }
 
 QString defaultAlertBody(ReminderKind kind)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,6 +49,11 @@ public:
     // Shows at once that somebody mentioned the user on the task; a later mention on
     // the same task replaces it.
     virtual void showMentionNotification(const QString& body, const QString& taskId, const QString& title) = 0;
+
+    // The morning summary is the host's to show: these only pass the setting and the
+    // latest counts over the system channel. A host without them, or failing, is ignored.
+    void scheduleDailyDigest(bool enabled, int hour, int minute);
+    void setDigestSnapshot(int today, int overdue, const QStringList& titles);
 };
 
 // The body shown when a task alert has none of its own.

@@ -192,11 +192,12 @@ void AppRootState::onSettings(const AppSettings& settings)
 {
     m_settings = settings;
     if (m_jobs.scheduleDailyDigest) {
+        // Minutes of the day split into hour and minute, rounding down. Whether
+        // notifications are on at all is the host's to check when it shows the summary.
         const int minutes = settings.dailyDigestMinutes;
         const int minute = ((minutes % 60) + 60) % 60;
         const int hour = (minutes - minute) / 60;
-        // The summary is a notification too: switching notifications off silences it.
-        const bool on = settings.dailyDigestEnabled && settings.notificationsEnabled;
+        const bool on = settings.dailyDigestEnabled;
         run([this, on, hour, minute] { m_jobs.scheduleDailyDigest(on, hour, minute); });
     }
     if (settings.syncPaused != m_lastSyncPaused) {
