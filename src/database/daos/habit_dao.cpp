@@ -130,7 +130,7 @@ void HabitDao::setMark(const QString& habitId, qint64 dateKey, double value)
             return;
         }
         const QDateTime now = stampNow();
-        if (const auto existing = firstMark(habitId, dateKey)) {
+        if (const auto existing = shownMark(habitId, dateKey)) {
             // Further rows of the day (from another device) are left as they are.
             HabitEntriesCompanion changes;
             changes.value = value;
@@ -148,7 +148,7 @@ bool HabitDao::insertMarkIfAbsent(const QString& habitId, qint64 dateKey, double
         return false;
     bool written = false;
     m_db.transaction([&] {
-        if (firstMark(habitId, dateKey))
+        if (shownMark(habitId, dateKey))
             return;
         const QDateTime now = stampNow();
         insertMark(habitId, dateKey, value, now);
@@ -167,11 +167,12 @@ void HabitDao::insertMark(const QString& habitId, qint64 dateKey, double value, 
     m_db.insert(m_db.habitEntries(), mark);
 }
 
-std::optional<HabitMark> HabitDao::firstMark(const QString& habitId, qint64 dateKey)
+std::optional<HabitMark> HabitDao::shownMark(const QString& habitId, qint64 dateKey)
 {
-    // The oldest row of the day, so repeated calls keep changing the same one.
+    // When two devices each wrote the day, the screens show the newest row, so that is the one a
+    // change goes to; otherwise a tap on the day would change a row nobody sees.
     return m_db.selectOne(m_db.habitEntries(),
-                          QStringLiteral("WHERE habit_id = ?1 AND date_key = ?2 ORDER BY created_at, id LIMIT 1"),
+                          QStringLiteral("WHERE habit_id = ?1 AND date_key = ?2 ORDER BY created_at DESC, id DESC LIMIT 1"),
                           {habitId, dateKey});
 }
 

@@ -72,7 +72,7 @@ public:
 
 private:
     QList<HabitRow> habits(bool includeArchived);
-    std::optional<HabitMark> firstMark(const QString& habitId, qint64 dateKey);
+    std::optional<HabitMark> shownMark(const QString& habitId, qint64 dateKey);
     void insertMark(const QString& habitId, qint64 dateKey, double value, const QDateTime& now);
 
     KorvaneDatabase& m_db;

@@ -273,14 +273,15 @@ TEST_F(HabitDaoTest, DayWithTwoRowsFromTwoDevices)
     const QString newer = addMarkRow(habitId, day, 1.0, kLongAgo.addSecs(60));
     const QString otherDay = addMarkRow(habitId, day + 1, 1.0, kLongAgo);
 
+    // The newest row is the one every screen shows, so the change goes there.
     dao().setMark(habitId, day, 3.0);
     QList<HabitMark> marks = marksOf(habitId, day);
     ASSERT_EQ(marks.size(), 2);
     EXPECT_EQ(marks.at(0).id, older);
-    EXPECT_EQ(marks.at(0).value, 3.0);
+    EXPECT_EQ(marks.at(0).value, 1.0);
+    EXPECT_EQ(marks.at(0).updatedAt, kLongAgo);
     EXPECT_EQ(marks.at(1).id, newer);
-    EXPECT_EQ(marks.at(1).value, 1.0);
-    EXPECT_EQ(marks.at(1).updatedAt, kLongAgo.addSecs(60));
+    EXPECT_EQ(marks.at(1).value, 3.0);
 
     dao().setMark(habitId, day, 0.0);
     EXPECT_TRUE(marksOf(habitId, day).isEmpty());
