@@ -11,10 +11,10 @@
 #include "shared/providers/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
+#include "support/shared_project_seed.h"
 #include "support/sync_device.h"
 
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -29,25 +29,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(backend.isRunning()) << backend.output().toStdString();
-        tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        tag = test::uniqueTestTag();
         task = tag + QStringLiteral("-t");
         const QString project = tag + QStringLiteral("-p");
         owner = std::make_unique<test::SyncDevice>(backend);
         viewer = std::make_unique<test::SyncDevice>(backend);
         owner->signUp(QStringLiteral("owner-%1@example.org").arg(tag));
         viewer->signUp(QStringLiteral("viewer-%1@example.org").arg(tag));
-        const QString ownerId = owner->backend().auth().currentSession()->user.id;
-        const QString viewerId = viewer->backend().auth().currentSession()->user.id;
-        owner->exec(QStringLiteral("INSERT INTO projects (id, name, color, is_favorite, is_archived, is_event, sort_order,"
-                                   " user_id, created_at, updated_at) VALUES (?, 'Ремонт кухни', 'blue', 0, 0, 0, 0, ?, 1000, 1000)"),
-                    {project, ownerId});
-        owner->exec(QStringLiteral("INSERT INTO tasks (id, title, project_id, user_id, priority, is_completed, is_archived,"
-                                   " sort_order, revision, created_at, updated_at) VALUES (?, 'Купить плитку', ?, ?, 4, 0, 0, 0, 0,"
-                                   " 1000, 1000)"),
-                    {task, project, ownerId});
-        owner->exec(QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at) VALUES (?, ?, ?,"
-                                   " 'viewer', 1000)"),
-                    {QString(tag + QStringLiteral("-m")), project, viewerId});
+        const QString ownerId = test::signedInUserId(*owner);
+        const QString viewerId = test::signedInUserId(*viewer);
+        test::seedProject(*owner, project, ownerId);
+        test::seedTask(*owner, task, QStringLiteral("Купить плитку"), project, ownerId);
+        test::seedMember(*owner, tag + QStringLiteral("-m"), project, viewerId, QStringLiteral("viewer"));
         owner->connect();
         ASSERT_TRUE(owner->waitUntilUploaded());
 

@@ -3,13 +3,13 @@
 #include "features/members/application/remote_calls.h"
 #include "shared/backend/backend_error.h"
 #include "support/await_task.h"
+#include "support/shared_project_seed.h"
 #include "support/sync_device.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -27,19 +27,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
-        tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        tag = uniqueTestTag();
         owner = std::make_unique<SyncDevice>(*s_backend);
         viewer = std::make_unique<SyncDevice>(*s_backend);
         owner->signUp(QStringLiteral("owner-%1@example.org").arg(tag));
         viewer->signUp(QStringLiteral("viewer-%1@example.org").arg(tag));
-        const QString me = owner->backend().auth().currentSession()->user.id;
+        const QString me = signedInUserId(*owner);
         project = id("p");
         const QString elsewhere = id("p2");
-        for (const QString& p : {project, elsewhere}) {
-            owner->exec(QStringLiteral("INSERT INTO projects (id, name, color, is_favorite, is_archived, is_event, sort_order,"
-                                       " user_id, created_at, updated_at) VALUES (?, 'Ремонт кухни', 'blue', 0, 0, 0, 0, ?, 1000, 1000)"),
-                        {p, me});
-        }
+        for (const QString& p : {project, elsewhere})
+            seedProject(*owner, p, me);
         for (const QString& section : {id("s1"), id("s2")}) {
             owner->exec(QStringLiteral("INSERT INTO sections (id, project_id, name, sort_order, created_at, updated_at)"
                                        " VALUES (?, ?, 'Раздел', 0, 1000, 1000)"),
@@ -64,9 +61,7 @@ protected:
                         {id(t.id), QString::fromUtf8(t.title), t.here ? project : elsewhere,
                          t.section ? SqlValue(id(t.section)) : SqlValue(), me, qint64(t.done)});
         }
-        owner->exec(QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at) VALUES (?, ?, ?,"
-                                   " 'viewer', 1000)"),
-                    {id("m"), project, viewer->backend().auth().currentSession()->user.id});
+        seedMember(*owner, id("m"), project, signedInUserId(*viewer), QStringLiteral("viewer"));
         owner->connect();
         ASSERT_TRUE(owner->waitUntilUploaded());
         owner->disconnect();

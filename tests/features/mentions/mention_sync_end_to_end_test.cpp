@@ -9,9 +9,9 @@
 #include "shared/backend/current_user.h"
 #include "shared/providers/database_providers.h"
 #include "support/recording_notification_service.h"
+#include "support/shared_project_seed.h"
 #include "support/sync_device.h"
 
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
-        tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        tag = uniqueTestTag();
         a = std::make_unique<SyncDevice>(*s_backend);
         b = std::make_unique<SyncDevice>(*s_backend);
         a->signUp(QStringLiteral("anna-%1@example.org").arg(tag));
         b->signUp(QStringLiteral("boris-%1@example.org").arg(tag));
-        annaId = a->backend().auth().currentSession()->user.id;
-        borisId = b->backend().auth().currentSession()->user.id;
+        annaId = signedInUserId(*a);
+        borisId = signedInUserId(*b);
         project = tag + QStringLiteral("-p");
         task = tag + QStringLiteral("-t");
         membership = tag + QStringLiteral("-m");
@@ -50,16 +50,9 @@ protected:
     // A's shared project with B as a member, and one task in it.
     void shareProjectWithBoris()
     {
-        a->exec(QStringLiteral("INSERT INTO projects (id, name, color, is_favorite, is_archived, is_event, sort_order,"
-                               " created_at, updated_at, user_id) VALUES (?, 'Ремонт', '#4F7CFF', 0, 0, 0, 0, 1000, 1000, ?)"),
-                {project, annaId});
-        a->exec(QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at)"
-                               " VALUES (?, ?, ?, 'member', 1000)"),
-                {membership, project, borisId});
-        a->exec(QStringLiteral("INSERT INTO tasks (id, title, project_id, user_id, priority, is_completed, is_archived,"
-                               " sort_order, revision, created_at, updated_at) VALUES (?, 'Смета на плитку', ?, ?, 4, 0, 0, 0, 0,"
-                               " 1000, 1000)"),
-                {task, project, annaId});
+        seedProject(*a, project, annaId, QStringLiteral("Ремонт"));
+        seedMember(*a, membership, project, borisId, QStringLiteral("member"));
+        seedTask(*a, task, QStringLiteral("Смета на плитку"), project, annaId);
     }
 
     // A comment by A naming B, written the way the editor's composer writes it.

@@ -1,9 +1,9 @@
 #include "database/daos/task_conflict_dao.h"
 #include "features/sync/application/upload_drop_count.h"
+#include "support/shared_project_seed.h"
 #include "support/sync_device.h"
 
 #include <QSignalSpy>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -20,26 +20,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
-        tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        tag = uniqueTestTag();
         project = tag + QStringLiteral("-p");
         task = tag + QStringLiteral("-t");
         owner = std::make_unique<SyncDevice>(*s_backend);
         viewer = std::make_unique<SyncDevice>(*s_backend);
         owner->signUp(QStringLiteral("owner-%1@example.org").arg(tag));
         viewer->signUp(QStringLiteral("viewer-%1@example.org").arg(tag));
-        const QString ownerId = owner->backend().auth().currentSession()->user.id;
-        const QString viewerId = viewer->backend().auth().currentSession()->user.id;
+        const QString ownerId = signedInUserId(*owner);
+        const QString viewerId = signedInUserId(*viewer);
 
-        owner->exec(QStringLiteral("INSERT INTO projects (id, name, color, is_favorite, is_archived, is_event, sort_order,"
-                                   " user_id, created_at, updated_at) VALUES (?, 'Ремонт кухни', 'blue', 0, 0, 0, 0, ?, 1000, 1000)"),
-                    {project, ownerId});
-        owner->exec(QStringLiteral("INSERT INTO tasks (id, title, project_id, user_id, priority, is_completed, is_archived,"
-                                   " sort_order, revision, created_at, updated_at) VALUES (?, 'Купить плитку', ?, ?, 4, 0, 0, 0, 0,"
-                                   " 1000, 1000)"),
-                    {task, project, ownerId});
-        owner->exec(QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at) VALUES (?, ?, ?,"
-                                   " 'viewer', 1000)"),
-                    {QString(tag + QStringLiteral("-m")), project, viewerId});
+        seedProject(*owner, project, ownerId);
+        seedTask(*owner, task, QStringLiteral("Купить плитку"), project, ownerId);
+        seedMember(*owner, tag + QStringLiteral("-m"), project, viewerId, QStringLiteral("viewer"));
         owner->connect();
         ASSERT_TRUE(owner->waitUntilUploaded());
         viewer->connect();
