@@ -1,5 +1,7 @@
 #include "features/guest_access/domain/guest_link_draft.h"
 
+#include "features/invites/domain/link_draft_checks.h"
+
 namespace korvane {
 
 std::optional<QString> GuestLinkDraft::validate(const QDateTime& now) const
@@ -8,11 +10,7 @@ std::optional<QString> GuestLinkDraft::validate(const QDateTime& now) const
         return QStringLiteral("Выберите хотя бы один раздел.");
     if (scope == GuestScope::SelectedTasks && taskIds.isEmpty())
         return QStringLiteral("Выберите хотя бы одну задачу.");
-    if (expiresAt && *expiresAt <= now)
-        return QStringLiteral("Срок действия должен быть в будущем.");
-    if (password && !password->isEmpty() && password->trimmed().size() < 4)
-        return QStringLiteral("Пароль - минимум 4 символа.");
-    return std::nullopt;
+    return linkExpiryOrPasswordProblem(expiresAt, password, now);
 }
 
 } // namespace korvane

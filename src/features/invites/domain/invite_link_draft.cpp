@@ -1,5 +1,7 @@
 #include "features/invites/domain/invite_link_draft.h"
 
+#include "features/invites/domain/link_draft_checks.h"
+
 namespace korvane {
 
 std::optional<QString> InviteLinkDraft::validate(const QDateTime& now) const
@@ -8,11 +10,7 @@ std::optional<QString> InviteLinkDraft::validate(const QDateTime& now) const
         return QStringLiteral("По ссылке можно выдать только роль «Участник» или «Наблюдатель».");
     if (maxUses && *maxUses < 1)
         return QStringLiteral("Лимит использований должен быть больше нуля.");
-    if (expiresAt && *expiresAt <= now)
-        return QStringLiteral("Срок действия должен быть в будущем.");
-    if (password && !password->isEmpty() && password->trimmed().size() < 4)
-        return QStringLiteral("Пароль - минимум 4 символа.");
-    return std::nullopt;
+    return linkExpiryOrPasswordProblem(expiresAt, password, now);
 }
 
 } // namespace korvane
