@@ -4,10 +4,9 @@
 #include "database/query_connection.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/sync_database.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <limits>
@@ -19,14 +18,6 @@ namespace {
 
 const QString kHabitEntries = QStringLiteral("habit_entries");
 const QString kColumns = QStringLiteral("id, habit_id, date_key, value, created_at, rowid");
-
-QString rowIdList(const QSet<qint64>& rowIds)
-{
-    QJsonArray ids;
-    for (const qint64 rowId : rowIds)
-        ids.append(rowId);
-    return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
-}
 
 } // namespace
 
@@ -106,7 +97,7 @@ void IncrementalHabitValues::applyRows(const QSet<qint64>& rowIds)
         removeRow(rowId, touched);
     m_db.customSelect(QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(?1))")
                           .arg(kColumns, physicalTable()),
-                      {rowIdList(rowIds)}, [&](const Statement& row) {
+                      {rowIdsAsJsonArray(rowIds)}, [&](const Statement& row) {
                           MarkRow mark{row.text(0), row.text(1), row.integer(2),
                                        row.isNull(3) ? std::nullopt : std::optional<double>(row.real(3)),
                                        row.isNull(4) ? std::numeric_limits<qint64>::min() : row.integer(4)};

@@ -5,11 +5,10 @@
 #include "database/schema/row_read_error.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/sync_database.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -24,14 +23,6 @@ constexpr size_t kKeptGenerations = 256;
 bool comesBefore(const MirroredTask* a, const MirroredTask* b)
 {
     return a->order < b->order;
-}
-
-QString rowIdList(const QSet<qint64>& rowIds)
-{
-    QJsonArray ids;
-    for (const qint64 rowId : rowIds)
-        ids.append(rowId);
-    return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -153,7 +144,7 @@ void TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     std::vector<std::unique_ptr<MirroredTask>> read;
     m_db.customSelect(QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (SELECT value FROM json_each(?1))")
                           .arg(quoteIdentifiers(table.columnNames()), physical(kTasks)),
-                      {rowIdList(rowIds)}, [&](const Statement& statement) {
+                      {rowIdsAsJsonArray(rowIds)}, [&](const Statement& statement) {
                           const qint64 rowId = statement.integer(rowIdColumn);
                           auto task = std::make_unique<MirroredTask>();
                           try {
@@ -203,7 +194,7 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     }
     m_db.customSelect(QStringLiteral("SELECT task_id, label_id, id, rowid FROM %1 WHERE rowid IN (SELECT value FROM json_each(?1))")
                           .arg(physical(kTaskLabels)),
-                      {rowIdList(rowIds)}, [&](const Statement& statement) {
+                      {rowIdsAsJsonArray(rowIds)}, [&](const Statement& statement) {
                           const Link link{statement.text(0), statement.text(1), statement.text(2)};
                           const qint64 rowId = statement.integer(3);
                           // A link replaced under its id left its old rowid unreported.

@@ -1,5 +1,8 @@
 #include "database/sync/row_change_log.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace korvane {
 
 void RowChangeLog::capture(const QString& table)
@@ -73,6 +76,14 @@ RowChangeLog::Changes RowChangeLog::changesSince(const QString& table, qint64& c
         changes.rowIds.insert(entry->rowId);
     }
     return changes;
+}
+
+QString rowIdsAsJsonArray(const QSet<qint64>& rowIds)
+{
+    QJsonArray ids;
+    for (const qint64 rowId : rowIds)
+        ids.append(rowId);
+    return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
 }
 
 } // namespace korvane

@@ -60,4 +60,7 @@ private:
     QHash<QString, TableLog> m_tables;
 };
 
+// The rowids as a JSON array, bound to a re-read query that walks them with json_each.
+QString rowIdsAsJsonArray(const QSet<qint64>& rowIds);
+
 } // namespace korvane
