@@ -5,6 +5,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/day_calendar.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -30,14 +31,8 @@ ModalRoute* showGuestExpiryPicker(QWidget* context, const QDateTime& now, const 
             column->setContentsMargins(20, 12, 20, 20);
             column->setSpacing(12);
             column->addWidget(new AppLabel(QStringLiteral("Ссылка действует до"), AppTextStyles::sectionTitle(), content));
-            auto* calendar = new QCalendarWidget(content);
-            calendar->setObjectName(QStringLiteral("guestExpiryCalendar"));
-            calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-            calendar->setFirstDayOfWeek(Qt::Monday);
-            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-            calendar->setMinimumDate(now.date());
-            calendar->setMaximumDate(now.date().addDays(1095));
-            calendar->setSelectedDate(initial);
+            auto* calendar = makeDayCalendar(QStringLiteral("guestExpiryCalendar"), now.date(), now.date().addDays(1095),
+                                             initial, content);
             column->addWidget(calendar);
             auto* buttons = new QHBoxLayout;
             buttons->addStretch(1);

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/day_calendar.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -221,14 +222,8 @@ QCoro::Task<std::optional<QDate>> pickInviteExpiryDay(QWidget* context, QDate in
         column->setContentsMargins(20, 12, 20, 20);
         column->setSpacing(10);
         column->addWidget(new AppLabel(QStringLiteral("Ссылка действует до"), AppTextStyles::sectionTitle(), content));
-        auto* calendar = new QCalendarWidget(content);
-        calendar->setObjectName(QStringLiteral("inviteExpiryCalendar"));
-        calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setMinimumDate(today);
-        calendar->setMaximumDate(today.addDays(kPickableDays));
-        calendar->setSelectedDate(initial);
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        auto* calendar = makeDayCalendar(QStringLiteral("inviteExpiryCalendar"), today, today.addDays(kPickableDays), initial,
+                                         content);
         column->addWidget(calendar);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);

@@ -10,6 +10,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/day_calendar.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -50,14 +51,8 @@ QWidget* buildCustomPage(ModalRoute& route, QWidget* body, const std::optional<Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     const QDateTime now = clock();
-    auto* calendar = new QCalendarWidget(page);
-    calendar->setObjectName(QStringLiteral("reminderCalendar"));
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setMinimumDate(now.date());
-    calendar->setMaximumDate(QDate(now.date().year() + 5, 1, 1));
-    calendar->setSelectedDate(now.date());
+    auto* calendar = makeDayCalendar(QStringLiteral("reminderCalendar"), now.date(), QDate(now.date().year() + 5, 1, 1),
+                                     now.date(), page);
     column->addWidget(calendar);
     const QDateTime hourAhead = now.addSecs(3600);
     auto* time = new QTimeEdit(defaultTime.value_or(QTime(hourAhead.time().hour(), hourAhead.time().minute())), page);

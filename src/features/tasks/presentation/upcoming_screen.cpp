@@ -25,6 +25,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/local_date_time.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/day_calendar.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -278,14 +279,7 @@ void UpcomingScreen::showMonthPicker()
     QPointer<UpcomingScreen> self(this);
     const QDate selected = m_selected;
     ModalRoute* route = showAdaptiveModal(this, [selected](ModalRoute& route) {
-        auto* calendar = new QCalendarWidget;
-        calendar->setObjectName(QStringLiteral("upcomingMonthPicker"));
-        calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setMinimumDate(QDate(2020, 1, 1));
-        calendar->setMaximumDate(QDate(2100, 1, 1));
-        calendar->setSelectedDate(selected);
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        auto* calendar = makeDayCalendar(QStringLiteral("upcomingMonthPicker"), QDate(2020, 1, 1), QDate(2100, 1, 1), selected);
         QObject::connect(calendar, &QCalendarWidget::activated, calendar, [&route](const QDate& day) { route.close(day); });
         QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [&route](const QDate& day) { route.close(day); });
         return calendar;
