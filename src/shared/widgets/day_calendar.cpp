@@ -1,5 +1,7 @@
 #include "shared/widgets/day_calendar.h"
 
+#include "shared/util/russian_locale.h"
+
 #include <QCalendarWidget>
 #include <QLocale>
 
@@ -10,7 +12,7 @@ QCalendarWidget* makeDayCalendar(const QString& objectName, const QDate& first, 
 {
     auto* calendar = new QCalendarWidget(parent);
     calendar->setObjectName(objectName);
-    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    calendar->setLocale(russianLocale());
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setMinimumDate(first);

@@ -1,5 +1,7 @@
 #include "features/mentions/domain/inbox_time_label.h"
 
+#include "shared/util/russian_locale.h"
+
 #include <QLocale>
 
 namespace korvane {
@@ -8,7 +10,7 @@ namespace {
 
 QString format(const QDateTime& at, const QString& pattern)
 {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(at, pattern);
+    return russianLocale().toString(at, pattern);
 }
 
 } // namespace

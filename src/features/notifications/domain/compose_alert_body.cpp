@@ -1,6 +1,7 @@
 #include "features/notifications/domain/compose_alert_body.h"
 
 #include "features/tasks/domain/due_time.h"
+#include "shared/util/russian_locale.h"
 
 #include <QLocale>
 
@@ -23,7 +24,7 @@ QString dayText(const QDateTime& value, const QDate& today)
         text = QStringLiteral("вчера");
         break;
     default:
-        text = QLocale(QLocale::Russian).toString(local.date(), QStringLiteral("d MMM"));
+        text = russianLocale().toString(local.date(), QStringLiteral("d MMM"));
     }
     if (hasDueTime(local))
         text += QStringLiteral(" в ") + local.toString(QStringLiteral("HH:mm"));

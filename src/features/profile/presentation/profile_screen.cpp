@@ -20,6 +20,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/app_surface.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/util/russian_locale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -291,7 +292,7 @@ void ProfileScreen::refresh()
     m_since->setVisible(knownSince);
     if (knownSince)
         m_since->setText(QStringLiteral("В Korvane с ")
-                         + QLocale(QLocale::Russian).toString(m_user->createdAt->toLocalTime().date(), QStringLiteral("d MMMM yyyy")));
+                         + russianLocale().toString(m_user->createdAt->toLocalTime().date(), QStringLiteral("d MMMM yyyy")));
     m_idRow->setVisible(m_user != nullptr);
     m_userId->setText(m_user ? m_user->id : QString());
     m_avatarView->setAddress(avatarUrl);

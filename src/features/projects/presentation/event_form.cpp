@@ -15,6 +15,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/util/russian_locale.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -101,7 +102,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
                                                 : QDate::currentDate();
     m_day->setObjectName(QStringLiteral("eventDay"));
     m_day->setCalendarPopup(true);
-    m_day->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    m_day->setLocale(russianLocale());
     m_day->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
     m_day->setDateRange(QDate(day.year() - 3, 1, 1), QDate(day.year() + 6, 1, 1));
     m_day->setDate(day);

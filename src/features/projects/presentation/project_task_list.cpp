@@ -4,6 +4,7 @@
 #include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/util/russian_locale.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -43,7 +44,7 @@ QString dueText(const QDateTime& due)
     else if (day == today.addDays(-1))
         text = QStringLiteral("Вчера");
     else
-        text = QLocale(QLocale::Russian).toString(day, day.year() == today.year() ? QStringLiteral("d MMM")
+        text = russianLocale().toString(day, day.year() == today.year() ? QStringLiteral("d MMM")
                                                                                    : QStringLiteral("d MMM yyyy"));
     if (due.time() != QTime(0, 0))
         text += QLatin1Char(' ') + due.time().toString(QStringLiteral("HH:mm"));

@@ -1,6 +1,7 @@
 #include "features/reports/application/activity_event_renderer.h"
 
 #include "features/reports/domain/actor_gender.h"
+#include "shared/util/russian_locale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,12 +12,6 @@
 namespace korvane {
 
 namespace {
-
-const QLocale& russian()
-{
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
 
 QString textOf(const QJsonValue& value)
 {
@@ -186,7 +181,7 @@ QJsonObject ActivityEventRenderer::decodePayload(const QString& payload)
 
 QString ActivityEventRenderer::dayMonth(const QDate& day)
 {
-    return russian().toString(day, QStringLiteral("d MMMM"));
+    return russianLocale().toString(day, QStringLiteral("d MMMM"));
 }
 
 ActivityEventVisuals ActivityEventRenderer::visualsFor(const ActivityFeedRow& row, bool actorIsSignedInUser,

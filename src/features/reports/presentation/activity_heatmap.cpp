@@ -6,6 +6,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/util/russian_locale.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -24,12 +25,6 @@ namespace {
 
 constexpr int kGap = ActivityHeatmapPanel::kGap;
 constexpr int kMonthStrip = 16;
-
-const QLocale& russian()
-{
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
 
 QFont tinyFont()
 {
@@ -79,7 +74,7 @@ protected:
         painter.setPen(AppColors::textMuted());
         for (const int slot : {1, 3, 5}) {
             const QDate day = m_firstDay.addDays(slot);
-            const QString name = russian().dayName(day.dayOfWeek(), QLocale::ShortFormat);
+            const QString name = russianLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat);
             painter.drawText(QRect(0, kMonthStrip + slot * (m_cellSize + kGap), width(), m_cellSize),
                              Qt::AlignLeft | Qt::AlignVCenter, name);
         }
@@ -192,7 +187,7 @@ void HeatmapGrid::paintEvent(QPaintEvent*)
         const QDate first = m_days[week * 7].day;
         if (week == 0 || first.month() != previousMonth)
             painter.drawText(QRect(week * (m_cellSize + kGap), 0, 40, kMonthStrip), Qt::AlignLeft | Qt::AlignTop,
-                             russian().standaloneMonthName(first.month(), QLocale::ShortFormat));
+                             russianLocale().standaloneMonthName(first.month(), QLocale::ShortFormat));
         previousMonth = first.month();
     }
     const int places = weekCount() * 7;
@@ -216,7 +211,7 @@ bool HeatmapGrid::event(QEvent* event)
         const auto* help = static_cast<QHelpEvent*>(event);
         if (const auto day = dayAt(help->pos()))
             QToolTip::showText(help->globalPos(),
-                               russian().toString(day->day, QStringLiteral("d MMMM yyyy")) + QStringLiteral(": ")
+                               russianLocale().toString(day->day, QStringLiteral("d MMMM yyyy")) + QStringLiteral(": ")
                                    + QString::number(day->count),
                                this);
         else

@@ -29,6 +29,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_box.h"
+#include "shared/util/russian_locale.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -51,15 +52,9 @@ namespace {
 
 constexpr int kWideCards = 720;
 
-const QLocale& russian()
-{
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
-
 QString shortDate(const QDate& day)
 {
-    return russian().toString(day, QStringLiteral("d MMM"));
+    return russianLocale().toString(day, QStringLiteral("d MMM"));
 }
 
 // A number card: title with a chevron, the value large, a muted subtitle.

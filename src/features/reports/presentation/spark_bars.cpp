@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/util/russian_locale.h"
 
 #include <QHelpEvent>
 #include <QLocale>
@@ -13,16 +14,6 @@
 #include <QVariantAnimation>
 
 namespace korvane {
-
-namespace {
-
-const QLocale& russian()
-{
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
-
-} // namespace
 
 SparkBars::SparkBars(QList<DailyCompletedStat> series, QHash<QDate, qreal> shownHeights,
                      std::function<void(const QDate&)> onDay, QWidget* parent)
@@ -75,7 +66,7 @@ QString SparkBars::labelOf(int i) const
     if (dense() && i % 7 != 0)
         return {};
     const QDate day = m_series[i].day;
-    return dense() ? day.toString(QStringLiteral("d/MM")) : russian().dayName(day.dayOfWeek(), QLocale::ShortFormat);
+    return dense() ? day.toString(QStringLiteral("d/MM")) : russianLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat);
 }
 
 QHash<QDate, qreal> SparkBars::targetHeights() const

@@ -1,5 +1,7 @@
 #include "features/tasks/domain/reminder_outcome_message.h"
 
+#include "shared/util/russian_locale.h"
+
 #include <QLocale>
 
 namespace korvane {
@@ -11,7 +13,7 @@ QString reminderOutcomeMessage(const QDateTime& at, bool notificationsPermitted,
     if (!batterySavingIgnored)
         return QStringLiteral("Напоминание поставлено. Чтобы оно сработало вовремя, отключите экономию батареи: "
                               "Настройки → Уведомления.");
-    return QStringLiteral("Напоминание на ") + QLocale(QLocale::Russian, QLocale::Russia).toString(at, QStringLiteral("d MMM, HH:mm"))
+    return QStringLiteral("Напоминание на ") + russianLocale().toString(at, QStringLiteral("d MMM, HH:mm"))
         + QLatin1Char('.');
 }
 

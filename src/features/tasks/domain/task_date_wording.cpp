@@ -2,20 +2,11 @@
 
 #include "features/tasks/domain/due_time.h"
 #include "shared/util/capitalize_first.h"
+#include "shared/util/russian_locale.h"
 
 #include <QLocale>
 
 namespace korvane {
-
-namespace {
-
-const QLocale& russian()
-{
-    static const QLocale locale(QLocale::Russian, QLocale::Russia);
-    return locale;
-}
-
-} // namespace
 
 QString russianDayWord(qint64 n)
 {
@@ -43,12 +34,12 @@ QString russianTaskNoun(qint64 n)
 
 QString formatRussianDate(const QDate& date, const QString& pattern)
 {
-    return russian().toString(date, pattern);
+    return russianLocale().toString(date, pattern);
 }
 
 QString monthTitle(const QDate& month)
 {
-    return capitalizeFirst(russian().standaloneMonthName(month.month(), QLocale::LongFormat)) + QLatin1Char(' ')
+    return capitalizeFirst(russianLocale().standaloneMonthName(month.month(), QLocale::LongFormat)) + QLatin1Char(' ')
         + QString::number(month.year());
 }
 

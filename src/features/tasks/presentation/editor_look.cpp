@@ -3,6 +3,7 @@
 #include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/util/russian_locale.h"
 
 #include <QLocale>
 #include <QMenu>
@@ -55,7 +56,7 @@ QString relativeDayLabel(const QDate& day, const QDate& today, bool withWeekday)
 
 QString longDateLabel(const QDate& day)
 {
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(day, QStringLiteral("d MMM yyyy"));
+    return russianLocale().toString(day, QStringLiteral("d MMM yyyy"));
 }
 
 bool showsClockTime(const QDateTime& value)

@@ -45,6 +45,7 @@
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/util/russian_locale.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -574,7 +575,7 @@ void MobileTaskDetail::pickDeadline()
         const QDateTime deadline(date->date(), QTime(date->time().hour(), date->time().minute()));
         m_session->setDeadline(deadline);
         saveNow();
-        AppSnack::show(this, QStringLiteral("Дедлайн: ") + QLocale(QLocale::Russian, QLocale::Russia).toString(deadline, QStringLiteral("d MMM, HH:mm")),
+        AppSnack::show(this, QStringLiteral("Дедлайн: ") + russianLocale().toString(deadline, QStringLiteral("d MMM, HH:mm")),
                        std::nullopt, 3000);
     });
 }
