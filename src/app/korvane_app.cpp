@@ -12,6 +12,7 @@
 #include "features/browse/presentation/browse_screen_factory.h"
 #include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/guest_access/presentation/guest_links_screen.h"
+#include "features/invites/application/invite_providers.h"
 #include "features/invites/presentation/join_project_screen.h"
 #include "features/labels/presentation/labels_screen.h"
 #include "features/projects/presentation/project_actions_menu.h"
@@ -160,6 +161,8 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     m_scope.overrideWithValue(appRouterProvider, m_router);
     m_scope.overrideWithValue(shellNavDataProvider, m_navData);
     m_scope.overrideWithValue(shellActionsProvider, std::shared_ptr<const ShellActions>(std::make_shared<ShellActions>(buildActions())));
+    // Invite and guest links are built on the same web address as the app's other links.
+    m_scope.overrideWithValue(inviteLinkBaseUrlProvider, m_options.webAppBaseUrl);
     if (m_options.followThemeSettings)
         applyThemeFromSettings();
     m_window = std::make_unique<AppWindow>(buildShell());
