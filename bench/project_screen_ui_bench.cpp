@@ -82,16 +82,16 @@ ProjectFile& projectFile()
     return file;
 }
 
-void BM_OpenProjectScreenToFirstFrame(benchmark::State& state)
+// Opens the project screen and grabs its first frame (layout and paint of everything it
+// shows) once per iteration.
+void openProjectToFirstFrame(benchmark::State& state, ProjectFile& file)
 {
-    ProjectFile& file = projectFile();
     for (auto _ : state) {
         QWidget window;
         window.resize(1280, 800);
         auto* screen = new ProjectDetailScreen(file.scope(), {}, kProjectId, &window);
         screen->resize(window.size());
         window.show();
-        // The first frame: layout and paint of everything the screen shows.
         const QImage frame = window.grab().toImage();
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
@@ -101,6 +101,12 @@ void BM_OpenProjectScreenToFirstFrame(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void BM_OpenProjectScreenToFirstFrame(benchmark::State& state)
+{
+    ProjectFile& file = projectFile();
+    openProjectToFirstFrame(state, file);
 }
 BENCHMARK(BM_OpenProjectScreenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -113,21 +119,7 @@ void BM_OpenProjectScreenWithSidebarListsOpen(benchmark::State& state)
     const auto today = file.scope().read(todayTasksProvider);
     for (int i = 0; i < 50 && (inbox->value().isLoading() || today->value().isLoading()); ++i)
         QApplication::processEvents();
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(1280, 800);
-        auto* screen = new ProjectDetailScreen(file.scope(), {}, kProjectId, &window);
-        screen->resize(window.size());
-        window.show();
-        const QImage frame = window.grab().toImage();
-        benchmark::DoNotOptimize(frame.constBits());
-        state.PauseTiming();
-        if (!screen->taskList() || screen->taskList()->listModel()->rowCount() < kSections)
-            state.SkipWithError("the first frame showed no task list");
-        window.hide();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    openProjectToFirstFrame(state, file);
 }
 BENCHMARK(BM_OpenProjectScreenWithSidebarListsOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -46,11 +46,9 @@ void BM_InsertThroughSyncedView(benchmark::State& state)
 }
 BENCHMARK(BM_InsertThroughSyncedView)->Unit(benchmark::kMicrosecond);
 
-void BM_InsertIntoPlainTable(benchmark::State& state)
+// The reference: a plain table with the tasks table's columns and indexes, no sync triggers.
+void createPlainTasks(Connection& connection)
 {
-    QTemporaryDir dir;
-    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
-    Connection& connection = sync->connection();
     connection.execute(QStringLiteral(
         "CREATE TABLE plain_tasks (id TEXT PRIMARY KEY NOT NULL, title TEXT, note TEXT, due_date INTEGER,"
         " deadline INTEGER, reminder_at INTEGER, ends_at INTEGER, recurrence_rule TEXT, project_id TEXT,"
@@ -61,6 +59,14 @@ void BM_InsertIntoPlainTable(benchmark::State& state)
         "CREATE INDEX plain_user ON plain_tasks (user_id); CREATE INDEX plain_project ON plain_tasks (project_id);"
         "CREATE INDEX plain_section ON plain_tasks (section_id); CREATE INDEX plain_due ON plain_tasks (due_date);"
         "CREATE INDEX plain_assignee ON plain_tasks (assignee_user_id); CREATE INDEX plain_archived ON plain_tasks (is_archived);"));
+}
+
+void BM_InsertIntoPlainTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    Connection& connection = sync->connection();
+    createPlainTasks(connection);
     fill(connection, QStringLiteral("plain_tasks"));
     for (auto _ : state)
         insertTask(connection, QStringLiteral("plain_tasks"));
@@ -102,16 +108,7 @@ void BM_UpdatePlainTable(benchmark::State& state)
     QTemporaryDir dir;
     auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
     Connection& connection = sync->connection();
-    connection.execute(QStringLiteral(
-        "CREATE TABLE plain_tasks (id TEXT PRIMARY KEY NOT NULL, title TEXT, note TEXT, due_date INTEGER,"
-        " deadline INTEGER, reminder_at INTEGER, ends_at INTEGER, recurrence_rule TEXT, project_id TEXT,"
-        " section_id TEXT, priority INTEGER, is_completed INTEGER, is_archived INTEGER, sort_order INTEGER,"
-        " created_at INTEGER, updated_at INTEGER, completed_at INTEGER, deleted_at INTEGER, user_id TEXT,"
-        " assignee_user_id TEXT, location TEXT, fee_amount INTEGER, fee_currency TEXT, revision INTEGER,"
-        " updated_by_user_id TEXT);"
-        "CREATE INDEX plain_user ON plain_tasks (user_id); CREATE INDEX plain_project ON plain_tasks (project_id);"
-        "CREATE INDEX plain_section ON plain_tasks (section_id); CREATE INDEX plain_due ON plain_tasks (due_date);"
-        "CREATE INDEX plain_assignee ON plain_tasks (assignee_user_id); CREATE INDEX plain_archived ON plain_tasks (is_archived);"));
+    createPlainTasks(connection);
     fill(connection, QStringLiteral("plain_tasks"));
     const QString id = someId(connection, QStringLiteral("plain_tasks"));
     int round = 0;

@@ -66,6 +66,23 @@ PaletteCommand recentCommand(const PaletteSnapshot& snapshot, const PaletteHost&
     return command;
 }
 
+// A row that opens `location` when chosen.
+PaletteCommand openCommand(const QString& id, const QString& title, const QString& subtitle, AppIcon icon,
+                           CommandGroup group, const QString& location, const PaletteHost& host)
+{
+    PaletteCommand row;
+    row.id = id;
+    row.title = title;
+    row.subtitle = subtitle;
+    row.icon = icon;
+    row.group = group;
+    row.run = [navigate = host.navigate, location] {
+        if (navigate)
+            navigate(location);
+    };
+    return row;
+}
+
 } // namespace
 
 QList<PaletteCommand> buildRootCommands(const QString& query, const PaletteSnapshot& snapshot, const PaletteHost& host)
@@ -92,33 +109,17 @@ QList<PaletteCommand> buildRootCommands(const QString& query, const PaletteSnaps
     for (const ProjectEntry& project : snapshot.projects) {
         if (!fuzzyMatch(q, project.name))
             continue;
-        PaletteCommand row;
-        row.id = QStringLiteral("project:") + project.id;
-        row.title = project.name;
-        row.subtitle = QStringLiteral("Открыть проект");
-        row.icon = AppIcon::Dot;
+        PaletteCommand row = openCommand(QStringLiteral("project:") + project.id, project.name,
+                                         QStringLiteral("Открыть проект"), AppIcon::Dot, CommandGroup::Project,
+                                         QStringLiteral("/projects/") + project.id, host);
         row.color = paletteProjectColor(project.color);
-        row.group = CommandGroup::Project;
-        row.run = [navigate = host.navigate, id = project.id] {
-            if (navigate)
-                navigate(QStringLiteral("/projects/") + id);
-        };
         commands.append(row);
     }
     for (const LabelEntry& label : snapshot.labels) {
         if (!fuzzyMatch(q, label.name))
             continue;
-        PaletteCommand row;
-        row.id = QStringLiteral("label:") + label.id;
-        row.title = label.name;
-        row.subtitle = QStringLiteral("Открыть метку");
-        row.icon = AppIcon::Label;
-        row.group = CommandGroup::Label;
-        row.run = [navigate = host.navigate, id = label.id] {
-            if (navigate)
-                navigate(QStringLiteral("/labels/") + id);
-        };
-        commands.append(row);
+        commands.append(openCommand(QStringLiteral("label:") + label.id, label.name, QStringLiteral("Открыть метку"),
+                                    AppIcon::Label, CommandGroup::Label, QStringLiteral("/labels/") + label.id, host));
     }
     const int taskCount = std::min<int>(kPaletteTaskRows, snapshot.searchTasks.size());
     for (int i = 0; i < taskCount; ++i) {
