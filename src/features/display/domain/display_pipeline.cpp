@@ -540,8 +540,18 @@ private:
     std::vector<int> m_groups;
 };
 
-// Each task is copied once, into its group(s).
-QList<GroupedTasks> materialize(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups)
+QList<GroupedTasks> groupTasks(const QList<TaskEntry>& tasks, DisplayGroupBy groupBy, const TaskLabelNames& labelNames,
+                               const ProjectNaming& projectNaming, const QDate& today)
+{
+    if (groupBy == DisplayGroupBy::None)
+        return {GroupedTasks{QString(), tasks}};
+    const Positions positions = allPositions(tasks);
+    return tasksOfGroups(tasks, GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today).deal(positions));
+}
+
+} // namespace
+
+QList<GroupedTasks> tasksOfGroups(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups)
 {
     QList<GroupedTasks> result;
     result.reserve(qsizetype(groups.size()));
@@ -549,17 +559,6 @@ QList<GroupedTasks> materialize(const QList<TaskEntry>& tasks, const std::vector
         result.append({group.title, inOrder(tasks, group.positions)});
     return result;
 }
-
-QList<GroupedTasks> groupTasks(const QList<TaskEntry>& tasks, DisplayGroupBy groupBy, const TaskLabelNames& labelNames,
-                               const ProjectNaming& projectNaming, const QDate& today)
-{
-    if (groupBy == DisplayGroupBy::None)
-        return {GroupedTasks{QString(), tasks}};
-    const Positions positions = allPositions(tasks);
-    return materialize(tasks, GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today).deal(positions));
-}
-
-} // namespace
 
 int smartBucket(const TaskEntry& task, const QDate& today)
 {
@@ -577,7 +576,7 @@ QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const Di
                                          const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
                                          const QDate& today, bool board)
 {
-    return materialize(tasks, applyDisplayPipelinePositions(tasks, options, labelNames, projectNaming, today, board));
+    return tasksOfGroups(tasks, applyDisplayPipelinePositions(tasks, options, labelNames, projectNaming, today, board));
 }
 
 std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -50,6 +50,9 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
                                                             const QDate& today = QDate::currentDate(), bool board = false,
                                                             DisplayPipelineCache* cache = nullptr);
 
+// The groups with their tasks copied out of the list the positions refer to.
+QList<GroupedTasks> tasksOfGroups(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups);
+
 // As applyDisplayGroup, but a board always has columns: no grouping means by due date.
 QList<GroupedTasks> applyBoardColumns(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                       const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
