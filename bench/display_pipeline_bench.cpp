@@ -1,8 +1,10 @@
 // The display pipeline as a list screen runs it over all tasks of an account with
 // 10,000 open tasks and 5,000 completed ones, for every sort × grouping ×
 // showCompleted: the screen's open list (or its list with the completed ones), its
-// label names, filter, one sort, one grouping. The reference beside it is one plain
-// copy of the same list. The input is read once from a file of this benchmark's own
+// label names, filter, one sort, one grouping, into positions in the list, with the
+// cache the screen keeps from one build to the next; the first build, with an empty
+// cache, is measured apart. The reference beside them is one plain copy of the list
+// with the completed tasks. The input is read once from a file of this benchmark's own
 // and never written.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
@@ -174,6 +176,31 @@ void BM_DisplayPipeline(benchmark::State& state)
 BENCHMARK(BM_DisplayPipeline)
     ->ArgNames({"sort", "group", "completed"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A screen's first build: its cache starts empty, so every title is lower-cased and
+// every task's labels looked up.
+void BM_DisplayPipelineFirstRun(benchmark::State& state)
+{
+    const ScreenInput& input = screenInput();
+    DisplayOptions options;
+    options.sortBy = kSorts.at(state.range(0));
+    options.groupBy = kGroups.at(state.range(1));
+    options.showCompleted = true;
+    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
+    const QDate today = QDate::currentDate();
+    for (auto _ : state) {
+        DisplayPipelineCache cache;
+        const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(input.withCompleted, options, input.labels,
+                                                                                   naming, today, false, &cache);
+        benchmark::DoNotOptimize(groups.data());
+    }
+}
+BENCHMARK(BM_DisplayPipelineFirstRun)
+    ->ArgNames({"sort", "group"})
+    ->ArgsProduct({{0, 2}, {0, 1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -2,13 +2,13 @@
 
 #include "database/tables/tasks_table.h"
 #include "features/display/domain/task_label_names.h"
+#include "features/display/domain/text_address_map.h"
 #include "shared/util/flat_string_map.h"
 
 #include <QString>
 
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace korvane {
@@ -18,10 +18,8 @@ namespace korvane {
 // each task's label names. A screen keeps one and passes it to every run over its
 // lists, which share the text of unchanged tasks from run to run.
 //
-// Entries are found by the address and length of a task's shared text, so a run
-// reads no title or id of a task seen before. The cache holds a copy of every text
-// it knows: text that is shared is never changed in place, and text held here is
-// never freed, so an address it knows always still holds the same characters.
+// Entries are found by the address and length of a task's shared text (see
+// TextAddressMap), so a run reads no title or id of a task seen before.
 class DisplayPipelineCache
 {
 public:
@@ -40,37 +38,36 @@ public:
     const QString& labelName(quint32 labelId) const { return *m_labelNameById[labelId]; }
 
 private:
-    struct TextKey
-    {
-        const QChar* data;
-        qsizetype size;
-        bool operator==(const TextKey&) const = default;
-    };
-    struct TextKeyHash
-    {
-        size_t operator()(const TextKey& key) const noexcept;
-    };
-
     void forgetTitlesIfMostlyGone(qsizetype liveTasks);
     quint32 recordOf(const QString& title, std::vector<quint32>& fresh);
+    bool lowerBefore(quint32 a, quint32 b) const;
     void placeFresh(std::vector<quint32>& fresh);
+    void readLabelNames();
 
-    // Titles: each distinct lower-cased text is one record with a rank.
-    std::unordered_map<TextKey, quint32, TextKeyHash> m_recordOfTitle;
-    std::vector<QString> m_pinnedTitles;
-    std::unordered_map<std::u16string, quint32> m_recordOfLowered;
-    std::vector<const std::u16string*> m_lowered; // by record
-    std::vector<quint32> m_rank;                  // by record
-    std::vector<quint32> m_order;                 // records in name order
+    // Titles: each distinct lower-cased text is one record with a rank. The texts lie
+    // end to end in m_lowered, each padded with zero units to a whole number of four.
+    struct Lowered
+    {
+        quint32 offset;
+        quint32 length;
+        quint32 padded;
+    };
+    TextAddressMap<quint32> m_recordOfTitle;
+    std::u16string m_lowered;
+    std::vector<Lowered> m_records;
+    std::vector<quint32> m_recordSlots; // open addressing by the lower-cased text: record + 1, 0 free
+    std::vector<quint32> m_rank;        // by record
+    std::vector<quint32> m_order;       // records in name order
 
-    // Labels, for one version of the label names.
+    // Labels, for one version of the label names: each task's label numbers as a span
+    // of m_labelIds (span 0 is empty), found by the task id's text.
     TaskLabelNames m_labelNames;
-    FlatStringMap<quint32> m_labelIdOfName{64}; // keyed by the names in m_labelNames
+    bool m_labelsRead = false;
     std::vector<const QString*> m_labelNameById;
-    // Per task: where its label numbers start in m_labelIds, and how many.
-    std::unordered_map<TextKey, std::pair<quint32, quint32>, TextKeyHash> m_labelSpanOfId;
     std::vector<quint32> m_labelIds;
-    std::vector<QString> m_pinnedIds;
+    std::vector<std::pair<quint32, quint32>> m_spans;
+    FlatStringMap<quint32> m_spanOfId{64}; // keyed by the ids in m_labelNames
+    TextAddressMap<quint32> m_spanOfTask;
 };
 
 } // namespace korvane
