@@ -74,7 +74,7 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
         m_ownerUserId.reset();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, m_dialogMode ? 8 : 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(8);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 0, 20, 0);
@@ -91,9 +91,9 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     QScrollArea* scroll = makePlainScrollArea(this);
     scroll->setObjectName(QStringLiteral("membersScroll"));
     auto* body = new QWidget(scroll);
-    body->setAutoFillBackground(false);
     auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(20, 0, 20, 20);
+    // A little room at the top, so the add field's focus ring is not cut.
+    bodyColumn->setContentsMargins(20, 4, 20, 20);
     bodyColumn->setSpacing(12);
     m_management = new QVBoxLayout;
     m_management->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +103,8 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     bodyColumn->addLayout(m_list);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
+    // The panel paints the fill; the scroll area would paint the window's.
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     m_members = projectMemberListProvider.watch(scope, m_projectId);

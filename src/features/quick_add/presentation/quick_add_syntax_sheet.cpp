@@ -153,7 +153,10 @@ ModalRoute* showQuickAddSyntaxSheet(QWidget* context)
         layout->setContentsMargins(0, 0, 0, 0);
         QScrollArea* scroll = makePlainScrollArea(frame);
         scroll->setObjectName(QStringLiteral("quickAddSyntaxScroll"));
-        scroll->setWidget(createQuickAddSyntaxContent());
+        QWidget* content = createQuickAddSyntaxContent();
+        scroll->setWidget(content);
+        // The sheet or dialog paints the fill; the scroll area would paint the window's.
+        content->setAutoFillBackground(false);
         layout->addWidget(scroll);
         if (dialog)
             frame->setFixedHeight(dialogHeight - 24);
