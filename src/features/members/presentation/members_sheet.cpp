@@ -20,6 +20,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"

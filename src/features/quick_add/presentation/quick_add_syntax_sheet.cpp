@@ -6,6 +6,7 @@
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_sheet.h"
+#include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 
