@@ -210,7 +210,7 @@ const ProjectNaming kNaming = [](const std::optional<QString>& id) {
     // Two projects share a name, so they share a group.
     if (!id)
         return QStringLiteral("Входящие");
-    return *id == QStringLiteral("p2") ? QStringLiteral("Работа") : QStringLiteral("Проект ") + *id;
+    return *id == QStringLiteral("p0") ? QStringLiteral("Проект p0") : QStringLiteral("Работа");
 };
 
 // Every sort × grouping × completed choice (and a few filters, and as board

@@ -355,7 +355,10 @@ public:
                       [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
             return;
         case DisplayGroupBy::Project:
-            planProjects(tasks, positions, projectNaming);
+            if (cache)
+                planProjectNumbers(positions, cache->projectNumbers(tasks, positions), *cache, projectNaming);
+            else
+                planProjects(tasks, positions, projectNaming);
             return;
         }
     }
@@ -497,22 +500,44 @@ private:
             m_ranks[byName[rank]] = rank;
     }
 
+    // The group of a project's title (named once per project: a list holds thousands
+    // of tasks over a few projects). Two projects of one name share a group.
+    int projectGroup(const std::optional<QString>& projectId, const ProjectNaming& projectNaming,
+                     QHash<QString, int>& groupOfTitle)
+    {
+        const QString title = projectNaming(projectId);
+        auto known = groupOfTitle.constFind(title);
+        if (known == groupOfTitle.cend()) {
+            known = groupOfTitle.insert(title, int(m_titles.size()));
+            m_titles.push_back(title);
+        }
+        return *known;
+    }
+
+    // As planProjects, with each task's project as the cache's number.
+    void planProjectNumbers(const Positions& positions, const std::vector<quint32>& numbers,
+                            const DisplayPipelineCache& cache, const ProjectNaming& projectNaming)
+    {
+        QHash<QString, int> groupOfTitle;
+        std::vector<int> groupOfNumber;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            if (numbers[i] >= groupOfNumber.size())
+                groupOfNumber.resize(numbers[i] + 1, -1);
+            int& group = groupOfNumber[numbers[i]];
+            if (group < 0)
+                group = projectGroup(cache.projectIdOf(numbers[i]), projectNaming, groupOfTitle);
+            assign(positions[i], group);
+        }
+    }
+
     void planProjects(const QList<TaskEntry>& tasks, const Positions& positions, const ProjectNaming& projectNaming)
     {
-        // Named once per project: a list holds thousands of tasks over a few projects.
-        // Two projects of one name share a group.
         QHash<QString, int> groupOfTitle;
         // Looked up once per task, keyed by the tasks' own ids (which outlive the plan).
         FlatStringMap<int> groupOfProject(64);
         int inbox = -1;
         const auto groupOf = [&](const std::optional<QString>& projectId) {
-            const QString title = projectNaming(projectId);
-            auto known = groupOfTitle.constFind(title);
-            if (known == groupOfTitle.cend()) {
-                known = groupOfTitle.insert(title, int(m_titles.size()));
-                m_titles.push_back(title);
-            }
-            return *known;
+            return projectGroup(projectId, projectNaming, groupOfTitle);
         };
         for (const qsizetype position : positions) {
             const TaskEntry& task = tasks.at(position);

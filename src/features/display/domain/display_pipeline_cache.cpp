@@ -189,4 +189,32 @@ std::span<const quint32> DisplayPipelineCache::labelIdsOf(const TaskEntry& task)
     return {m_labelIds.data() + m_spans[span].first, m_spans[span].second};
 }
 
+std::vector<quint32> DisplayPipelineCache::projectNumbers(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
+{
+    if (tooManyTexts(m_projectOfText.size(), tasks.size())) {
+        m_projectIds.assign(1, std::nullopt);
+        m_projectOfId = FlatStringMap<quint32>(64);
+        m_projectOfText.clear();
+    }
+    std::vector<quint32> numbers(positions.size(), 0);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const std::optional<QString>& projectId = tasks.at(positions[i]).projectId;
+        if (!projectId)
+            continue;
+        if (const quint32* known = m_projectOfText.find(*projectId)) {
+            numbers[i] = *known;
+            continue;
+        }
+        const quint32* sameId = m_projectOfId.find(*projectId);
+        if (!sameId) {
+            m_projectIds.push_back(*projectId);
+            m_projectOfId.tryEmplace(*m_projectIds.back(), quint32(m_projectIds.size() - 1));
+            sameId = m_projectOfId.find(*projectId);
+        }
+        numbers[i] = *sameId;
+        m_projectOfText.insert(*projectId, *sameId);
+    }
+    return numbers;
+}
+
 } // namespace korvane

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +38,11 @@ public:
     // The exact name a number of labelIdsOf stands for; numbers stay until
     // useLabelNames is given label names that are not a copy of these.
     const QString& labelName(quint32 labelId) const { return *m_labelNameById[labelId]; }
+
+    // A number per distinct project id of the tasks of `positions`, the same from run
+    // to run; 0 stands for no project.
+    std::vector<quint32> projectNumbers(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
+    const std::optional<QString>& projectIdOf(quint32 number) const { return m_projectIds[number]; }
 
 private:
     void forgetTitlesIfMostlyGone(qsizetype liveTasks);
@@ -68,6 +75,11 @@ private:
     std::vector<std::pair<quint32, quint32>> m_spans;
     FlatStringMap<quint32> m_spanOfId{64}; // keyed by the ids in m_labelNames
     TextAddressMap<quint32> m_spanOfTask;
+
+    // Projects: ids by number (0 none); a deque, so the ids the map points at stay put.
+    std::deque<std::optional<QString>> m_projectIds{std::nullopt};
+    FlatStringMap<quint32> m_projectOfId{64};
+    TextAddressMap<quint32> m_projectOfText;
 };
 
 } // namespace korvane
