@@ -12,7 +12,7 @@ namespace korvane {
 // one flat table: a lookup reads no character. It keeps a copy of every string put
 // in, so the text at an address it knows is never freed (and text that is shared is
 // never changed in place): an address and length it knows always hold the same
-// characters.
+// characters. Not for strings over borrowed memory (QString::fromRawData).
 template<typename Value>
 class TextAddressMap
 {
