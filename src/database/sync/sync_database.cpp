@@ -36,30 +36,32 @@ struct TransactionIdState
     bool valid = false;
     quint64 serial = 0;
     qint64 transactionId = 0;
-    // Prepared once: an autocommit write is a transaction of its own.
-    sqlite3_stmt* query = nullptr;
-
-    ~TransactionIdState() { sqlite3_finalize(query); }
 };
+
+// Prepared once and kept in the connection's own cache: a statement held here would
+// keep the connection from ever closing (SQLite waits for every statement to be
+// finalized, and this state goes only once it has closed).
+const QString kNextTransactionIdSql =
+    QStringLiteral("SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1");
 
 void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
 {
     auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
     if (!state->valid || state->serial != state->connection->transactionSerial()) {
-        sqlite3* db = sqlite3_context_db_handle(context);
-        int rc = SQLITE_OK;
-        if (!state->query)
-            rc = sqlite3_prepare_v3(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1,
-                                    SQLITE_PREPARE_PERSISTENT, &state->query, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(state->query);
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(state->query);
+        sqlite3_stmt* query = nullptr;
+        try {
+            query = state->connection->acquireStatement(kNextTransactionIdSql);
+        } catch (const DatabaseError&) {
             sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
             return;
         }
-        state->transactionId = sqlite3_column_int64(state->query, 0);
-        sqlite3_reset(state->query);
+        if (sqlite3_step(query) != SQLITE_ROW) {
+            state->connection->releaseStatement(kNextTransactionIdSql, query);
+            sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
+            return;
+        }
+        state->transactionId = sqlite3_column_int64(query, 0);
+        state->connection->releaseStatement(kNextTransactionIdSql, query);
         state->serial = state->connection->transactionSerial();
         state->valid = true;
     }
