@@ -1,8 +1,9 @@
 // How long the window's thread stalls while the first download of 10,000 rows
-// arrives: with the sync client on the window's thread (the reference) and on its
-// worker thread, in the same run, each against a loopback backend started afresh
-// (not timed). The time reported is the longest gap between the turns of a 5 ms
-// timer on the window's thread; "download_ms" is how long the download took.
+// arrives, and while 10,000 queued changes go up: with the sync client on the
+// window's thread (the reference) and on its worker thread, in the same run, each
+// against a loopback backend started afresh (not timed). The time reported is the
+// longest gap between the turns of a 5 ms timer on the window's thread;
+// "transfer_ms" is how long the transfer took.
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_worker.h"
@@ -105,10 +106,57 @@ void BM_WindowStallDuringFirstDownloadOf10kRows(benchmark::State& state)
         state.SetIterationTime(double(meter.longestMs()) / 1000.0);
         worker.reset();
     }
-    state.counters["download_ms"] = benchmark::Counter(double(downloadMs), benchmark::Counter::kAvgIterations);
+    state.counters["transfer_ms"] = benchmark::Counter(double(downloadMs), benchmark::Counter::kAvgIterations);
+}
+
+void BM_WindowStallDuringUploadOf10kQueuedChanges(benchmark::State& state)
+{
+    const bool onWorker = state.range(0) == 1;
+    state.SetLabel(onWorker ? "client on a worker thread" : "client on the window thread (reference)");
+    qint64 transferMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto backend = std::make_unique<LocalBackendProcess>(QStringList{QStringLiteral("--autoconfirm")});
+        if (!backend->isRunning()) {
+            state.SkipWithError("the loopback backend did not start");
+            return;
+        }
+        SyncDevice device(*backend);
+        device.signUp(QStringLiteral("bench-%1@example.org").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        queueTasks(device);
+        std::unique_ptr<SyncWorker> worker;
+        state.ResumeTiming();
+
+        StallMeter meter;
+        QElapsedTimer timer;
+        timer.start();
+        if (onWorker) {
+            worker = std::make_unique<SyncWorker>(device.sync(), SyncDeviceOptions::fastSyncOptions());
+            worker->connect(device.connector());
+        } else {
+            device.connect();
+        }
+        SyncControl& client = onWorker ? static_cast<SyncControl&>(*worker) : device.client();
+        const bool done = SyncDevice::waitFor(
+            [&] { return !device.sync().nextCrudBatch(1) && client.status().connected && !client.status().uploading; }, 120000);
+        transferMs += timer.elapsed();
+        if (!done)
+            state.SkipWithError("the upload did not finish in time");
+        state.SetIterationTime(double(meter.longestMs()) / 1000.0);
+        worker.reset();
+    }
+    state.counters["transfer_ms"] = benchmark::Counter(double(transferMs), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
+
+BENCHMARK(BM_WindowStallDuringUploadOf10kQueuedChanges)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WindowStallDuringFirstDownloadOf10kRows)
     ->Arg(0)
