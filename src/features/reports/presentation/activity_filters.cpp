@@ -129,7 +129,13 @@ protected:
     void rebuild()
     {
         while (QLayoutItem* item = m_tiles->takeAt(0)) {
-            delete item->widget();
+            // A tile's own tap may be what changed the filter: it is still running, so
+            // it leaves the sheet now and is freed once control is back in the loop.
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->setParent(nullptr);
+                widget->deleteLater();
+            }
             delete item;
         }
         fill();
