@@ -17,6 +17,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -128,16 +129,7 @@ protected:
 
     void rebuild()
     {
-        while (QLayoutItem* item = m_tiles->takeAt(0)) {
-            // A tile's own tap may be what changed the filter: it is still running, so
-            // it leaves the sheet now and is freed once control is back in the loop.
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->setParent(nullptr);
-                widget->deleteLater();
-            }
-            delete item;
-        }
+        clearLayout(m_tiles);
         fill();
         m_tiles->addStretch(1);
         // Shrink to the tiles, up to the room the sheet has.
