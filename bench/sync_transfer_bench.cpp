@@ -6,6 +6,7 @@
 #include "database/sqlite/connection.h"
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
+#include "database/sync/sync_worker.h"
 #include "support/sync_device.h"
 #include "support/temp_database.h"
 
@@ -22,6 +23,7 @@
 using namespace korvane;
 using korvane::test::LocalBackendProcess;
 using korvane::test::SyncDevice;
+using korvane::test::SyncDeviceOptions;
 using korvane::test::TempDatabaseDir;
 
 namespace {
@@ -141,6 +143,44 @@ void BM_Upload10kQueuedChanges(benchmark::State& state)
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The same as the app runs it: the sync client on its worker thread with its own
+// connection, the connector on this (the window's) thread. The worker's state is
+// read from the file: done when the queue is empty, the write checkpoint has been
+// reached and no downloaded row waits to be applied.
+bool uploadedThroughWorker(SyncDevice& device, const SyncWorker& worker)
+{
+    if (device.sync().nextCrudBatch(1) || worker.status().uploading)
+        return false;
+    Statement gate(device.sync().connection(), QStringLiteral(
+        "SELECT target_op < 9223372036854775807 AND target_op <= last_op AND NOT EXISTS (SELECT 1 FROM sync_rows_to_apply)"
+        " FROM sync_buckets WHERE name = '$local'"));
+    return gate.step() && gate.integer(0) == 1;
+}
+
+void BM_Upload10kQueuedChangesClientOnWorker(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto backend = freshBackend();
+        if (!backend->isRunning()) {
+            state.SkipWithError("the loopback backend did not start");
+            return;
+        }
+        SyncDevice device(*backend);
+        device.signUp(freshEmail());
+        queueTasks(device);
+        // Its thread and connection start before the clock, as in the app.
+        SyncWorker worker(device.sync(), SyncDeviceOptions::fastSyncOptions());
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        worker.connect(device.connector());
+        const bool done = SyncDevice::waitFor([&] { return uploadedThroughWorker(device, worker); }, 120000);
+        report(state, timer, done);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_FirstDownloadOf10kRows(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -177,4 +217,5 @@ void BM_FirstDownloadOf10kRows(benchmark::State& state)
 
 BENCHMARK(BM_ReferencePlainInsert10kRows)->UseManualTime()->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Upload10kQueuedChanges)->UseManualTime()->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Upload10kQueuedChangesClientOnWorker)->UseManualTime()->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstDownloadOf10kRows)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
