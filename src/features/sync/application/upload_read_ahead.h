@@ -17,8 +17,9 @@ class Connection;
 // Reads and prepares the next batch of the upload queue on a worker thread, with
 // a connection of its own on the same file, while the batch before it is being
 // sent: the next request is ready when the answer to the last one comes. Queued
-// entries are only ever appended and removed, never changed, so what it read
-// stays true; the caller still checks that it starts where the queue starts.
+// entries are only ever appended, and removed oldest first, never changed: a batch
+// read ahead that starts where the queue now starts is still the queue's head,
+// which the caller checks before sending it.
 class UploadReadAhead
 {
 public:
