@@ -38,7 +38,7 @@ SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObjec
     , m_database(database)
     , m_options(options)
     , m_storage(database)
-    , m_stream(m_network)
+    , m_stream(m_streamNetwork)
 {
     m_stream.setIdleTimeout(m_options.streamIdleTimeoutMs);
     m_status.lastSyncedAt = m_storage.lastSyncedAt();

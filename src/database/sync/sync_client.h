@@ -93,7 +93,11 @@ private:
     SyncDatabase& m_database;
     SyncClientOptions m_options;
     SyncBucketStorage m_storage;
+    // Short requests (the write checkpoint) and the stream use separate connection
+    // pools: the stream holds its connection for good, and when that connection is
+    // cut a request queued behind it on the same pool could wait for no answer.
     QNetworkAccessManager m_network;
+    QNetworkAccessManager m_streamNetwork;
     SyncStreamClient m_stream;
     QTimer m_reconnectTimer;
     QTimer m_uploadTimer;
