@@ -90,6 +90,10 @@ void FakeHttpServer::onReadable(QTcpSocket* socket)
             m_handler ? m_handler(request) : std::optional<FakeResponse>(FakeResponse::json(404, "{}"));
         if (!response)
             continue; // hang
+        if (response->status == kCloseStatus) {
+            socket->disconnectFromHost();
+            return;
+        }
         if (response->status < 0) {
             socket->abort();
             return;

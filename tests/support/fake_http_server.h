@@ -58,8 +58,12 @@ public:
 
     // A handler answer that makes the server close the connection unanswered.
     static FakeResponse dropConnection() { return {-1, {}, {}}; }
+    // Like dropConnection(), but an orderly close (FIN) rather than a reset.
+    static FakeResponse closeConnection() { return {kCloseStatus, {}, {}}; }
 
 private:
+    static constexpr int kCloseStatus = -2;
+
     void onConnection();
     void onReadable(QTcpSocket* socket);
 
