@@ -36,30 +36,32 @@ struct TransactionIdState
     bool valid = false;
     quint64 serial = 0;
     qint64 transactionId = 0;
-    // Prepared once: an autocommit write is a transaction of its own.
-    sqlite3_stmt* query = nullptr;
-
-    ~TransactionIdState() { sqlite3_finalize(query); }
 };
+
+// Prepared once and kept in the connection's own cache: a statement held here would
+// keep the connection from ever closing (SQLite waits for every statement to be
+// finalized, and this state goes only once it has closed).
+const QString kNextTransactionIdSql =
+    QStringLiteral("SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1");
 
 void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
 {
     auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
     if (!state->valid || state->serial != state->connection->transactionSerial()) {
-        sqlite3* db = sqlite3_context_db_handle(context);
-        int rc = SQLITE_OK;
-        if (!state->query)
-            rc = sqlite3_prepare_v3(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1,
-                                    SQLITE_PREPARE_PERSISTENT, &state->query, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(state->query);
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(state->query);
+        sqlite3_stmt* query = nullptr;
+        try {
+            query = state->connection->acquireStatement(kNextTransactionIdSql);
+        } catch (const DatabaseError&) {
             sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
             return;
         }
-        state->transactionId = sqlite3_column_int64(state->query, 0);
-        sqlite3_reset(state->query);
+        if (sqlite3_step(query) != SQLITE_ROW) {
+            state->connection->releaseStatement(kNextTransactionIdSql, query);
+            sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
+            return;
+        }
+        state->transactionId = sqlite3_column_int64(query, 0);
+        state->connection->releaseStatement(kNextTransactionIdSql, query);
         state->serial = state->connection->transactionSerial();
         state->valid = true;
     }
@@ -294,7 +296,12 @@ SyncDatabase::SyncDatabase(std::unique_ptr<Connection> connection, const SyncSch
         m_viewForStorage.insert(storageTableName(table.name), table.name);
 }
 
-SyncDatabase::~SyncDatabase() = default;
+SyncDatabase::~SyncDatabase()
+{
+    // Committed rows must still reach the window's lists.
+    postWorkerCommits();
+    m_workerCommits->setOnPosted({});
+}
 
 std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const SyncSchema& schema)
 {
@@ -305,6 +312,30 @@ std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const Sync
     connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
     std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
     database->prepareFile();
+    database->installHooks();
+    WorkerCommitMailbox& mailbox = *database->m_workerCommits;
+    SyncDatabase* primary = database.get();
+    // Runs on the worker's thread; the primary outlives its workers and clears this
+    // when it goes.
+    mailbox.setOnPosted([primary] {
+        QMetaObject::invokeMethod(primary, &SyncDatabase::absorbWorkerCommits, Qt::QueuedConnection);
+    });
+    return database;
+}
+
+std::unique_ptr<SyncDatabase> SyncDatabase::openWorker(const QString& path, const SyncSchema& schema,
+                                                       std::shared_ptr<WorkerCommitMailbox> reportTo)
+{
+    auto connection = std::make_unique<Connection>(path, Connection::OpenMode::ReadWrite);
+    installSyncFunctions(*connection);
+    connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
+    std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
+    // The primary prepared the file; a worker only reads what stands.
+    if (!database->fileIsCurrent())
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("the sync storage is not prepared for a worker"));
+    database->m_reportTo = std::move(reportTo);
+    for (const QString& view : std::as_const(database->m_views))
+        database->m_reportedTables.insert(storageTableName(view).toUtf8(), view);
     database->installHooks();
     return database;
 }
@@ -447,11 +478,19 @@ void SyncDatabase::installHooks()
     m_connection->setTriggerTargets(targets);
     m_connection->setUpdateHook([this](RowOperation, const QString& table) { onRowWritten(table); });
     m_connection->setRowHook([this](const char* table, qint64 rowId) {
-        if (m_capturedTables.isEmpty())
+        if (qstrcmp(table, "sync_table_versions") == 0) {
+            ++m_pendingCounterSteps[rowId];
             return;
-        const auto captured = m_capturedTables.constFind(QByteArray::fromRawData(table, int(qstrlen(table))));
+        }
+        if (m_capturedTables.isEmpty() && m_reportedTables.isEmpty())
+            return;
+        const QByteArray name = QByteArray::fromRawData(table, int(qstrlen(table)));
+        const auto captured = m_capturedTables.constFind(name);
         if (captured != m_capturedTables.cend())
             m_rowChanges.recordWrite(*captured, rowId);
+        const auto reported = m_reportedTables.constFind(name);
+        if (reported != m_reportedTables.cend())
+            m_pendingRowIds[*reported].insert(rowId);
     });
     m_connection->setCommitHook([this] {
         m_rowChanges.commit();
@@ -460,6 +499,8 @@ void SyncDatabase::installHooks()
     m_connection->setRollbackHook([this] {
         m_rowChanges.rollback();
         m_pending.clear();
+        m_pendingRowIds.clear();
+        m_pendingCounterSteps.clear();
     });
 }
 
@@ -489,12 +530,57 @@ void SyncDatabase::onCommit()
 {
     // Runs inside SQLite's commit: nothing may touch the connection here, so the
     // report goes out from the event loop.
-    if (m_pending.isEmpty())
-        return;
     QStringList tables(m_pending.cbegin(), m_pending.cend());
     tables.sort();
     m_pending.clear();
+    if (m_reportTo) {
+        reportWorkerCommit(tables);
+    } else {
+        for (auto step = m_pendingCounterSteps.cbegin(); step != m_pendingCounterSteps.cend(); ++step)
+            m_counterSteps[step.key()] += step.value();
+        m_pendingCounterSteps.clear();
+    }
+    if (tables.isEmpty())
+        return;
     m_committed.append(tables);
+    scheduleFlush();
+}
+
+void SyncDatabase::reportWorkerCommit(const QStringList& tables)
+{
+    CommittedChanges changes{tables, std::exchange(m_pendingRowIds, {}), std::exchange(m_pendingCounterSteps, {})};
+    if (changes.isEmpty())
+        return;
+    // Announced before the commit is visible; posted once it has landed.
+    m_reportTo->announce();
+    m_unposted.append(std::move(changes));
+    scheduleFlush();
+}
+
+void SyncDatabase::postWorkerCommits()
+{
+    if (!m_reportTo || m_unposted.isEmpty())
+        return;
+    const int announced = int(m_unposted.size());
+    m_reportTo->post(std::exchange(m_unposted, {}), announced);
+}
+
+void SyncDatabase::absorbWorkerCommits()
+{
+    for (const CommittedChanges& changes : m_workerCommits->take()) {
+        for (auto rows = changes.rowIds.cbegin(); rows != changes.rowIds.cend(); ++rows)
+            m_rowChanges.recordCommitted(rows.key(), rows.value());
+        for (auto step = changes.counterSteps.cbegin(); step != changes.counterSteps.cend(); ++step)
+            m_counterSteps[step.key()] += step.value();
+        if (!changes.tables.isEmpty())
+            m_committed.append(changes.tables);
+    }
+    if (!m_committed.isEmpty())
+        scheduleFlush();
+}
+
+void SyncDatabase::scheduleFlush()
+{
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
@@ -504,6 +590,8 @@ void SyncDatabase::onCommit()
 void SyncDatabase::flushCommitted()
 {
     m_flushScheduled = false;
+    // Runs after the commits have landed: the worker's reach the window now.
+    postWorkerCommits();
     const QList<QStringList> committed = std::exchange(m_committed, {});
     for (const QStringList& tables : committed)
         Q_EMIT tablesUpdated(tables);
