@@ -1,7 +1,6 @@
 #include "database/daos/mirrored_task_count.h"
 
 #include <QDebug>
-#include "shared/util/tmp_trace.h"
 
 namespace korvane {
 
@@ -16,8 +15,6 @@ MirroredTaskCount::MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskR
 
 void MirroredTaskCount::run()
 {
-    tmpTrace("count run");
-    struct E { MirroredTaskCount* l; ~E(){ tmpTrace("count done", l->value().hasData() ? l->value().value() : -1);} } e{this};
     // As the lists do: the query answers (or the number stays loading) until a
     // background read of the rows is in.
     if (m_mirror->isLoading()) {
