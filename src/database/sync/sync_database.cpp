@@ -8,6 +8,7 @@
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_view_sql.h"
+#include "database/sync/upload_queue_table.h"
 #include "shared/util/ordered_json_object.h"
 
 #include <QDebug>
@@ -24,47 +25,9 @@ namespace korvane {
 namespace {
 
 // Version 2: REAL values are queued with full precision (the triggers changed).
-constexpr int kLayerVersion = 3;
+// Version 4: the queue's ids are plain rowids kept growing by a stored mark.
+constexpr int kLayerVersion = 4;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
-
-// Per-connection state of sync_tx_id(): all queue entries of one transaction share
-// one id, the queue position its first entry takes. Read from the AUTOINCREMENT
-// sequence, so it costs one lookup whatever the length of the queue.
-struct TransactionIdState
-{
-    Connection* connection = nullptr;
-    bool valid = false;
-    quint64 serial = 0;
-    qint64 transactionId = 0;
-    // Prepared once: an autocommit write is a transaction of its own.
-    sqlite3_stmt* query = nullptr;
-
-    ~TransactionIdState() { sqlite3_finalize(query); }
-};
-
-void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
-    if (!state->valid || state->serial != state->connection->transactionSerial()) {
-        sqlite3* db = sqlite3_context_db_handle(context);
-        int rc = SQLITE_OK;
-        if (!state->query)
-            rc = sqlite3_prepare_v3(db, "SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1", -1,
-                                    SQLITE_PREPARE_PERSISTENT, &state->query, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(state->query);
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(state->query);
-            sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
-            return;
-        }
-        state->transactionId = sqlite3_column_int64(state->query, 0);
-        sqlite3_reset(state->query);
-        state->serial = state->connection->transactionSerial();
-        state->valid = true;
-    }
-    sqlite3_result_int64(context, state->transactionId);
-}
 
 // sync_real_json(x): the JSON text of a REAL column's value with as many digits as
 // the double needs to read back exactly. A non-finite number has no JSON form, so
@@ -263,12 +226,7 @@ QString CrudEntry::opName(Op op)
 
 void installSyncFunctions(Connection& connection)
 {
-    auto* state = new TransactionIdState{&connection};
-    const int rc = sqlite3_create_function_v2(
-        connection.handle(), "sync_tx_id", 0, SQLITE_UTF8, state, &transactionIdFunction, nullptr, nullptr,
-        [](void* p) { delete static_cast<TransactionIdState*>(p); });
-    if (rc != SQLITE_OK)
-        throw DatabaseError::fromConnection(connection.handle(), rc, QStringLiteral("register sync_tx_id"));
+    UploadQueueTable::registerIdFunctions(connection);
     const int realRc = sqlite3_create_function_v2(connection.handle(), "sync_real_json", 1,
                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &realJsonFunction,
                                                   nullptr, nullptr, nullptr);
@@ -329,11 +287,11 @@ void SyncDatabase::prepareFile()
     Connection& connection = *m_connection;
     Transaction transaction(connection);
     connection.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT);"
-        "CREATE TABLE IF NOT EXISTS sync_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL,"
-        " op TEXT NOT NULL, table_name TEXT NOT NULL, row_id TEXT NOT NULL, data TEXT)"));
+        "CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT);")
+        + UploadQueueTable::createSql());
 
     const int storedVersion = layerVersion();
+    UploadQueueTable::migrate(connection);
     setMetaValue(connection, QStringLiteral("layer_version"), QString::number(kLayerVersion));
 
     const QString fingerprint = m_schema.fingerprint();
@@ -543,9 +501,13 @@ void SyncDatabase::complete(const CrudBatch& batch)
     if (batch.entries.isEmpty())
         return;
     // A batch is always the oldest entries, so everything up to its last one is it.
+    const qint64 lastId = batch.entries.last().clientId;
+    Transaction transaction(*m_connection);
     Statement remove(*m_connection, QStringLiteral("DELETE FROM sync_crud WHERE id <= ?1"));
-    remove.bind(1, batch.entries.last().clientId);
+    remove.bind(1, lastId);
     remove.execute();
+    UploadQueueTable::recordCompleted(*m_connection, lastId);
+    transaction.commit();
 }
 
 qint64 SyncDatabase::pendingUploadCount()
