@@ -403,14 +403,7 @@ void SyncDatabase::installHooks()
     for (const QString& storage : m_viewForStorage.keys())
         targets.insert(storage.toUtf8());
     m_connection->setTriggerTargets(targets);
-    m_connection->setUpdateHook([this](RowOperation, const QString& table) { onRowWritten(table); });
-    m_connection->setRowHook([this](const char* table, qint64 rowId) {
-        if (m_capturedTables.isEmpty())
-            return;
-        const auto captured = m_capturedTables.constFind(QByteArray::fromRawData(table, int(qstrlen(table))));
-        if (captured != m_capturedTables.cend())
-            m_rowChanges.recordWrite(*captured, rowId);
-    });
+    m_connection->setRowHook([this](const char* table, qint64 rowId) { onRowWritten(table, rowId); });
     m_connection->setCommitHook([this] {
         m_rowChanges.commit();
         onCommit();
@@ -430,17 +423,40 @@ void SyncDatabase::captureRowChanges(const QString& table)
 {
     m_rowChanges.capture(table);
     m_capturedTables.insert(physicalTableName(table).toUtf8(), table);
+    m_writtenTables.clear();
 }
 
-void SyncDatabase::onRowWritten(const QString& table)
+SyncDatabase::WrittenTable& SyncDatabase::writtenTable(const char* table)
 {
-    if (const auto view = m_viewForStorage.constFind(table); view != m_viewForStorage.cend()) {
-        m_pending.insert(*view);
-        return;
+    // A handful of tables, looked up on every row written: a scan beats hashing.
+    for (WrittenTable& written : m_writtenTables) {
+        if (qstrcmp(written.physical.constData(), table) == 0)
+            return written;
     }
-    if (table.startsWith(QLatin1String("sync_")) || table.startsWith(QLatin1String("sqlite_")))
+    WrittenTable written;
+    written.physical = QByteArray(table);
+    const QString name = QString::fromUtf8(written.physical);
+    if (const auto view = m_viewForStorage.constFind(name); view != m_viewForStorage.cend())
+        written.reported = *view;
+    else if (!name.startsWith(QLatin1String("sync_")) && !name.startsWith(QLatin1String("sqlite_")))
+        written.reported = name;
+    written.captured = m_capturedTables.value(written.physical);
+    m_writtenTables.push_back(written);
+    return m_writtenTables.back();
+}
+
+void SyncDatabase::onRowWritten(const char* table, qint64 rowId)
+{
+    WrittenTable& written = writtenTable(table);
+    if (!written.captured.isEmpty())
+        m_rowChanges.recordWrite(written.captured, rowId);
+    // The transaction serial moves on at each commit and rollback, which empty the
+    // pending set: one insert per table and transaction is enough.
+    const quint64 transaction = m_connection->transactionSerial();
+    if (written.reported.isEmpty() || written.pendingInTransaction == transaction)
         return;
-    m_pending.insert(table);
+    written.pendingInTransaction = transaction;
+    m_pending.insert(written.reported);
 }
 
 void SyncDatabase::onCommit()

@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -80,7 +82,17 @@ private:
     ViewState viewState(const SyncTable& table);
     void prepareTable(const SyncTable& table, bool rebuildViews);
     void installHooks();
-    void onRowWritten(const QString& table);
+    // What a row written in a physical table means here: the name reported for it
+    // (none for the layer's own tables) and the name its rowids are kept under.
+    struct WrittenTable
+    {
+        QByteArray physical;
+        QString reported;
+        QString captured;
+        std::optional<quint64> pendingInTransaction;
+    };
+    WrittenTable& writtenTable(const char* table);
+    void onRowWritten(const char* table, qint64 rowId);
     void onCommit();
     void flushCommitted();
 
@@ -92,6 +104,7 @@ private:
     RowChangeLog m_rowChanges;
     // Physical table (UTF-8) → the name its rowids are kept under.
     QHash<QByteArray, QString> m_capturedTables;
+    std::vector<WrittenTable> m_writtenTables;
     QList<QStringList> m_committed;
     bool m_flushScheduled = false;
 };
