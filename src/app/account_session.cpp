@@ -3,8 +3,8 @@
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
 #include "database/query_connection.h"
-#include "database/sync/sync_client.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/sync_worker.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/database_providers.h"
 
@@ -15,12 +15,18 @@ AccountSession::AccountSession(const QString& file)
     , m_syncDatabase(bootstrapPowerSync(powerSyncSchema(), file))
     , m_connection(openKorvaneConnection(*m_syncDatabase))
     , m_database(std::make_unique<KorvaneDatabase>(*m_connection))
-    , m_syncClient(std::make_unique<SyncClient>(*m_syncDatabase))
 {
-    // Bring the file to the current schema before the first screen reads it.
+    // Bring the file to the current schema before the first screen reads it, and
+    // before the sync worker opens its own connection.
     m_database->connection();
+    m_syncClient = std::make_unique<SyncWorker>(*m_syncDatabase);
     m_scope.overrideWithValue(powerSyncProvider, m_syncClient.get());
     m_scope.overrideWithValue(databaseProvider, m_database.get());
+}
+
+SyncControl& AccountSession::syncClient() const
+{
+    return *m_syncClient;
 }
 
 AccountSession::~AccountSession()

@@ -13,11 +13,12 @@ class AuthGateway;
 class KorvaneApp;
 class KorvaneDatabase;
 class QueryConnection;
-class SyncClient;
+class SyncControl;
 class SyncDatabase;
+class SyncWorker;
 
-// Everything the window runs on one database file: the file, its sync client, the
-// provider scope over both, and the parts built on them (the window among them),
+// Everything the window runs on one database file: the file, its sync client (on a
+// worker thread with its own connection), the provider scope over both, and the parts built on them (the window among them),
 // which go first when the session ends.
 class AccountSession
 {
@@ -29,7 +30,7 @@ public:
     const QString& file() const { return m_file; }
     SyncDatabase& syncDatabase() const { return *m_syncDatabase; }
     KorvaneDatabase& database() const { return *m_database; }
-    SyncClient& syncClient() const { return *m_syncClient; }
+    SyncControl& syncClient() const;
     ProviderScope& scope() { return m_scope; }
 
     // Keeps a part built on the session alive until the session ends; later parts go first.
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<SyncDatabase> m_syncDatabase;
     std::unique_ptr<QueryConnection> m_connection;
     std::unique_ptr<KorvaneDatabase> m_database;
-    std::unique_ptr<SyncClient> m_syncClient;
+    std::unique_ptr<SyncWorker> m_syncClient;
     ProviderScope m_scope;
     std::vector<std::shared_ptr<void>> m_parts;
 };

@@ -1,12 +1,12 @@
 #include "app/power_sync_connection.h"
 
-#include "database/sync/sync_client.h"
+#include "database/sync/sync_control.h"
 #include "features/sync/application/korvane_connector.h"
 #include "features/sync/application/sync_providers.h"
 
 namespace korvane {
 
-PowerSyncConnection::PowerSyncConnection(SyncClient& client, ProviderScope& scope)
+PowerSyncConnection::PowerSyncConnection(SyncControl& client, ProviderScope& scope)
     : m_client(client)
     , m_scope(scope)
 {

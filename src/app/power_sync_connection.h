@@ -8,19 +8,19 @@ namespace korvane {
 
 class KorvaneConnector;
 class ProviderScope;
-class SyncClient;
+class SyncControl;
 
 // Connects the window's sync client with the app's upload connector.
 class PowerSyncConnection : public SyncConnection
 {
 public:
-    PowerSyncConnection(SyncClient& client, ProviderScope& scope);
+    PowerSyncConnection(SyncControl& client, ProviderScope& scope);
 
     void connect(std::function<void(const QString& error)> onFailure) override;
     void disconnect() override;
 
 private:
-    SyncClient& m_client;
+    SyncControl& m_client;
     ProviderScope& m_scope;
     std::shared_ptr<KorvaneConnector> m_connector;
 };

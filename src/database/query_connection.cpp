@@ -7,7 +7,7 @@ namespace korvane {
 
 QueryConnection::QueryConnection(SyncDatabase& database)
     : m_database(database)
-    , m_changeWatcher(std::make_unique<TableChangeWatcher>(database.connection()))
+    , m_changeWatcher(std::make_unique<TableChangeWatcher>(database))
 {
     connect(&database, &SyncDatabase::tablesUpdated, this, &QueryConnection::tablesUpdated);
     connect(m_changeWatcher.get(), &TableChangeWatcher::tablesChanged, this, [this](const QStringList& tables) {

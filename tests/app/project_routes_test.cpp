@@ -16,6 +16,8 @@
 #include "features/projects/presentation/projects_screen.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/presentation/shell_actions_provider.h"
+#include "shared/widgets/draggable_sheet_frame.h"
+#include "shared/widgets/modal_layer.h"
 #include "shared/providers/database_providers.h"
 #include "support/database_fixture.h"
 
@@ -133,6 +135,42 @@ TEST_F(ProjectRoutesTest, ShareButtonAndMenuOpenTheMembersPanel)
     invite->click();
     QTest::qWait(400);
     EXPECT_NE(app->window().findChild<MembersSheet*>(), nullptr);
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+// In a phone-sized window the share button opens the members panel as a sheet that
+// opens at seven tenths of the window and is dragged no higher than 0.95 of it.
+TEST_F(ProjectRoutesTest, NarrowWindowOpensTheMembersPanelAsADraggableSheet)
+{
+    app->window().resize(390, 844);
+    app->window().show();
+    auto* screen = shown<ProjectDetailScreen>(QStringLiteral("/projects/") + data.workProjectId);
+    ASSERT_NE(screen, nullptr);
+    QTest::qWait(20);
+    auto* share = screen->findChild<QAbstractButton*>(QStringLiteral("shareButton"));
+    ASSERT_NE(share, nullptr);
+    share->click();
+    QTest::qWait(20);
+    auto* sheet = app->window().findChild<MembersSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    auto* frame = qobject_cast<DraggableSheetFrame*>(sheet->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    auto* layer = app->window().findChild<ModalLayer*>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->panel()->height(), qRound(844 * 0.7));
+    frame->dragBy(-844);
+    EXPECT_EQ(layer->panel()->height(), qRound(844 * 0.95));
+    EXPECT_GT(layer->panel()->geometry().top(), 0) << "never the full height";
+    frame->dragBy(0.6 * 844);
+    frame->release(0);
+    QTest::qWait(400);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app->window().findChild<MembersSheet*>(), nullptr) << "dragged under 0.4 it closes";
 }
 
 } // namespace

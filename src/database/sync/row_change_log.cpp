@@ -35,6 +35,15 @@ void RowChangeLog::rollback()
         log.pending.clear();
 }
 
+void RowChangeLog::recordCommitted(const QString& table, const QSet<qint64>& rowIds)
+{
+    const auto log = m_tables.find(table);
+    if (log == m_tables.end())
+        return;
+    for (const qint64 rowId : rowIds)
+        append(*log, {0, rowId, false});
+}
+
 void RowChangeLog::markUnknown(const QString& table)
 {
     const auto log = m_tables.find(table);

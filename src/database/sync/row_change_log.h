@@ -33,6 +33,8 @@ public:
     void recordWrite(const QString& table, qint64 rowId);
     void commit();
     void rollback();
+    // Rows another connection of this process committed, with their rowids known.
+    void recordCommitted(const QString& table, const QSet<qint64>& rowIds);
     // Someone else (another connection) changed the table: readers read it all again.
     void markUnknown(const QString& table);
 

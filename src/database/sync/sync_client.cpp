@@ -34,7 +34,7 @@ QUrl writeCheckpointUrl(const QUrl& endpoint, const QString& clientId)
 } // namespace
 
 SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObject* parent)
-    : QObject(parent)
+    : SyncControl(parent)
     , m_database(database)
     , m_options(options)
     , m_storage(database)
@@ -49,10 +49,13 @@ SyncClient::SyncClient(SyncDatabase& database, SyncClientOptions options, QObjec
     QObject::connect(&m_stream, &SyncStreamClient::opened, this, &SyncClient::onStreamOpened);
     QObject::connect(&m_stream, &SyncStreamClient::lineReceived, this, &SyncClient::onStreamLine);
     QObject::connect(&m_stream, &SyncStreamClient::failed, this, &SyncClient::onStreamFailed);
-    QObject::connect(&database, &SyncDatabase::tablesUpdated, this, [this] {
-        if (m_connector && m_storage.hasQueuedUploads())
-            scheduleUpload(m_options.uploadThrottleMs);
-    });
+    QObject::connect(&database, &SyncDatabase::tablesUpdated, this, &SyncClient::noteLocalWrites);
+}
+
+void SyncClient::noteLocalWrites()
+{
+    if (m_connector && m_storage.hasQueuedUploads())
+        scheduleUpload(m_options.uploadThrottleMs);
 }
 
 SyncClient::~SyncClient()

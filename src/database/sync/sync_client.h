@@ -1,13 +1,13 @@
 #pragma once
 
 #include "database/sync/sync_bucket_storage.h"
+#include "database/sync/sync_control.h"
 #include "database/sync/sync_credentials.h"
 #include "database/sync/sync_line.h"
 #include "database/sync/sync_status.h"
 #include "database/sync/sync_stream_client.h"
 
 #include <QNetworkAccessManager>
-#include <QObject>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -37,8 +37,8 @@ struct SyncClientOptions
 // The network half of the sync layer. Once connected with a connector it keeps a
 // download stream open (reopening it after failures), applies validated
 // checkpoints, and hands queued local writes to the connector, retrying with
-// backoff. Its status changes are signalled.
-class SyncClient : public QObject
+// backoff. Its status changes are signalled. It runs on the thread of its database.
+class SyncClient : public SyncControl
 {
     Q_OBJECT
 
@@ -46,19 +46,17 @@ public:
     explicit SyncClient(SyncDatabase& database, SyncClientOptions options = {}, QObject* parent = nullptr);
     ~SyncClient() override;
 
-    SyncDatabase& database() { return m_database; }
+    SyncDatabase& database() override { return m_database; }
     SyncBucketStorage& storage() { return m_storage; }
-    const SyncStatus& status() const { return m_status; }
-    bool isConnectRequested() const { return m_connector != nullptr; }
+    const SyncStatus& status() const override { return m_status; }
+    bool isConnectRequested() const override { return m_connector != nullptr; }
 
-    // The connector must outlive the connection (until disconnect()).
-    void connect(SyncConnector& connector);
-    void disconnect();
-    // Starts an upload now if anything waits.
-    void triggerUpload();
-
-Q_SIGNALS:
-    void statusChanged(const korvane::SyncStatus& status);
+    void connect(SyncConnector& connector) override;
+    void disconnect() override;
+    void triggerUpload() override;
+    // Local writes were committed (by any connection on the file): an upload
+    // follows after the throttle if anything is queued.
+    void noteLocalWrites();
 
 private:
     QCoro::Task<std::optional<SyncCredentials>> credentials();

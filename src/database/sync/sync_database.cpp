@@ -252,7 +252,12 @@ SyncDatabase::SyncDatabase(std::unique_ptr<Connection> connection, const SyncSch
         m_viewForStorage.insert(storageTableName(table.name), table.name);
 }
 
-SyncDatabase::~SyncDatabase() = default;
+SyncDatabase::~SyncDatabase()
+{
+    // Committed rows must still reach the window's lists.
+    postWorkerCommits();
+    m_workerCommits->setOnPosted({});
+}
 
 std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const SyncSchema& schema)
 {
@@ -263,6 +268,30 @@ std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const Sync
     connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
     std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
     database->prepareFile();
+    database->installHooks();
+    WorkerCommitMailbox& mailbox = *database->m_workerCommits;
+    SyncDatabase* primary = database.get();
+    // Runs on the worker's thread; the primary outlives its workers and clears this
+    // when it goes.
+    mailbox.setOnPosted([primary] {
+        QMetaObject::invokeMethod(primary, &SyncDatabase::absorbWorkerCommits, Qt::QueuedConnection);
+    });
+    return database;
+}
+
+std::unique_ptr<SyncDatabase> SyncDatabase::openWorker(const QString& path, const SyncSchema& schema,
+                                                       std::shared_ptr<WorkerCommitMailbox> reportTo)
+{
+    auto connection = std::make_unique<Connection>(path, Connection::OpenMode::ReadWrite);
+    installSyncFunctions(*connection);
+    connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
+    std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
+    // The primary prepared the file; a worker only reads what stands.
+    if (!database->fileIsCurrent())
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("the sync storage is not prepared for a worker"));
+    database->m_reportTo = std::move(reportTo);
+    for (const QString& view : std::as_const(database->m_views))
+        database->m_reportedTables.insert(storageTableName(view).toUtf8(), view);
     database->installHooks();
     return database;
 }
@@ -411,6 +440,8 @@ void SyncDatabase::installHooks()
     m_connection->setRollbackHook([this] {
         m_rowChanges.rollback();
         m_pending.clear();
+        m_pendingRowIds.clear();
+        m_pendingCounterSteps.clear();
     });
 }
 
@@ -436,11 +467,13 @@ SyncDatabase::WrittenTable& SyncDatabase::writtenTable(const char* table)
     WrittenTable written;
     written.physical = QByteArray(table);
     const QString name = QString::fromUtf8(written.physical);
+    written.countsSteps = name == QLatin1String("sync_table_versions");
     if (const auto view = m_viewForStorage.constFind(name); view != m_viewForStorage.cend())
         written.reported = *view;
     else if (!name.startsWith(QLatin1String("sync_")) && !name.startsWith(QLatin1String("sqlite_")))
         written.reported = name;
     written.captured = m_capturedTables.value(written.physical);
+    written.rowIdsReportedAs = m_reportedTables.value(written.physical);
     m_writtenTables.push_back(written);
     return m_writtenTables.back();
 }
@@ -448,8 +481,14 @@ SyncDatabase::WrittenTable& SyncDatabase::writtenTable(const char* table)
 void SyncDatabase::onRowWritten(const char* table, qint64 rowId)
 {
     WrittenTable& written = writtenTable(table);
+    if (written.countsSteps) {
+        ++m_pendingCounterSteps[rowId];
+        return;
+    }
     if (!written.captured.isEmpty())
         m_rowChanges.recordWrite(written.captured, rowId);
+    if (!written.rowIdsReportedAs.isEmpty())
+        m_pendingRowIds[written.rowIdsReportedAs].insert(rowId);
     // The transaction serial moves on at each commit and rollback, which empty the
     // pending set: one insert per table and transaction is enough.
     const quint64 transaction = m_connection->transactionSerial();
@@ -463,12 +502,57 @@ void SyncDatabase::onCommit()
 {
     // Runs inside SQLite's commit: nothing may touch the connection here, so the
     // report goes out from the event loop.
-    if (m_pending.isEmpty())
-        return;
     QStringList tables(m_pending.cbegin(), m_pending.cend());
     tables.sort();
     m_pending.clear();
+    if (m_reportTo) {
+        reportWorkerCommit(tables);
+    } else {
+        for (auto step = m_pendingCounterSteps.cbegin(); step != m_pendingCounterSteps.cend(); ++step)
+            m_counterSteps[step.key()] += step.value();
+        m_pendingCounterSteps.clear();
+    }
+    if (tables.isEmpty())
+        return;
     m_committed.append(tables);
+    scheduleFlush();
+}
+
+void SyncDatabase::reportWorkerCommit(const QStringList& tables)
+{
+    CommittedChanges changes{tables, std::exchange(m_pendingRowIds, {}), std::exchange(m_pendingCounterSteps, {})};
+    if (changes.isEmpty())
+        return;
+    // Announced before the commit is visible; posted once it has landed.
+    m_reportTo->announce();
+    m_unposted.append(std::move(changes));
+    scheduleFlush();
+}
+
+void SyncDatabase::postWorkerCommits()
+{
+    if (!m_reportTo || m_unposted.isEmpty())
+        return;
+    const int announced = int(m_unposted.size());
+    m_reportTo->post(std::exchange(m_unposted, {}), announced);
+}
+
+void SyncDatabase::absorbWorkerCommits()
+{
+    for (const CommittedChanges& changes : m_workerCommits->take()) {
+        for (auto rows = changes.rowIds.cbegin(); rows != changes.rowIds.cend(); ++rows)
+            m_rowChanges.recordCommitted(rows.key(), rows.value());
+        for (auto step = changes.counterSteps.cbegin(); step != changes.counterSteps.cend(); ++step)
+            m_counterSteps[step.key()] += step.value();
+        if (!changes.tables.isEmpty())
+            m_committed.append(changes.tables);
+    }
+    if (!m_committed.isEmpty())
+        scheduleFlush();
+}
+
+void SyncDatabase::scheduleFlush()
+{
     if (m_flushScheduled)
         return;
     m_flushScheduled = true;
@@ -478,6 +562,8 @@ void SyncDatabase::onCommit()
 void SyncDatabase::flushCommitted()
 {
     m_flushScheduled = false;
+    // Runs after the commits have landed: the worker's reach the window now.
+    postWorkerCommits();
     const QList<QStringList> committed = std::exchange(m_committed, {});
     for (const QStringList& tables : committed)
         Q_EMIT tablesUpdated(tables);

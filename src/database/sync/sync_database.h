@@ -5,6 +5,7 @@
 #include "database/sync/crud_entry.h"
 #include "database/sync/row_change_log.h"
 #include "database/sync/sync_schema.h"
+#include "database/sync/worker_commit_mailbox.h"
 
 #include <QHash>
 #include <QObject>
@@ -29,6 +30,12 @@ public:
     // Creates or opens the file and brings storage, views and triggers up to date.
     // Throws DatabaseError.
     static std::unique_ptr<SyncDatabase> open(const QString& path, const SyncSchema& schema);
+    // A second sync layer on the file `primary` prepared, for a worker thread: open
+    // it on that thread, and keep `primary` alive until it is gone. Each of its
+    // commits reaches `primary` (on the primary's thread) with the rowids it wrote:
+    // the window's lists update as after its own writes. Throws DatabaseError.
+    static std::unique_ptr<SyncDatabase> openWorker(const QString& path, const SyncSchema& schema,
+                                                    std::shared_ptr<WorkerCommitMailbox> reportTo);
     ~SyncDatabase() override;
 
     Connection& connection() { return *m_connection; }
@@ -64,6 +71,16 @@ public:
     void captureRowChanges(const QString& table);
     RowChangeLog& rowChanges() { return m_rowChanges; }
 
+    // Where worker sync layers opened beside this one report their commits.
+    std::shared_ptr<WorkerCommitMailbox> workerCommits() const { return m_workerCommits; }
+    // Takes in the commits workers have reported: their rowids join rowChanges()
+    // and their tables are reported like this connection's own.
+    void absorbWorkerCommits();
+    bool workerCommitsSettled() const { return m_workerCommits->isSettled(); }
+    // How often the commits of this connection and the absorbed ones stepped each
+    // change counter (row of sync_table_versions by rowid) since the last take.
+    QHash<qint64, int> takeCounterSteps() { return std::exchange(m_counterSteps, {}); }
+
 Q_SIGNALS:
     // Once per commit that changed rows, the view or table names it touched, sorted.
     void tablesUpdated(const QStringList& tables);
@@ -83,18 +100,24 @@ private:
     void prepareTable(const SyncTable& table, bool rebuildViews);
     void installHooks();
     // What a row written in a physical table means here: the name reported for it
-    // (none for the layer's own tables) and the name its rowids are kept under.
+    // (none for the layer's own tables), the names its rowids are kept and reported
+    // under, or a counter's step.
     struct WrittenTable
     {
         QByteArray physical;
         QString reported;
         QString captured;
+        QString rowIdsReportedAs;
+        bool countsSteps = false;
         std::optional<quint64> pendingInTransaction;
     };
     WrittenTable& writtenTable(const char* table);
     void onRowWritten(const char* table, qint64 rowId);
     void onCommit();
+    void scheduleFlush();
     void flushCommitted();
+    void reportWorkerCommit(const QStringList& tables);
+    void postWorkerCommits();
 
     std::unique_ptr<Connection> m_connection;
     SyncSchema m_schema;
@@ -107,6 +130,16 @@ private:
     std::vector<WrittenTable> m_writtenTables;
     QList<QStringList> m_committed;
     bool m_flushScheduled = false;
+    QHash<qint64, int> m_pendingCounterSteps;
+    QHash<qint64, int> m_counterSteps;
+    // Primary: what workers report to it.
+    std::shared_ptr<WorkerCommitMailbox> m_workerCommits = std::make_shared<WorkerCommitMailbox>();
+    // Worker: where it reports, the synced tables whose rowids it reports (storage
+    // name in UTF-8 -> view name), and its announced commits not yet posted.
+    std::shared_ptr<WorkerCommitMailbox> m_reportTo;
+    QHash<QByteArray, QString> m_reportedTables;
+    QHash<QString, QSet<qint64>> m_pendingRowIds;
+    QList<CommittedChanges> m_unposted;
 };
 
 // Registers the SQL functions the sync triggers call on a connection.

@@ -37,9 +37,10 @@ bool isWatchedTable(const QString& table)
 
 } // namespace
 
-TableChangeWatcher::TableChangeWatcher(Connection& connection, QObject* parent)
+TableChangeWatcher::TableChangeWatcher(SyncDatabase& database, QObject* parent)
     : QObject(parent)
-    , m_connection(connection)
+    , m_database(database)
+    , m_connection(database.connection())
 {
     connect(&m_timer, &QTimer::timeout, this, &TableChangeWatcher::poll);
     m_timer.start(kPollIntervalMs);
@@ -50,6 +51,8 @@ TableChangeWatcher::TableChangeWatcher(Connection& connection, QObject* parent)
             m_watched = *watched;
             m_schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
             m_versions = readVersions();
+            // Steps taken before the baseline are in it already.
+            m_database.takeCounterSteps();
             m_dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
         }
     } catch (const std::exception& error) {
@@ -62,6 +65,7 @@ void TableChangeWatcher::poll()
     if (m_connection.inTransaction())
         return;
     try {
+        m_database.absorbWorkerCommits();
         const qint64 schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
         QSet<QString> newlyWatched;
         if (schemaVersion != m_schemaVersion) {
@@ -76,11 +80,17 @@ void TableChangeWatcher::poll()
         const qint64 dataVersion = pragmaValue(m_connection, QStringLiteral("data_version"));
         if (dataVersion == m_dataVersion && newlyWatched.isEmpty())
             return;
+        const QHash<QString, Counter> versions = readVersions();
+        // A worker commit that landed but is not absorbed yet would look foreign:
+        // look again at the next poll, when it is.
+        if (!m_database.workerCommitsSettled())
+            return;
         m_dataVersion = dataVersion;
-        const QHash<QString, qint64> versions = readVersions();
+        const QHash<qint64, int> knownSteps = m_database.takeCounterSteps();
         QStringList changed(newlyWatched.cbegin(), newlyWatched.cend());
         for (auto version = versions.cbegin(); version != versions.cend(); ++version) {
-            if (m_versions.value(version.key(), -1) != version.value() && !newlyWatched.contains(version.key()))
+            const qint64 expected = m_versions.value(version.key()).version + knownSteps.value(version->rowId);
+            if (expected != version->version && !newlyWatched.contains(version.key()))
                 changed << version.key();
         }
         m_versions = versions;
@@ -133,12 +143,12 @@ std::optional<QSet<QString>> TableChangeWatcher::installTriggers()
     return watched;
 }
 
-QHash<QString, qint64> TableChangeWatcher::readVersions()
+QHash<QString, TableChangeWatcher::Counter> TableChangeWatcher::readVersions()
 {
-    QHash<QString, qint64> versions;
-    Statement query(m_connection, QStringLiteral("SELECT table_name, version FROM sync_table_versions"));
+    QHash<QString, Counter> versions;
+    Statement query(m_connection, QStringLiteral("SELECT rowid, table_name, version FROM sync_table_versions"));
     while (query.step())
-        versions.insert(query.text(0), query.integer(1));
+        versions.insert(query.text(1), Counter{query.integer(0), query.integer(2)});
     return versions;
 }
 

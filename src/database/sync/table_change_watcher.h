@@ -11,6 +11,7 @@
 namespace korvane {
 
 class Connection;
+class SyncDatabase;
 
 // Reports tables changed by commits of other connections on the same file: worker
 // connections of this process and other processes (the quick-add overlay).
@@ -26,6 +27,10 @@ class Connection;
 // The counters are first read when the watcher is made (as the connection opens),
 // so a write that lands before the first poll is still seen; a schema change does
 // not reset them either, and a table first watched after one counts as changed.
+//
+// Counter steps whose writer is known (this connection's own commits, and the
+// worker commits the sync layer has absorbed with their rowids) are expected and
+// not reported: only what is left over came from elsewhere.
 class TableChangeWatcher : public QObject
 {
     Q_OBJECT
@@ -33,7 +38,7 @@ class TableChangeWatcher : public QObject
 public:
     static constexpr int kPollIntervalMs = 250;
 
-    explicit TableChangeWatcher(Connection& connection, QObject* parent = nullptr);
+    explicit TableChangeWatcher(SyncDatabase& database, QObject* parent = nullptr);
 
     // One poll now; tests call it instead of waiting for the timer.
     void poll();
@@ -44,14 +49,21 @@ Q_SIGNALS:
 private:
     // The tables now watched (under their reported names), or none when another
     // connection holds the write lock.
-    std::optional<QSet<QString>> installTriggers();
-    QHash<QString, qint64> readVersions();
+    struct Counter
+    {
+        qint64 rowId = 0;
+        qint64 version = 0;
+    };
 
+    std::optional<QSet<QString>> installTriggers();
+    QHash<QString, Counter> readVersions();
+
+    SyncDatabase& m_database;
     Connection& m_connection;
     QTimer m_timer;
     qint64 m_schemaVersion = -1;
     qint64 m_dataVersion = -1;
-    QHash<QString, qint64> m_versions;
+    QHash<QString, Counter> m_versions;
     QSet<QString> m_watched;
 };
 

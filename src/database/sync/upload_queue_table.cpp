@@ -40,12 +40,9 @@ void storeLastId(Connection& connection, const QString& valueSql, const QList<Sq
 struct QueueIdState
 {
     Connection* connection = nullptr;
-    sqlite3_stmt* nextIdQuery = nullptr;
     bool transactionKnown = false;
     quint64 serial = 0;
     qint64 transactionId = 0;
-
-    ~QueueIdState() { sqlite3_finalize(nextIdQuery); }
 
     bool inKnownTransaction() const { return transactionKnown && serial == connection->transactionSerial(); }
 
@@ -57,24 +54,31 @@ struct QueueIdState
     }
 };
 
+// Kept in the connection's statement cache, not here: a statement held by this
+// state would keep the connection from ever closing (SQLite waits for every
+// statement to be finalized, and the state goes only once it has closed).
+QString nextIdSql()
+{
+    return QStringLiteral("SELECT ") + UploadQueueTable::lastIdSql() + QStringLiteral(" + 1");
+}
+
 bool nextId(sqlite3_context* context, QueueIdState* state, qint64* id)
 {
-    int rc = SQLITE_OK;
-    if (!state->nextIdQuery) {
-        const QByteArray sql = (QStringLiteral("SELECT ") + UploadQueueTable::lastIdSql() + QStringLiteral(" + 1")).toUtf8();
-        rc = sqlite3_prepare_v3(sqlite3_context_db_handle(context), sql.constData(), int(sql.size()),
-                                SQLITE_PREPARE_PERSISTENT, &state->nextIdQuery, nullptr);
-    }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(state->nextIdQuery);
-    if (rc == SQLITE_ROW)
-        *id = sqlite3_column_int64(state->nextIdQuery, 0);
-    sqlite3_reset(state->nextIdQuery);
-    if (rc != SQLITE_ROW) {
+    static const QString sql = nextIdSql();
+    sqlite3_stmt* query = nullptr;
+    try {
+        query = state->connection->acquireStatement(sql);
+    } catch (const DatabaseError&) {
         sqlite3_result_error(context, "cannot number an upload queue entry", -1);
         return false;
     }
-    return true;
+    const bool found = sqlite3_step(query) == SQLITE_ROW;
+    if (found)
+        *id = sqlite3_column_int64(query, 0);
+    state->connection->releaseStatement(sql, query);
+    if (!found)
+        sqlite3_result_error(context, "cannot number an upload queue entry", -1);
+    return found;
 }
 
 void crudIdFunction(sqlite3_context* context, int, sqlite3_value**)

@@ -14,7 +14,7 @@ const Provider<std::shared_ptr<DeviceSettings>> deviceSettingsProvider{
     "deviceSettingsProvider",
     [](ProviderScope&) { return std::make_shared<DeviceSettings>(QStringLiteral(":memory:")); }};
 
-const Provider<SyncClient*> powerSyncProvider{"powerSyncProvider", [](ProviderScope&) -> SyncClient* { return nullptr; }};
+const Provider<SyncControl*> powerSyncProvider{"powerSyncProvider", [](ProviderScope&) -> SyncControl* { return nullptr; }};
 
 const Provider<TaskDao*> taskDaoProvider{"taskDaoProvider", [](ProviderScope& scope) { return &scope.read(databaseProvider)->taskDao(); }};
 const Provider<ProjectDao*> projectDaoProvider{"projectDaoProvider", [](ProviderScope& scope) { return &scope.read(databaseProvider)->projectDao(); }};

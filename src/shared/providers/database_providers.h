@@ -8,7 +8,7 @@ namespace korvane {
 
 class DeviceSettings;
 class KorvaneDatabase;
-class SyncClient;
+class SyncControl;
 class TaskDao;
 class ProjectDao;
 class SectionDao;
@@ -30,7 +30,7 @@ extern const Provider<KorvaneDatabase*> databaseProvider;
 // in its file); without an override each scope gets an empty one in memory.
 extern const Provider<std::shared_ptr<DeviceSettings>> deviceSettingsProvider;
 // The live sync client (with its database), or nullptr when the window runs without sync.
-extern const Provider<SyncClient*> powerSyncProvider;
+extern const Provider<SyncControl*> powerSyncProvider;
 
 extern const Provider<TaskDao*> taskDaoProvider;
 extern const Provider<ProjectDao*> projectDaoProvider;

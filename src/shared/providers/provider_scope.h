@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <any>
+#include <type_traits>
 #include <functional>
 #include <stdexcept>
 
@@ -32,7 +33,7 @@ class ProviderScope
 {
 public:
     template<typename T>
-    void overrideWithValue(const Provider<T>& provider, T value)
+    void overrideWithValue(const Provider<T>& provider, std::type_identity_t<T> value)
     {
         m_values.insert(&provider, std::any(std::move(value)));
     }

@@ -19,11 +19,13 @@ ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, con
     return showModalDialog(context, builder, options.maxWidth, options.barrierDismissible);
 }
 
-ModalRoute* showAdaptiveSidePanel(QWidget* context, const ModalBuilder& builder, int width)
+ModalRoute* showAdaptiveSidePanel(QWidget* context, const ModalBuilder& builder, int width,
+                                  const std::optional<DraggableSheetSizes>& sheetSizes)
 {
     if (context->window()->width() < shellDesktopMinWidth()) {
         AppSheetOptions sheet;
         sheet.isScrollControlled = true;
+        sheet.draggable = sheetSizes;
         return showAppSheet(context, builder, sheet);
     }
     ModalLayerOptions layer;

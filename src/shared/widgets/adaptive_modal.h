@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/modal_route.h"
+
+#include <optional>
 
 class QWidget;
 
@@ -19,8 +22,9 @@ ModalRoute* showAdaptiveModal(QWidget* context, const ModalBuilder& builder, con
 
 // A panel at the right edge of a window at least 700 wide (inset 24, `width` wide,
 // as tall as the window less the insets), else a bottom sheet that may take the
-// whole height.
-ModalRoute* showAdaptiveSidePanel(QWidget* context, const ModalBuilder& builder, int width = 440);
+// whole height, or one dragged between `sheetSizes` when given.
+ModalRoute* showAdaptiveSidePanel(QWidget* context, const ModalBuilder& builder, int width = 440,
+                                  const std::optional<DraggableSheetSizes>& sheetSizes = std::nullopt);
 
 // The dialog form alone.
 ModalRoute* showModalDialog(QWidget* context, const ModalBuilder& builder, int maxWidth = 440,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/modal_route.h"
 
 #include <optional>
@@ -17,6 +18,10 @@ struct AppSheetOptions
     bool showDragHandle = true;
     std::optional<AppColorToken> backgroundColor; // none: bgElevated
     bool barrierDismissible = true; // false: only the content's own buttons close it
+    // Set: the content sits in a sheet the user drags by its grip between these
+    // sizes, instead of one that fits its content; it never closes by drag when the
+    // sheet is not barrierDismissible.
+    std::optional<DraggableSheetSizes> draggable;
 };
 
 // Opens a modal bottom sheet in the window of `context`, with the application's sheet

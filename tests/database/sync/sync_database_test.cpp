@@ -6,6 +6,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
@@ -398,6 +400,25 @@ TEST_F(SyncDatabaseTest, AnUpdateOfSeveralRowsCountsEachOnce)
     }
     EXPECT_EQ(run(QStringLiteral("UPDATE tasks SET title = 'y', project_id = 'p', due_date = 5")), 3);
     EXPECT_EQ(run(QStringLiteral("UPDATE tasks SET title = 'y' WHERE id = 'b'")), 1);
+}
+
+// A closed sync layer lets go of the file, local writes or not: a connection left
+// open would hold its descriptor for the life of the process, and a later opening
+// of the same file could reuse that descriptor and write a file made read-only.
+TEST_F(SyncDatabaseTest, ClosingAfterALocalWriteReleasesTheFile)
+{
+    const auto descriptorsOnFile = [this] {
+        int found = 0;
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            found += QFile::symLinkTarget(descriptors.filePath(entry)) == dir.path() ? 1 : 0;
+        return found;
+    };
+    insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+    ASSERT_EQ(queue().size(), 1);
+    ASSERT_GE(descriptorsOnFile(), 1);
+    sync.reset();
+    EXPECT_EQ(descriptorsOnFile(), 0);
 }
 
 } // namespace

@@ -20,20 +20,27 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
 
 namespace {
+
+constexpr int kSidePanelWidth = 440;
+// Narrow windows: opens at seven tenths of the height, never to the full height.
+constexpr DraggableSheetSizes kSheetSizes{0.7, 0.4, 0.95, true};
 
 QFrame* divider(QWidget* parent)
 {
@@ -67,10 +74,11 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     if (m_ownerUserId && m_ownerUserId->isEmpty())
         m_ownerUserId.reset();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, m_dialogMode ? 8 : 0, 20, 20);
-    column->setSpacing(12);
+    column->setContentsMargins(0, m_dialogMode ? 8 : 0, 0, 0);
+    column->setSpacing(8);
 
     auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 0, 20, 0);
     auto* title = new AppLabel(QStringLiteral("Участники"), AppTextStyles::pageTitle(), this);
     title->setObjectName(QStringLiteral("membersTitle"));
     header->addWidget(title, 1);
@@ -80,13 +88,25 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     header->addWidget(close);
     column->addLayout(header);
 
+    // The header stays; what is below it scrolls in whatever height the panel has.
+    QScrollArea* scroll = makePlainScrollArea(this);
+    scroll->setObjectName(QStringLiteral("membersScroll"));
+    auto* body = new QWidget(scroll);
+    auto* bodyColumn = new QVBoxLayout(body);
+    // A little room at the top, so the add field's focus ring is not cut.
+    bodyColumn->setContentsMargins(20, 4, 20, 20);
+    bodyColumn->setSpacing(12);
     m_management = new QVBoxLayout;
     m_management->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_management);
+    bodyColumn->addLayout(m_management);
     m_list = new QVBoxLayout;
     m_list->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_list);
-    column->addStretch(1);
+    bodyColumn->addLayout(m_list);
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    // The panel paints the fill; the scroll area would paint the window's.
+    body->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
 
     m_members = projectMemberListProvider.watch(scope, m_projectId);
     m_myRole = myProjectRoleProvider.watch(scope, m_projectId);
@@ -392,13 +412,9 @@ ModalRoute* showMembersSheet(QWidget* context, ProviderScope& scope, const QStri
         return nullptr;
     QWidget* window = context->window();
     const bool dialog = window->width() >= shellDesktopMinWidth();
-    const int sheetHeight = window->height() * 7 / 10;
     ProviderScope* services = &scope;
     return showAdaptiveSidePanel(context, [=](ModalRoute& route) {
         auto* sheet = new MembersSheet(*services, projectId, ownerUserId, dialog);
-        // A sheet opens at seven tenths of the window and grows with its content.
-        if (!dialog)
-            sheet->setMinimumHeight(sheetHeight);
         QObject::connect(sheet, &MembersSheet::closeRequested, sheet, [&route] { route.close(); });
         QObject::connect(sheet, &MembersSheet::navigationRequested, sheet, [&route, services](const QString& location) {
             route.close();
@@ -411,7 +427,7 @@ ModalRoute* showMembersSheet(QWidget* context, ProviderScope& scope, const QStri
             }
         });
         return sheet;
-    });
+    }, kSidePanelWidth, kSheetSizes);
 }
 
 } // namespace korvane

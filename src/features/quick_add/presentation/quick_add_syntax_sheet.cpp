@@ -6,6 +6,7 @@
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_sheet.h"
+#include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kDialogMaxWidth = 560;
 constexpr int kDialogMaxHeight = 640;
-constexpr double kSheetHeightShare = 0.7;
+constexpr DraggableSheetSizes kSheetSizes{0.7, 0.4, 0.92, true};
 constexpr int kChipMaxWidth = 168;
 
 // The sample as typed: accent text, bold, on a faint chip.
@@ -143,25 +144,29 @@ ModalRoute* showQuickAddSyntaxSheet(QWidget* context)
 {
     QWidget* window = context->window();
     const bool dialog = window->width() >= shellDesktopMinWidth();
-    const int height = dialog ? std::min(kDialogMaxHeight, int(window->height() * 0.85))
-                              : int(window->height() * kSheetHeightShare);
-    // The list scrolls inside a box of its own height, in either form.
-    auto build = [height](ModalRoute&) {
+    const int dialogHeight = std::min(kDialogMaxHeight, int(window->height() * 0.85));
+    // The list scrolls inside a box of its own: the dialog's fixed height, or the
+    // height the sheet is dragged to.
+    auto build = [dialog, dialogHeight](ModalRoute&) {
         auto* frame = new QWidget;
         frame->setObjectName(QStringLiteral("quickAddSyntaxFrame"));
         auto* layout = new QVBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         QScrollArea* scroll = makePlainScrollArea(frame);
         scroll->setObjectName(QStringLiteral("quickAddSyntaxScroll"));
-        scroll->setWidget(createQuickAddSyntaxContent());
+        QWidget* content = createQuickAddSyntaxContent();
+        scroll->setWidget(content);
+        // The sheet or dialog paints the fill; the scroll area would paint the window's.
+        content->setAutoFillBackground(false);
         layout->addWidget(scroll);
-        frame->setFixedHeight(height - 24);
+        if (dialog)
+            frame->setFixedHeight(dialogHeight - 24);
         return frame;
     };
     if (dialog)
         return showModalDialog(context, build, kDialogMaxWidth);
     AppSheetOptions options;
-    options.isScrollControlled = true;
+    options.draggable = kSheetSizes;
     return showAppSheet(context, build, options);
 }
 

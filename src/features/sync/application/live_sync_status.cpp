@@ -1,12 +1,12 @@
 #include "features/sync/application/live_sync_status.h"
 
-#include "database/sync/sync_client.h"
+#include "database/sync/sync_control.h"
 #include "database/sync/sync_database.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {
 
-LiveSyncStatus::LiveSyncStatus(SyncClient* client, QObject* parent)
+LiveSyncStatus::LiveSyncStatus(SyncControl* client, QObject* parent)
     : QObject(parent)
     , m_client(client)
 {
@@ -14,7 +14,7 @@ LiveSyncStatus::LiveSyncStatus(SyncClient* client, QObject* parent)
         return;
     m_value = client->status();
     recountPending();
-    connect(client, &SyncClient::statusChanged, this, [this](const SyncStatus& status) {
+    connect(client, &SyncControl::statusChanged, this, [this](const SyncStatus& status) {
         m_value = status;
         recountPending();
         Q_EMIT changed();

@@ -10,7 +10,7 @@
 
 namespace korvane {
 
-class SyncClient;
+class SyncControl;
 
 // The sync client's latest status and the size of its upload queue; none (loading)
 // while the window has no client.
@@ -19,7 +19,7 @@ class LiveSyncStatus : public QObject
     Q_OBJECT
 
 public:
-    explicit LiveSyncStatus(SyncClient* client, QObject* parent = nullptr);
+    explicit LiveSyncStatus(SyncControl* client, QObject* parent = nullptr);
 
     const std::optional<SyncStatus>& value() const { return m_value; }
     qint64 pendingUploads() const { return m_pendingUploads; }
@@ -37,7 +37,7 @@ Q_SIGNALS:
 private:
     void recountPending();
 
-    QPointer<SyncClient> m_client;
+    QPointer<SyncControl> m_client;
     std::optional<SyncStatus> m_value;
     qint64 m_pendingUploads = 0;
 };

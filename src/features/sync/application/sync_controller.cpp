@@ -1,6 +1,6 @@
 #include "features/sync/application/sync_controller.h"
 
-#include "database/sync/sync_client.h"
+#include "database/sync/sync_control.h"
 
 #include <QDebug>
 

@@ -10,7 +10,7 @@
 
 namespace korvane {
 
-class SyncClient;
+class SyncControl;
 class SyncConnector;
 
 // The user's "sync now": reconnects the sync client unless that is pointless or
@@ -22,7 +22,7 @@ public:
 
     struct Dependencies
     {
-        SyncClient* client = nullptr;
+        SyncControl* client = nullptr;
         std::function<SyncConnector*()> connector;
         // Settings loaded and sync paused by the user.
         std::function<bool()> syncPaused;

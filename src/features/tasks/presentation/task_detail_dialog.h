@@ -2,6 +2,7 @@
 
 #include "database/tables/tasks_table.h"
 #include "features/tasks/presentation/task_editor_hooks.h"
+#include "shared/widgets/draggable_sheet_frame.h"
 
 #include <QObject>
 #include <QWidget>
@@ -33,7 +34,7 @@ private:
 
 // A bottom sheet holding the task screen that the user drags to any height, snaps
 // back, flings away or pulls down to close.
-class DraggableTaskSheet : public QWidget
+class DraggableTaskSheet : public DraggableSheetFrame
 {
     Q_OBJECT
 
@@ -42,36 +43,14 @@ public:
                        std::function<void(const QString&)> onOpenTask, double initialSize, double maxSize,
                        QWidget* parent = nullptr);
 
-    double size() const { return m_size; }
     TaskDetailScreen* screen() const { return m_screen; }
-    // What the drag handlers do, callable for tests: move by pixels, then let go.
-    void dragBy(double dy);
-    void release(double velocity);
-    void requestClose();
-
-    QSize sizeHint() const override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // Snaps to its initial or its largest size, and closes well below the initial one.
+    DraggableSheetSettle settle(double size, double velocity) const override;
 
 private:
-    double availableHeight() const;
-    void setSize(double size);
-    void animateTo(double target);
-
-    double m_initial;
-    double m_max;
-    double m_size;
-    bool m_dismissing = false;
-    bool m_reported = false;
-    std::function<void()> m_onClose;
     TaskDetailScreen* m_screen;
-    QWidget* m_grip;
-    double m_lastY = 0;
-    double m_velocity = 0;
-    qint64 m_lastMs = 0;
 };
 
 // Opens the task editor: the desktop panel in a dialog from a window width of 700,

@@ -5,6 +5,7 @@
 #include "features/mentions/presentation/clamped_text_label.h"
 #include "features/invites/presentation/collab_icon_button.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/draggable_sheet_frame.h"
 #include "shared/widgets/modal_layer.h"
 #include "shared/widgets/modal_route.h"
 
@@ -203,6 +204,13 @@ TEST_F(MembersSheetTest, OpensAtTheRightEdgeFrom700AndAsASheetBelow)
         if (width >= 700) {
             const QRect box = layer->restingPanelGeometry();
             EXPECT_EQ(box, QRect(700 - 24 - 440, 24, 440, 800 - 48));
+        } else {
+            // Dragged between 0.4 and 0.95 of the height, opening at 0.7.
+            auto* frame = layer->findChild<DraggableSheetFrame*>();
+            ASSERT_TRUE(frame);
+            EXPECT_DOUBLE_EQ(frame->sizes().minimum, 0.4);
+            EXPECT_DOUBLE_EQ(frame->sizes().maximum, 0.95);
+            EXPECT_EQ(layer->panel()->height(), 560);
         }
         // The guest links live on a page of their own.
         ASSERT_TRUE(click(QStringLiteral("guestLinksButton")));

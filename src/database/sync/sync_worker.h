@@ -1,0 +1,68 @@
+#pragma once
+
+#include "database/sync/sync_client.h"
+#include "database/sync/sync_control.h"
+
+#include <QHash>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+
+class CrossThreadCalls;
+class WindowThreadConnector;
+
+// Runs the sync client (stream, uploads, checkpoint application) on a thread of its
+// own with its own connection to the file, so the window never waits for the
+// network or for sync work. The window gets the client's status as queued signals
+// (and keeps the last copy), and the worker's commits reach the window's lists as
+// incremental changes through the window's sync layer. Calls from the window are
+// queued to the worker and return at once; the connector the window passes runs
+// on the window's thread. Destroying the worker disconnects it and joins its
+// thread; what is queued for upload stays in the file.
+class SyncWorker : public SyncControl
+{
+    Q_OBJECT
+
+public:
+    // `primary` is the window's sync layer on the file; it must outlive the worker.
+    explicit SyncWorker(SyncDatabase& primary, SyncClientOptions options = {}, QObject* parent = nullptr);
+    ~SyncWorker() override;
+
+    const SyncStatus& status() const override { return m_status; }
+    bool isConnectRequested() const override { return m_connector != nullptr; }
+    SyncDatabase& database() override { return m_primary; }
+
+    void connect(SyncConnector& connector) override;
+    void disconnect() override;
+    void triggerUpload() override;
+
+    QThread& thread() { return m_thread; }
+
+private:
+    // Lives and dies on the worker's thread.
+    struct WorkerSide
+    {
+        std::unique_ptr<SyncDatabase> database;
+        std::unique_ptr<SyncClient> client;
+        QHash<SyncConnector*, std::shared_ptr<WindowThreadConnector>> connectors;
+    };
+
+    void onWorker(std::function<void(WorkerSide&)> work);
+    void startWorkerSide(SyncClientOptions options);
+    void connectOnWorker(WorkerSide& side, SyncConnector* windowConnector);
+    void takeStatus(const SyncStatus& status);
+
+    SyncDatabase& m_primary;
+    QThread m_thread;
+    // The worker's event loop: its calls run as events of this object.
+    QObject* m_workerContext = nullptr;
+    std::unique_ptr<CrossThreadCalls> m_calls;
+    std::unique_ptr<WorkerSide> m_side;
+    SyncStatus m_status;
+    SyncConnector* m_connector = nullptr;
+};
+
+} // namespace korvane
