@@ -82,13 +82,18 @@ TEST_F(UploadQueueTableTest, IdsKeepGrowingAfterTheQueueEmptiesAndAcrossReopenin
     EXPECT_EQ(entries[0].clientId, last + 1);
     EXPECT_EQ(entries[0].transactionId, last + 1);
 
+    // An entry numbered by the functions alone, as the triggers do.
+    run(QStringLiteral("INSERT INTO sync_crud (id, tx_id, op, table_name, row_id, data)"
+                       " SELECT sync_crud_id(), sync_tx_id(), 'DELETE', 'labels', 'd', NULL"));
+    EXPECT_EQ(queue().last().clientId, last + 2);
+    sync->complete(*sync->nextCrudBatch());
+
     // A batch completed again (a retried upload) never moves the mark back.
     CrudBatch stale;
     stale.entries.append(CrudEntry{});
     stale.entries.last().clientId = 1;
     sync->complete(stale);
-    sync->complete(*sync->nextCrudBatch());
-    EXPECT_EQ(lastId(), last + 1);
+    EXPECT_EQ(lastId(), last + 2);
 }
 
 TEST_F(UploadQueueTableTest, OneStatementOrTransactionQueuesDistinctIdsSharingOneTransactionId)
