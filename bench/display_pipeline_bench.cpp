@@ -1,29 +1,134 @@
-// The display pipeline over all visible tasks of 10,000 (completed ones included),
-// for every sort × grouping × showCompleted: drop the completed unless shown, sort,
-// group, each task copied once into its group. The reference beside it is one plain
-// copy of the same list. The input is read once from a file of this benchmark's own
+// The display pipeline as a list screen runs it over all tasks of an account with
+// 10,000 open tasks and 5,000 completed ones, for every sort × grouping ×
+// showCompleted: the screen's open list (or its list with the completed ones), its
+// label names, filter, one sort, one grouping, into positions in the list, with the
+// cache the screen keeps from one build to the next; the first build, with an empty
+// cache, is measured apart. The reference beside them is one plain copy of the list
+// with the completed tasks. The input is read once from a file of this benchmark's own
 // and never written.
 #include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+#include "database/uuid.h"
 #include "features/display/domain/display_pipeline.h"
-#include "support/bench_task_database.h"
+#include "features/display/domain/display_pipeline_cache.h"
+#include "features/sync/domain/power_sync_schema.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 using namespace korvane;
-using namespace korvane::bench;
 
 namespace {
 
+constexpr int kOpenTasks = 10'000;
+constexpr int kCompletedTasks = 5'000;
+constexpr int kArchivedTasks = 500;
+constexpr int kProjects = 20;
+
+// Titles as people write them: a verb, what it is about, sometimes a detail; in
+// Russian with some Latin, in upper or lower case, some repeated.
+QString titleFor(QRandomGenerator& random)
+{
+    static const QStringList verbs{"Позвонить", "купить", "Написать", "отправить", "Проверить", "Подготовить",
+                                   "обсудить", "Оплатить", "Забрать", "записаться", "Review", "fix", "Обновить",
+                                   "Прочитать", "сделать", "Заказать", "Согласовать", "Ёлку"};
+    static const QStringList objects{"маме", "отчёт за квартал", "молоко и хлеб", "договор с подрядчиком",
+                                     "презентацию", "счёт за интернет", "посылку", "к врачу", "PR #", "билеты",
+                                     "план на неделю", "Ивану Петровичу", "bug в синхронизации", "ёлочные игрушки",
+                                     "ТЗ для дизайнера", "статью про Qt", "квартплату", "release notes"};
+    QString title = verbs.at(random.bounded(verbs.size())) + QLatin1Char(' ') + objects.at(random.bounded(objects.size()));
+    if (title.endsWith(QLatin1Char('#')))
+        title += QString::number(100 + random.bounded(900));
+    else if (random.bounded(3) == 0)
+        title += QStringLiteral(" до ") + QString::number(1 + random.bounded(28));
+    return title;
+}
+
+// One account in a file of its own: open, completed and archived tasks over 20
+// projects and the inbox; due dates spread over four months around today, a third
+// undated; a few deadlines; up to three of 30 labels each, most tasks with none or one.
+class DisplayBenchAccount
+{
+public:
+    DisplayBenchAccount()
+        : m_sync(SyncDatabase::open(m_dir.filePath(QStringLiteral("display.sqlite")), powerSyncSchema()))
+        , m_connection(*m_sync)
+        , m_db(m_connection)
+    {
+        fill();
+    }
+
+    TaskDao& dao() { return m_db.taskDao(); }
+
+private:
+    void fill()
+    {
+        static const QStringList labelNames{
+            "работа", "дом", "срочно", "Здоровье", "покупки", "звонки", "финансы", "семья", "учёба", "Дача",
+            "машина", "документы", "спорт", "Идеи", "книги", "поездки", "подарки", "врачи", "встречи", "Qt",
+            "код", "дизайн", "клиенты", "отчёты", "почта", "ремонт", "кошка", "праздники", "Хобби", "ждёт"};
+        QRandomGenerator random(42);
+        const QDateTime now(QDate::currentDate(), QTime(12, 0));
+        QStringList labelIds;
+        m_db.transaction([&] {
+            for (const QString& name : labelNames) {
+                labelIds << newUuid();
+                m_db.insert(m_db.labels(), LabelsCompanion::insert(labelIds.last(), name));
+            }
+            const int total = kOpenTasks + kCompletedTasks + kArchivedTasks;
+            for (int i = 0; i < total; ++i) {
+                const QString id = newUuid();
+                TasksCompanion task = TasksCompanion::insert(id, titleFor(random));
+                task.priority = qint64(1 + random.bounded(4));
+                task.sortOrder = qint64(random.bounded(total));
+                task.createdAt = now.addSecs(-qint64(random.bounded(400 * 24 * 60)) * 60);
+                if (random.bounded(10) != 0)
+                    task.projectId = QStringLiteral("project-%1").arg(random.bounded(kProjects));
+                if (random.bounded(3) != 0)
+                    task.dueDate = QDateTime(now.date().addDays(random.bounded(-60, 60)),
+                                             random.bounded(2) == 0 ? QTime(0, 0) : QTime(9 + random.bounded(10), 0));
+                if (random.bounded(12) == 0)
+                    task.deadline = QDateTime(now.date().addDays(random.bounded(-10, 30)), QTime(0, 0));
+                if (i >= kOpenTasks) {
+                    task.isCompleted = true;
+                    task.completedAt = now.addDays(-random.bounded(300));
+                }
+                task.isArchived = i >= kOpenTasks + kCompletedTasks;
+                m_db.insert(m_db.tasks(), task);
+                const int roll = random.bounded(10);
+                const int labels = roll < 4 ? 0 : (roll < 8 ? 1 : (roll < 9 ? 2 : 3));
+                for (int n = 0; n < labels; ++n) {
+                    const QString labelId = labelIds.at(random.bounded(labelIds.size()));
+                    m_db.insert(m_db.taskLabels(), TaskLabelsCompanion::insert(newUuid(), id, labelId),
+                                InsertMode::InsertOrIgnore);
+                }
+            }
+        });
+        m_sync->complete(*m_sync->nextCrudBatch(1'000'000));
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SyncDatabase> m_sync;
+    QueryConnection m_connection;
+    KorvaneDatabase m_db;
+};
+
+// What a list screen over all tasks holds: its open list, its list with the
+// completed tasks, and every task's label names.
 struct ScreenInput
 {
-    QList<TaskEntry> tasks;
+    QList<TaskEntry> open;
+    QList<TaskEntry> withCompleted;
     TaskLabelNames labels;
 };
 
 template<typename T>
-const T& await(const std::shared_ptr<LiveQuery<T>>& query)
+T await(const std::shared_ptr<LiveQuery<T>>& query)
 {
     while (!query->value().hasData())
         QCoreApplication::processEvents();
@@ -33,8 +138,9 @@ const T& await(const std::shared_ptr<LiveQuery<T>>& query)
 const ScreenInput& screenInput()
 {
     static const ScreenInput input = [] {
-        BenchTaskDatabase bench;
-        return ScreenInput{await(bench.dao().watchAllVisible()), await(bench.dao().watchAllTaskLabelNames())};
+        DisplayBenchAccount account;
+        return ScreenInput{await(account.dao().watchAllOpen(false)), await(account.dao().watchAllOpen(true)),
+                           await(account.dao().watchAllTaskLabelNames())};
     }();
     return input;
 }
@@ -51,14 +157,18 @@ void BM_DisplayPipeline(benchmark::State& state)
     options.sortBy = kSorts.at(state.range(0));
     options.groupBy = kGroups.at(state.range(1));
     options.showCompleted = state.range(2) != 0;
+    const QList<TaskEntry>& tasks = options.showCompleted ? input.withCompleted : input.open;
     const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
     const QDate today = QDate::currentDate();
+    // The screen keeps its cache from one run to the next.
+    DisplayPipelineCache cache;
     qsizetype shown = 0;
     for (auto _ : state) {
-        const QList<GroupedTasks> groups = applyDisplayPipeline(input.tasks, options, input.labels, naming, today);
+        const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(tasks, options, input.labels, naming,
+                                                                                   today, false, &cache);
         shown = 0;
-        for (const GroupedTasks& group : groups)
-            shown += group.tasks.size();
+        for (const GroupedPositions& group : groups)
+            shown += qsizetype(group.positions.size());
         benchmark::DoNotOptimize(shown);
     }
     state.counters["shown"] = double(shown);
@@ -70,13 +180,38 @@ BENCHMARK(BM_DisplayPipeline)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A screen's first build: its cache starts empty, so every title is lower-cased and
+// every task's labels looked up.
+void BM_DisplayPipelineFirstRun(benchmark::State& state)
+{
+    const ScreenInput& input = screenInput();
+    DisplayOptions options;
+    options.sortBy = kSorts.at(state.range(0));
+    options.groupBy = kGroups.at(state.range(1));
+    options.showCompleted = true;
+    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
+    const QDate today = QDate::currentDate();
+    for (auto _ : state) {
+        DisplayPipelineCache cache;
+        const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(input.withCompleted, options, input.labels,
+                                                                                   naming, today, false, &cache);
+        benchmark::DoNotOptimize(groups.data());
+    }
+}
+BENCHMARK(BM_DisplayPipelineFirstRun)
+    ->ArgNames({"sort", "group"})
+    ->ArgsProduct({{0, 2}, {0, 1, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_CopyOfTheList(benchmark::State& state)
 {
     const ScreenInput& input = screenInput();
     for (auto _ : state) {
         QList<TaskEntry> copy;
-        copy.reserve(input.tasks.size());
-        for (const TaskEntry& task : input.tasks)
+        copy.reserve(input.withCompleted.size());
+        for (const TaskEntry& task : input.withCompleted)
             copy.append(task);
         benchmark::DoNotOptimize(copy.data());
     }

@@ -126,6 +126,12 @@ public:
         failIfScripted();
         co_await m_inner.upsert(std::move(table), std::move(rows), std::move(onConflict), resolution);
     }
+    QCoro::Task<> upsertBuilt(QString table, QJsonArray rows, UpsertBody body, QString onConflict,
+                              ConflictResolution resolution) override
+    {
+        failIfScripted();
+        co_await m_inner.upsertBuilt(std::move(table), std::move(rows), std::move(body), std::move(onConflict), resolution);
+    }
     QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters) override
     {
         failIfScripted();

@@ -97,6 +97,10 @@ void BackendHttpServer::writeReply(QTcpSocket* socket, const BackendReply& reply
     }
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     socket->write(head + reply.body);
+    // Out now, not at the next turn of the event loop: a write pushes its ops to the
+    // open sync streams right after this, and the client waits for this answer to
+    // send its next request, not for the ops.
+    socket->flush();
 }
 
 bool BackendHttpServer::isKnownHost(const BackendRequest& request) const

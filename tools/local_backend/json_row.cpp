@@ -70,9 +70,18 @@ const QList<int>& sortedColumnOrder(const SyncTable& table)
 
 void appendJsonString(QString& text, const QString& value)
 {
+    // Runs without anything to escape go in whole: this writes every text value of
+    // every synced row, and the op log's data once more inside its ops.
     text += u'"';
-    for (const QChar c : value) {
-        switch (c.unicode()) {
+    const QStringView view(value);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const char16_t c = view[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        text += view.sliced(runStart, i - runStart);
+        runStart = i + 1;
+        switch (c) {
         case u'"': text += u"\\\""_s; break;
         case u'\\': text += u"\\\\"_s; break;
         case u'\b': text += u"\\b"_s; break;
@@ -80,13 +89,10 @@ void appendJsonString(QString& text, const QString& value)
         case u'\n': text += u"\\n"_s; break;
         case u'\r': text += u"\\r"_s; break;
         case u'\t': text += u"\\t"_s; break;
-        default:
-            if (c.unicode() < 0x20)
-                text += u"\\u%1"_s.arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                text += c;
+        default: text += u"\\u%1"_s.arg(c, 4, 16, QLatin1Char('0'));
         }
     }
+    text += view.sliced(runStart);
     text += u'"';
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Rows per multi-row statement: well under SQLite's limit of bound values.
 constexpr qsizetype kRowsPerStatement = 100;
 
-QString valuesList(qsizetype rows, int columns)
+QString buildValuesList(qsizetype rows, int columns)
 {
     QStringList tuples;
     int parameter = 0;
@@ -24,6 +24,17 @@ QString valuesList(qsizetype rows, int columns)
         tuples << u"("_s + placeholders.join(u", "_s) + u")"_s;
     }
     return tuples.join(u", "_s);
+}
+
+// The text depends on the two counts only; nearly every statement is a full one.
+const QString& valuesList(qsizetype rows, int columns)
+{
+    static QHash<quint64, QString> lists;
+    const quint64 key = quint64(rows) << 8 | quint64(columns);
+    auto found = lists.constFind(key);
+    if (found == lists.cend())
+        found = lists.insert(key, buildValuesList(rows, columns));
+    return *found;
 }
 
 } // namespace

@@ -33,6 +33,36 @@ bool changesMembership(const QString& table)
 const QStringList kUserColumns{u"user_id"_s, u"uploaded_by_user_id"_s, u"mentioned_by_user_id"_s, u"mentioned_user_id"_s,
                                u"created_by"_s};
 
+// The columns of a table that name who may see its rows, and the statement that
+// reads them: the same for every row of a write, so made once per table.
+struct AudienceQuery
+{
+    QStringList columns;
+    QString sql;
+    // The column whose value is a project (its members see the row); -1 for none.
+    int projectIndex = -1;
+};
+
+const AudienceQuery& audienceQueryFor(const SyncTable& table)
+{
+    static QHash<QString, AudienceQuery> queries;
+    auto found = queries.constFind(table.name);
+    if (found != queries.cend())
+        return *found;
+    AudienceQuery query;
+    for (const QString& column : kUserColumns) {
+        if (TableCatalog::hasColumn(table, column))
+            query.columns << column;
+    }
+    if (TableCatalog::hasColumn(table, u"project_id"_s) || table.name == u"projects"_s) {
+        query.projectIndex = int(query.columns.size());
+        query.columns << (table.name == u"projects"_s ? u"id"_s : u"project_id"_s);
+    }
+    if (!query.columns.isEmpty())
+        query.sql = u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(quoteIdentifiers(query.columns), quoteIdentifier(table.name));
+    return *queries.insert(table.name, query);
+}
+
 } // namespace
 
 QString SyncOpLog::bucketName(const QString& userId)
@@ -141,25 +171,17 @@ QSet<QString> SyncOpLog::audience(const RowKey& key)
         }
         return users;
     }
-    QStringList columns;
-    for (const QString& column : kUserColumns) {
-        if (TableCatalog::hasColumn(*table, column))
-            columns << column;
-    }
-    const bool hasProject = TableCatalog::hasColumn(*table, u"project_id"_s);
-    const QString projectColumn = key.table == u"projects"_s ? u"id"_s : u"project_id"_s;
-    if (hasProject || key.table == u"projects"_s)
-        columns << projectColumn;
-    if (columns.isEmpty())
+    const AudienceQuery& audienceQuery = audienceQueryFor(*table);
+    if (audienceQuery.columns.isEmpty())
         return users;
-    Statement row(m_connection, u"SELECT %1 FROM %2 WHERE id = ?1"_s.arg(quoteIdentifiers(columns), quoteIdentifier(key.table)));
+    Statement row(m_connection, audienceQuery.sql);
     row.bind(1, key.id);
     if (!row.step())
         return users;
-    for (int i = 0; i < columns.size(); ++i) {
+    for (int i = 0; i < audienceQuery.columns.size(); ++i) {
         if (row.isNull(i))
             continue;
-        if (columns.at(i) == projectColumn && (hasProject || key.table == u"projects"_s))
+        if (i == audienceQuery.projectIndex)
             users |= projectUsers(row.text(i));
         else
             users.insert(row.text(i));

@@ -571,9 +571,15 @@ void SyncDatabase::flushCommitted()
 
 std::optional<CrudBatch> SyncDatabase::nextCrudBatch(int limit)
 {
-    Statement query(*m_connection, QStringLiteral(
-        "SELECT id, tx_id, op, table_name, row_id, data FROM sync_crud ORDER BY id LIMIT ?1"));
+    return readCrudBatch(*m_connection, limit);
+}
+
+std::optional<CrudBatch> SyncDatabase::readCrudBatch(Connection& connection, int limit, qint64 afterId)
+{
+    Statement query(connection, QStringLiteral(
+        "SELECT id, tx_id, op, table_name, row_id, data FROM sync_crud WHERE id > ?2 ORDER BY id LIMIT ?1"));
     query.bind(1, qint64(limit) + 1);
+    query.bind(2, afterId);
     CrudBatch batch;
     while (query.step()) {
         if (batch.entries.size() == limit) {

@@ -48,6 +48,9 @@ public:
 
     // The oldest queued writes, at most `limit`; nullopt when nothing is queued.
     std::optional<CrudBatch> nextCrudBatch(int limit = 100);
+    // The same read on any connection to the file, from the entry after `afterId`:
+    // a worker reads ahead with it while the batch before is being sent.
+    static std::optional<CrudBatch> readCrudBatch(Connection& connection, int limit, qint64 afterId = 0);
     // Removes exactly the entries of the batch from the queue.
     void complete(const CrudBatch& batch);
     qint64 pendingUploadCount();

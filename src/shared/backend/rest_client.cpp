@@ -6,7 +6,6 @@
 #include "shared/backend/url_query.h"
 
 #include <QJsonDocument>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -20,23 +19,6 @@ QList<QPair<QString, QString>> filterItems(const QList<RestFilter>& filters)
     for (const RestFilter& filter : filters)
         items << filter.queryItem();
     return items;
-}
-
-// The union of the rows' keys, in first-seen order: the server reads a bulk insert
-// by these columns (a row without one of them writes NULL there), not by the first row's keys.
-QString columnList(const QJsonArray& rows)
-{
-    QStringList columns;
-    QSet<QString> seen;
-    for (const QJsonValue& row : rows) {
-        for (const QString& key : row.toObject().keys()) {
-            if (!seen.contains(key)) {
-                seen.insert(key);
-                columns << quotedFilterValue(key);
-            }
-        }
-    }
-    return columns.join(QLatin1Char(','));
 }
 
 // Built outside the coroutines: GCC 12 cannot keep a braced list alive across co_await.
@@ -116,19 +98,22 @@ QCoro::Task<QJsonArray> RestClient::select(QString table, QStringList columns, Q
 
 QCoro::Task<> RestClient::upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution)
 {
-    if (rows.isEmpty())
+    co_await upsert(std::move(table), UpsertBody::of(rows), std::move(onConflict), resolution);
+}
+
+QCoro::Task<> RestClient::upsert(QString table, UpsertBody body, QString onConflict, ConflictResolution resolution)
+{
+    if (body.isEmpty())
         co_return;
     QList<QPair<QString, QString>> query;
     if (!onConflict.isEmpty())
         query << qMakePair(QLatin1String("on_conflict"), onConflict);
-    if (rows.size() > 1)
-        query << qMakePair(QLatin1String("columns"), columnList(rows));
+    if (body.columns)
+        query << qMakePair(QLatin1String("columns"), *body.columns);
     const QByteArray prefer = resolution == ConflictResolution::MergeDuplicates
         ? QByteArrayLiteral("resolution=merge-duplicates,return=minimal")
         : QByteArrayLiteral("resolution=ignore-duplicates,return=minimal");
-    const QByteArray body = rows.size() == 1 ? QJsonDocument(rows.first().toObject()).toJson(QJsonDocument::Compact)
-                                             : QJsonDocument(rows).toJson(QJsonDocument::Compact);
-    co_await send(HttpMethod::Post, table, query, body, preferHeader(prefer), true);
+    co_await send(HttpMethod::Post, table, query, body.json, preferHeader(prefer), true);
 }
 
 QCoro::Task<> RestClient::update(QString table, QJsonObject values, QList<RestFilter> filters)

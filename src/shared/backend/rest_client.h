@@ -4,6 +4,7 @@
 #include "shared/backend/backend_error.h"
 #include "shared/backend/http_transport.h"
 #include "shared/backend/rest_filter.h"
+#include "shared/backend/upsert_body.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,6 +36,9 @@ public:
     // Inserts the rows, or resolves a clash on `onConflict` (the primary key when
     // empty) by merging into or keeping the existing row.
     QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict = {},
+                         ConflictResolution resolution = ConflictResolution::MergeDuplicates);
+    // The same with a body built beforehand (see UpsertBody).
+    QCoro::Task<> upsert(QString table, UpsertBody body, QString onConflict = {},
                          ConflictResolution resolution = ConflictResolution::MergeDuplicates);
     QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters);
     QCoro::Task<> remove(QString table, QList<RestFilter> filters);

@@ -26,6 +26,7 @@ TEST(JsonRowTest, SyncDataIsTheRowAsJsonWithEveryValueKept)
     const QList<Case> cases{
         {"plain Cyrillic text", "tasks", "title", QStringLiteral("Позвонить в банк")},
         {"quotes, backslashes and control characters", "tasks", "note", QStringLiteral("a\"b\\c\nd\te\x01f\x1f")},
+        {"escapes at both ends and side by side", "tasks", "title", QStringLiteral("\"«Кавычки»\\\n\"")},
         {"an integer beyond 2^53", "tasks", "deadline", qint64(9007199254740993)},
         {"a negative integer", "tasks", "sort_order", qint64(-42)},
         {"a real", "habit_entries", "value", 0.1},

@@ -1,6 +1,9 @@
 #include "features/display/domain/display_pipeline.h"
 
 #include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline_cache.h"
+#include "features/display/domain/lower_case_units.h"
+#include "features/display/domain/stable_radix_sort.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
 #include "shared/util/flat_string_map.h"
@@ -14,6 +17,7 @@
 #include <map>
 #include <string>
 #include <numeric>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -134,145 +138,82 @@ Positions allPositions(const QList<TaskEntry>& tasks)
     return positions;
 }
 
-// Stable sort of the positions by a key that is a strict weak order.
-template<typename Key, typename KeyOf>
-void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
+struct KeyedPosition
 {
-    std::vector<std::pair<Key, qsizetype>> keys;
-    keys.reserve(positions.size());
-    for (const qsizetype position : positions)
-        keys.emplace_back(keyOf(tasks.at(position)), position);
-    // The input position breaks ties, so equal keys keep their order.
-    std::sort(keys.begin(), keys.end());
-    for (size_t i = 0; i < keys.size(); ++i)
-        positions[i] = keys[i].second;
+    quint64 key;
+    qsizetype position;
+};
+
+quint64 keyOfItem(const KeyedPosition& item)
+{
+    return item.key;
 }
 
-// Appends the Unicode lower-case mapping of `text` (what QString::toLower gives)
-// without making a string of it: code point by code point, ASCII on a short path.
-// Only U+0130 lower-cases to two code points; a text holding it is lowered whole.
-void appendLowerCase(std::u16string& out, const QString& text)
+// Stable sort of the positions by a number per task (see radixKey).
+template<typename KeyOf>
+void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
 {
-    constexpr char16_t kDottedCapitalI = 0x0130;
-    const size_t start = out.size();
-    const qsizetype size = text.size();
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = units[i];
-        if (unit < 0x80) {
-            out.push_back(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit);
-            continue;
-        }
-        // Cyrillic capitals map one to one: А–Я to а–я, Ѐ–Џ to ѐ–џ.
-        if (unit >= 0x0410 && unit <= 0x042F) {
-            out.push_back(char16_t(unit + 0x20));
-            continue;
-        }
-        if (unit >= 0x0400 && unit <= 0x040F) {
-            out.push_back(char16_t(unit + 0x50));
-            continue;
-        }
-        if (unit == kDottedCapitalI) {
-            out.resize(start);
-            const QString lower = text.toLower();
-            out.append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
-            return;
-        }
-        char32_t point = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
-            point = QChar::surrogateToUcs4(unit, units[++i]);
-        const char32_t lower = QChar::toLower(point);
-        if (QChar::requiresSurrogates(lower)) {
-            out.push_back(QChar::highSurrogate(lower));
-            out.push_back(QChar::lowSurrogate(lower));
-        } else {
-            out.push_back(char16_t(lower));
-        }
-    }
+    std::vector<KeyedPosition> keys;
+    keys.reserve(positions.size());
+    for (const qsizetype position : positions)
+        keys.push_back({keyOf(tasks.at(position)), position});
+    stableRadixSort(keys, &keyOfItem);
+    for (size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].position;
+}
+
+// Four UTF-16 units as one number that orders as they do, the first unit highest.
+quint64 fourUnits(const char16_t* units)
+{
+    return (quint64(units[0]) << 48) | (quint64(units[1]) << 32) | (quint64(units[2]) << 16) | quint64(units[3]);
 }
 
 // By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
-// titles are laid end to end in one buffer, so the sort's comparisons read memory
-// close together instead of a string on the heap per task; the input position
-// breaks ties.
+// titles are laid end to end in one buffer, each padded with zero units to a whole
+// number of four, so a comparison reads four units at a time from memory close
+// together instead of a string on the heap per task. Past its end a title reads as
+// zeros: when two titles agree up to the shorter one's padding, the shorter is a
+// beginning of the other (or equal), so the length and then the input position decide.
 void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
 {
     struct NameKey
     {
-        // Four code units from the current depth, packed so that comparing the
-        // numbers compares the units; past the title's end they read as 0.
-        quint64 chunk;
-        qsizetype offset;
-        qsizetype length;
-        qsizetype position;
+        quint64 head; // the first four units
+        quint32 offset;
+        quint32 length;
+        quint32 padded;
+        quint32 order; // index into positions, which are in input order
     };
     std::u16string collation;
     std::vector<NameKey> keys;
     keys.reserve(positions.size());
-    for (const qsizetype position : positions) {
-        const qsizetype offset = qsizetype(collation.size());
-        appendLowerCase(collation, tasks.at(position).title);
-        keys.push_back({0, offset, qsizetype(collation.size()) - offset, position});
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const size_t offset = collation.size();
+        appendLowerCase(collation, tasks.at(positions[i]).title);
+        const size_t length = collation.size() - offset;
+        const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
+        collation.resize(offset + padded, u'\0');
+        keys.push_back({0, quint32(offset), quint32(length), quint32(padded), quint32(i)});
     }
     const char16_t* all = collation.data();
-    // Sorted four units at a time: the keys by their first four units, then each run
-    // of equal units by the next four, and so on. Titles sharing a long beginning
-    // ("Задача номер …") cost a few integer comparisons instead of string ones. A run
-    // whose titles all end within the units read is ordered by length (a title
-    // before its own continuation), then by input position.
-    struct Run
-    {
-        size_t begin;
-        size_t end;
-        qsizetype depth;
-    };
-    std::vector<Run> runs{{0, keys.size(), 0}};
-    while (!runs.empty()) {
-        Run run = runs.back();
-        runs.pop_back();
-        // Units every title of the run shares decide nothing: skip them.
-        const NameKey& lead = keys[run.begin];
-        qsizetype shared = lead.length - run.depth;
-        for (size_t i = run.begin + 1; i < run.end && shared > 0; ++i) {
-            const NameKey& key = keys[i];
-            const qsizetype limit = std::min(shared, key.length - run.depth);
-            qsizetype same = 0;
-            while (same < limit && all[key.offset + run.depth + same] == all[lead.offset + run.depth + same])
-                ++same;
-            shared = same;
+    for (NameKey& key : keys)
+        key.head = fourUnits(all + key.offset);
+    std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const quint32 common = std::min(a.padded, b.padded);
+        for (quint32 at = 4; at < common; at += 4) {
+            const quint64 unitsA = fourUnits(all + a.offset + at);
+            const quint64 unitsB = fourUnits(all + b.offset + at);
+            if (unitsA != unitsB)
+                return unitsA < unitsB;
         }
-        run.depth += std::max<qsizetype>(shared, 0);
-        bool longer = false;
-        for (size_t i = run.begin; i < run.end; ++i) {
-            NameKey& key = keys[i];
-            quint64 chunk = 0;
-            for (qsizetype unit = 0; unit < 4; ++unit) {
-                const qsizetype at = run.depth + unit;
-                chunk = (chunk << 16) | (at < key.length ? quint64(all[key.offset + at]) : 0);
-            }
-            key.chunk = chunk;
-            longer = longer || key.length > run.depth + 4;
-        }
-        const auto first = keys.begin() + qsizetype(run.begin);
-        const auto last = keys.begin() + qsizetype(run.end);
-        if (!longer) {
-            std::sort(first, last, [](const NameKey& a, const NameKey& b) {
-                return std::tie(a.chunk, a.length, a.position) < std::tie(b.chunk, b.length, b.position);
-            });
-            continue;
-        }
-        std::sort(first, last, [](const NameKey& a, const NameKey& b) { return std::tie(a.chunk, a.position) < std::tie(b.chunk, b.position); });
-        for (size_t i = run.begin; i < run.end;) {
-            size_t j = i + 1;
-            while (j < run.end && keys[j].chunk == keys[i].chunk)
-                ++j;
-            if (j - i > 1)
-                runs.push_back({i, j, run.depth + 4});
-            i = j;
-        }
-    }
+        return std::tie(a.length, a.order) < std::tie(b.length, b.order);
+    });
+    Positions sorted(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        positions[i] = keys[i].position;
+        sorted[i] = positions[keys[i].order];
+    positions.swap(sorted);
 }
 
 void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today)
@@ -283,28 +224,45 @@ void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today
     stableMergeSort(positions, [&keys](qsizetype a, qsizetype b) { return smartCompare(keys[a], keys[b]) < 0; });
 }
 
-void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplaySortBy sortBy, const QDate& today)
+// By the titles' places in the cache's name order, the input position breaking ties.
+void sortByRank(const QList<TaskEntry>& tasks, Positions& positions, DisplayPipelineCache& cache)
+{
+    const std::vector<quint32> ranks = cache.titleRanks(tasks, positions);
+    std::vector<KeyedPosition> keys(positions.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = {ranks[i], positions[i]};
+    stableRadixSort(keys, &keyOfItem);
+    for (size_t i = 0; i < keys.size(); ++i)
+        positions[i] = keys[i].position;
+}
+
+void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplaySortBy sortBy, const QDate& today,
+                   DisplayPipelineCache* cache = nullptr)
 {
     switch (sortBy) {
     case DisplaySortBy::Manual:
-        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return task.sortOrder; });
+        sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(task.sortOrder); });
         return;
     case DisplaySortBy::Smart:
         sortSmart(tasks, positions, today.toJulianDay());
         return;
     case DisplaySortBy::Name:
-        sortByName(tasks, positions);
+        if (cache)
+            sortByRank(tasks, positions, *cache);
+        else
+            sortByName(tasks, positions);
         return;
     case DisplaySortBy::DueDate:
-        sortByKey<std::pair<bool, qint64>>(tasks, positions, [](const TaskEntry& task) {
-            return task.dueDate ? std::pair(false, wallMillis(*task.dueDate)) : std::pair(true, qint64(0));
+        // Undated after every date.
+        sortByKey(tasks, positions, [](const TaskEntry& task) {
+            return task.dueDate ? radixKey(wallMillis(*task.dueDate)) : std::numeric_limits<quint64>::max();
         });
         return;
     case DisplaySortBy::Priority:
-        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return task.priority; });
+        sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(task.priority); });
         return;
     case DisplaySortBy::CreatedAt:
-        sortByKey<qint64>(tasks, positions, [](const TaskEntry& task) { return -wallMillis(task.createdAt); });
+        sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(-wallMillis(task.createdAt)); });
         return;
     }
 }
@@ -341,11 +299,26 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     return capitalizeFirst(russian.toString(day, pattern));
 }
 
-// One group while it is built: its title and the positions of its tasks.
-struct PositionGroup
+// Each task's label names by a plain hash of its id: Qt's seeded string hash and
+// its out-of-line comparison were most of the grouping.
+class LabelLookup
 {
-    QString title;
-    Positions positions;
+public:
+    explicit LabelLookup(const TaskLabelNames& labelNames)
+        : m_namesOfTask(size_t(labelNames.size()))
+    {
+        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry)
+            m_namesOfTask.tryEmplace(entry.key(), &entry.value());
+    }
+
+    const QStringList* operator()(const TaskEntry& task) const
+    {
+        const QStringList* const* found = m_namesOfTask.find(task.id);
+        return found ? *found : nullptr;
+    }
+
+private:
+    FlatStringMap<const QStringList*> m_namesOfTask;
 };
 
 // Which groups each task joins, worked out in one pass over the tasks in their own
@@ -355,7 +328,8 @@ class GroupPlan
 {
 public:
     GroupPlan(const QList<TaskEntry>& tasks, const Positions& positions, DisplayGroupBy groupBy,
-              const TaskLabelNames& labelNames, const ProjectNaming& projectNaming, const QDate& today)
+              const TaskLabelNames& labelNames, const ProjectNaming& projectNaming, const QDate& today,
+              DisplayPipelineCache* cache = nullptr)
         : m_groupBy(groupBy)
         , m_spans(tasks.size(), {0, 0})
     {
@@ -367,7 +341,10 @@ public:
                 assign(position, 0);
             return;
         case DisplayGroupBy::Label:
-            planLabels(tasks, positions, labelNames);
+            if (cache)
+                planLabelIds(tasks, positions, *cache);
+            else
+                planLabels(tasks, positions, LabelLookup(labelNames));
             return;
         case DisplayGroupBy::DueDate:
             planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
@@ -378,12 +355,15 @@ public:
                       [](qint64 priority) { return QStringLiteral("P%1").arg(priority); });
             return;
         case DisplayGroupBy::Project:
-            planProjects(tasks, positions, projectNaming);
+            if (cache)
+                planProjectNumbers(positions, cache->projectNumbers(tasks, positions), *cache, projectNaming);
+            else
+                planProjects(tasks, positions, projectNaming);
             return;
         }
     }
 
-    std::vector<PositionGroup> deal(const Positions& sorted) const
+    std::vector<GroupedPositions> deal(const Positions& sorted) const
     {
         std::vector<Positions> members(m_titles.size());
         std::vector<int> appearance; // project groups come in the order they first appear
@@ -402,7 +382,7 @@ public:
             std::iota(order.begin(), order.end(), 0);
             std::sort(order.begin(), order.end(), [this](int a, int b) { return m_ranks[a] < m_ranks[b]; });
         }
-        std::vector<PositionGroup> result;
+        std::vector<GroupedPositions> result;
         result.reserve(order.size());
         for (const int group : order) {
             if (!members[group].empty() || m_groupBy == DisplayGroupBy::None)
@@ -440,23 +420,15 @@ private:
             m_ranks[group] = rank++;
     }
 
-    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const TaskLabelNames& labelNames)
+    // A group per exact label name, so "Дом" and "дом" stay two groups.
+    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const LabelLookup& namesOf)
     {
-        // Ordered by the lower-cased name; the exact name breaks ties, so "Дом" and
-        // "дом" stay two groups in a fixed order. Each distinct name is lower-cased once.
-        QHash<QString, int> groupOfName;
-        // Names read together share their text: its address finds the group without
-        // reading the characters.
-        QHash<const QChar*, int> groupOfText;
+        // Keyed by the label names' own text, which outlives the plan; names that
+        // share their text are found without reading the characters.
+        FlatStringMap<int> groupOfName(64);
         int unlabelled = -1;
-        // Looked up by a plain hash of the id: Qt's seeded string hash and its
-        // out-of-line comparison were most of the grouping.
-        FlatStringMap<const QStringList*> namesOfTask(size_t(labelNames.size()));
-        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry)
-            namesOfTask.tryEmplace(entry.key(), &entry.value());
         for (const qsizetype position : positions) {
-            const QStringList* const* found = namesOfTask.find(tasks.at(position).id);
-            const QStringList* names = found ? *found : nullptr;
+            const QStringList* names = namesOf(tasks.at(position));
             if (!names || names->isEmpty()) {
                 if (unlabelled < 0) {
                     unlabelled = int(m_titles.size());
@@ -466,19 +438,52 @@ private:
                 continue;
             }
             for (const QString& name : *names) {
-                if (const auto known = groupOfText.constFind(name.constData()); known != groupOfText.cend()) {
+                if (const int* known = groupOfName.find(name)) {
                     assign(position, *known);
                     continue;
                 }
-                auto group = groupOfName.constFind(name);
-                if (group == groupOfName.cend()) {
-                    group = groupOfName.insert(name, int(m_titles.size()));
-                    m_titles.push_back(name);
-                }
-                groupOfText.insert(name.constData(), *group);
-                assign(position, *group);
+                const int group = int(m_titles.size());
+                groupOfName.tryEmplace(name, group);
+                m_titles.push_back(name);
+                assign(position, group);
             }
         }
+        orderLabelGroups(unlabelled);
+    }
+
+    // As planLabels, with each task's labels as the cache's numbers.
+    void planLabelIds(const QList<TaskEntry>& tasks, const Positions& positions, DisplayPipelineCache& cache)
+    {
+        std::vector<int> groupOfLabel;
+        int unlabelled = -1;
+        for (const qsizetype position : positions) {
+            const std::span<const quint32> labelIds = cache.labelIdsOf(tasks.at(position));
+            if (labelIds.empty()) {
+                if (unlabelled < 0) {
+                    unlabelled = int(m_titles.size());
+                    m_titles.push_back(kNoLabelTitle);
+                }
+                assign(position, unlabelled);
+                continue;
+            }
+            for (const quint32 labelId : labelIds) {
+                if (labelId >= groupOfLabel.size())
+                    groupOfLabel.resize(labelId + 1, -1);
+                int& group = groupOfLabel[labelId];
+                if (group < 0) {
+                    group = int(m_titles.size());
+                    m_titles.push_back(cache.labelName(labelId));
+                }
+                assign(position, group);
+            }
+        }
+        orderLabelGroups(unlabelled);
+    }
+
+    // Label groups by the lower-cased name, the exact name breaking ties; the group of
+    // the unlabelled last.
+    void orderLabelGroups(int unlabelled)
+    {
         std::vector<int> byName;
         for (int group = 0; group < int(m_titles.size()); ++group) {
             if (group != unlabelled)
@@ -495,21 +500,44 @@ private:
             m_ranks[byName[rank]] = rank;
     }
 
+    // The group of a project's title (named once per project: a list holds thousands
+    // of tasks over a few projects). Two projects of one name share a group.
+    int projectGroup(const std::optional<QString>& projectId, const ProjectNaming& projectNaming,
+                     QHash<QString, int>& groupOfTitle)
+    {
+        const QString title = projectNaming(projectId);
+        auto known = groupOfTitle.constFind(title);
+        if (known == groupOfTitle.cend()) {
+            known = groupOfTitle.insert(title, int(m_titles.size()));
+            m_titles.push_back(title);
+        }
+        return *known;
+    }
+
+    // As planProjects, with each task's project as the cache's number.
+    void planProjectNumbers(const Positions& positions, const std::vector<quint32>& numbers,
+                            const DisplayPipelineCache& cache, const ProjectNaming& projectNaming)
+    {
+        QHash<QString, int> groupOfTitle;
+        std::vector<int> groupOfNumber;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            if (numbers[i] >= groupOfNumber.size())
+                groupOfNumber.resize(numbers[i] + 1, -1);
+            int& group = groupOfNumber[numbers[i]];
+            if (group < 0)
+                group = projectGroup(cache.projectIdOf(numbers[i]), projectNaming, groupOfTitle);
+            assign(positions[i], group);
+        }
+    }
+
     void planProjects(const QList<TaskEntry>& tasks, const Positions& positions, const ProjectNaming& projectNaming)
     {
-        // Named once per project: a list holds thousands of tasks over a few projects.
-        // Two projects of one name share a group.
         QHash<QString, int> groupOfTitle;
-        QHash<QString, int> groupOfProject;
+        // Looked up once per task, keyed by the tasks' own ids (which outlive the plan).
+        FlatStringMap<int> groupOfProject(64);
         int inbox = -1;
         const auto groupOf = [&](const std::optional<QString>& projectId) {
-            const QString title = projectNaming(projectId);
-            auto known = groupOfTitle.constFind(title);
-            if (known == groupOfTitle.cend()) {
-                known = groupOfTitle.insert(title, int(m_titles.size()));
-                m_titles.push_back(title);
-            }
-            return *known;
+            return projectGroup(projectId, projectNaming, groupOfTitle);
         };
         for (const qsizetype position : positions) {
             const TaskEntry& task = tasks.at(position);
@@ -518,11 +546,11 @@ private:
                 if (inbox < 0)
                     inbox = groupOf(std::nullopt);
                 group = inbox;
-            } else if (const auto known = groupOfProject.constFind(*task.projectId); known != groupOfProject.cend()) {
+            } else if (const int* known = groupOfProject.find(*task.projectId)) {
                 group = *known;
             } else {
                 group = groupOf(task.projectId);
-                groupOfProject.insert(*task.projectId, group);
+                groupOfProject.tryEmplace(*task.projectId, group);
             }
             assign(position, group);
         }
@@ -537,26 +565,25 @@ private:
     std::vector<int> m_groups;
 };
 
-// Each task is copied once, into its group(s).
-QList<GroupedTasks> materialize(const QList<TaskEntry>& tasks, const std::vector<PositionGroup>& groups)
-{
-    QList<GroupedTasks> result;
-    result.reserve(qsizetype(groups.size()));
-    for (const PositionGroup& group : groups)
-        result.append({group.title, inOrder(tasks, group.positions)});
-    return result;
-}
-
 QList<GroupedTasks> groupTasks(const QList<TaskEntry>& tasks, DisplayGroupBy groupBy, const TaskLabelNames& labelNames,
                                const ProjectNaming& projectNaming, const QDate& today)
 {
     if (groupBy == DisplayGroupBy::None)
         return {GroupedTasks{QString(), tasks}};
     const Positions positions = allPositions(tasks);
-    return materialize(tasks, GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today).deal(positions));
+    return tasksOfGroups(tasks, GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today).deal(positions));
 }
 
 } // namespace
+
+QList<GroupedTasks> tasksOfGroups(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups)
+{
+    QList<GroupedTasks> result;
+    result.reserve(qsizetype(groups.size()));
+    for (const GroupedPositions& group : groups)
+        result.append({group.title, inOrder(tasks, group.positions)});
+    return result;
+}
 
 int smartBucket(const TaskEntry& task, const QDate& today)
 {
@@ -574,6 +601,14 @@ QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const Di
                                          const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
                                          const QDate& today, bool board)
 {
+    return tasksOfGroups(tasks, applyDisplayPipelinePositions(tasks, options, labelNames, projectNaming, today, board));
+}
+
+std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                                            const TaskLabelNames& labelNames,
+                                                            const ProjectNaming& projectNaming, const QDate& today,
+                                                            bool board, DisplayPipelineCache* cache)
+{
     const DisplayFilterTest passes(options, labelNames, today);
     Positions positions;
     positions.reserve(tasks.size());
@@ -584,9 +619,11 @@ QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const Di
     }
     const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
     // Group numbers first, while the positions still follow memory order.
-    const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today);
-    sortPositions(tasks, positions, options.sortBy, today);
-    return materialize(tasks, plan.deal(positions));
+    if (cache && groupBy == DisplayGroupBy::Label)
+        cache->useLabelNames(labelNames, tasks.size());
+    const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
+    sortPositions(tasks, positions, options.sortBy, today, cache);
+    return plan.deal(positions);
 }
 
 QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -2,6 +2,7 @@
 
 #include "database/tables/tasks_table.h"
 #include "features/display/domain/display_options.h"
+#include "features/display/domain/grouped_positions.h"
 #include "features/display/domain/grouped_tasks.h"
 #include "features/display/domain/task_label_names.h"
 
@@ -10,8 +11,11 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace korvane {
+
+class DisplayPipelineCache;
 
 // The title of a task's project group; the screens name a missing project "Входящие".
 using ProjectNaming = std::function<QString(const std::optional<QString>& projectId)>;
@@ -36,6 +40,18 @@ QList<GroupedTasks> applyDisplayGroup(const QList<TaskEntry>& tasks, const Displ
 QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                          const TaskLabelNames& labelNames, const ProjectNaming& projectNaming,
                                          const QDate& today = QDate::currentDate(), bool board = false);
+
+// applyDisplayPipeline's groups as positions in `tasks`, for a screen that builds its
+// rows from them. With a cache kept by the screen from run to run, each title is
+// lower-cased and each task's labels looked up once, not on every run.
+std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                                                            const TaskLabelNames& labelNames,
+                                                            const ProjectNaming& projectNaming,
+                                                            const QDate& today = QDate::currentDate(), bool board = false,
+                                                            DisplayPipelineCache* cache = nullptr);
+
+// The groups with their tasks copied out of the list the positions refer to.
+QList<GroupedTasks> tasksOfGroups(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups);
 
 // As applyDisplayGroup, but a board always has columns: no grouping means by due date.
 QList<GroupedTasks> applyBoardColumns(const QList<TaskEntry>& tasks, const DisplayOptions& options,

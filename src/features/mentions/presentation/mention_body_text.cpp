@@ -6,6 +6,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
@@ -81,10 +82,7 @@ void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates
 {
     m_candidates = candidates;
     QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(column);
     const QList<MentionCandidate>& judged = allCandidates.isEmpty() ? candidates : allCandidates;
     for (const MentionCandidate& candidate : candidates) {
         auto* row = new QPushButton(this);

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -128,10 +129,7 @@ protected:
 
     void rebuild()
     {
-        while (QLayoutItem* item = m_tiles->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        clearLayout(m_tiles);
         fill();
         m_tiles->addStretch(1);
         // Shrink to the tiles, up to the room the sheet has.

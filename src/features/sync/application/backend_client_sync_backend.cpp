@@ -40,6 +40,12 @@ QCoro::Task<> BackendClientSyncBackend::upsert(QString table, QJsonArray rows, Q
     return m_client.rest().upsert(std::move(table), std::move(rows), std::move(onConflict), resolution);
 }
 
+QCoro::Task<> BackendClientSyncBackend::upsertBuilt(QString table, QJsonArray, UpsertBody body, QString onConflict,
+                                                   ConflictResolution resolution)
+{
+    return m_client.rest().upsert(std::move(table), std::move(body), std::move(onConflict), resolution);
+}
+
 QCoro::Task<> BackendClientSyncBackend::update(QString table, QJsonObject values, QList<RestFilter> filters)
 {
     return m_client.rest().update(std::move(table), std::move(values), std::move(filters));

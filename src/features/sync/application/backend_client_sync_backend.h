@@ -16,6 +16,8 @@ public:
     std::optional<SyncSession> currentSession() const override;
     QUrl syncEndpoint() const override;
     QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) override;
+    QCoro::Task<> upsertBuilt(QString table, QJsonArray rows, UpsertBody body, QString onConflict,
+                              ConflictResolution resolution) override;
     QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters) override;
     QCoro::Task<> remove(QString table, QList<RestFilter> filters) override;
     QCoro::Task<QJsonValue> rpc(QString name, QJsonObject parameters) override;

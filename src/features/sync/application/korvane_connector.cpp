@@ -7,6 +7,7 @@
 #include "shared/backend/backend_error.h"
 #include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
+#include "features/sync/application/upload_read_ahead.h"
 #include "features/sync/domain/task_patch_merge.h"
 
 #include <QDebug>
@@ -103,10 +104,8 @@ std::optional<QString> KorvaneConnector::displayNameFor(const std::optional<QStr
     return at < 0 ? *email : email->left(at);
 }
 
-QList<CrudEntry> KorvaneConnector::uploadableCrud(const QList<CrudEntry>& changes) const
+QList<CrudEntry> KorvaneConnector::uploadableCrud(const QList<CrudEntry>& changes, const QString& userId)
 {
-    const std::optional<SyncSession> session = m_backend.currentSession();
-    const QString userId = session ? session->userId : QString();
     QList<CrudEntry> kept;
     for (const CrudEntry& change : changes) {
         if (change.table != QLatin1String("profiles") || (!userId.isEmpty() && change.id == userId))
@@ -115,16 +114,21 @@ QList<CrudEntry> KorvaneConnector::uploadableCrud(const QList<CrudEntry>& change
     return kept;
 }
 
-QJsonObject KorvaneConnector::rowFor(const CrudEntry& change) const
+QJsonObject KorvaneConnector::rowFor(const CrudEntry& change, const std::optional<QString>& userId)
 {
     QJsonObject row = change.data.value_or(QJsonObject{});
     row.insert(QString::fromUtf8("id"), change.id);
-    const std::optional<SyncSession> session = m_backend.currentSession();
-    if (session && change.op == CrudEntry::Op::Put && isOwnedTable(change.table) && hasUserIdColumn(change.table)
+    if (userId && change.op == CrudEntry::Op::Put && isOwnedTable(change.table) && hasUserIdColumn(change.table)
         && row.value(QString::fromUtf8("user_id")).isNull()) {
-        row.insert(QString::fromUtf8("user_id"), session->userId);
+        row.insert(QString::fromUtf8("user_id"), *userId);
     }
     return coerceUploadBooleans(change.table, row);
+}
+
+std::optional<QString> KorvaneConnector::sessionUserId() const
+{
+    const std::optional<SyncSession> session = m_backend.currentSession();
+    return session ? std::optional<QString>(session->userId) : std::nullopt;
 }
 
 QCoro::Task<> KorvaneConnector::send(QCoro::Task<> request)
@@ -153,21 +157,48 @@ QCoro::Task<QJsonValue> KorvaneConnector::send(QCoro::Task<QJsonValue> request)
     co_return answer;
 }
 
+std::optional<PreparedUpload> KorvaneConnector::nextUpload(SyncDatabase& database,
+                                                          std::optional<PreparedUpload> readAhead) const
+{
+    const std::optional<QString> userId = sessionUserId();
+    if (readAhead && readAhead->userId == userId) {
+        const std::optional<CrudBatch> head = database.nextCrudBatch(1);
+        if (head && head->entries.first().clientId == readAhead->batch.entries.first().clientId)
+            return readAhead;
+    }
+    std::optional<CrudBatch> batch = database.nextCrudBatch(kUploadBatchSize);
+    if (!batch)
+        return std::nullopt;
+    return PreparedUpload::of(std::move(*batch), userId);
+}
+
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
-    while (const std::optional<CrudBatch> batch = database.nextCrudBatch(kUploadBatchSize)) {
-        const QList<UploadGroup> groups = groupConsecutiveUploadOps(uploadableCrud(batch->entries));
-        if (!groups.isEmpty())
+    UploadReadAhead readAhead(database.path());
+    std::optional<PreparedUpload> next = nextUpload(database, std::nullopt);
+    while (next) {
+        const PreparedUpload upload = std::move(*next);
+        next.reset();
+        // The batch after this one is read while this one goes up. Nothing of it is
+        // sent before this batch has left the queue. A batch that took all the queue
+        // held is followed by a plain read, as before: an upload of a few changes
+        // ends without waiting on the worker.
+        if (upload.batch.hasMore)
+            readAhead.start(upload.batch.entries.last().clientId, kUploadBatchSize, upload.userId);
+        if (!upload.groups.isEmpty())
             co_await ensureCurrentProfile();
-        for (const UploadGroup& group : groups) {
+        for (qsizetype i = 0; i < upload.groups.size(); ++i) {
+            const UploadGroup& group = upload.groups.at(i);
             const CrudEntry& first = group.first();
             if (first.table == QLatin1String("tasks") && first.op == CrudEntry::Op::Patch)
                 co_await uploadTaskPatches(database, group);
             else
-                co_await uploadGroup(database, first.table, first.op, group);
+                co_await uploadGroup(database, first.table, first.op, group, upload.bulkWrites.at(i));
             completeThrough(database, group.last());
         }
-        database.complete(*batch);
+        database.complete(upload.batch);
+        std::optional<PreparedUpload> readBatch = co_await readAhead.take();
+        next = nextUpload(database, std::move(readBatch));
     }
 }
 
@@ -193,14 +224,15 @@ QCoro::Task<> KorvaneConnector::sendGroup(const QString& table, CrudEntry::Op op
     switch (op) {
     case CrudEntry::Op::Put: {
         QJsonArray rows;
+        const std::optional<QString> userId = sessionUserId();
         for (const CrudEntry& change : changes)
-            rows.append(rowFor(change));
+            rows.append(rowFor(change, userId));
         co_await send(m_backend.upsert(table, rows, QString(), ConflictResolution::MergeDuplicates));
         break;
     }
     case CrudEntry::Op::Patch:
         for (const CrudEntry& change : changes) {
-            QJsonObject row = rowFor(change);
+            QJsonObject row = rowFor(change, sessionUserId());
             row.remove(QString::fromUtf8("id"));
             if (row.isEmpty())
                 continue;
@@ -250,11 +282,16 @@ void KorvaneConnector::undoRefused(SyncDatabase& database, const QString& table,
     UploadDropCount::instance().reportRefusal(table, change.id);
 }
 
-QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes)
+QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes,
+                                            std::optional<PreparedUpload::BulkWrite> bulkWrite)
 {
     std::optional<RestRefusal> refusal;
     try {
-        co_await sendGroup(table, op, changes);
+        if (bulkWrite)
+            co_await send(m_backend.upsertBuilt(table, bulkWrite->rows, bulkWrite->body, QString(),
+                                                ConflictResolution::MergeDuplicates));
+        else
+            co_await sendGroup(table, op, changes);
     } catch (const RestRefusal& error) {
         refusal = error;
     }

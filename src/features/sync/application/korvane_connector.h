@@ -2,6 +2,7 @@
 
 #include "database/sync/crud_entry.h"
 #include "database/sync/sync_connector.h"
+#include "features/sync/application/prepared_upload.h"
 #include "features/sync/application/sync_backend.h"
 #include "features/sync/domain/upload_groups.h"
 
@@ -35,15 +36,21 @@ public:
     QCoro::Task<> uploadData(SyncDatabase& database) override;
     QCoro::Task<> invalidateCredentials() override;
 
-    // The changes less the profile changes of other users.
-    QList<CrudEntry> uploadableCrud(const QList<CrudEntry>& changes) const;
-    // The row as the server takes it.
-    QJsonObject rowFor(const CrudEntry& change) const;
+    // The changes less the profile changes of users other than `userId`.
+    static QList<CrudEntry> uploadableCrud(const QList<CrudEntry>& changes, const QString& userId);
+    // The row as the server takes it, an insert stamped with `userId` where it names none.
+    static QJsonObject rowFor(const CrudEntry& change, const std::optional<QString>& userId);
     static std::optional<QString> displayNameFor(const std::optional<QString>& email);
 
 private:
     QCoro::Task<> ensureCurrentProfile();
-    QCoro::Task<> uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes);
+    std::optional<QString> sessionUserId() const;
+    // The batch read ahead if it is still the head of the queue and was made for the
+    // signed-in account; else the head read now.
+    std::optional<PreparedUpload> nextUpload(SyncDatabase& database, std::optional<PreparedUpload> readAhead) const;
+    // `bulkWrite`: the group's rows and body, built beforehand.
+    QCoro::Task<> uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes,
+                              std::optional<PreparedUpload::BulkWrite> bulkWrite = std::nullopt);
     // A change refused for want of rights is undone here and reported.
     void undoRefused(SyncDatabase& database, const QString& table, const CrudEntry& change, const RestRefusal& refusal);
     QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);

@@ -36,6 +36,14 @@ public:
     virtual QUrl syncEndpoint() const = 0;
 
     virtual QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) = 0;
+    // The same rows with their body already built (see UpsertBody); a backend that
+    // builds its own requests sends the rows.
+    virtual QCoro::Task<> upsertBuilt(QString table, QJsonArray rows, UpsertBody body, QString onConflict,
+                                      ConflictResolution resolution)
+    {
+        Q_UNUSED(body);
+        co_await upsert(std::move(table), std::move(rows), std::move(onConflict), resolution);
+    }
     virtual QCoro::Task<> update(QString table, QJsonObject values, QList<RestFilter> filters) = 0;
     virtual QCoro::Task<> remove(QString table, QList<RestFilter> filters) = 0;
     virtual QCoro::Task<QJsonValue> rpc(QString name, QJsonObject parameters) = 0;

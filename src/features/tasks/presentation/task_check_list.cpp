@@ -21,6 +21,7 @@
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -232,10 +233,7 @@ void TaskCheckList::rebuild()
     m_progress->setValue(total == 0 ? 0 : double(done) / total);
     m_spread->setVisible(!m_readOnly && total - done >= 2);
     m_add->setVisible(!m_readOnly);
-    while (QLayoutItem* item = m_rowLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_rowLayout);
     for (const TaskCheckItemEntry& item : std::as_const(m_items)) {
         auto* row = new QWidget(m_rows);
         row->setObjectName(QStringLiteral("checkItem:") + item.id);

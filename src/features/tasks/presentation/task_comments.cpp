@@ -18,6 +18,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/inline_error.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -212,10 +213,7 @@ void TaskCommentList::rebuild()
                 labels[row.commentId] << *row.displayLabel;
         }
     }
-    while (QLayoutItem* item = m_tiles->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_tiles);
     m_empty->setVisible(m_shown.isEmpty());
     m_labels = labels;
     ++m_generation;

@@ -34,6 +34,7 @@
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_layer.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -634,10 +635,7 @@ void TaskDetailPanel::refreshProjects()
 void TaskDetailPanel::refreshLabels()
 {
     auto* layout = m_labelChips->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(layout);
     const QList<LabelEntry>* labels = dataOf<QList<LabelEntry>>(m_allLabels);
     const QStringList chosen = m_session->labels();
     if (labels) {

@@ -46,6 +46,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/util/russian_locale.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -375,10 +376,7 @@ void MobileTaskDetail::refresh()
 
 void MobileTaskDetail::buildPills()
 {
-    while (QLayoutItem* item = m_pillLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_pillLayout);
     struct Pill
     {
         AppIcon icon;

@@ -7,6 +7,8 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_screen_sources.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment, const TaskListQuery& query,
@@ -53,8 +55,14 @@ void TaskListScreen::rebuild()
         return;
     }
     const TaskLabelNames labels = m_sources->labelNames();
-    const QList<TaskEntry> shown = applyDisplaySort(applyDisplayFilters(shownSource.value(), options, labels), options);
-    if (shown.isEmpty()) {
+    const QList<TaskEntry>& source = shownSource.value();
+    const bool board = options.layout == DisplayLayout::Board;
+    // One pass: filter, one sort, one grouping, as positions in the live list.
+    const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(
+        source, options, labels, m_sources->projectNaming(), QDate::currentDate(), board, &m_displayCache);
+    const bool nothingShown = std::all_of(groups.begin(), groups.end(),
+                                          [](const GroupedPositions& group) { return group.positions.empty(); });
+    if (nothingShown) {
         list()->setRows({});
         showEmpty(m_copy.emptyTitle, m_copy.emptyMessage, QuickAddPreset{});
         return;
@@ -64,17 +72,15 @@ void TaskListScreen::rebuild()
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
     context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
-    const ProjectNaming naming = m_sources->projectNaming();
-    if (options.layout == DisplayLayout::Board) {
-        showBoard(applyBoardColumns(shown, options, labels, naming), context);
+    if (board) {
+        showBoard(tasksOfGroups(source, groups), context);
         return;
     }
     if (options.layout == DisplayLayout::Calendar) {
-        showCalendar(shown, context);
+        showCalendar(applyDisplaySort(applyDisplayFilters(source, options, labels), options), context);
         return;
     }
-    const QList<GroupedTasks> groups = applyDisplayGroup(shown, options, labels, naming);
-    list()->setRows(groupedTaskRows(groups, options.groupBy != DisplayGroupBy::None, context));
+    list()->setRows(groupedTaskRows(source, groups, options.groupBy != DisplayGroupBy::None, context));
     showList();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/display/domain/display_pipeline_cache.h"
 #include "features/tasks/domain/task_list_query.h"
 #include "features/tasks/presentation/task_page.h"
 
@@ -39,6 +40,8 @@ private:
     TaskScreenSources* m_sources;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_open;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_withCompleted;
+    // Kept from one rebuild to the next: a write changes a few tasks of the list.
+    DisplayPipelineCache m_displayCache;
 };
 
 } // namespace korvane

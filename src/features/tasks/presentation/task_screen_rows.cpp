@@ -49,6 +49,29 @@ QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showH
     return rows;
 }
 
+QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
+                                   bool showHeaders, const TaskRowContext& context, bool withAddRow)
+{
+    QList<TaskListRow> rows;
+    qsizetype count = withAddRow ? 2 : 0;
+    for (const GroupedPositions& group : groups)
+        count += qsizetype(group.positions.size()) + 1;
+    rows.reserve(count);
+    for (const GroupedPositions& group : groups) {
+        if (showHeaders && !group.title.isEmpty())
+            rows << TaskListRow::header(group.title, int(group.positions.size()), QStringLiteral("group:") + group.title);
+        for (size_t i = 0; i < group.positions.size(); ++i) {
+            rows << context.rowFor(tasks.at(group.positions[i]));
+            rows.last().lastInGroup = i + 1 == group.positions.size();
+        }
+    }
+    if (withAddRow) {
+        rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
+        rows << TaskListRow::addTask();
+    }
+    return rows;
+}
+
 QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
                              const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
                              const QDate& day, const TaskRowContext& context)

@@ -2,6 +2,7 @@
 
 #include "database/daos/check_item_counts.h"
 #include "database/daos/check_item_with_task.h"
+#include "features/display/domain/grouped_positions.h"
 #include "features/display/domain/grouped_tasks.h"
 #include "features/display/domain/task_label_names.h"
 #include "features/tasks/presentation/task_list_row.h"
@@ -28,6 +29,10 @@ struct TaskRowContext
 // tasks (the last of each group marked), and the add row at the end.
 QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showHeaders, const TaskRowContext& context,
                                    bool withAddRow = true);
+
+// The same rows from groups given as positions in `tasks`; no task is copied twice.
+QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
+                                   bool showHeaders, const TaskRowContext& context, bool withAddRow = true);
 
 // Today's list without grouping: overdue (with its two buttons), "Сегодня" (always),
 // "Подзадачи", the add row preset to today, then "Выполнено".

@@ -199,6 +199,55 @@ TEST_F(TaskScreensTest, InboxCountsOpenTasksBeforeFiltersAndFollowsWrites)
     EXPECT_TRUE(taskIds(screen->list()).contains(QStringLiteral("b")));
 }
 
+// The inbox grouped by label and sorted by name keeps what it worked out from one
+// rebuild to the next: a rename, a new label link and a renamed label still place
+// every row where a first build would. (The list shows a task of two groups once,
+// in the first.)
+TEST_F(TaskScreensTest, InboxByLabelAndNameFollowsRenamesAndLabelChanges)
+{
+    const QString home = addLabel(QStringLiteral("дом"));
+    const QString work = addLabel(QStringLiteral("Работа"));
+    addTask(QStringLiteral("a"), [](TasksCompanion& t) { t.title = QStringLiteral("Бета"); });
+    addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.title = QStringLiteral("альфа"); });
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.title = QStringLiteral("Гамма"); });
+    link(QStringLiteral("a"), home);
+    link(QStringLiteral("a"), work);
+    link(QStringLiteral("b"), work);
+    DisplayOptions options;
+    options.groupBy = DisplayGroupBy::Label;
+    options.sortBy = DisplaySortBy::Name;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("inbox"), options);
+    auto* screen = mount(new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                            {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Пусто"), QString()}));
+    const auto layout = [&] {
+        QStringList shown;
+        for (const TaskListRow& row : screen->list()->listModel().rows()) {
+            if (row.kind == TaskListRow::Kind::Header)
+                shown << row.title;
+            else if (row.kind == TaskListRow::Kind::Task)
+                shown << row.task.id;
+        }
+        return shown;
+    };
+    EXPECT_EQ(layout(), (QStringList{"дом", "a", "Работа", "b", "Без метки", "c"}));
+
+    const auto rename = [this](const QString& id, const QString& title) {
+        db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) { t.title = title; }),
+                    QStringLiteral("id = ?1"), {id});
+    };
+    rename(QStringLiteral("a"), QStringLiteral("Аист"));
+    link(QStringLiteral("c"), home);
+    pump();
+    EXPECT_EQ(layout(), (QStringList{"дом", "a", "c", "Работа", "b"}));
+
+    LabelsCompanion renamed;
+    renamed.name = QStringLiteral("Алиса");
+    db().update(db().labels(), renamed, QStringLiteral("id = ?1"), {work});
+    rename(QStringLiteral("b"), QStringLiteral("ёж"));
+    pump();
+    EXPECT_EQ(layout(), (QStringList{"Алиса", "a", "b", "дом", "c"}));
+}
+
 TEST_F(TaskScreensTest, UpcomingShowsFarTasksUnderLaterAndMovesDroppedTasks)
 {
     addTask(QStringLiteral("soon"), [this](TasksCompanion& t) { t.dueDate = day(0, 9, 30); });

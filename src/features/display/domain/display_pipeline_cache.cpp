@@ -1,0 +1,220 @@
+#include "features/display/domain/display_pipeline_cache.h"
+
+#include "features/display/domain/lower_case_units.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+// Past this many texts for each task of the current run the cache starts again, so
+// renamed, deleted and re-read tasks do not pile up.
+constexpr qsizetype kKeptTextsPerLiveTask = 3;
+constexpr qsizetype kKeptTextsAtLeast = 4096;
+
+bool tooManyTexts(size_t known, qsizetype liveTasks)
+{
+    return qsizetype(known) > std::max(kKeptTextsAtLeast, kKeptTextsPerLiveTask * liveTasks);
+}
+
+// Four UTF-16 units as one number that orders as they do, the first unit highest.
+quint64 fourUnits(const char16_t* units)
+{
+    return (quint64(units[0]) << 48) | (quint64(units[1]) << 32) | (quint64(units[2]) << 16) | quint64(units[3]);
+}
+
+size_t hashOfUnits(const char16_t* units, size_t count)
+{
+    quint64 hash = count * 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < count; i += 4) {
+        hash = (hash ^ fourUnits(units + i)) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 32;
+    }
+    return size_t(hash);
+}
+
+} // namespace
+
+void DisplayPipelineCache::forgetTitlesIfMostlyGone(qsizetype liveTasks)
+{
+    if (!tooManyTexts(m_recordOfTitle.size(), liveTasks))
+        return;
+    m_recordOfTitle.clear();
+    m_lowered.clear();
+    m_records.clear();
+    m_recordSlots.clear();
+    m_rank.clear();
+    m_order.clear();
+}
+
+quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32>& fresh)
+{
+    const size_t offset = m_lowered.size();
+    appendLowerCase(m_lowered, title);
+    const size_t length = m_lowered.size() - offset;
+    const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
+    m_lowered.resize(offset + padded, u'\0');
+    if ((m_records.size() + 1) * 2 > m_recordSlots.size()) {
+        // Grow the table of distinct texts and place the known ones again.
+        m_recordSlots.assign(std::max<size_t>(1024, m_recordSlots.size() * 2), 0);
+        const size_t mask = m_recordSlots.size() - 1;
+        for (quint32 record = 0; record < m_records.size(); ++record) {
+            const Lowered& known = m_records[record];
+            size_t at = hashOfUnits(m_lowered.data() + known.offset, known.padded) & mask;
+            while (m_recordSlots[at] != 0)
+                at = (at + 1) & mask;
+            m_recordSlots[at] = record + 1;
+        }
+    }
+    const size_t mask = m_recordSlots.size() - 1;
+    const char16_t* units = m_lowered.data() + offset;
+    size_t at = hashOfUnits(units, padded) & mask;
+    quint32 record = 0;
+    for (; m_recordSlots[at] != 0; at = (at + 1) & mask) {
+        const Lowered& known = m_records[m_recordSlots[at] - 1];
+        if (known.length == length
+            && std::memcmp(m_lowered.data() + known.offset, units, padded * sizeof(char16_t)) == 0)
+            break;
+    }
+    if (m_recordSlots[at] != 0) {
+        record = m_recordSlots[at] - 1;
+        m_lowered.resize(offset); // a text known already under another address
+    } else {
+        record = quint32(m_records.size());
+        m_records.push_back({quint32(offset), quint32(length), quint32(padded)});
+        m_rank.push_back(0);
+        m_recordSlots[at] = record + 1;
+        fresh.push_back(record);
+    }
+    m_recordOfTitle.insert(title, record);
+    return record;
+}
+
+// By UTF-16 code units, four at a time. Past its end a text reads as zeros: when two
+// agree up to the shorter one's padding, the shorter is a beginning of the other.
+bool DisplayPipelineCache::lowerBefore(quint32 a, quint32 b) const
+{
+    const Lowered& left = m_records[a];
+    const Lowered& right = m_records[b];
+    const char16_t* all = m_lowered.data();
+    const quint32 common = std::min(left.padded, right.padded);
+    for (quint32 at = 0; at < common; at += 4) {
+        const quint64 unitsA = fourUnits(all + left.offset + at);
+        const quint64 unitsB = fourUnits(all + right.offset + at);
+        if (unitsA != unitsB)
+            return unitsA < unitsB;
+    }
+    return left.length < right.length;
+}
+
+void DisplayPipelineCache::placeFresh(std::vector<quint32>& fresh)
+{
+    const auto before = [this](quint32 a, quint32 b) { return lowerBefore(a, b); };
+    std::sort(fresh.begin(), fresh.end(), before);
+    std::vector<quint32> merged;
+    merged.reserve(m_order.size() + fresh.size());
+    std::merge(m_order.begin(), m_order.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), before);
+    m_order.swap(merged);
+    for (size_t rank = 0; rank < m_order.size(); ++rank)
+        m_rank[m_order[rank]] = quint32(rank);
+}
+
+std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
+{
+    forgetTitlesIfMostlyGone(tasks.size());
+    std::vector<quint32> records(positions.size());
+    std::vector<quint32> fresh;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const QString& title = tasks.at(positions[i]).title;
+        const quint32* known = m_recordOfTitle.find(title);
+        records[i] = known ? *known : recordOf(title, fresh);
+    }
+    if (!fresh.empty())
+        placeFresh(fresh);
+    for (quint32& record : records)
+        record = m_rank[record];
+    return records;
+}
+
+void DisplayPipelineCache::useLabelNames(const TaskLabelNames& labelNames, qsizetype liveTasks)
+{
+    if (m_labelsRead && m_labelNames.isSharedWith(labelNames) && !tooManyTexts(m_spanOfTask.size(), liveTasks))
+        return;
+    m_labelNames = labelNames;
+    m_labelsRead = false;
+    m_labelNameById.clear();
+    m_labelIds.clear();
+    m_spans.assign(1, {0, 0});
+    m_spanOfId = FlatStringMap<quint32>(size_t(m_labelNames.size()));
+    m_spanOfTask.clear();
+    readLabelNames();
+}
+
+// Every task's names as numbers, in one pass over the label names.
+void DisplayPipelineCache::readLabelNames()
+{
+    FlatStringMap<quint32> labelIdOfName(64); // names that share their text are found without reading it
+    for (auto entry = m_labelNames.cbegin(); entry != m_labelNames.cend(); ++entry) {
+        if (entry.value().isEmpty())
+            continue;
+        const quint32 first = quint32(m_labelIds.size());
+        for (const QString& name : entry.value()) {
+            if (const quint32* known = labelIdOfName.find(name)) {
+                m_labelIds.push_back(*known);
+                continue;
+            }
+            const quint32 labelId = quint32(m_labelNameById.size());
+            labelIdOfName.tryEmplace(name, labelId);
+            m_labelNameById.push_back(&name);
+            m_labelIds.push_back(labelId);
+        }
+        m_spanOfId.tryEmplace(entry.key(), quint32(m_spans.size()));
+        m_spans.emplace_back(first, quint32(m_labelIds.size()) - first);
+    }
+    m_labelsRead = true;
+}
+
+std::span<const quint32> DisplayPipelineCache::labelIdsOf(const TaskEntry& task)
+{
+    quint32 span = 0;
+    if (const quint32* known = m_spanOfTask.find(task.id)) {
+        span = *known;
+    } else {
+        const quint32* found = m_spanOfId.find(task.id);
+        span = found ? *found : 0;
+        m_spanOfTask.insert(task.id, span);
+    }
+    return {m_labelIds.data() + m_spans[span].first, m_spans[span].second};
+}
+
+std::vector<quint32> DisplayPipelineCache::projectNumbers(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
+{
+    if (tooManyTexts(m_projectOfText.size(), tasks.size())) {
+        m_projectIds.assign(1, std::nullopt);
+        m_projectOfId = FlatStringMap<quint32>(64);
+        m_projectOfText.clear();
+    }
+    std::vector<quint32> numbers(positions.size(), 0);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const std::optional<QString>& projectId = tasks.at(positions[i]).projectId;
+        if (!projectId)
+            continue;
+        if (const quint32* known = m_projectOfText.find(*projectId)) {
+            numbers[i] = *known;
+            continue;
+        }
+        const quint32* sameId = m_projectOfId.find(*projectId);
+        if (!sameId) {
+            m_projectIds.push_back(*projectId);
+            m_projectOfId.tryEmplace(*m_projectIds.back(), quint32(m_projectIds.size() - 1));
+            sameId = m_projectOfId.find(*projectId);
+        }
+        numbers[i] = *sameId;
+        m_projectOfText.insert(*projectId, *sameId);
+    }
+    return numbers;
+}
+
+} // namespace korvane

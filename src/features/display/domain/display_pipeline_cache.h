@@ -1,0 +1,85 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/display/domain/task_label_names.h"
+#include "features/display/domain/text_address_map.h"
+#include "shared/util/flat_string_map.h"
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// What the display pipeline works out per task and can keep from one run to the
+// next: each title's place in the name order (lower-cased once, not per run) and
+// each task's label names. A screen keeps one and passes it to every run over its
+// lists, which share the text of unchanged tasks from run to run.
+//
+// Entries are found by the address and length of a task's shared text (see
+// TextAddressMap), so a run reads no title or id of a task seen before.
+class DisplayPipelineCache
+{
+public:
+    // The places in the name order of the titles of `positions` in `tasks`: titles
+    // equal after lower-casing share a place, and a lower place sorts first.
+    std::vector<quint32> titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
+
+    // Sets the label names of a run over `liveTasks` tasks; what the cache knows of
+    // other label names is dropped.
+    void useLabelNames(const TaskLabelNames& labelNames, qsizetype liveTasks);
+    // The task's label names in use, each as a small number that stands for one
+    // exact name; empty when it has none. Valid until the next call.
+    std::span<const quint32> labelIdsOf(const TaskEntry& task);
+    // The exact name a number of labelIdsOf stands for; numbers stay until
+    // useLabelNames is given label names that are not a copy of these.
+    const QString& labelName(quint32 labelId) const { return *m_labelNameById[labelId]; }
+
+    // A number per distinct project id of the tasks of `positions`, the same from run
+    // to run; 0 stands for no project.
+    std::vector<quint32> projectNumbers(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
+    const std::optional<QString>& projectIdOf(quint32 number) const { return m_projectIds[number]; }
+
+private:
+    void forgetTitlesIfMostlyGone(qsizetype liveTasks);
+    quint32 recordOf(const QString& title, std::vector<quint32>& fresh);
+    bool lowerBefore(quint32 a, quint32 b) const;
+    void placeFresh(std::vector<quint32>& fresh);
+    void readLabelNames();
+
+    // Titles: each distinct lower-cased text is one record with a rank. The texts lie
+    // end to end in m_lowered, each padded with zero units to a whole number of four.
+    struct Lowered
+    {
+        quint32 offset;
+        quint32 length;
+        quint32 padded;
+    };
+    TextAddressMap<quint32> m_recordOfTitle;
+    std::u16string m_lowered;
+    std::vector<Lowered> m_records;
+    std::vector<quint32> m_recordSlots; // open addressing by the lower-cased text: record + 1, 0 free
+    std::vector<quint32> m_rank;        // by record
+    std::vector<quint32> m_order;       // records in name order
+
+    // Labels, for one version of the label names: each task's label numbers as a span
+    // of m_labelIds (span 0 is empty), found by the task id's text.
+    TaskLabelNames m_labelNames;
+    bool m_labelsRead = false;
+    std::vector<const QString*> m_labelNameById;
+    std::vector<quint32> m_labelIds;
+    std::vector<std::pair<quint32, quint32>> m_spans;
+    FlatStringMap<quint32> m_spanOfId{64}; // keyed by the ids in m_labelNames
+    TextAddressMap<quint32> m_spanOfTask;
+
+    // Projects: ids by number (0 none); a deque, so the ids the map points at stay put.
+    std::deque<std::optional<QString>> m_projectIds{std::nullopt};
+    FlatStringMap<quint32> m_projectOfId{64};
+    TextAddressMap<quint32> m_projectOfText;
+};
+
+} // namespace korvane

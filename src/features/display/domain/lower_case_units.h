@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace korvane {
+
+// Appends the Unicode lower-case mapping of `text` (what QString::toLower gives)
+// without making a string of it.
+void appendLowerCase(std::u16string& out, const QString& text);
+
+} // namespace korvane

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace korvane {
+
+// A map from a string's text, found by its address and length, to a small value, in
+// one flat table: a lookup reads no character. It keeps a copy of every string put
+// in, so the text at an address it knows is never freed (and text that is shared is
+// never changed in place): an address and length it knows always hold the same
+// characters. Not for strings over borrowed memory (QString::fromRawData).
+template<typename Value>
+class TextAddressMap
+{
+public:
+    const Value* find(const QString& text) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t at = hashOf(text.constData(), text.size()) & m_mask; m_slots[at].size >= 0; at = (at + 1) & m_mask) {
+            if (m_slots[at].data == text.constData() && m_slots[at].size == text.size())
+                return &m_slots[at].value;
+        }
+        return nullptr;
+    }
+
+    // Stores `value` for a text not in the map.
+    void insert(const QString& text, const Value& value)
+    {
+        if ((m_pinned.size() + 1) * 2 > m_slots.size())
+            grow();
+        m_pinned.push_back(text);
+        place({text.constData(), text.size(), value});
+    }
+
+    size_t size() const { return m_pinned.size(); }
+
+    void clear()
+    {
+        m_slots.clear();
+        m_pinned.clear();
+        m_mask = 0;
+    }
+
+private:
+    struct Slot
+    {
+        const QChar* data = nullptr;
+        qsizetype size = -1; // -1: free
+        Value value{};
+    };
+
+    static size_t hashOf(const QChar* data, qsizetype size)
+    {
+        // Addresses of heap blocks differ in their middle bits; mix them down.
+        quint64 value = quint64(reinterpret_cast<quintptr>(data)) ^ (quint64(size) << 48);
+        value ^= value >> 33;
+        value *= 0xFF51AFD7ED558CCDull;
+        value ^= value >> 33;
+        return size_t(value);
+    }
+
+    void place(const Slot& slot)
+    {
+        size_t at = hashOf(slot.data, slot.size) & m_mask;
+        while (m_slots[at].size >= 0)
+            at = (at + 1) & m_mask;
+        m_slots[at] = slot;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        m_slots.resize(std::max<size_t>(64, old.size() * 2));
+        m_mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.size >= 0)
+                place(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<QString> m_pinned;
+    size_t m_mask = 0;
+};
+
+} // namespace korvane

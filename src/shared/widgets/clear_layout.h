@@ -1,0 +1,12 @@
+#pragma once
+
+class QLayout;
+
+namespace korvane {
+
+// Empties a layout that is rebuilt from data. Its widgets leave the window at once but
+// are freed once control is back in the event loop: the rebuild is often triggered by
+// one of those widgets' own handlers, which is still running.
+void clearLayout(QLayout* layout);
+
+} // namespace korvane
