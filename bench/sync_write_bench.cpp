@@ -117,6 +117,42 @@ void BM_UpdatePlainTable(benchmark::State& state)
 }
 BENCHMARK(BM_UpdatePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+void rescheduleTask(Connection& connection, const QString& table, const QString& id, int round)
+{
+    Statement update(connection, QStringLiteral("UPDATE %1 SET due_date = ?1, updated_at = ?2 WHERE id = ?3").arg(table));
+    update.bind(1, qint64(1700000000000 + 86400000LL * (round % 7)));
+    update.bind(2, qint64(1700000000000 + round));
+    update.bind(3, id);
+    update.execute();
+}
+
+// An edit of an indexed column (a new due date): the index entry moves as well.
+void BM_RescheduleThroughSyncedView(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    fill(sync->connection(), QStringLiteral("tasks"));
+    const QString id = someId(sync->connection(), QStringLiteral("tasks"));
+    int round = 0;
+    for (auto _ : state)
+        rescheduleTask(sync->connection(), QStringLiteral("tasks"), id, ++round);
+}
+BENCHMARK(BM_RescheduleThroughSyncedView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ReschedulePlainTable(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    Connection& connection = sync->connection();
+    createPlainTasks(connection);
+    fill(connection, QStringLiteral("plain_tasks"));
+    const QString id = someId(connection, QStringLiteral("plain_tasks"));
+    int round = 0;
+    for (auto _ : state)
+        rescheduleTask(connection, QStringLiteral("plain_tasks"), id, ++round);
+}
+BENCHMARK(BM_ReschedulePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_OpenFileToFirstQuery(benchmark::State& state)
 {
     QTemporaryDir dir;

@@ -1,10 +1,11 @@
-// Starts like the main window and exits once its data is drawn, so a benchmark can
-// time a whole cold start as a process:
+// Starts like the main window and ends the moment its data is drawn, so a benchmark
+// can time a whole cold start as a process. Every mode ends with _Exit right after
+// that frame: tearing the window down is no part of starting it.
 //  - "list FILE": the reference, a bare window with a list view over the titles of
-//    every task of FILE, read with one query; exits after its first paint;
-//  - "shell FILE": the shell on the database FILE; exits at the first paint after
-//    the sidebar's counts and projects have arrived;
-//  - "bare": one empty QWidget window, exits after its first paint.
+//    every task of FILE, read with one query; ends after its first paint;
+//  - "shell FILE": the shell on the database FILE; ends after the frame that has
+//    the sidebar's counts and projects and the first rows of the Today screen;
+//  - "bare": one empty QWidget window, ends after its first paint.
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
@@ -15,43 +16,51 @@
 #include "database/sync/sync_database.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/today_screen.h"
 #include "shared/providers/database_providers.h"
 #include "shared/theme/app_theme.h"
 
 #include <QApplication>
 #include <QListView>
+#include <QPointer>
 #include <QStringListModel>
 #include <QTimer>
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
 
-// Quits the application at the first paint of any widget once `ready` says so.
+// Ends the process once the frame being painted comes after `ready` said yes: the
+// whole pass of the window's dirty widgets is painted before the zero timer runs.
 class PaintQuit : public QObject
 {
 public:
-    explicit PaintQuit(std::function<bool()> ready)
+    explicit PaintQuit(std::function<bool(QObject* painted)> ready)
         : m_ready(std::move(ready))
     {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && m_ready())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (event->type() == QEvent::Paint && !m_ending && m_ready(watched)) {
+            m_ending = true;
+            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<bool()> m_ready;
+    std::function<bool(QObject*)> m_ready;
+    bool m_ending = false;
 };
 
 int bareWindow()
 {
     QWidget window;
     window.resize(1280, 800);
-    PaintQuit quit([] { return true; });
+    PaintQuit quit([](QObject*) { return true; });
     window.installEventFilter(&quit);
     window.show();
     return QApplication::exec();
@@ -69,7 +78,7 @@ int listWindow(const QString& path)
     window.setUniformItemSizes(true);
     window.setModel(&model);
     window.resize(1280, 800);
-    PaintQuit quit([] { return true; });
+    PaintQuit quit([](QObject*) { return true; });
     window.viewport()->installEventFilter(&quit);
     window.show();
     return QApplication::exec();
@@ -91,8 +100,21 @@ int shellWindow(const QString& path)
     const ShellNavData* nav = korvane.findChild<ShellNavData*>();
     if (!nav)
         return 2;
-    PaintQuit quit([nav] {
-        return nav->inboxCount() && nav->todayCount() && nav->upcomingCount() && !nav->projects().isEmpty();
+    // Looked up again if a restyle builds the screen anew.
+    QPointer<TodayScreen> today;
+    // Today's rows count as drawn once its list's viewport was painted while showing them.
+    bool rowsDrawn = false;
+    PaintQuit quit([&](QObject* painted) {
+        if (!today)
+            today = korvane.window().findChild<TodayScreen*>();
+        if (!today)
+            return false;
+        const bool rowsShown = today->shownState() == QStringLiteral("list") && today->list()->model()->rowCount() > 0;
+        if (painted == today->list()->viewport() && rowsShown)
+            rowsDrawn = true;
+        const bool countsShown = nav->inboxCount() && nav->todayCount() && nav->upcomingCount() && nav->assignedCount()
+            && !nav->projects().isEmpty();
+        return rowsDrawn && rowsShown && countsShown;
     });
     qApp->installEventFilter(&quit);
     korvane.window().show();

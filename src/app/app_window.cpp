@@ -84,12 +84,27 @@ void AppWindow::showEvent(QShowEvent* event)
 bool AppWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::UpdateRequest && !m_painted) {
+    if (event->type() != QEvent::UpdateRequest)
+        return handled;
+    // Each after this paint has been flushed.
+    if (!m_painted) {
         m_painted = true;
-        // After this paint has been flushed.
         QTimer::singleShot(0, this, &AppWindow::firstFramePainted);
     }
+    if (m_dataArrived && !m_dataPainted) {
+        m_dataPainted = true;
+        QTimer::singleShot(0, this, &AppWindow::dataFramePainted);
+    }
     return handled;
+}
+
+void AppWindow::markDataArrived()
+{
+    if (m_dataArrived)
+        return;
+    m_dataArrived = true;
+    // A paint is asked for in case nothing the data changed needs one.
+    update();
 }
 
 } // namespace korvane

@@ -27,9 +27,16 @@ public:
 
     static constexpr int kStartupFadeMs = 180;
 
+    // The data the window opened on has arrived (or failed to): dataFramePainted
+    // follows the next paint.
+    void markDataArrived();
+
 Q_SIGNALS:
     // The window was painted for the first time.
     void firstFramePainted();
+    // The window was painted for the first time with the data it opened on. Start-up
+    // work that can wait comes after this, so that it never delays that frame.
+    void dataFramePainted();
 
 protected:
     bool event(QEvent* event) override;
@@ -40,6 +47,8 @@ private:
     AppShell* m_shell = nullptr;
     QWidget* m_outside = nullptr;
     bool m_painted = false;
+    bool m_dataArrived = false;
+    bool m_dataPainted = false;
 };
 
 } // namespace korvane

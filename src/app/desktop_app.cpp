@@ -198,9 +198,10 @@ void DesktopApp::attachDesktop()
                                                              app->triggerShortcut(ShellIntent::QuickAdd);
                                                      },
                                                                                                  [] { QApplication::quit(); }});
-    // Work that must not delay the first frame: the release check and the tray. The
-    // first pass over the reminders is the root state's, a few seconds later.
-    connect(&currentApp()->window(), &AppWindow::firstFramePainted, this, [this] {
+    // Work that must not delay the frame with the window's data: the release check
+    // and the tray. The first pass over the reminders is the root state's, a few
+    // seconds later.
+    connect(&currentApp()->window(), &AppWindow::dataFramePainted, this, [this] {
         ProviderScope& scope = m_workspace->session().scope();
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
         tryBestEffortSync([this] { m_desktop->attach(); });

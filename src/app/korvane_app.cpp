@@ -6,6 +6,7 @@
 #include "app/shell_shortcut_filter.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
+#include "database/daos/task_row_mirror.h"
 #include "database/korvane_database.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/account_screen_factory.h"
@@ -30,6 +31,7 @@
 #include "features/search/presentation/search_screen.h"
 #include "features/sync/presentation/mobile_sync_banner.h"
 #include "features/sync/presentation/sync_status_pill.h"
+#include "features/update/application/pending_update.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "features/update/presentation/update_banner.h"
@@ -115,7 +117,9 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     , m_quickAddRequest(new WidgetQuickAddRequest(this))
     , m_rescheduleRequest(new WidgetRescheduleRequest(this))
     , m_widgetTokens(std::make_unique<WidgetActionTokens>())
+    , m_taskRows(m_db.taskDao().rowMirror())
 {
+    m_taskRows->loadInBackground();
     WidgetActionGate::Hooks gateHooks;
     gateHooks.currentUserId = [this]() -> std::optional<QString> {
         const auto user = m_auth.currentUser();
@@ -188,8 +192,17 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     filterHooks.forward = [this] { navigateForward(); };
     qApp->installEventFilter(new ShellShortcutFilter(m_window.get(), filterHooks, this));
 
-    // The counts and projects load once the window has been painted.
+    // The counts and projects load once the window has been painted; the frame that
+    // shows them lets the start-up work that can wait begin.
     connect(m_window.get(), &AppWindow::firstFramePainted, m_navData, &ShellNavData::startWatching);
+    connect(m_navData, &ShellNavData::changed, this, [this] {
+        if (m_navData->hasSettled())
+            m_window->markDataArrived();
+    });
+    if (m_options.runSideJobs) {
+        connect(m_window.get(), &AppWindow::dataFramePainted, this,
+                [this] { m_scope.read(pendingUpdateProvider)->start(); });
+    }
     connect(m_router, &AppRouter::locationChanged, this, &KorvaneApp::onLocationChanged);
     connect(&m_auth, &AuthGateway::changed, this, &KorvaneApp::onAuthChanged);
     // A change the server refused for want of rights is undone on this device: say so.
@@ -236,11 +249,11 @@ void KorvaneApp::startRootState()
     const auto user = m_auth.currentUser();
     m_rootState->setCurrentUser(user ? std::optional<QString>(user->id) : std::nullopt);
 
-    connect(m_window.get(), &AppWindow::firstFramePainted, this, [this] {
+    connect(m_window.get(), &AppWindow::dataFramePainted, this, [this] {
         m_rootState->afterFirstFrame();
         followMentionNotifications(m_scope, this);
         // The lists the reactions follow are watched only now, so reading them
-        // never delays the first frame.
+        // never delays the frame with the window's data.
         const auto settings = m_scope.read(appSettingsProvider);
         connect(settings.get(), &LiveQueryBase::changed, this, [this, settings] {
             if (settings->value().hasData())

@@ -28,6 +28,7 @@ class ShellNavData;
 class SidebarRenameRequest;
 class SyncConnection;
 class TaskController;
+class TaskRowMirror;
 class WidgetActionGate;
 class WidgetActionTokens;
 class WidgetQuickAddRequest;
@@ -117,6 +118,9 @@ private:
     QString m_themeKey;
     bool m_rootListsStarted = false;
     std::vector<std::shared_ptr<QObject>> m_watches;
+    // The in-memory task rows every list of the window filters, read in the
+    // background while the window is built, and kept as long as it lives.
+    std::shared_ptr<TaskRowMirror> m_taskRows;
 };
 
 } // namespace korvane

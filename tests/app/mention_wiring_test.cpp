@@ -14,6 +14,7 @@
 #include "support/database_fixture.h"
 #include "support/recording_notification_service.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace korvane {
@@ -51,9 +52,12 @@ protected:
         KorvaneAppOptions options;
         options.runSideJobs = true;
         app = std::make_unique<KorvaneApp>(scope, auth, &sync, options);
+        // Mentions are followed from the frame that shows the window's data on.
+        QSignalSpy dataDrawn(&app->window(), &AppWindow::dataFramePainted);
         app->window().resize(1280, 800);
         app->window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+        ASSERT_TRUE(dataDrawn.wait(5000));
         test::drainEvents();
     }
 

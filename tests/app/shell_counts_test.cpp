@@ -1,3 +1,4 @@
+#include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
 #include "database/daos/mention_dao.h"
@@ -91,6 +92,57 @@ TEST_F(ShellCountsTest, TodayCountFollowsTheDayTheDeadlinesAndHidingOthersTasks)
     now = start.addDays(1);
     calendarDay->refresh();
     EXPECT_EQ(settled(today, 3), 3);
+}
+
+// The inbox, upcoming and assigned numbers are counted without their lists: they
+// must still say what those lists would show.
+TEST_F(ShellCountsTest, InboxUpcomingAndAssignedFollowTheDayAndHidingOthersTasks)
+{
+    addTask(QStringLiteral("Разобрать почту"), std::nullopt);
+    addTask(QStringLiteral("Позвонить в банк"), day(0));
+    addTask(QStringLiteral("Созвон с Борисом"), day(1), {}, QStringLiteral("u2")); // someone else's
+    addTask(QStringLiteral("Вчерашнее"), day(-1));
+    struct Expected
+    {
+        const char* when;
+        int inbox;
+        int upcoming;
+        int assigned;
+    };
+    const auto check = [&](const Expected& expected) {
+        EXPECT_EQ(settled([&] { return data().inboxCount(); }, expected.inbox), expected.inbox) << expected.when;
+        EXPECT_EQ(settled([&] { return data().upcomingCount(); }, expected.upcoming), expected.upcoming) << expected.when;
+        EXPECT_EQ(settled([&] { return data().assignedCount(); }, expected.assigned), expected.assigned) << expected.when;
+    };
+    check({"at first", 4, 2, 3});
+    SettingsRepository(db()).writeValue(kHideOthersTasksKey, QStringLiteral("true"));
+    check({"others' tasks hidden", 3, 1, 3});
+    now = start.addDays(2); // nothing is upcoming any more
+    calendarDay->refresh();
+    check({"two days later", 3, 0, 3});
+    SettingsRepository(db()).writeValue(kHideOthersTasksKey, QStringLiteral("false"));
+    check({"others' tasks shown again", 4, 0, 3});
+}
+
+// Start-up work that can wait follows the first frame that shows the sidebar's
+// numbers, and that frame is told once, after the first frame.
+TEST_F(ShellCountsTest, TheDataFrameComesOnceTheSidebarHasItsNumbers)
+{
+    addTask(QStringLiteral("Позвонить в банк"), day(0));
+    QStringList frames;
+    bool settledAtDataFrame = false;
+    QObject::connect(&app->window(), &AppWindow::firstFramePainted, [&] { frames << QStringLiteral("first"); });
+    QObject::connect(&app->window(), &AppWindow::dataFramePainted, [&] {
+        frames << QStringLiteral("data");
+        settledAtDataFrame = data().hasSettled() && data().inboxCount() == 1 && data().todayCount() == 1;
+    });
+    app->window().resize(1280, 800);
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.contains(QStringLiteral("data")); }, 5000));
+    EXPECT_TRUE(settledAtDataFrame);
+    addTask(QStringLiteral("Купить плитку"), day(1));
+    QTest::qWait(50);
+    EXPECT_EQ(frames, (QStringList{QStringLiteral("first"), QStringLiteral("data")}));
 }
 
 TEST_F(ShellCountsTest, UnreadMentionsAndNotificationsAreCounted)

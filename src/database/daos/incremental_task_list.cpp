@@ -6,15 +6,31 @@
 
 namespace korvane {
 
-IncrementalTaskList::IncrementalTaskList(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Copies copies)
+IncrementalTaskList::IncrementalTaskList(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Copies copies,
+                                         FirstRead firstRead)
     : LiveQuery<QList<TaskEntry>>(std::move(tables), [] { return QList<TaskEntry>(); })
     , m_mirror(std::move(mirror))
     , m_copies(std::move(copies))
+    , m_firstRead(std::move(firstRead))
 {
 }
 
 void IncrementalTaskList::run()
 {
+    // The rows are still being read elsewhere: the list answers with its query (or
+    // stays loading) rather than wait for them, and runs again once they are in.
+    if (m_mirror->isLoading()) {
+        if (m_firstRead)
+            readFirst();
+        if (!m_waitingForRows) {
+            m_waitingForRows = true;
+            connect(m_mirror.get(), &TaskRowMirror::loaded, this, [this] {
+                m_waitingForRows = false;
+                invalidate();
+            }, Qt::SingleShotConnection);
+        }
+        return;
+    }
     try {
         m_mirror->catchUp();
     } catch (const std::exception& error) {
@@ -30,6 +46,17 @@ void IncrementalTaskList::run()
         rebuild();
     else if (!changes.taskIds.isEmpty())
         update(changes.taskIds);
+}
+
+void IncrementalTaskList::readFirst()
+{
+    try {
+        setValue(AsyncValue<QList<TaskEntry>>::data(m_firstRead()));
+    } catch (const std::exception& error) {
+        qWarning() << "live query failed:" << error.what();
+        setValue(AsyncValue<QList<TaskEntry>>::error(QString::fromUtf8(error.what())));
+    }
+    Q_EMIT changed();
 }
 
 void IncrementalTaskList::rebuild()
@@ -51,8 +78,11 @@ void IncrementalTaskList::rebuild()
         m_order.push_back(task->order);
         m_members.insert(task->task.id, task->order);
     }
+    // Taking over from the query's answer changes nothing the screens show.
+    const bool same = value().hasData() && value().value() == tasks;
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    Q_EMIT changed();
+    if (!same)
+        Q_EMIT changed();
 }
 
 void IncrementalTaskList::update(const QSet<QString>& taskIds)

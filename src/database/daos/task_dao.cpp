@@ -1,5 +1,6 @@
 #include "database/daos/task_dao.h"
 
+#include "database/daos/mirrored_task_count.h"
 #include "database/daos/incremental_task_list.h"
 
 #include "database/daos/check_item_dao.h"
@@ -56,9 +57,10 @@ bool isVisibleOpen(const TaskEntry& task)
     return !task.isCompleted && isVisible(task);
 }
 
-std::optional<qint64> millisOf(const std::optional<QDateTime>& time)
+// The due date as stored, worked out once when the row was read.
+std::optional<qint64> dueMillisOf(const MirroredTask& row)
 {
-    return time ? std::optional(toSqlMillis(*time)) : std::nullopt;
+    return row.order.hasDue ? std::optional(row.order.dueMillis) : std::nullopt;
 }
 
 LocalDay localDayOf(const QDateTime& time)
@@ -110,9 +112,9 @@ std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskDao::watchById(const QS
 
 LiveTaskList TaskDao::watchAllOpen(bool includeCompleted)
 {
-    return watchMirrored({kTasks}, [includeCompleted](const TaskEntry& task) {
-        return includeCompleted ? isVisible(task) : isVisibleOpen(task);
-    });
+    return watchMirrored({kTasks}, {[includeCompleted](const MirroredTask& row) {
+                                        return includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task);
+                                    }, {}, {}});
 }
 
 QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
@@ -122,14 +124,15 @@ QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
 
 LiveTaskList TaskDao::watchAllVisible()
 {
-    return watchMirrored({kTasks}, [](const TaskEntry& task) { return isVisible(task); });
+    return watchMirrored({kTasks}, {[](const MirroredTask& row) { return isVisible(row.task); }, {}, {}});
 }
 
 LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeCompleted)
 {
-    return watchMirrored({kTasks}, [projectId, includeCompleted](const TaskEntry& task) {
-        return (includeCompleted ? isVisible(task) : isVisibleOpen(task)) && task.projectId == projectId;
-    });
+    return watchMirrored({kTasks}, {[projectId, includeCompleted](const MirroredTask& row) {
+                                        return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task))
+                                            && row.task.projectId == projectId;
+                                    }, {}, {}});
 }
 
 QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCompleted)
@@ -139,59 +142,113 @@ QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCom
                        {projectId});
 }
 
+// Each filter says the same twice, as a test of a row in memory and in SQL; the
+// randomized list tests hold the two to the same answers.
+
+TaskDao::TaskFilter TaskDao::TaskFilter::keepingOnlyAssignedTo(const QString& userId) const
+{
+    return {[test = test, userId](const MirroredTask& row) {
+                return test(row) && (!row.task.assigneeUserId || *row.task.assigneeUserId == userId);
+            },
+            where.isEmpty() ? QString() : QStringLiteral("(%1) AND (assignee_user_id IS NULL OR assignee_user_id = ?)").arg(where),
+            arguments + QList<SqlValue>{userId}};
+}
+
+TaskDao::TaskFilter TaskDao::inboxFilter(bool includeCompleted)
+{
+    return {[includeCompleted](const MirroredTask& row) {
+                return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task)) && !row.task.projectId;
+            },
+            visibility(includeCompleted) + QStringLiteral(" AND project_id IS NULL"),
+            {}};
+}
+
 LiveTaskList TaskDao::watchInbox(bool includeCompleted)
 {
-    return watchMirrored({kTasks}, [includeCompleted](const TaskEntry& task) {
-        return (includeCompleted ? isVisible(task) : isVisibleOpen(task)) && !task.projectId;
-    });
+    return watchMirrored({kTasks}, inboxFilter(includeCompleted));
+}
+
+TaskDao::TaskFilter TaskDao::todayFilter(const QDateTime& now, bool includeDeadlineDriven)
+{
+    const LocalDay day = localDayOf(now);
+    return {[day, includeDeadlineDriven](const MirroredTask& row) {
+                if (!isVisibleOpen(row.task))
+                    return false;
+                const std::optional<qint64> due = dueMillisOf(row);
+                if (due && *due >= day.start && *due < day.end)
+                    return true;
+                // A deadline today pulls in a task only when nothing else dates it today or before.
+                if (!includeDeadlineDriven || !row.task.deadline)
+                    return false;
+                const qint64 deadline = toSqlMillis(*row.task.deadline);
+                return deadline >= day.start && deadline < day.end && (!due || *due >= day.end);
+            },
+            kIsVisibleOpen
+                + (includeDeadlineDriven ? QStringLiteral(" AND ((due_date >= ? AND due_date < ?) OR (deadline >= ? AND deadline < ? "
+                                                          "AND (due_date IS NULL OR due_date >= ?)))")
+                                         : QStringLiteral(" AND due_date >= ? AND due_date < ?")),
+            includeDeadlineDriven ? QList<SqlValue>{day.start, day.end, day.start, day.end, day.end}
+                                  : QList<SqlValue>{day.start, day.end}};
 }
 
 LiveTaskList TaskDao::watchToday(const QDateTime& now, bool includeDeadlineDriven)
 {
+    return watchMirrored({kTasks}, todayFilter(now, includeDeadlineDriven));
+}
+
+TaskDao::TaskFilter TaskDao::overdueFilter(const QDateTime& now, bool includeDeadlineDriven)
+{
     const LocalDay day = localDayOf(now);
-    return watchMirrored({kTasks}, [day, includeDeadlineDriven](const TaskEntry& task) {
-        if (!isVisibleOpen(task))
-            return false;
-        const std::optional<qint64> due = millisOf(task.dueDate);
-        if (due && *due >= day.start && *due < day.end)
-            return true;
-        // A deadline today pulls in a task only when nothing else dates it today or before.
-        const std::optional<qint64> deadline = millisOf(task.deadline);
-        return includeDeadlineDriven && deadline && *deadline >= day.start && *deadline < day.end
-            && (!due || *due >= day.end);
-    });
+    return {[day, includeDeadlineDriven](const MirroredTask& row) {
+                if (!isVisibleOpen(row.task))
+                    return false;
+                const std::optional<qint64> due = dueMillisOf(row);
+                if (due && *due < day.start)
+                    return true;
+                // A passed deadline makes a task overdue only when it is undated or due after
+                // today: a task due today stays in today's list.
+                if (!includeDeadlineDriven || !row.task.deadline)
+                    return false;
+                return toSqlMillis(*row.task.deadline) < day.start && (!due || *due >= day.end);
+            },
+            kIsVisibleOpen
+                + (includeDeadlineDriven
+                       ? QStringLiteral(" AND (due_date < ? OR (deadline < ? AND (due_date IS NULL OR due_date >= ?)))")
+                       : QStringLiteral(" AND due_date < ?")),
+            includeDeadlineDriven ? QList<SqlValue>{day.start, day.start, day.end} : QList<SqlValue>{day.start}};
 }
 
 LiveTaskList TaskDao::watchOverdue(const QDateTime& now, bool includeDeadlineDriven)
 {
-    const LocalDay day = localDayOf(now);
-    return watchMirrored({kTasks}, [day, includeDeadlineDriven](const TaskEntry& task) {
-        if (!isVisibleOpen(task))
-            return false;
-        const std::optional<qint64> due = millisOf(task.dueDate);
-        if (due && *due < day.start)
-            return true;
-        // A passed deadline makes a task overdue only when it is undated or due after
-        // today: a task due today stays in today's list.
-        const std::optional<qint64> deadline = millisOf(task.deadline);
-        return includeDeadlineDriven && deadline && *deadline < day.start && (!due || *due >= day.end);
-    });
+    return watchMirrored({kTasks}, overdueFilter(now, includeDeadlineDriven));
+}
+
+TaskDao::TaskFilter TaskDao::upcomingFilter(const QDateTime& now)
+{
+    const qint64 start = localDayOf(now).start;
+    return {[start](const MirroredTask& row) {
+                const std::optional<qint64> due = dueMillisOf(row);
+                return isVisibleOpen(row.task) && due && *due >= start;
+            },
+            kIsVisibleOpen + QStringLiteral(" AND due_date >= ?"),
+            {start}};
 }
 
 LiveTaskList TaskDao::watchUpcoming(const QDateTime& now)
 {
-    const qint64 start = localDayOf(now).start;
-    return watchMirrored({kTasks}, [start](const TaskEntry& task) {
-        const std::optional<qint64> due = millisOf(task.dueDate);
-        return isVisibleOpen(task) && due && *due >= start;
-    });
+    return watchMirrored({kTasks}, upcomingFilter(now));
+}
+
+TaskDao::TaskFilter TaskDao::assignedToFilter(const QString& userId)
+{
+    return {[userId](const MirroredTask& row) { return isVisibleOpen(row.task) && row.task.assigneeUserId == userId; },
+            kIsVisibleOpen + QStringLiteral(" AND assignee_user_id = ?"),
+            {userId}};
 }
 
 LiveTaskList TaskDao::watchAssignedTo(const QString& userId)
 {
-    return watchMirrored({kTasks}, [userId](const TaskEntry& task) {
-        return isVisibleOpen(task) && task.assigneeUserId == userId;
-    });
+    return watchMirrored({kTasks}, assignedToFilter(userId));
 }
 
 LiveTaskList TaskDao::watchByLabel(const QString& labelId)
@@ -529,14 +586,40 @@ std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& p
     return tasks;
 }
 
-LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test)
+LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filter)
 {
-    auto list = std::make_shared<IncrementalTaskList>(tables, rowMirror(),
-                                                      [test = std::move(test)](const MirroredTask& task, const TaskRowMirror&) {
-                                                          return test(task.task) ? 1 : 0;
-                                                      });
+    IncrementalTaskList::FirstRead firstRead;
+    if (!filter.where.isEmpty())
+        firstRead = [this, filter] { return selectFiltered(filter); };
+    auto list = std::make_shared<IncrementalTaskList>(
+        tables, rowMirror(),
+        [test = filter.test](const MirroredTask& task, const TaskRowMirror&) { return test(task) ? 1 : 0; },
+        std::move(firstRead));
     m_db.adoptWatch(list);
     return list;
+}
+
+LiveTaskCount TaskDao::watchCount(TaskFilter filter)
+{
+    MirroredTaskCount::FirstCount firstCount;
+    if (!filter.where.isEmpty())
+        firstCount = [this, filter] { return countFiltered(filter); };
+    auto count = std::make_shared<MirroredTaskCount>(QSet<QString>{kTasks}, rowMirror(), filter.test, std::move(firstCount));
+    m_db.adoptWatch(count);
+    return count;
+}
+
+QList<TaskEntry> TaskDao::selectFiltered(const TaskFilter& filter)
+{
+    return selectTasks(QStringLiteral("WHERE ") + filter.where + QLatin1Char(' ') + openTaskOrdering(), filter.arguments);
+}
+
+int TaskDao::countFiltered(const TaskFilter& filter)
+{
+    int count = 0;
+    m_db.customSelect(QStringLiteral("SELECT COUNT(*) FROM tasks WHERE ") + filter.where, filter.arguments,
+                      [&](const Statement& statement) { count = int(statement.integer(0)); });
+    return count;
 }
 
 LiveTaskList TaskDao::watchTasks(const QString& clause, const QList<SqlValue>& arguments)

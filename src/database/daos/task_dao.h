@@ -19,8 +19,10 @@ namespace korvane {
 
 class KorvaneDatabase;
 class TaskRowMirror;
+struct MirroredTask;
 
 using LiveTaskList = std::shared_ptr<LiveQuery<QList<TaskEntry>>>;
+using LiveTaskCount = std::shared_ptr<LiveQuery<int>>;
 
 // Queries and writes of `tasks` and of the task side of `task_labels`. Every list is
 // filtered and ordered in SQL; the watch* lists run again after every write to the
@@ -38,6 +40,21 @@ public:
     }
 
     KorvaneDatabase& attachedDatabase() const { return m_db; }
+
+    // Whether a stored task belongs to a list over the in-memory rows.
+    using TaskTest = std::function<bool(const MirroredTask&)>;
+    // The tasks of a list over the in-memory rows: the test of a row and, where
+    // given, the same condition in SQL, which answers while the rows are still
+    // being read into memory at start-up.
+    struct TaskFilter
+    {
+        TaskTest test;
+        QString where;
+        QList<SqlValue> arguments;
+
+        // Also leaves out the tasks assigned to someone other than `userId`.
+        TaskFilter keepingOnlyAssignedTo(const QString& userId) const;
+    };
 
     // --- Reads ---------------------------------------------------------------------
     // Lists share one order: priority, then due date (undated first), then sort
@@ -66,6 +83,20 @@ public:
     LiveTaskList watchUpcoming(const QDateTime& now);
     LiveTaskList watchAssignedTo(const QString& userId);
     LiveTaskList watchByLabel(const QString& labelId);
+    // The filters of the lists of the same name above.
+    static TaskFilter inboxFilter(bool includeCompleted = false);
+    static TaskFilter todayFilter(const QDateTime& now, bool includeDeadlineDriven = false);
+    static TaskFilter overdueFilter(const QDateTime& now, bool includeDeadlineDriven = false);
+    static TaskFilter upcomingFilter(const QDateTime& now);
+    static TaskFilter assignedToFilter(const QString& userId);
+    // How many stored tasks pass `filter` (one of the filters above, or one built on
+    // them), kept after each write from the rows in memory as the lists are,
+    // without a copy of the tasks.
+    LiveTaskCount watchCount(TaskFilter filter);
+    // The tasks of a filter with an SQL condition, and how many, read with its query
+    // (what a list or count answers before the rows are in memory).
+    QList<TaskEntry> selectFiltered(const TaskFilter& filter);
+    int countFiltered(const TaskFilter& filter);
     // Archived, open or completed, most recently changed first.
     LiveTaskList watchArchived();
     // Completed on the local calendar day of `day` and still visible, latest first.
@@ -125,7 +156,7 @@ public:
 
 private:
     // A list over the copy, in the open-task order, of the tasks passing `test`.
-    LiveTaskList watchMirrored(const QSet<QString>& tables, std::function<bool(const TaskEntry&)> test);
+    LiveTaskList watchMirrored(const QSet<QString>& tables, TaskFilter filter);
     LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);
     // `where` ordered by the open-task ordering.
     LiveTaskList watchOpenOrdered(const QString& where, const QList<SqlValue>& arguments);

@@ -3,14 +3,17 @@
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/schema/row_read_error.h"
+#include "database/sqlite/connection.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 #include "database/sync/row_change_log.h"
 #include "database/sync/sync_database.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <chrono>
 
 namespace korvane {
 
@@ -25,6 +28,13 @@ bool comesBefore(const MirroredTask* a, const MirroredTask* b)
     return a->order < b->order;
 }
 
+// SQLite gives each connection to ":memory:" (or an unnamed file) a database of its own.
+bool isSharedFile(const QString& path)
+{
+    return !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file::memory:"))
+        && !path.contains(QLatin1String("mode=memory"));
+}
+
 } // namespace
 
 TaskRowMirror::TaskRowMirror(KorvaneDatabase& database)
@@ -36,7 +46,12 @@ TaskRowMirror::TaskRowMirror(KorvaneDatabase& database)
     sync.captureRowChanges(kTaskLabels);
 }
 
-TaskRowMirror::~TaskRowMirror() = default;
+TaskRowMirror::~TaskRowMirror()
+{
+    // The read uses nothing of this object, but it must not outlive the file's owner.
+    if (m_background.valid())
+        m_background.wait();
+}
 
 QString TaskRowMirror::physical(const QString& table) const
 {
@@ -45,14 +60,101 @@ QString TaskRowMirror::physical(const QString& table) const
 
 const MirroredTask* TaskRowMirror::find(const QString& taskId) const
 {
-    const auto found = m_byId.find(taskId);
-    return found == m_byId.end() ? nullptr : found->second.get();
+    const auto found = m_rows.byId.find(taskId);
+    return found == m_rows.byId.end() ? nullptr : found->second.get();
 }
 
 int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) const
 {
-    const auto labels = m_linkCounts.constFind(taskId);
-    return labels == m_linkCounts.cend() ? 0 : labels->value(labelId);
+    const auto labels = m_rows.linkCounts.constFind(taskId);
+    return labels == m_rows.linkCounts.cend() ? 0 : labels->value(labelId);
+}
+
+TaskRowMirror::ReadPlan TaskRowMirror::readPlan() const
+{
+    const TasksTable& table = m_db.tasks();
+    return {QStringLiteral("SELECT %1, rowid FROM %2").arg(quoteIdentifiers(table.columnNames()), physical(kTasks)),
+            QStringLiteral("SELECT task_id, label_id, id, rowid FROM %1").arg(physical(kTaskLabels)),
+            int(table.columns().size()), table};
+}
+
+void TaskRowMirror::loadInBackground()
+{
+    if (m_loaded || m_background.valid())
+        return;
+    // The schema is brought up to date (and may rewrite tables) before anything is read.
+    m_db.connection();
+    const QString file = m_db.queryConnection().syncDatabase().path();
+    if (!isSharedFile(file))
+        return;
+    // Everything committed after this point is applied again at the take-over.
+    m_backgroundTaskCursor = m_log.head(kTasks);
+    m_backgroundLinkCursor = m_log.head(kTaskLabels);
+    // How many rows to make room for.
+    qint64 lastRowId = 0;
+    m_db.customSelect(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM %1").arg(physical(kTasks)), {},
+                      [&](const Statement& statement) { lastRowId = statement.integer(0); });
+    m_background = std::async(std::launch::async, [this, file, plan = readPlan(), lastRowId] {
+        // Told however the read ends: a failed one is read again on this thread.
+        const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onBackgroundReadDone, Qt::QueuedConnection); });
+        return readEverything(file, plan, lastRowId);
+    });
+}
+
+void TaskRowMirror::onBackgroundReadDone()
+{
+    // The worker is past its last step; its result is stored a moment later.
+    if (m_background.valid())
+        m_background.wait();
+    Q_EMIT loaded();
+}
+
+bool TaskRowMirror::isLoading() const
+{
+    return m_background.valid() && m_background.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId)
+{
+    // Read-only and in one transaction: the tasks and their links come from one snapshot.
+    Connection connection(file, Connection::OpenMode::ReadOnly);
+    connection.execute(QStringLiteral("BEGIN"));
+    Rows rows;
+    // Rowids are mostly dense from 1: sized once instead of growing step by step.
+    const qint64 expected = std::clamp<qint64>(lastRowId, 0, 1 << 20);
+    rows.byId.reserve(size_t(expected));
+    rows.taskIdByRow.reserve(expected);
+    rows.ordered.reserve(size_t(expected));
+    {
+        Statement tasks(connection, plan.tasksSql);
+        while (tasks.step()) {
+            if (auto task = readTask(tasks, plan))
+                rows.addLoadedTask(std::move(task));
+        }
+    }
+    rows.sortLoadedTasks();
+    {
+        Statement links(connection, plan.linksSql);
+        while (links.step())
+            readLinkRow(links, rows);
+    }
+    connection.execute(QStringLiteral("COMMIT"));
+    return rows;
+}
+
+bool TaskRowMirror::takeOverBackgroundRead()
+{
+    if (!m_background.valid())
+        return false;
+    try {
+        m_rows = m_background.get();
+    } catch (const std::exception& error) {
+        qWarning() << "task rows: the background read failed, reading them here:" << error.what();
+        return false;
+    }
+    m_taskCursor = m_backgroundTaskCursor;
+    m_linkCursor = m_backgroundLinkCursor;
+    return true;
 }
 
 void TaskRowMirror::catchUp()
@@ -60,34 +162,33 @@ void TaskRowMirror::catchUp()
     // The schema is brought up to date (and may rewrite tables) before anything is read.
     m_db.connection();
     if (!m_loaded) {
-        m_taskCursor = m_log.head(kTasks);
-        m_linkCursor = m_log.head(kTaskLabels);
-        loadTasks();
-        loadLinks();
+        if (!takeOverBackgroundRead()) {
+            m_taskCursor = m_log.head(kTasks);
+            m_linkCursor = m_log.head(kTaskLabels);
+            loadTasks();
+            loadLinks();
+        }
         m_loaded = true;
         record({true, {}});
-        return;
+        // What was committed while a background read ran is applied below.
     }
     const RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
     const RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
     const bool readTasks = tasks.everything || tasks.rowIds.size() > kMaxRowsReadOneByOne;
     const bool readLinks = links.everything || links.rowIds.size() > kMaxRowsReadOneByOne;
     try {
-        if (readTasks || readLinks) {
-            QSet<QString> ignored;
-            if (readTasks)
-                loadTasks();
-            else
-                applyTaskRows(tasks.rowIds, ignored);
-            if (readLinks)
-                loadLinks();
-            else
-                applyLinkRows(links.rowIds, ignored);
+        QSet<QString> changed;
+        if (readTasks || !applyTaskRows(tasks.rowIds, changed)) {
+            loadTasks();
+            readLinks ? loadLinks() : applyLinkRows(links.rowIds, changed);
             record({true, {}});
             return;
         }
-        QSet<QString> changed;
-        applyTaskRows(tasks.rowIds, changed);
+        if (readLinks) {
+            loadLinks();
+            record({true, {}});
+            return;
+        }
         applyLinkRows(links.rowIds, changed);
         if (!changed.isEmpty())
             record({false, std::move(changed)});
@@ -98,46 +199,46 @@ void TaskRowMirror::catchUp()
     }
 }
 
+std::unique_ptr<MirroredTask> TaskRowMirror::readTask(const Statement& statement, const ReadPlan& plan)
+{
+    auto task = std::make_unique<MirroredTask>();
+    try {
+        task->task = plan.table.readRow(statement);
+    } catch (const RowReadError& error) {
+        qWarning() << "skipping an unreadable row:" << error.what();
+        return nullptr;
+    }
+    task->order = TaskOrderKey::of(task->task);
+    task->rowId = statement.integer(plan.rowIdColumn);
+    return task;
+}
+
+void TaskRowMirror::readLinkRow(const Statement& statement, Rows& rows)
+{
+    rows.addLink(statement.integer(3), {statement.text(0), statement.text(1), statement.text(2)});
+}
+
 void TaskRowMirror::loadTasks()
 {
-    m_byId.clear();
-    m_taskIdByRow.clear();
-    m_ordered.clear();
-    const TasksTable& table = m_db.tasks();
-    const int rowIdColumn = int(table.columns().size());
-    m_db.customSelect(QStringLiteral("SELECT %1, rowid FROM %2").arg(quoteIdentifiers(table.columnNames()), physical(kTasks)), {},
-                      [&](const Statement& statement) {
-                          auto task = std::make_unique<MirroredTask>();
-                          try {
-                              task->task = table.readRow(statement);
-                          } catch (const RowReadError& error) {
-                              qWarning() << "skipping an unreadable row:" << error.what();
-                              return;
-                          }
-                          task->order = TaskOrderKey::of(task->task);
-                          task->rowId = statement.integer(rowIdColumn);
-                          m_taskIdByRow.insert(task->rowId, task->task.id);
-                          m_ordered.push_back(task.get());
-                          m_byId[task->task.id] = std::move(task);
-                      });
-    std::sort(m_ordered.begin(), m_ordered.end(), comesBefore);
+    m_rows.clearTasks();
+    const ReadPlan plan = readPlan();
+    m_db.customSelect(plan.tasksSql, {}, [&](const Statement& statement) {
+        if (auto task = readTask(statement, plan))
+            m_rows.addLoadedTask(std::move(task));
+    });
+    m_rows.sortLoadedTasks();
 }
 
 void TaskRowMirror::loadLinks()
 {
-    m_links.clear();
-    m_linkRowById.clear();
-    m_linkCounts.clear();
-    m_db.customSelect(QStringLiteral("SELECT task_id, label_id, id, rowid FROM %1").arg(physical(kTaskLabels)), {},
-                      [&](const Statement& statement) {
-                          addLink(statement.integer(3), {statement.text(0), statement.text(1), statement.text(2)});
-                      });
+    m_rows.clearLinks();
+    m_db.customSelect(readPlan().linksSql, {}, [&](const Statement& statement) { readLinkRow(statement, m_rows); });
 }
 
-void TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed)
+bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed)
 {
     if (rowIds.isEmpty())
-        return;
+        return true;
     const TasksTable& table = m_db.tasks();
     const int rowIdColumn = int(table.columns().size());
     QSet<qint64> missing = rowIds;
@@ -159,16 +260,19 @@ void TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                           read.push_back(std::move(task));
                       });
     for (const qint64 rowId : std::as_const(missing)) {
-        const auto known = m_taskIdByRow.constFind(rowId);
-        if (known == m_taskIdByRow.cend())
-            continue;
+        const auto known = m_rows.taskIdByRow.constFind(rowId);
+        // A row that came and went between two looks may have replaced one held
+        // here under another rowid (SQLite reports no deletion for INSERT OR
+        // REPLACE): which task it was is unknown, so everything is read again.
+        if (known == m_rows.taskIdByRow.cend())
+            return false;
         changed.insert(*known);
         removeTask(*known);
     }
     for (auto& task : read) {
         const QString id = task->task.id;
         // The row at this rowid may have held another task before (rowids are reused).
-        if (const auto before = m_taskIdByRow.constFind(task->rowId); before != m_taskIdByRow.cend() && *before != id) {
+        if (const auto before = m_rows.taskIdByRow.constFind(task->rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
             changed.insert(*before);
             removeTask(*before);
         }
@@ -180,6 +284,7 @@ void TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
             removeTask(id);
         placeTask(std::move(task));
     }
+    return true;
 }
 
 void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed)
@@ -187,9 +292,9 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     if (rowIds.isEmpty())
         return;
     for (const qint64 rowId : rowIds) {
-        if (const auto old = m_links.constFind(rowId); old != m_links.cend()) {
+        if (const auto old = m_rows.links.constFind(rowId); old != m_rows.links.cend()) {
             changed.insert(old->taskId);
-            removeLink(rowId);
+            m_rows.removeLink(rowId);
         }
     }
     m_db.customSelect(QStringLiteral("SELECT task_id, label_id, id, rowid FROM %1 WHERE rowid IN (SELECT value FROM json_each(?1))")
@@ -198,59 +303,86 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                           const Link link{statement.text(0), statement.text(1), statement.text(2)};
                           const qint64 rowId = statement.integer(3);
                           // A link replaced under its id left its old rowid unreported.
-                          if (const auto before = m_linkRowById.constFind(link.id); before != m_linkRowById.cend() && *before != rowId) {
-                              changed.insert(m_links.value(*before).taskId);
-                              removeLink(*before);
+                          if (const auto before = m_rows.linkRowById.constFind(link.id);
+                              before != m_rows.linkRowById.cend() && *before != rowId) {
+                              changed.insert(m_rows.links.value(*before).taskId);
+                              m_rows.removeLink(*before);
                           }
                           changed.insert(link.taskId);
-                          addLink(rowId, link);
+                          m_rows.addLink(rowId, link);
                       });
 }
 
 void TaskRowMirror::placeTask(std::unique_ptr<MirroredTask> task)
 {
-    m_taskIdByRow.insert(task->rowId, task->task.id);
-    m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), task.get(), comesBefore), task.get());
-    m_byId[task->task.id] = std::move(task);
+    m_rows.taskIdByRow.insert(task->rowId, task->task.id);
+    m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task.get(), comesBefore), task.get());
+    m_rows.byId[task->task.id] = std::move(task);
 }
 
 void TaskRowMirror::removeTask(const QString& taskId)
 {
-    const auto known = m_byId.find(taskId);
-    if (known == m_byId.end())
+    const auto known = m_rows.byId.find(taskId);
+    if (known == m_rows.byId.end())
         return;
     const MirroredTask* task = known->second.get();
-    const auto position = std::lower_bound(m_ordered.begin(), m_ordered.end(), task, comesBefore);
-    if (position != m_ordered.end() && *position == task)
-        m_ordered.erase(position);
-    if (const auto row = m_taskIdByRow.find(task->rowId); row != m_taskIdByRow.end() && *row == taskId)
-        m_taskIdByRow.erase(row);
-    m_byId.erase(known);
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
+    if (position != m_rows.ordered.end() && *position == task)
+        m_rows.ordered.erase(position);
+    if (const auto row = m_rows.taskIdByRow.find(task->rowId); row != m_rows.taskIdByRow.end() && *row == taskId)
+        m_rows.taskIdByRow.erase(row);
+    m_rows.byId.erase(known);
 }
 
-void TaskRowMirror::addLink(qint64 rowId, const Link& link)
+void TaskRowMirror::Rows::clearTasks()
 {
-    m_links.insert(rowId, link);
-    m_linkRowById.insert(link.id, rowId);
-    ++m_linkCounts[link.taskId][link.labelId];
+    byId.clear();
+    taskIdByRow.clear();
+    ordered.clear();
 }
 
-void TaskRowMirror::removeLink(qint64 rowId)
+void TaskRowMirror::Rows::clearLinks()
 {
-    const auto link = m_links.find(rowId);
-    if (link == m_links.end())
+    links.clear();
+    linkRowById.clear();
+    linkCounts.clear();
+}
+
+void TaskRowMirror::Rows::addLoadedTask(std::unique_ptr<MirroredTask> task)
+{
+    taskIdByRow.insert(task->rowId, task->task.id);
+    ordered.push_back(task.get());
+    byId[task->task.id] = std::move(task);
+}
+
+void TaskRowMirror::Rows::sortLoadedTasks()
+{
+    std::sort(ordered.begin(), ordered.end(), comesBefore);
+}
+
+void TaskRowMirror::Rows::addLink(qint64 rowId, const Link& link)
+{
+    links.insert(rowId, link);
+    linkRowById.insert(link.id, rowId);
+    ++linkCounts[link.taskId][link.labelId];
+}
+
+void TaskRowMirror::Rows::removeLink(qint64 rowId)
+{
+    const auto link = links.find(rowId);
+    if (link == links.end())
         return;
-    auto labels = m_linkCounts.find(link->taskId);
-    if (labels != m_linkCounts.end()) {
+    auto labels = linkCounts.find(link->taskId);
+    if (labels != linkCounts.end()) {
         auto count = labels->find(link->labelId);
         if (count != labels->end() && --*count <= 0)
             labels->erase(count);
         if (labels->isEmpty())
-            m_linkCounts.erase(labels);
+            linkCounts.erase(labels);
     }
-    if (const auto byId = m_linkRowById.find(link->id); byId != m_linkRowById.end() && *byId == rowId)
-        m_linkRowById.erase(byId);
-    m_links.erase(link);
+    if (const auto byId = linkRowById.find(link->id); byId != linkRowById.end() && *byId == rowId)
+        linkRowById.erase(byId);
+    links.erase(link);
 }
 
 void TaskRowMirror::record(Changes changes)

@@ -5,9 +5,11 @@
 #include "database/tables/tasks_table.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 
 #include <deque>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +17,9 @@
 namespace korvane {
 
 class KorvaneDatabase;
+class Connection;
 class RowChangeLog;
+class Statement;
 
 // A stored task with its place in the open-task order, worked out once.
 struct MirroredTask
@@ -31,8 +35,10 @@ struct MirroredTask
 // many rows, make it read everything again. The task lists of the data access
 // object are filters over it, so a write costs a few row reads instead of a re-run
 // of every open list.
-class TaskRowMirror
+class TaskRowMirror : public QObject
 {
+    Q_OBJECT
+
 public:
     // What changed since a generation: the ids of the tasks whose row or labels
     // changed, or everything.
@@ -46,14 +52,23 @@ public:
     static constexpr int kMaxRowsReadOneByOne = 2000;
 
     explicit TaskRowMirror(KorvaneDatabase& database);
-    ~TaskRowMirror();
+    ~TaskRowMirror() override;
 
-    // Reads what was committed since the last call. Throws DatabaseError; after a
-    // failure the next call reads everything.
+    // Starts the first read of every row on a connection of its own, off this
+    // thread, so that a window can be built meanwhile. Only for a database in a
+    // file, and only before anything was read; otherwise the first catchUp() reads.
+    void loadInBackground();
+    // The background read is still running: catchUp() would wait for it. `loaded`
+    // says when it is done.
+    bool isLoading() const;
+
+    // Reads what was committed since the last call (taking over the background
+    // read, waiting for it if need be). Throws DatabaseError; after a failure the
+    // next call reads everything.
     void catchUp();
 
     // Every task in the open-task order.
-    const std::vector<const MirroredTask*>& ordered() const { return m_ordered; }
+    const std::vector<const MirroredTask*>& ordered() const { return m_rows.ordered; }
     const MirroredTask* find(const QString& taskId) const;
     // How many links join the task to the label (the list by label shows a task
     // once per link, as the join does).
@@ -63,6 +78,10 @@ public:
     // What changed after `generation` (a value of generation()); moves it on.
     Changes changesSince(qint64& generation) const;
 
+Q_SIGNALS:
+    // The background read is done; catchUp() now takes it over without waiting.
+    void loaded();
+
 private:
     struct Link
     {
@@ -71,14 +90,50 @@ private:
         QString id;
     };
 
+    // The rows themselves, apart from where they were read, so that a whole read
+    // can be made elsewhere and moved in.
+    struct Rows
+    {
+        std::unordered_map<QString, std::unique_ptr<MirroredTask>> byId;
+        QHash<qint64, QString> taskIdByRow;
+        std::vector<const MirroredTask*> ordered;
+
+        QHash<qint64, Link> links;
+        QHash<QString, qint64> linkRowById;
+        // task id → label id → number of links.
+        QHash<QString, QHash<QString, int>> linkCounts;
+
+        void clearTasks();
+        void clearLinks();
+        void addLoadedTask(std::unique_ptr<MirroredTask> task);
+        void sortLoadedTasks();
+        void addLink(qint64 rowId, const Link& link);
+        void removeLink(qint64 rowId);
+    };
+
+    // What the first read needs, copied so that another thread can use it.
+    struct ReadPlan
+    {
+        QString tasksSql;
+        QString linksSql;
+        int rowIdColumn = 0;
+        TasksTable table;
+    };
+
+    void onBackgroundReadDone();
+    ReadPlan readPlan() const;
+    // Null for a row that cannot be read (it is skipped with a warning).
+    static std::unique_ptr<MirroredTask> readTask(const Statement& statement, const ReadPlan& plan);
+    static void readLinkRow(const Statement& statement, Rows& rows);
+    static Rows readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId);
+    bool takeOverBackgroundRead();
     void loadTasks();
     void loadLinks();
-    void applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
+    // False when the rows cannot be applied one by one (read everything instead).
+    bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     void placeTask(std::unique_ptr<MirroredTask> task);
     void removeTask(const QString& taskId);
-    void addLink(qint64 rowId, const Link& link);
-    void removeLink(qint64 rowId);
     void record(Changes changes);
     QString physical(const QString& table) const;
 
@@ -87,15 +142,12 @@ private:
     bool m_loaded = false;
     qint64 m_taskCursor = 0;
     qint64 m_linkCursor = 0;
+    Rows m_rows;
 
-    std::unordered_map<QString, std::unique_ptr<MirroredTask>> m_byId;
-    QHash<qint64, QString> m_taskIdByRow;
-    std::vector<const MirroredTask*> m_ordered;
-
-    QHash<qint64, Link> m_links;
-    QHash<QString, qint64> m_linkRowById;
-    // task id → label id → number of links.
-    QHash<QString, QHash<QString, int>> m_linkCounts;
+    // The background read and where the change log stood when it began.
+    std::future<Rows> m_background;
+    qint64 m_backgroundTaskCursor = 0;
+    qint64 m_backgroundLinkCursor = 0;
 
     qint64 m_generation = 0;
     std::deque<std::pair<qint64, Changes>> m_history;

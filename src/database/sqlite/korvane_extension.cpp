@@ -68,6 +68,9 @@ void registerKorvaneExtension()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Nothing reads SQLite's memory statistics, and keeping them takes a lock
+        // that every allocation of every connection (the UI's and the workers') shares.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&korvaneExtensionEntry));
     });
 }

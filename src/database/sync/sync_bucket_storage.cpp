@@ -6,6 +6,7 @@
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_checksum.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/upload_queue_table.h"
 #include "database/uuid.h"
 
 #include <QDebug>
@@ -352,8 +353,7 @@ void SyncBucketStorage::markLocalWritesPending()
 
 qint64 SyncBucketStorage::uploadQueueSequence()
 {
-    return singleInteger(m_database.connection(),
-                         QStringLiteral("SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0)"));
+    return singleInteger(m_database.connection(), QStringLiteral("SELECT ") + UploadQueueTable::lastIdSql());
 }
 
 bool SyncBucketStorage::setLocalTarget(quint64 writeCheckpoint, qint64 queueSequence)

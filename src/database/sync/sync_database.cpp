@@ -8,6 +8,7 @@
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_view_sql.h"
+#include "database/sync/upload_queue_table.h"
 #include "shared/util/ordered_json_object.h"
 
 #include <QDebug>
@@ -24,49 +25,9 @@ namespace korvane {
 namespace {
 
 // Version 2: REAL values are queued with full precision (the triggers changed).
-constexpr int kLayerVersion = 3;
+// Version 4: the queue's ids are plain rowids kept growing by a stored mark.
+constexpr int kLayerVersion = 4;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
-
-// Per-connection state of sync_tx_id(): all queue entries of one transaction share
-// one id, the queue position its first entry takes. Read from the AUTOINCREMENT
-// sequence, so it costs one lookup whatever the length of the queue.
-struct TransactionIdState
-{
-    Connection* connection = nullptr;
-    bool valid = false;
-    quint64 serial = 0;
-    qint64 transactionId = 0;
-};
-
-// Prepared once and kept in the connection's own cache: a statement held here would
-// keep the connection from ever closing (SQLite waits for every statement to be
-// finalized, and this state goes only once it has closed).
-const QString kNextTransactionIdSql =
-    QStringLiteral("SELECT IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'sync_crud'), 0) + 1");
-
-void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    auto* state = static_cast<TransactionIdState*>(sqlite3_user_data(context));
-    if (!state->valid || state->serial != state->connection->transactionSerial()) {
-        sqlite3_stmt* query = nullptr;
-        try {
-            query = state->connection->acquireStatement(kNextTransactionIdSql);
-        } catch (const DatabaseError&) {
-            sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
-            return;
-        }
-        if (sqlite3_step(query) != SQLITE_ROW) {
-            state->connection->releaseStatement(kNextTransactionIdSql, query);
-            sqlite3_result_error(context, "cannot allocate a sync transaction id", -1);
-            return;
-        }
-        state->transactionId = sqlite3_column_int64(query, 0);
-        state->connection->releaseStatement(kNextTransactionIdSql, query);
-        state->serial = state->connection->transactionSerial();
-        state->valid = true;
-    }
-    sqlite3_result_int64(context, state->transactionId);
-}
 
 // sync_real_json(x): the JSON text of a REAL column's value with as many digits as
 // the double needs to read back exactly. A non-finite number has no JSON form, so
@@ -265,12 +226,7 @@ QString CrudEntry::opName(Op op)
 
 void installSyncFunctions(Connection& connection)
 {
-    auto* state = new TransactionIdState{&connection};
-    const int rc = sqlite3_create_function_v2(
-        connection.handle(), "sync_tx_id", 0, SQLITE_UTF8, state, &transactionIdFunction, nullptr, nullptr,
-        [](void* p) { delete static_cast<TransactionIdState*>(p); });
-    if (rc != SQLITE_OK)
-        throw DatabaseError::fromConnection(connection.handle(), rc, QStringLiteral("register sync_tx_id"));
+    UploadQueueTable::registerIdFunctions(connection);
     const int realRc = sqlite3_create_function_v2(connection.handle(), "sync_real_json", 1,
                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &realJsonFunction,
                                                   nullptr, nullptr, nullptr);
@@ -360,11 +316,11 @@ void SyncDatabase::prepareFile()
     Connection& connection = *m_connection;
     Transaction transaction(connection);
     connection.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT);"
-        "CREATE TABLE IF NOT EXISTS sync_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL,"
-        " op TEXT NOT NULL, table_name TEXT NOT NULL, row_id TEXT NOT NULL, data TEXT)"));
+        "CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT);")
+        + UploadQueueTable::createSql());
 
     const int storedVersion = layerVersion();
+    UploadQueueTable::migrate(connection);
     setMetaValue(connection, QStringLiteral("layer_version"), QString::number(kLayerVersion));
 
     const QString fingerprint = m_schema.fingerprint();
@@ -476,22 +432,7 @@ void SyncDatabase::installHooks()
     for (const QString& storage : m_viewForStorage.keys())
         targets.insert(storage.toUtf8());
     m_connection->setTriggerTargets(targets);
-    m_connection->setUpdateHook([this](RowOperation, const QString& table) { onRowWritten(table); });
-    m_connection->setRowHook([this](const char* table, qint64 rowId) {
-        if (qstrcmp(table, "sync_table_versions") == 0) {
-            ++m_pendingCounterSteps[rowId];
-            return;
-        }
-        if (m_capturedTables.isEmpty() && m_reportedTables.isEmpty())
-            return;
-        const QByteArray name = QByteArray::fromRawData(table, int(qstrlen(table)));
-        const auto captured = m_capturedTables.constFind(name);
-        if (captured != m_capturedTables.cend())
-            m_rowChanges.recordWrite(*captured, rowId);
-        const auto reported = m_reportedTables.constFind(name);
-        if (reported != m_reportedTables.cend())
-            m_pendingRowIds[*reported].insert(rowId);
-    });
+    m_connection->setRowHook([this](const char* table, qint64 rowId) { onRowWritten(table, rowId); });
     m_connection->setCommitHook([this] {
         m_rowChanges.commit();
         onCommit();
@@ -513,17 +454,48 @@ void SyncDatabase::captureRowChanges(const QString& table)
 {
     m_rowChanges.capture(table);
     m_capturedTables.insert(physicalTableName(table).toUtf8(), table);
+    m_writtenTables.clear();
 }
 
-void SyncDatabase::onRowWritten(const QString& table)
+SyncDatabase::WrittenTable& SyncDatabase::writtenTable(const char* table)
 {
-    if (const auto view = m_viewForStorage.constFind(table); view != m_viewForStorage.cend()) {
-        m_pending.insert(*view);
+    // A handful of tables, looked up on every row written: a scan beats hashing.
+    for (WrittenTable& written : m_writtenTables) {
+        if (qstrcmp(written.physical.constData(), table) == 0)
+            return written;
+    }
+    WrittenTable written;
+    written.physical = QByteArray(table);
+    const QString name = QString::fromUtf8(written.physical);
+    written.countsSteps = name == QLatin1String("sync_table_versions");
+    if (const auto view = m_viewForStorage.constFind(name); view != m_viewForStorage.cend())
+        written.reported = *view;
+    else if (!name.startsWith(QLatin1String("sync_")) && !name.startsWith(QLatin1String("sqlite_")))
+        written.reported = name;
+    written.captured = m_capturedTables.value(written.physical);
+    written.rowIdsReportedAs = m_reportedTables.value(written.physical);
+    m_writtenTables.push_back(written);
+    return m_writtenTables.back();
+}
+
+void SyncDatabase::onRowWritten(const char* table, qint64 rowId)
+{
+    WrittenTable& written = writtenTable(table);
+    if (written.countsSteps) {
+        ++m_pendingCounterSteps[rowId];
         return;
     }
-    if (table.startsWith(QLatin1String("sync_")) || table.startsWith(QLatin1String("sqlite_")))
+    if (!written.captured.isEmpty())
+        m_rowChanges.recordWrite(written.captured, rowId);
+    if (!written.rowIdsReportedAs.isEmpty())
+        m_pendingRowIds[written.rowIdsReportedAs].insert(rowId);
+    // The transaction serial moves on at each commit and rollback, which empty the
+    // pending set: one insert per table and transaction is enough.
+    const quint64 transaction = m_connection->transactionSerial();
+    if (written.reported.isEmpty() || written.pendingInTransaction == transaction)
         return;
-    m_pending.insert(table);
+    written.pendingInTransaction = transaction;
+    m_pending.insert(written.reported);
 }
 
 void SyncDatabase::onCommit()
@@ -637,9 +609,13 @@ void SyncDatabase::complete(const CrudBatch& batch)
     if (batch.entries.isEmpty())
         return;
     // A batch is always the oldest entries, so everything up to its last one is it.
+    const qint64 lastId = batch.entries.last().clientId;
+    Transaction transaction(*m_connection);
     Statement remove(*m_connection, QStringLiteral("DELETE FROM sync_crud WHERE id <= ?1"));
-    remove.bind(1, batch.entries.last().clientId);
+    remove.bind(1, lastId);
     remove.execute();
+    UploadQueueTable::recordCompleted(*m_connection, lastId);
+    transaction.commit();
 }
 
 qint64 SyncDatabase::pendingUploadCount()

@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -100,7 +102,20 @@ private:
     ViewState viewState(const SyncTable& table);
     void prepareTable(const SyncTable& table, bool rebuildViews);
     void installHooks();
-    void onRowWritten(const QString& table);
+    // What a row written in a physical table means here: the name reported for it
+    // (none for the layer's own tables), the names its rowids are kept and reported
+    // under, or a counter's step.
+    struct WrittenTable
+    {
+        QByteArray physical;
+        QString reported;
+        QString captured;
+        QString rowIdsReportedAs;
+        bool countsSteps = false;
+        std::optional<quint64> pendingInTransaction;
+    };
+    WrittenTable& writtenTable(const char* table);
+    void onRowWritten(const char* table, qint64 rowId);
     void onCommit();
     void scheduleFlush();
     void flushCommitted();
@@ -115,6 +130,7 @@ private:
     RowChangeLog m_rowChanges;
     // Physical table (UTF-8) → the name its rowids are kept under.
     QHash<QByteArray, QString> m_capturedTables;
+    std::vector<WrittenTable> m_writtenTables;
     QList<QStringList> m_committed;
     bool m_flushScheduled = false;
     QHash<qint64, int> m_pendingCounterSteps;

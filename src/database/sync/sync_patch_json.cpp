@@ -50,31 +50,43 @@ bool differs(sqlite3_value* a, sqlite3_value* b)
     return bytesA > 0 && std::memcmp(dataA, dataB, size_t(bytesA)) != 0;
 }
 
-// A JSON string of UTF-8 text, escaped as SQLite's json_quote() does.
-void appendJsonString(QByteArray& out, const char* text, int bytes)
+bool needsEscape(unsigned char c)
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+void appendEscaped(QByteArray& out, unsigned char c)
 {
     static const char kHex[] = "0123456789abcdef";
+    switch (c) {
+    case '"': out.append("\\\""); return;
+    case '\\': out.append("\\\\"); return;
+    case '\b': out.append("\\b"); return;
+    case '\f': out.append("\\f"); return;
+    case '\n': out.append("\\n"); return;
+    case '\r': out.append("\\r"); return;
+    case '\t': out.append("\\t"); return;
+    default: break;
+    }
+    const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
+    out.append(escaped, sizeof escaped);
+}
+
+// A JSON string of UTF-8 text, escaped as SQLite's json_quote() does. Runs that
+// need no escaping are copied whole.
+void appendJsonString(QByteArray& out, const char* text, int bytes)
+{
     out.append('"');
+    int runStart = 0;
     for (int i = 0; i < bytes; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-        case '"': out.append("\\\""); continue;
-        case '\\': out.append("\\\\"); continue;
-        case '\b': out.append("\\b"); continue;
-        case '\f': out.append("\\f"); continue;
-        case '\n': out.append("\\n"); continue;
-        case '\r': out.append("\\r"); continue;
-        case '\t': out.append("\\t"); continue;
-        default: break;
-        }
-        if (c < 0x20) {
-            out.append("\\u00");
-            out.append(kHex[c >> 4]);
-            out.append(kHex[c & 0xf]);
-        } else {
-            out.append(char(c));
-        }
+        if (!needsEscape(c))
+            continue;
+        out.append(text + runStart, i - runStart);
+        appendEscaped(out, c);
+        runStart = i + 1;
     }
+    out.append(text + runStart, bytes - runStart);
     out.append('"');
 }
 
@@ -113,6 +125,7 @@ void patchJsonFunction(sqlite3_context* context, int count, sqlite3_value** argu
         return;
     }
     QByteArray out;
+    out.reserve(256);
     for (int i = 0; i < count; i += 3) {
         if (!differs(arguments[i + 1], arguments[i + 2]))
             continue;

@@ -21,7 +21,8 @@ QString triggerName(const QString& kind, const SyncTable& table)
 
 QString queueInsert(const QString& op, const SyncTable& table, const QString& rowId, const QString& data)
 {
-    return QStringLiteral("INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) SELECT sync_tx_id(), %1, %2, %3, %4")
+    return QStringLiteral("INSERT INTO sync_crud (id, tx_id, op, table_name, row_id, data) SELECT sync_crud_id(), sync_tx_id(), "
+                          "%1, %2, %3, %4")
         .arg(quoteLiteral(op), quoteLiteral(table.name), rowId, data);
 }
 
@@ -87,6 +88,8 @@ QString anyColumnChanged(const SyncTable& table)
 constexpr int kMaxPatchFunctionColumns = 42;
 
 // The changed columns as one function call: no JSON work for an unchanged column.
+// Used from a subquery with a LIMIT, which SQLite neither flattens nor pushes the
+// outer WHERE into, so the call runs once per row rather than once per use.
 QString patchJsonCall(const SyncTable& table)
 {
     QStringList arguments;
@@ -105,29 +108,58 @@ QString assignments(const QList<SyncColumn>& columns)
     return parts.join(QLatin1String(", "));
 }
 
-// The storage write of an update. A column under an index is written on its own and
-// only when it changed, so an edit of a title leaves the indexes alone; the other
-// columns go in one write, made also when nothing changed at all so that the row
-// still counts as updated.
-QString storageUpdates(const SyncTable& table)
+struct ColumnsByIndex
+{
+    QList<SyncColumn> indexed;
+    QList<SyncColumn> plain;
+};
+
+ColumnsByIndex columnsByIndex(const SyncTable& table)
 {
     QSet<QString> indexedNames;
     for (const SyncIndex& index : table.indexes) {
         for (const QString& column : index.columns)
             indexedNames.insert(column);
     }
-    QList<SyncColumn> indexed;
-    QList<SyncColumn> plain;
+    ColumnsByIndex columns;
     for (const SyncColumn& column : table.columns)
-        (indexedNames.contains(column.name) ? indexed : plain).append(column);
-    const QString target = QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = OLD.\"id\"").arg(storage(table));
-    if (indexed.isEmpty() || plain.isEmpty())
-        return target.arg(assignments(table.columns)) + QStringLiteral("; ");
-    QString sql = target.arg(assignments(plain))
-        + QStringLiteral(" AND (%1 OR NOT (%2)); ").arg(anyColumnChanged(plain), anyColumnChanged(indexed));
-    for (const SyncColumn& column : indexed)
-        sql += target.arg(assignments({column})) + QStringLiteral(" AND %1; ").arg(changedCondition(column));
-    return sql;
+        (indexedNames.contains(column.name) ? columns.indexed : columns.plain).append(column);
+    return columns;
+}
+
+// A column under an index is written on its own and only when it changed, so an
+// edit of a title leaves the indexes alone. Each has a trigger of its own that
+// SQLite compiles into an update only when the update sets that column: an edit
+// that does not name it pays nothing for it. (A table with only indexed or only
+// plain columns writes them all in one go.)
+QList<SyncColumn> separatelyWrittenColumns(const SyncTable& table)
+{
+    ColumnsByIndex columns = columnsByIndex(table);
+    if (columns.plain.isEmpty())
+        return {};
+    return columns.indexed;
+}
+
+QString storageUpdate(const SyncTable& table, const QList<SyncColumn>& columns, const QString& condition)
+{
+    return QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = OLD.\"id\"%3; ")
+        .arg(storage(table), assignments(columns), condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+}
+
+// The update trigger's own storage write: every column not written separately,
+// made also when nothing changed at all so that the row still counts as updated.
+QString mainStorageUpdate(const SyncTable& table)
+{
+    const ColumnsByIndex columns = columnsByIndex(table);
+    if (separatelyWrittenColumns(table).isEmpty())
+        return storageUpdate(table, table.columns, {});
+    return storageUpdate(table, columns.plain,
+                         QStringLiteral("(%1 OR NOT (%2))").arg(anyColumnChanged(columns.plain), anyColumnChanged(columns.indexed)));
+}
+
+QString columnUpdateTriggerName(const SyncTable& table, const SyncColumn& column)
+{
+    return triggerName(QStringLiteral("update_") + column.name, table);
 }
 
 } // namespace
@@ -167,8 +199,11 @@ QString view(const SyncTable& table)
 
 QStringList triggerNames(const SyncTable& table)
 {
-    return {triggerName(QStringLiteral("insert"), table), triggerName(QStringLiteral("update"), table),
-            triggerName(QStringLiteral("delete"), table)};
+    QStringList names{triggerName(QStringLiteral("insert"), table), triggerName(QStringLiteral("update"), table),
+                      triggerName(QStringLiteral("delete"), table)};
+    for (const SyncColumn& column : separatelyWrittenColumns(table))
+        names << columnUpdateTriggerName(table, column);
+    return names;
 }
 
 QStringList triggers(const SyncTable& table)
@@ -189,16 +224,22 @@ QStringList triggers(const SyncTable& table)
 
     const bool patchByFunction = table.columns.size() <= kMaxPatchFunctionColumns;
     const QString queuePatch = patchByFunction
-        ? QStringLiteral("INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) SELECT sync_tx_id(), 'PATCH', %1, "
-                         "OLD.\"id\", patch FROM (SELECT %2 AS patch) WHERE patch IS NOT NULL")
-              .arg(quoteLiteral(table.name), patchJsonCall(table))
-        : queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), changedColumnsJson(table))
-            + QStringLiteral(" WHERE ") + anyColumnChanged(table);
+        ? QString(queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), QStringLiteral("patch"))
+            + QStringLiteral(" FROM (SELECT %1 AS patch LIMIT 1) WHERE patch IS NOT NULL").arg(patchJsonCall(table)))
+        : QString(queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), changedColumnsJson(table))
+            + QStringLiteral(" WHERE ") + anyColumnChanged(table));
     const QString update = QStringLiteral(
         "CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 FOR EACH ROW BEGIN "
         "SELECT RAISE(ABORT, 'the id of a synced row cannot change') WHERE NEW.\"id\" IS NOT OLD.\"id\"; "
         "%3%4; END")
-        .arg(quoteIdentifier(names[1]), viewName, storageUpdates(table), queuePatch);
+        .arg(quoteIdentifier(names[1]), viewName, mainStorageUpdate(table), queuePatch);
+
+    QStringList columnUpdates;
+    for (const SyncColumn& column : separatelyWrittenColumns(table)) {
+        columnUpdates << QStringLiteral("CREATE TRIGGER %1 INSTEAD OF UPDATE OF %2 ON %3 FOR EACH ROW BEGIN %4END")
+                             .arg(quoteIdentifier(columnUpdateTriggerName(table, column)), quoteIdentifier(column.name),
+                                  viewName, storageUpdate(table, {column}, changedCondition(column)));
+    }
 
     const QString remove = QStringLiteral(
         "CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 FOR EACH ROW BEGIN "
@@ -207,7 +248,7 @@ QStringList triggers(const SyncTable& table)
         .arg(quoteIdentifier(names[2]), viewName, storage(table),
              queueInsert(QStringLiteral("DELETE"), table, QStringLiteral("OLD.\"id\""), QStringLiteral("NULL")));
 
-    return {insert, update, remove};
+    return QStringList{insert, update, remove} + columnUpdates;
 }
 
 } // namespace SyncViewSql

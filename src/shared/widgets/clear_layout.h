@@ -4,8 +4,8 @@ class QLayout;
 
 namespace korvane {
 
-// Empties a layout that is rebuilt from data. Its widgets leave the window at once but
-// are freed once control is back in the event loop: the rebuild is often triggered by
+// Empties a layout that is rebuilt from data. Its widgets are hidden at once but freed
+// once control is back in the event loop: the rebuild is often triggered by
 // one of those widgets' own handlers, which is still running.
 void clearLayout(QLayout* layout);
 

@@ -12,6 +12,7 @@
 
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 
 namespace korvane::test {
 namespace {
@@ -92,6 +93,49 @@ std::vector<ListCase> listCases()
                              {}, [&](const Statement& statement) { rows.append(tasks.readRow(statement)); });
              return rows;
          }},
+    };
+}
+
+// A filter of the lists, as a count and as the query that answers at start-up,
+// next to the same tasks read in full.
+struct FilterCase
+{
+    const char* name;
+    std::function<TaskDao::TaskFilter(const QDateTime& now)> filter;
+    std::function<QList<TaskEntry>(KorvaneDatabase&, const QDateTime& now)> read;
+};
+
+QList<TaskEntry> unassignedOrAssignedTo(const QList<TaskEntry>& tasks, const QString& userId)
+{
+    QList<TaskEntry> kept;
+    for (const TaskEntry& task : tasks) {
+        if (!task.assigneeUserId || *task.assigneeUserId == userId)
+            kept << task;
+    }
+    return kept;
+}
+
+std::vector<FilterCase> filterCases()
+{
+    const auto read = [](const char* name) {
+        for (const ListCase& list : listCases()) {
+            if (QLatin1String(list.name) == QLatin1String(name))
+                return list.read;
+        }
+        throw std::logic_error("no such list");
+    };
+    return {
+        {"inbox", [](const QDateTime&) { return TaskDao::inboxFilter(); }, read("inbox")},
+        {"inbox with completed", [](const QDateTime&) { return TaskDao::inboxFilter(true); }, read("inbox with completed")},
+        {"today", [](const QDateTime& now) { return TaskDao::todayFilter(now); }, read("today")},
+        {"today with deadlines", [](const QDateTime& now) { return TaskDao::todayFilter(now, true); }, read("today with deadlines")},
+        {"overdue", [](const QDateTime& now) { return TaskDao::overdueFilter(now); }, read("overdue")},
+        {"overdue with deadlines", [](const QDateTime& now) { return TaskDao::overdueFilter(now, true); },
+         read("overdue with deadlines")},
+        {"upcoming", [](const QDateTime& now) { return TaskDao::upcomingFilter(now); }, read("upcoming")},
+        {"assigned", [](const QDateTime&) { return TaskDao::assignedToFilter(QStringLiteral("u1")); }, read("assigned")},
+        {"upcoming kept for u0", [](const QDateTime& now) { return TaskDao::upcomingFilter(now).keepingOnlyAssignedTo(QStringLiteral("u0")); },
+         [read](KorvaneDatabase& db, const QDateTime& now) { return unassignedOrAssignedTo(read("upcoming")(db, now), QStringLiteral("u0")); }},
     };
 }
 
@@ -318,6 +362,34 @@ TEST_F(IncrementalTaskListsTest, EveryListEqualsAFreshReadAfterEachRandomWrite)
     }
 }
 
+// The numbers of the sidebar and the queries lists answer with at start-up must
+// say what the lists say.
+TEST_F(IncrementalTaskListsTest, EveryCountAndStartQueryEqualAFreshReadAfterEachRandomWrite)
+{
+    for (const quint32 seed : {5u, 6u, 7u}) {
+        RandomWriter writer(db(), sync(), m_now, seed);
+        for (int i = 0; i < 20; ++i)
+            writer.insertTask();
+        const std::vector<FilterCase> cases = filterCases();
+        std::vector<LiveTaskCount> counts;
+        for (const FilterCase& filter : cases)
+            counts.push_back(tasks().watchCount(filter.filter(m_now)));
+        drainEvents();
+        for (int step = 0; step < 100; ++step) {
+            writer.step();
+            drainEvents();
+            for (size_t i = 0; i < cases.size(); ++i) {
+                const QList<TaskEntry> expected = cases[i].read(db(), m_now);
+                const TaskDao::TaskFilter filter = cases[i].filter(m_now);
+                ASSERT_TRUE(counts[i]->value().hasData()) << cases[i].name;
+                ASSERT_EQ(counts[i]->value().value(), expected.size()) << cases[i].name << ", seed " << seed << ", step " << step;
+                ASSERT_EQ(tasks().countFiltered(filter), expected.size()) << cases[i].name << ", seed " << seed << ", step " << step;
+                ASSERT_EQ(tasks().selectFiltered(filter), expected) << cases[i].name << ", seed " << seed << ", step " << step;
+            }
+        }
+    }
+}
+
 TEST_F(IncrementalTaskListsTest, AListOpenedLaterStartsFromTheCurrentRows)
 {
     RandomWriter writer(db(), sync(), m_now, 7);
@@ -370,6 +442,88 @@ TEST(IncrementalTaskListsOnFile, WritesOfAnotherConnectionAreSeen)
     window.connection->changeWatcher().poll();
     drainEvents();
     EXPECT_TRUE(inbox->value().value().isEmpty());
+}
+
+// At start-up the rows are read on a connection of their own while the window is
+// built; what is written meanwhile must not be lost, and the lists (those with a
+// start query and those without) must end on the same rows as a fresh read.
+TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatWasWrittenMeanwhile)
+{
+    const QDateTime now(QDate(2026, 3, 29), QTime(12, 0));
+    for (const quint32 seed : {11u, 12u, 13u}) {
+        TempDatabaseDir dir;
+        FileDatabase window(dir.path());
+        RandomWriter writer(*window.database, *window.sync, now, seed);
+        for (int i = 0; i < 60; ++i)
+            writer.insertTask();
+        const std::shared_ptr<TaskRowMirror> rows = window.database->taskDao().rowMirror();
+        rows->loadInBackground();
+        const LiveTaskList inbox = window.database->taskDao().watchInbox();
+        const LiveTaskList allOpen = window.database->taskDao().watchAllOpen();
+        const LiveTaskCount upcoming = window.database->taskDao().watchCount(TaskDao::upcomingFilter(now));
+        // Written while the rows may still be on their way.
+        for (int i = 0; i < 40; ++i)
+            writer.step();
+        QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+        ASSERT_TRUE(!rows->isLoading() || loaded.wait(5000));
+        drainEvents();
+
+        ASSERT_TRUE(inbox->value().hasData() && allOpen->value().hasData() && upcoming->value().hasData());
+        EXPECT_EQ(inbox->value().value(), tasksWhere(*window.database, kOpen + QStringLiteral(" AND project_id IS NULL")))
+            << "seed " << seed;
+        EXPECT_EQ(allOpen->value().value(), tasksWhere(*window.database, kOpen)) << "seed " << seed;
+        EXPECT_EQ(upcoming->value().value(),
+                  tasksWhere(*window.database, kOpen + QStringLiteral(" AND due_date >= ?1"), {dayStart(now)}).size())
+            << "seed " << seed;
+        // And the copy itself holds every stored task, as one read here would.
+        FileDatabase fresh(dir.path());
+        TaskRowMirror here(*fresh.database);
+        here.catchUp();
+        ASSERT_EQ(rows->ordered().size(), here.ordered().size()) << "seed " << seed;
+        for (size_t i = 0; i < here.ordered().size(); ++i)
+            ASSERT_EQ(rows->ordered()[i]->task, here.ordered()[i]->task) << "seed " << seed << ", row " << i;
+    }
+}
+
+// A row the server sends replaces the stored one under a new rowid, and SQLite
+// reports no deletion of the old one; removed again before the lists look, the
+// new rowid is all they hear of. The task must still leave them.
+TEST_F(IncrementalTaskListsTest, ARowReplacedAndRemovedBeforeTheListsLookLeavesThem)
+{
+    addTask(QStringLiteral("a"));
+    addTask(QStringLiteral("b"));
+    const LiveTaskList inbox = tasks().watchInbox();
+    const LiveTaskCount count = tasks().watchCount(TaskDao::inboxFilter());
+    drainEvents();
+    ASSERT_EQ(valueOf(inbox).size(), 2);
+    const QJsonObject fromServer{{QStringLiteral("title"), QStringLiteral("С сервера")},
+                                 {QStringLiteral("priority"), 4},
+                                 {QStringLiteral("is_completed"), 0},
+                                 {QStringLiteral("is_archived"), 0},
+                                 {QStringLiteral("sort_order"), 0},
+                                 {QStringLiteral("created_at"), m_now.toMSecsSinceEpoch()},
+                                 {QStringLiteral("updated_at"), m_now.toMSecsSinceEpoch()},
+                                 {QStringLiteral("revision"), 2}};
+    sync().applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("a"), fromServer}});
+    db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {QStringLiteral("a")});
+    drainEvents();
+    ASSERT_EQ(valueOf(inbox).size(), 1);
+    EXPECT_EQ(valueOf(inbox).front().id, QStringLiteral("b"));
+    EXPECT_EQ(count->value().value(), 1);
+}
+
+// A database only in memory has no file another connection could read: the rows
+// are read where they are asked for, as before.
+TEST_F(IncrementalTaskListsTest, AMemoryDatabaseReadsItsRowsWhereTheyAreAskedFor)
+{
+    addTask(QStringLiteral("a"));
+    const std::shared_ptr<TaskRowMirror> rows = tasks().rowMirror();
+    rows->loadInBackground();
+    EXPECT_FALSE(rows->isLoading());
+    const LiveTaskList inbox = tasks().watchInbox();
+    drainEvents();
+    ASSERT_TRUE(inbox->value().hasData());
+    EXPECT_EQ(inbox->value().value().size(), 1);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(ClearLayoutTest, AWidgetMayRebuildItsOwnListFromItsHandler)
 
     EXPECT_EQ(textAfterRebuild, QStringLiteral("Дом"));
     EXPECT_EQ(layout->count(), 0);
-    EXPECT_TRUE(list.findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(button->isHidden());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(watchedNested.isNull());

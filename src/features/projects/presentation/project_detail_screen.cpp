@@ -46,9 +46,11 @@
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -69,19 +71,6 @@ QLabel* iconLabel(AppIcon kind, const QColor& color, int size, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setPixmap(appQIcon(kind, color, size).pixmap(size, size));
     return label;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
 }
 
 class ClickLine : public QWidget
@@ -544,6 +533,9 @@ void ProjectDetailScreen::refreshTasks()
             const QList<TaskEntry> filtered = applyDisplaySort(applyDisplayFilters(candidates, shown, labels), shown);
             const QString name = m_project->name;
             m_keyboardIds.clear();
+            // Grouped by label, a task of two labels stands in both groups; its later
+            // rows get keys of their own.
+            QHash<QString, int> placed;
             for (const GroupedTasks& group : applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; })) {
                 if (!group.title.isEmpty()) {
                     ProjectListRow header = ProjectListRow::header(group.title, std::nullopt, group.title);
@@ -552,8 +544,12 @@ void ProjectDetailScreen::refreshTasks()
                     displayRows.append(header);
                 }
                 for (const TaskEntry& task : group.tasks) {
-                    displayRows.append(ProjectListRow::taskRow(task, task.sectionId));
-                    m_keyboardIds.append(task.id);
+                    ProjectListRow row = ProjectListRow::taskRow(task, task.sectionId);
+                    if (const int earlier = placed[task.id]++; earlier > 0)
+                        row.key += QLatin1Char('#') + QString::number(earlier);
+                    else
+                        m_keyboardIds.append(task.id);
+                    displayRows.append(std::move(row));
                 }
             }
             kind = filtered.isEmpty() ? NoMatch : Display;

@@ -25,11 +25,18 @@ std::optional<int> countOf(const std::shared_ptr<Source>& source)
     return static_cast<int>(source->value().value().size());
 }
 
-std::optional<int> numberOf(const std::shared_ptr<LiveQuery<qint64>>& query)
+template<typename Source>
+std::optional<int> numberOf(const std::shared_ptr<Source>& source)
 {
-    if (!query || !query->value().hasData())
+    if (!source || !source->value().hasData())
         return std::nullopt;
-    return static_cast<int>(query->value().value());
+    return static_cast<int>(source->value().value());
+}
+
+template<typename Source>
+bool isLoading(const std::shared_ptr<Source>& source)
+{
+    return source && source->value().isLoading();
 }
 
 std::unique_ptr<ProviderScope> previewScope(KorvaneDatabase& database, const QDateTime& now)
@@ -88,10 +95,10 @@ void ShellNavData::startWatching()
 {
     if (isWatching())
         return;
-    m_inbox = m_scope.read(inboxTasksProvider);
+    m_inbox = m_scope.read(inboxCountProvider);
     m_today = m_scope.read(todayTasksProvider);
     m_overdue = m_scope.read(overdueTasksProvider);
-    m_upcoming = m_scope.read(upcomingTasksProvider);
+    m_upcoming = m_scope.read(upcomingCountProvider);
     m_unreadNotifications = m_database.notificationDao().watchUnreadCount();
     m_projects = m_database.projectDao().watchActiveProjects();
     m_labels = m_database.labelDao().watchLabels();
@@ -115,7 +122,7 @@ void ShellNavData::watchUserLists()
     m_unreadMentions.reset();
     if (!m_userId || !isWatching())
         return;
-    m_assigned = m_scope.read(taskRepositoryProvider)->watchAssignedTo(*m_userId);
+    m_assigned = m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId);
     m_unreadMentions = m_database.mentionDao().watchUnreadCount(*m_userId);
     track(m_assigned.get());
     track(m_unreadMentions.get());
@@ -138,14 +145,23 @@ void ShellNavData::track(QObject* source)
         connect(value, &LiveValueBase::changed, this, &ShellNavData::changed);
 }
 
+bool ShellNavData::hasSettled() const
+{
+    if (!isWatching())
+        return false;
+    return !isLoading(m_inbox) && !isLoading(m_today) && !isLoading(m_overdue) && !isLoading(m_upcoming)
+        && !isLoading(m_assigned) && !isLoading(m_unreadMentions) && !isLoading(m_unreadNotifications)
+        && !isLoading(m_projects) && !isLoading(m_labels) && !isLoading(m_favoriteLabels);
+}
+
 std::optional<int> ShellNavData::inboxCount() const
 {
-    return countOf(m_inbox);
+    return numberOf(m_inbox);
 }
 
 std::optional<int> ShellNavData::upcomingCount() const
 {
-    return countOf(m_upcoming);
+    return numberOf(m_upcoming);
 }
 
 std::optional<int> ShellNavData::assignedCount() const
@@ -153,7 +169,7 @@ std::optional<int> ShellNavData::assignedCount() const
     if (!isWatching())
         return std::nullopt;
     // Signed out there is nobody to assign to: an empty list.
-    return m_assigned ? countOf(m_assigned) : std::optional<int>(0);
+    return m_assigned ? numberOf(m_assigned) : std::optional<int>(0);
 }
 
 std::optional<int> ShellNavData::unreadMentionsCount() const

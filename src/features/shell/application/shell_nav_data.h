@@ -39,6 +39,10 @@ public:
     bool isWatching() const { return static_cast<bool>(m_inbox); }
     ~ShellNavData() override;
 
+    // Every count, the projects, the labels and the favourites have been read (or
+    // failed): what the sidebar shows is no longer loading.
+    bool hasSettled() const;
+
     // None while the list loads or after it failed.
     std::optional<int> inboxCount() const;
     std::optional<int> upcomingCount() const;
@@ -72,12 +76,14 @@ private:
     KorvaneDatabase& m_database;
     std::optional<QString> m_userId;
 
+    // Today's and the overdue lists are the Today screen's own; the other numbers
+    // are counted without building their lists.
     using TaskList = LiveValue<QList<TaskEntry>>;
-    std::shared_ptr<TaskList> m_inbox;
+    std::shared_ptr<LiveValue<int>> m_inbox;
     std::shared_ptr<TaskList> m_today;
     std::shared_ptr<TaskList> m_overdue;
-    std::shared_ptr<TaskList> m_upcoming;
-    std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_assigned;
+    std::shared_ptr<LiveValue<int>> m_upcoming;
+    std::shared_ptr<LiveQuery<int>> m_assigned;
     std::shared_ptr<LiveQuery<qint64>> m_unreadMentions;
     std::shared_ptr<LiveQuery<qint64>> m_unreadNotifications;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;

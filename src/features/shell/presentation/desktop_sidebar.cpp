@@ -214,7 +214,9 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
 
     connect(&m_data, &ShellNavData::changed, this, [this] {
         refreshCounts();
-        rebuildSections();
+        if (!m_sectionsBuilt || m_data.projects() != m_builtProjects || m_data.labels() != m_builtLabels
+            || m_data.favoriteLabelIds() != m_builtFavouriteLabels)
+            rebuildSections();
     });
     connect(&m_renameRequest, &SidebarRenameRequest::changed, this, &DesktopSidebar::answerRenameRequest);
     refreshCounts();
@@ -260,6 +262,10 @@ void DesktopSidebar::rebuildSections()
     m_sectionRows.clear();
 
     const QList<ProjectEntry> projects = m_data.projects();
+    m_builtProjects = projects;
+    m_builtLabels = m_data.labels();
+    m_builtFavouriteLabels = m_data.favoriteLabelIds();
+    m_sectionsBuilt = true;
     QList<SidebarItem> favourites;
     for (const ProjectEntry& project : projects) {
         if (project.isFavorite)

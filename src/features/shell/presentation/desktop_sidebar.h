@@ -1,11 +1,14 @@
 #pragma once
 
+#include "database/tables/labels_table.h"
+#include "database/tables/projects_table.h"
 #include "features/shell/domain/task_drag_payload.h"
 #include "features/shell/presentation/project_menu.h"
 #include "features/shell/presentation/shell_actions.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -58,6 +61,12 @@ private:
     QString m_path;
     QList<SidebarNavRow*> m_fixedRows;
     QList<QPointer<SidebarNavRow>> m_sectionRows;
+    // What the section rows were last built from: a change of the counts alone
+    // leaves them as they are.
+    QList<ProjectEntry> m_builtProjects;
+    QList<LabelEntry> m_builtLabels;
+    QSet<QString> m_builtFavouriteLabels;
+    bool m_sectionsBuilt = false;
     QWidget* m_sections = nullptr;
     QVBoxLayout* m_sectionsLayout = nullptr;
     SidebarNavRow* m_settingsRow = nullptr;

@@ -8,6 +8,7 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_count_value.h"
 #include "features/tasks/application/task_list_value.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
@@ -116,6 +117,40 @@ const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider{
                 const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
                 return userId ? repository->watchAssignedTo(*userId)
                               : db->watch<QList<TaskEntry>>({}, [] { return QList<TaskEntry>(); });
+            },
+            nullptr, nullptr, true);
+    }};
+
+const Provider<std::shared_ptr<LiveValue<int>>> inboxCountProvider{
+    "inboxCountProvider", [](ProviderScope& scope) -> std::shared_ptr<LiveValue<int>> {
+        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+        return std::make_shared<TaskCountValue>(
+            [repository](const QDateTime&, const std::optional<QString>& keptUser) {
+                return repository->countTasks({TaskListScope::Inbox, {}}, std::nullopt, keptUser);
+            },
+            nullptr, scope.read(hideOthersTasksProvider));
+    }};
+
+const Provider<std::shared_ptr<LiveValue<int>>> upcomingCountProvider{
+    "upcomingCountProvider", [](ProviderScope& scope) -> std::shared_ptr<LiveValue<int>> {
+        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+        return std::make_shared<TaskCountValue>(
+            [repository](const QDateTime& day, const std::optional<QString>& keptUser) {
+                return repository->countTasks({TaskListScope::Upcoming, {}}, day.isValid() ? std::optional(day) : std::nullopt,
+                                              keptUser);
+            },
+            scope.read(taskCalendarDayProvider), scope.read(hideOthersTasksProvider));
+    }};
+
+const Provider<std::shared_ptr<LiveValue<int>>> assignedToMeCountProvider{
+    "assignedToMeCountProvider", [](ProviderScope& scope) -> std::shared_ptr<LiveValue<int>> {
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+        return std::make_shared<TaskCountValue>(
+            [db, repository](const QDateTime&, const std::optional<QString>&) -> LiveTaskCount {
+                // Nobody signed in: nothing is assigned to anyone.
+                const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
+                return userId ? repository->countAssignedTo(*userId) : db->watch<int>({}, [] { return 0; });
             },
             nullptr, nullptr, true);
     }};

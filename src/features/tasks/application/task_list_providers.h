@@ -37,6 +37,12 @@ extern const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider;
 // Signed out: one empty list; opened again for each signed-in user.
 extern const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;
+// How many tasks the inbox, upcoming and assigned-to-me lists above hold, for the
+// sidebar's numbers: kept without copying a task, so that a window showing none of
+// those lists never builds them.
+extern const Provider<std::shared_ptr<LiveValue<int>>> inboxCountProvider;
+extern const Provider<std::shared_ptr<LiveValue<int>>> upcomingCountProvider;
+extern const Provider<std::shared_ptr<LiveValue<int>>> assignedToMeCountProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> completedTodayProvider;
 
 // Open tasks per local day of their due date, counted afresh on each call.

@@ -1,5 +1,7 @@
 #include "features/tasks/application/task_repository.h"
 
+#include "database/daos/task_row_mirror.h"
+
 #include "database/daos/check_item_dao.h"
 #include "database/daos/label_dao.h"
 #include "database/daos/profile_dao.h"
@@ -565,6 +567,33 @@ std::shared_ptr<LiveQuery<QList<LabelEntry>>> TaskRepository::watchTaskLabels(co
 LiveTaskList TaskRepository::watchAssignedTo(const QString& userId)
 {
     return m_tasks.watchAssignedTo(userId);
+}
+
+LiveTaskCount TaskRepository::countTasks(const TaskListQuery& query, const std::optional<QDateTime>& now,
+                                         const std::optional<QString>& keptUser)
+{
+    const QDateTime at = now.value_or(this->now());
+    TaskDao::TaskFilter filter;
+    switch (query.scope) {
+    case TaskListScope::Inbox:
+        filter = TaskDao::inboxFilter();
+        break;
+    case TaskListScope::Today:
+        filter = TaskDao::todayFilter(at, true);
+        break;
+    case TaskListScope::Upcoming:
+        filter = TaskDao::upcomingFilter(at);
+        break;
+    case TaskListScope::Project:
+    case TaskListScope::All:
+        throw std::invalid_argument("only the inbox, today and upcoming lists are counted");
+    }
+    return m_tasks.watchCount(keptUser ? filter.keepingOnlyAssignedTo(*keptUser) : filter);
+}
+
+LiveTaskCount TaskRepository::countAssignedTo(const QString& userId)
+{
+    return m_tasks.watchCount(TaskDao::assignedToFilter(userId));
 }
 
 LiveTaskList TaskRepository::watchArchivedTasks()

@@ -6,7 +6,9 @@ QString TaskListRow::key() const
 {
     switch (kind) {
     case Kind::Task:
-        return QStringLiteral("t:") + task.id;
+        if (repeat == 0)
+            return QStringLiteral("t:") + task.id;
+        return QStringLiteral("t:") + task.id + QLatin1Char('#') + QString::number(repeat);
     case Kind::Header:
         return QStringLiteral("h:") + (headerKey.isEmpty() ? title : headerKey);
     case Kind::DayHeader:
@@ -25,7 +27,7 @@ bool TaskListRow::operator==(const TaskListRow& other) const
 {
     return kind == other.kind && task == other.task && projectName == other.projectName
         && labelNames == other.labelNames && checkDone == other.checkDone && checkTotal == other.checkTotal
-        && assignee == other.assignee && lastInGroup == other.lastInGroup
+        && assignee == other.assignee && lastInGroup == other.lastInGroup && repeat == other.repeat
         && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
         && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
         && spacerHeight == other.spacerHeight;

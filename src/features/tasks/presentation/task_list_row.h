@@ -42,6 +42,7 @@ struct TaskListRow
     int checkTotal = 0;
     std::optional<TaskTileAssignee> assignee;
     bool lastInGroup = false;             // Task: 12 px below instead of 8
+    int repeat = 0;                       // Task: 1, 2… where a task stands again in a later group
     std::shared_ptr<const CheckItemWithTask> subtaskData; // Subtask; shared so task rows stay light to copy
     QString title;                        // Header, DayHeader
     std::optional<int> count;             // Header: the number after the title

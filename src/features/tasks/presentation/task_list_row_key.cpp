@@ -6,7 +6,7 @@ TaskListRowKey TaskListRowKey::of(const TaskListRow& row)
 {
     switch (row.kind) {
     case TaskListRow::Kind::Task:
-        return {row.kind, row.task.id, 0};
+        return {row.kind, row.task.id, row.repeat};
     case TaskListRow::Kind::Header:
         return {row.kind, row.headerKey.isEmpty() ? row.title : row.headerKey, 0};
     case TaskListRow::Kind::DayHeader:
@@ -27,7 +27,7 @@ bool TaskListRowKey::same(const TaskListRow& a, const TaskListRow& b)
         return false;
     switch (a.kind) {
     case TaskListRow::Kind::Task:
-        return a.task.id == b.task.id;
+        return a.task.id == b.task.id && a.repeat == b.repeat;
     case TaskListRow::Kind::Header:
         return (a.headerKey.isEmpty() ? a.title : a.headerKey) == (b.headerKey.isEmpty() ? b.title : b.headerKey);
     case TaskListRow::Kind::DayHeader:
@@ -48,7 +48,7 @@ bool TaskListRowKey::matches(const TaskListRow& row) const
         return false;
     switch (kind) {
     case TaskListRow::Kind::Task:
-        return row.task.id == text;
+        return row.task.id == text && row.repeat == day;
     case TaskListRow::Kind::Header:
         return (row.headerKey.isEmpty() ? row.title : row.headerKey) == text;
     case TaskListRow::Kind::DayHeader:

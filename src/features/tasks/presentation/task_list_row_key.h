@@ -14,7 +14,7 @@ struct TaskListRowKey
 {
     TaskListRow::Kind kind = TaskListRow::Kind::Task;
     QString text;    // task id, header key (or title), subtask id, add-row or spacer key
-    qint64 day = 0;  // day headers and add rows: the day's Julian number
+    qint64 day = 0;  // day headers and add rows: the day's Julian number; tasks: their repeat
 
     bool operator==(const TaskListRowKey&) const = default;
 

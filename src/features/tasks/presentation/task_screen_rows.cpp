@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -31,6 +33,18 @@ void appendTasks(QList<TaskListRow>& rows, const QList<TaskEntry>& tasks, const 
     }
 }
 
+// A task standing in several groups (grouped by label, one group per label) gets a row
+// in each; the later rows are numbered so that every row keeps its own identity.
+void numberRepeatedTasks(QList<TaskListRow>& rows)
+{
+    QHash<QString, int> seen;
+    seen.reserve(rows.size());
+    for (TaskListRow& row : rows) {
+        if (row.kind == TaskListRow::Kind::Task)
+            row.repeat = seen[row.task.id]++;
+    }
+}
+
 } // namespace
 
 QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showHeaders, const TaskRowContext& context,
@@ -42,6 +56,8 @@ QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showH
             rows << TaskListRow::header(group.title, int(group.tasks.size()), QStringLiteral("group:") + group.title);
         appendTasks(rows, group.tasks, context, true);
     }
+    if (groups.size() > 1)
+        numberRepeatedTasks(rows);
     if (withAddRow) {
         rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
         rows << TaskListRow::addTask();
@@ -65,6 +81,10 @@ QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vec
             rows.last().lastInGroup = i + 1 == group.positions.size();
         }
     }
+    // Only grouping by label puts a task in more than one group, and then there are
+    // more places than tasks.
+    if (count - (withAddRow ? 2 : 0) - qsizetype(groups.size()) > tasks.size())
+        numberRepeatedTasks(rows);
     if (withAddRow) {
         rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
         rows << TaskListRow::addTask();

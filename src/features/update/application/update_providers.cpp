@@ -43,11 +43,8 @@ const Provider<std::shared_ptr<UpdateRepository>> updateRepositoryProvider{
     }};
 
 const Provider<std::shared_ptr<PendingUpdate>> pendingUpdateProvider{
-    "pendingUpdateProvider", [](ProviderScope& scope) {
-        auto pending = std::make_shared<PendingUpdate>(*scope.read(updateRepositoryProvider));
-        pending->start();
-        return pending;
-    }};
+    "pendingUpdateProvider",
+    [](ProviderScope& scope) { return std::make_shared<PendingUpdate>(*scope.read(updateRepositoryProvider)); }};
 
 const Provider<std::shared_ptr<UpdateCheckNotifier>> updateCheckNotifierProvider{
     "updateCheckNotifierProvider",

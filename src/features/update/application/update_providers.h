@@ -22,7 +22,8 @@ QString appVersionText();
 QUrl updateManifestUrl();
 
 extern const Provider<std::shared_ptr<UpdateRepository>> updateRepositoryProvider;
-// Starts its one check when first read.
+// Its one check starts with start(): the window starts it once its data is drawn,
+// so that setting up the network never delays that frame.
 extern const Provider<std::shared_ptr<PendingUpdate>> pendingUpdateProvider;
 extern const Provider<std::shared_ptr<UpdateCheckNotifier>> updateCheckNotifierProvider;
 extern const Provider<QString> appVersionProvider;

@@ -259,6 +259,31 @@ TEST_F(ProjectDetailScreenTest, TheTaskRegionFollowsTheEventFlagAndTheDisplayOpt
     EXPECT_EQ(region(), QStringLiteral("projectCalendar")) << "events show the calendar whatever the options say";
 }
 
+// Grouped by label, a task with two labels stands under both, each row with its own key.
+TEST_F(ProjectDetailScreenTest, GroupedByLabelATaskOfTwoLabelsStandsInBothGroups)
+{
+    for (const char* name : {"дом", "срочно"})
+        db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("label-") + QString::fromUtf8(name), QString::fromUtf8(name)));
+    for (const char* label : {"label-дом", "label-срочно"}) {
+        const QString labelId = QString::fromUtf8(label);
+        db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("a/") + labelId, QStringLiteral("a"), labelId));
+    }
+    DisplayOptions byLabel;
+    byLabel.groupBy = DisplayGroupBy::Label;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), byLabel);
+    ProjectDetailScreen* screen = open();
+    QAbstractItemModelTester tester(screen->taskList()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    QStringList shown;
+    QSet<QString> keys;
+    for (const ProjectListRow& row : screen->taskList()->listModel()->rows()) {
+        shown << (row.kind == ProjectListRow::Kind::Header ? row.title : row.task.id);
+        keys.insert(row.key);
+    }
+    EXPECT_EQ(shown, (QStringList{"дом", "a", "срочно", "a", "Без метки", "b"}));
+    EXPECT_EQ(keys.size(), shown.size());
+}
+
 // The calendar's add buttons: an event project offers events and tasks on the
 // selected day, a plain project's calendar tasks only, and a viewer neither.
 TEST_F(ProjectDetailScreenTest, TheCalendarOffersAddButtonsByProjectKindAndRole)

@@ -286,7 +286,13 @@ TEST_F(ReportsScreenTest, NarrowWindowsSwipeBetweenTabsWithoutOpeningTheRowUnder
 QList<FilterTile*> tilesOf(QWidget* window, const char* sheet)
 {
     QWidget* content = window->findChild<QWidget*>(QString::fromLatin1(sheet));
-    return content ? content->findChildren<FilterTile*>() : QList<FilterTile*>();
+    QList<FilterTile*> shown;
+    for (FilterTile* tile : content ? content->findChildren<FilterTile*>() : QList<FilterTile*>()) {
+        // Tiles of an earlier list are hidden and freed on the next turn of the loop.
+        if (!(tile->isHidden() && tile->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            shown << tile;
+    }
+    return shown;
 }
 
 QStringList titlesOf(const QList<FilterTile*>& tiles)

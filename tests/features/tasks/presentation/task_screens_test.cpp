@@ -201,8 +201,7 @@ TEST_F(TaskScreensTest, InboxCountsOpenTasksBeforeFiltersAndFollowsWrites)
 
 // The inbox grouped by label and sorted by name keeps what it worked out from one
 // rebuild to the next: a rename, a new label link and a renamed label still place
-// every row where a first build would. (The list shows a task of two groups once,
-// in the first.)
+// every row where a first build would. A task with two labels stands in both groups.
 TEST_F(TaskScreensTest, InboxByLabelAndNameFollowsRenamesAndLabelChanges)
 {
     const QString home = addLabel(QStringLiteral("дом"));
@@ -229,7 +228,7 @@ TEST_F(TaskScreensTest, InboxByLabelAndNameFollowsRenamesAndLabelChanges)
         }
         return shown;
     };
-    EXPECT_EQ(layout(), (QStringList{"дом", "a", "Работа", "b", "Без метки", "c"}));
+    EXPECT_EQ(layout(), (QStringList{"дом", "a", "Работа", "b", "a", "Без метки", "c"}));
 
     const auto rename = [this](const QString& id, const QString& title) {
         db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) { t.title = title; }),
@@ -238,14 +237,14 @@ TEST_F(TaskScreensTest, InboxByLabelAndNameFollowsRenamesAndLabelChanges)
     rename(QStringLiteral("a"), QStringLiteral("Аист"));
     link(QStringLiteral("c"), home);
     pump();
-    EXPECT_EQ(layout(), (QStringList{"дом", "a", "c", "Работа", "b"}));
+    EXPECT_EQ(layout(), (QStringList{"дом", "a", "c", "Работа", "a", "b"}));
 
     LabelsCompanion renamed;
     renamed.name = QStringLiteral("Алиса");
     db().update(db().labels(), renamed, QStringLiteral("id = ?1"), {work});
     rename(QStringLiteral("b"), QStringLiteral("ёж"));
     pump();
-    EXPECT_EQ(layout(), (QStringList{"Алиса", "a", "b", "дом", "c"}));
+    EXPECT_EQ(layout(), (QStringList{"Алиса", "a", "b", "дом", "a", "c"}));
 }
 
 TEST_F(TaskScreensTest, UpcomingShowsFarTasksUnderLaterAndMovesDroppedTasks)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "database/daos/task_row_mirror.h"
+#include "database/live_query.h"
+
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+
+// How many tasks of the in-memory rows pass a test, watched: the size the list over
+// the same test would have, without copying a task. A write that changed tasks
+// tests the rows in memory again (no query); `changed` only when the number moves.
+// While the rows are first read into memory a count given a query answers with it.
+class MirroredTaskCount : public LiveQuery<int>
+{
+public:
+    using Test = std::function<bool(const MirroredTask&)>;
+
+    // Counts with a query, for while the rows are being read into memory.
+    using FirstCount = std::function<int()>;
+
+    // Without `firstCount` the number stays loading until the rows are in memory.
+    MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Test test, FirstCount firstCount = {});
+
+protected:
+    void run() override;
+
+private:
+    void countFirst();
+
+    std::shared_ptr<TaskRowMirror> m_mirror;
+    Test m_test;
+    FirstCount m_firstCount;
+    qint64 m_generation = -1;
+    bool m_waitingForRows = false;
+};
+
+} // namespace korvane
