@@ -1,5 +1,7 @@
 #include "screenshot_stage.h"
 
+#include "database/daos/task_row_mirror.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -43,7 +45,8 @@ QImage ScreenshotStage::render()
 {
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 60) {
+    // A window's task rows may still be read in the background: the picture shows them.
+    while (settle.elapsed() < 60 || (TaskRowMirror::backgroundReadsRunning() > 0 && settle.elapsed() < 5000)) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

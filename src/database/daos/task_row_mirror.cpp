@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace korvane {
@@ -46,8 +47,21 @@ TaskRowMirror::TaskRowMirror(KorvaneDatabase& database)
     sync.captureRowChanges(kTaskLabels);
 }
 
+namespace {
+
+std::atomic<int> backgroundReads{0};
+
+} // namespace
+
+int TaskRowMirror::backgroundReadsRunning()
+{
+    return backgroundReads.load();
+}
+
 TaskRowMirror::~TaskRowMirror()
 {
+    if (m_backgroundCounted)
+        --backgroundReads;
     // The read uses nothing of this object, but it must not outlive the file's owner.
     if (m_background.valid())
         m_background.wait();
@@ -99,6 +113,8 @@ void TaskRowMirror::loadInBackground()
         const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onBackgroundReadDone, Qt::QueuedConnection); });
         return readEverything(file, plan, lastRowId);
     });
+    m_backgroundCounted = true;
+    ++backgroundReads;
 }
 
 void TaskRowMirror::onBackgroundReadDone()
@@ -107,6 +123,10 @@ void TaskRowMirror::onBackgroundReadDone()
     if (m_background.valid())
         m_background.wait();
     Q_EMIT loaded();
+    if (m_backgroundCounted) {
+        m_backgroundCounted = false;
+        --backgroundReads;
+    }
 }
 
 bool TaskRowMirror::isLoading() const

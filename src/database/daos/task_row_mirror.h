@@ -61,6 +61,9 @@ public:
     // The background read is still running: catchUp() would wait for it. `loaded`
     // says when it is done.
     bool isLoading() const;
+    // Background reads begun in this process whose rows have not been handed over yet;
+    // tools that picture a window wait for none to be left.
+    static int backgroundReadsRunning();
 
     // Reads what was committed since the last call (taking over the background
     // read, waiting for it if need be). Throws DatabaseError; after a failure the
@@ -146,6 +149,7 @@ private:
 
     // The background read and where the change log stood when it began.
     std::future<Rows> m_background;
+    bool m_backgroundCounted = false;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
 
