@@ -8,8 +8,7 @@ namespace korvane {
 
 IncrementalTaskList::IncrementalTaskList(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Copies copies,
                                          FirstRead firstRead)
-    : LiveQuery<QList<TaskEntry>>(std::move(tables), [] { return QList<TaskEntry>(); })
-    , m_mirror(std::move(mirror))
+    : MirroredLiveValue<QList<TaskEntry>>(std::move(tables), std::move(mirror))
     , m_copies(std::move(copies))
     , m_firstRead(std::move(firstRead))
 {
@@ -19,27 +18,8 @@ void IncrementalTaskList::run()
 {
     // The rows are still being read elsewhere: the list answers with its query (or
     // stays loading) rather than wait for them, and runs again once they are in.
-    if (m_mirror->isLoading()) {
-        if (m_firstRead)
-            readFirst();
-        if (!m_waitingForRows) {
-            m_waitingForRows = true;
-            connect(m_mirror.get(), &TaskRowMirror::loaded, this, [this] {
-                m_waitingForRows = false;
-                invalidate();
-            }, Qt::SingleShotConnection);
-        }
+    if (waitForRows(m_firstRead ? std::function<void()>([this] { readFirst(); }) : nullptr) || !catchUp())
         return;
-    }
-    try {
-        m_mirror->catchUp();
-    } catch (const std::exception& error) {
-        qWarning() << "live query failed:" << error.what();
-        m_generation = -1;
-        setValue(AsyncValue<QList<TaskEntry>>::error(QString::fromUtf8(error.what())));
-        Q_EMIT changed();
-        return;
-    }
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
     if (fresh || changes.everything)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "database/daos/task_row_mirror.h"
-#include "database/live_query.h"
+#include "database/daos/mirrored_live_value.h"
 
 #include <QHash>
 
@@ -17,7 +16,7 @@ namespace korvane {
 // rows did change. While the rows are first read into memory (off the UI thread) a
 // list given a query answers with it, and changes over to the rows in memory once
 // they are in.
-class IncrementalTaskList : public LiveQuery<QList<TaskEntry>>
+class IncrementalTaskList : public MirroredLiveValue<QList<TaskEntry>>
 {
 public:
     // How many times the task shows in the list: 0 (not listed), usually 1.
@@ -37,11 +36,8 @@ private:
     void rebuild();
     void update(const QSet<QString>& taskIds);
 
-    std::shared_ptr<TaskRowMirror> m_mirror;
     Copies m_copies;
     FirstRead m_firstRead;
-    qint64 m_generation = -1;
-    bool m_waitingForRows = false;
     // The order key of each listed row, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;

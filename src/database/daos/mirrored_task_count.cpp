@@ -6,8 +6,7 @@ namespace korvane {
 
 MirroredTaskCount::MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Test test,
                                      FirstCount firstCount)
-    : LiveQuery<int>(std::move(tables), [] { return 0; })
-    , m_mirror(std::move(mirror))
+    : MirroredLiveValue<int>(std::move(tables), std::move(mirror))
     , m_test(std::move(test))
     , m_firstCount(std::move(firstCount))
 {
@@ -15,29 +14,8 @@ MirroredTaskCount::MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskR
 
 void MirroredTaskCount::run()
 {
-    // As the lists do: the query answers (or the number stays loading) until a
-    // background read of the rows is in.
-    if (m_mirror->isLoading()) {
-        if (m_firstCount)
-            countFirst();
-        if (!m_waitingForRows) {
-            m_waitingForRows = true;
-            connect(m_mirror.get(), &TaskRowMirror::loaded, this, [this] {
-                m_waitingForRows = false;
-                invalidate();
-            }, Qt::SingleShotConnection);
-        }
+    if (waitForRows(m_firstCount ? std::function<void()>([this] { countFirst(); }) : nullptr) || !catchUp())
         return;
-    }
-    try {
-        m_mirror->catchUp();
-    } catch (const std::exception& error) {
-        qWarning() << "live query failed:" << error.what();
-        m_generation = -1;
-        setValue(AsyncValue<int>::error(QString::fromUtf8(error.what())));
-        Q_EMIT changed();
-        return;
-    }
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
     if (!fresh && !changes.everything && changes.taskIds.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "database/daos/task_row_mirror.h"
-#include "database/live_query.h"
+#include "database/daos/mirrored_live_value.h"
 
 #include <QSet>
 
@@ -14,7 +13,7 @@ namespace korvane {
 // the same test would have, without copying a task. A write that changed tasks
 // tests the rows in memory again (no query); `changed` only when the number moves.
 // While the rows are first read into memory a count given a query answers with it.
-class MirroredTaskCount : public LiveQuery<int>
+class MirroredTaskCount : public MirroredLiveValue<int>
 {
 public:
     using Test = std::function<bool(const MirroredTask&)>;
@@ -31,11 +30,8 @@ protected:
 private:
     void countFirst();
 
-    std::shared_ptr<TaskRowMirror> m_mirror;
     Test m_test;
     FirstCount m_firstCount;
-    qint64 m_generation = -1;
-    bool m_waitingForRows = false;
 };
 
 } // namespace korvane
