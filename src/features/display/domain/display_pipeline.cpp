@@ -3,6 +3,7 @@
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline_cache.h"
 #include "features/display/domain/lower_case_units.h"
+#include "features/display/domain/padded_units.h"
 #include "features/display/domain/stable_radix_sort.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
@@ -162,12 +163,6 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
         positions[i] = keys[i].position;
 }
 
-// Four UTF-16 units as one number that orders as they do, the first unit highest.
-quint64 fourUnits(const char16_t* units)
-{
-    return (quint64(units[0]) << 48) | (quint64(units[1]) << 32) | (quint64(units[2]) << 16) | quint64(units[3]);
-}
-
 // By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
 // titles are laid end to end in one buffer, each padded with zero units to a whole
 // number of four, so a comparison reads four units at a time from memory close
@@ -201,13 +196,8 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
     std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
         if (a.head != b.head)
             return a.head < b.head;
-        const quint32 common = std::min(a.padded, b.padded);
-        for (quint32 at = 4; at < common; at += 4) {
-            const quint64 unitsA = fourUnits(all + a.offset + at);
-            const quint64 unitsB = fourUnits(all + b.offset + at);
-            if (unitsA != unitsB)
-                return unitsA < unitsB;
-        }
+        if (const int order = comparePaddedUnits(all + a.offset, all + b.offset, std::min(a.padded, b.padded), 4))
+            return order < 0;
         return std::tie(a.length, a.order) < std::tie(b.length, b.order);
     });
     Positions sorted(keys.size());

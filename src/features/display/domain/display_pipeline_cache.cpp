@@ -1,6 +1,7 @@
 #include "features/display/domain/display_pipeline_cache.h"
 
 #include "features/display/domain/lower_case_units.h"
+#include "features/display/domain/padded_units.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,12 +18,6 @@ constexpr qsizetype kKeptTextsAtLeast = 4096;
 bool tooManyTexts(size_t known, qsizetype liveTasks)
 {
     return qsizetype(known) > std::max(kKeptTextsAtLeast, kKeptTextsPerLiveTask * liveTasks);
-}
-
-// Four UTF-16 units as one number that orders as they do, the first unit highest.
-quint64 fourUnits(const char16_t* units)
-{
-    return (quint64(units[0]) << 48) | (quint64(units[1]) << 32) | (quint64(units[2]) << 16) | quint64(units[3]);
 }
 
 size_t hashOfUnits(const char16_t* units, size_t count)
@@ -99,13 +94,8 @@ bool DisplayPipelineCache::lowerBefore(quint32 a, quint32 b) const
     const Lowered& left = m_records[a];
     const Lowered& right = m_records[b];
     const char16_t* all = m_lowered.data();
-    const quint32 common = std::min(left.padded, right.padded);
-    for (quint32 at = 0; at < common; at += 4) {
-        const quint64 unitsA = fourUnits(all + left.offset + at);
-        const quint64 unitsB = fourUnits(all + right.offset + at);
-        if (unitsA != unitsB)
-            return unitsA < unitsB;
-    }
+    if (const int order = comparePaddedUnits(all + left.offset, all + right.offset, std::min(left.padded, right.padded)))
+        return order < 0;
     return left.length < right.length;
 }
 
