@@ -113,9 +113,20 @@ QList<GroupedTasks> reference(const QList<TaskEntry>& tasks, const DisplayOption
 
 // --- Random lists that change a little from run to run, as a screen's do ------------
 
-const QStringList kTitles{"",          "Альфа",  "альфа",      "АЛЬФА",        "alpha",           "Alpha",
-                          "ёж",        "Ёж",     "еж",         "İz",           "iz",              "Задача номер 1",
-                          "задача номер 10", "Задача номер 1 и ещё", "Ѐлка", "ѐлка", "Zeta", "бета"};
+// Short titles equal after lower-casing, and many that share a long beginning and
+// differ past it in case, script or a zero unit, so that a run meets enough new
+// titles to split them deep.
+const QStringList kTitles = [] {
+    QStringList titles{"",          "Альфа",  "альфа",      "АЛЬФА",        "alpha",           "Alpha",
+                       "ёж",        "Ёж",     "еж",         "İz",           "iz",              "Задача номер 1",
+                       "задача номер 10", "Задача номер 1 и ещё", "Ѐлка", "ѐлка", "Zeta", "бета"};
+    const QStringList endings{"", "ЁЖ", "ёж", "Ω", QString(QChar(0)), "x"};
+    for (int i = 0; i < 12; ++i) {
+        for (const QString& ending : endings)
+            titles << QStringLiteral("Позвонить Ивану Петровичу %1").arg(i) + ending;
+    }
+    return titles;
+}();
 const QStringList kLabelNames{"дом", "Дом", "работа", "Work", "work", "срочно"};
 
 // A new text each time, as a row read again from storage has.

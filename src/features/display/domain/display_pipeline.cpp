@@ -3,7 +3,7 @@
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline_cache.h"
 #include "features/display/domain/lower_case_units.h"
-#include "features/display/domain/padded_units.h"
+#include "features/display/domain/padded_text_sort.h"
 #include "features/display/domain/stable_radix_sort.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
@@ -166,43 +166,25 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
 // By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
 // titles are laid end to end in one buffer, each padded with zero units to a whole
 // number of four, so a comparison reads four units at a time from memory close
-// together instead of a string on the heap per task. Past its end a title reads as
-// zeros: when two titles agree up to the shorter one's padding, the shorter is a
-// beginning of the other (or equal), so the length and then the input position decide.
+// together instead of a string on the heap per task. Equal titles keep their input
+// order (the tag is the index into positions, which are in input order).
 void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
 {
-    struct NameKey
-    {
-        quint64 head; // the first four units
-        quint32 offset;
-        quint32 length;
-        quint32 padded;
-        quint32 order; // index into positions, which are in input order
-    };
     std::u16string collation;
-    std::vector<NameKey> keys;
-    keys.reserve(positions.size());
+    std::vector<PaddedText> texts;
+    texts.reserve(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         const size_t offset = collation.size();
         appendLowerCase(collation, tasks.at(positions[i]).title);
         const size_t length = collation.size() - offset;
         const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
         collation.resize(offset + padded, u'\0');
-        keys.push_back({0, quint32(offset), quint32(length), quint32(padded), quint32(i)});
+        texts.push_back({quint32(offset), quint32(padded), quint32(length), quint32(i)});
     }
-    const char16_t* all = collation.data();
-    for (NameKey& key : keys)
-        key.head = fourUnits(all + key.offset);
-    std::sort(keys.begin(), keys.end(), [all](const NameKey& a, const NameKey& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (const int order = comparePaddedUnits(all + a.offset, all + b.offset, std::min(a.padded, b.padded), 4))
-            return order < 0;
-        return std::tie(a.length, a.order) < std::tie(b.length, b.order);
-    });
-    Positions sorted(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        sorted[i] = positions[keys[i].order];
+    sortPaddedTexts(texts, collation.data());
+    Positions sorted(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        sorted[i] = positions[texts[i].tag];
     positions.swap(sorted);
 }
 

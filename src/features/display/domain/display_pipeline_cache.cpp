@@ -1,6 +1,7 @@
 #include "features/display/domain/display_pipeline_cache.h"
 
 #include "features/display/domain/lower_case_units.h"
+#include "features/display/domain/padded_text_sort.h"
 #include "features/display/domain/padded_units.h"
 
 #include <algorithm>
@@ -44,6 +45,26 @@ void DisplayPipelineCache::forgetTitlesIfMostlyGone(qsizetype liveTasks)
     m_order.clear();
 }
 
+// Makes the table of distinct texts at most half full with `records` records, placing
+// the known ones again.
+void DisplayPipelineCache::growRecordSlots(size_t records)
+{
+    size_t capacity = std::max<size_t>(1024, m_recordSlots.size());
+    while (records * 2 > capacity)
+        capacity *= 2;
+    if (capacity == m_recordSlots.size())
+        return;
+    m_recordSlots.assign(capacity, 0);
+    const size_t mask = capacity - 1;
+    for (quint32 record = 0; record < m_records.size(); ++record) {
+        const Lowered& known = m_records[record];
+        size_t at = hashOfUnits(m_lowered.data() + known.offset, known.padded) & mask;
+        while (m_recordSlots[at] != 0)
+            at = (at + 1) & mask;
+        m_recordSlots[at] = record + 1;
+    }
+}
+
 quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32>& fresh)
 {
     const size_t offset = m_lowered.size();
@@ -51,18 +72,8 @@ quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32
     const size_t length = m_lowered.size() - offset;
     const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
     m_lowered.resize(offset + padded, u'\0');
-    if ((m_records.size() + 1) * 2 > m_recordSlots.size()) {
-        // Grow the table of distinct texts and place the known ones again.
-        m_recordSlots.assign(std::max<size_t>(1024, m_recordSlots.size() * 2), 0);
-        const size_t mask = m_recordSlots.size() - 1;
-        for (quint32 record = 0; record < m_records.size(); ++record) {
-            const Lowered& known = m_records[record];
-            size_t at = hashOfUnits(m_lowered.data() + known.offset, known.padded) & mask;
-            while (m_recordSlots[at] != 0)
-                at = (at + 1) & mask;
-            m_recordSlots[at] = record + 1;
-        }
-    }
+    if ((m_records.size() + 1) * 2 > m_recordSlots.size())
+        growRecordSlots(m_records.size() + 1);
     const size_t mask = m_recordSlots.size() - 1;
     const char16_t* units = m_lowered.data() + offset;
     size_t at = hashOfUnits(units, padded) & mask;
@@ -89,20 +100,34 @@ quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32
 
 // By UTF-16 code units, four at a time. Past its end a text reads as zeros: when two
 // agree up to the shorter one's padding, the shorter is a beginning of the other.
-bool DisplayPipelineCache::lowerBefore(quint32 a, quint32 b) const
+bool DisplayPipelineCache::lowerBefore(quint32 a, quint32 b, quint32 from) const
 {
     const Lowered& left = m_records[a];
     const Lowered& right = m_records[b];
     const char16_t* all = m_lowered.data();
-    if (const int order = comparePaddedUnits(all + left.offset, all + right.offset, std::min(left.padded, right.padded)))
+    if (const int order =
+            comparePaddedUnits(all + left.offset, all + right.offset, std::min(left.padded, right.padded), from))
         return order < 0;
     return left.length < right.length;
 }
 
+// The distinct texts never tie: one that equals another up to its padding is shorter.
+void DisplayPipelineCache::sortFresh(std::vector<quint32>& fresh) const
+{
+    std::vector<PaddedText> texts(fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const Lowered& text = m_records[fresh[i]];
+        texts[i] = {text.offset, text.padded, text.length, fresh[i]};
+    }
+    sortPaddedTexts(texts, m_lowered.data());
+    for (size_t i = 0; i < fresh.size(); ++i)
+        fresh[i] = texts[i].tag;
+}
+
 void DisplayPipelineCache::placeFresh(std::vector<quint32>& fresh)
 {
+    sortFresh(fresh);
     const auto before = [this](quint32 a, quint32 b) { return lowerBefore(a, b); };
-    std::sort(fresh.begin(), fresh.end(), before);
     std::vector<quint32> merged;
     merged.reserve(m_order.size() + fresh.size());
     std::merge(m_order.begin(), m_order.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), before);
@@ -114,6 +139,11 @@ void DisplayPipelineCache::placeFresh(std::vector<quint32>& fresh)
 std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
 {
     forgetTitlesIfMostlyGone(tasks.size());
+    if (m_records.empty()) {
+        // A first run: make room for every title at once instead of growing step by step.
+        m_recordOfTitle.reserve(positions.size());
+        growRecordSlots(positions.size());
+    }
     std::vector<quint32> records(positions.size());
     std::vector<quint32> fresh;
     for (size_t i = 0; i < positions.size(); ++i) {

@@ -46,8 +46,11 @@ public:
 
 private:
     void forgetTitlesIfMostlyGone(qsizetype liveTasks);
+    void growRecordSlots(size_t records);
     quint32 recordOf(const QString& title, std::vector<quint32>& fresh);
-    bool lowerBefore(quint32 a, quint32 b) const;
+    // Compares two records' texts from unit `from` on; the units before are equal.
+    bool lowerBefore(quint32 a, quint32 b, quint32 from = 0) const;
+    void sortFresh(std::vector<quint32>& fresh) const;
     void placeFresh(std::vector<quint32>& fresh);
     void readLabelNames();
 

@@ -39,6 +39,17 @@ public:
 
     size_t size() const { return m_pinned.size(); }
 
+    // Makes room for `count` texts in all, so that filling the map does not grow it.
+    void reserve(size_t count)
+    {
+        m_pinned.reserve(count);
+        size_t capacity = std::max<size_t>(64, m_slots.size());
+        while (count * 2 > capacity)
+            capacity *= 2;
+        if (capacity > m_slots.size())
+            regrow(capacity);
+    }
+
     void clear()
     {
         m_slots.clear();
@@ -72,11 +83,13 @@ private:
         m_slots[at] = slot;
     }
 
-    void grow()
+    void grow() { regrow(std::max<size_t>(64, m_slots.size() * 2)); }
+
+    void regrow(size_t capacity)
     {
         std::vector<Slot> old;
         old.swap(m_slots);
-        m_slots.resize(std::max<size_t>(64, old.size() * 2));
+        m_slots.resize(capacity);
         m_mask = m_slots.size() - 1;
         for (const Slot& slot : old) {
             if (slot.size >= 0)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace korvane {
+
+// A text in a buffer of padded texts (see padded_units.h), with a number of the
+// caller's that breaks ties.
+struct PaddedText
+{
+    quint32 offset;
+    quint32 padded;
+    quint32 length;
+    quint32 tag;
+};
+
+// Sorts the texts by their code units, a beginning before what it begins, then by
+// length and then by tag: the order of comparePaddedUnits, the length and the tag in
+// turn. Texts that share a long beginning are compared past it once per group, not
+// once per comparison.
+void sortPaddedTexts(std::vector<PaddedText>& texts, const char16_t* buffer);
+
+} // namespace korvane
