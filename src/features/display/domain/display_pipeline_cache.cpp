@@ -147,6 +147,11 @@ std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& ta
     std::vector<quint32> records(positions.size());
     std::vector<quint32> fresh;
     for (size_t i = 0; i < positions.size(); ++i) {
+        if (i + kReadAheadTasks < positions.size()) {
+            const QString& ahead = tasks.at(positions[i + kReadAheadTasks]).title;
+            readAhead(ahead);
+            m_recordOfTitle.readAheadFor(ahead);
+        }
         const QString& title = tasks.at(positions[i]).title;
         const quint32* known = m_recordOfTitle.find(title);
         records[i] = known ? *known : recordOf(title, fresh);

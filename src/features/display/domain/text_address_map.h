@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/display/domain/read_ahead.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -26,6 +28,13 @@ public:
                 return &m_slots[at].value;
         }
         return nullptr;
+    }
+
+    // Asks for the slot where a lookup of `text` starts, before the lookup.
+    void readAheadFor(const QString& text) const
+    {
+        if (!m_slots.empty())
+            readAhead(&m_slots[hashOf(text.constData(), text.size()) & m_mask]);
     }
 
     // Stores `value` for a text not in the map.
