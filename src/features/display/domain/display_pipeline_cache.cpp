@@ -214,22 +214,20 @@ std::span<const quint32> DisplayPipelineCache::labelIdsOf(const TaskEntry& task)
     return {m_labelIds.data() + m_spans[span].first, m_spans[span].second};
 }
 
+// By the id's text in a table of the few distinct ids, which stays in the processor's
+// cache: reading each task's short id costs less than finding it by address in a map
+// of one entry per task, which a first run would have to fill.
 std::vector<quint32> DisplayPipelineCache::projectNumbers(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
 {
-    if (tooManyTexts(m_projectOfText.size(), tasks.size())) {
+    if (tooManyTexts(m_projectIds.size(), tasks.size())) {
         m_projectIds.assign(1, std::nullopt);
         m_projectOfId = FlatStringMap<quint32>(64);
-        m_projectOfText.clear();
     }
     std::vector<quint32> numbers(positions.size(), 0);
     for (size_t i = 0; i < positions.size(); ++i) {
         const std::optional<QString>& projectId = tasks.at(positions[i]).projectId;
         if (!projectId)
             continue;
-        if (const quint32* known = m_projectOfText.find(*projectId)) {
-            numbers[i] = *known;
-            continue;
-        }
         const quint32* sameId = m_projectOfId.find(*projectId);
         if (!sameId) {
             m_projectIds.push_back(*projectId);
@@ -237,7 +235,6 @@ std::vector<quint32> DisplayPipelineCache::projectNumbers(const QList<TaskEntry>
             sameId = m_projectOfId.find(*projectId);
         }
         numbers[i] = *sameId;
-        m_projectOfText.insert(*projectId, *sameId);
     }
     return numbers;
 }

@@ -20,8 +20,9 @@ namespace korvane {
 // each task's label names. A screen keeps one and passes it to every run over its
 // lists, which share the text of unchanged tasks from run to run.
 //
-// Entries are found by the address and length of a task's shared text (see
-// TextAddressMap), so a run reads no title or id of a task seen before.
+// Titles and label entries are found by the address and length of a task's shared
+// text (see TextAddressMap), so a run reads no title or task id seen before; project
+// ids are few, and are found by their text.
 class DisplayPipelineCache
 {
 public:
@@ -82,7 +83,6 @@ private:
     // Projects: ids by number (0 none); a deque, so the ids the map points at stay put.
     std::deque<std::optional<QString>> m_projectIds{std::nullopt};
     FlatStringMap<quint32> m_projectOfId{64};
-    TextAddressMap<quint32> m_projectOfText;
 };
 
 } // namespace korvane
