@@ -205,6 +205,27 @@ BENCHMARK(BM_DisplayPipelineFirstRun)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The screens that keep no cache (today, upcoming, a project) sort a copy of their
+// list on every build: every title lower-cased each time.
+void BM_DisplaySortWithoutCache(benchmark::State& state)
+{
+    const ScreenInput& input = screenInput();
+    DisplayOptions options;
+    options.sortBy = kSorts.at(state.range(0));
+    const QDate today = QDate::currentDate();
+    for (auto _ : state) {
+        const QList<TaskEntry> sorted = applyDisplaySort(input.withCompleted, options, today);
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+BENCHMARK(BM_DisplaySortWithoutCache)
+    ->ArgNames({"sort"})
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_CopyOfTheList(benchmark::State& state)
 {
     const ScreenInput& input = screenInput();
