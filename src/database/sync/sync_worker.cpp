@@ -97,17 +97,20 @@ void SyncWorker::connect(SyncConnector& connector)
 
 void SyncWorker::connectOnWorker(WorkerSide& side, SyncConnector* windowConnector)
 {
-    std::shared_ptr<WindowThreadConnector>& forwarding = side.connectors[windowConnector];
-    // Kept for the worker's life: a call still on its way may use an earlier one.
-    if (!forwarding) {
-        WindowThreadConnector::Window window;
-        window.context = this;
-        window.connector = windowConnector;
-        window.database = &m_primary;
-        window.stillConnected = [this, windowConnector] { return m_connector == windowConnector; };
-        forwarding = std::make_shared<WindowThreadConnector>(window, *m_calls);
-    }
-    side.client->connect(*forwarding);
+    std::shared_ptr<SyncConnector>& connector = side.connectors[windowConnector];
+    if (!connector)
+        connector = workerConnectorFor(windowConnector);
+    side.client->connect(*connector);
+}
+
+std::shared_ptr<SyncConnector> SyncWorker::workerConnectorFor(SyncConnector* windowConnector)
+{
+    WindowThreadCalls window(this, [this, windowConnector] { return m_connector == windowConnector; }, *m_calls);
+    // The queue is read and completed on the worker's connection, so the window
+    // never runs upload SQL.
+    if (std::shared_ptr<SyncConnector> own = windowConnector->forWorkerThread(window))
+        return own;
+    return std::make_shared<WindowThreadConnector>(*windowConnector, m_primary, window);
 }
 
 void SyncWorker::disconnect()

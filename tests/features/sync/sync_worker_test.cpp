@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace korvane::test {
@@ -180,6 +182,66 @@ TEST_F(SyncWorkerTest, LocalEditsDuringADownloadAreKept)
     EXPECT_EQ(titleOf(*a, id(0)), QStringLiteral("Правка с A"));
     EXPECT_TRUE(SyncDevice::waitFor([&] { return titleOf(*b, id(0)) == QStringLiteral("Правка с A"); }));
     EXPECT_EQ(a->titles(), b->titles());
+}
+
+// Counts the statements a connection runs that read or write the upload queue.
+class QueueStatementCounter
+{
+public:
+    explicit QueueStatementCounter(Connection& connection)
+        : m_connection(connection)
+    {
+        sqlite3_trace_v2(m_connection.handle(), SQLITE_TRACE_STMT, &QueueStatementCounter::onStatement, this);
+    }
+    ~QueueStatementCounter() { sqlite3_trace_v2(m_connection.handle(), 0, nullptr, nullptr); }
+
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    static int onStatement(unsigned, void* self, void*, void* sql)
+    {
+        const QByteArray text(static_cast<const char*>(sql));
+        if (text.contains("sync_crud") || text.contains("upload_queue_last_id"))
+            ++static_cast<QueueStatementCounter*>(self)->m_count;
+        return 0;
+    }
+
+    Connection& m_connection;
+    int m_count = 0;
+};
+
+// While the worker uploads a queue of several batches with inserts, updates and
+// deletes, the window's connection runs no statement on the queue: the worker
+// reads and completes it on its own connection, and everything reaches the server.
+TEST_F(SyncWorkerTest, TheWindowRunsNoQueueSqlWhileTheWorkerUploads)
+{
+    addTasks(*a, 0, 2500);
+    rename(*a, id(7), QStringLiteral("Переименована"));
+    a->exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id(8)});
+    addTasks(*a, 3000, 10);
+
+    QueueStatementCounter counter(a->sync().connection());
+    ASSERT_TRUE(a->sync().nextCrudBatch(1).has_value());
+    ASSERT_GT(counter.count(), 0) << "the counter sees a read of the queue";
+    counter.reset();
+
+    // Done is read from another connection, so that the wait adds no queue SQL.
+    Connection reader(a->sync().path(), Connection::OpenMode::ReadWrite);
+    const auto queueEmpty = [&] {
+        Statement query(reader, QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM sync_crud)"));
+        return query.step() && query.integer(0) == 1;
+    };
+    worker->connect(a->connector());
+    ASSERT_TRUE(SyncDevice::waitFor(
+        [&] { return queueEmpty() && worker->status().connected && !worker->status().uploading; }, 60000));
+
+    EXPECT_EQ(counter.count(), 0) << "the window's thread ran upload queue SQL";
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 2509; }, 30000));
+    EXPECT_EQ(titleOf(*b, id(7)), QStringLiteral("Переименована"));
+    EXPECT_EQ(titleOf(*b, id(8)), QString());
+    EXPECT_EQ(titleOf(*b, id(3009)), QStringLiteral("Задача 3009"));
 }
 
 // Closing the worker mid-upload joins its thread; whatever the server has not

@@ -8,6 +8,7 @@
 #include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "features/sync/application/upload_read_ahead.h"
+#include "features/sync/application/window_thread_sync_backend.h"
 #include "features/sync/domain/task_patch_merge.h"
 
 #include <QDebug>
@@ -77,8 +78,20 @@ KorvaneConnector::KorvaneConnector(SyncBackend& backend)
 {
 }
 
+KorvaneConnector::KorvaneConnector(std::unique_ptr<SyncBackend> ownBackend)
+    : m_ownBackend(std::move(ownBackend))
+    , m_backend(*m_ownBackend)
+{
+}
+
+std::shared_ptr<SyncConnector> KorvaneConnector::forWorkerThread(const WindowThreadCalls& window)
+{
+    return std::shared_ptr<KorvaneConnector>(new KorvaneConnector(std::make_unique<WindowThreadSyncBackend>(m_backend, window)));
+}
+
 QCoro::Task<std::optional<SyncCredentials>> KorvaneConnector::fetchCredentials()
 {
+    co_await m_backend.loadSession();
     const std::optional<SyncSession> session = m_backend.currentSession();
     if (!session || session->accessToken.isEmpty())
         co_return std::nullopt;
@@ -174,6 +187,7 @@ std::optional<PreparedUpload> KorvaneConnector::nextUpload(SyncDatabase& databas
 
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
+    co_await m_backend.loadSession();
     UploadReadAhead readAhead(database.path());
     std::optional<PreparedUpload> next = nextUpload(database, std::nullopt);
     while (next) {

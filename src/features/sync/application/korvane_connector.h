@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <memory>
+
 namespace korvane {
 
 class RestRefusal;
@@ -35,6 +37,9 @@ public:
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
     QCoro::Task<> uploadData(SyncDatabase& database) override;
     QCoro::Task<> invalidateCredentials() override;
+    // Uploads from the worker's connection; the backend's requests and session stay
+    // on the window's thread.
+    std::shared_ptr<SyncConnector> forWorkerThread(const WindowThreadCalls& window) override;
 
     // The changes less the profile changes of users other than `userId`.
     static QList<CrudEntry> uploadableCrud(const QList<CrudEntry>& changes, const QString& userId);
@@ -43,6 +48,8 @@ public:
     static std::optional<QString> displayNameFor(const std::optional<QString>& email);
 
 private:
+    explicit KorvaneConnector(std::unique_ptr<SyncBackend> ownBackend);
+
     QCoro::Task<> ensureCurrentProfile();
     std::optional<QString> sessionUserId() const;
     // The batch read ahead if it is still the head of the queue and was made for the
@@ -61,6 +68,7 @@ private:
     QCoro::Task<> send(QCoro::Task<> request);
     QCoro::Task<QJsonValue> send(QCoro::Task<QJsonValue> request);
 
+    std::unique_ptr<SyncBackend> m_ownBackend;
     SyncBackend& m_backend;
     std::optional<QString> m_lastEnsuredProfileUserId;
     // Answers without an outcome so far, per task id.
