@@ -3,7 +3,8 @@
 // window's thread (the reference) and on its worker thread, in the same run, each
 // against a loopback backend started afresh (not timed). The time reported is the
 // longest gap between the turns of a 5 ms timer on the window's thread;
-// "transfer_ms" is how long the transfer took.
+// "transfer_ms" is how long the transfer took. The timer's interval is the floor of
+// the figure: 5 ms means the loop was never late.
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_worker.h"
@@ -49,16 +50,19 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longestMs = std::max(m_longestMs, m_sinceTurn.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestNs = std::max(m_longestNs, m_sinceTurn.nsecsElapsed());
+            m_sinceTurn.restart();
+        });
         m_sinceTurn.start();
         m_timer.start();
     }
-    qint64 longestMs() const { return m_longestMs; }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_sinceTurn;
-    qint64 m_longestMs = 0;
+    qint64 m_longestNs = 0;
 };
 
 void BM_WindowStallDuringFirstDownloadOf10kRows(benchmark::State& state)
@@ -103,7 +107,7 @@ void BM_WindowStallDuringFirstDownloadOf10kRows(benchmark::State& state)
         downloadMs += timer.elapsed();
         if (!done)
             state.SkipWithError("the download did not finish in time");
-        state.SetIterationTime(double(meter.longestMs()) / 1000.0);
+        state.SetIterationTime(meter.longestMs() / 1000.0);
         worker.reset();
     }
     state.counters["transfer_ms"] = benchmark::Counter(double(downloadMs), benchmark::Counter::kAvgIterations);
@@ -142,7 +146,7 @@ void BM_WindowStallDuringUploadOf10kQueuedChanges(benchmark::State& state)
         transferMs += timer.elapsed();
         if (!done)
             state.SkipWithError("the upload did not finish in time");
-        state.SetIterationTime(double(meter.longestMs()) / 1000.0);
+        state.SetIterationTime(meter.longestMs() / 1000.0);
         worker.reset();
     }
     state.counters["transfer_ms"] = benchmark::Counter(double(transferMs), benchmark::Counter::kAvgIterations);

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <stdexcept>
+
 namespace korvane {
 
 SyncWorker::SyncWorker(SyncDatabase& primary, SyncClientOptions options, QObject* parent)
@@ -18,6 +20,7 @@ SyncWorker::SyncWorker(SyncDatabase& primary, SyncClientOptions options, QObject
     m_workerContext->moveToThread(&m_thread);
     // Answers of the window's connector come back through the worker's event loop.
     m_calls = std::make_unique<CrossThreadCalls>(m_workerContext);
+    m_windowCalls = std::make_unique<CrossThreadCalls>(this);
     m_thread.start();
     startWorkerSide(options);
     // Local writes are committed on the window's connection; the worker's client
@@ -31,6 +34,7 @@ SyncWorker::SyncWorker(SyncDatabase& primary, SyncClientOptions options, QObject
 SyncWorker::~SyncWorker()
 {
     m_connector = nullptr;
+    m_windowCalls->close();
     QObject::disconnect(&m_primary, nullptr, this, nullptr);
     QMetaObject::invokeMethod(
         m_workerContext,
@@ -122,6 +126,20 @@ void SyncWorker::disconnect()
 void SyncWorker::triggerUpload()
 {
     onWorker([](WorkerSide& side) { side.client->triggerUpload(); });
+}
+
+QCoro::Task<qint64> SyncWorker::countPendingUploads(WorkerSide* side)
+{
+    if (!side || !side->database)
+        throw std::runtime_error("the sync worker has no database");
+    co_return side->database->pendingUploadCount();
+}
+
+QCoro::Task<qint64> SyncWorker::pendingUploadCount()
+{
+    // m_side is read on the worker's thread, where it is set.
+    std::function<QCoro::Task<qint64>()> count = [this] { return countPendingUploads(m_side.get()); };
+    co_return co_await m_windowCalls->call(m_workerContext, std::move(count));
 }
 
 } // namespace korvane

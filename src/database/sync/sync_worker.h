@@ -39,6 +39,7 @@ public:
     void connect(SyncConnector& connector) override;
     void disconnect() override;
     void triggerUpload() override;
+    QCoro::Task<qint64> pendingUploadCount() override;
 
     QThread& thread() { return m_thread; }
 
@@ -58,12 +59,15 @@ private:
     void connectOnWorker(WorkerSide& side, SyncConnector* windowConnector);
     std::shared_ptr<SyncConnector> workerConnectorFor(SyncConnector* windowConnector);
     void takeStatus(const SyncStatus& status);
+    static QCoro::Task<qint64> countPendingUploads(WorkerSide* side);
 
     SyncDatabase& m_primary;
     QThread m_thread;
     // The worker's event loop: its calls run as events of this object.
     QObject* m_workerContext = nullptr;
     std::unique_ptr<CrossThreadCalls> m_calls;
+    // The window's calls on the worker: their answers come back through this object.
+    std::unique_ptr<CrossThreadCalls> m_windowCalls;
     std::unique_ptr<WorkerSide> m_side;
     SyncStatus m_status;
     SyncConnector* m_connector = nullptr;

@@ -5,6 +5,7 @@
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_worker.h"
 #include "database/sync/table_change_watcher.h"
+#include "features/sync/application/live_sync_status.h"
 #include "support/sync_device.h"
 
 #include <QElapsedTimer>
@@ -213,7 +214,8 @@ private:
 
 // While the worker uploads a queue of several batches with inserts, updates and
 // deletes, the window's connection runs no statement on the queue: the worker
-// reads and completes it on its own connection, and everything reaches the server.
+// reads, completes and counts it (for the window's sync status) on its own
+// connection, and everything reaches the server.
 TEST_F(SyncWorkerTest, TheWindowRunsNoQueueSqlWhileTheWorkerUploads)
 {
     addTasks(*a, 0, 2500);
@@ -225,6 +227,8 @@ TEST_F(SyncWorkerTest, TheWindowRunsNoQueueSqlWhileTheWorkerUploads)
     ASSERT_TRUE(a->sync().nextCrudBatch(1).has_value());
     ASSERT_GT(counter.count(), 0) << "the counter sees a read of the queue";
     counter.reset();
+    LiveSyncStatus status(worker.get());
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return status.pendingUploads() == 2512; }));
 
     // Done is read from another connection, so that the wait adds no queue SQL.
     Connection reader(a->sync().path(), Connection::OpenMode::ReadWrite);
@@ -235,6 +239,7 @@ TEST_F(SyncWorkerTest, TheWindowRunsNoQueueSqlWhileTheWorkerUploads)
     worker->connect(a->connector());
     ASSERT_TRUE(SyncDevice::waitFor(
         [&] { return queueEmpty() && worker->status().connected && !worker->status().uploading; }, 60000));
+    EXPECT_TRUE(SyncDevice::waitFor([&] { return status.pendingUploads() == 0; }));
 
     EXPECT_EQ(counter.count(), 0) << "the window's thread ran upload queue SQL";
     b->connect();

@@ -84,6 +84,8 @@ KorvaneConnector::KorvaneConnector(std::unique_ptr<SyncBackend> ownBackend)
 {
 }
 
+KorvaneConnector::~KorvaneConnector() = default;
+
 std::shared_ptr<SyncConnector> KorvaneConnector::forWorkerThread(const WindowThreadCalls& window)
 {
     return std::shared_ptr<KorvaneConnector>(new KorvaneConnector(std::make_unique<WindowThreadSyncBackend>(m_backend, window)));
@@ -188,7 +190,10 @@ std::optional<PreparedUpload> KorvaneConnector::nextUpload(SyncDatabase& databas
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
     co_await m_backend.loadSession();
-    UploadReadAhead readAhead(database.path());
+    // Held by the connector, not by this call: a call that is never resumed (its
+    // thread was stopped mid-upload) leaves no reader with an open file behind.
+    m_readAhead = std::make_unique<UploadReadAhead>(database.path());
+    UploadReadAhead& readAhead = *m_readAhead;
     std::optional<PreparedUpload> next = nextUpload(database, std::nullopt);
     while (next) {
         const PreparedUpload upload = std::move(*next);

@@ -15,9 +15,11 @@
 namespace korvane {
 
 class RestRefusal;
+class UploadReadAhead;
 
 // Supplies the sync client with credentials and sends queued changes to the
-// backend's table interface: one request at a time, task edits as merged field
+// backend's table interface (one upload at a time, as the sync client calls it):
+// one request at a time, task edits as merged field
 // patches through "apply_task_patch", lasting refusals dropped and counted, passing
 // failures left queued for a later try.
 class KorvaneConnector : public SyncConnector
@@ -33,6 +35,7 @@ public:
     static constexpr int kUploadBatchSize = 1000;
 
     explicit KorvaneConnector(SyncBackend& backend);
+    ~KorvaneConnector() override;
 
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
     QCoro::Task<> uploadData(SyncDatabase& database) override;
@@ -71,6 +74,8 @@ private:
     std::unique_ptr<SyncBackend> m_ownBackend;
     SyncBackend& m_backend;
     std::optional<QString> m_lastEnsuredProfileUserId;
+    // The reader of the running upload.
+    std::unique_ptr<UploadReadAhead> m_readAhead;
     // Answers without an outcome so far, per task id.
     QHash<QString, int> m_patchesWithoutOutcome;
 };
