@@ -249,6 +249,28 @@ TEST_F(SyncWorkerTest, TheWindowRunsNoQueueSqlWhileTheWorkerUploads)
     EXPECT_EQ(titleOf(*b, id(3009)), QStringLiteral("Задача 3009"));
 }
 
+// Writes made on the window while the worker uploads, and a sign-out in the middle
+// of it, lose nothing: what the server has not taken stays queued and goes up with
+// the next connection, after the entries before it.
+TEST_F(SyncWorkerTest, WritesRacingTheUploadAndASignOutMidUploadLoseNothing)
+{
+    worker->connect(a->connector());
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return worker->status().connected; }));
+    addTasks(*a, 0, 2500);
+    SyncDevice::waitFor([&] { return worker->status().uploading; }, 5000);
+    addTasks(*a, 5000, 5, QStringLiteral("Во время выгрузки"));
+    rename(*a, id(0), QStringLiteral("Последняя правка"));
+    worker->disconnect();
+    SyncDevice::waitFor([&] { return !worker->status().uploading; }, 5000);
+
+    worker->connect(a->connector());
+    ASSERT_TRUE(workerUploaded(30000));
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 2505; }, 30000));
+    EXPECT_TRUE(SyncDevice::waitFor([&] { return titleOf(*b, id(0)) == QStringLiteral("Последняя правка"); }));
+    EXPECT_EQ(titleOf(*b, id(5004)), QStringLiteral("Во время выгрузки 5004"));
+}
+
 // Closing the worker mid-upload joins its thread; whatever the server has not
 // taken stays queued and goes up with the next worker.
 TEST_F(SyncWorkerTest, ClosingTheWorkerMidUploadKeepsWhatIsQueued)
