@@ -271,6 +271,44 @@ TEST_F(SyncWorkerTest, WritesRacingTheUploadAndASignOutMidUploadLoseNothing)
     EXPECT_EQ(titleOf(*b, id(5004)), QStringLiteral("Во время выгрузки 5004"));
 }
 
+// A connector with no form for the worker's thread is still served: each of its
+// calls runs on the window's thread, its uploads through the window's sync layer.
+class WindowOnlyConnector : public SyncConnector
+{
+public:
+    explicit WindowOnlyConnector(SyncConnector& inner)
+        : m_inner(inner)
+    {
+    }
+
+    QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override { return m_inner.fetchCredentials(); }
+    QCoro::Task<> uploadData(SyncDatabase& database) override
+    {
+        uploadThreads.insert(QThread::currentThread());
+        uploadDatabases.insert(&database);
+        co_await m_inner.uploadData(database);
+    }
+
+    QSet<QThread*> uploadThreads;
+    QSet<SyncDatabase*> uploadDatabases;
+
+private:
+    SyncConnector& m_inner;
+};
+
+TEST_F(SyncWorkerTest, AConnectorWithoutAWorkerFormRunsOnTheWindowsThread)
+{
+    WindowOnlyConnector connector(a->connector());
+    addTasks(*a, 0, 20);
+    worker->connect(connector);
+    ASSERT_TRUE(workerUploaded());
+    EXPECT_EQ(connector.uploadThreads, QSet<QThread*>{QThread::currentThread()});
+    EXPECT_EQ(connector.uploadDatabases, QSet<SyncDatabase*>{&a->sync()});
+    b->connect();
+    EXPECT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 20; }, 30000));
+    worker.reset();
+}
+
 // Closing the worker mid-upload joins its thread; whatever the server has not
 // taken stays queued and goes up with the next worker.
 TEST_F(SyncWorkerTest, ClosingTheWorkerMidUploadKeepsWhatIsQueued)
