@@ -2,6 +2,7 @@
 
 #include "database/sync/cross_thread_calls.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/window_thread_calls.h"
 #include "database/sync/window_thread_connector.h"
 
 #include <QDebug>

@@ -21,7 +21,8 @@ class CrossThreadCalls;
 // queued to the worker and return at once. The connector the window passes uploads
 // from the worker's connection where it has a form for the worker's thread (its
 // backend requests still run on the window's thread); otherwise it runs on the
-// window's thread. Destroying the worker disconnects it and joins its thread; what
+// window's thread. The window's count of queued changes is taken on the worker's
+// connection too. Destroying the worker disconnects it and joins its thread; what
 // is queued for upload stays in the file.
 class SyncWorker : public SyncControl
 {
