@@ -17,7 +17,18 @@ struct Range
     PaddedText* first;
     PaddedText* last;
     quint32 depth; // the units before it are equal across the range
+    quint32 splits; // how many splits at this depth led to it
 };
+
+// Past this many splits at one depth a range is sorted by whole comparisons, so that
+// no order of titles can make the splits quadratic.
+quint32 splitLimit(size_t count)
+{
+    quint32 limit = 8;
+    for (; count > 1; count /= 2)
+        limit += 2;
+    return limit;
+}
 
 // Four units from `depth` on; past a text's padding they read as zeros.
 quint64 unitsAt(const char16_t* buffer, const PaddedText& text, quint32 depth)
@@ -25,7 +36,7 @@ quint64 unitsAt(const char16_t* buffer, const PaddedText& text, quint32 depth)
     return depth < text.padded ? fourUnits(buffer + text.offset + depth) : 0;
 }
 
-void sortSmall(PaddedText* first, PaddedText* last, quint32 depth, const char16_t* buffer)
+void sortByComparison(PaddedText* first, PaddedText* last, quint32 depth, const char16_t* buffer)
 {
     std::sort(first, last, [buffer, depth](const PaddedText& a, const PaddedText& b) {
         if (const int order =
@@ -56,12 +67,13 @@ quint64 medianOfThree(quint64 a, quint64 b, quint64 c)
 // deeper. A work list instead of recursion keeps the stack flat.
 void sortPaddedTexts(std::vector<PaddedText>& texts, const char16_t* buffer)
 {
-    std::vector<Range> work{{texts.data(), texts.data() + texts.size(), 0}};
+    const quint32 limit = splitLimit(texts.size());
+    std::vector<Range> work{{texts.data(), texts.data() + texts.size(), 0, 0}};
     while (!work.empty()) {
         const Range range = work.back();
         work.pop_back();
-        if (range.last - range.first < kSmallRange) {
-            sortSmall(range.first, range.last, range.depth, buffer);
+        if (range.last - range.first < kSmallRange || range.splits > limit) {
+            sortByComparison(range.first, range.last, range.depth, buffer);
             continue;
         }
         const quint32 depth = range.depth;
@@ -86,9 +98,9 @@ void sortPaddedTexts(std::vector<PaddedText>& texts, const char16_t* buffer)
             else
                 ++at;
         }
-        work.push_back({range.first, less, depth});
-        work.push_back({greater, range.last, depth});
-        work.push_back({less, greater, depth + 4});
+        work.push_back({range.first, less, depth, range.splits + 1});
+        work.push_back({greater, range.last, depth, range.splits + 1});
+        work.push_back({less, greater, depth + 4, 0});
     }
 }
 
