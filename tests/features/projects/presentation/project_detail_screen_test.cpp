@@ -396,7 +396,7 @@ TEST_F(ProjectDetailScreenTest, ARebuiltHeaderKeepsTheTitleAboveTheNoteInTheSame
 TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)
 {
     ProjectDetailScreen* screen = open();
-    for (const int width : {899, 900, 899}) {
+    for (const int width : {899, 900, 899, 640, 1000}) {
         SCOPED_TRACE(width);
         screen->resize(width, 800);
         settle();
