@@ -382,7 +382,12 @@ void ProjectDetailScreen::rebuildHeader()
         label->setObjectName(QStringLiteral("creatorLine"));
         label->setTone(AppColorToken::TextMuted);
         line->addWidget(label, 1);
-        column->addLayout(line);
+        // On a phone the title stands alone on its row: who created the project reads
+        // right under it, above the buttons.
+        if (m_compact)
+            column->insertLayout(1, line);
+        else
+            column->addLayout(line);
     }
     if (!editor) {
         auto* chip = new AppLabel(QStringLiteral("Только просмотр"), AppTextStyles::caption(), m_header);
