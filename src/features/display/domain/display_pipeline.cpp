@@ -125,6 +125,12 @@ using Positions = std::vector<qsizetype>;
 
 QList<TaskEntry> inOrder(const QList<TaskEntry>& tasks, const Positions& positions)
 {
+    // An order that keeps every task in place shares the list instead of copying it.
+    if (qsizetype(positions.size()) == tasks.size()
+        && std::all_of(positions.begin(), positions.end(), [at = qsizetype(0)](qsizetype position) mutable {
+               return position == at++;
+           }))
+        return tasks;
     QList<TaskEntry> sorted;
     sorted.reserve(qsizetype(positions.size()));
     for (const qsizetype position : positions)

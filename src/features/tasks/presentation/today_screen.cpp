@@ -132,23 +132,28 @@ void TodayScreen::rebuild()
     context.checkCounts = m_sources->checkCounts();
     context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
     context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
-    const QList<TaskEntry> allShown = m_shownOverdue + todayShown + completedShown;
+    // Joined only where a layout needs one list: copying thousands of overdue tasks
+    // on every change is what the plain list avoids.
+    const auto allShown = [&] { return m_shownOverdue + todayShown + completedShown; };
     if (options.layout == DisplayLayout::Board) {
-        showBoard(applyBoardColumns(allShown, options, labels, m_sources->projectNaming()), context);
+        showBoard(applyBoardColumns(allShown(), options, labels, m_sources->projectNaming()), context);
         return;
     }
     if (options.layout == DisplayLayout::Calendar) {
-        showCalendar(allShown, context);
+        showCalendar(allShown(), context);
         return;
     }
     if (options.groupBy == DisplayGroupBy::None) {
         QStringList order;
-        for (const TaskEntry& task : m_shownOverdue + todayShown)
-            order << task.id;
+        order.reserve(m_shownOverdue.size() + todayShown.size());
+        for (const QList<TaskEntry>* tasks : std::initializer_list<const QList<TaskEntry>*>{&m_shownOverdue, &todayShown}) {
+            for (const TaskEntry& task : *tasks)
+                order << task.id;
+        }
         list()->setKeyboardOrder(order);
         list()->setRows(todayRows(m_shownOverdue, todayShown, completedShown, subtasks, day, context));
     } else {
-        const QList<GroupedTasks> groups = applyDisplayGroup(allShown, options, labels, m_sources->projectNaming());
+        const QList<GroupedTasks> groups = applyDisplayGroup(allShown(), options, labels, m_sources->projectNaming());
         list()->setKeyboardOrder(std::nullopt);
         QList<TaskListRow> rows = groupedTaskRows(groups, true, context, false);
         rows << TaskListRow::addTask(day);
