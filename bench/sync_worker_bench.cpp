@@ -3,7 +3,10 @@
 // window's thread (the reference) and on its worker thread, in the same run, each
 // against a loopback backend started afresh (not timed). The time reported is the
 // longest gap between the turns of a 5 ms timer on the window's thread;
-// "transfer_ms" is how long the transfer took.
+// "transfer_ms" is how long the transfer took. The timer's interval is the floor of
+// the figure: 5 ms means the loop was never late. On a busy machine a gap also holds
+// time the thread waited to be scheduled; "busy_ms" is the longest CPU time the
+// window's thread itself spent between two turns (the mean over repetitions).
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_worker.h"
@@ -14,6 +17,8 @@
 #include <QUuid>
 
 #include <memory>
+
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +46,16 @@ void queueTasks(SyncDevice& device)
     transaction.commit();
 }
 
-// The longest time the thread's event loop did not turn while it ran.
+// CPU time of the calling thread.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The longest time the thread's event loop did not turn while it ran, and the
+// longest CPU time the thread spent between two turns.
 class StallMeter
 {
 public:
@@ -49,16 +63,26 @@ public:
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longestMs = std::max(m_longestMs, m_sinceTurn.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 cpu = threadCpuNs();
+            m_longestNs = std::max(m_longestNs, m_sinceTurn.nsecsElapsed());
+            m_longestBusyNs = std::max(m_longestBusyNs, cpu - m_cpuAtTurn);
+            m_sinceTurn.restart();
+            m_cpuAtTurn = cpu;
+        });
         m_sinceTurn.start();
+        m_cpuAtTurn = threadCpuNs();
         m_timer.start();
     }
-    qint64 longestMs() const { return m_longestMs; }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+    double longestBusyMs() const { return double(m_longestBusyNs) / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_sinceTurn;
-    qint64 m_longestMs = 0;
+    qint64 m_longestNs = 0;
+    qint64 m_cpuAtTurn = 0;
+    qint64 m_longestBusyNs = 0;
 };
 
 void BM_WindowStallDuringFirstDownloadOf10kRows(benchmark::State& state)
@@ -66,6 +90,7 @@ void BM_WindowStallDuringFirstDownloadOf10kRows(benchmark::State& state)
     const bool onWorker = state.range(0) == 1;
     state.SetLabel(onWorker ? "client on a worker thread" : "client on the window thread (reference)");
     qint64 downloadMs = 0;
+    double busyMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto backend = std::make_unique<LocalBackendProcess>(QStringList{QStringLiteral("--autoconfirm")});
@@ -103,10 +128,12 @@ void BM_WindowStallDuringFirstDownloadOf10kRows(benchmark::State& state)
         downloadMs += timer.elapsed();
         if (!done)
             state.SkipWithError("the download did not finish in time");
-        state.SetIterationTime(double(meter.longestMs()) / 1000.0);
+        state.SetIterationTime(meter.longestMs() / 1000.0);
+        busyMs += meter.longestBusyMs();
         worker.reset();
     }
     state.counters["transfer_ms"] = benchmark::Counter(double(downloadMs), benchmark::Counter::kAvgIterations);
+    state.counters["busy_ms"] = benchmark::Counter(busyMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_WindowStallDuringUploadOf10kQueuedChanges(benchmark::State& state)
@@ -114,6 +141,7 @@ void BM_WindowStallDuringUploadOf10kQueuedChanges(benchmark::State& state)
     const bool onWorker = state.range(0) == 1;
     state.SetLabel(onWorker ? "client on a worker thread" : "client on the window thread (reference)");
     qint64 transferMs = 0;
+    double busyMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto backend = std::make_unique<LocalBackendProcess>(QStringList{QStringLiteral("--autoconfirm")});
@@ -142,10 +170,12 @@ void BM_WindowStallDuringUploadOf10kQueuedChanges(benchmark::State& state)
         transferMs += timer.elapsed();
         if (!done)
             state.SkipWithError("the upload did not finish in time");
-        state.SetIterationTime(double(meter.longestMs()) / 1000.0);
+        state.SetIterationTime(meter.longestMs() / 1000.0);
+        busyMs += meter.longestBusyMs();
         worker.reset();
     }
     state.counters["transfer_ms"] = benchmark::Counter(double(transferMs), benchmark::Counter::kAvgIterations);
+    state.counters["busy_ms"] = benchmark::Counter(busyMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

@@ -95,6 +95,11 @@ void SyncClient::triggerUpload()
     scheduleUpload(0);
 }
 
+QCoro::Task<qint64> SyncClient::pendingUploadCount()
+{
+    co_return m_database.pendingUploadCount();
+}
+
 QCoro::Task<std::optional<SyncCredentials>> SyncClient::credentials()
 {
     const QDateTime soon = QDateTime::currentDateTimeUtc().addMSecs(m_options.credentialsMarginMs);

@@ -54,6 +54,7 @@ public:
     void connect(SyncConnector& connector) override;
     void disconnect() override;
     void triggerUpload() override;
+    QCoro::Task<qint64> pendingUploadCount() override;
     // Local writes were committed (by any connection on the file): an upload
     // follows after the throttle if anything is queued.
     void noteLocalWrites();

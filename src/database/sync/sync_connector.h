@@ -4,11 +4,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
 
 class SyncDatabase;
+class WindowThreadCalls;
 
 // What the sync client asks of the application: who is signed in, and how queued
 // changes reach the backend.
@@ -24,6 +26,17 @@ public:
     virtual QCoro::Task<> uploadData(SyncDatabase& database) = 0;
     // The service refused the token: the next fetch must bring a fresh one.
     virtual QCoro::Task<> invalidateCredentials() { co_return; }
+
+    // The same connector for a sync client on a worker thread, made and used there:
+    // it uploads from the worker's own connection, and runs what must stay on this
+    // connector's (the window's) thread, such as backend requests, through `window`.
+    // Neither it nor this call may touch this object's mutable state. None: the
+    // worker runs each call of this connector on the window's thread instead.
+    virtual std::shared_ptr<SyncConnector> forWorkerThread(const WindowThreadCalls& window)
+    {
+        Q_UNUSED(window);
+        return nullptr;
+    }
 };
 
 } // namespace korvane

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 namespace korvane {
 
 class SyncConnector;
@@ -29,6 +31,9 @@ public:
     virtual void disconnect() = 0;
     // Starts an upload now if anything waits.
     virtual void triggerUpload() = 0;
+    // How many changes wait in the upload queue, counted on the client's own
+    // connection (off the window's thread when the client runs on a worker).
+    virtual QCoro::Task<qint64> pendingUploadCount() = 0;
 
 Q_SIGNALS:
     void statusChanged(const korvane::SyncStatus& status);

@@ -2,9 +2,12 @@
 
 #include "database/sync/cross_thread_calls.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/window_thread_calls.h"
 #include "database/sync/window_thread_connector.h"
 
 #include <QDebug>
+
+#include <stdexcept>
 
 namespace korvane {
 
@@ -18,6 +21,7 @@ SyncWorker::SyncWorker(SyncDatabase& primary, SyncClientOptions options, QObject
     m_workerContext->moveToThread(&m_thread);
     // Answers of the window's connector come back through the worker's event loop.
     m_calls = std::make_unique<CrossThreadCalls>(m_workerContext);
+    m_windowCalls = std::make_unique<CrossThreadCalls>(this);
     m_thread.start();
     startWorkerSide(options);
     // Local writes are committed on the window's connection; the worker's client
@@ -31,6 +35,7 @@ SyncWorker::SyncWorker(SyncDatabase& primary, SyncClientOptions options, QObject
 SyncWorker::~SyncWorker()
 {
     m_connector = nullptr;
+    m_windowCalls->close();
     QObject::disconnect(&m_primary, nullptr, this, nullptr);
     QMetaObject::invokeMethod(
         m_workerContext,
@@ -97,17 +102,20 @@ void SyncWorker::connect(SyncConnector& connector)
 
 void SyncWorker::connectOnWorker(WorkerSide& side, SyncConnector* windowConnector)
 {
-    std::shared_ptr<WindowThreadConnector>& forwarding = side.connectors[windowConnector];
-    // Kept for the worker's life: a call still on its way may use an earlier one.
-    if (!forwarding) {
-        WindowThreadConnector::Window window;
-        window.context = this;
-        window.connector = windowConnector;
-        window.database = &m_primary;
-        window.stillConnected = [this, windowConnector] { return m_connector == windowConnector; };
-        forwarding = std::make_shared<WindowThreadConnector>(window, *m_calls);
-    }
-    side.client->connect(*forwarding);
+    std::shared_ptr<SyncConnector>& connector = side.connectors[windowConnector];
+    if (!connector)
+        connector = workerConnectorFor(windowConnector);
+    side.client->connect(*connector);
+}
+
+std::shared_ptr<SyncConnector> SyncWorker::workerConnectorFor(SyncConnector* windowConnector)
+{
+    WindowThreadCalls window(this, [this, windowConnector] { return m_connector == windowConnector; }, *m_calls);
+    // The queue is read and completed on the worker's connection, so the window
+    // never runs upload SQL.
+    if (std::shared_ptr<SyncConnector> own = windowConnector->forWorkerThread(window))
+        return own;
+    return std::make_shared<WindowThreadConnector>(*windowConnector, m_primary, window);
 }
 
 void SyncWorker::disconnect()
@@ -119,6 +127,20 @@ void SyncWorker::disconnect()
 void SyncWorker::triggerUpload()
 {
     onWorker([](WorkerSide& side) { side.client->triggerUpload(); });
+}
+
+QCoro::Task<qint64> SyncWorker::countPendingUploads(WorkerSide* side)
+{
+    if (!side || !side->database)
+        throw std::runtime_error("the sync worker has no database");
+    co_return side->database->pendingUploadCount();
+}
+
+QCoro::Task<qint64> SyncWorker::pendingUploadCount()
+{
+    // m_side is read on the worker's thread, where it is set.
+    std::function<QCoro::Task<qint64>()> count = [this] { return countPendingUploads(m_side.get()); };
+    co_return co_await m_windowCalls->call(m_workerContext, std::move(count));
 }
 
 } // namespace korvane

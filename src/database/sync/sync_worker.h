@@ -12,16 +12,18 @@
 namespace korvane {
 
 class CrossThreadCalls;
-class WindowThreadConnector;
 
 // Runs the sync client (stream, uploads, checkpoint application) on a thread of its
 // own with its own connection to the file, so the window never waits for the
 // network or for sync work. The window gets the client's status as queued signals
 // (and keeps the last copy), and the worker's commits reach the window's lists as
 // incremental changes through the window's sync layer. Calls from the window are
-// queued to the worker and return at once; the connector the window passes runs
-// on the window's thread. Destroying the worker disconnects it and joins its
-// thread; what is queued for upload stays in the file.
+// queued to the worker and return at once. The connector the window passes uploads
+// from the worker's connection where it has a form for the worker's thread (its
+// backend requests still run on the window's thread); otherwise it runs on the
+// window's thread. The window's count of queued changes is taken on the worker's
+// connection too. Destroying the worker disconnects it and joins its thread; what
+// is queued for upload stays in the file.
 class SyncWorker : public SyncControl
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     void connect(SyncConnector& connector) override;
     void disconnect() override;
     void triggerUpload() override;
+    QCoro::Task<qint64> pendingUploadCount() override;
 
     QThread& thread() { return m_thread; }
 
@@ -47,19 +50,25 @@ private:
     {
         std::unique_ptr<SyncDatabase> database;
         std::unique_ptr<SyncClient> client;
-        QHash<SyncConnector*, std::shared_ptr<WindowThreadConnector>> connectors;
+        // The worker's connector for each window connector, kept for the worker's life:
+        // a call still on its way may use an earlier one.
+        QHash<SyncConnector*, std::shared_ptr<SyncConnector>> connectors;
     };
 
     void onWorker(std::function<void(WorkerSide&)> work);
     void startWorkerSide(SyncClientOptions options);
     void connectOnWorker(WorkerSide& side, SyncConnector* windowConnector);
+    std::shared_ptr<SyncConnector> workerConnectorFor(SyncConnector* windowConnector);
     void takeStatus(const SyncStatus& status);
+    static QCoro::Task<qint64> countPendingUploads(WorkerSide* side);
 
     SyncDatabase& m_primary;
     QThread m_thread;
     // The worker's event loop: its calls run as events of this object.
     QObject* m_workerContext = nullptr;
     std::unique_ptr<CrossThreadCalls> m_calls;
+    // The window's calls on the worker: their answers come back through this object.
+    std::unique_ptr<CrossThreadCalls> m_windowCalls;
     std::unique_ptr<WorkerSide> m_side;
     SyncStatus m_status;
     SyncConnector* m_connector = nullptr;

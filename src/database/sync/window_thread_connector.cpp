@@ -1,48 +1,36 @@
 #include "database/sync/window_thread_connector.h"
 
-#include "database/sync/sync_upload_error.h"
-
 namespace korvane {
 
-WindowThreadConnector::WindowThreadConnector(Window window, const CrossThreadCalls& calls)
-    : m_window(std::move(window))
-    , m_calls(calls)
+WindowThreadConnector::WindowThreadConnector(SyncConnector& connector, SyncDatabase& database, WindowThreadCalls window)
+    : m_connector(&connector)
+    , m_database(&database)
+    , m_window(std::move(window))
 {
-}
-
-void WindowThreadConnector::requireConnected(const Window& window)
-{
-    if (!window.stillConnected())
-        throw SyncUploadError(0, QStringLiteral("the sync connection was closed"));
 }
 
 QCoro::Task<std::optional<SyncCredentials>> WindowThreadConnector::fetchCredentials()
 {
-    std::function<QCoro::Task<std::optional<SyncCredentials>>()> start = [window = m_window] {
-        requireConnected(window);
-        return window.connector->fetchCredentials();
+    std::function<QCoro::Task<std::optional<SyncCredentials>>()> start = [connector = m_connector] {
+        return connector->fetchCredentials();
     };
-    co_return co_await m_calls.call(m_window.context, std::move(start));
+    co_return co_await m_window.run(std::move(start));
 }
 
 QCoro::Task<> WindowThreadConnector::uploadData(SyncDatabase&)
 {
-    // The queue is read and completed on the window's connection: its entries leave
-    // it only once the server took them, whichever connection deletes them.
-    std::function<QCoro::Task<>()> start = [window = m_window] {
-        requireConnected(window);
-        return window.connector->uploadData(*window.database);
+    // Entries leave the queue only once the server took them, whichever connection
+    // deletes them.
+    std::function<QCoro::Task<>()> start = [connector = m_connector, database = m_database] {
+        return connector->uploadData(*database);
     };
-    co_await m_calls.call(m_window.context, std::move(start));
+    co_await m_window.run(std::move(start));
 }
 
 QCoro::Task<> WindowThreadConnector::invalidateCredentials()
 {
-    std::function<QCoro::Task<>()> start = [window = m_window] {
-        requireConnected(window);
-        return window.connector->invalidateCredentials();
-    };
-    co_await m_calls.call(m_window.context, std::move(start));
+    std::function<QCoro::Task<>()> start = [connector = m_connector] { return connector->invalidateCredentials(); };
+    co_await m_window.run(std::move(start));
 }
 
 } // namespace korvane

@@ -5,12 +5,15 @@
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_worker.h"
 #include "database/sync/table_change_watcher.h"
+#include "features/sync/application/live_sync_status.h"
 #include "support/sync_device.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,130 @@ TEST_F(SyncWorkerTest, LocalEditsDuringADownloadAreKept)
     EXPECT_EQ(titleOf(*a, id(0)), QStringLiteral("Правка с A"));
     EXPECT_TRUE(SyncDevice::waitFor([&] { return titleOf(*b, id(0)) == QStringLiteral("Правка с A"); }));
     EXPECT_EQ(a->titles(), b->titles());
+}
+
+// Counts the statements a connection runs that read or write the upload queue.
+class QueueStatementCounter
+{
+public:
+    explicit QueueStatementCounter(Connection& connection)
+        : m_connection(connection)
+    {
+        sqlite3_trace_v2(m_connection.handle(), SQLITE_TRACE_STMT, &QueueStatementCounter::onStatement, this);
+    }
+    ~QueueStatementCounter() { sqlite3_trace_v2(m_connection.handle(), 0, nullptr, nullptr); }
+
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    static int onStatement(unsigned, void* self, void*, void* sql)
+    {
+        const QByteArray text(static_cast<const char*>(sql));
+        if (text.contains("sync_crud") || text.contains("upload_queue_last_id"))
+            ++static_cast<QueueStatementCounter*>(self)->m_count;
+        return 0;
+    }
+
+    Connection& m_connection;
+    int m_count = 0;
+};
+
+// While the worker uploads a queue of several batches with inserts, updates and
+// deletes, the window's connection runs no statement on the queue: the worker
+// reads, completes and counts it (for the window's sync status) on its own
+// connection, and everything reaches the server.
+TEST_F(SyncWorkerTest, TheWindowRunsNoQueueSqlWhileTheWorkerUploads)
+{
+    addTasks(*a, 0, 2500);
+    rename(*a, id(7), QStringLiteral("Переименована"));
+    a->exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {id(8)});
+    addTasks(*a, 3000, 10);
+
+    QueueStatementCounter counter(a->sync().connection());
+    ASSERT_TRUE(a->sync().nextCrudBatch(1).has_value());
+    ASSERT_GT(counter.count(), 0) << "the counter sees a read of the queue";
+    counter.reset();
+    LiveSyncStatus status(worker.get());
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return status.pendingUploads() == 2512; }));
+
+    // Done is read from another connection, so that the wait adds no queue SQL.
+    Connection reader(a->sync().path(), Connection::OpenMode::ReadWrite);
+    const auto queueEmpty = [&] {
+        Statement query(reader, QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM sync_crud)"));
+        return query.step() && query.integer(0) == 1;
+    };
+    worker->connect(a->connector());
+    ASSERT_TRUE(SyncDevice::waitFor(
+        [&] { return queueEmpty() && worker->status().connected && !worker->status().uploading; }, 60000));
+    EXPECT_TRUE(SyncDevice::waitFor([&] { return status.pendingUploads() == 0; }));
+
+    EXPECT_EQ(counter.count(), 0) << "the window's thread ran upload queue SQL";
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 2509; }, 30000));
+    EXPECT_EQ(titleOf(*b, id(7)), QStringLiteral("Переименована"));
+    EXPECT_EQ(titleOf(*b, id(8)), QString());
+    EXPECT_EQ(titleOf(*b, id(3009)), QStringLiteral("Задача 3009"));
+}
+
+// Writes made on the window while the worker uploads, and a sign-out in the middle
+// of it, lose nothing: what the server has not taken stays queued and goes up with
+// the next connection, after the entries before it.
+TEST_F(SyncWorkerTest, WritesRacingTheUploadAndASignOutMidUploadLoseNothing)
+{
+    worker->connect(a->connector());
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return worker->status().connected; }));
+    addTasks(*a, 0, 2500);
+    SyncDevice::waitFor([&] { return worker->status().uploading; }, 5000);
+    addTasks(*a, 5000, 5, QStringLiteral("Во время выгрузки"));
+    rename(*a, id(0), QStringLiteral("Последняя правка"));
+    worker->disconnect();
+    SyncDevice::waitFor([&] { return !worker->status().uploading; }, 5000);
+
+    worker->connect(a->connector());
+    ASSERT_TRUE(workerUploaded(30000));
+    b->connect();
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 2505; }, 30000));
+    EXPECT_TRUE(SyncDevice::waitFor([&] { return titleOf(*b, id(0)) == QStringLiteral("Последняя правка"); }));
+    EXPECT_EQ(titleOf(*b, id(5004)), QStringLiteral("Во время выгрузки 5004"));
+}
+
+// A connector with no form for the worker's thread is still served: each of its
+// calls runs on the window's thread, its uploads through the window's sync layer.
+class WindowOnlyConnector : public SyncConnector
+{
+public:
+    explicit WindowOnlyConnector(SyncConnector& inner)
+        : m_inner(inner)
+    {
+    }
+
+    QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override { return m_inner.fetchCredentials(); }
+    QCoro::Task<> uploadData(SyncDatabase& database) override
+    {
+        uploadThreads.insert(QThread::currentThread());
+        uploadDatabases.insert(&database);
+        co_await m_inner.uploadData(database);
+    }
+
+    QSet<QThread*> uploadThreads;
+    QSet<SyncDatabase*> uploadDatabases;
+
+private:
+    SyncConnector& m_inner;
+};
+
+TEST_F(SyncWorkerTest, AConnectorWithoutAWorkerFormRunsOnTheWindowsThread)
+{
+    WindowOnlyConnector connector(a->connector());
+    addTasks(*a, 0, 20);
+    worker->connect(connector);
+    ASSERT_TRUE(workerUploaded());
+    EXPECT_EQ(connector.uploadThreads, QSet<QThread*>{QThread::currentThread()});
+    EXPECT_EQ(connector.uploadDatabases, QSet<SyncDatabase*>{&a->sync()});
+    b->connect();
+    EXPECT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 20; }, 30000));
+    worker.reset();
 }
 
 // Closing the worker mid-upload joins its thread; whatever the server has not

@@ -8,6 +8,7 @@
 #include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "features/sync/application/upload_read_ahead.h"
+#include "features/sync/application/window_thread_sync_backend.h"
 #include "features/sync/domain/task_patch_merge.h"
 
 #include <QDebug>
@@ -77,8 +78,22 @@ KorvaneConnector::KorvaneConnector(SyncBackend& backend)
 {
 }
 
+KorvaneConnector::KorvaneConnector(std::unique_ptr<SyncBackend> ownBackend)
+    : m_ownBackend(std::move(ownBackend))
+    , m_backend(*m_ownBackend)
+{
+}
+
+KorvaneConnector::~KorvaneConnector() = default;
+
+std::shared_ptr<SyncConnector> KorvaneConnector::forWorkerThread(const WindowThreadCalls& window)
+{
+    return std::shared_ptr<KorvaneConnector>(new KorvaneConnector(std::make_unique<WindowThreadSyncBackend>(m_backend, window)));
+}
+
 QCoro::Task<std::optional<SyncCredentials>> KorvaneConnector::fetchCredentials()
 {
+    co_await m_backend.loadSession();
     const std::optional<SyncSession> session = m_backend.currentSession();
     if (!session || session->accessToken.isEmpty())
         co_return std::nullopt;
@@ -174,7 +189,11 @@ std::optional<PreparedUpload> KorvaneConnector::nextUpload(SyncDatabase& databas
 
 QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
 {
-    UploadReadAhead readAhead(database.path());
+    co_await m_backend.loadSession();
+    // Held by the connector, not by this call: a call that is never resumed (its
+    // thread was stopped mid-upload) leaves no reader with an open file behind.
+    m_readAhead = std::make_unique<UploadReadAhead>(database.path());
+    UploadReadAhead& readAhead = *m_readAhead;
     std::optional<PreparedUpload> next = nextUpload(database, std::nullopt);
     while (next) {
         const PreparedUpload upload = std::move(*next);

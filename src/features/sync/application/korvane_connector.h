@@ -10,12 +10,16 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <memory>
+
 namespace korvane {
 
 class RestRefusal;
+class UploadReadAhead;
 
 // Supplies the sync client with credentials and sends queued changes to the
-// backend's table interface: one request at a time, task edits as merged field
+// backend's table interface (one upload at a time, as the sync client calls it):
+// one request at a time, task edits as merged field
 // patches through "apply_task_patch", lasting refusals dropped and counted, passing
 // failures left queued for a later try.
 class KorvaneConnector : public SyncConnector
@@ -31,10 +35,14 @@ public:
     static constexpr int kUploadBatchSize = 1000;
 
     explicit KorvaneConnector(SyncBackend& backend);
+    ~KorvaneConnector() override;
 
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
     QCoro::Task<> uploadData(SyncDatabase& database) override;
     QCoro::Task<> invalidateCredentials() override;
+    // Uploads from the worker's connection; the backend's requests and session stay
+    // on the window's thread.
+    std::shared_ptr<SyncConnector> forWorkerThread(const WindowThreadCalls& window) override;
 
     // The changes less the profile changes of users other than `userId`.
     static QList<CrudEntry> uploadableCrud(const QList<CrudEntry>& changes, const QString& userId);
@@ -43,6 +51,8 @@ public:
     static std::optional<QString> displayNameFor(const std::optional<QString>& email);
 
 private:
+    explicit KorvaneConnector(std::unique_ptr<SyncBackend> ownBackend);
+
     QCoro::Task<> ensureCurrentProfile();
     std::optional<QString> sessionUserId() const;
     // The batch read ahead if it is still the head of the queue and was made for the
@@ -61,8 +71,11 @@ private:
     QCoro::Task<> send(QCoro::Task<> request);
     QCoro::Task<QJsonValue> send(QCoro::Task<QJsonValue> request);
 
+    std::unique_ptr<SyncBackend> m_ownBackend;
     SyncBackend& m_backend;
     std::optional<QString> m_lastEnsuredProfileUserId;
+    // The reader of the running upload.
+    std::unique_ptr<UploadReadAhead> m_readAhead;
     // Answers without an outcome so far, per task id.
     QHash<QString, int> m_patchesWithoutOutcome;
 };

@@ -2,7 +2,8 @@
 
 #include "database/sync/sync_control.h"
 #include "database/sync/sync_database.h"
-#include "shared/util/best_effort.h"
+
+#include <QDebug>
 
 namespace korvane {
 
@@ -16,16 +17,11 @@ LiveSyncStatus::LiveSyncStatus(SyncControl* client, QObject* parent)
     recountPending();
     connect(client, &SyncControl::statusChanged, this, [this](const SyncStatus& status) {
         m_value = status;
-        recountPending();
         Q_EMIT changed();
+        recountPending();
     });
     // A local write joins the queue without any status change of the client.
-    connect(&client->database(), &SyncDatabase::tablesUpdated, this, [this] {
-        const qint64 before = m_pendingUploads;
-        recountPending();
-        if (m_pendingUploads != before)
-            Q_EMIT changed();
-    });
+    connect(&client->database(), &SyncDatabase::tablesUpdated, this, &LiveSyncStatus::recountPending);
 }
 
 SyncState LiveSyncStatus::state() const
@@ -49,7 +45,37 @@ void LiveSyncStatus::recountPending()
 {
     if (!m_client)
         return;
-    tryBestEffortSync([this] { m_pendingUploads = m_client->database().pendingUploadCount(); });
+    // One count at a time; requests meanwhile make one more count after it.
+    if (m_counting) {
+        m_countAgain = true;
+        return;
+    }
+    countPending();
+}
+
+QCoro::Task<> LiveSyncStatus::countPending()
+{
+    QPointer<LiveSyncStatus> self(this);
+    m_counting = true;
+    do {
+        m_countAgain = false;
+        if (!m_client)
+            break;
+        std::optional<qint64> counted;
+        try {
+            counted = co_await m_client->pendingUploadCount();
+        } catch (const std::exception& error) {
+            // The last count stands; the next change counts again.
+            qWarning() << "sync: counting the upload queue failed:" << error.what();
+        }
+        if (!self)
+            co_return;
+        if (counted && *counted != m_pendingUploads) {
+            m_pendingUploads = *counted;
+            Q_EMIT changed();
+        }
+    } while (m_countAgain);
+    m_counting = false;
 }
 
 } // namespace korvane

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace korvane {
@@ -13,7 +15,9 @@ namespace korvane {
 class SyncControl;
 
 // The sync client's latest status and the size of its upload queue; none (loading)
-// while the window has no client.
+// while the window has no client. The queue is counted by the client, off the
+// window's thread where the client runs on a worker, so the size follows a change
+// a moment later.
 class LiveSyncStatus : public QObject
 {
     Q_OBJECT
@@ -36,10 +40,13 @@ Q_SIGNALS:
 
 private:
     void recountPending();
+    QCoro::Task<> countPending();
 
     QPointer<SyncControl> m_client;
     std::optional<SyncStatus> m_value;
     qint64 m_pendingUploads = 0;
+    bool m_counting = false;
+    bool m_countAgain = false;
 };
 
 } // namespace korvane

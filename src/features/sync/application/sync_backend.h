@@ -34,6 +34,9 @@ public:
     virtual std::optional<SyncSession> currentSession() const = 0;
     // The sync service's address (a build setting).
     virtual QUrl syncEndpoint() const = 0;
+    // Brings currentSession() and syncEndpoint() up to date where this backend reads
+    // copies of them (one used from another thread than its client's).
+    virtual QCoro::Task<> loadSession() { co_return; }
 
     virtual QCoro::Task<> upsert(QString table, QJsonArray rows, QString onConflict, ConflictResolution resolution) = 0;
     // The same rows with their body already built (see UpsertBody); a backend that

@@ -2,10 +2,13 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace korvane {
 
 // Changes the server refused and that were dropped, plus task patches whose answer
-// was neither applied nor a conflict; one count for the whole process.
+// was neither applied nor a conflict; one count for the whole process. Reports from
+// another thread (the sync worker's) are counted and signalled on this object's.
 class UploadDropCount : public QObject
 {
     Q_OBJECT
@@ -23,6 +26,9 @@ Q_SIGNALS:
     void refused(const QString& table, const QString& id);
 
 private:
+    // Runs `work` on this object's thread later when called from another; false on it.
+    bool passedToOwnThread(std::function<void()> work);
+
     int m_value = 0;
 };
 
