@@ -3,6 +3,7 @@
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/table_change_watcher.h"
 #include "database/uuid.h"
 #include "features/sync/domain/power_sync_schema.h"
 
@@ -116,6 +117,36 @@ void BM_UpdatePlainTable(benchmark::State& state)
         updateTitle(connection, QStringLiteral("plain_tasks"), id, ++round);
 }
 BENCHMARK(BM_UpdatePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same edit with the app's change watcher in place, as the app runs it: a
+// trigger on every watched table (the storage table behind the view and the plain
+// table alike) bumps that table's version counter in the same transaction.
+void updateWithChangeWatcher(benchmark::State& state, const QString& table)
+{
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    Connection& connection = sync->connection();
+    if (table == QLatin1String("plain_tasks"))
+        createPlainTasks(connection);
+    fill(connection, table);
+    TableChangeWatcher watcher(*sync);
+    const QString id = someId(connection, table);
+    int round = 0;
+    for (auto _ : state)
+        updateTitle(connection, table, id, ++round);
+}
+
+void BM_UpdateThroughSyncedViewWatched(benchmark::State& state)
+{
+    updateWithChangeWatcher(state, QStringLiteral("tasks"));
+}
+BENCHMARK(BM_UpdateThroughSyncedViewWatched)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_UpdatePlainTableWatched(benchmark::State& state)
+{
+    updateWithChangeWatcher(state, QStringLiteral("plain_tasks"));
+}
+BENCHMARK(BM_UpdatePlainTableWatched)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void rescheduleTask(Connection& connection, const QString& table, const QString& id, int round)
 {

@@ -84,6 +84,14 @@ void AppShell::applyLayout()
         m_stack->addWidget(m_mobile);
     }
     m_stack->setCurrentWidget(desktop ? m_desktop : static_cast<QWidget*>(m_mobile));
+    // A stack is as wide as its widest page, shown or not: the hidden face must not
+    // hold a phone's window wider than the phone.
+    m_desktop->setSizePolicy(desktop ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                             desktop ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    if (m_mobile) {
+        m_mobile->setSizePolicy(desktop ? QSizePolicy::Ignored : QSizePolicy::Preferred,
+                                desktop ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+    }
     placeScreen();
 }
 

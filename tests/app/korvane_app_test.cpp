@@ -166,6 +166,29 @@ TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("desktopScreenHost"))->layout()->contentsMargins().left(), 48);
 }
 
+TEST_F(KorvaneAppTest, TheHiddenLayoutDoesNotHoldANarrowWindowWide)
+{
+    signIn();
+    AppWindow& window = app->window();
+    window.show();
+    window.resize(390, 800);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window.shell()->isDesktopLayout());
+    // Something wide in the hidden desktop face, as a screen too wide for a phone would be.
+    auto* host = window.findChild<QWidget*>(QStringLiteral("desktopScreenHost"));
+    ASSERT_TRUE(host);
+    auto* wide = new QWidget(host);
+    wide->setMinimumWidth(600);
+    host->layout()->addWidget(wide);
+    QCoreApplication::processEvents();
+    EXPECT_LE(window.shell()->minimumSizeHint().width(), 390);
+    EXPECT_EQ(window.width(), 390);
+    window.resize(1280, 800);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.shell()->isDesktopLayout());
+    EXPECT_GE(window.shell()->minimumSizeHint().width(), 600) << "the shown face still counts";
+}
+
 TEST_F(KorvaneAppTest, RenameShortcutOnAProjectPageOpensTheSidebarField)
 {
     const auto data = insertShellSampleData(db(), QStringLiteral("u1"), QDateTime::currentDateTime());

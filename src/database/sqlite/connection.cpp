@@ -94,19 +94,43 @@ qint64 Connection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_handle.get());
 }
 
+void Connection::setTriggerTargets(const QSet<QByteArray>& tables)
+{
+    m_triggerTargets = tables;
+    m_knownTables = {};
+}
+
+const Connection::KnownTable& Connection::knownTable(const char* table)
+{
+    for (const KnownTable& known : m_knownTables) {
+        if (known.pointer == table && qstrcmp(known.name.constData(), table) == 0)
+            return known;
+    }
+    KnownTable& slot = m_knownTables[m_nextKnownTable];
+    m_nextKnownTable = (m_nextKnownTable + 1) % m_knownTables.size();
+    slot.pointer = table;
+    slot.name = QByteArray(table);
+    slot.triggerTarget = m_triggerTargets.contains(slot.name);
+    return slot;
+}
+
+void Connection::countTriggerTargetWrite(const QByteArray& table, qint64 rowId)
+{
+    if (m_lastTargetRowId && m_lastTargetRowId->second == rowId && m_lastTargetRowId->first == table)
+        return;
+    ++m_triggerTargetWrites;
+    // Shares the known table's name: no copy per row.
+    m_lastTargetRowId.emplace(table, rowId);
+}
+
 void Connection::onUpdate(void* self, int operation, const char* database, const char* table, long long rowId)
 {
     auto* connection = static_cast<Connection*>(self);
     if (qstrcmp(database, "main") != 0)
         return;
-    const QByteArray name = QByteArray::fromRawData(table, int(qstrlen(table)));
-    if (connection->m_triggerTargets.contains(name)) {
-        auto& last = connection->m_lastTargetRowId;
-        if (!last || last->second != rowId || last->first != name) {
-            ++connection->m_triggerTargetWrites;
-            last.emplace(QByteArray(table), rowId);
-        }
-    }
+    const KnownTable& known = connection->knownTable(table);
+    if (known.triggerTarget)
+        connection->countTriggerTargetWrite(known.name, rowId);
     if (connection->m_rowHook)
         connection->m_rowHook(table, rowId);
     if (!connection->m_updateHook)

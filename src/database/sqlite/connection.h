@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -43,7 +44,7 @@ public:
 
     // Rows written by triggers into these tables count as rows changed by the
     // statement that fired them (SQLite itself reports 0 for INSTEAD OF triggers).
-    void setTriggerTargets(const QSet<QByteArray>& tables) { m_triggerTargets = tables; }
+    void setTriggerTargets(const QSet<QByteArray>& tables);
     // Counts rows: several writes of one row in a row (a trigger that writes a row's
     // columns in parts) count once. A statement starts its count afresh.
     quint64 triggerTargetWrites() const { return m_triggerTargetWrites; }
@@ -72,6 +73,18 @@ private:
         void operator()(sqlite3* handle) const;
     };
 
+    // A table named in the update hook, remembered by the name pointer SQLite
+    // passes (and checked against the text: a pointer can be reused once the schema
+    // changes), so a row write costs no hashing of the name.
+    struct KnownTable
+    {
+        const char* pointer = nullptr;
+        QByteArray name;
+        bool triggerTarget = false;
+    };
+    const KnownTable& knownTable(const char* table);
+    void countTriggerTargetWrite(const QByteArray& table, qint64 rowId);
+
     static void onUpdate(void* self, int operation, const char* database, const char* table, long long rowId);
     static int onCommit(void* self);
     static void onRollback(void* self);
@@ -82,6 +95,8 @@ private:
     QSet<QByteArray> m_triggerTargets;
     quint64 m_triggerTargetWrites = 0;
     std::optional<std::pair<QByteArray, qint64>> m_lastTargetRowId;
+    std::array<KnownTable, 4> m_knownTables;
+    size_t m_nextKnownTable = 0;
     quint64 m_transactionSerial = 0;
     UpdateHook m_updateHook;
     RowHook m_rowHook;

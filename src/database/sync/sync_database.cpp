@@ -26,7 +26,8 @@ namespace {
 
 // Version 2: REAL values are queued with full precision (the triggers changed).
 // Version 4: the queue's ids are plain rowids kept growing by a stored mark.
-constexpr int kLayerVersion = 4;
+// Version 5: the triggers read the queue's last id themselves (the triggers changed).
+constexpr int kLayerVersion = 5;
 const QString kStoragePrefix = QStringLiteral("sync_data__");
 
 // sync_real_json(x): the JSON text of a REAL column's value with as many digits as

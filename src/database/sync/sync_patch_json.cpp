@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -50,31 +52,44 @@ bool differs(sqlite3_value* a, sqlite3_value* b)
     return bytesA > 0 && std::memcmp(dataA, dataB, size_t(bytesA)) != 0;
 }
 
+// Held on the stack: a PATCH of a few columns never touches the heap to be built.
+using JsonBuffer = QVarLengthArray<char, 1024>;
+
+void append(JsonBuffer& out, const char* text, qsizetype size)
+{
+    out.append(text, size);
+}
+
+void append(JsonBuffer& out, const char* text)
+{
+    out.append(text, qsizetype(std::strlen(text)));
+}
+
 bool needsEscape(unsigned char c)
 {
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-void appendEscaped(QByteArray& out, unsigned char c)
+void appendEscaped(JsonBuffer& out, unsigned char c)
 {
     static const char kHex[] = "0123456789abcdef";
     switch (c) {
-    case '"': out.append("\\\""); return;
-    case '\\': out.append("\\\\"); return;
-    case '\b': out.append("\\b"); return;
-    case '\f': out.append("\\f"); return;
-    case '\n': out.append("\\n"); return;
-    case '\r': out.append("\\r"); return;
-    case '\t': out.append("\\t"); return;
+    case '"': append(out, "\\\""); return;
+    case '\\': append(out, "\\\\"); return;
+    case '\b': append(out, "\\b"); return;
+    case '\f': append(out, "\\f"); return;
+    case '\n': append(out, "\\n"); return;
+    case '\r': append(out, "\\r"); return;
+    case '\t': append(out, "\\t"); return;
     default: break;
     }
     const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
-    out.append(escaped, sizeof escaped);
+    append(out, escaped, sizeof escaped);
 }
 
 // A JSON string of UTF-8 text, escaped as SQLite's json_quote() does. Runs that
 // need no escaping are copied whole.
-void appendJsonString(QByteArray& out, const char* text, int bytes)
+void appendJsonString(JsonBuffer& out, const char* text, int bytes)
 {
     out.append('"');
     int runStart = 0;
@@ -82,31 +97,35 @@ void appendJsonString(QByteArray& out, const char* text, int bytes)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (!needsEscape(c))
             continue;
-        out.append(text + runStart, i - runStart);
+        append(out, text + runStart, i - runStart);
         appendEscaped(out, c);
         runStart = i + 1;
     }
-    out.append(text + runStart, bytes - runStart);
+    append(out, text + runStart, bytes - runStart);
     out.append('"');
 }
 
 // False, with the error set, for a value JSON cannot hold.
-bool appendJsonValue(sqlite3_context* context, QByteArray& out, sqlite3_value* value)
+bool appendJsonValue(sqlite3_context* context, JsonBuffer& out, sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
-        out.append("null");
+        append(out, "null");
         return true;
-    case SQLITE_INTEGER:
-        out.append(QByteArray::number(sqlite3_value_int64(value)));
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(value)).ptr;
+        append(out, digits, end - digits);
         return true;
+    }
     case SQLITE_FLOAT: {
         const double number = sqlite3_value_double(value);
         if (!std::isfinite(number)) {
             sqlite3_result_error(context, "a non-finite number cannot be queued for upload", -1);
             return false;
         }
-        out.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+        const QByteArray text = QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+        append(out, text.constData(), text.size());
         return true;
     }
     case SQLITE_TEXT:
@@ -124,8 +143,7 @@ void patchJsonFunction(sqlite3_context* context, int count, sqlite3_value** argu
         sqlite3_result_error(context, "sync_patch_json takes name, new and old value triples", -1);
         return;
     }
-    QByteArray out;
-    out.reserve(256);
+    JsonBuffer out;
     for (int i = 0; i < count; i += 3) {
         if (!differs(arguments[i + 1], arguments[i + 2]))
             continue;

@@ -2,6 +2,7 @@
 
 #include "database/sqlite/sql_identifier.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/upload_queue_table.h"
 
 #include <QSet>
 
@@ -21,9 +22,14 @@ QString triggerName(const QString& kind, const SyncTable& table)
 
 QString queueInsert(const QString& op, const SyncTable& table, const QString& rowId, const QString& data)
 {
-    return QStringLiteral("INSERT INTO sync_crud (id, tx_id, op, table_name, row_id, data) SELECT sync_crud_id(), sync_tx_id(), "
-                          "%1, %2, %3, %4")
-        .arg(quoteLiteral(op), quoteLiteral(table.name), rowId, data);
+    return UploadQueueTable::insertEntrySql(op, table.name, rowId, data) + QStringLiteral("; ");
+}
+
+// Ends this row's trigger when the storage write before it changed nothing, so no
+// entry is queued. (The queue insert is a single-row VALUES, which takes no WHERE.)
+QString skipUnlessChanged()
+{
+    return QStringLiteral("SELECT RAISE(IGNORE) WHERE changes() = 0; ");
 }
 
 // SQLite's JSON functions print a REAL with 15 significant digits; the layer's own
@@ -88,8 +94,6 @@ QString anyColumnChanged(const SyncTable& table)
 constexpr int kMaxPatchFunctionColumns = 42;
 
 // The changed columns as one function call: no JSON work for an unchanged column.
-// Used from a subquery with a LIMIT, which SQLite neither flattens nor pushes the
-// outer WHERE into, so the call runs once per row rather than once per use.
 QString patchJsonCall(const SyncTable& table)
 {
     QStringList arguments;
@@ -217,22 +221,20 @@ QStringList triggers(const SyncTable& table)
     // queue entry is written only when the storage insert really changed a row.
     const QString insert = QStringLiteral(
         "CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 FOR EACH ROW BEGIN "
-        "INSERT INTO %3 (%4) VALUES (%5); "
-        "%6 WHERE changes() > 0; END")
-        .arg(quoteIdentifier(names[0]), viewName, storage(table), allColumns, newValues,
+        "INSERT INTO %3 (%4) VALUES (%5); %6%7END")
+        .arg(quoteIdentifier(names[0]), viewName, storage(table), allColumns, newValues, skipUnlessChanged(),
              queueInsert(QStringLiteral("PUT"), table, QStringLiteral("NEW.\"id\""), allColumnsJson(table)));
 
-    const bool patchByFunction = table.columns.size() <= kMaxPatchFunctionColumns;
-    const QString queuePatch = patchByFunction
-        ? QString(queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), QStringLiteral("patch"))
-            + QStringLiteral(" FROM (SELECT %1 AS patch LIMIT 1) WHERE patch IS NOT NULL").arg(patchJsonCall(table)))
-        : QString(queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), changedColumnsJson(table))
-            + QStringLiteral(" WHERE ") + anyColumnChanged(table));
+    // The storage write comes first and counts the row as updated even when nothing
+    // changed; then one step refuses a new id (the statement's writes are undone)
+    // or ends an update that changed nothing before it queues an entry.
+    const QString patch = table.columns.size() <= kMaxPatchFunctionColumns ? patchJsonCall(table) : changedColumnsJson(table);
     const QString update = QStringLiteral(
-        "CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 FOR EACH ROW BEGIN "
-        "SELECT RAISE(ABORT, 'the id of a synced row cannot change') WHERE NEW.\"id\" IS NOT OLD.\"id\"; "
-        "%3%4; END")
-        .arg(quoteIdentifier(names[1]), viewName, mainStorageUpdate(table), queuePatch);
+        "CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 FOR EACH ROW BEGIN %3"
+        "SELECT CASE WHEN NEW.\"id\" IS NOT OLD.\"id\" THEN RAISE(ABORT, 'the id of a synced row cannot change')"
+        " ELSE RAISE(IGNORE) END WHERE NEW.\"id\" IS NOT OLD.\"id\" OR NOT (%4); %5END")
+        .arg(quoteIdentifier(names[1]), viewName, mainStorageUpdate(table), anyColumnChanged(table),
+             queueInsert(QStringLiteral("PATCH"), table, QStringLiteral("OLD.\"id\""), patch));
 
     QStringList columnUpdates;
     for (const SyncColumn& column : separatelyWrittenColumns(table)) {
@@ -243,9 +245,8 @@ QStringList triggers(const SyncTable& table)
 
     const QString remove = QStringLiteral(
         "CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 FOR EACH ROW BEGIN "
-        "DELETE FROM %3 WHERE \"id\" = OLD.\"id\"; "
-        "%4 WHERE changes() > 0; END")
-        .arg(quoteIdentifier(names[2]), viewName, storage(table),
+        "DELETE FROM %3 WHERE \"id\" = OLD.\"id\"; %4%5END")
+        .arg(quoteIdentifier(names[2]), viewName, storage(table), skipUnlessChanged(),
              queueInsert(QStringLiteral("DELETE"), table, QStringLiteral("OLD.\"id\""), QStringLiteral("NULL")));
 
     return QStringList{insert, update, remove} + columnUpdates;

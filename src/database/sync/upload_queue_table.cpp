@@ -2,9 +2,12 @@
 
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
+#include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace korvane {
 
@@ -43,6 +46,10 @@ struct QueueIdState
     bool transactionKnown = false;
     quint64 serial = 0;
     qint64 transactionId = 0;
+    // The id sync_tx_id() worked out for the entry being inserted, and the last id
+    // handed out: an id read ahead is used once, and only while it is above the last.
+    qint64 readAheadId = 0;
+    qint64 lastHandedOut = 0;
 
     bool inKnownTransaction() const { return transactionKnown && serial == connection->transactionSerial(); }
 
@@ -54,8 +61,9 @@ struct QueueIdState
     }
 };
 
-// Kept in the connection's statement cache, not here: a statement held by this
-// state would keep the connection from ever closing (SQLite waits for every
+// For an entry whose id was not read ahead (SQLite computing the id column before
+// tx_id). Kept in the connection's statement cache, not here: a statement held by
+// this state would keep the connection from ever closing (SQLite waits for every
 // statement to be finalized, and the state goes only once it has closed).
 QString nextIdSql()
 {
@@ -81,34 +89,42 @@ bool nextId(sqlite3_context* context, QueueIdState* state, qint64* id)
     return found;
 }
 
-void crudIdFunction(sqlite3_context* context, int, sqlite3_value**)
+// sync_tx_id(last): the id all entries of the transaction share, given the queue's
+// last id as the entry's own statement read it (no query of its own: a nested
+// statement per entry costs more than the rest of the entry's write). SQLite
+// computes the other columns before the id column, so the entry's id is worked
+// out here and handed to sync_crud_id().
+void transactionIdFunction(sqlite3_context* context, int, sqlite3_value** arguments)
 {
-    auto* state = static_cast<QueueIdState*>(sqlite3_user_data(context));
-    qint64 id = 0;
-    if (!nextId(context, state, &id))
+    if (sqlite3_value_type(arguments[0]) != SQLITE_INTEGER) {
+        sqlite3_result_error(context, "cannot number an upload queue entry", -1);
         return;
-    if (!state->inKnownTransaction())
-        state->startTransaction(id);
-    sqlite3_result_int64(context, id);
-}
-
-void transactionIdFunction(sqlite3_context* context, int, sqlite3_value**)
-{
-    auto* state = static_cast<QueueIdState*>(sqlite3_user_data(context));
-    if (!state->inKnownTransaction()) {
-        qint64 id = 0;
-        if (!nextId(context, state, &id))
-            return;
-        state->startTransaction(id);
     }
+    auto* state = static_cast<QueueIdState*>(sqlite3_user_data(context));
+    state->readAheadId = sqlite3_value_int64(arguments[0]) + 1;
+    if (!state->inKnownTransaction())
+        state->startTransaction(state->readAheadId);
     sqlite3_result_int64(context, state->transactionId);
 }
 
-void registerFunction(Connection& connection, const char* name, QueueIdState* state,
+// sync_crud_id(): the id of the entry about to be queued.
+void crudIdFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    auto* state = static_cast<QueueIdState*>(sqlite3_user_data(context));
+    qint64 id = std::exchange(state->readAheadId, 0);
+    if (id <= state->lastHandedOut && !nextId(context, state, &id))
+        return;
+    if (!state->inKnownTransaction())
+        state->startTransaction(id);
+    state->lastHandedOut = id;
+    sqlite3_result_int64(context, id);
+}
+
+void registerFunction(Connection& connection, const char* name, int argumentCount, QueueIdState* state,
                       void (*function)(sqlite3_context*, int, sqlite3_value**), void (*destroy)(void*))
 {
-    const int rc = sqlite3_create_function_v2(connection.handle(), name, 0, SQLITE_UTF8, state, function, nullptr,
-                                              nullptr, destroy);
+    const int rc = sqlite3_create_function_v2(connection.handle(), name, argumentCount, SQLITE_UTF8, state, function,
+                                              nullptr, nullptr, destroy);
     if (rc != SQLITE_OK)
         throw DatabaseError::fromConnection(connection.handle(), rc, QStringLiteral("register %1").arg(QLatin1String(name)));
 }
@@ -144,6 +160,16 @@ QString lastIdSql()
                           " IFNULL((SELECT CAST(value AS INTEGER) FROM sync_meta WHERE key = 'upload_queue_last_id'), 0))");
 }
 
+QString insertEntrySql(const QString& op, const QString& table, const QString& rowIdSql, const QString& dataSql)
+{
+    // A single-row VALUES: an INSERT ... SELECT that reads the queue would be run
+    // through a temporary table.
+    static const QString lastId = lastIdSql();
+    return QStringLiteral("INSERT INTO sync_crud (id, tx_id, op, table_name, row_id, data)"
+                          " VALUES (sync_crud_id(), sync_tx_id(%1), %2, %3, %4, %5)")
+        .arg(lastId, quoteLiteral(op), quoteLiteral(table), rowIdSql, dataSql);
+}
+
 void recordCompleted(Connection& connection, qint64 lastId)
 {
     storeLastId(connection, QStringLiteral("?1"), {lastId});
@@ -153,8 +179,8 @@ void registerIdFunctions(Connection& connection)
 {
     auto* state = new QueueIdState{&connection};
     // Freed with the connection, through the registration that owns it.
-    registerFunction(connection, "sync_crud_id", state, &crudIdFunction, nullptr);
-    registerFunction(connection, "sync_tx_id", state, &transactionIdFunction,
+    registerFunction(connection, "sync_crud_id", 0, state, &crudIdFunction, nullptr);
+    registerFunction(connection, "sync_tx_id", 1, state, &transactionIdFunction,
                      [](void* p) { delete static_cast<QueueIdState*>(p); });
 }
 

@@ -20,12 +20,16 @@ QString createSql();
 void migrate(Connection& connection);
 // An SQL expression: the last id ever handed out, 0 for a queue never used.
 QString lastIdSql();
+// An INSERT of one queue entry for a trigger body: `rowIdSql` and `dataSql` are SQL
+// expressions (NEW."id", a JSON text or NULL); the entry is numbered after the
+// queue's last id and shares the transaction's id.
+QString insertEntrySql(const QString& op, const QString& table, const QString& rowIdSql, const QString& dataSql);
 // Records that the entries up to `lastId` left the queue.
 void recordCompleted(Connection& connection, qint64 lastId);
 
-// Registers the functions the triggers number entries with: sync_crud_id(), the
-// id of the entry about to be queued, and sync_tx_id(), the id all entries of the
-// current transaction share (that of its first entry).
+// Registers the functions the triggers number entries with: sync_tx_id(last), the
+// id all entries of the current transaction share (that of its first entry) given
+// the queue's last id, and sync_crud_id(), the id of the entry about to be queued.
 void registerIdFunctions(Connection& connection);
 
 } // namespace UploadQueueTable

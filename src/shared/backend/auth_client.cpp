@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
+#include <QPointer>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
@@ -77,14 +78,21 @@ QCoro::Task<> AuthClient::initialize()
         co_return;
     }
     m_initializeStarted = true;
+    // The client can go (an account switch, the app closing) while the store is read
+    // or the session refreshed: nothing of it may be touched after that.
+    const QPointer<AuthClient> alive(this);
     const quint64 generation = m_sessionGeneration;
     std::optional<AuthSession> stored;
     if (m_secrets) {
         try {
             const std::optional<QString> text = co_await m_secrets->read(m_config.sessionStorageKey());
+            if (!alive)
+                co_return;
             if (text)
                 stored = AuthSession::fromJson(QJsonDocument::fromJson(text->toUtf8()).object(), now());
         } catch (const std::exception& error) {
+            if (!alive)
+                co_return;
             qWarning() << "auth: stored session not read:" << error.what();
         }
     }
@@ -95,8 +103,11 @@ QCoro::Task<> AuthClient::initialize()
             try {
                 co_await refreshSession();
             } catch (const BackendError& error) {
-                qWarning() << "auth: stored session not refreshed:" << error.text();
+                if (alive)
+                    qWarning() << "auth: stored session not refreshed:" << error.text();
             }
+            if (!alive)
+                co_return;
         }
     }
     m_initialized = true;

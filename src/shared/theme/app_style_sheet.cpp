@@ -52,6 +52,17 @@ QLineEdit:disabled { color: %6; }
              css(AppColors::accent()), css(AppColors::danger()), css(withOpacity(AppColors::textMuted(), 0.45)));
 }
 
+QString checkBoxRules()
+{
+    // The native empty box is drawn in the window colour darkened, which all but vanishes
+    // on the dark theme; an empty box gets a visible edge of its own.
+    return QStringLiteral(R"(
+QCheckBox::indicator:unchecked { width: 14px; height: 14px; border: 1px solid %1; border-radius: 3px; background: %2; }
+QCheckBox::indicator:unchecked:hover { border-color: %3; }
+)")
+        .arg(css(AppColors::textMuted()), css(AppColors::bgElevated()), css(AppColors::accent()));
+}
+
 QString scrollBarRules()
 {
     return QStringLiteral(R"(
@@ -86,7 +97,7 @@ QMenu::separator { height: 1px; background: %6; margin: 4px 6px; }
 
 QString buildAppStyleSheet()
 {
-    return toneRules() + inputRules() + scrollBarRules() + popupRules();
+    return toneRules() + inputRules() + checkBoxRules() + scrollBarRules() + popupRules();
 }
 
 } // namespace korvane

@@ -118,6 +118,36 @@ TEST_F(SqliteLayerTest, HooksReportWritesCommitsAndRollbacks)
     EXPECT_EQ(rollbacks, 1);
 }
 
+// Rows written into a trigger target count once per row, also when the schema
+// changes under the same table names in between.
+TEST_F(SqliteLayerTest, TriggerTargetWritesCountEachRowOnceAcrossSchemaChanges)
+{
+    db.setTriggerTargets({QByteArrayLiteral("target")});
+    const auto writes = [this](const QString& sql) {
+        db.startTriggerTargetCount();
+        const quint64 before = db.triggerTargetWrites();
+        db.execute(sql);
+        return db.triggerTargetWrites() - before;
+    };
+    struct Case
+    {
+        const char* name;
+        QString sql;
+        quint64 counted;
+    };
+    const QList<Case> cases{
+        {"a target table", QStringLiteral("CREATE TABLE target (id INTEGER PRIMARY KEY, a, b);"
+                                          "INSERT INTO target (id) VALUES (1), (2)"), 2},
+        {"one row written twice in a row", QStringLiteral("UPDATE target SET a = 1 WHERE id = 1; UPDATE target SET b = 1 WHERE id = 1"), 1},
+        {"another table", QStringLiteral("INSERT INTO t (v) VALUES (1)"), 0},
+        {"the names swapped", QStringLiteral("DROP TABLE target; DROP TABLE t; CREATE TABLE t (id INTEGER PRIMARY KEY, v);"
+                                             "CREATE TABLE target (id INTEGER PRIMARY KEY, a, b); INSERT INTO t (v) VALUES (1)"), 0},
+        {"the target again", QStringLiteral("INSERT INTO target (id) VALUES (1)"), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(writes(c.sql), c.counted) << c.name;
+}
+
 // A file that only opens for reading is refused at once for a writing open, with a
 // message for the person; a reading open of it goes on.
 TEST(ConnectionOpenTest, AFileThatCannotBeWrittenIsRefusedForWriting)

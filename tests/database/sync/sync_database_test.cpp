@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace korvane {
@@ -114,6 +115,68 @@ TEST_F(SyncDatabaseTest, NoOpWritesQueueNothing)
     Statement name(sync->connection(), QStringLiteral("SELECT name FROM labels WHERE id = 'l1'"));
     ASSERT_TRUE(name.step());
     EXPECT_EQ(name.text(0), QStringLiteral("Дом"));
+}
+
+// A row that one statement writes without changing ends its own trigger only:
+// the rows after it are still written and queued, each under its own id.
+TEST_F(SyncDatabaseTest, RowsLeftUnchangedInAStatementDoNotStopTheRowsAfterThem)
+{
+    for (const char* id : {"a", "b", "c", "d"})
+        insertLabel(QString::fromLatin1(id), QStringLiteral("Дом"));
+    run(QStringLiteral("UPDATE labels SET name = 'Работа' WHERE id = 'b'"));
+    sync->complete(*sync->nextCrudBatch());
+
+    struct Case
+    {
+        const char* name;
+        QString sql;
+        qint64 counted;
+        QStringList queuedRows;
+    };
+    const QList<Case> cases{
+        {"an update", QStringLiteral("UPDATE labels SET name = 'Работа' WHERE id IN ('a', 'b', 'c')"), 3,
+         {QStringLiteral("a"), QStringLiteral("c")}},
+        {"an insert that skips a row already there",
+         QStringLiteral("INSERT OR IGNORE INTO labels (id, name) VALUES ('e', 'Е'), ('d', 'Другое'), ('f', 'Ф')"), 2,
+         {QStringLiteral("e"), QStringLiteral("f")}},
+        {"a delete", QStringLiteral("DELETE FROM labels WHERE id IN ('a', 'missing', 'e')"), 2,
+         {QStringLiteral("a"), QStringLiteral("e")}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.sql), c.counted) << c.name;
+        const QList<CrudEntry> entries = queue();
+        QStringList rows;
+        for (const CrudEntry& entry : entries)
+            rows << entry.id;
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.queuedRows) << c.name;
+        for (int i = 1; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].clientId, entries[i - 1].clientId + 1) << c.name;
+            EXPECT_EQ(entries[i].transactionId, entries[0].clientId) << c.name;
+        }
+        if (!entries.isEmpty())
+            sync->complete(*sync->nextCrudBatch());
+    }
+}
+
+// A refused statement inside a transaction takes back only its own writes.
+TEST_F(SyncDatabaseTest, ANewIdIsRefusedAndTheTransactionGoesOn)
+{
+    insertLabel(QStringLiteral("l1"), QStringLiteral("Дом"));
+    sync->complete(*sync->nextCrudBatch());
+    Transaction transaction(sync->connection());
+    run(QStringLiteral("UPDATE labels SET color = '#000000' WHERE id = 'l1'"));
+    for (const char* set : {"id = 'l2'", "id = 'l2', name = 'Работа'"})
+        EXPECT_THROW(run(QStringLiteral("UPDATE labels SET %1 WHERE id = 'l1'").arg(QLatin1String(set))), DatabaseError) << set;
+    transaction.commit();
+
+    Statement stored(sync->connection(), QStringLiteral("SELECT id || '|' || name || '|' || color FROM labels"));
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.text(0), QStringLiteral("l1|Дом|#000000"));
+    EXPECT_FALSE(stored.step());
+    const QList<CrudEntry> entries = queue();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(*entries[0].data, (QJsonObject{{QStringLiteral("color"), QStringLiteral("#000000")}}));
 }
 
 TEST_F(SyncDatabaseTest, ChangedRowCountsThroughViews)

@@ -83,8 +83,8 @@ TEST_F(UploadQueueTableTest, IdsKeepGrowingAfterTheQueueEmptiesAndAcrossReopenin
     EXPECT_EQ(entries[0].transactionId, last + 1);
 
     // An entry numbered by the functions alone, as the triggers do.
-    run(QStringLiteral("INSERT INTO sync_crud (id, tx_id, op, table_name, row_id, data)"
-                       " SELECT sync_crud_id(), sync_tx_id(), 'DELETE', 'labels', 'd', NULL"));
+    run(UploadQueueTable::insertEntrySql(QStringLiteral("DELETE"), QStringLiteral("labels"), QStringLiteral("'d'"),
+                                         QStringLiteral("NULL")));
     EXPECT_EQ(queue().last().clientId, last + 2);
     sync->complete(*sync->nextCrudBatch());
 
@@ -117,6 +117,25 @@ TEST_F(UploadQueueTableTest, OneStatementOrTransactionQueuesDistinctIdsSharingOn
         EXPECT_EQ(entries[i].transactionId, entries[0].clientId) << i;
     for (int i = 4; i < 7; ++i)
         EXPECT_EQ(entries[i].transactionId, entries[4].clientId) << i;
+}
+
+// The triggers hand the queue's last id to sync_tx_id(), which works out the
+// entry's id for sync_crud_id(); an id asked for without that, or after a stale
+// read, is still the next one.
+TEST_F(UploadQueueTableTest, AnIdAskedForWithoutAFreshReadIsStillTheNextOne)
+{
+    for (const char* id : {"a", "b"})
+        insertLabel(QString::fromLatin1(id));
+    const qint64 last = queue().last().clientId;
+    EXPECT_EQ(text(QStringLiteral("SELECT sync_crud_id()")).toLongLong(), last + 1) << "nothing read ahead";
+
+    text(QStringLiteral("SELECT sync_tx_id(1)"));
+    insertLabel(QStringLiteral("c"));
+    EXPECT_EQ(queue().last().clientId, last + 1) << "the trigger's own read wins over an earlier one";
+
+    text(QStringLiteral("SELECT sync_tx_id(1)"));
+    EXPECT_EQ(text(QStringLiteral("SELECT sync_crud_id()")).toLongLong(), last + 2) << "a read-ahead below the last id handed out";
+    EXPECT_THROW(text(QStringLiteral("SELECT sync_tx_id(NULL)")), DatabaseError);
 }
 
 // Indexed columns are written by triggers of their own; every way an update names

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
 namespace korvane::test {
@@ -387,6 +389,38 @@ TEST(BackendConfigTest, EnvironmentOverridesTheBuildSettings)
     qunsetenv("KORVANE_BACKEND_KEY");
     EXPECT_EQ(config.baseUrl.port(), 6000);
     EXPECT_EQ(config.publicKey, QStringLiteral("other-key"));
+}
+
+// A store whose reads answer only once the test releases them, as a keychain that
+// asks the desktop's secret service does.
+class HeldSecretStore : public SecretStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_await qCoro(&release, &QTimer::timeout);
+        co_return key.isEmpty() ? std::nullopt : std::optional<QString>(QStringLiteral("{}"));
+    }
+    QCoro::Task<> write(QString, QString) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
+
+    QTimer release;
+};
+
+// The client goes while the stored session is still being read (an account switch
+// or the app closing): the read's answer must not touch it.
+TEST(AuthClientLifetimeTest, AClientGoneWhileItsSessionIsReadIsLeftAlone)
+{
+    FakeHttpServer server;
+    HeldSecretStore store;
+    store.release.setSingleShot(true);
+    auto client = std::make_unique<BackendClient>(testBackendConfig(server.baseUrl(), std::chrono::milliseconds(400)),
+                                                  &store);
+    client->auth().initialize();
+    client.reset();
+    store.release.start(0);
+    QTest::qWait(20);
+    SUCCEED() << "the read finished after the client was gone";
 }
 
 } // namespace

@@ -75,6 +75,8 @@ MentionSuggestions::MentionSuggestions(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
+    // Nothing to suggest until "@" is typed: an empty frame would show as a stray bar.
+    hide();
 }
 
 void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates,

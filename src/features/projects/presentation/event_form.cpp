@@ -1,5 +1,7 @@
 #include "features/projects/presentation/event_form.h"
 
+#include "features/auth/application/current_user.h"
+#include "features/members/domain/member_display_name.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/domain/event_form_rules.h"
 #include "shared/widgets/app_icon.h"
@@ -153,9 +155,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     const auto& members = m_scope.read(allProjectMembersProvider)->value();
     if (members.hasData()) {
         for (const ProjectMemberRow& row : membersOf(members.value(), m_projectId)) {
-            const QString shown = row.profile && row.profile->displayName ? *row.profile->displayName
-                : row.profile && row.profile->email                       ? *row.profile->email
-                                                                          : row.member.userId;
+            const QString shown = memberDisplayName(row.profile, row.member.userId, currentUserId());
             m_assignee->addItem(shown, row.member.userId);
             if (m_assigneeId == row.member.userId)
                 m_assignee->setCurrentIndex(m_assignee->count() - 1);

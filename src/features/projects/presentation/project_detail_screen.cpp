@@ -1,4 +1,6 @@
 #include "features/projects/presentation/project_detail_screen.h"
+
+#include "features/members/domain/member_display_name.h"
 #include "features/display/presentation/display_button.h"
 
 #include "database/daos/project_dao.h"
@@ -8,6 +10,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "features/settings/application/settings_repository.h"
+#include "features/members/domain/member_display_name.h"
 #include "features/members/presentation/members_sheet.h"
 #include "shared/providers/database_providers.h"
 #include "features/display/application/display_providers.h"
@@ -97,10 +100,7 @@ QString creatorName(const ProjectEntry& project, const QList<ProjectMemberRow>& 
         return {};
     std::optional<QString> name;
     for (const ProjectMemberRow& row : members) {
-        const auto profile = row.profile;
-        const QString shown = profile && profile->displayName ? *profile->displayName
-            : profile && profile->email                       ? *profile->email
-                                                              : row.member.userId;
+        const QString shown = memberDisplayName(row.profile, row.member.userId, userId);
         if (row.member.userId == *project.userId) {
             name = shown;
             break;
@@ -382,7 +382,12 @@ void ProjectDetailScreen::rebuildHeader()
         label->setObjectName(QStringLiteral("creatorLine"));
         label->setTone(AppColorToken::TextMuted);
         line->addWidget(label, 1);
-        column->addLayout(line);
+        // On a phone the title stands alone on its row: who created the project reads
+        // right under it, above the buttons.
+        if (m_compact)
+            column->insertLayout(1, line);
+        else
+            column->addLayout(line);
     }
     if (!editor) {
         auto* chip = new AppLabel(QStringLiteral("Только просмотр"), AppTextStyles::caption(), m_header);
@@ -400,6 +405,10 @@ void ProjectDetailScreen::rebuildHeader()
         column->addLayout(actionsRow);
     }
     m_headerHolder->addWidget(m_header);
+    // A widget added to a shown layout appears only on a later event; until then the
+    // page would paint without its title and the note would jump into its place.
+    m_header->show();
+    m_outer->activate();
 }
 
 void ProjectDetailScreen::refreshDashboard()

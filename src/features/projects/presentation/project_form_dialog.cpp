@@ -15,6 +15,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/color_picker_dialog.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/wrap_layout.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -134,8 +135,10 @@ ProjectFormDialog::ProjectFormDialog(const ProjectFormOptions& options, ModalRou
     caption->setTone(AppColorToken::TextSecondary);
     column->addWidget(caption);
     column->addSpacing(8);
-    auto* swatches = new QHBoxLayout;
-    swatches->setSpacing(4);
+    // The colours wrap onto a second row on a phone rather than widening the dialog.
+    auto* swatchRow = new QWidget(this);
+    auto* swatches = new WrapLayout(swatchRow, 4);
+    swatches->setContentsMargins(0, 0, 0, 0);
     for (const QString& preset : presets()) {
         auto* swatch = new Swatch([preset] { return QColor(preset); },
                                   [this, preset] { return m_color.compare(preset, Qt::CaseInsensitive) == 0; }, this);
@@ -155,8 +158,7 @@ ProjectFormDialog::ProjectFormDialog(const ProjectFormOptions& options, ModalRou
     connect(custom, &QAbstractButton::clicked, this, &ProjectFormDialog::pickCustom);
     connect(this, &ProjectFormDialog::colorChanged, custom, qOverload<>(&QWidget::update));
     swatches->addWidget(custom);
-    swatches->addStretch(1);
-    column->addLayout(swatches);
+    column->addWidget(swatchRow);
 
     if (options.showFavorite) {
         column->addSpacing(12);

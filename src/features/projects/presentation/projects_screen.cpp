@@ -122,7 +122,8 @@ ProjectsScreen::ProjectsScreen(ProviderScope& scope, ShellActions actions, QWidg
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* title = new AppLabel(QStringLiteral("Проекты"), AppTextStyles::pageTitle(), m_content);
-    title->setMinimumWidth(40);
+    // The title keeps its whole word; on a phone the buttons give way and elide.
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     header->addWidget(title, 1);
     auto* templates = new AppButton(QStringLiteral("Шаблоны"), AppButtonVariant::Secondary, m_content);
     templates->setObjectName(QStringLiteral("templatesButton"));
@@ -164,6 +165,10 @@ void ProjectsScreen::resizeEvent(QResizeEvent* event)
         // Narrow windows elide the labels rather than being held wide.
         button->setMinimumWidth(compact ? 40 : 0);
     }
+    // A phone's row has room for the title and one whole button; the templates stay one
+    // tap away on the browse page.
+    if (!m_headerButtons.isEmpty())
+        m_headerButtons.first()->setVisible(!compact);
     if (auto* page = findChild<QScrollArea*>())
         page->widget()->layout()->setContentsMargins(compact ? QMargins(16, 20, 16, 20) : QMargins(24, 32, 24, 32));
 }

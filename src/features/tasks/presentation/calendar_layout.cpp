@@ -10,6 +10,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/capitalize_first.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -210,13 +211,13 @@ CalendarLayout::CalendarLayout(std::shared_ptr<TaskViewEnvironment> environment,
     m_grid->setParent(page);
     layout->addWidget(m_grid);
     layout->addSpacing(12);
-    m_dayTitle = new QLabel(page);
+    m_dayTitle = new ElidedLabel(page);
     m_dayTitle->setObjectName(QStringLiteral("calendarDayTitle"));
     QFont dayFont = AppTextStyles::sectionTitle().font;
     dayFont.setWeight(QFont::Bold);
     m_dayTitle->setFont(dayFont);
     m_dayTitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTextStyles::sectionTitle().color().name()));
-    m_dayTitle->setMinimumWidth(0);
+    // A phone's row is narrower than the date and both buttons: the date gives way.
     m_dayTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_createTask = new CalendarCreateButton(TaskGlyph::Checklist, 14, QStringLiteral("Задача"), AppColors::textSecondary(), page);
     m_createTask->setObjectName(QStringLiteral("calendarCreateTask"));
@@ -294,7 +295,7 @@ void CalendarLayout::refresh()
 {
     m_title->setText(monthTitle(m_month));
     m_grid->show(m_month, m_selected, &m_days);
-    m_dayTitle->setText(capitalizeFirst(formatRussianDate(m_selected, QStringLiteral("dddd, d MMMM"))));
+    m_dayTitle->setFullText(capitalizeFirst(formatRussianDate(m_selected, QStringLiteral("dddd, d MMMM"))));
     const QList<TaskEntry> tasks = m_days.value(m_selected);
     QList<TaskListRow> rows;
     for (const TaskEntry& task : tasks)

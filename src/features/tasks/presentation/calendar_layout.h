@@ -15,6 +15,7 @@ namespace korvane {
 
 class CalendarCreateButton;
 class CalendarEmptyDay;
+class ElidedLabel;
 class CalendarMonthGrid;
 class TaskListView;
 
@@ -52,7 +53,7 @@ private:
     QDate m_selected;
     QLabel* m_title;
     CalendarMonthGrid* m_grid;
-    QLabel* m_dayTitle;
+    ElidedLabel* m_dayTitle;
     TaskListView* m_list;
     CalendarEmptyDay* m_empty;
     CalendarCreateButton* m_createTask;

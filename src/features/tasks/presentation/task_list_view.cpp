@@ -757,8 +757,14 @@ void TaskListView::startDrag(Qt::DropActions)
 void TaskListView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    if (m_fitsContent)
+    if (m_fitsContent) {
         fitHeight();
+        // A list flowing downward re-lays its rows only when its height changes, and
+        // then after a delay; wrapped rows change height with the width, so a short
+        // fitted list is laid out again at once rather than painting stale gaps.
+        if (event->oldSize().width() != event->size().width())
+            scheduleDelayedItemsLayout();
+    }
 }
 
 void TaskListView::wheelEvent(QWheelEvent* event)

@@ -105,24 +105,28 @@ void TaskPage::addHeaderWidget(QWidget* widget)
 
 void TaskPage::showLoading()
 {
+    m_section->setVisible(!m_section->text().isEmpty());
     m_state = QStringLiteral("loading");
     m_body->setCurrentIndex(1);
 }
 
 void TaskPage::showError()
 {
+    m_section->setVisible(!m_section->text().isEmpty());
     m_state = QStringLiteral("error");
     m_body->setCurrentIndex(2);
 }
 
 void TaskPage::showList()
 {
+    m_section->setVisible(!m_section->text().isEmpty());
     m_state = QStringLiteral("list");
     m_body->setCurrentWidget(m_list);
 }
 
 void TaskPage::showCustom(QWidget* body)
 {
+    m_section->setVisible(!m_section->text().isEmpty());
     if (m_custom && m_custom != body)
         m_custom->deleteLater();
     m_custom = body;
@@ -134,6 +138,7 @@ void TaskPage::showCustom(QWidget* body)
 
 void TaskPage::showBoard(const QList<GroupedTasks>& columns, const TaskRowContext& context)
 {
+    m_section->setVisible(!m_section->text().isEmpty());
     if (!m_board) {
         m_board = new BoardLayout(m_environment, m_body);
         m_body->addWidget(m_board);
@@ -145,6 +150,7 @@ void TaskPage::showBoard(const QList<GroupedTasks>& columns, const TaskRowContex
 
 void TaskPage::showCalendar(const QList<TaskEntry>& tasks, const TaskRowContext& context)
 {
+    m_section->setVisible(!m_section->text().isEmpty());
     if (!m_calendar) {
         m_calendar = new CalendarLayout(m_environment, m_body);
         m_body->addWidget(m_calendar);
@@ -156,6 +162,8 @@ void TaskPage::showCalendar(const QList<TaskEntry>& tasks, const TaskRowContext&
 
 void TaskPage::showEmpty(const QString& title, const QString& message, std::optional<QuickAddPreset> addPreset)
 {
+    // A heading over nothing only repeats the page's title above the empty state.
+    m_section->hide();
     const QString key = title + message + (addPreset ? QStringLiteral("+") : QString());
     if (m_empty && m_empty->property("emptyKey").toString() == key) {
         m_state = QStringLiteral("empty");
@@ -188,6 +196,15 @@ void TaskPage::showEmpty(const QString& title, const QString& message, std::opti
     m_body->addWidget(m_empty);
     m_state = QStringLiteral("empty");
     m_body->setCurrentWidget(m_empty);
+}
+
+void TaskPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window with nothing focused yet hands focus to its first button, which then
+    // wears a focus ring nobody asked for; the page takes that first focus instead.
+    if (QWidget* top = window(); top && !top->focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TaskPage::resizeEvent(QResizeEvent* event)

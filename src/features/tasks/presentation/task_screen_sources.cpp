@@ -4,7 +4,9 @@
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
 #include "database/live_query.h"
+#include "features/auth/application/current_user.h"
 #include "features/display/application/display_providers.h"
+#include "features/members/domain/member_display_name.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/providers/database_providers.h"
 #include "shared/providers/live_value.h"
@@ -52,9 +54,7 @@ std::optional<TaskTileAssignee> TaskScreenSources::assigneeOf(const TaskEntry& t
             continue;
         TaskTileAssignee assignee;
         assignee.userId = row.member.userId;
-        assignee.displayName = row.profile && row.profile->displayName ? *row.profile->displayName
-            : row.profile && row.profile->email                        ? *row.profile->email
-                                                                       : row.member.userId;
+        assignee.displayName = memberDisplayName(row.profile, row.member.userId, currentUserId());
         assignee.avatarUrl = row.profile ? row.profile->avatarUrl : std::nullopt;
         return assignee;
     }

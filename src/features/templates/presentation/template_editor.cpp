@@ -100,6 +100,9 @@ TemplateEditor::TemplateEditor(ProjectTemplate entry, ModalRoute* route, QWidget
     m_description->setPlaceholderText(QStringLiteral("Описание"));
     m_description->addAction(appQIcon(AppIcon::EventNote, AppColors::textMuted()), QLineEdit::LeadingPosition);
     connect(m_name, &QLineEdit::returnPressed, m_description, qOverload<>(&QWidget::setFocus));
+    // Filled-in texts read from their start; a narrow field would otherwise show the tail.
+    m_name->setCursorPosition(0);
+    m_description->setCursorPosition(0);
     column->addWidget(m_name);
     column->addWidget(m_description);
     m_sectionList = new QVBoxLayout;
@@ -156,6 +159,7 @@ void TemplateEditor::appendSection(const TemplateSection& section)
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     auto* name = new QLineEdit(section.name, card);
+    name->setCursorPosition(0);
     name->setProperty("dense", true);
     name->setPlaceholderText(QStringLiteral("Название раздела (пусто - «Без раздела»)"));
     QFont bold = AppTextStyles::body().font;
@@ -202,6 +206,7 @@ void TemplateEditor::appendTask(EditableSection& section, const TemplateTask& ta
     layout->setSpacing(8);
     layout->addWidget(new TaskMark(row));
     auto* title = new QLineEdit(task.title, row);
+    title->setCursorPosition(0);
     title->setProperty("dense", true);
     title->setPlaceholderText(QStringLiteral("Название задачи"));
     layout->addWidget(title, 1);

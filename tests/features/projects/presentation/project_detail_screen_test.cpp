@@ -1,5 +1,6 @@
 #include "database/daos/members_dao.h"
 #include "database/daos/pinned_info_dao.h"
+#include "database/daos/profile_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
 #include "features/display/application/display_options_controller.h"
@@ -341,10 +342,61 @@ TEST_F(ProjectDetailScreenTest, TheCalendarOffersAddButtonsByProjectKindAndRole)
     }
 }
 
+TEST_F(ProjectDetailScreenTest, TheCreatorLineNamesTheCreatorAndNeverShowsAUserId)
+{
+    db().profileDao().upsertProfile(QStringLiteral("u-7f3a"), ProfileFields{.displayName = QStringLiteral("Сергей Волков")});
+    const struct Case {
+        const char* name;
+        QString creator;
+        QString expected;
+    } cases[] = {
+        {"profile synced", QStringLiteral("u-7f3a"), QStringLiteral("Сергей Волков")},
+        {"profile not synced yet", QStringLiteral("u-9c1d"), QStringLiteral("Участник")},
+        {"the viewer, no profile", QStringLiteral("me"), QStringLiteral("Вы")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString projectId = QStringLiteral("by-") + c.creator;
+        auto project = ProjectsCompanion::insert(projectId, QStringLiteral("Дача"));
+        project.userId = Value<QString>(c.creator);
+        db().insert(db().projects(), project);
+        db().membersDao().addMember(projectId, c.creator, QStringLiteral("owner"));
+        ProjectDetailScreen screen(scope(), ShellActions{}, projectId);
+        screen.resize(1000, 800);
+        screen.show();
+        settle();
+        auto* line = screen.findChild<QLabel*>(QStringLiteral("creatorLine"));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text(), QStringLiteral("Создатель: ") + c.expected);
+    }
+}
+
+TEST_F(ProjectDetailScreenTest, ARebuiltHeaderKeepsTheTitleAboveTheNoteInTheSameFrame)
+{
+    ProjectDetailScreen* screen = open();
+    // Runs after the screen's own handlers of the same change, before any later event.
+    bool checked = false;
+    QObject::connect(scope().read(allProjectMembersProvider).get(), &LiveValueBase::changed, screen, [&] {
+        // The replaced header waits hidden for its deletion; the new one must be shown.
+        QWidget* title = nullptr;
+        for (QWidget* candidate : screen->findChildren<QWidget*>(QStringLiteral("projectTitle"))) {
+            if (candidate->isVisible())
+                title = candidate;
+        }
+        auto* note = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoView"));
+        ASSERT_TRUE(title && note);
+        EXPECT_LT(title->mapTo(screen, QPoint(0, title->height())).y(), note->mapTo(screen, QPoint()).y());
+        checked = true;
+    });
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("u-2"), QStringLiteral("member"));
+    settle();
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)
 {
     ProjectDetailScreen* screen = open();
-    for (const int width : {899, 900, 899}) {
+    for (const int width : {899, 900, 899, 640, 1000}) {
         SCOPED_TRACE(width);
         screen->resize(width, 800);
         settle();

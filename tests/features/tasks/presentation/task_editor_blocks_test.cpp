@@ -126,10 +126,13 @@ TEST_F(TaskEditorBlocksTest, SuggestionsFollowMembersThatArriveAfterTheAtSign)
     composer.show();
     auto* suggestions = composer.findChild<MentionSuggestions*>();
     ASSERT_TRUE(suggestions);
+    pump();
+    EXPECT_TRUE(suggestions->isHidden()) << "no empty frame over a fresh composer";
     composer.field()->setPlainText(QStringLiteral("Посмотри, @Иг"));
     composer.field()->moveCursor(QTextCursor::End);
     pump();
     EXPECT_TRUE(suggestions->candidates().isEmpty());
+    EXPECT_TRUE(suggestions->isHidden());
 
     // The project's people sync in (or finish loading) while the query stays the same.
     ProfilesCompanion igor = ProfilesCompanion::insert(QStringLiteral("u-igor"));
@@ -139,6 +142,7 @@ TEST_F(TaskEditorBlocksTest, SuggestionsFollowMembersThatArriveAfterTheAtSign)
     pump();
     ASSERT_EQ(suggestions->candidates().size(), 1);
     EXPECT_EQ(suggestions->candidates().first().userId, QStringLiteral("u-igor"));
+    EXPECT_FALSE(suggestions->isHidden());
 }
 
 TEST_F(TaskEditorBlocksTest, ConflictBannerCanAlwaysBeLeft)

@@ -105,6 +105,27 @@ TEST_F(TaskListViewTest, RowsSpeakTheirContentAndTheCheckboxCompletesWithUndo)
     EXPECT_EQ(opened.size(), 1);
 }
 
+TEST_F(TaskListViewTest, AFittedListRelaysItsWrappedRowsAsSoonAsItsWidthChanges)
+{
+    auto* list = new TaskListView(environment(), &window());
+    list->setFitsContent(true);
+    list->setGeometry(0, 0, 320, 400);
+    list->show();
+    const QString longTitle = QStringLiteral("Подготовить квартальный отчёт для руководства и разослать его участникам совещания");
+    list->setRows({row("a", longTitle), row("b", QStringLiteral("Забрать посылку на почте"))});
+    pump();
+    for (const int width : {900, 320, 900}) {
+        SCOPED_TRACE(width);
+        list->resize(width, list->height());
+        // One pass of the event loop, not the list's own 100 ms relayout delay.
+        QCoreApplication::processEvents();
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        EXPECT_EQ(first.height(), TaskRowDelegate::rowHeight(list->listModel().rowAt(0), list->rowLayoutWidth(), list->isCompact()));
+        EXPECT_EQ(second.top(), first.bottom() + 1) << "no gap between the rows";
+    }
+}
+
 TEST_F(TaskListViewTest, DayHeadersSayTheirDay)
 {
     TaskListModel model;

@@ -177,6 +177,8 @@ TEST_F(TaskScreensTest, EmptyTextsOfTheScreens)
         TaskPage* screen = mount(c.make());
         EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
         EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QString::fromUtf8(c.status));
+        // No list heading stands over the empty state.
+        EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("sectionHeading"))->isHidden());
         delete screen;
     }
 }
@@ -192,6 +194,7 @@ TEST_F(TaskScreensTest, InboxCountsOpenTasksBeforeFiltersAndFollowsWrites)
     QStringList shown = taskIds(screen->list());
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"a", "done"})); // completed ones show, but do not count
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("sectionHeading"))->isHidden());
     // A write that did not come from this screen shows without a reload.
     addTask(QStringLiteral("b"));
     pump();

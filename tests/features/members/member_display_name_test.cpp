@@ -1,0 +1,45 @@
+#include "features/members/domain/member_display_name.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+
+namespace {
+
+ProfileEntry profile(std::optional<QString> name, std::optional<QString> email)
+{
+    ProfileEntry entry;
+    entry.id = QStringLiteral("u-7f3a");
+    entry.displayName = std::move(name);
+    entry.email = std::move(email);
+    return entry;
+}
+
+} // namespace
+
+TEST(MemberDisplayNameTest, NamesAMemberWithoutEverShowingTheUserId)
+{
+    const std::optional<ProfileEntry> none;
+    const struct Case {
+        const char* name;
+        std::optional<ProfileEntry> profile;
+        std::optional<QString> me;
+        QString expected;
+    } cases[] = {
+        {"display name first", profile(QStringLiteral("Анна Смирнова"), QStringLiteral("anna@example.ru")), {},
+         QStringLiteral("Анна Смирнова")},
+        {"email when no name", profile(std::nullopt, QStringLiteral("anna@example.ru")), {},
+         QStringLiteral("anna@example.ru")},
+        {"blank name falls through", profile(QStringLiteral("  "), QStringLiteral("anna@example.ru")), {},
+         QStringLiteral("anna@example.ru")},
+        {"no profile yet, me", none, QStringLiteral("u-7f3a"), QStringLiteral("Вы")},
+        {"no profile yet, someone else", none, QStringLiteral("u-other"), QStringLiteral("Участник")},
+        {"empty profile, signed out", profile(std::nullopt, QStringLiteral("")), {}, QStringLiteral("Участник")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(memberDisplayName(c.profile, QStringLiteral("u-7f3a"), c.me), c.expected);
+    }
+}
+
+} // namespace korvane
