@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace korvane;
@@ -90,38 +92,14 @@ QString someId(Connection& connection, const QString& table)
     return query.text(0);
 }
 
-// An edit of two columns through the synced view (storage row + a PATCH entry with
-// the changed columns), beside the same edit of a plain table in the same run.
-void BM_UpdateThroughSyncedView(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
-    fill(sync->connection(), QStringLiteral("tasks"));
-    const QString id = someId(sync->connection(), QStringLiteral("tasks"));
-    int round = 0;
-    for (auto _ : state)
-        updateTitle(sync->connection(), QStringLiteral("tasks"), id, ++round);
-}
-BENCHMARK(BM_UpdateThroughSyncedView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+using Edit = void (*)(Connection& connection, const QString& table, const QString& id, int round);
 
-void BM_UpdatePlainTable(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
-    Connection& connection = sync->connection();
-    createPlainTasks(connection);
-    fill(connection, QStringLiteral("plain_tasks"));
-    const QString id = someId(connection, QStringLiteral("plain_tasks"));
-    int round = 0;
-    for (auto _ : state)
-        updateTitle(connection, QStringLiteral("plain_tasks"), id, ++round);
-}
-BENCHMARK(BM_UpdatePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// The same edit with the app's change watcher in place, as the app runs it: a
-// trigger on every watched table (the storage table behind the view and the plain
-// table alike) bumps that table's version counter in the same transaction.
-void updateWithChangeWatcher(benchmark::State& state, const QString& table)
+// One row of a 10,000-row table edited again and again: `table` is the synced view
+// ("tasks") or the plain reference ("plain_tasks"). With `watched`, the app's change
+// watcher is in place, as the app runs it: a trigger on every watched table (the
+// storage table behind the view and the plain table alike) bumps that table's
+// version counter in the same transaction.
+void editRepeatedly(benchmark::State& state, const QString& table, Edit edit, bool watched = false)
 {
     QTemporaryDir dir;
     auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
@@ -129,22 +107,38 @@ void updateWithChangeWatcher(benchmark::State& state, const QString& table)
     if (table == QLatin1String("plain_tasks"))
         createPlainTasks(connection);
     fill(connection, table);
-    TableChangeWatcher watcher(*sync);
+    std::unique_ptr<TableChangeWatcher> watcher;
+    if (watched)
+        watcher = std::make_unique<TableChangeWatcher>(*sync);
     const QString id = someId(connection, table);
     int round = 0;
     for (auto _ : state)
-        updateTitle(connection, table, id, ++round);
+        edit(connection, table, id, ++round);
 }
+
+// An edit of two columns through the synced view (storage row + a PATCH entry with
+// the changed columns), beside the same edit of a plain table in the same run.
+void BM_UpdateThroughSyncedView(benchmark::State& state)
+{
+    editRepeatedly(state, QStringLiteral("tasks"), &updateTitle);
+}
+BENCHMARK(BM_UpdateThroughSyncedView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_UpdatePlainTable(benchmark::State& state)
+{
+    editRepeatedly(state, QStringLiteral("plain_tasks"), &updateTitle);
+}
+BENCHMARK(BM_UpdatePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_UpdateThroughSyncedViewWatched(benchmark::State& state)
 {
-    updateWithChangeWatcher(state, QStringLiteral("tasks"));
+    editRepeatedly(state, QStringLiteral("tasks"), &updateTitle, true);
 }
 BENCHMARK(BM_UpdateThroughSyncedViewWatched)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_UpdatePlainTableWatched(benchmark::State& state)
 {
-    updateWithChangeWatcher(state, QStringLiteral("plain_tasks"));
+    editRepeatedly(state, QStringLiteral("plain_tasks"), &updateTitle, true);
 }
 BENCHMARK(BM_UpdatePlainTableWatched)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -160,27 +154,13 @@ void rescheduleTask(Connection& connection, const QString& table, const QString&
 // An edit of an indexed column (a new due date): the index entry moves as well.
 void BM_RescheduleThroughSyncedView(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
-    fill(sync->connection(), QStringLiteral("tasks"));
-    const QString id = someId(sync->connection(), QStringLiteral("tasks"));
-    int round = 0;
-    for (auto _ : state)
-        rescheduleTask(sync->connection(), QStringLiteral("tasks"), id, ++round);
+    editRepeatedly(state, QStringLiteral("tasks"), &rescheduleTask);
 }
 BENCHMARK(BM_RescheduleThroughSyncedView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ReschedulePlainTable(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
-    Connection& connection = sync->connection();
-    createPlainTasks(connection);
-    fill(connection, QStringLiteral("plain_tasks"));
-    const QString id = someId(connection, QStringLiteral("plain_tasks"));
-    int round = 0;
-    for (auto _ : state)
-        rescheduleTask(connection, QStringLiteral("plain_tasks"), id, ++round);
+    editRepeatedly(state, QStringLiteral("plain_tasks"), &rescheduleTask);
 }
 BENCHMARK(BM_ReschedulePlainTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -2,7 +2,6 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline_cache.h"
-#include "features/display/domain/lower_case_units.h"
 #include "features/display/domain/padded_text_sort.h"
 #include "features/display/domain/stable_radix_sort.h"
 #include "shared/util/capitalize_first.h"
@@ -179,14 +178,8 @@ void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
     std::u16string collation;
     std::vector<PaddedText> texts;
     texts.reserve(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const size_t offset = collation.size();
-        appendLowerCase(collation, tasks.at(positions[i]).title);
-        const size_t length = collation.size() - offset;
-        const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
-        collation.resize(offset + padded, u'\0');
-        texts.push_back({quint32(offset), quint32(padded), quint32(length), quint32(i)});
-    }
+    for (size_t i = 0; i < positions.size(); ++i)
+        texts.push_back(appendPaddedLowerCase(collation, tasks.at(positions[i]).title, quint32(i)));
     sortPaddedTexts(texts, collation.data());
     Positions sorted(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)

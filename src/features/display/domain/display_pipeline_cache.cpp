@@ -1,6 +1,5 @@
 #include "features/display/domain/display_pipeline_cache.h"
 
-#include "features/display/domain/lower_case_units.h"
 #include "features/display/domain/padded_text_sort.h"
 #include "features/display/domain/padded_units.h"
 
@@ -67,11 +66,10 @@ void DisplayPipelineCache::growRecordSlots(size_t records)
 
 quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32>& fresh)
 {
-    const size_t offset = m_lowered.size();
-    appendLowerCase(m_lowered, title);
-    const size_t length = m_lowered.size() - offset;
-    const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
-    m_lowered.resize(offset + padded, u'\0');
+    const PaddedText text = appendPaddedLowerCase(m_lowered, title, 0);
+    const size_t offset = text.offset;
+    const size_t length = text.length;
+    const size_t padded = text.padded;
     if ((m_records.size() + 1) * 2 > m_recordSlots.size())
         growRecordSlots(m_records.size() + 1);
     const size_t mask = m_recordSlots.size() - 1;

@@ -1,5 +1,6 @@
 #include "features/display/domain/padded_text_sort.h"
 
+#include "features/display/domain/lower_case_units.h"
 #include "features/display/domain/padded_units.h"
 
 #include <algorithm>
@@ -65,6 +66,16 @@ quint64 medianOfThree(quint64 a, quint64 b, quint64 c)
 // A three-way radix quicksort four units at a time: each range is split by the four
 // units at its depth into less, equal and greater; the equal part goes on four units
 // deeper. A work list instead of recursion keeps the stack flat.
+PaddedText appendPaddedLowerCase(std::u16string& buffer, const QString& text, quint32 tag)
+{
+    const size_t offset = buffer.size();
+    appendLowerCase(buffer, text);
+    const size_t length = buffer.size() - offset;
+    const size_t padded = std::max<size_t>(4, (length + 3) / 4 * 4);
+    buffer.resize(offset + padded, u'\0');
+    return {quint32(offset), quint32(padded), quint32(length), tag};
+}
+
 void sortPaddedTexts(std::vector<PaddedText>& texts, const char16_t* buffer)
 {
     const quint32 limit = splitLimit(texts.size());

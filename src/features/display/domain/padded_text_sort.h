@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
+#include <string>
 #include <vector>
 
 namespace korvane {
@@ -15,6 +17,10 @@ struct PaddedText
     quint32 length;
     quint32 tag;
 };
+
+// Appends `text` lower-cased to `buffer`, padded with zero units to a whole number
+// of four (at least four), and returns where it stands.
+PaddedText appendPaddedLowerCase(std::u16string& buffer, const QString& text, quint32 tag);
 
 // Sorts the texts by their code units, a beginning before what it begins, then by
 // length and then by tag: the order of comparePaddedUnits, the length and the tag in

@@ -5,15 +5,16 @@
 
 namespace korvane {
 
+UploadDropCount::UploadDropCount()
+{
+    // Its listeners are on the main thread, wherever the first report came from.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        moveToThread(app->thread());
+}
+
 UploadDropCount& UploadDropCount::instance()
 {
-    static UploadDropCount& count = [] () -> UploadDropCount& {
-        static UploadDropCount made;
-        // Its listeners are on the main thread, wherever the first report came from.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            made.moveToThread(app->thread());
-        return made;
-    }();
+    static UploadDropCount count;
     return count;
 }
 

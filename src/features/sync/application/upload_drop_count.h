@@ -26,6 +26,8 @@ Q_SIGNALS:
     void refused(const QString& table, const QString& id);
 
 private:
+    UploadDropCount();
+
     // Runs `work` on this object's thread later when called from another; false on it.
     bool passedToOwnThread(std::function<void()> work);
 
