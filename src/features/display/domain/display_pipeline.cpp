@@ -4,6 +4,7 @@
 #include "features/display/domain/display_pipeline_cache.h"
 #include "features/display/domain/padded_text_sort.h"
 #include "features/display/domain/stable_radix_sort.h"
+#include "features/display/domain/task_label_table.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
 #include "shared/util/flat_string_map.h"
@@ -270,28 +271,6 @@ QString dueGroupTitle(qint64 key, const QDate& today)
     return capitalizeFirst(russian.toString(day, pattern));
 }
 
-// Each task's label names by a plain hash of its id: Qt's seeded string hash and
-// its out-of-line comparison were most of the grouping.
-class LabelLookup
-{
-public:
-    explicit LabelLookup(const TaskLabelNames& labelNames)
-        : m_namesOfTask(size_t(labelNames.size()))
-    {
-        for (auto entry = labelNames.cbegin(); entry != labelNames.cend(); ++entry)
-            m_namesOfTask.tryEmplace(entry.key(), &entry.value());
-    }
-
-    const QStringList* operator()(const TaskEntry& task) const
-    {
-        const QStringList* const* found = m_namesOfTask.find(task.id);
-        return found ? *found : nullptr;
-    }
-
-private:
-    FlatStringMap<const QStringList*> m_namesOfTask;
-};
-
 // Which groups each task joins, worked out in one pass over the tasks in their own
 // order (rows read as they lie in memory), before the sort; the sorted positions are
 // then dealt into the groups by those numbers alone.
@@ -313,9 +292,9 @@ public:
             return;
         case DisplayGroupBy::Label:
             if (cache)
-                planLabelIds(tasks, positions, *cache);
+                planLabels(tasks, positions, cache->labelTable());
             else
-                planLabels(tasks, positions, LabelLookup(labelNames));
+                planLabels(tasks, positions, TaskLabelTable(labelNames));
             return;
         case DisplayGroupBy::DueDate:
             planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
@@ -392,60 +371,30 @@ private:
     }
 
     // A group per exact label name, so "Дом" and "дом" stay two groups.
-    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const LabelLookup& namesOf)
+    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const TaskLabelTable& table)
     {
-        // Keyed by the label names' own text, which outlives the plan; names that
-        // share their text are found without reading the characters.
-        FlatStringMap<int> groupOfName(64);
-        int unlabelled = -1;
-        for (const qsizetype position : positions) {
-            const QStringList* names = namesOf(tasks.at(position));
-            if (!names || names->isEmpty()) {
-                if (unlabelled < 0) {
-                    unlabelled = int(m_titles.size());
-                    m_titles.push_back(kNoLabelTitle);
-                }
-                assign(position, unlabelled);
-                continue;
-            }
-            for (const QString& name : *names) {
-                if (const int* known = groupOfName.find(name)) {
-                    assign(position, *known);
-                    continue;
-                }
-                const int group = int(m_titles.size());
-                groupOfName.tryEmplace(name, group);
-                m_titles.push_back(name);
-                assign(position, group);
-            }
-        }
-        orderLabelGroups(unlabelled);
-    }
-
-    // As planLabels, with each task's labels as the cache's numbers.
-    void planLabelIds(const QList<TaskEntry>& tasks, const Positions& positions, DisplayPipelineCache& cache)
-    {
+        const std::vector<quint32> sets = table.setsOf(tasks, positions);
         std::vector<int> groupOfLabel;
         int unlabelled = -1;
-        for (const qsizetype position : positions) {
-            const std::span<const quint32> labelIds = cache.labelIdsOf(tasks.at(position));
-            if (labelIds.empty()) {
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const std::span<const quint32> labels = table.labelsOf(sets[i]);
+            if (labels.empty()) {
                 if (unlabelled < 0) {
                     unlabelled = int(m_titles.size());
                     m_titles.push_back(kNoLabelTitle);
                 }
-                assign(position, unlabelled);
+                assign(positions[i], unlabelled);
                 continue;
             }
-            for (const quint32 labelId : labelIds) {
-                if (labelId >= groupOfLabel.size())
-                    groupOfLabel.resize(labelId + 1, -1);
-                int& group = groupOfLabel[labelId];
+            for (const quint32 label : labels) {
+                if (label >= groupOfLabel.size())
+                    groupOfLabel.resize(label + 1, -1);
+                int& group = groupOfLabel[label];
                 if (group < 0) {
                     group = int(m_titles.size());
-                    m_titles.push_back(cache.labelName(labelId));
+                    m_titles.push_back(table.labelName(label));
                 }
-                assign(position, group);
+                assign(positions[i], group);
             }
         }
         orderLabelGroups(unlabelled);
@@ -591,7 +540,7 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
     const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
     // Group numbers first, while the positions still follow memory order.
     if (cache && groupBy == DisplayGroupBy::Label)
-        cache->useLabelNames(labelNames, tasks.size());
+        cache->useLabelNames(labelNames);
     const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
     sortPositions(tasks, positions, options.sortBy, today, cache);
     return plan.deal(positions);

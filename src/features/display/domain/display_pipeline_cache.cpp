@@ -161,55 +161,13 @@ std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& ta
     return records;
 }
 
-void DisplayPipelineCache::useLabelNames(const TaskLabelNames& labelNames, qsizetype liveTasks)
+void DisplayPipelineCache::useLabelNames(const TaskLabelNames& labelNames)
 {
-    if (m_labelsRead && m_labelNames.isSharedWith(labelNames) && !tooManyTexts(m_spanOfTask.size(), liveTasks))
+    if (m_labelsRead && m_labelNames.isSharedWith(labelNames))
         return;
     m_labelNames = labelNames;
-    m_labelsRead = false;
-    m_labelNameById.clear();
-    m_labelIds.clear();
-    m_spans.assign(1, {0, 0});
-    m_spanOfId = FlatStringMap<quint32>(size_t(m_labelNames.size()));
-    m_spanOfTask.clear();
-    readLabelNames();
-}
-
-// Every task's names as numbers, in one pass over the label names.
-void DisplayPipelineCache::readLabelNames()
-{
-    FlatStringMap<quint32> labelIdOfName(64); // names that share their text are found without reading it
-    for (auto entry = m_labelNames.cbegin(); entry != m_labelNames.cend(); ++entry) {
-        if (entry.value().isEmpty())
-            continue;
-        const quint32 first = quint32(m_labelIds.size());
-        for (const QString& name : entry.value()) {
-            if (const quint32* known = labelIdOfName.find(name)) {
-                m_labelIds.push_back(*known);
-                continue;
-            }
-            const quint32 labelId = quint32(m_labelNameById.size());
-            labelIdOfName.tryEmplace(name, labelId);
-            m_labelNameById.push_back(&name);
-            m_labelIds.push_back(labelId);
-        }
-        m_spanOfId.tryEmplace(entry.key(), quint32(m_spans.size()));
-        m_spans.emplace_back(first, quint32(m_labelIds.size()) - first);
-    }
+    m_labelTable = TaskLabelTable(m_labelNames);
     m_labelsRead = true;
-}
-
-std::span<const quint32> DisplayPipelineCache::labelIdsOf(const TaskEntry& task)
-{
-    quint32 span = 0;
-    if (const quint32* known = m_spanOfTask.find(task.id)) {
-        span = *known;
-    } else {
-        const quint32* found = m_spanOfId.find(task.id);
-        span = found ? *found : 0;
-        m_spanOfTask.insert(task.id, span);
-    }
-    return {m_labelIds.data() + m_spans[span].first, m_spans[span].second};
 }
 
 // By the id's text in a table of the few distinct ids, which stays in the processor's

@@ -2,6 +2,7 @@
 
 #include "database/tables/tasks_table.h"
 #include "features/display/domain/task_label_names.h"
+#include "features/display/domain/task_label_table.h"
 #include "features/display/domain/text_address_map.h"
 #include "shared/util/flat_string_map.h"
 
@@ -9,7 +10,6 @@
 
 #include <deque>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,12 +17,13 @@ namespace korvane {
 
 // What the display pipeline works out per task and can keep from one run to the
 // next: each title's place in the name order (lower-cased once, not per run) and
-// each task's label names. A screen keeps one and passes it to every run over its
-// lists, which share the text of unchanged tasks from run to run.
+// the label names read into numbers (once per version of the names). A screen keeps
+// one and passes it to every run over its lists, which share the text of unchanged
+// tasks from run to run.
 //
-// Titles and label entries are found by the address and length of a task's shared
-// text (see TextAddressMap), so a run reads no title or task id seen before; project
-// ids are few, and are found by their text.
+// Titles are found by the address and length of a task's shared text (see
+// TextAddressMap), so a run reads no title seen before; project ids are few, and are
+// found by their text.
 class DisplayPipelineCache
 {
 public:
@@ -30,15 +31,9 @@ public:
     // equal after lower-casing share a place, and a lower place sorts first.
     std::vector<quint32> titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
 
-    // Sets the label names of a run over `liveTasks` tasks; what the cache knows of
-    // other label names is dropped.
-    void useLabelNames(const TaskLabelNames& labelNames, qsizetype liveTasks);
-    // The task's label names in use, each as a small number that stands for one
-    // exact name; empty when it has none. Valid until the next call.
-    std::span<const quint32> labelIdsOf(const TaskEntry& task);
-    // The exact name a number of labelIdsOf stands for; numbers stay until
-    // useLabelNames is given label names that are not a copy of these.
-    const QString& labelName(quint32 labelId) const { return *m_labelNameById[labelId]; }
+    // Sets the label names of a run; a copy of the names of the last run is not read again.
+    void useLabelNames(const TaskLabelNames& labelNames);
+    const TaskLabelTable& labelTable() const { return m_labelTable; }
 
     // A number per distinct project id of the tasks of `positions`, the same from run
     // to run; 0 stands for no project.
@@ -53,7 +48,6 @@ private:
     bool lowerBefore(quint32 a, quint32 b, quint32 from = 0) const;
     void sortFresh(std::vector<quint32>& fresh) const;
     void placeFresh(std::vector<quint32>& fresh);
-    void readLabelNames();
 
     // Titles: each distinct lower-cased text is one record with a rank. The texts lie
     // end to end in m_lowered, each padded with zero units to a whole number of four.
@@ -70,15 +64,11 @@ private:
     std::vector<quint32> m_rank;        // by record
     std::vector<quint32> m_order;       // records in name order
 
-    // Labels, for one version of the label names: each task's label numbers as a span
-    // of m_labelIds (span 0 is empty), found by the task id's text.
+    // The label table of one version of the label names, kept with the names it was
+    // read from so that a run over the same names reads them no more.
     TaskLabelNames m_labelNames;
     bool m_labelsRead = false;
-    std::vector<const QString*> m_labelNameById;
-    std::vector<quint32> m_labelIds;
-    std::vector<std::pair<quint32, quint32>> m_spans;
-    FlatStringMap<quint32> m_spanOfId{64}; // keyed by the ids in m_labelNames
-    TextAddressMap<quint32> m_spanOfTask;
+    TaskLabelTable m_labelTable;
 
     // Projects: ids by number (0 none); a deque, so the ids the map points at stay put.
     std::deque<std::optional<QString>> m_projectIds{std::nullopt};
