@@ -64,6 +64,7 @@ void DisplayPipelineCache::growRecordSlots(size_t records)
     }
 }
 
+// The record of a title's lower-cased text, made when the text is new.
 quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32>& fresh)
 {
     const PaddedText text = appendPaddedLowerCase(m_lowered, title, 0);
@@ -92,7 +93,6 @@ quint32 DisplayPipelineCache::recordOf(const QString& title, std::vector<quint32
         m_recordSlots[at] = record + 1;
         fresh.push_back(record);
     }
-    m_recordOfTitle.insert(title, record);
     return record;
 }
 
@@ -144,6 +144,7 @@ std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& ta
     }
     std::vector<quint32> records(positions.size());
     std::vector<quint32> fresh;
+    std::vector<std::pair<const QString*, quint32>> added; // put in the map after the pass
     for (size_t i = 0; i < positions.size(); ++i) {
         if (i + kReadAheadTasks < positions.size()) {
             const QString& ahead = tasks.at(positions[i + kReadAheadTasks]).title;
@@ -151,9 +152,14 @@ std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& ta
             m_recordOfTitle.readAheadFor(ahead);
         }
         const QString& title = tasks.at(positions[i]).title;
-        const quint32* known = m_recordOfTitle.find(title);
-        records[i] = known ? *known : recordOf(title, fresh);
+        if (const quint32* known = m_recordOfTitle.find(title)) {
+            records[i] = *known;
+        } else {
+            records[i] = recordOf(title, fresh);
+            added.emplace_back(&title, records[i]);
+        }
     }
+    m_recordOfTitle.insertAll(added);
     if (!fresh.empty())
         placeFresh(fresh);
     for (quint32& record : records)

@@ -1,12 +1,9 @@
 #include "features/display/domain/task_label_table.h"
 
 #include "features/display/domain/read_ahead.h"
-#include "shared/util/string_key_hash.h"
 
 #include <QHash>
 
-#include <array>
-#include <cstring>
 
 namespace korvane {
 
@@ -112,16 +109,11 @@ TaskLabelTable::TaskLabelTable(const TaskLabelNames& labelNames)
     }
     if (entries.empty())
         return;
-    size_t capacity = 16;
-    while (capacity < entries.size() * 2)
-        capacity *= 2;
-    m_slots.resize(capacity);
-    m_mask = capacity - 1;
-    m_keys.reserve(keyUnits);
+    m_setOfTask.reserve(entries.size(), keyUnits);
     m_sets.reserve(entries.size() + 1);
 
-    // The names as numbers, and each id's hash, with the texts asked for a few
-    // entries ahead; then the ids into the table, with the slots asked for ahead.
+    // The names as numbers and each id's hash, with the texts asked for a few entries
+    // ahead; then the ids into the table, with the slots asked for ahead.
     QHash<QString, quint32> labelOfName;
     LabelByAddress labelAt;
     std::vector<quint64> hashes(entries.size());
@@ -130,67 +122,25 @@ TaskLabelTable::TaskLabelTable(const TaskLabelNames& labelNames)
             readAhead(*entries[i + kReadAheadTasks].taskId);
             readAhead(entries[i + kReadAheadTasks].names->constData());
         }
-        hashes[i] = StringKeyHash()(*entries[i].taskId);
         const quint32 first = quint32(m_labels.size());
         for (const QString& name : *entries[i].names)
             m_labels.push_back(labelOf(name, labelAt, labelOfName, m_names));
         m_sets.push_back({first, quint32(m_labels.size()) - first});
+        hashes[i] = TextTable::hashOf(*entries[i].taskId);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i + kReadAheadTasks < entries.size())
-            readAhead(&firstSlotOf(hashes[i + kReadAheadTasks]));
-        insert(*entries[i].taskId, hashes[i], quint32(i + 1));
+            m_setOfTask.readAheadFor(hashes[i + kReadAheadTasks]);
+        m_setOfTask.insert(*entries[i].taskId, hashes[i], quint32(i + 1));
     }
 }
 
-void TaskLabelTable::insert(const QString& taskId, quint64 hash, quint32 set)
-{
-    quint64 at = hash & m_mask;
-    while (m_slots[at].set != 0)
-        at = (at + 1) & m_mask;
-    m_slots[at] = {hash, quint32(m_keys.size()), quint32(taskId.size()), set};
-    const char16_t* units = reinterpret_cast<const char16_t*>(taskId.constData());
-    m_keys.insert(m_keys.end(), units, units + taskId.size());
-}
-
-quint32 TaskLabelTable::find(const QString& taskId, quint64 hash) const
-{
-    for (quint64 at = hash & m_mask; m_slots[at].set != 0; at = (at + 1) & m_mask) {
-        const Slot& slot = m_slots[at];
-        if (slot.hash == hash && slot.keyLength == quint32(taskId.size())
-            && std::memcmp(m_keys.data() + slot.keyOffset, taskId.constData(), slot.keyLength * sizeof(char16_t)) == 0)
-            return slot.set;
-    }
-    return 0;
-}
-
-// In two passes: the ids' hashes first, then the slots. Each step asks for the slot a
-// few tasks ahead will look at, and for the key text of the slot one step nearer,
-// so a lookup seldom waits.
 std::vector<quint32> TaskLabelTable::setsOf(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions) const
 {
-    const size_t count = positions.size();
-    std::vector<quint32> sets(count, 0);
-    if (m_slots.empty())
-        return sets;
-    std::vector<quint64> hashes(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kReadAheadTasks < count)
-            readAhead(tasks.at(positions[i + kReadAheadTasks]).id);
-        hashes[i] = StringKeyHash()(tasks.at(positions[i]).id);
-    }
-    constexpr size_t kSlotAhead = 2 * kReadAheadTasks;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kSlotAhead < count)
-            readAhead(&firstSlotOf(hashes[i + kSlotAhead]));
-        if (i + kReadAheadTasks < count) {
-            const Slot& slot = firstSlotOf(hashes[i + kReadAheadTasks]);
-            if (slot.set != 0) {
-                readAhead(m_keys.data() + slot.keyOffset);
-                readAhead(tasks.at(positions[i + kReadAheadTasks]).id);
-            }
-        }
-        sets[i] = find(tasks.at(positions[i]).id, hashes[i]);
+    std::vector<quint32> sets = m_setOfTask.findAll(tasks, positions, &TaskEntry::id);
+    for (quint32& set : sets) {
+        if (set == TextTable::kMissing)
+            set = 0;
     }
     return sets;
 }

@@ -2,6 +2,7 @@
 
 #include "database/tables/tasks_table.h"
 #include "features/display/domain/task_label_names.h"
+#include "features/display/domain/text_table.h"
 
 #include <QList>
 #include <QString>
@@ -12,11 +13,7 @@
 namespace korvane {
 
 // Each task's label names, read once from a TaskLabelNames value, as small numbers
-// (one per exact name), found by the task id's text in one flat table. The ids'
-// texts are copied end to end into one buffer and each slot holds its key's hash,
-// so a lookup reads the task's id, one slot and, on a match, one stretch of that
-// buffer; a pass over a list asks for those ahead of time, so the waits on memory
-// overlap instead of following one another.
+// (one per exact name), found by the task id's text in a TextTable.
 class TaskLabelTable
 {
 public:
@@ -35,26 +32,13 @@ public:
     const QString& labelName(quint32 label) const { return m_names[label]; }
 
 private:
-    struct Slot
-    {
-        quint64 hash = 0;
-        quint32 keyOffset = 0;
-        quint32 keyLength = 0;
-        quint32 set = 0; // 0: free
-    };
     struct Set
     {
         quint32 first;
         quint32 count;
     };
 
-    void insert(const QString& taskId, quint64 hash, quint32 set);
-    quint32 find(const QString& taskId, quint64 hash) const;
-    const Slot& firstSlotOf(quint64 hash) const { return m_slots[hash & m_mask]; }
-
-    std::vector<Slot> m_slots;
-    quint64 m_mask = 0;
-    std::vector<char16_t> m_keys;
+    TextTable m_setOfTask;
     std::vector<quint32> m_labels;
     std::vector<Set> m_sets{{0, 0}};
     std::vector<QString> m_names;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 #include <cstddef>
 #include <vector>
 
@@ -44,6 +45,29 @@ public:
             grow();
         m_pinned.push_back(text);
         place({text.constData(), text.size(), value});
+    }
+
+    // Stores each text's value, as insert does, for texts not in the map (a text given
+    // twice is stored once). The texts are kept first and placed after, each in a
+    // pass of its own: taking a reference to shared text is an atomic operation, which
+    // waits for the processor's other memory accesses, so mixed with the placing it
+    // would keep the placing from overlapping its waits on memory.
+    void insertAll(const std::vector<std::pair<const QString*, Value>>& entries)
+    {
+        const size_t total = m_pinned.size() + entries.size();
+        if (total > m_pinned.capacity())
+            m_pinned.reserve(std::max(total, 2 * m_pinned.capacity()));
+        reserve(total);
+        for (const auto& [text, value] : entries)
+            m_pinned.push_back(*text);
+        std::vector<QString>::const_iterator kept = m_pinned.end() - qsizetype(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i, ++kept) {
+            if (i + kReadAheadTasks < entries.size())
+                readAheadFor(*entries[i + kReadAheadTasks].first);
+            if (find(*kept))
+                continue;
+            place({kept->constData(), kept->size(), entries[i].second});
+        }
     }
 
     size_t size() const { return m_pinned.size(); }
