@@ -291,10 +291,12 @@ public:
                 assign(position, 0);
             return;
         case DisplayGroupBy::Label:
-            if (cache)
-                planLabels(tasks, positions, cache->labelTable());
-            else
-                planLabels(tasks, positions, TaskLabelTable(labelNames));
+            if (cache) {
+                planLabels(positions, cache->labelSetsOf(tasks, positions), cache->labelTable());
+            } else {
+                const TaskLabelTable table(labelNames);
+                planLabels(positions, table.setsOf(tasks, positions), table);
+            }
             return;
         case DisplayGroupBy::DueDate:
             planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
@@ -371,9 +373,8 @@ private:
     }
 
     // A group per exact label name, so "Дом" and "дом" stay two groups.
-    void planLabels(const QList<TaskEntry>& tasks, const Positions& positions, const TaskLabelTable& table)
+    void planLabels(const Positions& positions, const std::vector<quint32>& sets, const TaskLabelTable& table)
     {
-        const std::vector<quint32> sets = table.setsOf(tasks, positions);
         std::vector<int> groupOfLabel;
         int unlabelled = -1;
         for (size_t i = 0; i < positions.size(); ++i) {

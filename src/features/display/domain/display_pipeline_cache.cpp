@@ -145,14 +145,16 @@ std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& ta
     std::vector<quint32> records(positions.size());
     std::vector<quint32> fresh;
     std::vector<std::pair<const QString*, quint32>> added; // put in the map after the pass
+    const bool firstRun = m_recordOfTitle.size() == 0; // nothing to find by address
     for (size_t i = 0; i < positions.size(); ++i) {
         if (i + kReadAheadTasks < positions.size()) {
             const QString& ahead = tasks.at(positions[i + kReadAheadTasks]).title;
             readAhead(ahead);
-            m_recordOfTitle.readAheadFor(ahead);
+            if (!firstRun)
+                m_recordOfTitle.readAheadFor(ahead);
         }
         const QString& title = tasks.at(positions[i]).title;
-        if (const quint32* known = m_recordOfTitle.find(title)) {
+        if (const quint32* known = firstRun ? nullptr : m_recordOfTitle.find(title)) {
             records[i] = *known;
         } else {
             records[i] = recordOf(title, fresh);
@@ -174,6 +176,44 @@ void DisplayPipelineCache::useLabelNames(const TaskLabelNames& labelNames)
     m_labelNames = labelNames;
     m_labelTable = TaskLabelTable(m_labelNames);
     m_labelsRead = true;
+    m_labelTableUsed = false;
+    m_setOfTask.clear();
+}
+
+std::vector<quint32> DisplayPipelineCache::labelSetsOf(const QList<TaskEntry>& tasks,
+                                                       const std::vector<qsizetype>& positions)
+{
+    if (!m_labelTableUsed) {
+        // Keeping every id's address would cost a first run more than it saves it.
+        m_labelTableUsed = true;
+        return m_labelTable.setsOf(tasks, positions);
+    }
+    if (tooManyTexts(m_setOfTask.size(), tasks.size()))
+        m_setOfTask.clear();
+    std::vector<quint32> sets(positions.size(), 0);
+    std::vector<qsizetype> unknown;
+    std::vector<size_t> unknownAt;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (i + kReadAheadTasks < positions.size())
+            m_setOfTask.readAheadFor(tasks.at(positions[i + kReadAheadTasks]).id);
+        if (const quint32* known = m_setOfTask.find(tasks.at(positions[i]).id)) {
+            sets[i] = *known;
+        } else {
+            unknown.push_back(positions[i]);
+            unknownAt.push_back(i);
+        }
+    }
+    if (unknown.empty())
+        return sets;
+    const std::vector<quint32> found = m_labelTable.setsOf(tasks, unknown);
+    std::vector<std::pair<const QString*, quint32>> added;
+    added.reserve(unknown.size());
+    for (size_t j = 0; j < unknown.size(); ++j) {
+        sets[unknownAt[j]] = found[j];
+        added.emplace_back(&tasks.at(unknown[j]).id, found[j]);
+    }
+    m_setOfTask.insertAll(added);
+    return sets;
 }
 
 // By the id's text in a table of the few distinct ids, which stays in the processor's

@@ -34,6 +34,10 @@ public:
     // Sets the label names of a run; a copy of the names of the last run is not read again.
     void useLabelNames(const TaskLabelNames& labelNames);
     const TaskLabelTable& labelTable() const { return m_labelTable; }
+    // The label set (see TaskLabelTable::labelsOf) of each task of `positions`. The
+    // first run over a version of the names finds them by the ids' text alone; later
+    // runs find a task seen before by its id's address.
+    std::vector<quint32> labelSetsOf(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
 
     // A number per distinct project id of the tasks of `positions`, the same from run
     // to run; 0 stands for no project.
@@ -69,6 +73,8 @@ private:
     TaskLabelNames m_labelNames;
     bool m_labelsRead = false;
     TaskLabelTable m_labelTable;
+    bool m_labelTableUsed = false;
+    TextAddressMap<quint32> m_setOfTask;
 
     // Projects: ids by number (0 none); a deque, so the ids the map points at stay put.
     std::deque<std::optional<QString>> m_projectIds{std::nullopt};

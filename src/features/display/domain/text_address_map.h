@@ -58,8 +58,11 @@ public:
         if (total > m_pinned.capacity())
             m_pinned.reserve(std::max(total, 2 * m_pinned.capacity()));
         reserve(total);
-        for (const auto& [text, value] : entries)
-            m_pinned.push_back(*text);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i + kReadAheadTasks < entries.size())
+                readAheadToShare(*entries[i + kReadAheadTasks].first);
+            m_pinned.push_back(*entries[i].first);
+        }
         std::vector<QString>::const_iterator kept = m_pinned.end() - qsizetype(entries.size());
         for (size_t i = 0; i < entries.size(); ++i, ++kept) {
             if (i + kReadAheadTasks < entries.size())
