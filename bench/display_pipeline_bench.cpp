@@ -200,7 +200,14 @@ void BM_DisplayPipelineFirstRun(benchmark::State& state)
 }
 BENCHMARK(BM_DisplayPipelineFirstRun)
     ->ArgNames({"sort", "group"})
-    ->ArgsProduct({{0, 2}, {0, 1, 4}})
+    ->ArgsProduct({{0, 2}, {0, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+// Grouped by label, the first build in every order.
+BENCHMARK(BM_DisplayPipelineFirstRun)
+    ->ArgNames({"sort", "group"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
