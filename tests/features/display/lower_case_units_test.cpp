@@ -28,7 +28,9 @@ TEST(LowerCaseUnits, EqualsQtLowerCaseForEveryScriptAndPlace)
                             QStringLiteral("Отчёт İ в конце"),
                             QString::fromUtf8("План \xF0\x90\x90\x80 и \xF0\x9F\x99\x82 ВСЁ"),
                             QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
-                            QStringLiteral("Ӑ Ґ Ѡ Ԁ")};
+                            QStringLiteral("Ӑ Ґ Ѡ Ԁ"),
+                            // The edges of the short path's ranges, eight units at a time and past.
+                            QString::fromUtf16(u"@AZ[`az{\u007F\u0080\u03FF\u0400\u040F\u0410\u042F\u0430\u044F\u0450\u045F\u0460")};
     for (const QString& text : texts)
         EXPECT_EQ(lowered(text), text.toLower()) << text.toStdString();
 
@@ -37,9 +39,11 @@ TEST(LowerCaseUnits, EqualsQtLowerCaseForEveryScriptAndPlace)
                                "Ӑ", "Ґ", QString::fromUtf8("\xF0\x90\x90\x80"), QString(QChar(0))};
     QRandomGenerator random(11);
     for (int round = 0; round < 500; ++round) {
+        // Every other text of the short path's letters alone (the first twelve).
+        const int letters = round % 2 == 0 ? 12 : int(alphabet.size());
         QString text;
-        for (int n = random.bounded(12); n > 0; --n)
-            text += alphabet.at(random.bounded(alphabet.size()));
+        for (int n = random.bounded(40); n > 0; --n)
+            text += alphabet.at(random.bounded(letters));
         ASSERT_EQ(lowered(text), text.toLower()) << text.toStdString();
     }
 }

@@ -1,5 +1,9 @@
 #include "features/display/domain/lower_case_units.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvane {
 
 namespace {
@@ -25,6 +29,46 @@ inline char16_t fastLower(char16_t unit)
     return unit; // already lower case: а–я, ѐ–џ
 }
 
+#if defined(__SSE2__)
+// Lanes whose unit is below `bound`, unsigned: SSE2 compares 16-bit lanes as signed,
+// so both sides are moved by 0x8000 first.
+inline __m128i unitsBelow(__m128i units, char16_t bound)
+{
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    return _mm_cmplt_epi16(_mm_xor_si128(units, flip), _mm_set1_epi16(short(bound ^ 0x8000)));
+}
+
+// Lanes whose unit lies in [first, first + count).
+inline __m128i unitsIn(__m128i units, char16_t first, char16_t count)
+{
+    return unitsBelow(_mm_sub_epi16(units, _mm_set1_epi16(short(first))), count);
+}
+
+// fastLower on eight units at once while all of them are fast; returns how many
+// units it wrote (a multiple of eight).
+qsizetype lowerEightAtATime(const char16_t* units, qsizetype size, char16_t* to)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i fast = _mm_or_si128(unitsBelow(block, 0x80), unitsIn(block, 0x0400, 0x60));
+        if (_mm_movemask_epi8(fast) != 0xFFFF)
+            break;
+        const __m128i latin = _mm_and_si128(unitsIn(block, u'A', 26), _mm_set1_epi16(32));
+        const __m128i cyrillic = _mm_and_si128(unitsIn(block, 0x0410, 0x20), _mm_set1_epi16(0x20));
+        const __m128i cyrillicExtra = _mm_and_si128(unitsIn(block, 0x0400, 0x10), _mm_set1_epi16(0x50));
+        const __m128i lower = _mm_add_epi16(block, _mm_or_si128(latin, _mm_or_si128(cyrillic, cyrillicExtra)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), lower);
+    }
+    return i;
+}
+#else
+qsizetype lowerEightAtATime(const char16_t*, qsizetype, char16_t*)
+{
+    return 0;
+}
+#endif
+
 } // namespace
 
 // Code point by code point. Titles are mostly ASCII and Cyrillic: those units are
@@ -38,7 +82,7 @@ void appendLowerCase(std::u16string& out, const QString& text)
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     out.resize(start + size_t(size));
     char16_t* to = out.data() + start;
-    qsizetype i = 0;
+    qsizetype i = lowerEightAtATime(units, size, to);
     for (; i < size && isFast(units[i]); ++i)
         to[i] = fastLower(units[i]);
     if (i == size)
