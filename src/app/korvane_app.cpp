@@ -161,6 +161,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_scope, user ? std::optional<QString>(user->id) : std::nullopt, false, this);
+    m_navData->readAhead();
     // What the screens' factories take from the window.
     m_scope.overrideWithValue(appRouterProvider, m_router);
     m_scope.overrideWithValue(shellNavDataProvider, m_navData);

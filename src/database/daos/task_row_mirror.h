@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/side_reader.h"
 #include "database/daos/task_order_key.h"
 #include "database/tables/task_labels_table.h"
 #include "database/tables/tasks_table.h"
@@ -9,6 +10,7 @@
 #include <QSet>
 
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <unordered_map>
@@ -57,7 +59,8 @@ public:
     // Starts the first read of every row on a connection of its own, off this
     // thread, so that a window can be built meanwhile. Only for a database in a
     // file, and only before anything was read; otherwise the first catchUp() reads.
-    void loadInBackground();
+    // `beforeReading` runs on the reading thread first (tests hold the read with it).
+    void loadInBackground(std::function<void()> beforeReading = {});
     // The background read is still running: catchUp() would wait for it. `loaded`
     // says when it is done.
     bool isLoading() const;
@@ -78,6 +81,12 @@ public:
     int linkCount(const QString& taskId, const QString& labelId) const;
 
     qint64 generation() const { return m_generation; }
+    // Moves on with every commit known to touch the tasks or their labels.
+    qint64 changePosition() const;
+    // While the background read runs: `read` runs on another thread with a
+    // read-only connection of its own (lists answer with their queries meanwhile).
+    // Reads still queued when the rows are in are dropped.
+    void readAside(QObject* receiver, SideReader::Read read);
     // What changed after `generation` (a value of generation()); moves it on.
     Changes changesSince(qint64& generation) const;
 
@@ -150,6 +159,7 @@ private:
     // The background read and where the change log stood when it began.
     std::future<Rows> m_background;
     bool m_backgroundCounted = false;
+    std::unique_ptr<SideReader> m_sideReader;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
 

@@ -110,6 +110,16 @@ void ShellNavData::startWatching()
     watchUserLists();
 }
 
+void ShellNavData::readAhead()
+{
+    // The scope keeps what it made: startWatching() reads the same lists. Today's
+    // lists come first, as the Today screen shows them too.
+    m_scope.read(todayTasksProvider);
+    m_scope.read(overdueTasksProvider);
+    m_scope.read(inboxCountProvider);
+    m_scope.read(upcomingCountProvider);
+}
+
 ShellNavData::~ShellNavData() = default;
 
 void ShellNavData::watchUserLists()

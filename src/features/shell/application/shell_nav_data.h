@@ -36,6 +36,10 @@ public:
                  bool watchNow = true, QObject* parent = nullptr);
 
     void startWatching();
+    // Makes the task lists and counts it will watch without following them yet:
+    // while the task rows load, their first queries run off the UI thread, and made
+    // early they run while the window is built.
+    void readAhead();
     bool isWatching() const { return static_cast<bool>(m_inbox); }
     ~ShellNavData() override;
 
