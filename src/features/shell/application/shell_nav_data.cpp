@@ -118,6 +118,8 @@ void ShellNavData::readAhead()
     m_scope.read(overdueTasksProvider);
     m_scope.read(inboxCountProvider);
     m_scope.read(upcomingCountProvider);
+    if (m_userId && !m_assignedAhead.second)
+        m_assignedAhead = {*m_userId, m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId)};
 }
 
 ShellNavData::~ShellNavData() = default;
@@ -132,7 +134,10 @@ void ShellNavData::watchUserLists()
     m_unreadMentions.reset();
     if (!m_userId || !isWatching())
         return;
-    m_assigned = m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId);
+    // The count read ahead is taken over when it is for this user.
+    auto ahead = std::exchange(m_assignedAhead, {});
+    m_assigned = ahead.second && ahead.first == *m_userId ? ahead.second
+                                                          : m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId);
     m_unreadMentions = m_database.mentionDao().watchUnreadCount(*m_userId);
     track(m_assigned.get());
     track(m_unreadMentions.get());

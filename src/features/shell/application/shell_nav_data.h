@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace korvane {
 
@@ -88,6 +89,8 @@ private:
     std::shared_ptr<TaskList> m_overdue;
     std::shared_ptr<LiveValue<int>> m_upcoming;
     std::shared_ptr<LiveQuery<int>> m_assigned;
+    // Made by readAhead() for the user then signed in, until watching takes it over.
+    std::pair<QString, std::shared_ptr<LiveQuery<int>>> m_assignedAhead;
     std::shared_ptr<LiveQuery<qint64>> m_unreadMentions;
     std::shared_ptr<LiveQuery<qint64>> m_unreadNotifications;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
