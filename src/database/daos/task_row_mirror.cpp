@@ -117,7 +117,8 @@ void TaskRowMirror::loadInBackground(std::function<void()> beforeReading)
     });
     m_backgroundCounted = true;
     ++backgroundReads;
-    m_sideReader = std::make_unique<SideReader>(file);
+    for (auto& reader : m_sideReaders)
+        reader = std::make_unique<SideReader>(file);
 }
 
 void TaskRowMirror::onBackgroundReadDone()
@@ -126,8 +127,10 @@ void TaskRowMirror::onBackgroundReadDone()
     if (m_background.valid())
         m_background.wait();
     // The rows answer from now on: no list needs its own query any more.
-    if (m_sideReader)
-        m_sideReader->finish();
+    for (auto& reader : m_sideReaders) {
+        if (reader)
+            reader->finish();
+    }
     Q_EMIT loaded();
     if (m_backgroundCounted) {
         m_backgroundCounted = false;
@@ -142,8 +145,9 @@ qint64 TaskRowMirror::changePosition() const
 
 void TaskRowMirror::readAside(QObject* receiver, SideReader::Read read)
 {
-    if (m_sideReader)
-        m_sideReader->post(receiver, std::move(read));
+    std::unique_ptr<SideReader>& reader = m_sideReaders[m_nextSideReader++ % m_sideReaders.size()];
+    if (reader)
+        reader->post(receiver, std::move(read));
 }
 
 bool TaskRowMirror::isLoading() const

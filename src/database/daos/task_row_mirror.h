@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <future>
@@ -159,7 +160,10 @@ private:
     // The background read and where the change log stood when it began.
     std::future<Rows> m_background;
     bool m_backgroundCounted = false;
-    std::unique_ptr<SideReader> m_sideReader;
+    // Two, taking reads in turn: the first lists' queries do not all wait behind
+    // the longest one.
+    std::array<std::unique_ptr<SideReader>, 2> m_sideReaders;
+    size_t m_nextSideReader = 0;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
 
