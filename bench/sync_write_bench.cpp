@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -92,6 +93,23 @@ QString someId(Connection& connection, const QString& table)
     return query.text(0);
 }
 
+double threadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+void createBareView(Connection& connection)
+{
+    connection.execute(QStringLiteral(
+        "CREATE VIEW bare_tasks AS SELECT * FROM %1;"
+        "CREATE TRIGGER bare_tasks_update INSTEAD OF UPDATE ON bare_tasks FOR EACH ROW BEGIN"
+        " UPDATE %1 SET title = NEW.title, updated_at = NEW.updated_at WHERE id = OLD.id;"
+        " INSERT INTO sync_crud (tx_id, op, table_name, row_id, data) VALUES (1, 'PATCH', 'tasks', OLD.id, '{}'); END")
+                           .arg(SyncDatabase::storageTableName(QStringLiteral("tasks"))));
+}
+
 using Edit = void (*)(Connection& connection, const QString& table, const QString& id, int round);
 
 // One row of a 10,000-row table edited again and again: `table` is the synced view
@@ -141,6 +159,71 @@ void BM_UpdatePlainTableWatched(benchmark::State& state)
     editRepeatedly(state, QStringLiteral("plain_tasks"), &updateTitle, true);
 }
 BENCHMARK(BM_UpdatePlainTableWatched)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The two edits alternate in blocks of 50 on one file and one thread, each block
+// timed on the thread's CPU clock, so a change in the machine's load falls on both
+// alike and the ratio holds still between runs (the separate cases above move by
+// a fifth with the load). `synced` is the view to edit.
+void editPaired(benchmark::State& state, const QString& synced, bool watched)
+{
+    constexpr int kBlock = 50;
+    QTemporaryDir dir;
+    auto sync = SyncDatabase::open(dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema());
+    Connection& connection = sync->connection();
+    createPlainTasks(connection);
+    fill(connection, QStringLiteral("tasks"));
+    fill(connection, QStringLiteral("plain_tasks"));
+    if (synced == QLatin1String("bare_tasks"))
+        createBareView(connection);
+    std::unique_ptr<TableChangeWatcher> watcher;
+    if (watched)
+        watcher = std::make_unique<TableChangeWatcher>(*sync);
+    const QString syncedId = someId(connection, QStringLiteral("tasks"));
+    const QString plainId = someId(connection, QStringLiteral("plain_tasks"));
+    double syncedUs = 0;
+    double plainUs = 0;
+    int round = 0;
+    qint64 blocks = 0;
+    for (auto _ : state) {
+        // Which goes first alternates too, so neither always follows the other.
+        for (int half = 0; half < 2; ++half) {
+            const bool syncedTurn = (half + blocks) % 2 == 0;
+            const double start = threadCpuMicroseconds();
+            for (int i = 0; i < kBlock; ++i) {
+                if (syncedTurn)
+                    updateTitle(connection, synced, syncedId, ++round);
+                else
+                    updateTitle(connection, QStringLiteral("plain_tasks"), plainId, ++round);
+            }
+            (syncedTurn ? syncedUs : plainUs) += threadCpuMicroseconds() - start;
+        }
+        ++blocks;
+    }
+    state.counters["synced_us"] = syncedUs / double(kBlock * blocks);
+    state.counters["plain_us"] = plainUs / double(kBlock * blocks);
+    state.counters["ratio"] = syncedUs / plainUs;
+}
+
+void BM_UpdateSyncedVsPlainPaired(benchmark::State& state)
+{
+    editPaired(state, QStringLiteral("tasks"), false);
+}
+BENCHMARK(BM_UpdateSyncedVsPlainPaired)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_UpdateSyncedVsPlainPairedWatched(benchmark::State& state)
+{
+    editPaired(state, QStringLiteral("tasks"), true);
+}
+BENCHMARK(BM_UpdateSyncedVsPlainPairedWatched)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What SQLite itself charges for the design: a view over the same storage whose
+// trigger only writes the two columns and queues a constant entry. Nothing the
+// sync layer does can make an edit through a view cheaper than this.
+void BM_UpdateBareViewVsPlainPaired(benchmark::State& state)
+{
+    editPaired(state, QStringLiteral("bare_tasks"), false);
+}
+BENCHMARK(BM_UpdateBareViewVsPlainPaired)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void rescheduleTask(Connection& connection, const QString& table, const QString& id, int round)
 {

@@ -8,11 +8,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvane {
 
 ScreenshotStage::ScreenshotStage(QSize size)
     : m_window(new QWidget)
     , m_layout(new QVBoxLayout(m_window))
+    , m_width(size.width())
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_window->resize(size);
@@ -43,6 +46,19 @@ void ScreenshotStage::growToContent()
 
 QImage ScreenshotStage::render()
 {
+    settle();
+    // A screen that first laid itself out for a wider window (the shell starts in its
+    // desktop layout) may have pushed the window wider; the picture keeps its width
+    // once the screen allows it.
+    if (m_window->width() > m_width) {
+        m_window->resize(std::max(m_width, m_window->minimumSizeHint().width()), m_window->height());
+        settle();
+    }
+    return m_window->grab().toImage();
+}
+
+void ScreenshotStage::settle()
+{
     QElapsedTimer settle;
     settle.start();
     // A window's task rows may still be read in the background: the picture shows them.
@@ -50,7 +66,6 @@ QImage ScreenshotStage::render()
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    return m_window->grab().toImage();
 }
 
 } // namespace korvane

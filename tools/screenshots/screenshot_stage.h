@@ -24,8 +24,11 @@ public:
     QImage render();
 
 private:
+    void settle();
+
     QWidget* m_window;
     QVBoxLayout* m_layout;
+    int m_width;
 };
 
 } // namespace korvane

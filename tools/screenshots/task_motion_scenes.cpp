@@ -114,7 +114,7 @@ void registerTaskMotionScreenshotScenes(ScreenshotRegistry& registry)
             task.title = title;
             task.priority = priority;
             auto* card = new QLabel(page);
-            card->setPixmap(dayDragFeedback(task, 342, 1.0));
+            card->setPixmap(dayDragFeedback(task, qMin(342, stage.window()->width() - 48 - 2 * dayDragFeedbackMargin()), 1.0));
             layout->addWidget(card);
         }
         layout->addStretch(1);

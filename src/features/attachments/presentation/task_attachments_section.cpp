@@ -148,12 +148,14 @@ QWidget* TaskAttachmentsSection::rowFor(const AttachmentEntry& attachment,
     auto* statusLine = new AppLabel(status, AppTextStyles::caption(), row);
     statusLine->setObjectName(QStringLiteral("attachmentStatus"));
     statusLine->setTextFormat(Qt::PlainText);
+    // A failed upload's reason can be long: it wraps rather than widen a phone's sheet.
+    statusLine->setWordWrap(true);
     statusLine->setTone(state == AttachmentState::Failed ? AppColorToken::Danger : AppColorToken::TextMuted);
     texts->addWidget(statusLine);
     line->addLayout(texts, 1);
 
     if (state == AttachmentState::Ready) {
-        auto* download = new AppIconButton(AppIcon::ArrowBack, QStringLiteral("Скачать"), row);
+        auto* download = new AppIconButton(AppIcon::Download, QStringLiteral("Скачать"), row);
         const QString id = attachment.id;
         connect(download, &QAbstractButton::clicked, this, [this, id] {
             const auto url = m_repository->downloadUrl(id);
