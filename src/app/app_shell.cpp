@@ -30,6 +30,9 @@ AppShell::AppShell(ShellNavData& data, MobileNavHistory& history, SidebarRenameR
     m_stack = new QStackedLayout;
     column->addLayout(m_stack, 1);
     m_desktop = new QWidget(this);
+    // Made current while still empty: the stack shows its first page, and showing a
+    // page lays it out at once, which would lay out the whole sidebar twice at start.
+    m_stack->addWidget(m_desktop);
     auto* row = new QHBoxLayout(m_desktop);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -40,7 +43,6 @@ AppShell::AppShell(ShellNavData& data, MobileNavHistory& history, SidebarRenameR
     auto* hostLayout = new QVBoxLayout(m_desktopHost);
     hostLayout->setContentsMargins(20, 0, 0, 0);
     row->addWidget(m_desktopHost, 1);
-    m_stack->addWidget(m_desktop);
 }
 
 void AppShell::setScreen(QWidget* screen)

@@ -19,16 +19,16 @@ bool startupFadePlayed = false;
 
 } // namespace
 
-AppWindow::AppWindow(AppShell* shell, QWidget* parent)
+AppWindow::AppWindow(const std::function<AppShell*(QWidget* parent)>& makeShell, QWidget* parent)
     : QMainWindow(parent)
-    , m_shell(shell)
 {
     setObjectName(QStringLiteral("appWindow"));
     setWindowTitle(QStringLiteral("Korvane"));
     resize(1280, 800);
     m_stack = new QStackedWidget(this);
-    m_stack->addWidget(m_shell);
     setCentralWidget(m_stack);
+    m_shell = makeShell(m_stack);
+    m_stack->addWidget(m_shell);
 }
 
 void AppWindow::showOutside(QWidget* page)

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QStackedWidget;
 
 namespace korvane {
@@ -15,7 +17,9 @@ class AppWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit AppWindow(AppShell* shell, QWidget* parent = nullptr);
+    // The shell is made inside the window (`makeShell` gets its parent): a widget
+    // tree moved into a styled window afterwards is styled again widget by widget.
+    explicit AppWindow(const std::function<AppShell*(QWidget* parent)>& makeShell, QWidget* parent = nullptr);
 
     AppShell* shell() const { return m_shell; }
     // Shows a page outside the shell; takes it and deletes the one before.

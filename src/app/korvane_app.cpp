@@ -161,6 +161,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
 
     const auto user = m_auth.currentUser();
     m_navData = new ShellNavData(m_scope, user ? std::optional<QString>(user->id) : std::nullopt, false, this);
+    m_navData->readAhead();
     // What the screens' factories take from the window.
     m_scope.overrideWithValue(appRouterProvider, m_router);
     m_scope.overrideWithValue(shellNavDataProvider, m_navData);
@@ -169,7 +170,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     m_scope.overrideWithValue(inviteLinkBaseUrlProvider, m_options.webAppBaseUrl);
     if (m_options.followThemeSettings)
         applyThemeFromSettings();
-    m_window = std::make_unique<AppWindow>(buildShell());
+    m_window = std::make_unique<AppWindow>([this](QWidget* parent) { return buildShell(parent); });
     if (m_options.followThemeSettings) {
         const auto settings = m_scope.read(appSettingsProvider);
         const auto accent = m_scope.read(accentColorProvider);
@@ -304,7 +305,7 @@ void KorvaneApp::startRootState()
     });
 }
 
-AppShell* KorvaneApp::buildShell()
+AppShell* KorvaneApp::buildShell(QWidget* parent)
 {
     ShellStatusViews views;
     // The sync views follow the sync connection; without one (previews, tests) there is nothing to show.
@@ -314,7 +315,7 @@ AppShell* KorvaneApp::buildShell()
     }
     if (m_options.runSideJobs)
         views.updateBanner = UpdateBanner::create(m_scope);
-    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources(), views);
+    return new AppShell(*m_navData, *m_history, *m_renameRequest, buildActions(), buildMobileSources(), views, parent);
 }
 
 void KorvaneApp::setSystemPrefersDark(bool prefersDark)

@@ -94,7 +94,7 @@ private:
     // The one place a control without a handler ends up: it says so.
     void reportNotAvailableYet(const char* feature);
     void applyThemeFromSettings();
-    AppShell* buildShell();
+    AppShell* buildShell(QWidget* parent = nullptr);
     TaskController& tasks() const;
     PaletteLaunchHooks paletteHooks();
 

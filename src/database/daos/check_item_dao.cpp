@@ -137,8 +137,10 @@ QList<CheckItemWithTask> CheckItemDao::openDatedWithTask()
 {
     const auto items = m_db.taskCheckItems().createAlias(QStringLiteral("i"));
     const auto tasks = m_db.tasks().createAlias(QStringLiteral("t"));
+    // CROSS JOIN keeps the items outside: without statistics SQLite would walk every
+    // open task and look for its items, though few tasks have dated ones.
     const QString sql = QStringLiteral(
-        "SELECT %1, %2 FROM task_check_items AS i INNER JOIN tasks AS t ON t.id = i.task_id "
+        "SELECT %1, %2 FROM task_check_items AS i CROSS JOIN tasks AS t ON t.id = i.task_id "
         "WHERE i.deleted_at IS NULL AND i.is_completed = 0 AND i.due_date IS NOT NULL "
         "AND t.deleted_at IS NULL AND t.is_archived = 0 AND t.is_completed = 0 "
         "ORDER BY i.due_date, i.sort_order, i.id")

@@ -8,9 +8,8 @@ namespace korvane {
 
 IncrementalTaskList::IncrementalTaskList(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Copies copies,
                                          FirstRead firstRead)
-    : MirroredLiveValue<QList<TaskEntry>>(std::move(tables), std::move(mirror))
+    : MirroredLiveValue<QList<TaskEntry>>(std::move(tables), std::move(mirror), std::move(firstRead))
     , m_copies(std::move(copies))
-    , m_firstRead(std::move(firstRead))
 {
 }
 
@@ -18,7 +17,7 @@ void IncrementalTaskList::run()
 {
     // The rows are still being read elsewhere: the list answers with its query (or
     // stays loading) rather than wait for them, and runs again once they are in.
-    if (waitForRows(m_firstRead ? std::function<void()>([this] { readFirst(); }) : nullptr) || !catchUp())
+    if (waitForRows() || !catchUp())
         return;
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
@@ -28,14 +27,9 @@ void IncrementalTaskList::run()
         update(changes.taskIds);
 }
 
-void IncrementalTaskList::readFirst()
+void IncrementalTaskList::answerFirst(QList<TaskEntry> answer)
 {
-    try {
-        setValue(AsyncValue<QList<TaskEntry>>::data(m_firstRead()));
-    } catch (const std::exception& error) {
-        qWarning() << "live query failed:" << error.what();
-        setValue(AsyncValue<QList<TaskEntry>>::error(QString::fromUtf8(error.what())));
-    }
+    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(answer)));
     Q_EMIT changed();
 }
 

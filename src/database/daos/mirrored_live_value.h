@@ -8,30 +8,46 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvane {
 
 // A watched value computed from the in-memory task rows. While those rows are first
-// read (off the UI thread) it answers with a query, if it has one, and runs again
-// once they are in; afterwards each run first takes in what was committed.
+// read (off the UI thread) it answers with a query of its own, if it has one, run
+// off the UI thread too, and runs again once the rows are in; afterwards each run
+// first takes in what was committed.
 template<typename T>
 class MirroredLiveValue : public LiveQuery<T>
 {
+public:
+    // The query that answers while the rows are read; it runs on a read-only
+    // connection of its own, on another thread, and may use only what it holds.
+    using FirstRead = std::function<T(Connection&)>;
+
 protected:
-    MirroredLiveValue(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror)
+    MirroredLiveValue(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, FirstRead firstRead = {})
         : LiveQuery<T>(std::move(tables), [] { return T(); })
         , m_mirror(std::move(mirror))
+        , m_firstRead(std::move(firstRead))
     {
+        // Begun at once rather than at the first run, which waits for the event loop:
+        // the window is usually still being built meanwhile.
+        if (m_firstRead && m_mirror->isLoading())
+            startFirstRead();
     }
 
-    // True when the rows are still being read: `answerMeanwhile` has run (when given)
-    // and the value runs again once they are in.
-    bool waitForRows(const std::function<void()>& answerMeanwhile)
+    // The answer of the latest first read, while the rows are still being read.
+    virtual void answerFirst(T answer) = 0;
+
+    // True when the rows are still being read: the value runs again once they are
+    // in. Meanwhile a write since the last first read began starts another one, as
+    // that read may not have seen it.
+    bool waitForRows()
     {
         if (!m_mirror->isLoading())
             return false;
-        if (answerMeanwhile)
-            answerMeanwhile();
+        if (m_firstRead && m_readPosition != m_mirror->changePosition())
+            startFirstRead();
         if (!m_waitingForRows) {
             m_waitingForRows = true;
             QObject::connect(m_mirror.get(), &TaskRowMirror::loaded, this, [this] {
@@ -62,6 +78,26 @@ protected:
     qint64 m_generation = -1;
 
 private:
+    void startFirstRead()
+    {
+        m_readPosition = m_mirror->changePosition();
+        const int serial = ++m_latestRead;
+        m_mirror->readAside(this, [this, serial, read = m_firstRead](Connection& connection) -> std::function<void()> {
+            // Only the answer is made here; the rest is done back on this object's thread.
+            return [this, serial, answer = read(connection)]() mutable {
+                // An older read (a later one began after more writes), or the rows in
+                // memory are in and answer instead.
+                if (serial != m_latestRead || !m_mirror->isLoading())
+                    return;
+                answerFirst(std::move(answer));
+            };
+        });
+    }
+
+    FirstRead m_firstRead;
+    // Where the committed changes stood when the latest first read began.
+    std::optional<qint64> m_readPosition;
+    int m_latestRead = 0;
     bool m_waitingForRows = false;
 };
 

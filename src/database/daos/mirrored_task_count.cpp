@@ -5,16 +5,15 @@
 namespace korvane {
 
 MirroredTaskCount::MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Test test,
-                                     FirstCount firstCount)
-    : MirroredLiveValue<int>(std::move(tables), std::move(mirror))
+                                     FirstRead firstCount)
+    : MirroredLiveValue<int>(std::move(tables), std::move(mirror), std::move(firstCount))
     , m_test(std::move(test))
-    , m_firstCount(std::move(firstCount))
 {
 }
 
 void MirroredTaskCount::run()
 {
-    if (waitForRows(m_firstCount ? std::function<void()>([this] { countFirst(); }) : nullptr) || !catchUp())
+    if (waitForRows() || !catchUp())
         return;
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
@@ -33,17 +32,11 @@ void MirroredTaskCount::run()
     Q_EMIT changed();
 }
 
-void MirroredTaskCount::countFirst()
+void MirroredTaskCount::answerFirst(int answer)
 {
-    try {
-        const int count = m_firstCount();
-        if (value().hasData() && value().value() == count)
-            return;
-        setValue(AsyncValue<int>::data(count));
-    } catch (const std::exception& error) {
-        qWarning() << "live query failed:" << error.what();
-        setValue(AsyncValue<int>::error(QString::fromUtf8(error.what())));
-    }
+    if (value().hasData() && value().value() == answer)
+        return;
+    setValue(AsyncValue<int>::data(answer));
     Q_EMIT changed();
 }
 

@@ -12,26 +12,22 @@ namespace korvane {
 // How many tasks of the in-memory rows pass a test, watched: the size the list over
 // the same test would have, without copying a task. A write that changed tasks
 // tests the rows in memory again (no query); `changed` only when the number moves.
-// While the rows are first read into memory a count given a query answers with it.
+// While the rows are first read into memory a count given a query answers with it
+// (run off the UI thread).
 class MirroredTaskCount : public MirroredLiveValue<int>
 {
 public:
     using Test = std::function<bool(const MirroredTask&)>;
 
-    // Counts with a query, for while the rows are being read into memory.
-    using FirstCount = std::function<int()>;
-
     // Without `firstCount` the number stays loading until the rows are in memory.
-    MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Test test, FirstCount firstCount = {});
+    MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Test test, FirstRead firstCount = {});
 
 protected:
     void run() override;
+    void answerFirst(int answer) override;
 
 private:
-    void countFirst();
-
     Test m_test;
-    FirstCount m_firstCount;
 };
 
 } // namespace korvane

@@ -590,7 +590,7 @@ LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filt
 {
     IncrementalTaskList::FirstRead firstRead;
     if (!filter.where.isEmpty())
-        firstRead = [this, filter] { return selectFiltered(filter); };
+        firstRead = filteredRead(filter);
     auto list = std::make_shared<IncrementalTaskList>(
         tables, rowMirror(),
         [test = filter.test](const MirroredTask& task, const TaskRowMirror&) { return test(task) ? 1 : 0; },
@@ -601,9 +601,9 @@ LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filt
 
 LiveTaskCount TaskDao::watchCount(TaskFilter filter)
 {
-    MirroredTaskCount::FirstCount firstCount;
+    MirroredTaskCount::FirstRead firstCount;
     if (!filter.where.isEmpty())
-        firstCount = [this, filter] { return countFiltered(filter); };
+        firstCount = filteredCount(filter);
     auto count = std::make_shared<MirroredTaskCount>(QSet<QString>{kTasks}, rowMirror(), filter.test, std::move(firstCount));
     m_db.adoptWatch(count);
     return count;
@@ -611,15 +611,43 @@ LiveTaskCount TaskDao::watchCount(TaskFilter filter)
 
 QList<TaskEntry> TaskDao::selectFiltered(const TaskFilter& filter)
 {
-    return selectTasks(QStringLiteral("WHERE ") + filter.where + QLatin1Char(' ') + openTaskOrdering(), filter.arguments);
+    return filteredRead(filter)(m_db.connection());
 }
 
 int TaskDao::countFiltered(const TaskFilter& filter)
 {
-    int count = 0;
-    m_db.customSelect(QStringLiteral("SELECT COUNT(*) FROM tasks WHERE ") + filter.where, filter.arguments,
-                      [&](const Statement& statement) { count = int(statement.integer(0)); });
-    return count;
+    return filteredCount(filter)(m_db.connection());
+}
+
+std::function<QList<TaskEntry>(Connection&)> TaskDao::filteredRead(const TaskFilter& filter) const
+{
+    const TasksTable& table = m_db.tasks();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
+                            .arg(quoteIdentifiers(table.columnNames()), quoteIdentifier(table.actualTableName()), filter.where,
+                                 openTaskOrdering());
+    return [sql, arguments = filter.arguments, table](Connection& connection) {
+        Statement statement(connection, sql);
+        statement.bindAll(arguments);
+        QList<TaskEntry> tasks;
+        while (statement.step()) {
+            try {
+                tasks.append(table.readRow(statement));
+            } catch (const RowReadError& error) {
+                qWarning() << "skipping an unreadable row:" << error.what();
+            }
+        }
+        return tasks;
+    };
+}
+
+std::function<int(Connection&)> TaskDao::filteredCount(const TaskFilter& filter) const
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM tasks WHERE ") + filter.where;
+    return [sql, arguments = filter.arguments](Connection& connection) {
+        Statement statement(connection, sql);
+        statement.bindAll(arguments);
+        return statement.step() ? int(statement.integer(0)) : 0;
+    };
 }
 
 LiveTaskList TaskDao::watchTasks(const QString& clause, const QList<SqlValue>& arguments)

@@ -17,6 +17,8 @@
 
 namespace korvane {
 
+class Connection;
+
 class KorvaneDatabase;
 class TaskRowMirror;
 struct MirroredTask;
@@ -94,7 +96,8 @@ public:
     // without a copy of the tasks.
     LiveTaskCount watchCount(TaskFilter filter);
     // The tasks of a filter with an SQL condition, and how many, read with its query
-    // (what a list or count answers before the rows are in memory).
+    // (what a list or count answers before the rows are in memory, there read on a
+    // connection of its own off the UI thread).
     QList<TaskEntry> selectFiltered(const TaskFilter& filter);
     int countFiltered(const TaskFilter& filter);
     // Archived, open or completed, most recently changed first.
@@ -161,6 +164,9 @@ private:
     // `where` ordered by the open-task ordering.
     LiveTaskList watchOpenOrdered(const QString& where, const QList<SqlValue>& arguments);
     QList<TaskEntry> selectTasks(const QString& clause, const QList<SqlValue>& arguments);
+    // The queries of a filter, holding copies only, so that they run on any connection.
+    std::function<QList<TaskEntry>(Connection&)> filteredRead(const TaskFilter& filter) const;
+    std::function<int(Connection&)> filteredCount(const TaskFilter& filter) const;
     qint64 updateTask(const QString& id, const TasksCompanion& changes);
     void linkLabel(const QString& taskId, const QString& labelId);
 

@@ -92,7 +92,7 @@ TaskRowMirror::ReadPlan TaskRowMirror::readPlan() const
             int(table.columns().size()), table};
 }
 
-void TaskRowMirror::loadInBackground()
+void TaskRowMirror::loadInBackground(std::function<void()> beforeReading)
 {
     if (m_loaded || m_background.valid())
         return;
@@ -108,13 +108,17 @@ void TaskRowMirror::loadInBackground()
     qint64 lastRowId = 0;
     m_db.customSelect(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM %1").arg(physical(kTasks)), {},
                       [&](const Statement& statement) { lastRowId = statement.integer(0); });
-    m_background = std::async(std::launch::async, [this, file, plan = readPlan(), lastRowId] {
+    m_background = std::async(std::launch::async, [this, file, plan = readPlan(), lastRowId, beforeReading] {
         // Told however the read ends: a failed one is read again on this thread.
         const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onBackgroundReadDone, Qt::QueuedConnection); });
+        if (beforeReading)
+            beforeReading();
         return readEverything(file, plan, lastRowId);
     });
     m_backgroundCounted = true;
     ++backgroundReads;
+    for (auto& reader : m_sideReaders)
+        reader = std::make_unique<SideReader>(file);
 }
 
 void TaskRowMirror::onBackgroundReadDone()
@@ -122,11 +126,28 @@ void TaskRowMirror::onBackgroundReadDone()
     // The worker is past its last step; its result is stored a moment later.
     if (m_background.valid())
         m_background.wait();
+    // The rows answer from now on: no list needs its own query any more.
+    for (auto& reader : m_sideReaders) {
+        if (reader)
+            reader->finish();
+    }
     Q_EMIT loaded();
     if (m_backgroundCounted) {
         m_backgroundCounted = false;
         --backgroundReads;
     }
+}
+
+qint64 TaskRowMirror::changePosition() const
+{
+    return m_log.head(kTasks) + m_log.head(kTaskLabels);
+}
+
+void TaskRowMirror::readAside(QObject* receiver, SideReader::Read read)
+{
+    std::unique_ptr<SideReader>& reader = m_sideReaders[m_nextSideReader++ % m_sideReaders.size()];
+    if (reader)
+        reader->post(receiver, std::move(read));
 }
 
 bool TaskRowMirror::isLoading() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/side_reader.h"
 #include "database/daos/task_order_key.h"
 #include "database/tables/task_labels_table.h"
 #include "database/tables/tasks_table.h"
@@ -8,7 +9,9 @@
 #include <QObject>
 #include <QSet>
 
+#include <array>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <unordered_map>
@@ -57,7 +60,8 @@ public:
     // Starts the first read of every row on a connection of its own, off this
     // thread, so that a window can be built meanwhile. Only for a database in a
     // file, and only before anything was read; otherwise the first catchUp() reads.
-    void loadInBackground();
+    // `beforeReading` runs on the reading thread first (tests hold the read with it).
+    void loadInBackground(std::function<void()> beforeReading = {});
     // The background read is still running: catchUp() would wait for it. `loaded`
     // says when it is done.
     bool isLoading() const;
@@ -78,6 +82,12 @@ public:
     int linkCount(const QString& taskId, const QString& labelId) const;
 
     qint64 generation() const { return m_generation; }
+    // Moves on with every commit known to touch the tasks or their labels.
+    qint64 changePosition() const;
+    // While the background read runs: `read` runs on another thread with a
+    // read-only connection of its own (lists answer with their queries meanwhile).
+    // Reads still queued when the rows are in are dropped.
+    void readAside(QObject* receiver, SideReader::Read read);
     // What changed after `generation` (a value of generation()); moves it on.
     Changes changesSince(qint64& generation) const;
 
@@ -150,6 +160,10 @@ private:
     // The background read and where the change log stood when it began.
     std::future<Rows> m_background;
     bool m_backgroundCounted = false;
+    // Two, taking reads in turn: the first lists' queries do not all wait behind
+    // the longest one.
+    std::array<std::unique_ptr<SideReader>, 2> m_sideReaders;
+    size_t m_nextSideReader = 0;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
 

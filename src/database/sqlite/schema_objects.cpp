@@ -13,4 +13,32 @@ std::optional<QString> sqliteObjectType(Connection& connection, const QString& n
     return query.text(0);
 }
 
+SchemaObjects SchemaObjects::read(Connection& connection)
+{
+    SchemaObjects objects;
+    Statement query(connection, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
+    while (query.step()) {
+        const QString type = query.text(0);
+        const QString name = query.text(1);
+        // The first row of a name, as the lookup by name with LIMIT 1 finds it.
+        if (!objects.m_types.contains(name))
+            objects.m_types.insert(name, type);
+        if (type == QLatin1String("view") && !objects.m_viewSql.contains(name))
+            objects.m_viewSql.insert(name, query.isNull(2) ? QString() : query.text(2));
+    }
+    return objects;
+}
+
+std::optional<QString> SchemaObjects::type(const QString& name) const
+{
+    const auto found = m_types.constFind(name);
+    return found == m_types.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<QString> SchemaObjects::viewSql(const QString& name) const
+{
+    const auto found = m_viewSql.constFind(name);
+    return found == m_viewSql.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
 } // namespace korvane

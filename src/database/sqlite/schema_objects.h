@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -10,5 +11,22 @@ class Connection;
 
 // "table", "view", "index" or "trigger" for the schema object of that name, or none.
 std::optional<QString> sqliteObjectType(Connection& connection, const QString& name);
+
+// Every schema object's type (and each view's CREATE text), read in one pass: a
+// check that asks about many names reads the schema table once, not once per name.
+// A snapshot: objects made afterwards are not in it.
+class SchemaObjects
+{
+public:
+    static SchemaObjects read(Connection& connection);
+
+    // As sqliteObjectType() would answer.
+    std::optional<QString> type(const QString& name) const;
+    std::optional<QString> viewSql(const QString& name) const;
+
+private:
+    QHash<QString, QString> m_types;
+    QHash<QString, QString> m_viewSql;
+};
 
 } // namespace korvane

@@ -347,15 +347,18 @@ int SyncDatabase::layerVersion()
 bool SyncDatabase::fileIsCurrent()
 {
     Connection& connection = *m_connection;
-    if (layerVersion() != kLayerVersion || sqliteObjectType(connection, QStringLiteral("sync_crud")) != QLatin1String("table")
+    if (layerVersion() != kLayerVersion)
+        return false;
+    const SchemaObjects objects = SchemaObjects::read(connection);
+    if (objects.type(QStringLiteral("sync_crud")) != QLatin1String("table")
         || metaValue(connection, QStringLiteral("schema")) != m_schema.fingerprint()) {
         return false;
     }
     QSet<QString> views;
     for (const SyncTable& table : m_schema.tables) {
-        if (sqliteObjectType(connection, storageTableName(table.name)) != QLatin1String("table"))
+        if (objects.type(storageTableName(table.name)) != QLatin1String("table"))
             return false;
-        switch (viewState(table)) {
+        switch (viewState(table, objects)) {
         case ViewState::Current:
             views.insert(table.name);
             break;
@@ -370,10 +373,9 @@ bool SyncDatabase::fileIsCurrent()
     return true;
 }
 
-SyncDatabase::ViewState SyncDatabase::viewState(const SyncTable& table)
+SyncDatabase::ViewState SyncDatabase::viewState(const SyncTable& table, const SchemaObjects& objects)
 {
-    Connection& connection = *m_connection;
-    const std::optional<QString> type = sqliteObjectType(connection, table.name);
+    const std::optional<QString> type = objects.type(table.name);
     if (!type)
         return ViewState::Missing;
     if (type == QLatin1String("table")) {
@@ -385,15 +387,14 @@ SyncDatabase::ViewState SyncDatabase::viewState(const SyncTable& table)
         qWarning() << "sync: a" << *type << "stands under the synced name" << table.name << "- it gets no view";
         return ViewState::Blocked;
     }
-    Statement query(connection, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1"));
-    query.bind(1, table.name);
-    const bool ours = query.step() && query.text(0).contains(quoteIdentifier(storageTableName(table.name)));
+    const std::optional<QString> sql = objects.viewSql(table.name);
+    const bool ours = sql && sql->contains(quoteIdentifier(storageTableName(table.name)));
     if (!ours) {
         qWarning() << "sync: a foreign view stands under the synced name" << table.name << "- left alone";
         return ViewState::Blocked;
     }
     for (const QString& trigger : SyncViewSql::triggerNames(table)) {
-        if (sqliteObjectType(connection, trigger) != QLatin1String("trigger"))
+        if (objects.type(trigger) != QLatin1String("trigger"))
             return ViewState::Incomplete;
     }
     return ViewState::Current;
@@ -412,7 +413,7 @@ void SyncDatabase::prepareTable(const SyncTable& table, bool rebuildViews)
     for (const QString& index : SyncViewSql::storageIndexes(table))
         connection.execute(index);
 
-    const ViewState state = viewState(table);
+    const ViewState state = viewState(table, SchemaObjects::read(connection));
     if (state == ViewState::Blocked)
         return;
     if (state == ViewState::Current && !rebuildViews) {

@@ -17,6 +17,8 @@
 
 namespace korvane {
 
+class SchemaObjects;
+
 // The local half of the offline sync layer. It owns the database file: every synced
 // table is a view under its own name over an internal storage table, and INSTEAD OF
 // triggers turn each write through the view into a storage write plus one entry of
@@ -99,7 +101,7 @@ private:
     // Throws DatabaseError when the file was written by a newer layer.
     int layerVersion();
     bool fileIsCurrent();
-    ViewState viewState(const SyncTable& table);
+    ViewState viewState(const SyncTable& table, const SchemaObjects& objects);
     void prepareTable(const SyncTable& table, bool rebuildViews);
     void installHooks();
     // What a row written in a physical table means here: the name reported for it

@@ -2,7 +2,9 @@
 // same list read afresh, whatever writes come in between: random writes of every
 // kind (local edits, sync downloads with replaced rows, rows removed outright,
 // label links, rolled-back transactions, writes of another connection).
+#include "database/daos/incremental_task_list.h"
 #include "database/daos/task_row_mirror.h"
+#include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 #include "database/sync/table_change_watcher.h"
 #include "database/uuid.h"
@@ -13,6 +15,10 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <future>
 
 namespace korvane::test {
 namespace {
@@ -483,6 +489,62 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         for (size_t i = 0; i < here.ordered().size(); ++i)
             ASSERT_EQ(rows->ordered()[i]->task, here.ordered()[i]->task) << "seed " << seed << ", row " << i;
     }
+}
+
+// While the rows load, a list answers with its own query on another thread. A write
+// landing while that query is under way must not leave the list on the older
+// answer: the query begun after the write is the one that answers.
+TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("a"), QStringLiteral("Купить хлеб")));
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    // The rows stay "loading" until the test lets them in.
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+
+    const TaskDao::TaskFilter inbox = TaskDao::inboxFilter();
+    const QString sql = QStringLiteral("SELECT %1 FROM tasks WHERE %2").arg(quoteIdentifiers(db.tasks().columnNames()), inbox.where + kOrder);
+    std::promise<void> firstQueryRan;
+    std::promise<void> letFirstAnswerGo;
+    auto queries = std::make_shared<std::atomic<int>>(0);
+    IncrementalTaskList::FirstRead read = [sql, table = db.tasks(), queries, ran = &firstQueryRan,
+                                           mayAnswer = letFirstAnswerGo.get_future().share()](Connection& connection) {
+        QList<TaskEntry> tasks;
+        Statement statement(connection, sql);
+        while (statement.step())
+            tasks.append(table.readRow(statement));
+        if (++*queries == 1) {
+            ran->set_value();
+            mayAnswer.wait();
+        }
+        return tasks;
+    };
+    auto list = std::make_shared<IncrementalTaskList>(
+        QSet<QString>{QStringLiteral("tasks")}, rows,
+        [test = inbox.test](const MirroredTask& task, const TaskRowMirror&) { return test(task) ? 1 : 0; }, read);
+    db.adoptWatch(list);
+    firstQueryRan.get_future().wait();
+
+    // Written after the first query read its rows and before its answer arrives.
+    db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("b"), QStringLiteral("Позвонить маме")));
+    drainEvents();
+    letFirstAnswerGo.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->value().hasData(); }, 5000));
+    EXPECT_EQ(queries->load(), 2);
+    EXPECT_EQ(list->value().value(), tasksWhere(db, inbox.where)) << "the answer read before the write was shown";
+    ASSERT_TRUE(rows->isLoading());
+
+    // Once the rows are in, they answer, with the same tasks.
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+    drainEvents();
+    EXPECT_EQ(list->value().value(), tasksWhere(db, inbox.where));
+    EXPECT_EQ(list->value().value().size(), 2);
 }
 
 // A row the server sends replaces the stored one under a new rowid, and SQLite

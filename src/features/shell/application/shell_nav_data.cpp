@@ -110,6 +110,18 @@ void ShellNavData::startWatching()
     watchUserLists();
 }
 
+void ShellNavData::readAhead()
+{
+    // The scope keeps what it made: startWatching() reads the same lists. Today's
+    // lists come first, as the Today screen shows them too.
+    m_scope.read(todayTasksProvider);
+    m_scope.read(overdueTasksProvider);
+    m_scope.read(inboxCountProvider);
+    m_scope.read(upcomingCountProvider);
+    if (m_userId && !m_assignedAhead.second)
+        m_assignedAhead = {*m_userId, m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId)};
+}
+
 ShellNavData::~ShellNavData() = default;
 
 void ShellNavData::watchUserLists()
@@ -122,7 +134,10 @@ void ShellNavData::watchUserLists()
     m_unreadMentions.reset();
     if (!m_userId || !isWatching())
         return;
-    m_assigned = m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId);
+    // The count read ahead is taken over when it is for this user.
+    auto ahead = std::exchange(m_assignedAhead, {});
+    m_assigned = ahead.second && ahead.first == *m_userId ? ahead.second
+                                                          : m_scope.read(taskRepositoryProvider)->countAssignedTo(*m_userId);
     m_unreadMentions = m_database.mentionDao().watchUnreadCount(*m_userId);
     track(m_assigned.get());
     track(m_unreadMentions.get());

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace korvane {
 
@@ -36,6 +37,10 @@ public:
                  bool watchNow = true, QObject* parent = nullptr);
 
     void startWatching();
+    // Makes the task lists and counts it will watch without following them yet:
+    // while the task rows load, their first queries run off the UI thread, and made
+    // early they run while the window is built.
+    void readAhead();
     bool isWatching() const { return static_cast<bool>(m_inbox); }
     ~ShellNavData() override;
 
@@ -84,6 +89,8 @@ private:
     std::shared_ptr<TaskList> m_overdue;
     std::shared_ptr<LiveValue<int>> m_upcoming;
     std::shared_ptr<LiveQuery<int>> m_assigned;
+    // Made by readAhead() for the user then signed in, until watching takes it over.
+    std::pair<QString, std::shared_ptr<LiveQuery<int>>> m_assignedAhead;
     std::shared_ptr<LiveQuery<qint64>> m_unreadMentions;
     std::shared_ptr<LiveQuery<qint64>> m_unreadNotifications;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;

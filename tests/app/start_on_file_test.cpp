@@ -1,0 +1,119 @@
+// The window started on a database file, as the app starts: the task rows load on a
+// thread of their own while the lists the first frames show answer with their own
+// queries on a reader thread. What the window shows must be what a fresh read says,
+// before the rows are in and after.
+#include "app/app_window.h"
+#include "app/auth_gateway.h"
+#include "app/korvane_app.h"
+#include "database/daos/task_row_mirror.h"
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/sync_database.h"
+#include "features/shell/application/shell_nav_data.h"
+#include "features/sync/domain/power_sync_schema.h"
+#include "features/tasks/application/task_calendar_day.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/today_screen.h"
+#include "shared/backend/current_user.h"
+#include "shared/providers/database_providers.h"
+#include "shared/util/local_date_time.h"
+#include "support/temp_database.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class StartOnFileTest : public testing::Test
+{
+protected:
+    StartOnFileTest()
+    {
+        setCurrentUserId(QStringLiteral("u1"));
+        // Due two days and one day ago, today, tomorrow, or undated; every third task
+        // is assigned to someone else.
+        for (int i = 0; i < 30; ++i) {
+            TasksCompanion task = TasksCompanion::insert(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')),
+                                                         QStringLiteral("Задача %1").arg(i));
+            if (i % 5 != 4)
+                task.dueDate = Value<QDateTime>(day(i % 5 - 2));
+            task.userId = Value<QString>(QStringLiteral("u1"));
+            task.assigneeUserId = Value<QString>(i % 3 == 0 ? QStringLiteral("u2") : QStringLiteral("u1"));
+            db->insert(db->tasks(), task);
+        }
+        scope.overrideWithValue(databaseProvider, db.get());
+        scope.overrideWithValue(taskCalendarDayProvider, std::make_shared<TaskCalendarDay>([this] { return now; }));
+        auth.setUser(SignedInUser{QStringLiteral("u1"), QStringLiteral("anna@example.ru")});
+    }
+
+    ~StartOnFileTest() override
+    {
+        app.reset();
+        setCurrentUserId(std::nullopt);
+    }
+
+    QDateTime day(int offset) const { return localDateTime(now.date().addDays(offset), QTime(10, 0)); }
+
+    int countWhere(const QString& where)
+    {
+        return int(db->select(db->tasks(), QStringLiteral("WHERE is_completed = 0 AND deleted_at IS NULL AND ") + where).size());
+    }
+
+    void startApp()
+    {
+        KorvaneAppOptions options;
+        options.runSideJobs = false;
+        app = std::make_unique<KorvaneApp>(scope, auth, nullptr, options);
+    }
+
+    ShellNavData& nav() { return *app->findChild<ShellNavData*>(); }
+
+    QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    test::TempDatabaseDir dir;
+    std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(dir.path(), powerSyncSchema());
+    std::unique_ptr<QueryConnection> connection = std::make_unique<QueryConnection>(*sync);
+    std::unique_ptr<KorvaneDatabase> db = std::make_unique<KorvaneDatabase>(*connection);
+    ProviderScope scope;
+    FixedAuthGateway auth;
+    std::unique_ptr<KorvaneApp> app;
+};
+
+TEST_F(StartOnFileTest, TheDataFrameShowsTheCountsAndTodaysRowsOfAFreshRead)
+{
+    startApp();
+    bool shownRightAtDataFrame = false;
+    QObject::connect(&app->window(), &AppWindow::dataFramePainted, [&] {
+        const auto* today = app->window().findChild<TodayScreen*>();
+        shownRightAtDataFrame = nav().inboxCount() == countWhere(QStringLiteral("project_id IS NULL"))
+            && nav().todayCount() == countWhere(QStringLiteral("due_date < %1").arg(day(1).date().startOfDay().toMSecsSinceEpoch()))
+            && nav().upcomingCount() == countWhere(QStringLiteral("due_date >= %1").arg(day(0).date().startOfDay().toMSecsSinceEpoch()))
+            && nav().assignedCount() == countWhere(QStringLiteral("assignee_user_id = 'u1'")) && today
+            && today->shownState() == QStringLiteral("list") && today->list()->model()->rowCount() > 0;
+    });
+    app->window().resize(1280, 800);
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownRightAtDataFrame; }, 5000));
+    // And once the rows are in memory, nothing moves.
+    ASSERT_TRUE(QTest::qWaitFor([] { return TaskRowMirror::backgroundReadsRunning() == 0; }, 5000));
+    test::drainEvents();
+    EXPECT_EQ(nav().todayCount(), 18);
+    EXPECT_EQ(nav().assignedCount(), 20);
+}
+
+// The assigned count read ahead is for the user signed in then; another user signed
+// in before the sidebar watches gets a count of their own.
+TEST_F(StartOnFileTest, AnAssignedCountReadAheadIsNotTakenOverForAnotherUser)
+{
+    startApp();
+    nav().setUserId(QStringLiteral("u2"));
+    nav().startWatching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav().assignedCount().has_value(); }, 5000));
+    EXPECT_EQ(nav().assignedCount(), countWhere(QStringLiteral("assignee_user_id = 'u2'")));
+    EXPECT_EQ(nav().assignedCount(), 10);
+}
+
+} // namespace
+} // namespace korvane
