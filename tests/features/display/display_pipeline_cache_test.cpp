@@ -282,4 +282,34 @@ TEST(DisplayPipelineCache, StartsAgainAfterManyNewTextsAndOtherLists)
     }
 }
 
+// A list long enough that grouping by label runs beside the sort by name or the
+// smart order: the same groups as the plain reference, run after run with one cache.
+TEST(DisplayPipelineCache, LongListGroupedByLabelBesideTheSort)
+{
+    QRandomGenerator random(15);
+    int nextId = 0;
+    Snapshot snapshot;
+    for (; nextId < 3000; ++nextId) {
+        snapshot.tasks << randomTask(random, nextId);
+        if (random.bounded(3) != 0)
+            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
+    }
+    DisplayPipelineCache cache;
+    for (int round = 0; round < 3; ++round) {
+        for (const DisplaySortBy sort : {DisplaySortBy::Name, DisplaySortBy::Smart}) {
+            for (const bool completed : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " sort " << int(sort) << " completed " << completed);
+                DisplayOptions options;
+                options.sortBy = sort;
+                options.groupBy = DisplayGroupBy::Label;
+                options.showCompleted = completed;
+                const std::vector<GroupedPositions> fast =
+                    applyDisplayPipelinePositions(snapshot.tasks, options, snapshot.labels, kNaming, kToday, false, &cache);
+                ASSERT_EQ(tasksOfGroups(snapshot.tasks, fast), reference(snapshot.tasks, options, snapshot.labels, kNaming, false));
+            }
+        }
+        snapshot = nextSnapshot(snapshot, random, nextId);
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <compare>
+#include <future>
 #include <limits>
 #include <map>
 #include <string>
@@ -525,6 +526,21 @@ QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const Di
     return tasksOfGroups(tasks, applyDisplayPipelinePositions(tasks, options, labelNames, projectNaming, today, board));
 }
 
+namespace {
+
+// Grouping a long list by label and sorting it by name or the smart order are the
+// two costliest steps and share nothing, so they run side by side; below this many
+// tasks a thread costs more than it saves.
+constexpr size_t kPlanBesideTheSortFrom = 2048;
+
+bool plansBesideTheSort(DisplayGroupBy groupBy, DisplaySortBy sortBy, size_t tasks)
+{
+    return groupBy == DisplayGroupBy::Label && (sortBy == DisplaySortBy::Name || sortBy == DisplaySortBy::Smart)
+        && tasks >= kPlanBesideTheSortFrom;
+}
+
+} // namespace
+
 std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                                             const TaskLabelNames& labelNames,
                                                             const ProjectNaming& projectNaming, const QDate& today,
@@ -542,6 +558,16 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
     // Group numbers first, while the positions still follow memory order.
     if (cache && groupBy == DisplayGroupBy::Label)
         cache->useLabelNames(labelNames);
+    if (plansBesideTheSort(groupBy, options.sortBy, positions.size())) {
+        // The label plan reads only the cache's labels, the sort only its titles, and
+        // each its own copy of the positions.
+        std::future<GroupPlan> planning = std::async(std::launch::async, [&] {
+            return GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
+        });
+        Positions sorted = positions;
+        sortPositions(tasks, sorted, options.sortBy, today, cache);
+        return planning.get().deal(sorted);
+    }
     const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
     sortPositions(tasks, positions, options.sortBy, today, cache);
     return plan.deal(positions);
