@@ -206,7 +206,7 @@ void KorvaneDatabase::onSyncTablesUpdated(const QStringList& tables)
     notify(foreign);
 }
 
-QString KorvaneDatabase::selectSql(const TableInfo& table, const QString& clause) const
+QString KorvaneDatabase::selectSql(const TableInfo& table, const QString& clause)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(quoteIdentifiers(table.columnNames()), quoteIdentifier(table.actualTableName()));
     if (!clause.isEmpty())

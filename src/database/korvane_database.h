@@ -180,7 +180,15 @@ public:
     QList<typename TableT::Entry> select(const TableT& table, const QString& clause = {},
                                           const QList<SqlValue>& arguments = {})
     {
-        Statement statement(connection(), selectSql(table, clause));
+        return selectOn(connection(), table, clause, arguments);
+    }
+
+    // The same on another connection to the file (a reader on another thread).
+    template<typename TableT>
+    static QList<typename TableT::Entry> selectOn(Connection& connection, const TableT& table, const QString& clause,
+                                                  const QList<SqlValue>& arguments)
+    {
+        Statement statement(connection, selectSql(table, clause));
         statement.bindAll(arguments);
         QList<typename TableT::Entry> rows;
         while (statement.step()) {
@@ -267,7 +275,7 @@ private:
     void rememberOwnWrites(const QList<TableUpdate>& updates);
     void notify(const QSet<QString>& tables);
     void onSyncTablesUpdated(const QStringList& tables);
-    QString selectSql(const TableInfo& table, const QString& clause) const;
+    static QString selectSql(const TableInfo& table, const QString& clause);
     qint64 runInsert(const TableInfo& table, const ColumnValues& values, InsertMode mode);
     void runUpsert(const TableInfo& table, const ColumnValues& values, const ColumnValues& updates);
     qint64 runUpdate(const TableInfo& table, const ColumnValues& values, const QString& where,

@@ -621,22 +621,9 @@ int TaskDao::countFiltered(const TaskFilter& filter)
 
 std::function<QList<TaskEntry>(Connection&)> TaskDao::filteredRead(const TaskFilter& filter) const
 {
-    const TasksTable& table = m_db.tasks();
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
-                            .arg(quoteIdentifiers(table.columnNames()), quoteIdentifier(table.actualTableName()), filter.where,
-                                 openTaskOrdering());
-    return [sql, arguments = filter.arguments, table](Connection& connection) {
-        Statement statement(connection, sql);
-        statement.bindAll(arguments);
-        QList<TaskEntry> tasks;
-        while (statement.step()) {
-            try {
-                tasks.append(table.readRow(statement));
-            } catch (const RowReadError& error) {
-                qWarning() << "skipping an unreadable row:" << error.what();
-            }
-        }
-        return tasks;
+    const QString clause = QStringLiteral("WHERE ") + filter.where + QLatin1Char(' ') + openTaskOrdering();
+    return [clause, arguments = filter.arguments, table = m_db.tasks()](Connection& connection) {
+        return KorvaneDatabase::selectOn(connection, table, clause, arguments);
     };
 }
 
