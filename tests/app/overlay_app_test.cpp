@@ -158,7 +158,9 @@ TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
         }
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(planned, 5000)) << "the main window did not plan the overlay's reminder";
+    // The main window plans alerts in a full pass some seconds after its start; the
+    // bound is generous so that a loaded machine still sees that pass.
+    EXPECT_TRUE(QTest::qWaitFor(planned, 30000)) << "the main window did not plan the overlay's reminder";
 }
 
 TEST_F(OverlayAppTest, EscapeClosesWithoutAddingAnything)

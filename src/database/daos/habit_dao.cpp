@@ -1,5 +1,7 @@
 #include "database/daos/habit_dao.h"
 
+#include "database/daos/dao_table_names.h"
+
 #include "database/daos/dao_support.h"
 #include "database/daos/incremental_habit_values.h"
 #include "database/converters/date_time_millis_converter.h"
@@ -12,8 +14,8 @@ namespace korvane {
 
 namespace {
 
-const QString kHabits = QStringLiteral("habits");
-const QString kHabitEntries = QStringLiteral("habit_entries");
+using dao_tables::kHabits;
+using dao_tables::kHabitEntries;
 
 } // namespace
 

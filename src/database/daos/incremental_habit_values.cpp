@@ -1,5 +1,7 @@
 #include "database/daos/incremental_habit_values.h"
 
+#include "database/daos/dao_table_names.h"
+
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sqlite/sql_identifier.h"
@@ -16,7 +18,7 @@ namespace korvane {
 
 namespace {
 
-const QString kHabitEntries = QStringLiteral("habit_entries");
+using dao_tables::kHabitEntries;
 const QString kColumns = QStringLiteral("id, habit_id, date_key, value, created_at, rowid");
 
 } // namespace

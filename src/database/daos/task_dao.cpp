@@ -1,5 +1,7 @@
 #include "database/daos/task_dao.h"
 
+#include "database/daos/dao_table_names.h"
+
 #include "database/daos/mirrored_task_count.h"
 #include "database/daos/incremental_task_list.h"
 
@@ -16,15 +18,15 @@ namespace korvane {
 
 namespace {
 
-const QString kTasks = QStringLiteral("tasks");
-const QString kLabels = QStringLiteral("labels");
-const QString kTaskLabels = QStringLiteral("task_labels");
+using dao_tables::kTasks;
+using dao_tables::kLabels;
+using dao_tables::kTaskLabels;
 
 // "+is_archived" keeps SQLite off the is_archived index: nearly every task is
 // unarchived, so that index only adds a lookup per row, while the project and
 // due-date indexes narrow the inbox, project and day lists to a few rows.
 const QString kIsVisibleOpen = QStringLiteral("is_completed = 0 AND deleted_at IS NULL AND +is_archived = 0");
-const QString kIsVisible = QStringLiteral("deleted_at IS NULL AND +is_archived = 0");
+using dao_tables::kIsVisible;
 
 QString visibility(bool includeCompleted)
 {

@@ -1,12 +1,14 @@
 #include "database/daos/task_index_reader.h"
 
+#include "database/daos/dao_table_names.h"
+
 #include "database/korvane_database.h"
 
 namespace korvane {
 
 namespace {
 
-const QString kIsVisible = QStringLiteral("deleted_at IS NULL AND +is_archived = 0");
+using dao_tables::kIsVisible;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "database/daos/task_row_mirror.h"
 
+#include "database/daos/dao_table_names.h"
+
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/schema/row_read_error.h"
@@ -20,8 +22,8 @@ namespace korvane {
 
 namespace {
 
-const QString kTasks = QStringLiteral("tasks");
-const QString kTaskLabels = QStringLiteral("task_labels");
+using dao_tables::kTasks;
+using dao_tables::kTaskLabels;
 constexpr size_t kKeptGenerations = 256;
 
 bool comesBefore(const MirroredTask* a, const MirroredTask* b)

@@ -76,4 +76,11 @@ std::shared_ptr<LiveValue<T>> deriveLiveValue(std::shared_ptr<Source> source, Tr
     return derived;
 }
 
+// A value that follows `source` (a LiveQuery or LiveValue of T) unchanged.
+template<template<typename> class Source, typename T>
+std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<Source<T>> source)
+{
+    return deriveLiveValue<T>(std::move(source), [](const T& value) { return value; });
+}
+
 } // namespace korvane

@@ -13,7 +13,7 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 12), QTime(12, 0));
 const QDate kToday = kNow.date();
 
-std::optional<ParseResult> parseLine(const QString& line)
+std::optional<ParseResult> parseOrNothing(const QString& line)
 {
     try {
         return QuickAddParser().parse(line, kNow);
@@ -58,16 +58,16 @@ TEST(QuickAddFormStateTest, EffectiveDueDateTypedAgainstOpenerAgainstHandChoice)
         QuickAddFormState state({c.openerDate});
         if (c.hand)
             c.hand(state);
-        state.takeParse(parseLine(QString::fromUtf8(c.line)));
+        state.takeParse(parseOrNothing(QString::fromUtf8(c.line)));
         EXPECT_EQ(shown(state.effectiveDueDate()), QLatin1String(c.due));
-        EXPECT_EQ(shown(state.draft(*parseLine(QString::fromUtf8(c.line)), {}).dueDate), QLatin1String(c.due));
+        EXPECT_EQ(shown(state.draft(*parseOrNothing(QString::fromUtf8(c.line)), {}).dueDate), QLatin1String(c.due));
     }
 }
 
 TEST(QuickAddFormStateTest, DeadlineAndPriorityFollowTheHandChoiceFirst)
 {
     QuickAddFormState state;
-    const ParseResult typed = *parseLine(QStringLiteral("Отчёт p3"));
+    const ParseResult typed = *parseOrNothing(QStringLiteral("Отчёт p3"));
     state.takeParse(typed);
     EXPECT_EQ(state.effectivePriority(), TaskPriority::P3);
     state.choosePriority(TaskPriority::P1);
@@ -107,14 +107,14 @@ TEST(QuickAddFormStateTest, ChipsRebuildOnlyWhenOneOfFiveValuesChanges)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.line);
         const QString line = QString::fromUtf8(step.line).trimmed();
-        EXPECT_EQ(state.takeParse(line.isEmpty() ? std::nullopt : parseLine(line)), step.rebuild);
+        EXPECT_EQ(state.takeParse(line.isEmpty() ? std::nullopt : parseOrNothing(line)), step.rebuild);
     }
 }
 
 TEST(QuickAddFormStateTest, ProjectTravelsByIdAndTheSectionStaysWithItsProject)
 {
     QuickAddFormState fromProject({std::nullopt, QStringLiteral("p-work"), QStringLiteral("Работа"), QStringLiteral("s-1")});
-    const ParseResult otherProject = *parseLine(QStringLiteral("Отчёт #Дом"));
+    const ParseResult otherProject = *parseOrNothing(QStringLiteral("Отчёт #Дом"));
     TaskDraft draft = fromProject.draft(otherProject, {});
     EXPECT_EQ(draft.projectId, QStringLiteral("p-work")); // the opener's project wins over "#Дом"
     EXPECT_EQ(draft.projectName, std::nullopt);
@@ -131,7 +131,7 @@ TEST(QuickAddFormStateTest, ProjectTravelsByIdAndTheSectionStaysWithItsProject)
     EXPECT_EQ(draft.sectionId, std::nullopt);
 
     QuickAddFormState inbox;
-    EXPECT_EQ(inbox.draft(*parseLine(QStringLiteral("Отчёт")), QStringLiteral("  ")).note, std::nullopt);
+    EXPECT_EQ(inbox.draft(*parseOrNothing(QStringLiteral("Отчёт")), QStringLiteral("  ")).note, std::nullopt);
 }
 
 TEST(QuickAddFormStateTest, DueMenuDaysAndRecurrenceChipWording)

@@ -1,5 +1,5 @@
 #include "features/reports/domain/actor_gender.h"
-#include "features/reports/domain/russian_plural.h"
+#include "shared/util/russian_plural.h"
 
 #include "support/qt_printers.h"
 

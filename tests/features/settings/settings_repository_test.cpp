@@ -88,7 +88,7 @@ TEST_F(SettingsRepositoryTest, ModifyValueRollsBackWhenTheChangeFails)
                  std::runtime_error);
     EXPECT_EQ(repository().readValue(kShortcutBindingsKey), QStringLiteral("{}"));
 
-    repository().modifyValue(kShortcutBindingsKey, [](const std::optional<QString>& stored) { return stored.value_or(QString()) + QStringLiteral("!"); });
+    repository().modifyValue(kShortcutBindingsKey, [](const std::optional<QString>& stored) -> QString { return stored.value_or(QString()) + QStringLiteral("!"); });
     EXPECT_EQ(repository().readValue(kShortcutBindingsKey), QStringLiteral("{}!"));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // Checked again at least this often, so a suspended machine or a clock change does
 // not hold the summary back for long.
-constexpr qint64 kLongestWaitMs = 60 * 60 * 1000;
+constexpr qint64 kLongestDigestWaitMs = 60 * 60 * 1000;
 
 } // namespace
 
@@ -61,7 +61,7 @@ void DailyDigestScheduler::plan()
 
 void DailyDigestScheduler::armTimer()
 {
-    const qint64 wait = std::clamp<qint64>(m_now().msecsTo(m_next), 0, kLongestWaitMs);
+    const qint64 wait = std::clamp<qint64>(m_now().msecsTo(m_next), 0, kLongestDigestWaitMs);
     m_timer.start(int(wait));
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Re-checked at least this often, so a suspended machine or a clock change does
 // not hold an alert back for long.
-constexpr qint64 kLongestWaitMs = 60 * 60 * 1000;
+constexpr qint64 kLongestAlertWaitMs = 60 * 60 * 1000;
 constexpr qint64 kSelfTestDelaySeconds = 10;
 
 } // namespace
@@ -198,7 +198,7 @@ void InMemoryNotificationService::armTimer()
     const auto soonest = std::min_element(m_pending.cbegin(), m_pending.cend(),
                                           [](const PendingAlert& a, const PendingAlert& b) { return a.when < b.when; })
                              ->when;
-    const qint64 wait = std::clamp<qint64>(now().msecsTo(soonest), 0, kLongestWaitMs);
+    const qint64 wait = std::clamp<qint64>(now().msecsTo(soonest), 0, kLongestAlertWaitMs);
     m_timer.start(int(wait));
 }
 

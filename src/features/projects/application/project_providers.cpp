@@ -14,12 +14,6 @@ namespace korvane {
 
 namespace {
 
-template<typename T>
-std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<LiveQuery<T>> query)
-{
-    return deriveLiveValue<T>(std::move(query), [](const T& value) { return value; });
-}
-
 // Recomputed whenever the project's tasks or sections change, once both have arrived.
 class DashboardStatsValue : public LiveValue<ProjectDashboardStats>
 {

@@ -1,4 +1,5 @@
 #include "features/quick_add/domain/quick_add_date_words.h"
+#include "features/quick_add/domain/quick_add_tokens.h"
 
 #include <QHash>
 
@@ -73,14 +74,9 @@ std::optional<int> lookUp(const WordTable& table, const QString& word)
     return found.value();
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 int hexDigitValue(QChar c)
 {
-    if (isAsciiDigit(c))
+    if (QuickAddTokens::isAsciiDigit(c))
         return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f')
         return c.unicode() - u'a' + 10;
@@ -116,7 +112,7 @@ std::optional<qint64> integerValue(const QString& word)
     if (i == word.size())
         return std::nullopt;
     for (; i < word.size(); ++i) {
-        if (!isAsciiDigit(word.at(i)))
+        if (!QuickAddTokens::isAsciiDigit(word.at(i)))
             return std::nullopt;
         value = accumulate(value, word.at(i).unicode() - u'0', 10);
     }
@@ -128,7 +124,7 @@ std::optional<int> readDigits(const QString& text, qsizetype& pos, int minDigits
 {
     int value = 0;
     int digits = 0;
-    while (pos < text.size() && digits < maxDigits && isAsciiDigit(text.at(pos))) {
+    while (pos < text.size() && digits < maxDigits && QuickAddTokens::isAsciiDigit(text.at(pos))) {
         value = value * 10 + (text.at(pos).unicode() - u'0');
         ++pos;
         ++digits;
@@ -180,15 +176,6 @@ std::optional<QDate> stepForward(QDate today, QuickAddUnit unit, int count)
     if (!result || !isWithinSupportedYears(*result))
         return std::nullopt;
     return result;
-}
-
-bool isOneOf(const QString& word, std::initializer_list<const char16_t*> candidates)
-{
-    for (const char16_t* candidate : candidates) {
-        if (word == QStringView(candidate))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -371,13 +358,13 @@ std::optional<QTime> QuickAddDateWords::time(const QString& word)
 
 std::optional<QTime> QuickAddDateWords::timeOfDay(const QString& word)
 {
-    if (isOneOf(word, {u"утром", u"morning"}))
+    if (QuickAddTokens::isOneOf(word, {u"утром", u"morning"}))
         return QTime(9, 0);
-    if (isOneOf(word, {u"днём", u"днем", u"noon", u"afternoon"}))
+    if (QuickAddTokens::isOneOf(word, {u"днём", u"днем", u"noon", u"afternoon"}))
         return QTime(13, 0);
-    if (isOneOf(word, {u"вечером", u"evening"}))
+    if (QuickAddTokens::isOneOf(word, {u"вечером", u"evening"}))
         return QTime(19, 0);
-    if (isOneOf(word, {u"ночью", u"night"}))
+    if (QuickAddTokens::isOneOf(word, {u"ночью", u"night"}))
         return QTime(23, 0);
     return std::nullopt;
 }

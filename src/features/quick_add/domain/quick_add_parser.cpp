@@ -10,11 +10,6 @@ namespace korvane {
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // A marker name without outer punctuation, with every run of "_" and "-" read as
 // one space: "@read-later" and "@read_later" are the label "read later".
 QString cleanMarkerName(const QString& text)
@@ -45,15 +40,6 @@ std::optional<TaskPriority> priorityWord(const QString& word)
     if (word == u"p4")
         return TaskPriority::P4;
     return std::nullopt;
-}
-
-bool isOneOf(const QString& word, std::initializer_list<const char16_t*> candidates)
-{
-    for (const char16_t* candidate : candidates) {
-        if (word == QStringView(candidate))
-            return true;
-    }
-    return false;
 }
 
 // One parse: the tokens with their consumed flags and the result being filled. The
@@ -96,11 +82,11 @@ private:
                 readLabel(i, rest);
                 break;
             case u'/':
-                if (!isAsciiDigit(token.at(1)))
+                if (!QuickAddTokens::isAsciiDigit(token.at(1)))
                     readSection(i, rest);
                 break;
             case u'+':
-                if (!isAsciiDigit(token.at(1)))
+                if (!QuickAddTokens::isAsciiDigit(token.at(1)))
                     readAssignee(i, rest);
                 break;
             default:
@@ -180,18 +166,18 @@ private:
             if (!m_tokens.isFree(i))
                 continue;
             const QString& word = m_tokens.word(i);
-            if (isOneOf(word, {u"через", u"in"})) {
+            if (QuickAddTokens::isOneOf(word, {u"через", u"in"})) {
                 if (const auto phrase = QuickAddTimePhrases::relativeTime(m_tokens, i, m_now)) {
                     m_result.dueDate = phrase->value;
                     m_result.dueTime = QTime(phrase->value.time().hour(), phrase->value.time().minute());
                     m_tokens.consume(i, phrase->tokenCount);
                 }
-            } else if (isOneOf(word, {u"до", u"by"})) {
+            } else if (QuickAddTokens::isOneOf(word, {u"до", u"by"})) {
                 if (const auto phrase = QuickAddTimePhrases::dateTime(m_tokens, i + 1, m_now)) {
                     m_result.deadline = phrase->value;
                     m_tokens.consume(i, 1 + phrase->tokenCount);
                 }
-            } else if (isOneOf(word, {u"напомни", u"напомнить", u"remind"})) {
+            } else if (QuickAddTokens::isOneOf(word, {u"напомни", u"напомнить", u"remind"})) {
                 readReminder(i);
             }
         }
@@ -220,7 +206,7 @@ private:
             } else if (const auto time = QuickAddDateWords::time(word)) {
                 m_result.dueTime = time;
                 m_tokens.consume(i);
-                if (m_tokens.isFree(i - 1) && isOneOf(m_tokens.word(i - 1), {u"в", u"во", u"at"}))
+                if (m_tokens.isFree(i - 1) && QuickAddTokens::isOneOf(m_tokens.word(i - 1), {u"в", u"во", u"at"}))
                     m_tokens.consume(i - 1);
             } else if (auto date = QuickAddDateWords::isoDate(word)) {
                 setDueDate(*date);

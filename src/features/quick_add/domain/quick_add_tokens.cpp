@@ -96,4 +96,13 @@ bool QuickAddTokens::isWhiteSpace(QChar c)
     return c.isSpace() && c.unicode() != 0x85;
 }
 
+bool QuickAddTokens::isOneOf(const QString& word, std::initializer_list<const char16_t*> candidates)
+{
+    for (const char16_t* candidate : candidates) {
+        if (word == QStringView(candidate))
+            return true;
+    }
+    return false;
+}
+
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <vector>
 
 namespace korvane {
@@ -31,6 +32,9 @@ public:
     // Trims with the white space of the grammar (any Unicode white space).
     static QString trimmed(const QString& text);
     static bool isWhiteSpace(QChar c);
+    static bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    // The word is one of `candidates` (exact match).
+    static bool isOneOf(const QString& word, std::initializer_list<const char16_t*> candidates);
 
 private:
     QStringList m_typed;

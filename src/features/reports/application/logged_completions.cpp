@@ -1,20 +1,8 @@
 #include "features/reports/application/logged_completions.h"
 
+#include "features/reports/application/completion_log_keys.h"
+
 namespace korvane {
-
-namespace {
-
-const QString kRecurringAdvanced = QStringLiteral("recurring_task_advanced");
-const QString kTaskCompleted = QStringLiteral("task_completed");
-
-// Entries are ordered by their calendar fields: comparing QDateTime values converts
-// both to UTC every time.
-qint64 wallKey(const QDateTime& at)
-{
-    return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
-}
-
-} // namespace
 
 bool LoggedCompletions::isSomeoneElse(const std::optional<QString>& userId) const
 {
@@ -41,7 +29,7 @@ void LoggedCompletions::append(const QList<ActivityLogEntry>& entries, qsizetype
 
 void LoggedCompletions::add(const ActivityLogEntry& entry)
 {
-    if (entry.type == kRecurringAdvanced) {
+    if (entry.type == kRecurringAdvancedAction) {
         if (isSomeoneElse(entry.userId))
             return;
         std::optional<QString> taskId;
@@ -50,11 +38,11 @@ void LoggedCompletions::add(const ActivityLogEntry& entry)
         m_recurring.append({entry.createdAt, std::move(taskId), std::nullopt});
         return;
     }
-    if (entry.type != kTaskCompleted || !entry.taskId)
+    if (entry.type != kTaskCompletedAction || !entry.taskId)
         return;
     // The latest completion entry of each task says who finished it; of equal
     // times the one stored first.
-    const qint64 key = wallKey(entry.createdAt);
+    const qint64 key = wallClockKey(entry.createdAt);
     const auto [latest, added] = m_latestCompletion.try_emplace(*entry.taskId, Latest{key, entry.userId});
     if (!added) {
         if (key <= latest->second.wallKey)

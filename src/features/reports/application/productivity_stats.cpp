@@ -1,5 +1,7 @@
 #include "features/reports/application/productivity_stats.h"
 
+#include "features/reports/application/completion_log_keys.h"
+
 #include "shared/util/flat_string_map.h"
 #include "shared/util/string_key_hash.h"
 
@@ -14,14 +16,6 @@ namespace {
 
 // Visible task ids → their place in the input; the ids stay in the input.
 using TaskIndex = FlatStringMap<int>;
-
-// Ordering key of a local time by its calendar fields: comparing QDateTime values
-// converts both to UTC each time, which dominates a pass over tens of thousands of
-// events. Only the repeated hour of an autumn clock change orders by wall clock.
-qint64 wallKey(const QDateTime& at)
-{
-    return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
-}
 
 struct CompletionEvent
 {
@@ -63,7 +57,7 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
     for (int i = 0; i < input.tasks.size(); ++i) {
         const TaskEntry& task = input.tasks[i];
         if (isOwnCompletion(task, input, resetDay))
-            events.append({&*task.completedAt, wallKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
+            events.append({&*task.completedAt, wallClockKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
                            &task.id});
     }
     std::unordered_map<const QChar*, int> indexOfText;
@@ -85,7 +79,7 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
         // An advance without a project of its own counts under its visible task's.
         const std::optional<QString>* projectId =
             !advance.projectId && index >= 0 ? &input.tasks[index].projectId : &advance.projectId;
-        events.append({&advance.at, wallKey(advance.at), day, index, projectId, advance.taskId ? &*advance.taskId : nullptr});
+        events.append({&advance.at, wallClockKey(advance.at), day, index, projectId, advance.taskId ? &*advance.taskId : nullptr});
     }
     return events;
 }
@@ -254,7 +248,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
             stats.overdueTasks.append(task);
     }
     std::stable_sort(stats.overdueTasks.begin(), stats.overdueTasks.end(),
-                     [](const TaskEntry& a, const TaskEntry& b) { return wallKey(*a.dueDate) < wallKey(*b.dueDate); });
+                     [](const TaskEntry& a, const TaskEntry& b) { return wallClockKey(*a.dueDate) < wallClockKey(*b.dueDate); });
     stats.overdueCount = static_cast<int>(stats.overdueTasks.size());
 
     const SharedTasks shared = std::make_shared<const QList<TaskEntry>>(input.tasks);

@@ -1,5 +1,7 @@
 #include "features/reports/application/productivity_stats_providers.h"
 
+#include "features/reports/application/completion_log_keys.h"
+
 #include "database/daos/activity_log_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
@@ -21,9 +23,6 @@ namespace korvane {
 
 namespace {
 
-const QString kRecurringAdvanced = QStringLiteral("recurring_task_advanced");
-const QString kTaskCompleted = QStringLiteral("task_completed");
-
 bool isSomeoneElse(const std::optional<QString>& userId, const std::optional<QString>& me)
 {
     return me && userId && !userId->isEmpty() && *userId != *me;
@@ -38,17 +37,12 @@ void addLoggedCompletions(ProductivityStatsInput& input, const QList<ActivityLog
     projectOfTask.reserve(input.tasks.size());
     for (const TaskEntry& task : input.tasks)
         projectOfTask.emplace(task.id, &task.projectId);
-    // The latest completion entry of each task says who finished it. Entries are
-    // ordered by their calendar fields: comparing QDateTime values converts both to
-    // UTC every time, too slow for tens of thousands of rows.
-    const auto wallKey = [](const QDateTime& at) {
-        return at.date().toJulianDay() * 86'400'000LL + at.time().msecsSinceStartOfDay();
-    };
+    // The latest completion entry of each task says who finished it.
     std::unordered_map<QString, std::pair<qint64, const ActivityLogEntry*>, StringKeyHash, StringKeyEqual> lastCompletion;
     lastCompletion.reserve(entries.size() / 2);
     input.recurring.reserve(input.recurring.size() + entries.size() / 2);
     for (const ActivityLogEntry& entry : entries) {
-        if (entry.type == kRecurringAdvanced) {
+        if (entry.type == kRecurringAdvancedAction) {
             if (isSomeoneElse(entry.userId, signedInUserId))
                 continue;
             RecurringCompletion advance{entry.createdAt, entry.taskId, std::nullopt};
@@ -57,9 +51,9 @@ void addLoggedCompletions(ProductivityStatsInput& input, const QList<ActivityLog
                     advance.projectId = *project->second;
             }
             input.recurring.append(advance);
-        } else if (entry.type == kTaskCompleted && entry.taskId) {
+        } else if (entry.type == kTaskCompletedAction && entry.taskId) {
             auto& latest = lastCompletion[*entry.taskId];
-            const qint64 key = wallKey(entry.createdAt);
+            const qint64 key = wallClockKey(entry.createdAt);
             if (!latest.second || key > latest.first)
                 latest = {key, &entry};
         }
@@ -84,7 +78,7 @@ ProductivityStatsSource::ProductivityStatsSource(KorvaneDatabase& database,
     , m_tasks(database.taskDao().watchAllVisible())
     , m_projects(database.projectDao().watchActiveProjects())
     , m_labels(database.taskDao().watchAllTaskLabelNames())
-    , m_logRows(std::make_unique<ActivityLogTypeRows>(database, QStringList{kRecurringAdvanced, kTaskCompleted}))
+    , m_logRows(std::make_unique<ActivityLogTypeRows>(database, QStringList{kRecurringAdvancedAction, kTaskCompletedAction}))
 {
     const auto follow = [this](auto* query) {
         QObject::connect(query, &LiveQueryBase::changed, this, [this] { schedule(); });

@@ -4,7 +4,7 @@
 #include "features/reports/application/activity_feed_filter_notifier.h"
 #include "features/reports/application/activity_feed_providers.h"
 #include "features/reports/application/reports_lookups.h"
-#include "features/reports/domain/russian_plural.h"
+#include "shared/util/russian_plural.h"
 #include "features/reports/presentation/activity_feed_delegate.h"
 #include "features/reports/presentation/activity_feed_model.h"
 #include "features/reports/presentation/filter_chip.h"

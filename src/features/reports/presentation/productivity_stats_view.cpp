@@ -5,7 +5,7 @@
 #include "features/reports/application/activity_event_renderer.h"
 #include "features/reports/application/productivity_stats_providers.h"
 #include "features/reports/application/stats_range.h"
-#include "features/reports/domain/russian_plural.h"
+#include "shared/util/russian_plural.h"
 #include "features/reports/presentation/activity_heatmap.h"
 #include "features/reports/presentation/activity_badge_icon.h"
 #include "features/reports/presentation/spark_bars.h"

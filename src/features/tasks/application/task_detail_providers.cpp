@@ -53,12 +53,6 @@ private:
     Transform m_transform;
 };
 
-template<typename T>
-std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<LiveQuery<T>> query)
-{
-    return deriveLiveValue<T>(std::move(query), [](const T& value) { return value; });
-}
-
 TaskComment toTaskComment(const CommentWithAuthor& row)
 {
     TaskComment comment{row.comment.id, row.comment.body, row.comment.createdAt, row.comment.userId, {}, {}};

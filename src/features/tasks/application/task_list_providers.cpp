@@ -65,12 +65,6 @@ std::shared_ptr<TaskListProvider> plainList(ProviderScope& scope, std::function<
                                            nullptr);
 }
 
-template<typename T>
-std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<LiveQuery<T>> query)
-{
-    return deriveLiveValue<T>(std::move(query), [](const T& value) { return value; });
-}
-
 } // namespace
 
 const Provider<std::shared_ptr<TaskCalendarDay>> taskCalendarDayProvider{

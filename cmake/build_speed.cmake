@@ -1,0 +1,35 @@
+# Settings that keep a fresh build short: a faster linker when the machine has one,
+# and line tables instead of full debug information in the optimised build.
+
+# mold, then lld, then the system's default linker. Every test executable links the
+# app's static libraries, so the linker is a large part of a fresh build.
+include(CheckLinkerFlag)
+foreach(linker IN ITEMS mold lld)
+    check_linker_flag(CXX "-fuse-ld=${linker}" KORVANE_LINKER_${linker})
+    if(KORVANE_LINKER_${linker})
+        add_link_options("-fuse-ld=${linker}")
+        message(STATUS "Linking with ${linker}")
+        break()
+    endif()
+endforeach()
+
+# Line tables keep file and line in backtraces and the debugger's stack, at a
+# fraction of the object size, link time and binary size of full debug information.
+# A Debug build keeps the full information.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+
+# Headers nearly every file includes, compiled once per layer.
+set(KORVANE_CORE_PCH_HEADERS
+    <QString> <QStringList> <QDateTime> <QHash> <QList> <QObject> <QJsonObject> <QJsonDocument>
+    <functional> <memory> <optional> <variant> <vector>)
+set(KORVANE_UI_PCH_HEADERS
+    ${KORVANE_CORE_PCH_HEADERS}
+    <QWidget> <QPainter> <QVBoxLayout> <QHBoxLayout> <QLabel> <QPointer> <QTimer> <QDebug>)
+set(KORVANE_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
+
+# Files are compiled in batches: the Qt, standard library and coroutine templates
+# that every file instantiates are then compiled once per batch instead of once per
+# file. Turn it off (-DKORVANE_UNITY_BUILD=OFF) to compile file by file.
+# Each library and test suite calls korvane_unity_groups() to form its batches.
+option(KORVANE_UNITY_BUILD "Compile sources in batches" ON)
+include(${CMAKE_CURRENT_LIST_DIR}/unity_groups.cmake)
