@@ -2,6 +2,8 @@
 # the same file-local name (an anonymous-namespace helper, a constant, a test fixture,
 # a macro) into one batch, where they would clash. Names are read from the lines that
 # start at the first column, the way our sources are written.
+# Batches of up to 16 files unless the call names another size:
+#   korvane_unity_groups(target [BATCH_SIZE n])
 set(KORVANE_UNITY_BATCH_SIZE 16)
 
 function(korvane_file_local_names source out_var)
@@ -25,12 +27,17 @@ function(korvane_file_local_names source out_var)
 endfunction()
 
 function(korvane_unity_groups target)
+    cmake_parse_arguments(UNITY "" "BATCH_SIZE" "" ${ARGN})
     if(NOT KORVANE_UNITY_BUILD)
         return()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
+    set(batch_size ${KORVANE_UNITY_BATCH_SIZE})
+    if(UNITY_BATCH_SIZE)
+        set(batch_size ${UNITY_BATCH_SIZE})
+    endif()
     set(group_count 0)
     foreach(source IN LISTS sources)
         if(NOT source MATCHES "\\.cpp$")
@@ -44,7 +51,7 @@ function(korvane_unity_groups target)
                 break()
             endif()
             list(LENGTH group_${group}_files size)
-            if(size GREATER_EQUAL KORVANE_UNITY_BATCH_SIZE)
+            if(size GREATER_EQUAL batch_size)
                 continue()
             endif()
             set(clash FALSE)

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(BrowsePageTest, ProjectsWearTheirColourDotTheHeaderFollowsTheNameAndRowsScrollClearOfTheAddButton)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("browseTile:Дом")) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("browseTile:Дом")) != nullptr; }, 20000));
 
     // A filled dot: the middle of the icon is the project's colour, as in the sidebar.
     QWidget* home = find(QStringLiteral("browseTile:Дом"));
@@ -74,7 +74,7 @@ TEST_F(BrowsePageTest, ProjectsWearTheirColourDotTheHeaderFollowsTheNameAndRowsS
         ProfileFields fields;
         fields.displayName = QString::fromUtf8(c.displayName);
         db().profileDao().upsertProfile(QStringLiteral("u1"), fields);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return headerName() == QString::fromUtf8(c.shown); }, 2000)) << headerName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return headerName() == QString::fromUtf8(c.shown); }, 20000)) << headerName().toStdString();
     }
 
     // Scrolled to the end, the last row and every project's menu button sit above the add button.

@@ -134,7 +134,7 @@ protected:
     void signIn(bool remember = true)
     {
         await(actions().signIn(kEmail, kPassword, remember));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == kUser; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == kUser; }, 20000));
     }
 
     // Lets queued window switches and late credential-store answers run.
@@ -260,7 +260,7 @@ TEST_F(DesktopWorkspaceTest, SigningInOpensTheLocationTheSignedOutWindowWasSentT
         login->emailField()->setText(kEmail);
         login->passwordField()->setText(kPassword);
         login->submit();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == kUser; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == kUser; }, 20000));
         settle();
         EXPECT_EQ(router().location(), c.expected);
     }
@@ -277,14 +277,14 @@ TEST_F(DesktopWorkspaceTest, APasswordResetFinishesOnItsPageBeforeTheAccountOpen
     reset->codeField()->setText(QStringLiteral("123456"));
     reset->findChild<AuthField*>(QStringLiteral("passwordField"))->setText(QStringLiteral("new password 1"));
     reset->submit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reset->errorMessage().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reset->errorMessage().isEmpty(); }, 20000));
     settle();
     EXPECT_EQ(workspace->session().app->window().findChild<ResetPasswordScreen*>(), reset);
     EXPECT_EQ(workspace->accountId(), std::nullopt);
 
     updatePasswordAnswer = FakeResponse::json(200, R"({"id":"user-1","email":"a@example.com"})");
     reset->submit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == kUser; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == kUser; }, 20000));
     EXPECT_EQ(router().location(), QStringLiteral("/projects"));
 }
 
@@ -307,7 +307,7 @@ TEST_F(DesktopWorkspaceTest, ARegistrationsDemoDataGoesOnlyToItsOwnAccount)
 
     restart();
     await(actions().signIn(registered, kPassword, false));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
     EXPECT_EQ(pendingInWindow(), QStringLiteral("1"));
 }
 

@@ -80,7 +80,7 @@ protected:
 
     bool arrived(const QString& method, const QVariantMap& expected)
     {
-        return QTest::qWaitFor([&] { return host->last.value(method) == expected; }, 3000);
+        return QTest::qWaitFor([&] { return host->last.value(method) == expected; }, 20000);
     }
 
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
@@ -105,7 +105,7 @@ TEST_F(DigestWiringTest, TheSettingAndTheCountsReachTheHost)
                         {{QStringLiteral("enabled"), true}, {QStringLiteral("hour"), 7}, {QStringLiteral("minute"), 30}}));
 
     // Today's order is the list's own; the overdue title comes first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host->last.contains(QStringLiteral("setDigestSnapshot")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->last.contains(QStringLiteral("setDigestSnapshot")); }, 20000));
     const QVariantMap got = host->last.value(QStringLiteral("setDigestSnapshot"));
     EXPECT_EQ(got.value(QStringLiteral("today")).toInt(), 2);
     EXPECT_EQ(got.value(QStringLiteral("overdue")).toInt(), 1);

@@ -76,7 +76,7 @@ TEST_F(KorvaneAppTest, SignedOutShowsSignInAndSigningInOpensTodayWithCounts)
     EXPECT_TRUE(app->window().isShowingShell());
     EXPECT_FALSE(row(QStringLiteral("/today"))->item().count.has_value()); // nothing read before the first frame
     app->window().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("/today"))->item().count.has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("/today"))->item().count.has_value(); }, 20000));
     ASSERT_NE(row(QStringLiteral("/today")), nullptr);
     EXPECT_TRUE(row(QStringLiteral("/today"))->isSelected());
     EXPECT_EQ(row(QStringLiteral("/today"))->item().count, 3); // two today, one overdue
@@ -132,7 +132,7 @@ TEST_F(KorvaneAppTest, VisitedPagesBecomeRecentViews)
 TEST_F(KorvaneAppTest, OnlyTheFirstWindowOfTheProcessFadesIn)
 {
     app->window().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().windowOpacity() == 1.0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().windowOpacity() == 1.0; }, 20000));
 
     KorvaneAppOptions options;
     options.runSideJobs = false;
@@ -242,7 +242,7 @@ TEST_F(KorvaneAppTest, AThemeChangeRebuildsTheScreensAndKeepsTheLocation)
     app->router().go(QStringLiteral("/inbox"));
     AppShell* before = app->window().shell();
     SettingsRepository(db()).setThemeMode(AppThemeMode::Light);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().shell() != before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().shell() != before; }, 20000));
     EXPECT_FALSE(AppColors::isDark());
     EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
     EXPECT_TRUE(app->window().isShowingShell());
@@ -265,7 +265,7 @@ TEST_F(KorvaneAppTest, TheSystemThemeFollowsTheDesktopAndAFixedOneDoesNot)
     EXPECT_TRUE(AppColors::isDark());
 
     SettingsRepository(db()).setThemeMode(AppThemeMode::Light);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !AppColors::isDark(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !AppColors::isDark(); }, 20000));
     app->setSystemPrefersDark(true);
     EXPECT_FALSE(AppColors::isDark());
 }

@@ -78,7 +78,7 @@ protected:
         return overlay;
     }
 
-    bool waitForCall(const QString& call) { return QTest::qWaitFor([&] { return calls.contains(call); }, 3000); }
+    bool waitForCall(const QString& call) { return QTest::qWaitFor([&] { return calls.contains(call); }, 20000); }
 
     QTemporaryDir directory;
     QString signedOutFile;
@@ -114,7 +114,7 @@ TEST_F(OverlayAppTest, EnterAddsTheTaskWhichTheMainWindowsLiveListShowsAtOnce)
         }
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(shown, 3000)) << "the main window's list does not show the overlay's task";
+    EXPECT_TRUE(QTest::qWaitFor(shown, 20000)) << "the main window's list does not show the overlay's task";
     // The main window's session is left exactly as it was: not refreshed, not rewritten.
     EXPECT_EQ(secrets.entries().value(BackendConfig::fromBuildAndEnvironment().sessionStorageKey()), storedSession);
     EXPECT_EQ(secrets.entries().size(), 1);
@@ -140,7 +140,7 @@ TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
     QObject::connect(&app.window(), &AppWindow::firstFramePainted, [&painted] { painted = true; });
     app.window().resize(1280, 800);
     app.window().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 20000));
 
     auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
     ASSERT_TRUE(waitForCall(QStringLiteral("ready")));

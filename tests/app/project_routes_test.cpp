@@ -98,43 +98,44 @@ TEST_F(ProjectRoutesTest, ShareButtonAndMenuOpenTheMembersPanel)
     app->window().show();
     auto* screen = shown<ProjectDetailScreen>(QStringLiteral("/projects/") + data.workProjectId);
     ASSERT_NE(screen, nullptr);
-    QTest::qWait(20);
+    const auto sheetOpen = [&] { return app->window().findChild<MembersSheet*>() != nullptr; };
+    // A closed sheet goes once its closing animation has run and it was deleted.
+    const auto sheetGone = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return app->window().findChild<MembersSheet*>() == nullptr;
+    };
     auto* share = screen->findChild<QAbstractButton*>(QStringLiteral("shareButton"));
     ASSERT_NE(share, nullptr);
     share->click();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor(sheetOpen, 10000));
     auto* sheet = app->window().findChild<MembersSheet*>();
-    ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->viewerManages()) << "the project's creator manages its members";
     sheet->closeRequested();
-    QTest::qWait(400);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(app->window().findChild<MembersSheet*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(sheetGone, 10000));
 
     const auto project = db().projectDao().findById(data.workProjectId);
     runProjectAction(screen, scope, *scope.read(shellActionsProvider), ProjectAction::Members, *project,
                      QStringLiteral("/browse"));
-    QTest::qWait(20);
-    ASSERT_NE(app->window().findChild<MembersSheet*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(sheetOpen, 10000));
     app->window().findChild<MembersSheet*>()->closeRequested();
-    QTest::qWait(400);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QTest::qWaitFor(sheetGone, 10000));
 
     // The assignee picker's "Пригласить участников" leads to the same panel.
     TaskEntry task;
     task.id = QStringLiteral("t-share");
     task.projectId = data.workProjectId;
     showAssigneePicker(screen, scope, task);
-    QTest::qWait(20);
     PickerRow* invite = nullptr;
-    for (PickerRow* row : app->window().findChildren<PickerRow*>()) {
-        if (row->title() == QStringLiteral("Пригласить участников"))
-            invite = row;
-    }
-    ASSERT_NE(invite, nullptr);
+    const auto inviteRowShown = [&] {
+        for (PickerRow* row : app->window().findChildren<PickerRow*>()) {
+            if (row->title() == QStringLiteral("Пригласить участников"))
+                invite = row;
+        }
+        return invite != nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(inviteRowShown, 10000));
     invite->click();
-    QTest::qWait(400);
-    EXPECT_NE(app->window().findChild<MembersSheet*>(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(sheetOpen, 10000));
 }
 
 } // namespace
@@ -151,13 +152,11 @@ TEST_F(ProjectRoutesTest, NarrowWindowOpensTheMembersPanelAsADraggableSheet)
     app->window().show();
     auto* screen = shown<ProjectDetailScreen>(QStringLiteral("/projects/") + data.workProjectId);
     ASSERT_NE(screen, nullptr);
-    QTest::qWait(20);
     auto* share = screen->findChild<QAbstractButton*>(QStringLiteral("shareButton"));
     ASSERT_NE(share, nullptr);
     share->click();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<MembersSheet*>() != nullptr; }, 10000));
     auto* sheet = app->window().findChild<MembersSheet*>();
-    ASSERT_NE(sheet, nullptr);
     auto* frame = qobject_cast<DraggableSheetFrame*>(sheet->parentWidget());
     ASSERT_NE(frame, nullptr);
     auto* layer = app->window().findChild<ModalLayer*>();
@@ -168,9 +167,11 @@ TEST_F(ProjectRoutesTest, NarrowWindowOpensTheMembersPanelAsADraggableSheet)
     EXPECT_GT(layer->panel()->geometry().top(), 0) << "never the full height";
     frame->dragBy(0.6 * 844);
     frame->release(0);
-    QTest::qWait(400);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app->window().findChild<MembersSheet*>(), nullptr) << "dragged under 0.4 it closes";
+    const auto sheetGone = [&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return app->window().findChild<MembersSheet*>() == nullptr;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(sheetGone, 10000)) << "dragged under 0.4 it closes";
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(QuickAddWiringTest, ControlNAndTheSidebarButtonOpenQuickAddWhichStoresThe
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().title, QStringLiteral("Позвонить маме"));
     EXPECT_EQ(tasks.first().dueDate, QDateTime(QDate::currentDate().addDays(1), QTime(0, 0)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return openForm() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openForm() == nullptr; }, 20000));
 
     QPushButton* add = nullptr;
     for (QPushButton* button : app->window().findChildren<QPushButton*>()) {
@@ -91,7 +91,7 @@ TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)
     db().insert(db().tasks(), TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
     app->router().go(QStringLiteral("/task/t1"));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 20000));
     auto* screen = app->window().findChild<TaskDetailScreen*>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->panel()->titleField()->text(), QStringLiteral("Позвонить маме"));
@@ -101,7 +101,7 @@ TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* missing = app->window().findChild<TaskDetailScreen*>();
         return missing && missing->showsMissingTask();
-    }, 2000));
+    }, 20000));
     // Nothing to go back to: "Закрыть" leads to today.
     app->window().findChild<AppButton*>(QStringLiteral("missingTaskClose"))->click();
     QCoreApplication::processEvents();

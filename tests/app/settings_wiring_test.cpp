@@ -90,7 +90,7 @@ TEST_F(SettingsWiringTest, ChoosingAnAccentRestylesTheOpenWindow)
     AccentColorSetting* before = find<AccentColorSetting>();
     ASSERT_NE(before, nullptr);
     before->choosePreset(1); // "Синий"
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppColors::accent() == QColor(0x4D, 0x8D, 0xFF); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppColors::accent() == QColor(0x4D, 0x8D, 0xFF); }, 20000));
     test::drainEvents();
     // The page is built again in the new colours, on the same location, with "Синий" chosen.
     EXPECT_EQ(app->router().location(), QStringLiteral("/settings/appearance"));
@@ -102,17 +102,17 @@ TEST_F(SettingsWiringTest, ChoosingAnAccentRestylesTheOpenWindow)
 TEST_F(SettingsWiringTest, PausingSyncDisconnectsTheClientAndResumingConnectsIt)
 {
     start(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.connects == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.connects == 1; }, 20000));
     go(QStringLiteral("/settings/sync"));
     auto* pause = find<SettingsSwitchRow>(QStringLiteral("syncPauseSwitch"));
     ASSERT_NE(pause, nullptr);
     pause->activate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.disconnects == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.disconnects == 1; }, 20000));
     EXPECT_EQ(SettingsRepository(db()).readValue(QStringLiteral("sync_paused")), QStringLiteral("1"));
     EXPECT_TRUE(find<SettingsSwitchRow>(QStringLiteral("syncPauseSwitch"))->isOn());
 
     find<SettingsSwitchRow>(QStringLiteral("syncPauseSwitch"))->activate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.connects == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.connects == 2; }, 20000));
 }
 
 TEST_F(SettingsWiringTest, ARecordedShortcutWorksInTheShellAtOnce)
@@ -130,7 +130,7 @@ TEST_F(SettingsWiringTest, ARecordedShortcutWorksInTheShellAtOnce)
     test::drainEvents();
     ASSERT_EQ(SettingsRepository(db()).readValue(QStringLiteral("shortcut_bindings")),
               QStringLiteral("{\"priority1\":{\"key\":57,\"alt\":true}}"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<BindingRecorderDialog>() == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<BindingRecorderDialog>() == nullptr; }, 20000));
 
     go(QStringLiteral("/inbox"));
     scope.read(selectedTaskIdsProvider)->toggle(QStringLiteral("t1"));

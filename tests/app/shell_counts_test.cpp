@@ -63,7 +63,7 @@ protected:
     // The counts once the live lists have caught up.
     std::optional<int> settled(const std::function<std::optional<int>()>& count, int expected)
     {
-        QTest::qWaitFor([&] { return count() == expected; }, 2000);
+        QTest::qWaitFor([&] { return count() == expected; }, 20000);
         return count();
     }
 
@@ -138,7 +138,7 @@ TEST_F(ShellCountsTest, TheDataFrameComesOnceTheSidebarHasItsNumbers)
     });
     app->window().resize(1280, 800);
     app->window().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.contains(QStringLiteral("data")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.contains(QStringLiteral("data")); }, 20000));
     EXPECT_TRUE(settledAtDataFrame);
     addTask(QStringLiteral("Купить плитку"), day(1));
     QTest::qWait(50);

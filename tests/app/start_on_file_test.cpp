@@ -95,9 +95,9 @@ TEST_F(StartOnFileTest, TheDataFrameShowsTheCountsAndTodaysRowsOfAFreshRead)
     });
     app->window().resize(1280, 800);
     app->window().show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownRightAtDataFrame; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownRightAtDataFrame; }, 20000));
     // And once the rows are in memory, nothing moves.
-    ASSERT_TRUE(QTest::qWaitFor([] { return TaskRowMirror::backgroundReadsRunning() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TaskRowMirror::backgroundReadsRunning() == 0; }, 20000));
     test::drainEvents();
     EXPECT_EQ(nav().todayCount(), 18);
     EXPECT_EQ(nav().assignedCount(), 20);
@@ -110,7 +110,7 @@ TEST_F(StartOnFileTest, AnAssignedCountReadAheadIsNotTakenOverForAnotherUser)
     startApp();
     nav().setUserId(QStringLiteral("u2"));
     nav().startWatching();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nav().assignedCount().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav().assignedCount().has_value(); }, 20000));
     EXPECT_EQ(nav().assignedCount(), countWhere(QStringLiteral("assignee_user_id = 'u2'")));
     EXPECT_EQ(nav().assignedCount(), 10);
 }

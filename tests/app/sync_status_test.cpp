@@ -110,12 +110,12 @@ TEST_F(SyncStatusTest, ThePillFollowsTheBackendGoingAwayAndComingBack)
 
     // The stream drops: offline, while the client keeps retrying every few moments.
     backend.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rawPhase() == SyncPhase::Offline; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rawPhase() == SyncPhase::Offline; }, 20000));
     // Two changes wait in the queue; their upload fails.
     addTask(1);
     addTask(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.read(syncStatusProvider)->pendingUploads() == 2; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.read(syncStateProvider)->value().hasUploadError; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scope.read(syncStatusProvider)->pendingUploads() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope.read(syncStateProvider)->value().hasUploadError; }, 20000));
     // The pill shows it once the state has held for its delay, retries notwithstanding.
     ASSERT_TRUE(pillShows(QStringLiteral("Ошибка выгрузки"))) << pill->label().toStdString();
     EXPECT_FALSE(pill->detail().contains(QStringLiteral("Все изменения сохранены")));

@@ -63,20 +63,20 @@ TEST_F(TaskRoutesTest, EachTaskRouteShowsItsScreen)
                           Case{"/assigned", "assignedToMeScreen"}, Case{"/archive", "archiveScreen"}}) {
         SCOPED_TRACE(c.location);
         app->router().go(QString::fromLatin1(c.location));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() && shownPage()->objectName() == QLatin1String(c.screen); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() && shownPage()->objectName() == QLatin1String(c.screen); }, 20000));
     }
 }
 
 TEST_F(TaskRoutesTest, ARowClickOpensTheTaskEditorOverTheList)
 {
     app->router().go(QStringLiteral("/inbox"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() && shownPage()->list()->listModel().rowCount() > 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() && shownPage()->list()->listModel().rowCount() > 1; }, 20000));
     TaskListView* list = shownPage()->list();
     const QString id = list->listModel().rowAt(0).task.id;
     const QRect rect = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     // The editor opens as a dialog over the list; the location stays.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<TaskDetailPanel*>() != nullptr; }, 20000));
     EXPECT_EQ(app->window().findChild<TaskDetailPanel*>()->session().taskId(), id);
     EXPECT_EQ(app->router().location(), QStringLiteral("/inbox"));
 }

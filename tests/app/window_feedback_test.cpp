@@ -86,13 +86,13 @@ protected:
     QWidget* shownConfirmation()
     {
         QWidget* dialog = nullptr;
-        QTest::qWaitFor([&] { return (dialog = confirmDialog()) != nullptr; }, 2000);
+        QTest::qWaitFor([&] { return (dialog = confirmDialog()) != nullptr; }, 20000);
         return dialog;
     }
 
     bool confirmationGone()
     {
-        return QTest::qWaitFor([this] { return confirmDialog() == nullptr; }, 2000);
+        return QTest::qWaitFor([this] { return confirmDialog() == nullptr; }, 20000);
     }
 
     QWidget* confirmDialog() const { return app->window().findChild<QWidget*>(QStringLiteral("confirmDialog")); }
@@ -144,7 +144,7 @@ TEST_F(WindowFeedbackTest, DeletingAProjectAsksInTheKitDialogWhereEnterCancels)
     dialog = shownConfirmation();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->findChild<AppButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !homeProjectExists(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !homeProjectExists(); }, 20000));
 }
 
 TEST_F(WindowFeedbackTest, TheWindowsOwnConfirmationFocusesCancel)

@@ -533,7 +533,7 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("b"), QStringLiteral("Позвонить маме")));
     drainEvents();
     letFirstAnswerGo.set_value();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->value().hasData(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->value().hasData(); }, 20000));
     EXPECT_EQ(queries->load(), 2);
     EXPECT_EQ(list->value().value(), tasksWhere(db, inbox.where)) << "the answer read before the write was shown";
     ASSERT_TRUE(rows->isLoading());

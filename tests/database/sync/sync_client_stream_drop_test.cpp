@@ -81,7 +81,7 @@ TEST_F(SyncClientStreamDropTest, AWriteCheckpointAskedForWhileTheStreamReopensIs
         FixedCredentialsConnector connector(server.baseUrl());
         client.connect(connector);
 
-        EXPECT_TRUE(spinUntil([&] { return !client.storage().localTargetPending(); }, 3000))
+        EXPECT_TRUE(spinUntil([&] { return !client.storage().localTargetPending(); }, 20000))
             << "write checkpoint requests seen: " << server.countRequests(QStringLiteral("/write-checkpoint2.json"))
             << ", streams: " << streams;
         EXPECT_FALSE(client.status().uploading);

@@ -1,6 +1,7 @@
 #include "auth_state_fixture.h"
 
 #include "shared/backend/secret_store.h"
+#include "support/deferred_secret_store.h"
 
 namespace korvane::test {
 namespace {
@@ -32,6 +33,19 @@ TEST_F(AuthCredentialsStoreTest, ReadGivesAPairOnlyWithBothParts)
             await(secrets.write(AuthCredentialsStore::kPasswordEntry, *c.secret));
         EXPECT_EQ(await(credentials.read()), c.expected);
     }
+}
+
+// The account layer is rebuilt while the credential store is still answering: the
+// read ends with nothing instead of reading through the store that was destroyed.
+TEST_F(AuthCredentialsStoreTest, AReadAnsweredAfterTheStoreIsGoneEndsWithNothing)
+{
+    DeferredSecretStore slowSecrets;
+    await(slowSecrets.write(AuthCredentialsStore::kPasswordEntry, QStringLiteral("pw")));
+    device.writeValue(AuthCredentialsStore::kSavedEmailKey, QStringLiteral("a@b.c"));
+    auto store = std::make_unique<AuthCredentialsStore>(device, slowSecrets);
+    QCoro::Task<std::optional<SavedCredentials>> reading = store->read();
+    store.reset();
+    EXPECT_EQ(await(std::move(reading)), std::nullopt);
 }
 
 TEST_F(AuthCredentialsStoreTest, OlderBase64PasswordIsMovedOnceAndItsRowDeleted)

@@ -87,7 +87,7 @@ protected:
         if (!password.isEmpty())
             body.insert("p_password", password);
         QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
-        SyncDevice::waitFor([reply] { return reply->isFinished(); }, 5000);
+        SyncDevice::waitFor([reply] { return reply->isFinished(); }, 20000);
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         return answer;

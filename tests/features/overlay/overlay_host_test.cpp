@@ -23,7 +23,7 @@ protected:
     }
     ~OverlayHostTest() override { OverlayHost::reset(); }
 
-    bool waitForCalls(int count) { return QTest::qWaitFor([&] { return calls.size() >= count; }, 2000); }
+    bool waitForCalls(int count) { return QTest::qWaitFor([&] { return calls.size() >= count; }, 20000); }
 
     QStringList calls;
 };

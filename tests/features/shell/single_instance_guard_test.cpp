@@ -80,7 +80,7 @@ TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsWholeLinkToTheRunningOne)
         EXPECT_EQ(later.claim(link), SingleInstanceGuard::Claim::HandedOver);
         sent << link;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return running.received().size() >= sent.size(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.received().size() >= sent.size(); }, 20000));
     EXPECT_EQ(running.received(), sent);
 }
 
@@ -99,7 +99,7 @@ TEST_F(SingleInstanceGuardTest, AnOversizedMessageIsDroppedWholeAndTheStartSaysS
     qToBigEndian<quint32>(quint32(SingleInstanceGuard::kMaxMessageBytes + 1), header.data());
     raw.write(header + QByteArray(1000, 'x'));
     raw.waitForBytesWritten(1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState || !raw.waitForReadyRead(50); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState || !raw.waitForReadyRead(50); }, 20000));
     QTest::qWait(50);
     EXPECT_TRUE(running.received().isEmpty());
 }

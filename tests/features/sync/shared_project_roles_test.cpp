@@ -69,7 +69,7 @@ TEST_F(SharedProjectRolesTest, AViewersEditIsRefusedAndRolledBackWithANotice)
     // Deleting and adding in the project are refused and undone the same way.
     viewer->exec(QStringLiteral("DELETE FROM tasks WHERE id = ?"), {task});
     viewer->exec(QStringLiteral("INSERT INTO tasks (id, title, project_id, priority, is_completed, is_archived, sort_order,"
-                                " revision, created_at, updated_at) VALUES (?, 'Чужая задача', ?, 4, 0, 0, 0, 0, 1000, 1000)"),
+                                " revision, created_at, updated_at) VALUES (?, 'Чужая задача', ?, 4, 0, 0, 0, 0, 1000, 20000)"),
                  {QString(tag + QStringLiteral("-x")), project});
     ASSERT_TRUE(viewer->waitUntilUploaded());
     EXPECT_TRUE(SyncDevice::waitFor([&] { return viewer->titles() == QStringList{task + QStringLiteral("=Купить плитку")}; }))

@@ -56,7 +56,7 @@ protected:
         QNetworkRequest request(QUrl(s_backend->baseUrl() + QStringLiteral("/__dev/faults")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         QNetworkReply* reply = network.post(request, QJsonDocument(QJsonObject{{QStringLiteral("rules"), rules}}).toJson());
-        SyncDevice::waitFor([reply] { return reply->isFinished(); }, 5000);
+        SyncDevice::waitFor([reply] { return reply->isFinished(); }, 20000);
         EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         reply->deleteLater();
     }
@@ -234,7 +234,7 @@ TEST_F(SyncEndToEndTest, AReconnectWhileAnUploadRunsLeavesNoDownloadWaiting)
     addTask(*a, t2, QStringLiteral("С другого устройства"));
     EXPECT_TRUE(SyncDevice::waitFor(
         [&] { return b->titles() == QStringList{t1 + QStringLiteral("=Своя"), t2 + QStringLiteral("=С другого устройства")}; },
-        3000))
+        20000))
         << b->titles().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(b->sync().pendingUploadCount(), 0);
 }

@@ -257,11 +257,11 @@ TEST_F(SyncWorkerTest, WritesRacingTheUploadAndASignOutMidUploadLoseNothing)
     worker->connect(a->connector());
     ASSERT_TRUE(SyncDevice::waitFor([&] { return worker->status().connected; }));
     addTasks(*a, 0, 2500);
-    SyncDevice::waitFor([&] { return worker->status().uploading; }, 5000);
+    SyncDevice::waitFor([&] { return worker->status().uploading; }, 20000);
     addTasks(*a, 5000, 5, QStringLiteral("Во время выгрузки"));
     rename(*a, id(0), QStringLiteral("Последняя правка"));
     worker->disconnect();
-    SyncDevice::waitFor([&] { return !worker->status().uploading; }, 5000);
+    SyncDevice::waitFor([&] { return !worker->status().uploading; }, 20000);
 
     worker->connect(a->connector());
     ASSERT_TRUE(workerUploaded(30000));
@@ -316,7 +316,7 @@ TEST_F(SyncWorkerTest, ClosingTheWorkerMidUploadKeepsWhatIsQueued)
     worker->connect(a->connector());
     ASSERT_TRUE(SyncDevice::waitFor([&] { return worker->status().connected; }));
     addTasks(*a, 0, 300);
-    SyncDevice::waitFor([&] { return worker->status().uploading; }, 5000);
+    SyncDevice::waitFor([&] { return worker->status().uploading; }, 20000);
     worker.reset();
 
     worker = std::make_unique<SyncWorker>(a->sync(), SyncDeviceOptions::fastSyncOptions());

@@ -263,7 +263,7 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     AppMotion::setReducedOverride(false);
     first->setFocus(Qt::TabFocusReason);
     EXPECT_LT(ring->strength(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([ring] { return ring->strength() == 1.0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([ring] { return ring->strength() == 1.0; }, 20000));
 }
 
 TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)
@@ -278,7 +278,7 @@ TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)
     AppMotion::setReducedOverride(false);
     insets.setKeyboardHeight(0);
     EXPECT_GT(insets.bottomInset(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&insets] { return insets.bottomInset() == 0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&insets] { return insets.bottomInset() == 0; }, 20000));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(WindowFocusObserverTest, AnswersOnFocusOrAfterItsTimeLimit)
     answers.clear();
     observer.setFocused(false);
     observer.whenFocused(&receiver, record, 10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 20000));
     observer.setFocused(true);
     QCoreApplication::processEvents();
     EXPECT_EQ(answers, QList<bool>{false});

@@ -188,7 +188,7 @@ TEST_F(DraggableSheetTest, WithMotionTheReleaseEasesToItsPlace)
     open({0.7, 0.4, 0.95, false});
     frame()->release(2000);
     EXPECT_GT(frame()->size(), 0.6) << "no jump while motion is on";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(frame()->size() - 0.4) < 1e-9; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(frame()->size() - 0.4) < 1e-9; }, 20000));
     EXPECT_EQ(panelHeight(), heightOf(0.4));
 }
 

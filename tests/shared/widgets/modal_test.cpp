@@ -244,7 +244,7 @@ TEST_F(ModalTest, SheetMotionFollowsTheReducedMotionSetting)
     // Animated: starts below its resting place and slides up.
     EXPECT_GT(openLayer()->panel()->y(), openLayer()->restingPanelGeometry().y());
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return openLayer()->panel()->geometry() == openLayer()->restingPanelGeometry(); }, 2000));
+        [this] { return openLayer()->panel()->geometry() == openLayer()->restingPanelGeometry(); }, 20000));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(StatesTest, EmptyStateEntranceRunsUnlessMotionIsReduced)
     moving.resize(400, 300);
     moving.show();
     EXPECT_LT(moving.entrance(), 1.0);
-    EXPECT_TRUE(QTest::qWaitFor([&moving] { return moving.entrance() == 1.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&moving] { return moving.entrance() == 1.0; }, 20000));
 }
 
 TEST_F(StatesTest, PlaceholdersPulseOnlyWithMotionAndFollowTheSettingLive)

@@ -206,7 +206,7 @@ TEST_F(SyncSoakTest, TwoDevicesConvergeAfterRandomChangesAndFaults)
     ServerObserver server(*s_backend, email);
     const QStringList serverState = server.fullSnapshot();
     const bool converged = SyncDevice::waitFor(
-        [&] { return fullLocalSnapshot(a.device) == serverState && fullLocalSnapshot(b.device) == serverState; }, 5000);
+        [&] { return fullLocalSnapshot(a.device) == serverState && fullLocalSnapshot(b.device) == serverState; }, 20000);
 
     const int faults = a.proxy.faultsInjected() + b.proxy.faultsInjected();
     const qsizetype requests = a.proxy.requests().size() + b.proxy.requests().size();

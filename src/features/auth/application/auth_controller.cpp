@@ -7,6 +7,7 @@
 #include "shared/util/user_facing_error.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace korvane {
 
@@ -41,13 +42,19 @@ void AuthController::setState(State state, const QString& errorText)
 QCoro::Task<> AuthController::signIn(QString email, QString password, bool remember)
 {
     email = email.trimmed();
+    // The signed-in session replaces this controller, and the device file it writes
+    // through, while later steps are awaited: each step checks it is still there.
+    const QPointer<AuthController> alive(this);
     co_await m_repository.signIn(email, password);
+    if (!alive)
+        co_return;
+    tryBestEffortSync([this] { m_credentials.clearIntentionalSignOut(); });
     // Separate statements: GCC 12 mishandles a conditional of two tasks under co_await.
+    // Neither step touches this controller once its store answers.
     if (remember)
         co_await quietly(m_credentials.save(email, password));
     else
         co_await quietly(m_credentials.clear());
-    tryBestEffortSync([this] { m_credentials.clearIntentionalSignOut(); });
 }
 
 QCoro::Task<> AuthController::registerAccount(QString email, QString password)
@@ -72,14 +79,17 @@ QCoro::Task<> AuthController::signOutWith(bool everywhere)
     setState(State::Loading);
     // Before the sign-out, so the session guard woken by it already sees the flag.
     tryBestEffortSync([this] { m_credentials.markIntentionalSignOut(); });
+    const QPointer<AuthController> alive(this);
     try {
         if (everywhere)
             co_await m_repository.signOutEverywhere();
         else
             co_await m_repository.signOut();
-        setState(State::Idle);
+        if (alive)
+            setState(State::Idle);
     } catch (const std::exception& error) {
-        setState(State::Failed, authFailureText(error));
+        if (alive)
+            setState(State::Failed, authFailureText(error));
     }
 }
 
@@ -87,21 +97,31 @@ QCoro::Task<> AuthController::deleteAccount()
 {
     setState(State::Loading);
     tryBestEffortSync([this] { m_credentials.markIntentionalSignOut(); });
+    const QPointer<AuthController> alive(this);
     try {
         co_await m_repository.deleteAccount();
     } catch (const std::exception& error) {
-        setState(State::Failed, authFailureText(error));
+        if (alive)
+            setState(State::Failed, authFailureText(error));
         throw;
     }
+    if (!alive)
+        co_return;
     co_await quietly(m_credentials.clear());
-    setState(State::Idle);
+    if (alive)
+        setState(State::Idle);
 }
 
 QCoro::Task<> AuthController::changePassword(QString currentPassword, QString newPassword)
 {
+    const QPointer<AuthController> alive(this);
     co_await m_repository.changePassword(currentPassword, newPassword);
+    if (!alive)
+        co_return;
     try {
         const std::optional<SavedCredentials> saved = co_await m_credentials.read();
+        if (!alive)
+            co_return;
         const AppUserPtr user = m_repository.currentUser();
         if (saved && user && saved->email == user->email)
             co_await m_credentials.save(user->email, newPassword);

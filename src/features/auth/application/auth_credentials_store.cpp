@@ -61,6 +61,7 @@ QCoro::Task<std::optional<SavedCredentials>> AuthCredentialsStore::read()
     const QString email = readSetting(kSavedEmailKey).value_or(QString());
     if (email.isEmpty())
         co_return std::nullopt;
+    const std::weak_ptr<const bool> alive = m_lifetime;
     QString password;
     try {
         password = (co_await m_secrets.read(kPasswordEntry)).value_or(QString());
@@ -68,6 +69,8 @@ QCoro::Task<std::optional<SavedCredentials>> AuthCredentialsStore::read()
         // No store: nothing is remembered, but an older row below is still removed.
         qWarning() << "auth: credential store unavailable:" << error.what();
     }
+    if (alive.expired())
+        co_return std::nullopt;
     if (!password.isEmpty())
         co_return SavedCredentials{email, password};
 
@@ -84,6 +87,8 @@ QCoro::Task<std::optional<SavedCredentials>> AuthCredentialsStore::read()
     } catch (const SecretStoreUnavailable& error) {
         qWarning() << "auth: the older remembered password could not be moved:" << error.what();
     }
+    if (alive.expired())
+        co_return std::nullopt;
     removeLegacyPassword();
     co_return SavedCredentials{email, *decoded};
 }

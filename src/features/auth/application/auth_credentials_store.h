@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace korvane {
@@ -56,6 +57,9 @@ private:
 
     DeviceSettings& m_device;
     SecretStore& m_secrets;
+    // Expires with the store: a read whose credential store answers after the
+    // account layer was rebuilt stops instead of touching the old device file.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 // The e-mail a platform may remember when no pair is; none on desktop.

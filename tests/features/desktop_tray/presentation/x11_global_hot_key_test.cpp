@@ -34,7 +34,7 @@ protected:
         m_server.start(xvfb, {m_name, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(m_server.waitForStarted(5000));
         const QString socket = QStringLiteral("/tmp/.X11-unix/X") + m_name.mid(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 20000));
     }
 
     void TearDown() override

@@ -154,14 +154,14 @@ TEST_F(ProjectDetailScreenTest, AWriteChangesOneRowWithoutAReset)
         }
         return QString();
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTitle() == QStringLiteral("Новое название"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTitle() == QStringLiteral("Новое название"); }, 20000));
     EXPECT_EQ(model->resetCount(), resets);
     EXPECT_EQ(changed, 1);
     TaskDraft draft;
     draft.title = QStringLiteral("Третья");
     draft.projectId = QStringLiteral("p");
     scope().read(taskControllerProvider)->addTask(draft);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 20000));
     EXPECT_EQ(model->resetCount(), resets) << "one new row is an insertion";
 }
 

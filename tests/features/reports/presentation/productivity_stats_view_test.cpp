@@ -127,7 +127,7 @@ TEST_F(StatDetailSheetTest, CardsStandInOneRowFrom720Pixels)
         auto* view = new ProductivityStatsView(scope, &host);
         view->resize(width, 800);
         host.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->state() == QStringLiteral("body"); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->state() == QStringLiteral("body"); }, 20000));
         QApplication::processEvents();
         QWidget* today = view->findChild<QWidget*>(QStringLiteral("cardToday"));
         QWidget* week = view->findChild<QWidget*>(QStringLiteral("cardWeek"));

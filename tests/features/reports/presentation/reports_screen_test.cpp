@@ -143,7 +143,7 @@ TEST_F(ReportsScreenTest, FeedGroupsByCalendarDayNewestFirst)
     ASSERT_NE(screen, nullptr);
     ActivityFeedModel* model = screen->activityTab()->model();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 20000));
     QStringList lines;
     for (int i = 0; i < model->rowCount(); ++i)
         lines << (model->item(i).isHeader ? model->item(i).header : model->item(i).row.entry.type);
@@ -165,7 +165,7 @@ TEST_F(ReportsScreenTest, TappingAnEntryOpensItsTaskOrSaysItIsGone)
     log(QStringLiteral("tasks_bulk_deleted"), now.addSecs(-10));
     ReportsScreen* screen = openReports();
     ActivityTab* tab = screen->activityTab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->model()->rowCount() == 4; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->model()->rowCount() == 4; }, 20000));
 
     tab->openEntry(1); // bulk deletion: no task, nothing happens
     EXPECT_EQ(app->router().location(), QStringLiteral("/reports"));

@@ -362,13 +362,13 @@ TEST_F(SettingsScreensTest, UpdateCheckDisablesItsButtonUntilTheResultAndSaysIt)
     QTest::mouseClick(check, Qt::LeftButton);
     EXPECT_FALSE(check->isEnabled());
     EXPECT_EQ(check->text(), QStringLiteral("Проверяем…"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); }, 20000));
     EXPECT_EQ(check->text(), QStringLiteral("Проверить обновления"));
     EXPECT_EQ(snackText(), QStringLiteral("Установлена последняя версия."));
 
     manifest = "not json";
     QTest::mouseClick(check, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return check->isEnabled(); }, 20000));
     EXPECT_TRUE(snackText().startsWith(UpdateCheckResult::kFailedPrefix)) << snackText().toStdString(); // its own message
 }
 

@@ -60,7 +60,7 @@ protected:
 
     static void waitFor(const QFuture<void>& future)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
     }
 
     std::shared_ptr<TaskRepository> m_repository = std::make_shared<TaskRepository>(

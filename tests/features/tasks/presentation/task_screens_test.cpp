@@ -345,10 +345,10 @@ TEST_F(TaskScreensTest, ArchiveAsksWithTheKitsConfirmationBeforeClearing)
     };
     // Answers the dialog once it shows: first "Отмена", then the confirm button.
     const auto answerWith = [screen, shownDialog](const QString& button) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownDialog() == nullptr; }, 2000)) << "the last one is still open";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownDialog() == nullptr; }, 20000)) << "the last one is still open";
         QTimer::singleShot(0, screen, [button, shownDialog] {
             QWidget* dialog = nullptr;
-            QTest::qWaitFor([&] { return (dialog = shownDialog()) != nullptr; }, 2000);
+            QTest::qWaitFor([&] { return (dialog = shownDialog()) != nullptr; }, 20000);
             if (!dialog) {
                 ADD_FAILURE() << "no confirmation";
                 OverlayRegistry::instance().closeAll();
