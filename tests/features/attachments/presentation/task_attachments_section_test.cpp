@@ -5,6 +5,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "support/provider_fixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -42,6 +43,8 @@ protected:
 
     QStringList statuses()
     {
+        // Rows replaced by a live update are deleted later; only the current ones count.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList found;
         for (QLabel* label : m_window.findChildren<QLabel*>(QStringLiteral("attachmentStatus")))
             found << label->text();
