@@ -13,7 +13,7 @@
 #include "features/habits/presentation/habit_table_view.h"
 #include "features/habits/presentation/habits_screen.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -10,7 +10,7 @@
 #include "features/command_palette/presentation/command_palette_launcher.h"
 #include "features/search/presentation/search_screen.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
 

@@ -13,7 +13,7 @@
 #include "database/daos/task_dao.h"
 #include "features/reports/application/stats_range.h"
 #include "features/settings/application/settings_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/bench_task_database.h"
 
 #include <QCoreApplication>

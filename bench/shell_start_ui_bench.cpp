@@ -11,7 +11,7 @@
 #include "database/uuid.h"
 #include "features/shell/application/app_router.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_theme.h"
 
 #include <QApplication>

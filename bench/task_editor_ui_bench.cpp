@@ -12,7 +12,7 @@
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_detail_panel.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_theme.h"

@@ -5,7 +5,7 @@
 #include "features/search/application/search_providers.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/bench_task_database.h"
 
 #include <QCoreApplication>

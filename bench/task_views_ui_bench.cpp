@@ -18,7 +18,7 @@
 #include "features/tasks/presentation/task_screens.h"
 #include "features/tasks/presentation/upcoming_screen.h"
 #include "features/tasks/presentation/task_view_environment.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
 #include "shared/util/local_date_time.h"

@@ -18,7 +18,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/today_screen.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_theme.h"
 
 #include <QApplication>

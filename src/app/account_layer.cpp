@@ -11,7 +11,7 @@
 #include "features/onboarding/application/pending_registration.h"
 #include "shared/backend/backend_client.h"
 #include "shared/backend/in_memory_secret_store.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

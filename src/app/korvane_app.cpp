@@ -90,7 +90,7 @@
 #include "features/tasks/application/upcoming_selected_day.h"
 #include "features/tasks/domain/task_priority.h"
 #include "shared/util/local_date_time.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"

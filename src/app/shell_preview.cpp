@@ -10,7 +10,7 @@
 #include "features/shell/application/app_router.h"
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/async_value.h"
+#include "shared/util/async_value.h"
 
 #include <QDebug>
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/shell/application/app_router.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 #include "support/qt_printers.h"
 

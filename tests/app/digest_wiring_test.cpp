@@ -7,7 +7,7 @@
 #include "features/notifications/application/system_channel.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/shell/application/sync_connection.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "shared/util/method_channel.h"
 #include "support/database_fixture.h"

@@ -9,7 +9,7 @@
 #include "features/members/application/members_providers.h"
 #include "features/members/fake_remote_calls.h"
 #include "features/shell/application/app_router.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QAbstractButton>

@@ -15,7 +15,7 @@
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "app/shell_sample_data.h"
 #include "features/search/domain/recent_views.h"
 #include "features/auth/presentation/account_actions_provider.h"

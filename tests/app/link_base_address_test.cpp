@@ -3,7 +3,7 @@
 #include "features/auth/presentation/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/invites/application/invite_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "features/shell/application/sync_connection.h"
 #include "features/mentions/presentation/mentions_screen.h"
 #include "features/notifications/presentation/notification_center_screen.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 #include "support/recording_notification_service.h"
 

@@ -18,7 +18,7 @@
 #include "features/shell/presentation/shell_actions_provider.h"
 #include "shared/widgets/draggable_sheet_frame.h"
 #include "shared/widgets/modal_layer.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "shared/widgets/app_button.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/overlay_registry.h"
 #include "support/database_fixture.h"
 

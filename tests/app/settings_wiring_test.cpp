@@ -15,7 +15,7 @@
 #include "features/shell/application/sync_connection.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "support/database_fixture.h"
 #include "support/temp_database.h"

@@ -8,7 +8,7 @@
 #include "features/sync/application/korvane_connector.h"
 #include "features/sync/application/sync_providers.h"
 #include "features/tasks/application/task_controller.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/shared_project_seed.h"

@@ -12,7 +12,7 @@
 #include "features/shell/application/window_providers.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "support/database_fixture.h"
 

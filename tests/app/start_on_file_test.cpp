@@ -16,7 +16,7 @@
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/today_screen.h"
 #include "shared/backend/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "support/temp_database.h"
 

@@ -8,7 +8,7 @@
 #include "features/sync/application/live_sync_status.h"
 #include "features/sync/application/sync_providers.h"
 #include "features/sync/presentation/sync_status_pill.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/local_backend_process.h"

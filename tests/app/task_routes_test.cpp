@@ -10,7 +10,7 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_page.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QApplication>

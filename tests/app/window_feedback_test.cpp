@@ -7,7 +7,7 @@
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"

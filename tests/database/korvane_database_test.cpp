@@ -1,6 +1,6 @@
 #include "database/daos/task_dao.h"
 #include "database/sync/sync_client.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "shared/backend/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/live_value.h"
 #include "database/daos/task_dao_test_support.h"
 

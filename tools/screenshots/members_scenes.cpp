@@ -26,7 +26,7 @@
 #include "shared/backend/backend_error.h"
 #include "shared/backend/current_user.h"
 #include "shared/backend/in_memory_secret_store.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/plain_scroll_area.h"
 

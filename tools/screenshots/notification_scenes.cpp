@@ -6,7 +6,7 @@
 #include "database/sync/sync_database.h"
 #include "features/attachments/presentation/task_attachments_section.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "features/auth/application/current_user.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

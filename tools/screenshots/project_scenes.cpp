@@ -23,7 +23,7 @@
 #include "features/templates/presentation/template_editor.h"
 #include "features/templates/presentation/template_gallery.h"
 #include "shared/backend/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 
 #include <QLineEdit>

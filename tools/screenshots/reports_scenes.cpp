@@ -26,7 +26,7 @@
 #include "features/reports/presentation/reports_screen.h"
 #include "features/reports/presentation/reports_tab_bar.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "shared/util/ordered_json_object.h"
 

@@ -18,7 +18,7 @@
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 
 #include <QCoreApplication>

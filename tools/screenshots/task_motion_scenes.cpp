@@ -13,7 +13,7 @@
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
 #include "features/tasks/presentation/task_view_environment.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_motion.h"
 #include "shared/util/local_date_time.h"

@@ -22,7 +22,7 @@
 #include "features/shell/domain/route_table.h"
 #include "features/tasks/presentation/task_screens.h"
 #include "features/tasks/presentation/task_view_environment.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_colors.h"
 #include "shared/util/local_date_time.h"

@@ -11,7 +11,7 @@
 #include "features/shell/application/app_router.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/overlay_registry.h"
 #include "shared/widgets/snack_bar.h"

@@ -8,7 +8,7 @@
 #include "features/notifications/application/notification_center_controller.h"
 #include "features/notifications/application/notification_center_providers.h"
 #include "features/notifications/application/notification_prefs_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 namespace korvane {

@@ -7,7 +7,7 @@
 #include "features/notifications/domain/task_alert_id.h"
 #include "features/tasks/application/comment_controller.h"
 #include "shared/backend/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/recording_notification_service.h"
 #include "support/shared_project_seed.h"
 #include "support/sync_device.h"

@@ -3,7 +3,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/notifications/application/notification_center_controller.h"
 #include "features/notifications/application/notification_prefs_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 #include "support/temp_database.h"
 

@@ -3,7 +3,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/reports/application/activity_feed_filter_notifier.h"
 #include "features/reports/application/activity_feed_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 #include "support/temp_database.h"
 

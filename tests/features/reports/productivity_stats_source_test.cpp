@@ -5,7 +5,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/task_calendar_day.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 #include "support/temp_database.h"
 

@@ -2,7 +2,7 @@
 #include "features/settings/application/appearance_controller.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/domain/view_prefs.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QJsonDocument>

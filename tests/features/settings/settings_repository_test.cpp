@@ -3,7 +3,7 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/settings/domain/settings_keys.h"
 #include "database/converters/date_time_millis_converter.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QThread>

@@ -4,7 +4,7 @@
 #include "features/settings/domain/logical_key.h"
 #include "features/settings/domain/settings_keys.h"
 #include "features/settings/domain/shortcut_bindings.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "support/database_fixture.h"
 
 #include <QJsonDocument>

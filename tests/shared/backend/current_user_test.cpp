@@ -6,7 +6,7 @@
 #include "features/settings/application/settings_providers.h"
 #include "shared/backend/backend_error.h"
 #include "shared/backend/backend_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QSignalSpy>
 

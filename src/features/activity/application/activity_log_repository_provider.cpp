@@ -1,7 +1,7 @@
 #include "features/activity/application/activity_log_repository_provider.h"
 
 #include "features/activity/application/activity_log_repository.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

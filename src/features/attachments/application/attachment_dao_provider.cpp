@@ -1,7 +1,7 @@
 #include "features/attachments/application/attachment_dao_provider.h"
 
 #include "database/korvane_database.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

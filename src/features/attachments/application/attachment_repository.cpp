@@ -3,7 +3,7 @@
 #include "database/daos/attachment_dao.h"
 #include "database/korvane_database.h"
 #include "features/attachments/domain/attachment_policy.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QCryptographicHash>
 #include <QFile>

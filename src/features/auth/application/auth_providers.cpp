@@ -7,7 +7,7 @@
 #include "shared/backend/auth_event_stream.h"
 #include "shared/backend/backend_client.h"
 #include "shared/backend/in_memory_secret_store.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <stdexcept>
 

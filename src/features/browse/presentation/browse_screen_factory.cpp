@@ -2,7 +2,7 @@
 
 #include "features/browse/presentation/browse_screen.h"
 #include "database/daos/profile_dao.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/window_providers.h"
 #include "features/shell/presentation/shell_actions_provider.h"

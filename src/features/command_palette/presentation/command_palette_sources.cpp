@@ -12,7 +12,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 
 namespace korvane {

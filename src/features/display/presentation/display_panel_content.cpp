@@ -5,7 +5,7 @@
 #include "shared/widgets/app_icon.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"

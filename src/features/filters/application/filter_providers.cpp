@@ -2,7 +2,7 @@
 
 #include "database/daos/filter_dao.h"
 #include "features/filters/application/filter_controller.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

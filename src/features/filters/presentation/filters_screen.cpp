@@ -15,7 +15,7 @@
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "shared/widgets/popup_menu.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"

@@ -7,7 +7,7 @@
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/widgets_bridge/application/widget_providers.h"
 #include "features/widgets_bridge/application/widget_snapshot_service.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/best_effort.h"
 #include "shared/util/user_facing_error.h"
 

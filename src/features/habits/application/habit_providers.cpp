@@ -2,7 +2,7 @@
 
 #include "database/daos/habit_dao.h"
 #include "features/habits/application/habit_controller.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

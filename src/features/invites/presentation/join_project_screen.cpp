@@ -10,7 +10,7 @@
 #include "features/shell/application/window_providers.h"
 #include "features/sync/application/sync_controller.h"
 #include "features/sync/application/sync_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/link_secret.h"

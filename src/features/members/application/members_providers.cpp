@@ -6,7 +6,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "shared/backend/backend_client.h"
 #include "features/auth/application/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -10,7 +10,7 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/backend/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 #include "database/korvane_database.h"
 #include "features/mentions/application/mention_controller.h"
 #include "shared/backend/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

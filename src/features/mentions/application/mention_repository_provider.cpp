@@ -1,7 +1,7 @@
 #include "features/mentions/application/mention_repository_provider.h"
 
 #include "features/mentions/application/mention_repository.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 #include "database/daos/mention_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/notifications/application/notification_center_controller.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -2,7 +2,7 @@
 
 #include "shared/backend/current_user.h"
 #include "features/profile/application/profile_controller.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

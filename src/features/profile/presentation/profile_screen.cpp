@@ -14,7 +14,7 @@
 #include "features/profile/presentation/confirm_dialog.h"
 #include "features/profile/presentation/delete_account_dialog.h"
 #include "shared/backend/backend_client.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"

@@ -4,7 +4,7 @@
 #include "database/korvane_database.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -9,7 +9,7 @@
 #include "features/project_info/presentation/pinned_info_editor.h"
 #include "features/projects/application/project_providers.h"
 #include "shared/widgets/app_icon.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"

@@ -4,7 +4,7 @@
 #include "database/daos/pinned_info_dao.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/project_info/presentation/markdown_view.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"

@@ -8,7 +8,7 @@
 #include "features/projects/application/project_controller.h"
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_list_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -6,7 +6,7 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/settings/application/view_prefs_store.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QJsonArray>
 

@@ -25,7 +25,7 @@
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"
 #include "features/templates/presentation/template_gallery.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_snack.h"

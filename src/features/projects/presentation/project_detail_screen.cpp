@@ -12,7 +12,7 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/members/domain/member_display_name.h"
 #include "features/members/presentation/members_sheet.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_options.h"

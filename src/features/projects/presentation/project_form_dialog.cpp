@@ -4,7 +4,7 @@
 #include "features/projects/application/project_controller.h"
 #include "features/projects/application/project_providers.h"
 #include "shared/widgets/app_icon.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/parse_accent_hex.h"

@@ -6,7 +6,7 @@
 #include "features/reports/application/activity_feed_filter_notifier.h"
 #include "features/reports/application/actor_profile_fetch.h"
 #include "shared/backend/backend_client.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/async_value.h"
+#include "shared/util/async_value.h"
 #include "database/daos/activity_feed_row.h"
 #include "database/daos/activity_log_filter.h"
 #include "database/live_query.h"

@@ -13,7 +13,7 @@
 #include "features/settings/domain/app_settings.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include <QTimer>
 

@@ -5,7 +5,7 @@
 #include "database/daos/profile_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -13,7 +13,7 @@
 #include "features/tasks/application/visible_task_index.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/shell_desktop_min_width.h"

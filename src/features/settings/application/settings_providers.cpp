@@ -9,7 +9,7 @@
 #include "features/settings/application/view_prefs_store.h"
 #include "features/settings/domain/settings_keys.h"
 #include "features/settings/domain/view_prefs.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -10,7 +10,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/domain/task_priority.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/best_effort.h"
 #include "shared/widgets/app_label.h"

@@ -10,7 +10,7 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 
 namespace korvane {

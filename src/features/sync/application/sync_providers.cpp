@@ -10,7 +10,7 @@
 #include "features/sync/application/stable_sync_state.h"
 #include "features/sync/application/sync_controller.h"
 #include "features/sync/application/upload_drop_count.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

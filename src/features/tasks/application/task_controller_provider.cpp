@@ -6,7 +6,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_repository_provider.h"
 #include "features/widgets_bridge/application/widget_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

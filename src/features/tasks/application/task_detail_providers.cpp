@@ -18,7 +18,7 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "features/widgets_bridge/application/widget_providers.h"
 #include "features/widgets_bridge/application/widget_snapshot_service.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -13,7 +13,7 @@
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/application/visible_task_index.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {

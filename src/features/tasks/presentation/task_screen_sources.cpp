@@ -8,7 +8,7 @@
 #include "features/display/application/display_providers.h"
 #include "features/members/domain/member_display_name.h"
 #include "features/tasks/application/task_detail_providers.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/live_value.h"
 
 #include <QTimer>

@@ -19,7 +19,7 @@
 #include "shared/widgets/adaptive_modal.h"
 #include "features/tasks/presentation/task_screen_sources.h"
 #include "features/tasks/presentation/week_strip.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"

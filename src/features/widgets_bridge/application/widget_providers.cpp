@@ -4,7 +4,7 @@
 #include "features/tasks/application/task_repository_provider.h"
 #include "features/widgets_bridge/application/widget_bridge.h"
 #include "features/widgets_bridge/application/widget_snapshot_service.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "database/daos/task_dao.h"
 #include "features/reports/presentation/productivity_stats_view.h"
 #include "features/reports/presentation/stat_detail_sheet.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/inline_error.h"

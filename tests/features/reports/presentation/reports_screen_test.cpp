@@ -21,7 +21,7 @@
 #include "features/reports/presentation/reports_tab_bar.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/presentation/shell_actions_provider.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"

@@ -20,7 +20,7 @@
 #include "features/settings/presentation/settings_section_screen.h"
 #include "features/settings/presentation/shortcut_bindings_setting.h"
 #include "features/shell/domain/route_table.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "features/update/application/update_providers.h"

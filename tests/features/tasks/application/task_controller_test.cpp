@@ -3,7 +3,7 @@
 #include "features/tasks/application/task_controller_fixture.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_repository_provider.h"
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 #include "shared/util/user_facing_error.h"
 
 namespace korvane {

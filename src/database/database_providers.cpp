@@ -1,4 +1,4 @@
-#include "shared/providers/database_providers.h"
+#include "database/database_providers.h"
 
 #include "database/device_settings.h"
 #include "database/korvane_database.h"
