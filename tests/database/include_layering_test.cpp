@@ -33,23 +33,24 @@ QStringList includesMatching(const QRegularExpression& forbidden, std::initializ
     return offenders;
 }
 
-// Storage and the shared layers sit below the features and the window: they may
-// use a feature's plain domain types, never its application or presentation code,
-// nor the app's wiring.
-TEST(IncludeLayeringTest, DatabaseAndSharedCodeIncludeNothingAboveThem)
+// The kit (everything under shared/) includes nothing of storage, the features or
+// the app; storage includes nothing of the features or the app.
+TEST(IncludeLayeringTest, KitAndStorageIncludeNothingAboveThem)
 {
-    const QRegularExpression upward(QStringLiteral(R"(#include\s+"(features/[^/]+/(application|presentation)/|app/)[^"]*")"));
-    const QStringList offenders = includesMatching(upward, {"database", "shared/backend", "shared/providers", "shared/util"});
-    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
-}
-
-// The kit under everything: its utilities, providers, backend client and widgets
-// include neither storage nor any feature nor the app.
-TEST(IncludeLayeringTest, KitIncludesNothingAboveIt)
-{
-    const QRegularExpression upward(QStringLiteral(R"(#include\s+"(database|features|app)/[^"]*")"));
-    const QStringList offenders = includesMatching(upward, {"shared/util", "shared/providers", "shared/backend", "shared/widgets"});
-    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+    struct Case
+    {
+        const char* layer;
+        const char* forbidden;
+    };
+    const Case cases[] = {
+        {"shared", R"(#include\s+"(database|features|app)/[^"]*")"},
+        {"database", R"(#include\s+"(features|app)/[^"]*")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        const QStringList offenders = includesMatching(QRegularExpression(QString::fromLatin1(c.forbidden)), {c.layer});
+        EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

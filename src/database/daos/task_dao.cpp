@@ -391,7 +391,7 @@ qint64 TaskDao::updateTaskDetails(const QString& id, const TaskDetailsUpdate& up
     if (update.title)
         changes.title = update.title->trimmed();
     if (update.priority)
-        changes.priority = qint64(taskPriorityValue(*update.priority));
+        changes.priority = *update.priority;
     changes.note = update.note;
     changes.dueDate = update.dueDate;
     changes.deadline = update.deadline;

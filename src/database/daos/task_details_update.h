@@ -1,10 +1,10 @@
 #pragma once
 
 #include "database/value.h"
-#include "features/tasks/domain/task_priority.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -16,7 +16,7 @@ namespace korvane {
 struct TaskDetailsUpdate
 {
     std::optional<QString> title{};
-    std::optional<TaskPriority> priority{};
+    std::optional<qint64> priority{}; // the stored priority, 1 (highest) to 4
     Value<QString> note{};
     Value<QDateTime> dueDate{};
     Value<QDateTime> deadline{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/domain/app_theme_mode.h"
+#include "shared/util/app_theme_mode.h"
 #include "shared/theme/app_palette.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "shared/theme/parse_accent_hex.h"
 
-#include "features/settings/domain/accent_color.h"
+#include "shared/util/accent_color.h"
 
 namespace korvane {
 

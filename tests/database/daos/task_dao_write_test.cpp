@@ -110,7 +110,7 @@ TEST_F(TaskWritesTest, UpdateTaskDetailsWritesOnlyWhatItIsGiven)
     };
     const QList<Case> cases{
         {"title trimmed, Unicode spaces too", {.title = QStringLiteral("\u00a0 Новое\t")}, [](TaskEntry& t) { t.title = QStringLiteral("Новое"); }},
-        {"priority", {.priority = TaskPriority::P1}, [](TaskEntry& t) { t.priority = 1; }},
+        {"priority", {.priority = 1}, [](TaskEntry& t) { t.priority = 1; }},
         {"present NULL section detaches", {.sectionId = Value<QString>::null()}, [](TaskEntry& t) { t.sectionId.reset(); }},
         {"absent section is kept, note cleared", {.note = Value<QString>::null()}, [](TaskEntry& t) { t.note.reset(); }},
         {"dates and fee", {.dueDate = kLongAgo.addDays(3), .feeAmount = qint64(15000), .feeCurrency = QStringLiteral("₽")},

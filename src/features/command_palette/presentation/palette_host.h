@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/tables/tasks_table.h"
-#include "features/settings/domain/app_theme_mode.h"
+#include "shared/util/app_theme_mode.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/settings/application/view_prefs_store.h"
-#include "features/settings/domain/accent_color.h"
+#include "shared/util/accent_color.h"
 
 #include <optional>
 

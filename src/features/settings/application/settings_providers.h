@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/live_query.h"
-#include "features/settings/domain/accent_color.h"
+#include "shared/util/accent_color.h"
 #include "features/settings/domain/app_settings.h"
 #include "features/settings/domain/shortcut_bindings.h"
 #include "shared/providers/provider_scope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/domain/accent_color.h"
+#include "shared/util/accent_color.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/quick_add/domain/quick_add_action.h"
-#include "features/settings/domain/app_theme_mode.h"
+#include "shared/util/app_theme_mode.h"
 #include "features/tasks/domain/task_priority.h"
 
 #include <QDateTime>

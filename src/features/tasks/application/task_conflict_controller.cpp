@@ -82,7 +82,7 @@ void withField(LocalValues& values, const QString& key, const QJsonValue& value)
             update.title = value.toString();
     } else if (key == QLatin1String("priority")) {
         if (isInteger(value))
-            update.priority = taskPriorityFromValue(qint64(value.toDouble()));
+            update.priority = taskPriorityValue(taskPriorityFromValue(qint64(value.toDouble())));
     } else if (key == QLatin1String("fee_amount")) {
         if (value.isNull())
             update.feeAmount = Value<qint64>::null();

@@ -157,7 +157,7 @@ void TaskRepository::updateTask(const QString& id, const QString& title, TaskPri
         if (!edits.reminderAt.isPresent() && edits.dueDate.isPresent() && stored->reminderAt)
             reminder = shiftedReminderForReschedule(edits.dueDate.optional(), stored->dueDate, stored->reminderAt);
 
-        TaskDetailsUpdate update{.title = trimmed, .priority = priority};
+        TaskDetailsUpdate update{.title = trimmed, .priority = priorityValue};
         copyEditedColumns(update, edits, reminder, rule);
         if (projectChanged)
             update.sectionId = Value<QString>::null();
@@ -392,8 +392,8 @@ void TaskRepository::setReminderAt(const std::optional<QDateTime>& reminderAt, c
 void TaskRepository::setPriority(TaskPriority priority, const QString& id)
 {
     withLiveTask(id, [&](const TaskEntry& task) {
-        m_tasks.updateTaskDetails(id, {.priority = priority});
         const qint64 value = taskPriorityValue(priority);
+        m_tasks.updateTaskDetails(id, {.priority = value});
         if (task.priority != value)
             logFieldChange(task, TaskModificationField::Priority, task.projectId, std::nullopt, std::nullopt, std::nullopt,
                            value);

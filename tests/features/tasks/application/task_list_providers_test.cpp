@@ -213,7 +213,7 @@ TEST_F(TaskListProvidersTest, FilteredListsStayEqualToAFullReadAcrossWrites)
         case 3: db().taskDao().deleteTask(id); break;
         case 4: {
             TaskDetailsUpdate update;
-            update.priority = taskPriorityFromValue(1 + random.bounded(4));
+            update.priority = 1 + random.bounded(4);
             update.dueDate = Value<QDateTime>::null();
             db().taskDao().updateTaskDetails(id, update);
             break;

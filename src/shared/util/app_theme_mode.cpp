@@ -1,4 +1,4 @@
-#include "features/settings/domain/app_theme_mode.h"
+#include "shared/util/app_theme_mode.h"
 
 namespace korvane {
 

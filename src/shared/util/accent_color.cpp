@@ -1,4 +1,4 @@
-#include "features/settings/domain/accent_color.h"
+#include "shared/util/accent_color.h"
 
 namespace korvane {
 
