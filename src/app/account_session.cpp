@@ -7,6 +7,9 @@
 #include "database/sync/sync_worker.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "database/database_providers.h"
+#include "features/tasks/application/task_write_hook.h"
+#include "features/widgets_bridge/application/widget_providers.h"
+#include "features/widgets_bridge/application/widget_snapshot_service.h"
 
 namespace korvane {
 
@@ -22,6 +25,11 @@ AccountSession::AccountSession(const QString& file)
     m_syncClient = std::make_unique<SyncWorker>(*m_syncDatabase);
     m_scope.overrideWithValue(powerSyncProvider, m_syncClient.get());
     m_scope.overrideWithValue(databaseProvider, m_database.get());
+    // The home-screen widgets follow every task write; the snapshot service is made
+    // on the first write, not before.
+    m_scope.overrideWithValue(taskWriteHookProvider, TaskWriteHook([scope = &m_scope] {
+                                  scope->read(widgetSnapshotServiceProvider)->queuePublish();
+                              }));
 }
 
 SyncControl& AccountSession::syncClient() const

@@ -1,7 +1,7 @@
 #include "features/quick_add/presentation/quick_add_entry.h"
 
 #include "features/quick_add/presentation/quick_add_dialog.h"
-#include "features/shell/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "features/shell/application/app_router.h"
 
 #include "features/shell/application/mobile_nav_history.h"
-#include "features/shell/application/widget_quick_add_request.h"
-#include "features/shell/application/widget_reschedule_request.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "features/shell/domain/location_paths.h"
 
 #include <QDebug>

@@ -4,6 +4,7 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/tasks/domain/task_field_conflict.h"
+#include "features/tasks/domain/task_priority.h"
 #include "shared/util/ordered_json_object.h"
 
 #include <QHash>

@@ -4,7 +4,6 @@
 #include "features/notifications/application/notification_service.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_repository.h"
-#include "features/widgets_bridge/application/widget_snapshot_service.h"
 #include "shared/util/best_effort.h"
 
 namespace korvane {
@@ -18,10 +17,10 @@ std::optional<QString> signedInUserId()
 
 } // namespace
 
-TaskController::TaskController(std::shared_ptr<TaskRepository> repository, std::shared_ptr<WidgetSnapshotService> widgets,
+TaskController::TaskController(std::shared_ptr<TaskRepository> repository, std::function<void()> afterWrite,
                                std::shared_ptr<SettingsRepository> settings, NotificationService& notifications)
     : m_repository(std::move(repository))
-    , m_widgets(std::move(widgets))
+    , m_afterWrite(std::move(afterWrite))
     , m_settings(std::move(settings))
     , m_notifications(notifications)
     , m_alerts(std::make_unique<TaskAlertScheduler>(*m_repository, *m_settings, m_notifications))
@@ -33,21 +32,21 @@ TaskController::~TaskController() = default;
 void TaskController::addTask(const TaskDraft& draft)
 {
     const QString id = m_repository->addTask(draft, signedInUserId());
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
 void TaskController::updateTask(const QString& id, const QString& title, TaskPriority priority, const TaskFieldEdits& edits)
 {
     m_repository->updateTask(id, title, priority, edits);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
 QStringList TaskController::setCompleted(const QString& id, bool done)
 {
     const QStringList completedItems = m_repository->setCompleted(done, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
     return completedItems;
 }
@@ -55,86 +54,86 @@ QStringList TaskController::setCompleted(const QString& id, bool done)
 void TaskController::setDueDate(const QString& id, const std::optional<QDateTime>& due)
 {
     m_repository->setDueDate(due, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
 void TaskController::rescheduleTasks(const QStringList& ids, const std::optional<QDateTime>& due)
 {
     m_repository->setDueDateMany(due, ids);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTasks(ids);
 }
 
 void TaskController::setReminderAt(const QString& id, const std::optional<QDateTime>& reminderAt)
 {
     m_repository->setReminderAt(reminderAt, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
 void TaskController::setDeadline(const QString& id, const std::optional<QDateTime>& deadline)
 {
     m_repository->setDeadline(deadline, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
 void TaskController::setPriority(const QString& id, TaskPriority priority)
 {
     m_repository->setPriority(priority, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
 }
 
 void TaskController::setProject(const QString& id, const std::optional<QString>& projectId)
 {
     m_repository->setProject(projectId, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
 }
 
 void TaskController::setSection(const QString& id, const std::optional<QString>& sectionId)
 {
     m_repository->setSection(sectionId, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
 }
 
 void TaskController::setAssignee(const QString& id, const std::optional<QString>& assigneeUserId)
 {
     m_repository->setAssignee(assigneeUserId, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
 }
 
 void TaskController::setTaskLabels(const QString& id, const QStringList& names)
 {
     m_repository->setTaskLabels(names, id);
-    queueWidgetPublish();
+    runAfterWriteHook();
 }
 
 void TaskController::archiveTask(const QString& id)
 {
     m_repository->archiveTask(id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     cancelAlerts(id);
 }
 
 void TaskController::unarchiveTask(const QString& id)
 {
     m_repository->unarchiveTask(id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
 void TaskController::deleteTask(const QString& id)
 {
     m_repository->deleteTask(id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     cancelAlerts(id);
 }
 
 void TaskController::restoreTask(const QString& id)
 {
     m_repository->restoreTask(id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
 }
 
@@ -143,7 +142,7 @@ void TaskController::deleteTasksBulk(const QStringList& ids)
     if (ids.isEmpty())
         return;
     m_repository->deleteTasksBulk(ids);
-    queueWidgetPublish();
+    runAfterWriteHook();
     for (const QString& id : ids)
         cancelAlerts(id);
 }
@@ -151,7 +150,7 @@ void TaskController::deleteTasksBulk(const QStringList& ids)
 QString TaskController::duplicateTask(const QString& id)
 {
     const QString copyId = m_repository->duplicateTask(id);
-    queueWidgetPublish();
+    runAfterWriteHook();
     if (!copyId.isEmpty())
         m_alerts->rescheduleTask(copyId);
     return copyId;
@@ -162,7 +161,7 @@ void TaskController::reopenCheckItems(const QStringList& checkItemIds)
     if (checkItemIds.isEmpty())
         return;
     m_repository->reopenCheckItems(checkItemIds);
-    queueWidgetPublish();
+    runAfterWriteHook();
 }
 
 QString TaskController::createLabel(const QString& name)
@@ -173,7 +172,7 @@ QString TaskController::createLabel(const QString& name)
 QuickEditResult TaskController::applyQuickEditToTask(const QString& id, const QString& text)
 {
     QuickEditResult result = m_repository->applyQuickEditToTask(text, id, signedInUserId());
-    queueWidgetPublish();
+    runAfterWriteHook();
     m_alerts->rescheduleTask(id);
     return result;
 }
@@ -188,9 +187,9 @@ void TaskController::rescheduleNotificationsFor(const QStringList& ids)
     m_alerts->rescheduleTasks(ids);
 }
 
-void TaskController::queueWidgetPublish()
+void TaskController::runAfterWriteHook()
 {
-    tryBestEffortSync([&] { m_widgets->queuePublish(); });
+    tryBestEffortSync([&] { m_afterWrite(); });
 }
 
 void TaskController::cancelAlerts(const QString& id)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,16 +20,15 @@ namespace korvane {
 class NotificationService;
 class SettingsRepository;
 class TaskRepository;
-class WidgetSnapshotService;
 
 // The one entry point through which screens change tasks. Each command runs its
-// repository operation (one transaction); when that succeeded it asks for a widget
-// publish and then brings the task's alerts up to date. A failed write reaches the
+// repository operation (one transaction); when that succeeded it runs the write hook
+// (the widgets refresh) and then brings the task's alerts up to date. A failed write reaches the
 // caller unchanged; the follow-ups never fail a command.
 class TaskController
 {
 public:
-    TaskController(std::shared_ptr<TaskRepository> repository, std::shared_ptr<WidgetSnapshotService> widgets,
+    TaskController(std::shared_ptr<TaskRepository> repository, std::function<void()> afterWrite,
                    std::shared_ptr<SettingsRepository> settings, NotificationService& notifications);
     ~TaskController();
 
@@ -64,11 +64,11 @@ public:
     TaskAlertScheduler& alerts() { return *m_alerts; }
 
 private:
-    void queueWidgetPublish();
+    void runAfterWriteHook();
     void cancelAlerts(const QString& id);
 
     std::shared_ptr<TaskRepository> m_repository;
-    std::shared_ptr<WidgetSnapshotService> m_widgets;
+    std::function<void()> m_afterWrite;
     std::shared_ptr<SettingsRepository> m_settings;
     NotificationService& m_notifications;
     std::unique_ptr<TaskAlertScheduler> m_alerts;

@@ -5,14 +5,14 @@
 #include "features/tasks/application/auto_archive_service.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_repository_provider.h"
-#include "features/widgets_bridge/application/widget_providers.h"
+#include "features/tasks/application/task_write_hook.h"
 #include "database/database_providers.h"
 
 namespace korvane {
 
 const Provider<std::shared_ptr<TaskController>> taskControllerProvider{
     "taskControllerProvider", [](ProviderScope& scope) {
-        return std::make_shared<TaskController>(scope.read(taskRepositoryProvider), scope.read(widgetSnapshotServiceProvider),
+        return std::make_shared<TaskController>(scope.read(taskRepositoryProvider), scope.read(taskWriteHookProvider),
                                                 scope.read(settingsRepositoryProvider),
                                                 *scope.read(notificationServiceProvider));
     }};

@@ -16,8 +16,7 @@
 #include "features/tasks/application/task_conflict_controller.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/application/task_list_providers.h"
-#include "features/widgets_bridge/application/widget_providers.h"
-#include "features/widgets_bridge/application/widget_snapshot_service.h"
+#include "features/tasks/application/task_write_hook.h"
 #include "database/database_providers.h"
 
 namespace korvane {
@@ -73,10 +72,7 @@ const Provider<std::shared_ptr<TaskKeyboardFocus>> taskKeyboardFocusProvider{
 
 const Provider<std::shared_ptr<CheckItemController>> checkItemControllerProvider{
     "checkItemControllerProvider", [](ProviderScope& scope) {
-        // Read when a subtask changes, so that the snapshot service is made only if needed.
-        return std::make_shared<CheckItemController>(*scope.read(databaseProvider), [&scope] {
-            scope.read(widgetSnapshotServiceProvider)->queuePublish();
-        });
+        return std::make_shared<CheckItemController>(*scope.read(databaseProvider), scope.read(taskWriteHookProvider));
     }};
 
 const FamilyProvider<QString, LiveValue<QList<TaskCheckItemEntry>>> taskCheckItemsProvider{

@@ -2,9 +2,9 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
-#include "features/shell/application/widget_quick_add_request.h"
-#include "features/shell/application/widget_request_providers.h"
-#include "features/shell/application/widget_reschedule_request.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_request_providers.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_detail_providers.h"

@@ -1,6 +1,6 @@
 #include "features/widgets_bridge/application/widget_action_handler.h"
 
-#include "features/shell/application/widget_action_gate.h"
+#include "features/widgets_bridge/application/widget_action_gate.h"
 #include "features/widgets_bridge/application/widget_bridge.h"
 #include "features/widgets_bridge/domain/widget_action_request.h"
 #include "shared/util/best_effort.h"

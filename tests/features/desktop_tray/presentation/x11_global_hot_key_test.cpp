@@ -1,7 +1,5 @@
 #include "features/desktop_tray/presentation/x11_global_hot_key.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -25,16 +23,16 @@ protected:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             GTEST_SKIP() << "Xvfb is not installed";
-        for (int display = 70 + int(QCoreApplication::applicationPid() % 50); display < 200; ++display) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
-                continue;
-            m_name = QStringLiteral(":%1").arg(display);
-            break;
-        }
-        m_server.start(xvfb, {m_name, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // The server picks a free display itself and names it on stdout: choosing one
+        // here races with other tests starting servers at the same moment.
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
         ASSERT_TRUE(m_server.waitForStarted(5000));
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + m_name.mid(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
+        bool ok = false;
+        const int display = m_server.readLine().trimmed().toInt(&ok);
+        ASSERT_TRUE(ok);
+        m_name = QStringLiteral(":%1").arg(display);
     }
 
     void TearDown() override

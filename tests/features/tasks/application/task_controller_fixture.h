@@ -4,25 +4,12 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_repository_fixture.h"
-#include "features/widgets_bridge/application/widget_snapshot_service.h"
 #include "support/recording_notification_service.h"
 
 #include <QFutureWatcher>
 #include <QTest>
 
 namespace korvane::test {
-
-// Counts the publish requests instead of publishing.
-class CountingWidgetSnapshotService : public WidgetSnapshotService
-{
-public:
-    CountingWidgetSnapshotService()
-        : WidgetSnapshotService(nullptr, nullptr, nullptr, nullptr)
-    {
-    }
-    void queuePublish() override { ++publishes; }
-    int publishes = 0;
-};
 
 // A controller over the fixture's database, with a recording notification service
 // and the same fixed clock everywhere.
@@ -45,7 +32,8 @@ protected:
     TaskController& controller() { return m_controller; }
     RecordingNotificationService& notifications() { return m_notifications; }
     SettingsRepository& settings() { return *m_settings; }
-    int publishes() const { return m_widgets->publishes; }
+    // How many times the write hook ran.
+    int publishes() const { return m_publishes; }
 
     // "kind yyyy-MM-dd HH:mm" of each alert of the task that is waiting.
     QStringList plannedFor(const QString& taskId)
@@ -68,9 +56,9 @@ protected:
 
 private:
     RecordingNotificationService m_notifications;
-    std::shared_ptr<CountingWidgetSnapshotService> m_widgets = std::make_shared<CountingWidgetSnapshotService>();
+    int m_publishes = 0;
     std::shared_ptr<SettingsRepository> m_settings = std::make_shared<SettingsRepository>(db());
-    TaskController m_controller{m_repository, m_widgets, m_settings, m_notifications};
+    TaskController m_controller{m_repository, [this] { ++m_publishes; }, m_settings, m_notifications};
 };
 
 } // namespace korvane::test

@@ -1,6 +1,6 @@
 #include "database/tables/tasks_table.h"
-#include "features/shell/application/widget_action_gate.h"
-#include "features/shell/application/widget_action_tokens.h"
+#include "features/widgets_bridge/application/widget_action_gate.h"
+#include "features/widgets_bridge/application/widget_action_tokens.h"
 #include "features/widgets_bridge/application/widget_action_handler.h"
 #include "features/widgets_bridge/application/widget_bridge.h"
 #include "support/qt_printers.h"

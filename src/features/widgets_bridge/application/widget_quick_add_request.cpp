@@ -1,4 +1,4 @@
-#include "features/shell/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "features/shell/application/widget_action_tokens.h"
+#include "features/widgets_bridge/application/widget_action_tokens.h"
 
 #include <QRandomGenerator>
 

@@ -1,9 +1,9 @@
-#include "features/shell/application/widget_action_gate.h"
+#include "features/widgets_bridge/application/widget_action_gate.h"
 
 #include "features/widgets_bridge/domain/widget_action_request.h"
 
 #include "database/tables/tasks_table.h"
-#include "features/shell/application/widget_action_tokens.h"
+#include "features/widgets_bridge/application/widget_action_tokens.h"
 #include "features/shell/domain/location_paths.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
-#include "features/shell/application/widget_request_providers.h"
+#include "features/widgets_bridge/application/widget_request_providers.h"
 
-#include "features/shell/application/widget_quick_add_request.h"
-#include "features/shell/application/widget_reschedule_request.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "features/shell/application/widget_reschedule_request.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
 
 namespace korvane {
 
