@@ -1,24 +1,51 @@
 #include "shared/widgets/app_icon_button.h"
 
-#include "shared/theme/app_colors.h"
 #include "shared/widgets/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace korvane {
 
-AppIconButton::AppIconButton(AppIcon icon, const QString& tooltip, QWidget* parent)
+AppIconButton::AppIconButton(AppIcon icon, const QString& tooltip, QWidget* parent, int side)
     : QAbstractButton(parent)
     , m_icon(icon)
+    , m_side(side)
+    , m_iconSize(int(std::lround(side * 0.56)))
 {
     setToolTip(tooltip);
     setAccessibleName(tooltip);
-    setFixedSize(36, 36);
+    setFixedSize(side, side);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     FocusRing::attach(this);
+}
+
+void AppIconButton::setIcon(AppIcon icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void AppIconButton::setTone(AppColorToken tone)
+{
+    m_tone = tone;
+    update();
+}
+
+void AppIconButton::setIconSize(int size)
+{
+    m_iconSize = size;
+    update();
+}
+
+void AppIconButton::setRound(bool round)
+{
+    m_round = round;
+    update();
 }
 
 QColor AppIconButton::fillColor() const
@@ -32,7 +59,7 @@ QColor AppIconButton::fillColor() const
 
 QColor AppIconButton::iconColor() const
 {
-    return isEnabled() ? AppColors::textSecondary() : withOpacity(AppColors::textMuted(), 0.45);
+    return isEnabled() ? AppColors::color(m_tone) : withOpacity(AppColors::textMuted(), 0.45);
 }
 
 void AppIconButton::paintEvent(QPaintEvent*)
@@ -41,8 +68,12 @@ void AppIconButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    paintAppIcon(painter, m_icon, QRectF(8, 8, 20, 20), iconColor());
+    if (m_round)
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    else
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    const double side = m_iconSize;
+    paintAppIcon(painter, m_icon, QRectF((width() - side) / 2, (height() - side) / 2, side, side), iconColor());
 }
 
 void AppIconButton::keyPressEvent(QKeyEvent* event)

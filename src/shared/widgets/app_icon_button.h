@@ -1,21 +1,29 @@
 #pragma once
 
+#include "shared/theme/app_colors.h"
 #include "shared/widgets/app_icon.h"
 
 #include <QAbstractButton>
 
 namespace korvane {
 
-// A square 36 × 36 icon-only button; the tooltip doubles as its accessible name.
+// A square icon-only button (36 × 36 unless told otherwise); the tooltip doubles as
+// its accessible name. Hover and press fill a rounded square, or a circle.
 class AppIconButton : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    AppIconButton(AppIcon icon, const QString& tooltip, QWidget* parent = nullptr);
+    AppIconButton(AppIcon icon, const QString& tooltip, QWidget* parent = nullptr, int side = 36);
 
     AppIcon appIcon() const { return m_icon; }
-    QSize sizeHint() const override { return {36, 36}; }
+    void setIcon(AppIcon icon);
+    // The icon's colour, read from the theme at each paint so it follows a theme change.
+    void setTone(AppColorToken tone);
+    AppColorToken tone() const { return m_tone; }
+    void setIconSize(int size);
+    void setRound(bool round);
+    QSize sizeHint() const override { return {m_side, m_side}; }
 
     QColor fillColor() const;
     QColor iconColor() const;
@@ -26,6 +34,10 @@ protected:
 
 private:
     AppIcon m_icon;
+    AppColorToken m_tone = AppColorToken::TextSecondary;
+    int m_side;
+    int m_iconSize;
+    bool m_round = false;
 };
 
 } // namespace korvane

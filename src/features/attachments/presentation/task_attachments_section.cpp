@@ -1,7 +1,7 @@
 #include "features/attachments/presentation/task_attachments_section.h"
 
 #include "features/attachments/application/attachment_repository.h"
-#include "features/profile/presentation/confirm_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"

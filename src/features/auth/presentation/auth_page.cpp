@@ -1,6 +1,6 @@
 #include "features/auth/presentation/auth_page.h"
 
-#include "features/auth/presentation/text_link_button.h"
+#include "shared/widgets/text_link_button.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 

@@ -4,7 +4,7 @@
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/project_menu_button.h"
 #include "shared/widgets/app_icon.h"
-#include "features/shell/presentation/thin_scroll_area_style.h"
+#include "shared/widgets/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 

@@ -3,7 +3,7 @@
 #include "features/command_palette/presentation/command_palette.h"
 #include "features/command_palette/presentation/command_palette_sources.h"
 #include "features/command_palette/presentation/palette_pickers.h"
-#include "features/profile/presentation/confirm_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "features/projects/presentation/project_form_dialog.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_providers.h"

@@ -95,7 +95,9 @@ void X11GlobalHotKey::ungrabOn(xcb_connection_t* connection, std::uint32_t root,
         return;
     for (std::uint16_t lock : kLockVariants)
         xcb_ungrab_key(connection, keycode, root, kBaseModifiers | lock);
-    xcb_flush(connection);
+    // A round trip, so the key is free for other clients once this returns: the server
+    // does not order one client's requests against another's.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 #else
     Q_UNUSED(connection);
     Q_UNUSED(root);

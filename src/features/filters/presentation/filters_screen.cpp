@@ -3,7 +3,7 @@
 #include "database/daos/label_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
-#include "features/command_palette/presentation/command_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/filters/application/filter_controller.h"
 #include "features/filters/application/filter_providers.h"
 #include "features/filters/domain/system_filter.h"
@@ -317,7 +317,7 @@ void FiltersScreen::buildOverview()
     layout->setSpacing(2);
     layout->addWidget(new AppLabel(QStringLiteral("Фильтры и метки"), AppTextStyles::pageTitle(), column));
 
-    auto* addFilter = new CommandIconButton(AppIcon::Plus, QStringLiteral("Новый фильтр"));
+    auto* addFilter = new AppIconButton(AppIcon::Plus, QStringLiteral("Новый фильтр"), nullptr, 32);
     addFilter->setObjectName(QStringLiteral("addFilter"));
     connect(addFilter, &QAbstractButton::clicked, this, &FiltersScreen::startNewFilter);
     layout->addWidget(sectionHeader(QStringLiteral("Мои фильтры"), addFilter, column));
@@ -338,7 +338,7 @@ void FiltersScreen::buildOverview()
         layout->addWidget(row);
     }
 
-    auto* addLabel = new CommandIconButton(AppIcon::Plus, QStringLiteral("Создать метку"));
+    auto* addLabel = new AppIconButton(AppIcon::Plus, QStringLiteral("Создать метку"), nullptr, 32);
     addLabel->setObjectName(QStringLiteral("addLabel"));
     connect(addLabel, &QAbstractButton::clicked, this, &FiltersScreen::startNewLabel);
     layout->addWidget(sectionHeader(QStringLiteral("Метки"), addLabel, column));
@@ -394,7 +394,7 @@ void FiltersScreen::renderSaved()
         auto tasks = filteredTasksProvider.watch(m_scope, filter.query);
         followCount(row, tasks);
         m_savedCounts.push_back(tasks);
-        auto* more = new CommandIconButton(AppIcon::More, QStringLiteral("Действия"), nullptr, 28);
+        auto* more = new AppIconButton(AppIcon::More, QStringLiteral("Действия"), nullptr, 28);
         more->setObjectName(QStringLiteral("filterActions"));
         connect(more, &QAbstractButton::clicked, this, [this, more, filter] {
             QMenu menu;
@@ -468,7 +468,7 @@ void FiltersScreen::buildResults()
     layout->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* back = new CommandIconButton(AppIcon::ArrowBack, QStringLiteral("Назад"), column, 36);
+    auto* back = new AppIconButton(AppIcon::ArrowBack, QStringLiteral("Назад"), column, 36);
     back->setObjectName(QStringLiteral("filterBack"));
     connect(back, &QAbstractButton::clicked, this, &FiltersScreen::showOverview);
     header->addWidget(back);

@@ -1,7 +1,7 @@
 #include "features/guest_access/presentation/guest_link_tile.h"
 
 #include "features/guest_access/domain/guest_link_summary.h"
-#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/invites/presentation/link_copy_button.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -47,9 +47,9 @@ GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, std::s
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_title, 1);
     if (link.hasPassword) {
-        auto* lock = new CollabIconButton(AppIcon::Lock, QStringLiteral("Под паролем"), this);
+        auto* lock = new AppIconButton(AppIcon::Lock, QStringLiteral("Под паролем"), this, 32);
         lock->setObjectName(QStringLiteral("passwordLock"));
-        lock->setIconColor(AppColors::accent());
+        lock->setTone(AppColorToken::Accent);
         lock->setIconSize(16);
         lock->setFixedSize(20, 32);
         lock->setFocusPolicy(Qt::NoFocus);
@@ -59,9 +59,9 @@ GuestLinkTile::GuestLinkTile(const GuestLink& link, const QDateTime& now, std::s
     m_copy = new LinkCopyButton(std::move(secrets), link.id, std::move(onRotate), usable, this);
     m_copy->setContext(copyContext);
     head->addWidget(m_copy);
-    m_menu = new CollabIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this);
+    m_menu = new AppIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this, 32);
     m_menu->setObjectName(QStringLiteral("guestLinkMenu"));
-    m_menu->setIconColor(AppColors::textMuted());
+    m_menu->setTone(AppColorToken::TextMuted);
     connect(m_menu, &QAbstractButton::clicked, this, &GuestLinkTile::openMenu);
     head->addWidget(m_menu);
     column->addLayout(head);

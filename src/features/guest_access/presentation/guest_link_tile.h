@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-class CollabIconButton;
+class AppIconButton;
 class AppLabel;
 class LinkCopyButton;
 class LinkSecretStore;
@@ -29,7 +29,7 @@ public:
 
     const GuestLink& link() const { return m_link; }
     LinkCopyButton* copyButton() const { return m_copy; }
-    CollabIconButton* menuButton() const { return m_menu; }
+    AppIconButton* menuButton() const { return m_menu; }
     AppLabel* titleLabel() const { return m_title; }
     // The texts of the lines under the name, in order.
     QStringList detailLines() const;
@@ -50,7 +50,7 @@ private:
     GuestLink m_link;
     AppLabel* m_title = nullptr;
     LinkCopyButton* m_copy = nullptr;
-    CollabIconButton* m_menu = nullptr;
+    AppIconButton* m_menu = nullptr;
     QList<AppLabel*> m_lines;
 };
 

@@ -2,7 +2,7 @@
 
 #include "features/habits/presentation/habit_format.h"
 #include "features/habits/presentation/habit_sheet_entry.h"
-#include "features/profile/presentation/confirm_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"

@@ -1,8 +1,8 @@
 #include "features/invites/presentation/invite_link_form.h"
 
 #include "features/invites/domain/invite_link_wording.h"
-#include "features/invites/presentation/await_modal.h"
-#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/await_modal.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/search/presentation/place_tile.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -53,7 +53,7 @@ InviteLinkForm::InviteLinkForm(QWidget* parent)
     , m_role(new SegmentControl({memberRoleLabel(MemberRole::Member), memberRoleLabel(MemberRole::Viewer)}, this))
     , m_roleDescription(caption(QString(), AppColorToken::TextMuted, this))
     , m_expiry(new AppButton(QStringLiteral("Без срока"), AppButtonVariant::Secondary, this))
-    , m_clearExpiry(new CollabIconButton(AppIcon::Close, QStringLiteral("Убрать срок"), this))
+    , m_clearExpiry(new AppIconButton(AppIcon::Close, QStringLiteral("Убрать срок"), this, 32))
     , m_limit(field(QStringLiteral("inviteLimitField"), QStringLiteral("Лимит использований (пусто - без лимита)"), this))
     , m_password(field(QStringLiteral("invitePasswordField"), QStringLiteral("Пароль (необязательно)"), this))
     , m_error(new InlineError(QString(), this))

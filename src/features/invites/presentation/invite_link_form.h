@@ -14,7 +14,7 @@ namespace korvane {
 
 class AppButton;
 class AppLabel;
-class CollabIconButton;
+class AppIconButton;
 class InlineError;
 class SegmentControl;
 
@@ -45,7 +45,7 @@ private:
     SegmentControl* m_role;
     AppLabel* m_roleDescription;
     AppButton* m_expiry;
-    CollabIconButton* m_clearExpiry;
+    AppIconButton* m_clearExpiry;
     QLineEdit* m_limit;
     QLineEdit* m_password;
     InlineError* m_error;

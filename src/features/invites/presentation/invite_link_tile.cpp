@@ -1,9 +1,9 @@
 #include "features/invites/presentation/invite_link_tile.h"
 
 #include "features/invites/domain/invite_link_wording.h"
-#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/invites/presentation/link_copy_button.h"
-#include "features/mentions/presentation/clamped_text_label.h"
+#include "shared/widgets/clamped_text_label.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -67,9 +67,9 @@ InviteLinkTile::InviteLinkTile(const ProjectInviteLink& link, const QDateTime& n
         m_copy->setContext(m_hooks.context);
         row->addWidget(m_copy);
     }
-    m_menu = new CollabIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this);
+    m_menu = new AppIconButton(AppIcon::More, QStringLiteral("Действия со ссылкой"), this, 32);
     m_menu->setObjectName(QStringLiteral("inviteLinkMenu"));
-    m_menu->setIconColor(AppColors::textMuted());
+    m_menu->setTone(AppColorToken::TextMuted);
     connect(m_menu, &QAbstractButton::clicked, this, &InviteLinkTile::openMenu);
     row->addWidget(m_menu);
     column->addLayout(row);

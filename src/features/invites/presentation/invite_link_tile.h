@@ -10,7 +10,7 @@
 
 namespace korvane {
 
-class CollabIconButton;
+class AppIconButton;
 class LinkCopyButton;
 class LinkSecretStore;
 
@@ -34,7 +34,7 @@ public:
 
     const ProjectInviteLink& link() const { return m_link; }
     LinkCopyButton* copyButton() const { return m_copy; }
-    CollabIconButton* menuButton() const { return m_menu; }
+    AppIconButton* menuButton() const { return m_menu; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,7 +45,7 @@ private:
     ProjectInviteLink m_link;
     Hooks m_hooks;
     LinkCopyButton* m_copy = nullptr;
-    CollabIconButton* m_menu = nullptr;
+    AppIconButton* m_menu = nullptr;
 };
 
 } // namespace korvane

@@ -4,7 +4,7 @@
 #include "database/korvane_database.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/project_joiner.h"
-#include "features/invites/presentation/progress_ring.h"
+#include "shared/widgets/progress_ring.h"
 #include "features/members/application/members_providers.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"

@@ -1,7 +1,7 @@
 #include "features/invites/presentation/link_copy_action.h"
 
 #include "features/invites/application/link_secret_store.h"
-#include "features/invites/presentation/await_modal.h"
+#include "shared/widgets/await_modal.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
 

@@ -9,7 +9,7 @@ namespace korvane {
 
 LinkCopyButton::LinkCopyButton(std::shared_ptr<LinkSecretStore> store, QString linkId, LinkReissue onRotate,
                                bool enabled, QWidget* parent)
-    : CollabIconButton(AppIcon::Copy, QStringLiteral("Ссылки нет на этом устройстве"), parent)
+    : AppIconButton(AppIcon::Copy, QStringLiteral("Ссылки нет на этом устройстве"), parent, 32)
     , m_store(std::move(store))
     , m_linkId(std::move(linkId))
     , m_onRotate(std::move(onRotate))
@@ -58,7 +58,7 @@ void LinkCopyButton::showState()
 {
     setIcon(m_hasText ? AppIcon::CopyFilled : AppIcon::Copy);
     setToolTip(m_hasText ? QStringLiteral("Скопировать ссылку") : QStringLiteral("Ссылки нет на этом устройстве"));
-    setIconColor(m_allowed && m_hasText ? AppColors::accent() : AppColors::textMuted());
+    setTone(m_allowed && m_hasText ? AppColorToken::Accent : AppColorToken::TextMuted);
 }
 
 } // namespace korvane

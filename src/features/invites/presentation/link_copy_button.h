@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/invites/presentation/link_copy_action.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ class LinkSecretStore;
 // The copy button of a link row: filled when this device keeps the link's text,
 // outlined when not (pressing it then offers to issue a new link). A disabled row
 // (paused, expired, used up) cannot be copied but still shows which case it is.
-class LinkCopyButton : public CollabIconButton
+class LinkCopyButton : public AppIconButton
 {
     Q_OBJECT
 

@@ -1,8 +1,8 @@
 #include "features/labels/presentation/labels_screen.h"
 
 #include "features/labels/application/label_providers.h"
-#include "features/profile/presentation/confirm_dialog.h"
-#include "features/projects/presentation/name_prompt_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/name_prompt_dialog.h"
 #include "features/projects/presentation/project_task_list.h"
 #include "features/shell/presentation/shell_actions_provider.h"
 #include "shared/widgets/app_icon.h"

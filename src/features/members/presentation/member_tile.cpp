@@ -1,8 +1,8 @@
 #include "features/members/presentation/member_tile.h"
 
-#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/members/presentation/role_picker.h"
-#include "features/mentions/presentation/clamped_text_label.h"
+#include "shared/widgets/clamped_text_label.h"
 #include "features/tasks/presentation/member_avatar_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -42,9 +42,9 @@ MemberTile::MemberTile(const ProjectMember& member, bool isMe, bool editable, QW
         m_rolePicker = new RolePicker(member.role, this);
         connect(m_rolePicker, &RolePicker::roleChosen, this, &MemberTile::roleChangeRequested);
         row->addWidget(m_rolePicker);
-        m_remove = new CollabIconButton(AppIcon::MinusCircle, QStringLiteral("Убрать из проекта"), this);
+        m_remove = new AppIconButton(AppIcon::MinusCircle, QStringLiteral("Убрать из проекта"), this, 32);
         m_remove->setObjectName(QStringLiteral("removeMember"));
-        m_remove->setIconColor(AppColors::danger());
+        m_remove->setTone(AppColorToken::Danger);
         connect(m_remove, &QAbstractButton::clicked, this, &MemberTile::removeRequested);
         row->addWidget(m_remove);
     } else {

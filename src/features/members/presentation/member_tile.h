@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-class CollabIconButton;
+class AppIconButton;
 class RolePicker;
 
 // One member in the members panel: avatar, name (" (вы)" for the signed-in user),
@@ -21,7 +21,7 @@ public:
     const ProjectMember& member() const { return m_member; }
     bool isEditable() const { return m_rolePicker != nullptr; }
     RolePicker* rolePicker() const { return m_rolePicker; }
-    CollabIconButton* removeButton() const { return m_remove; }
+    AppIconButton* removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void roleChangeRequested(MemberRole role);
@@ -30,7 +30,7 @@ Q_SIGNALS:
 private:
     ProjectMember m_member;
     RolePicker* m_rolePicker = nullptr;
-    CollabIconButton* m_remove = nullptr;
+    AppIconButton* m_remove = nullptr;
 };
 
 } // namespace korvane

@@ -1,10 +1,10 @@
 #include "features/members/presentation/members_sheet.h"
 
 #include "features/auth/application/current_user.h"
-#include "features/invites/presentation/await_modal.h"
-#include "features/invites/presentation/collab_icon_button.h"
+#include "shared/widgets/await_modal.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/invites/presentation/invite_links_section.h"
-#include "features/invites/presentation/progress_ring.h"
+#include "shared/widgets/progress_ring.h"
 #include "features/members/application/members_controller.h"
 #include "features/members/application/members_providers.h"
 #include "features/members/presentation/member_tile.h"
@@ -82,7 +82,7 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     auto* title = new AppLabel(QStringLiteral("Участники"), AppTextStyles::pageTitle(), this);
     title->setObjectName(QStringLiteral("membersTitle"));
     header->addWidget(title, 1);
-    auto* close = new CollabIconButton(AppIcon::Close, QStringLiteral("Закрыть"), this);
+    auto* close = new AppIconButton(AppIcon::Close, QStringLiteral("Закрыть"), this, 32);
     close->setObjectName(QStringLiteral("closeMembers"));
     connect(close, &QAbstractButton::clicked, this, &MembersSheet::closeRequested);
     header->addWidget(close);

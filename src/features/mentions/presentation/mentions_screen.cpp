@@ -3,7 +3,7 @@
 #include "features/mentions/application/mention_controller.h"
 #include "features/mentions/application/mention_providers.h"
 #include "features/mentions/domain/inbox_time_label.h"
-#include "features/mentions/presentation/clamped_text_label.h"
+#include "shared/widgets/clamped_text_label.h"
 #include "features/mentions/presentation/member_avatar_badge.h"
 #include "features/shell/application/app_router.h"
 #include "features/shell/application/window_providers.h"

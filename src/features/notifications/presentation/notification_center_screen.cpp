@@ -1,7 +1,7 @@
 #include "features/notifications/presentation/notification_center_screen.h"
 
 #include "features/mentions/domain/inbox_time_label.h"
-#include "features/mentions/presentation/clamped_text_label.h"
+#include "shared/widgets/clamped_text_label.h"
 #include "features/notifications/application/notification_center_controller.h"
 #include "features/notifications/application/notification_center_providers.h"
 #include "features/notifications/application/notification_prefs_providers.h"

@@ -11,7 +11,7 @@
 #include "features/profile/presentation/action_row.h"
 #include "features/profile/presentation/avatar_view.h"
 #include "features/profile/presentation/change_password_form.h"
-#include "features/profile/presentation/confirm_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "features/profile/presentation/delete_account_dialog.h"
 #include "shared/backend/backend_client.h"
 #include "database/database_providers.h"

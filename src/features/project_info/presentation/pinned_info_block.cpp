@@ -2,7 +2,7 @@
 
 #include "database/daos/profile_dao.h"
 #include "features/auth/application/current_user.h"
-#include "features/profile/presentation/confirm_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/project_info/domain/simple_markdown.h"
 #include "features/project_info/presentation/markdown_view.h"

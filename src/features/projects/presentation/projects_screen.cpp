@@ -5,7 +5,7 @@
 #include "features/projects/application/project_providers.h"
 #include "features/projects/presentation/project_card.h"
 #include "features/projects/presentation/project_form_dialog.h"
-#include "features/projects/presentation/project_grid.h"
+#include "shared/widgets/project_grid.h"
 #include "features/templates/presentation/template_gallery.h"
 #include "features/shell/domain/project_color.h"
 #include "features/shell/presentation/project_menu_button.h"

@@ -1,7 +1,7 @@
 #include "features/reports/presentation/productivity_stats_view.h"
 
 #include "features/reports/application/reports_lookups.h"
-#include "features/profile/presentation/confirm_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "features/reports/application/activity_event_renderer.h"
 #include "features/reports/application/productivity_stats_providers.h"
 #include "features/reports/application/stats_range.h"

@@ -6,7 +6,7 @@
 #include "features/reports/presentation/activity_tab.h"
 #include "features/reports/presentation/page_slide_overlay.h"
 #include "features/reports/presentation/productivity_stats_view.h"
-#include "features/reports/presentation/reports_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/reports/presentation/reports_tab_bar.h"
 #include "features/reports/presentation/tab_swipe_detector.h"
 #include "shared/theme/app_motion.h"
@@ -43,9 +43,11 @@ ReportsScreen::ReportsScreen(ProviderScope& scope, QWidget* parent)
     auto* controls = new QHBoxLayout(m_filterControls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(2);
-    m_projectButton = new ReportsIconButton(AppIcon::ListLayout, QStringLiteral("Фильтровать по проекту"), m_filterControls);
+    m_projectButton = new AppIconButton(AppIcon::ListLayout, QStringLiteral("Фильтровать по проекту"), m_filterControls);
+    m_projectButton->setRound(true);
     m_projectButton->setObjectName(QStringLiteral("projectFilterButton"));
-    m_menuButton = new ReportsIconButton(AppIcon::FilterList, QStringLiteral("Фильтр"), m_filterControls);
+    m_menuButton = new AppIconButton(AppIcon::FilterList, QStringLiteral("Фильтр"), m_filterControls);
+    m_menuButton->setRound(true);
     m_menuButton->setObjectName(QStringLiteral("filterMenuButton"));
     controls->addWidget(m_projectButton);
     controls->addWidget(m_menuButton);

@@ -12,7 +12,7 @@ namespace korvane {
 class ActivityFeedFilterNotifier;
 class ActivityTab;
 class ProviderScope;
-class ReportsIconButton;
+class AppIconButton;
 class ReportsTabBar;
 
 // "/reports": the title, the tabs "Активность" and "Статистика", and on the first
@@ -31,8 +31,8 @@ public:
     // Built the first time the tab is chosen.
     QWidget* statsView() const { return m_stats; }
     QWidget* filterControls() const { return m_filterControls; }
-    ReportsIconButton* projectFilterButton() const { return m_projectButton; }
-    ReportsIconButton* filterMenuButton() const { return m_menuButton; }
+    AppIconButton* projectFilterButton() const { return m_projectButton; }
+    AppIconButton* filterMenuButton() const { return m_menuButton; }
     // The menu of the filter button, with "По типу события" and "По сотруднику".
     QMenu* filterMenu() const { return m_menu; }
 
@@ -49,8 +49,8 @@ private:
     QWidget* m_column;
     ReportsTabBar* m_tabs;
     QWidget* m_filterControls;
-    ReportsIconButton* m_projectButton;
-    ReportsIconButton* m_menuButton;
+    AppIconButton* m_projectButton;
+    AppIconButton* m_menuButton;
     QMenu* m_menu;
     QStackedWidget* m_pages;
     ActivityTab* m_activity;

@@ -9,7 +9,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
-#include "features/shell/presentation/thin_scroll_area_style.h"
+#include "shared/widgets/thin_scroll_area_style.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

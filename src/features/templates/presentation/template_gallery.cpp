@@ -1,7 +1,7 @@
 #include "features/templates/presentation/template_gallery.h"
 
-#include "features/profile/presentation/confirm_dialog.h"
-#include "features/projects/presentation/project_grid.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/project_grid.h"
 #include "shared/widgets/app_icon.h"
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"

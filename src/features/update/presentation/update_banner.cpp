@@ -1,7 +1,7 @@
 #include "features/update/presentation/update_banner.h"
 
 #include "shared/widgets/app_icon_view.h"
-#include "features/auth/presentation/text_link_button.h"
+#include "shared/widgets/text_link_button.h"
 #include "features/update/application/pending_update.h"
 #include "features/update/application/update_providers.h"
 #include "features/update/application/update_repository.h"

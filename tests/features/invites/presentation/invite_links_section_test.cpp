@@ -3,7 +3,7 @@
 #include "features/invites/presentation/invite_links_section.h"
 #include "features/invites/presentation/link_copy_button.h"
 #include "features/members/presentation/members_ui_fixture.h"
-#include "features/mentions/presentation/clamped_text_label.h"
+#include "shared/widgets/clamped_text_label.h"
 #include "shared/backend/backend_error.h"
 #include "support/await_task.h"
 #include "shared/widgets/app_snack.h"

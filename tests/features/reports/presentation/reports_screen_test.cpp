@@ -16,7 +16,7 @@
 #include "features/reports/presentation/filter_chip.h"
 #include "features/reports/presentation/filter_tile.h"
 #include "features/reports/presentation/activity_filters.h"
-#include "features/reports/presentation/reports_icon_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "features/reports/presentation/reports_screen.h"
 #include "features/reports/presentation/reports_tab_bar.h"
 #include "features/shell/application/app_router.h"

@@ -1,4 +1,4 @@
-#include "features/invites/presentation/progress_ring.h"
+#include "shared/widgets/progress_ring.h"
 
 #include "shared/theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "features/mentions/presentation/clamped_text_label.h"
+#include "shared/widgets/clamped_text_label.h"
 
 #include <QResizeEvent>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/text_link_button.h"
+#include "shared/widgets/text_link_button.h"
 
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"

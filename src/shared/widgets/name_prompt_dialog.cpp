@@ -1,4 +1,4 @@
-#include "features/projects/presentation/name_prompt_dialog.h"
+#include "shared/widgets/name_prompt_dialog.h"
 
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"

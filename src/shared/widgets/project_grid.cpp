@@ -1,4 +1,4 @@
-#include "features/projects/presentation/project_grid.h"
+#include "shared/widgets/project_grid.h"
 
 namespace korvane {
 

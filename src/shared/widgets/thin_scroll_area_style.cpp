@@ -1,4 +1,4 @@
-#include "features/shell/presentation/thin_scroll_area_style.h"
+#include "shared/widgets/thin_scroll_area_style.h"
 
 #include "shared/theme/app_colors.h"
 

@@ -1,4 +1,4 @@
-#include "features/invites/presentation/await_modal.h"
+#include "shared/widgets/await_modal.h"
 
 #include "shared/widgets/modal_route.h"
 
