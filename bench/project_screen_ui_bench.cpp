@@ -8,7 +8,7 @@
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_detail_screen.h"
-#include "features/projects/presentation/project_task_list.h"
+#include "features/tasks/presentation/project_task_list.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"

@@ -9,7 +9,7 @@
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
 #include "database/uuid.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "database/database_providers.h"
 #include "shared/theme/app_theme.h"

@@ -17,7 +17,7 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/presentation/task_list_view.h"
-#include "features/tasks/presentation/today_screen.h"
+#include "features/task_views/presentation/today_screen.h"
 #include "database/database_providers.h"
 #include "shared/theme/app_theme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/shell/presentation/mobile_nav_shell.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QPointer>
 #include <functional>

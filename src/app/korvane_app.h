@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/shell/application/root_clock.h"
-#include "features/shell/domain/route_table.h"
+#include "features/navigation/domain/route_table.h"
 #include "features/shell/domain/shell_shortcuts.h"
 
 #include <QObject>

@@ -7,8 +7,8 @@
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
-#include "features/shell/application/app_router.h"
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/navigation/application/app_router.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "database/database_providers.h"
 

@@ -1,6 +1,6 @@
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/invites/application/invite_providers.h"
 #include "database/database_providers.h"

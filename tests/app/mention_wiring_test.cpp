@@ -6,7 +6,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/notifications/domain/task_alert_id.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/sync_connection.h"
 #include "features/mentions/presentation/mentions_screen.h"
 #include "features/notifications/presentation/notification_center_screen.h"

@@ -6,7 +6,7 @@
 #include "app/overlay_app.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/notifications/application/in_memory_notification_service.h"
 #include "features/overlay/presentation/overlay_window.h"

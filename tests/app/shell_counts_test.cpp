@@ -4,7 +4,7 @@
 #include "database/daos/mention_dao.h"
 #include "database/daos/task_dao.h"
 #include "shared/backend/current_user.h"
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/settings/domain/settings_keys.h"

@@ -14,7 +14,7 @@
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/presentation/task_list_view.h"
-#include "features/tasks/presentation/today_screen.h"
+#include "features/task_views/presentation/today_screen.h"
 #include "shared/backend/current_user.h"
 #include "database/database_providers.h"
 #include "shared/util/local_date_time.h"

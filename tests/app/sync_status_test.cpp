@@ -1,7 +1,7 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/shell/application/sync_connection.h"
 #include "features/sync/application/korvane_connector.h"

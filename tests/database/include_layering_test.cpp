@@ -12,7 +12,16 @@ namespace {
 
 // The app's layers, bottom to top (docs/architecture.md). A file may include files of
 // its own layer and of the layers below it.
-enum class Layer { Kit, KitWidgets, Storage, Domain, Services, Screens, Top, Unknown };
+enum class Layer { Kit, KitWidgets, Storage, Domain, Services, TaskUi, Screens, Top, Unknown };
+
+// The features whose widgets every screen may use: the task widgets, quick add, the
+// display panel and navigation.
+bool isTaskUiFeature(const QString& feature)
+{
+    static const QStringList features{QStringLiteral("tasks"), QStringLiteral("quick_add"), QStringLiteral("display"),
+                                      QStringLiteral("navigation")};
+    return features.contains(feature);
+}
 
 Layer layerOf(const QString& path)
 {
@@ -33,7 +42,7 @@ Layer layerOf(const QString& path)
         if (kind == QLatin1String("application"))
             return Layer::Services;
         if (kind == QLatin1String("presentation"))
-            return Layer::Screens;
+            return isTaskUiFeature(parts.value(1)) ? Layer::TaskUi : Layer::Screens;
     }
     return Layer::Unknown;
 }
@@ -43,7 +52,7 @@ Layer layerOf(const QString& path)
 bool mayInclude(Layer from, Layer to)
 {
     if (to == Layer::KitWidgets)
-        return from == Layer::KitWidgets || from >= Layer::Screens;
+        return from == Layer::KitWidgets || from >= Layer::TaskUi;
     return to <= from;
 }
 

@@ -21,7 +21,7 @@
 #include "features/members/presentation/members_sheet.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/settings/application/settings_repository.h"
-#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/backend/backend_error.h"
 #include "shared/backend/current_user.h"

@@ -7,7 +7,7 @@
 #include "app/korvane_app.h"
 #include "app/app_window.h"
 #include "app/shell_sample_data.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "database/daos/activity_log_dao.h"
 #include "database/daos/members_dao.h"
 #include "database/daos/profile_dao.h"

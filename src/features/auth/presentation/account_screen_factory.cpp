@@ -1,12 +1,12 @@
 #include "features/auth/presentation/account_screen_factory.h"
 
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
 #include "features/auth/presentation/reset_password_screen.h"
 #include "features/auth/presentation/verify_email_screen.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 
 namespace korvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/presentation/column_page.h"
+#include "shared/widgets/column_page.h"
 #include "shared/theme/app_colors.h"
 
 class QPushButton;

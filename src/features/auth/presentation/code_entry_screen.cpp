@@ -1,9 +1,9 @@
 #include "features/auth/presentation/code_entry_screen.h"
 
 #include "features/auth/domain/auth_wording.h"
-#include "features/auth/presentation/account_actions.h"
-#include "features/auth/presentation/account_step.h"
-#include "features/auth/presentation/auth_field.h"
+#include "features/auth/application/account_actions.h"
+#include "features/auth/application/account_step.h"
+#include "shared/widgets/auth_field.h"
 #include "features/auth/presentation/auth_location.h"
 #include "features/auth/presentation/code_field.h"
 #include "features/auth/presentation/resend_cooldown.h"

@@ -3,9 +3,9 @@
 #include "features/auth/domain/email_format.h"
 
 #include "features/auth/domain/auth_wording.h"
-#include "features/auth/presentation/account_actions.h"
-#include "features/auth/presentation/account_step.h"
-#include "features/auth/presentation/auth_field.h"
+#include "features/auth/application/account_actions.h"
+#include "features/auth/application/account_step.h"
+#include "shared/widgets/auth_field.h"
 #include "features/auth/presentation/auth_location.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"

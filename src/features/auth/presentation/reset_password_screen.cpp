@@ -1,8 +1,8 @@
 #include "features/auth/presentation/reset_password_screen.h"
 
 #include "features/auth/domain/auth_wording.h"
-#include "features/auth/presentation/account_actions.h"
-#include "features/auth/presentation/auth_field.h"
+#include "features/auth/application/account_actions.h"
+#include "shared/widgets/auth_field.h"
 
 namespace korvane {
 

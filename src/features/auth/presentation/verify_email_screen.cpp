@@ -1,7 +1,7 @@
 #include "features/auth/presentation/verify_email_screen.h"
 
 #include "features/auth/domain/auth_wording.h"
-#include "features/auth/presentation/account_actions.h"
+#include "features/auth/application/account_actions.h"
 #include "features/auth/presentation/auth_location.h"
 #include "features/auth/presentation/code_field.h"
 

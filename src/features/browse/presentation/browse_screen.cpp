@@ -2,7 +2,7 @@
 
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/project_color.h"
-#include "features/shell/presentation/project_menu_button.h"
+#include "features/navigation/presentation/project_menu_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"

@@ -2,7 +2,7 @@
 
 #include "database/live_query.h"
 #include "database/tables/profiles_table.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "database/database_providers.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/window_providers.h"
-#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/navigation/presentation/shell_actions_provider.h"
 
 namespace korvane {
 

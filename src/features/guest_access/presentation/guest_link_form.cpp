@@ -4,7 +4,7 @@
 #include "features/guest_access/presentation/guest_id_picker.h"
 #include "features/guest_access/presentation/guest_scope_option.h"
 #include "features/projects/application/project_providers.h"
-#include "features/settings/presentation/settings_toggle.h"
+#include "shared/widgets/settings_toggle.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"

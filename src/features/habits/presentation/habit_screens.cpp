@@ -3,7 +3,7 @@
 #include "features/habits/presentation/habit_detail_screen.h"
 #include "features/habits/presentation/habit_form_screen.h"
 #include "features/habits/presentation/habits_screen.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 
 #include <QUrlQuery>

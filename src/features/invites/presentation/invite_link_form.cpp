@@ -3,7 +3,7 @@
 #include "features/invites/domain/invite_link_wording.h"
 #include "shared/widgets/await_modal.h"
 #include "shared/widgets/app_icon_button.h"
-#include "features/search/presentation/place_tile.h"
+#include "features/tasks/presentation/place_tile.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"

@@ -6,7 +6,7 @@
 #include "features/invites/application/project_joiner.h"
 #include "shared/widgets/progress_ring.h"
 #include "features/members/application/members_providers.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "features/sync/application/sync_controller.h"
 #include "features/sync/application/sync_providers.h"

@@ -9,7 +9,7 @@
 #include "features/members/application/members_providers.h"
 #include "features/members/presentation/member_tile.h"
 #include "features/mentions/application/project_member_providers.h"
-#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/navigation/presentation/shell_actions_provider.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"

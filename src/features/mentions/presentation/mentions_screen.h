@@ -2,7 +2,7 @@
 
 #include "database/daos/mention_inbox_row.h"
 #include "database/live_query.h"
-#include "features/shell/domain/route_table.h"
+#include "features/navigation/domain/route_table.h"
 #include "shared/providers/provider_scope.h"
 
 #include <QWidget>

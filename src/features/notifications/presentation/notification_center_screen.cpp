@@ -6,7 +6,7 @@
 #include "features/notifications/application/notification_center_providers.h"
 #include "features/notifications/application/notification_prefs_providers.h"
 #include "features/notifications/domain/app_notification_type.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"

@@ -2,7 +2,7 @@
 
 #include "database/live_query.h"
 #include "database/tables/notifications_table.h"
-#include "features/shell/domain/route_table.h"
+#include "features/navigation/domain/route_table.h"
 #include "shared/providers/provider_scope.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "features/profile/presentation/change_password_form.h"
 
-#include "features/auth/presentation/account_actions.h"
-#include "features/auth/presentation/account_step.h"
-#include "features/auth/presentation/auth_field.h"
+#include "features/auth/application/account_actions.h"
+#include "features/auth/application/account_step.h"
+#include "shared/widgets/auth_field.h"
 #include "features/profile/domain/change_password_rules.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"

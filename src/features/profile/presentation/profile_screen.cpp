@@ -2,8 +2,8 @@
 
 #include "database/daos/profile_dao.h"
 #include "features/auth/application/auth_providers.h"
-#include "features/auth/presentation/account_actions.h"
-#include "features/auth/presentation/account_actions_provider.h"
+#include "features/auth/application/account_actions.h"
+#include "features/auth/application/account_actions_provider.h"
 #include "shared/widgets/app_icon_view.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/application/profile_providers.h"

@@ -2,7 +2,7 @@
 
 #include "database/tables/profiles_table.h"
 #include "features/auth/domain/app_user.h"
-#include "features/auth/presentation/column_page.h"
+#include "shared/widgets/column_page.h"
 #include "features/profile/domain/avatar_source_policy.h"
 
 #include <qcoro/qcorotask.h>

@@ -2,7 +2,7 @@
 
 #include "database/tables/projects_table.h"
 #include "features/projects/domain/project_menu_items.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QPoint>
 

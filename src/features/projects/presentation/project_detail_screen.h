@@ -3,8 +3,8 @@
 #include "database/tables/projects_table.h"
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
-#include "features/shell/domain/route_table.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/domain/route_table.h"
+#include "features/navigation/presentation/shell_actions.h"
 #include "shared/providers/live_value.h"
 
 #include <QWidget>

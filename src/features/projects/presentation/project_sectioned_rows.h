@@ -2,7 +2,7 @@
 
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
-#include "features/projects/presentation/project_task_list.h"
+#include "features/tasks/presentation/project_task_list.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/shell/domain/route_table.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/domain/route_table.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QWidget>
 

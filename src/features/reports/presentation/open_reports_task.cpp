@@ -1,6 +1,6 @@
 #include "features/reports/presentation/open_reports_task.h"
 
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/shell/application/window_providers.h"
 

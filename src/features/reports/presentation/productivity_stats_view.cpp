@@ -13,7 +13,7 @@
 #include "features/reports/presentation/stats_panel.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"

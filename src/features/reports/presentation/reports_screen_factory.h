@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shell/domain/route_table.h"
+#include "features/navigation/domain/route_table.h"
 #include "shared/providers/provider_scope.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/settings_row.h"
 
-#include "features/settings/presentation/settings_toggle.h"
+#include "shared/widgets/settings_toggle.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/focus_ring.h"

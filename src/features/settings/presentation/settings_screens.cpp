@@ -3,9 +3,9 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/settings/presentation/settings_section_screen.h"
-#include "features/shell/application/app_router.h"
+#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
-#include "features/shell/domain/route_table.h"
+#include "features/navigation/domain/route_table.h"
 #include "features/update/application/update_providers.h"
 
 namespace korvane {

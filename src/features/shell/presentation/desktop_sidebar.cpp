@@ -3,7 +3,7 @@
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/domain/project_color.h"
-#include "features/shell/domain/task_drop_target.h"
+#include "features/navigation/domain/task_drop_target.h"
 #include "shared/util/best_effort.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/theme/app_colors.h"

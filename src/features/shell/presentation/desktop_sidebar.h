@@ -2,9 +2,9 @@
 
 #include "database/tables/labels_table.h"
 #include "database/tables/projects_table.h"
-#include "features/shell/domain/task_drag_payload.h"
-#include "features/shell/presentation/project_menu.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/domain/task_drag_payload.h"
+#include "features/navigation/presentation/project_menu.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QList>
 #include <QPointer>

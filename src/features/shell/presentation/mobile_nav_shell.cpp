@@ -1,6 +1,6 @@
 #include "features/shell/presentation/mobile_nav_shell.h"
 
-#include "features/shell/application/mobile_nav_history.h"
+#include "features/navigation/application/mobile_nav_history.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/domain/bulk_outcome.h"
 #include "features/shell/domain/shell_shortcuts.h"

@@ -2,7 +2,7 @@
 
 #include "database/tables/projects_table.h"
 #include "features/shell/domain/mobile_nav_rules.h"
-#include "features/shell/presentation/shell_actions.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QDate>
 #include <QPointer>

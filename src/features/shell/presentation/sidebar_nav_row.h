@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shell/domain/task_drag_payload.h"
+#include "features/navigation/domain/task_drag_payload.h"
 #include "features/shell/presentation/sidebar_item.h"
 
 #include <QWidget>

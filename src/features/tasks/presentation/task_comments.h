@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/mentions/domain/mention_text.h"
-#include "features/mentions/presentation/mention_body_text.h"
+#include "features/tasks/presentation/mention_body_text.h"
 #include "features/tasks/domain/task_comment.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/tables/tasks_table.h"
-#include "features/shell/domain/task_drag_payload.h"
+#include "features/navigation/domain/task_drag_payload.h"
 
 #include <optional>
 

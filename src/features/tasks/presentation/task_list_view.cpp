@@ -1,6 +1,6 @@
 #include "features/tasks/presentation/task_list_view.h"
 
-#include "features/shell/domain/task_drag_payload.h"
+#include "features/navigation/domain/task_drag_payload.h"
 #include "features/tasks/application/check_item_controller.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_actions.h"

@@ -4,7 +4,7 @@
 
 #include "database/tables/tasks_table.h"
 #include "features/widgets_bridge/application/widget_action_tokens.h"
-#include "features/shell/domain/location_paths.h"
+#include "features/navigation/domain/location_paths.h"
 
 #include <QDebug>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #include "features/widgets_bridge/domain/widget_action_request.h"
 
-#include "features/shell/domain/deep_link_paths.h"
+#include "features/navigation/domain/deep_link_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

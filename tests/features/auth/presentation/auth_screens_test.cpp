@@ -1,5 +1,5 @@
 #include "features/auth/domain/auth_wording.h"
-#include "features/auth/presentation/auth_field.h"
+#include "shared/widgets/auth_field.h"
 #include "features/auth/presentation/code_field.h"
 #include "features/auth/presentation/forgot_password_screen.h"
 #include "features/auth/presentation/login_screen.h"

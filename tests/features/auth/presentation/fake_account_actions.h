@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/presentation/account_actions.h"
+#include "features/auth/application/account_actions.h"
 
 #include <QAction>
 #include <QStringList>

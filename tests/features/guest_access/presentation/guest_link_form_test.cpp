@@ -1,7 +1,7 @@
 #include "features/guest_access/presentation/guest_id_picker.h"
 #include "features/guest_access/presentation/guest_link_form.h"
 #include "features/guest_access/presentation/guest_scope_option.h"
-#include "features/settings/presentation/settings_toggle.h"
+#include "shared/widgets/settings_toggle.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon_button.h"
 #include "support/temp_database.h"

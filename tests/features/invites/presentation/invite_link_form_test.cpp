@@ -1,5 +1,5 @@
 #include "features/invites/presentation/invite_link_form.h"
-#include "features/search/presentation/place_tile.h"
+#include "features/tasks/presentation/place_tile.h"
 
 #include <QAbstractButton>
 #include <QLabel>

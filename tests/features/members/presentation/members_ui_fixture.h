@@ -6,7 +6,7 @@
 #include "features/members/application/members_providers.h"
 #include "features/members/fake_remote_calls.h"
 #include "features/settings/application/settings_repository.h"
-#include "features/shell/presentation/shell_actions_provider.h"
+#include "features/navigation/presentation/shell_actions_provider.h"
 #include "shared/backend/in_memory_secret_store.h"
 #include "support/provider_fixture.h"
 

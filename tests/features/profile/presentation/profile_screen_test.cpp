@@ -1,4 +1,4 @@
-#include "features/auth/presentation/auth_field.h"
+#include "shared/widgets/auth_field.h"
 #include "features/profile/application/profile_controller.h"
 #include "features/profile/domain/change_password_rules.h"
 #include "features/profile/presentation/change_password_form.h"

@@ -11,7 +11,7 @@
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_sectioned_rows.h"
-#include "features/projects/presentation/project_task_list.h"
+#include "features/tasks/presentation/project_task_list.h"
 #include "features/projects/projects_fixture.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"

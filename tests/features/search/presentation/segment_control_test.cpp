@@ -1,4 +1,4 @@
-#include "features/search/presentation/place_tile.h"
+#include "features/tasks/presentation/place_tile.h"
 
 #include <QSignalSpy>
 #include <QTest>

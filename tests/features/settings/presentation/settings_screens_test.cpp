@@ -19,7 +19,7 @@
 #include "features/settings/presentation/settings_screens.h"
 #include "features/settings/presentation/settings_section_screen.h"
 #include "features/settings/presentation/shortcut_bindings_setting.h"
-#include "features/shell/domain/route_table.h"
+#include "features/navigation/domain/route_table.h"
 #include "database/database_providers.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"

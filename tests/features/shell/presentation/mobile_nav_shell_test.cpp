@@ -1,4 +1,4 @@
-#include "features/shell/application/mobile_nav_history.h"
+#include "features/navigation/application/mobile_nav_history.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/presentation/mobile_nav_shell.h"
 #include "support/database_fixture.h"

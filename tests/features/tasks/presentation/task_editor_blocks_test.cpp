@@ -1,4 +1,4 @@
-#include "features/mentions/presentation/mention_body_text.h"
+#include "features/tasks/presentation/mention_body_text.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/task_check_list.h"

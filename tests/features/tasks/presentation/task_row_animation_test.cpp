@@ -4,7 +4,7 @@
 #include "features/tasks/presentation/task_drag.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
-#include "features/tasks/presentation/upcoming_screen.h"
+#include "features/task_views/presentation/upcoming_screen.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "shared/util/local_date_time.h"
 #include "shared/theme/app_motion.h"

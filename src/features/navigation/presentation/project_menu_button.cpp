@@ -1,0 +1,30 @@
+#include "features/navigation/presentation/project_menu_button.h"
+
+#include "shared/widgets/app_icon.h"
+#include "shared/theme/app_colors.h"
+
+namespace korvane {
+
+ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellActions actions, QString location,
+                                     QWidget* parent)
+    : QToolButton(parent)
+    , m_project(std::move(project))
+    , m_location(std::move(location))
+    , m_menu(std::make_shared<ProjectMenu>(this, std::move(actions), [location = m_location] { return location; }))
+{
+    setObjectName(QStringLiteral("projectMenuButton:") + m_project.id);
+    setToolTip(QStringLiteral("Действия с проектом"));
+    setAccessibleName(QStringLiteral("Действия с проектом «") + m_project.name + QStringLiteral("»"));
+    setIcon(appQIcon(AppIcon::More, AppColors::textMuted(), iconSize));
+    setIconSize(QSize(iconSize, iconSize));
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(iconSize + 16, iconSize + 16);
+    setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; }"
+                                 "QToolButton:hover { background: %1; }")
+                      .arg(AppColors::border().name()));
+    connect(this, &QToolButton::clicked, this,
+            [this] { m_menu->open(m_project, mapToGlobal(QPoint(0, height()))); });
+}
+
+} // namespace korvane

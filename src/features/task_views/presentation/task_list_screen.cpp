@@ -1,0 +1,87 @@
+#include "features/task_views/presentation/task_list_screen.h"
+
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/task_views/presentation/task_screen_sources.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment, const TaskListQuery& query,
+                               const Copy& copy, QWidget* parent)
+    : TaskPage(std::move(environment), copy.title, copy.displayKey, true, parent)
+    , m_query(query)
+    , m_copy(copy)
+    , m_sources(new TaskScreenSources(*this->environment().scope, copy.displayKey, this))
+{
+    setObjectName(QStringLiteral("taskListScreen"));
+    setSectionHeading(copy.title);
+    m_open = taskListProvider.watch(*this->environment().scope, m_query);
+    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_open));
+    connect(m_sources, &TaskScreenSources::changed, this, &TaskListScreen::rebuild);
+    rebuild();
+}
+
+void TaskListScreen::watchTasks()
+{
+    // The list with completed tasks is watched only while the options show them.
+    const bool showCompleted = m_sources->displayOptions().showCompleted;
+    if (showCompleted && !m_withCompleted) {
+        m_withCompleted = taskListWithCompletedProvider.watch(*environment().scope, m_query);
+        m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_withCompleted));
+    }
+}
+
+void TaskListScreen::rebuild()
+{
+    watchTasks();
+    const DisplayOptions options = m_sources->displayOptions();
+    const auto& open = m_open->value();
+    const auto& shownSource = options.showCompleted && m_withCompleted ? m_withCompleted->value() : open;
+    if (open.hasData())
+        setStatus(QStringLiteral("Открыто задач: ") + QString::number(open.value().size()));
+    else
+        setStatus(QStringLiteral("Загрузка задач"));
+    if (shownSource.hasError()) {
+        showError();
+        return;
+    }
+    if (!shownSource.hasData()) {
+        showLoading();
+        return;
+    }
+    const TaskLabelNames labels = m_sources->labelNames();
+    const QList<TaskEntry>& source = shownSource.value();
+    const bool board = options.layout == DisplayLayout::Board;
+    // One pass: filter, one sort, one grouping, as positions in the live list.
+    const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(
+        source, options, labels, m_sources->projectNaming(), QDate::currentDate(), board, &m_displayCache);
+    const bool nothingShown = std::all_of(groups.begin(), groups.end(),
+                                          [](const GroupedPositions& group) { return group.positions.empty(); });
+    if (nothingShown) {
+        list()->setRows({});
+        showEmpty(m_copy.emptyTitle, m_copy.emptyMessage, QuickAddPreset{});
+        return;
+    }
+    TaskRowContext context;
+    context.labelNames = labels;
+    context.checkCounts = m_sources->checkCounts();
+    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    if (board) {
+        showBoard(tasksOfGroups(source, groups), context);
+        return;
+    }
+    if (options.layout == DisplayLayout::Calendar) {
+        showCalendar(applyDisplaySort(applyDisplayFilters(source, options, labels), options), context);
+        return;
+    }
+    list()->setRows(groupedTaskRows(source, groups, options.groupBy != DisplayGroupBy::None, context));
+    showList();
+}
+
+} // namespace korvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/display/domain/display_pipeline_cache.h"
+#include "features/tasks/domain/task_list_query.h"
+#include "features/task_views/presentation/task_page.h"
+
+#include <memory>
+
+namespace korvane {
+
+class TaskScreenSources;
+template<typename T>
+class LiveValue;
+
+// A list screen for one task query (the inbox): its live list through the display
+// pipeline (filter, sort, then group, board or calendar), with the header count taken
+// before the filters.
+class TaskListScreen : public TaskPage
+{
+    Q_OBJECT
+
+public:
+    struct Copy
+    {
+        QString title;
+        QString displayKey;
+        QString emptyTitle;
+        QString emptyMessage;
+    };
+
+    TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment, const TaskListQuery& query, const Copy& copy,
+                   QWidget* parent = nullptr);
+
+private:
+    void watchTasks();
+    void rebuild();
+
+    TaskListQuery m_query;
+    Copy m_copy;
+    TaskScreenSources* m_sources;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_open;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_withCompleted;
+    // Kept from one rebuild to the next: a write changes a few tasks of the list.
+    DisplayPipelineCache m_displayCache;
+};
+
+} // namespace korvane

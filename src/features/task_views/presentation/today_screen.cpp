@@ -1,0 +1,199 @@
+#include "features/task_views/presentation/today_screen.h"
+
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_request_providers.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
+#include "features/tasks/application/task_actions.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/task_views/presentation/task_screen_sources.h"
+#include "shared/util/local_date_time.h"
+#include "shared/widgets/app_snack.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace korvane {
+
+namespace {
+
+QList<TaskEntry> dataOr(const std::shared_ptr<LiveValue<QList<TaskEntry>>>& value)
+{
+    return value && value->value().hasData() ? value->value().value() : QList<TaskEntry>();
+}
+
+} // namespace
+
+TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent)
+    : TaskPage(std::move(environment), QStringLiteral("Сегодня"), QStringLiteral("today"), true, parent)
+    , m_sources(new TaskScreenSources(*this->environment().scope, QStringLiteral("today"), this))
+    , m_today(this->environment().scope->read(todayTasksProvider))
+    , m_overdue(this->environment().scope->read(overdueTasksProvider))
+    , m_completed(this->environment().scope->read(completedTodayProvider))
+    , m_subtasks(this->environment().scope->read(todaySubtasksProvider))
+{
+    setObjectName(QStringLiteral("todayScreen"));
+    for (const auto& value : {m_today, m_overdue, m_completed})
+        m_sources->follow(std::static_pointer_cast<LiveValueBase>(value));
+    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_subtasks));
+    connect(m_sources, &TaskScreenSources::changed, this, &TodayScreen::rebuild);
+    connect(list(), &TaskListView::headerActionTriggered, this, &TodayScreen::onHeaderAction);
+    list()->setAddPreset(QuickAddPreset{QDate::currentDate(), std::nullopt, std::nullopt, std::nullopt});
+    auto* scope = this->environment().scope;
+    connect(scope->read(widgetRescheduleRequestProvider).get(), &WidgetRescheduleRequest::changed, this,
+            &TodayScreen::takeWidgetRequests);
+    connect(scope->read(widgetQuickAddRequestProvider).get(), &WidgetQuickAddRequest::changed, this,
+            &TodayScreen::takeWidgetRequests);
+    rebuild();
+    takeWidgetRequests();
+}
+
+void TodayScreen::takeWidgetRequests()
+{
+    auto* scope = environment().scope;
+    const auto reschedule = scope->read(widgetRescheduleRequestProvider);
+    const auto quickAdd = scope->read(widgetQuickAddRequestProvider);
+    QPointer<TodayScreen> self(this);
+    if (reschedule->isPending() && !m_handlingReschedule) {
+        m_handlingReschedule = true;
+        // After the frame, so several updates before it run the request once.
+        QTimer::singleShot(0, this, [self, reschedule] {
+            if (!self)
+                return;
+            self->m_handlingReschedule = false;
+            reschedule->consume();
+            // The whole overdue list, without the display filters; none: nothing opens.
+            const auto& overdue = self->m_overdue->value();
+            if (overdue.hasData() && !overdue.value().isEmpty())
+                self->rescheduleOverdue(overdue.value());
+        });
+    }
+    if (quickAdd->isPending() && !m_handlingQuickAdd) {
+        m_handlingQuickAdd = true;
+        const std::optional<QDate> due = quickAdd->due();
+        QTimer::singleShot(0, this, [self, quickAdd, due] {
+            if (!self)
+                return;
+            self->m_handlingQuickAdd = false;
+            quickAdd->consume();
+            openQuickAddFrom(self->list(), QuickAddPreset{due, std::nullopt, std::nullopt, std::nullopt});
+        });
+    }
+}
+
+void TodayScreen::rebuild()
+{
+    const QDate day = QDate::currentDate();
+    const DisplayOptions options = m_sources->displayOptions();
+    const TaskLabelNames labels = m_sources->labelNames();
+    const QList<TaskEntry> overdue = dataOr(m_overdue);
+    const QList<TaskEntry> today = dataOr(m_today);
+    const QList<TaskEntry> completed = options.showCompleted ? dataOr(m_completed) : QList<TaskEntry>();
+    const QList<CheckItemWithTask> subtasks = m_subtasks->value().hasData() ? m_subtasks->value().value() : QList<CheckItemWithTask>();
+    const bool loading = m_today->value().isLoading() || m_overdue->value().isLoading();
+    const int openCount = int(today.size() + overdue.size());
+    setStatus(loading ? QStringLiteral("Загрузка задач") : QStringLiteral("Открыто задач: ") + QString::number(openCount));
+    const QuickAddPreset preset{day, std::nullopt, std::nullopt, std::nullopt};
+
+    if (m_today->value().hasError() || m_overdue->value().hasError()) {
+        showError();
+        return;
+    }
+    if (loading && openCount == 0) {
+        list()->setKeyboardOrder(QStringList());
+        showLoading();
+        return;
+    }
+    if (openCount == 0 && completed.isEmpty() && subtasks.isEmpty()) {
+        list()->setRows({});
+        list()->setKeyboardOrder(QStringList());
+        showEmpty(QStringLiteral("На сегодня всё сделано"),
+                  QStringLiteral("Свободный день. Если появится новое, добавьте задачу на сегодня."), preset);
+        return;
+    }
+    m_shownOverdue = applyDisplaySort(applyDisplayFilters(overdue, options, labels), options);
+    const QList<TaskEntry> todayShown = applyDisplaySort(applyDisplayFilters(today, options, labels), options);
+    const QList<TaskEntry> completedShown = applyDisplayFilters(completed, options, labels);
+    if (m_shownOverdue.size() + todayShown.size() + completedShown.size() == 0 && subtasks.isEmpty()) {
+        list()->setRows({});
+        list()->setKeyboardOrder(QStringList());
+        showEmpty(QStringLiteral("Ничего не подходит под фильтры"),
+                  QStringLiteral("Сбросьте фильтры в панели «Отображение», чтобы увидеть задачи."), std::nullopt);
+        return;
+    }
+    TaskRowContext context;
+    context.labelNames = labels;
+    context.checkCounts = m_sources->checkCounts();
+    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    // Joined only where a layout needs one list: copying thousands of overdue tasks
+    // on every change is what the plain list avoids.
+    const auto allShown = [&] { return m_shownOverdue + todayShown + completedShown; };
+    if (options.layout == DisplayLayout::Board) {
+        showBoard(applyBoardColumns(allShown(), options, labels, m_sources->projectNaming()), context);
+        return;
+    }
+    if (options.layout == DisplayLayout::Calendar) {
+        showCalendar(allShown(), context);
+        return;
+    }
+    if (options.groupBy == DisplayGroupBy::None) {
+        QStringList order;
+        order.reserve(m_shownOverdue.size() + todayShown.size());
+        for (const QList<TaskEntry>* tasks : std::initializer_list<const QList<TaskEntry>*>{&m_shownOverdue, &todayShown}) {
+            for (const TaskEntry& task : *tasks)
+                order << task.id;
+        }
+        list()->setKeyboardOrder(order);
+        list()->setRows(todayRows(m_shownOverdue, todayShown, completedShown, subtasks, day, context));
+    } else {
+        const QList<GroupedTasks> groups = applyDisplayGroup(allShown(), options, labels, m_sources->projectNaming());
+        list()->setKeyboardOrder(std::nullopt);
+        QList<TaskListRow> rows = groupedTaskRows(groups, true, context, false);
+        rows << TaskListRow::addTask(day);
+        list()->setRows(rows);
+    }
+    showList();
+}
+
+void TodayScreen::onHeaderAction(const QString& key, int action)
+{
+    if (key != QStringLiteral("overdue") || m_shownOverdue.isEmpty())
+        return;
+    if (action == 0) {
+        environment().actionsFor(this).rescheduleManyWithUndo(m_shownOverdue, localDateTime(QDate::currentDate(), QTime(0, 0)),
+                                                              QStringLiteral("Просроченные перенесены на сегодня"));
+        return;
+    }
+    rescheduleOverdue(m_shownOverdue);
+}
+
+void TodayScreen::rescheduleOverdue(const QList<TaskEntry>& tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    RescheduleSheetOptions options;
+    options.allowTime = false;
+    options.title = QStringLiteral("Перенести просроченные");
+    QStringList ids;
+    for (const TaskEntry& task : tasks)
+        ids << task.id;
+    QPointer<TodayScreen> self(this);
+    showRescheduleSheet(this, *environment().scope, options, [self, ids](std::optional<RescheduleResult> result) {
+        if (!self || !result)
+            return;
+        try {
+            self->environment().controller().rescheduleTasks(ids, result->date);
+        } catch (const std::exception& error) {
+            AppSnack::show(self, TaskActions::failureText(error));
+        }
+    });
+}
+
+} // namespace korvane

@@ -1,0 +1,368 @@
+#include "features/task_views/presentation/upcoming_screen.h"
+
+#include "database/daos/task_dao.h"
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
+#include "features/tasks/application/task_actions.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/upcoming_selected_day.h"
+#include "features/tasks/domain/date_presets.h"
+#include "features/tasks/domain/task_date_wording.h"
+#include "features/tasks/domain/upcoming_feed_rules.h"
+#include "features/navigation/domain/task_drag_payload.h"
+#include "features/tasks/presentation/reschedule_sheet.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_glyph.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "shared/widgets/adaptive_modal.h"
+#include "features/task_views/presentation/task_screen_sources.h"
+#include "features/task_views/presentation/week_strip.h"
+#include "database/database_providers.h"
+#include "shared/providers/provider_scope.h"
+#include "shared/theme/app_colors.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/util/local_date_time.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/day_calendar.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace korvane {
+
+namespace {
+
+// The month and year of the shown week, with a down arrow: opens the month picker.
+class MonthButton : public QAbstractButton
+{
+public:
+    explicit MonthButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("upcomingMonth"));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QFontMetrics(font17()).horizontalAdvance(text()) + 6 + 20 + 12, 36);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::surfaceHover());
+            painter.drawRoundedRect(rect(), 8, 8);
+        }
+        painter.setFont(font17());
+        painter.setPen(AppColors::textPrimary());
+        const int width = QFontMetrics(font17()).horizontalAdvance(text());
+        painter.drawText(QRect(6, 0, width + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        paintTaskGlyph(painter, TaskGlyph::ChevronDown, QRectF(6 + width + 6, height() / 2.0 - 10, 20, 20), AppColors::textMuted());
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    static QFont font17()
+    {
+        QFont font = AppTextStyles::taskTitle().font;
+        font.setPixelSize(AppTextStyles::scaled(17));
+        return font;
+    }
+};
+
+// A calendar outline with today's day number: back to today.
+class TodayButton : public QAbstractButton
+{
+public:
+    explicit TodayButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("upcomingTodayButton"));
+        setToolTip(QStringLiteral("Сегодня"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(38, 38);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppColors::surfaceHover());
+            painter.drawRoundedRect(rect(), 8, 8);
+        }
+        const QRectF box(6, 6, 26, 26);
+        paintTaskGlyph(painter, TaskGlyph::Calendar, box, AppColors::accent());
+        QFont font = AppTextStyles::caption().font;
+        font.setPixelSize(AppTextStyles::scaled(10));
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(AppColors::accent());
+        painter.drawText(box.adjusted(0, 10, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::number(QDate::currentDate().day()));
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+};
+
+} // namespace
+
+UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent)
+    : TaskPage(std::move(environment), QStringLiteral("Предстоящее"), QStringLiteral("upcoming"), true, parent)
+    , m_sources(new TaskScreenSources(*this->environment().scope, QStringLiteral("upcoming"), this))
+    , m_upcoming(this->environment().scope->read(upcomingTasksProvider))
+    , m_overdue(this->environment().scope->read(overdueTasksProvider))
+    , m_today(QDate::currentDate())
+    , m_selected(m_today)
+    , m_weekStart(mondayOf(m_today))
+    , m_monthRow(new QWidget(this))
+    , m_month(new MonthButton(m_monthRow))
+    , m_todayButton(new TodayButton(m_monthRow))
+    , m_strip(new WeekStrip(this))
+{
+    setObjectName(QStringLiteral("upcomingScreen"));
+    auto* monthLayout = new QHBoxLayout(m_monthRow);
+    monthLayout->setContentsMargins(0, 0, 0, 8);
+    monthLayout->addWidget(m_month);
+    monthLayout->addStretch();
+    monthLayout->addWidget(m_todayButton);
+    m_monthRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_month, &QAbstractButton::clicked, this, &UpcomingScreen::showMonthPicker);
+    connect(m_todayButton, &QAbstractButton::clicked, this, [this] { selectDay(m_today); });
+    addHeaderWidget(m_monthRow);
+    addHeaderWidget(m_strip);
+    setStatus(QString());
+    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_upcoming));
+    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_overdue));
+    connect(m_sources, &TaskScreenSources::changed, this, &UpcomingScreen::rebuild);
+    connect(m_strip, &WeekStrip::daySelected, this, &UpcomingScreen::selectDay);
+    connect(m_strip, &WeekStrip::weekShifted, this, [this](int weeks) {
+        m_weekStart = m_weekStart.addDays(7 * weeks);
+        refreshHeader();
+    });
+    QPointer<UpcomingScreen> self(this);
+    m_strip->setDropHandler([self](const DraggedTask& task, const QDate& day) {
+        if (self)
+            self->rescheduleByDrag(task, day);
+    });
+    list()->setLongPressDrags(true);
+    list()->setDayDrops([self](int row) { return self && row < self->m_feed.rowDays.size() ? self->m_feed.rowDays.at(row) : QDate(); },
+                        [self](const DraggedTask& task, const QDate& day) {
+                            if (self)
+                                self->rescheduleByDrag(task, day);
+                        });
+    connect(list(), &TaskListView::headerActionTriggered, this, &UpcomingScreen::onHeaderAction);
+    connect(list(), &TaskListView::dayHeaderClicked, this, [this](const QDate& day) {
+        m_selected = day;
+        m_weekStart = mondayOf(day);
+        refreshHeader();
+        publish();
+    });
+    connect(list(), &TaskListView::userScrolled, this, &UpcomingScreen::onUserScroll);
+    refreshHeader();
+    rebuild();
+    QTimer::singleShot(0, this, &UpcomingScreen::publish);
+}
+
+UpcomingScreen::~UpcomingScreen()
+{
+    environment().scope->read(upcomingSelectedDayProvider)->setDay(std::nullopt);
+}
+
+void UpcomingScreen::publish()
+{
+    environment().scope->read(upcomingSelectedDayProvider)->setDay(m_selected);
+}
+
+void UpcomingScreen::refreshHeader()
+{
+    m_month->setText(monthTitle(m_weekStart));
+    m_month->updateGeometry();
+    m_todayButton->setVisible(m_selected != m_today);
+    QSet<QDate> days;
+    if (m_upcoming->value().hasData()) {
+        for (const TaskEntry& task : m_upcoming->value().value()) {
+            if (task.dueDate)
+                days.insert(task.dueDate->toLocalTime().date());
+        }
+    }
+    m_strip->setState(m_weekStart, m_selected, m_today, days);
+}
+
+void UpcomingScreen::rebuild()
+{
+    const auto& upcoming = m_upcoming->value();
+    const auto& overdue = m_overdue->value();
+    // Built once everything has arrived: 7,000 rows made twice at opening, the first
+    // time without project names, cost more than the turn waited.
+    if ((upcoming.isLoading() && overdue.isLoading()) || !m_sources->isReady()) {
+        list()->setKeyboardOrder(QStringList());
+        showLoading();
+        return;
+    }
+    // A failing source counts as empty here.
+    const QList<TaskEntry> overdueTasks = overdue.hasData() ? overdue.value() : QList<TaskEntry>();
+    const QList<TaskEntry> upcomingTasks = upcoming.hasData() ? upcoming.value() : QList<TaskEntry>();
+    TaskRowContext context;
+    context.labelNames = m_sources->labelNames();
+    context.checkCounts = m_sources->checkCounts();
+    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    const auto subtaskValue = environment().scope->read(upcomingSubtasksByDayProvider)->value();
+    QMap<QDate, QList<CheckItemWithTask>> subtasks;
+    if (subtaskValue.hasData()) {
+        for (auto it = subtaskValue.value().cbegin(); it != subtaskValue.value().cend(); ++it)
+            subtasks.insert(it.key().toLocalTime().date(), it.value());
+    }
+    const DisplayOptions options = m_sources->displayOptions();
+    const bool feedMode = options.layout == DisplayLayout::List;
+    m_monthRow->setVisible(feedMode);
+    m_strip->setVisible(feedMode);
+    if (!feedMode) {
+        // Board and calendar go through the display filters and sort; the feed does not.
+        const TaskLabelNames labels = m_sources->labelNames();
+        const QList<TaskEntry> shown = applyDisplaySort(applyDisplayFilters(overdueTasks + upcomingTasks, options, labels), options);
+        if (shown.isEmpty()) {
+            showEmpty(QStringLiteral("Предстоящих задач нет"), QString(), std::nullopt);
+            return;
+        }
+        if (options.layout == DisplayLayout::Board)
+            showBoard(applyBoardColumns(shown, options, labels, m_sources->projectNaming()), context);
+        else
+            showCalendar(shown, context);
+        return;
+    }
+    const bool wide = window() && window()->width() >= 900;
+    m_feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, wide, context);
+    list()->setKeyboardOrder(std::nullopt);
+    list()->setRows(m_feed.rows);
+    refreshHeader();
+    showList();
+}
+
+void UpcomingScreen::selectDay(const QDate& day)
+{
+    m_selected = day;
+    m_weekStart = mondayOf(day);
+    m_pinned = day;
+    m_pinnedUntil = QDateTime::currentDateTime().addMSecs(3000);
+    refreshHeader();
+    publish();
+    const int item = upcomingItemOfDate(day, m_today);
+    const int row = item == 0 ? std::max(0, m_feed.overdueRow) : m_feed.dayRows.value(item - 1, -1);
+    if (row < 0)
+        return;
+    m_quietUntil = QDateTime::currentDateTime().addMSecs(700);
+    // The distance in items from the day at the top decides between glide and jump.
+    const QModelIndex top = list()->indexAt(QPoint(4, 4));
+    const QDate topDay = top.isValid() && top.row() < m_feed.rowDays.size() ? m_feed.rowDays.at(top.row()) : m_today;
+    const int distance = upcomingItemOfDate(day, m_today) - upcomingItemOfDate(topDay.isValid() ? topDay : m_today, m_today);
+    list()->scrollToRow(row, upcomingScrollDurationMs(distance));
+}
+
+void UpcomingScreen::showMonthPicker()
+{
+    QPointer<UpcomingScreen> self(this);
+    const QDate selected = m_selected;
+    ModalRoute* route = showAdaptiveModal(this, [selected](ModalRoute& route) {
+        auto* calendar = makeDayCalendar(QStringLiteral("upcomingMonthPicker"), QDate(2020, 1, 1), QDate(2100, 1, 1), selected);
+        QObject::connect(calendar, &QCalendarWidget::activated, calendar, [&route](const QDate& day) { route.close(day); });
+        QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [&route](const QDate& day) { route.close(day); });
+        return calendar;
+    });
+    route->onFinished(this, [self](const QVariant& result) {
+        if (self && result.isValid())
+            self->selectDay(result.toDate());
+    });
+}
+
+void UpcomingScreen::onUserScroll()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (m_pinned) {
+        const int item = upcomingItemOfDate(*m_pinned, m_today);
+        const int row = item == 0 ? m_feed.overdueRow : m_feed.dayRows.value(item - 1, -1);
+        const QRect rect = row >= 0 ? list()->visualRect(list()->listModel().index(row)) : QRect();
+        if (rect.isValid() && rect.intersects(list()->viewport()->rect()))
+            return;
+        if (m_pinnedUntil > now)
+            return;
+        m_pinned.reset();
+    }
+    if (m_quietUntil > now)
+        return;
+    const QModelIndex top = list()->indexAt(QPoint(4, 1));
+    if (!top.isValid() || top.row() >= m_feed.rowDays.size())
+        return;
+    const QDate day = m_feed.rowDays.at(top.row()).isValid() ? m_feed.rowDays.at(top.row()) : m_today;
+    if (day == m_selected)
+        return;
+    m_selected = day;
+    m_weekStart = mondayOf(day);
+    refreshHeader();
+    publish();
+}
+
+void UpcomingScreen::rescheduleByDrag(const DraggedTask& dragged, const QDate& day)
+{
+    std::optional<TaskEntry> task;
+    if (m_upcoming->value().hasData()) {
+        for (const TaskEntry& entry : m_upcoming->value().value() + (m_overdue->value().hasData() ? m_overdue->value().value() : QList<TaskEntry>())) {
+            if (entry.id == dragged.id)
+                task = entry;
+        }
+    }
+    if (!task)
+        task = environment().scope->read(taskDaoProvider)->findById(dragged.id);
+    if (!task)
+        return;
+    environment().actionsFor(this).rescheduleWithUndo(*task, localDateTime(day, QTime(0, 0)),
+                                                      QStringLiteral("Срок изменён на ") + upcomingDropDateLabel(day, m_today));
+}
+
+void UpcomingScreen::onHeaderAction(const QString& key, int action)
+{
+    if (key != QStringLiteral("overdue"))
+        return;
+    if (action == 1) {
+        m_overdueCollapsed = !m_overdueCollapsed;
+        rebuild();
+        return;
+    }
+    QStringList ids;
+    if (m_overdue->value().hasData()) {
+        for (const TaskEntry& task : m_overdue->value().value())
+            ids << task.id;
+    }
+    if (ids.isEmpty())
+        return;
+    RescheduleSheetOptions options;
+    options.allowTime = false;
+    options.title = QStringLiteral("Перенести просроченные");
+    QPointer<UpcomingScreen> self(this);
+    showRescheduleSheet(this, *environment().scope, options, [self, ids](std::optional<RescheduleResult> result) {
+        if (!self || !result)
+            return;
+        try {
+            self->environment().controller().rescheduleTasks(ids, result->date);
+        } catch (const std::exception& error) {
+            AppSnack::show(self, TaskActions::failureText(error));
+        }
+    });
+}
+
+} // namespace korvane

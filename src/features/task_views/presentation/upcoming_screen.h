@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/task_views/presentation/task_page.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+
+#include <QDateTime>
+
+class QAbstractButton;
+class QLabel;
+
+namespace korvane {
+
+class TaskScreenSources;
+class WeekStrip;
+struct DraggedTask;
+template<typename T>
+class LiveValue;
+
+// "Предстоящее": the overdue block, one block per day for 540 days and "Позже", in one
+// virtualised list (only the rows on screen are painted). The week strip and the feed
+// follow each other: choosing a day scrolls to it (and pins it for 3 s while it is on
+// screen), scrolling selects the day at the top. Tasks dropped on a day or a week-strip
+// button move there with undo.
+class UpcomingScreen : public TaskPage
+{
+    Q_OBJECT
+
+public:
+    explicit UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+    ~UpcomingScreen() override;
+
+    QDate selectedDay() const { return m_selected; }
+    void selectDay(const QDate& day);
+    void rescheduleByDrag(const DraggedTask& task, const QDate& day);
+
+private:
+    void rebuild();
+    void refreshHeader();
+    void onUserScroll();
+    void onHeaderAction(const QString& key, int action);
+    void publish();
+    void showMonthPicker();
+
+    TaskScreenSources* m_sources;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_upcoming;
+    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_overdue;
+    QDate m_today;
+    QDate m_selected;
+    QDate m_weekStart;
+    bool m_overdueCollapsed = false;
+    UpcomingFeed m_feed;
+    QDateTime m_quietUntil;
+    std::optional<QDate> m_pinned;
+    QDateTime m_pinnedUntil;
+    QWidget* m_monthRow;
+    QAbstractButton* m_month;
+    QAbstractButton* m_todayButton;
+    WeekStrip* m_strip;
+};
+
+} // namespace korvane

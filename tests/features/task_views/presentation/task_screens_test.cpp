@@ -1,0 +1,407 @@
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
+#include "features/widgets_bridge/application/widget_request_providers.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
+#include "features/navigation/domain/task_drag_payload.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_actions.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/upcoming_selected_day.h"
+#include "features/task_views/presentation/archive_screen.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/task_views/presentation/task_list_screen.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/task_views/presentation/today_screen.h"
+#include "features/tasks/presentation/task_drag.h"
+#include "features/task_views/presentation/upcoming_screen.h"
+#include "features/task_views/presentation/week_strip.h"
+#include "shared/util/local_date_time.h"
+#include "shared/widgets/overlay_registry.h"
+
+#include "features/tasks/presentation/task_view_fixture.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace korvane {
+namespace {
+
+class TaskScreensTest : public test::TaskViewFixture
+{
+protected:
+    static QStringList headers(TaskListView* list)
+    {
+        QStringList titles;
+        for (const TaskListRow& row : list->listModel().rows()) {
+            if (row.kind == TaskListRow::Kind::Header)
+                titles << row.title;
+            else if (row.kind == TaskListRow::Kind::AddTask)
+                titles << QStringLiteral("+");
+        }
+        return titles;
+    }
+    static QStringList taskIds(TaskListView* list) { return list->listModel().taskIds(); }
+    QDateTime day(int offset, int hour = 0, int minute = 0) { return localDateTime(today().addDays(offset), QTime(hour, minute)); }
+    void showCompleted(const QString& key)
+    {
+        DisplayOptions options;
+        options.showCompleted = true;
+        scope().read(displayOptionsControllerProvider)->save(key, options);
+    }
+};
+
+TEST_F(TaskScreensTest, TodaySectionsCompletionAndUndo)
+{
+    addTask(QStringLiteral("late"), [this](TasksCompanion& t) { t.dueDate = day(-1, 18, 30); });
+    addTask(QStringLiteral("now"), [this](TasksCompanion& t) { t.dueDate = day(0); });
+    showCompleted(QStringLiteral("today"));
+    auto* screen = mount(new TodayScreen(environment()));
+    EXPECT_EQ(headers(screen->list()), (QStringList{"Просрочено", "Сегодня", "+"}));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Открыто задач: 2"));
+
+    // Completing a task moves it under "Выполнено"; undo brings it back.
+    environment()->actionsFor(screen->list()).completeWithUndo(storedTask(QStringLiteral("now")), true);
+    pump();
+    EXPECT_EQ(headers(screen->list()), (QStringList{"Просрочено", "Сегодня", "+", "Выполнено"}));
+    EXPECT_EQ(taskIds(screen->list()), (QStringList{"late", "now"}));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Открыто задач: 1"));
+    AppSnack::current(&window())->findChild<QAbstractButton*>()->click();
+    pump();
+    EXPECT_EQ(headers(screen->list()), (QStringList{"Просрочено", "Сегодня", "+"}));
+
+    // "На сегодня" keeps the time of day and the undo puts yesterday back.
+    Q_EMIT screen->list()->headerActionTriggered(QStringLiteral("overdue"), 0);
+    pump();
+    EXPECT_EQ(storedTask(QStringLiteral("late")).dueDate, day(0, 18, 30));
+    EXPECT_EQ(snackText(), QStringLiteral("Просроченные перенесены на сегодня"));
+    AppSnack::current(&window())->findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(storedTask(QStringLiteral("late")).dueDate, day(-1, 18, 30));
+}
+
+TEST_F(TaskScreensTest, AWidgetRescheduleRequestIsTakenOnceAndOpensTheSheetOnlyWithOverdueTasks)
+{
+    auto request = scope().read(widgetRescheduleRequestProvider);
+    auto* screen = mount(new TodayScreen(environment()));
+    request->request();
+    pump();
+    EXPECT_FALSE(request->isPending());
+    EXPECT_EQ(window().findChild<QWidget*>(QStringLiteral("rescheduleSheet")), nullptr);
+
+    addTask(QStringLiteral("late"), [this](TasksCompanion& t) { t.dueDate = day(-2); });
+    pump();
+    request->request();
+    request->request(); // a second notice before the frame changes nothing
+    pump();
+    EXPECT_FALSE(request->isPending());
+    EXPECT_EQ(window().findChildren<QWidget*>(QStringLiteral("rescheduleSheet")).size(), 1);
+    delete screen;
+}
+
+TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
+{
+    auto* screen = mount(new TodayScreen(environment()));
+    ASSERT_EQ(screen->shownState(), QStringLiteral("empty"));
+    screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
+    pump();
+    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("Купить хлеб"));
+    QTest::keyClick(field, Qt::Key_Return);
+    pump();
+    const QList<TaskEntry> tasks = db().select(db().tasks());
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks.first().title, QStringLiteral("Купить хлеб"));
+    EXPECT_EQ(tasks.first().dueDate, day(0));
+    EXPECT_EQ(taskIds(screen->list()), QStringList{tasks.first().id});
+    // A window with a quick-add dialog gets the preset instead.
+    std::optional<QuickAddPreset> asked;
+    environment()->openQuickAdd = [&](QWidget*, const QuickAddPreset& preset) { asked = preset; };
+    screen->list()->openAddRow(screen->list()->listModel().indexOfKey(QStringLiteral("a:") + today().toString(Qt::ISODate)));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->dueDate, today());
+    environment()->openQuickAdd = nullptr;
+}
+
+TEST_F(TaskScreensTest, RowsShowAnAssigneeOnlyWhenTheyAreAMemberOfTheProject)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    db().insert(db().projectMembers(), ProjectMembersCompanion::insert(QStringLiteral("m1"), QStringLiteral("p1"), QStringLiteral("anna")));
+    ProfilesCompanion profile = ProfilesCompanion::insert(QStringLiteral("anna"));
+    profile.displayName = QStringLiteral("Анна Смирнова");
+    db().insert(db().profiles(), profile);
+    for (const auto& [id, assignee, project] : {std::tuple{"member", "anna", "p1"}, std::tuple{"stranger", "boris", "p1"},
+                                                std::tuple{"inbox", "anna", ""}}) {
+        addTask(QString::fromUtf8(id), [&, this](TasksCompanion& t) {
+            t.dueDate = day(0);
+            t.assigneeUserId = QString::fromUtf8(assignee);
+            if (*project)
+                t.projectId = QString::fromUtf8(project);
+        });
+    }
+    auto* screen = mount(new TodayScreen(environment()));
+    QHash<QString, QString> shown;
+    for (const TaskListRow& row : screen->list()->listModel().rows()) {
+        if (row.kind == TaskListRow::Kind::Task)
+            shown.insert(row.task.id, row.assignee ? row.assignee->displayName : QStringLiteral("-"));
+    }
+    EXPECT_EQ(shown.value(QStringLiteral("member")), QStringLiteral("Анна Смирнова"));
+    EXPECT_EQ(shown.value(QStringLiteral("stranger")), QStringLiteral("-"));
+    EXPECT_EQ(shown.value(QStringLiteral("inbox")), QStringLiteral("-"));
+}
+
+TEST_F(TaskScreensTest, EmptyTextsOfTheScreens)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<TaskPage*()> make;
+        const char* status;
+    };
+    const std::vector<Case> cases{
+        {"today", [this] { return new TodayScreen(environment()); }, "Открыто задач: 0"},
+        {"inbox", [this] {
+             return new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                       {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Во входящих пока нет задач"),
+                                        QStringLiteral("x")});
+         }, "Открыто задач: 0"},
+        {"archive", [this] { return new ArchiveScreen(environment()); }, "Архив пуст"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskPage* screen = mount(c.make());
+        EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
+        EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QString::fromUtf8(c.status));
+        // No list heading stands over the empty state.
+        EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("sectionHeading"))->isHidden());
+        delete screen;
+    }
+}
+
+TEST_F(TaskScreensTest, InboxCountsOpenTasksBeforeFiltersAndFollowsWrites)
+{
+    addTask(QStringLiteral("a"));
+    addTask(QStringLiteral("done"), [](TasksCompanion& t) { t.isCompleted = true; });
+    showCompleted(QStringLiteral("inbox"));
+    auto* screen = mount(new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                            {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Пусто"), QString()}));
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Открыто задач: 1"));
+    QStringList shown = taskIds(screen->list());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"a", "done"})); // completed ones show, but do not count
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("sectionHeading"))->isHidden());
+    // A write that did not come from this screen shows without a reload.
+    addTask(QStringLiteral("b"));
+    pump();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Открыто задач: 2"));
+    EXPECT_TRUE(taskIds(screen->list()).contains(QStringLiteral("b")));
+}
+
+// The inbox grouped by label and sorted by name keeps what it worked out from one
+// rebuild to the next: a rename, a new label link and a renamed label still place
+// every row where a first build would. A task with two labels stands in both groups.
+TEST_F(TaskScreensTest, InboxByLabelAndNameFollowsRenamesAndLabelChanges)
+{
+    const QString home = addLabel(QStringLiteral("дом"));
+    const QString work = addLabel(QStringLiteral("Работа"));
+    addTask(QStringLiteral("a"), [](TasksCompanion& t) { t.title = QStringLiteral("Бета"); });
+    addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.title = QStringLiteral("альфа"); });
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.title = QStringLiteral("Гамма"); });
+    link(QStringLiteral("a"), home);
+    link(QStringLiteral("a"), work);
+    link(QStringLiteral("b"), work);
+    DisplayOptions options;
+    options.groupBy = DisplayGroupBy::Label;
+    options.sortBy = DisplaySortBy::Name;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("inbox"), options);
+    auto* screen = mount(new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                            {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Пусто"), QString()}));
+    const auto layout = [&] {
+        QStringList shown;
+        for (const TaskListRow& row : screen->list()->listModel().rows()) {
+            if (row.kind == TaskListRow::Kind::Header)
+                shown << row.title;
+            else if (row.kind == TaskListRow::Kind::Task)
+                shown << row.task.id;
+        }
+        return shown;
+    };
+    EXPECT_EQ(layout(), (QStringList{"дом", "a", "Работа", "b", "a", "Без метки", "c"}));
+
+    const auto rename = [this](const QString& id, const QString& title) {
+        db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) { t.title = title; }),
+                    QStringLiteral("id = ?1"), {id});
+    };
+    rename(QStringLiteral("a"), QStringLiteral("Аист"));
+    link(QStringLiteral("c"), home);
+    pump();
+    EXPECT_EQ(layout(), (QStringList{"дом", "a", "c", "Работа", "a", "b"}));
+
+    LabelsCompanion renamed;
+    renamed.name = QStringLiteral("Алиса");
+    db().update(db().labels(), renamed, QStringLiteral("id = ?1"), {work});
+    rename(QStringLiteral("b"), QStringLiteral("ёж"));
+    pump();
+    EXPECT_EQ(layout(), (QStringList{"Алиса", "a", "b", "дом", "a", "c"}));
+}
+
+TEST_F(TaskScreensTest, UpcomingShowsFarTasksUnderLaterAndMovesDroppedTasks)
+{
+    addTask(QStringLiteral("soon"), [this](TasksCompanion& t) { t.dueDate = day(0, 9, 30); });
+    addTask(QStringLiteral("far"), [this](TasksCompanion& t) { t.dueDate = day(600); });
+    auto* screen = mount(new UpcomingScreen(environment()));
+    EXPECT_EQ(scope().read(upcomingSelectedDayProvider)->day(), today());
+    const QList<TaskListRow>& rows = screen->list()->listModel().rows();
+    int dayHeaders = 0;
+    for (const TaskListRow& row : rows)
+        dayHeaders += row.kind == TaskListRow::Kind::DayHeader ? 1 : 0;
+    EXPECT_EQ(dayHeaders, 540);
+    const int later = screen->list()->listModel().indexOfKey(QStringLiteral("h:later"));
+    ASSERT_GE(later, 0);
+    EXPECT_EQ(screen->list()->listModel().indexOfTask(QStringLiteral("far")), later + 1);
+
+    // A drop on tomorrow keeps the time of day; undo restores today.
+    DraggedTask dragged{QStringLiteral("soon"), QString(), std::nullopt};
+    dragged.dueDate = day(0, 9, 30);
+    screen->rescheduleByDrag(dragged, today().addDays(1));
+    EXPECT_EQ(storedTask(QStringLiteral("soon")).dueDate, day(1, 9, 30));
+    EXPECT_EQ(snackText(), QStringLiteral("Срок изменён на Завтра"));
+    AppSnack::current(&window())->findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(storedTask(QStringLiteral("soon")).dueDate, day(0, 9, 30));
+
+    delete screen;
+    EXPECT_EQ(scope().read(upcomingSelectedDayProvider)->day(), std::nullopt);
+}
+
+// The feed is built once, when the project names have arrived, not first without them.
+TEST_F(TaskScreensTest, UpcomingOpensWithItsProjectNamesInOneBuild)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) {
+        t.dueDate = day(2);
+        t.projectId = QStringLiteral("p");
+    });
+    // The task lists are loaded already, as when the screen is opened again.
+    const auto upcoming = scope().read(upcomingTasksProvider);
+    const auto overdue = scope().read(overdueTasksProvider);
+    pump();
+    ASSERT_TRUE(upcoming->value().hasData());
+    window().resize(800, 800); // no add rows, so the rows' count does not change with the window
+    auto* screen = new UpcomingScreen(environment());
+    QSignalSpy resets(&screen->list()->listModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&screen->list()->listModel(), &QAbstractItemModel::dataChanged);
+    mount(screen);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(changes.size(), 0);
+    const int row = screen->list()->listModel().indexOfTask(QStringLiteral("t"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(screen->list()->listModel().rowAt(row).projectName, QStringLiteral("Ремонт"));
+}
+
+TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)
+{
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) { t.dueDate = day(0, 9, 30); });
+    auto* screen = mount(new UpcomingScreen(environment()));
+    auto* strip = screen->findChild<WeekStrip*>();
+    ASSERT_TRUE(strip);
+    auto dropOn = [&](const QDate& target) {
+        const int column = int(strip->weekStart().daysTo(target));
+        const QPoint point(int((column + 0.5) * strip->width() / 7.0), strip->height() - 12);
+        std::unique_ptr<QMimeData> data(taskMimeData(storedTask(QStringLiteral("t"))));
+        QDragEnterEvent enter(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &enter);
+        QDragMoveEvent move(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &move);
+        const bool accepted = move.isAccepted();
+        QDropEvent drop(point, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &drop);
+        return accepted;
+    };
+    const QDate today = QDate::currentDate();
+    const QDate other = today.dayOfWeek() == 7 ? today.addDays(-1) : today.addDays(1);
+    EXPECT_FALSE(dropOn(today));
+    EXPECT_EQ(storedTask(QStringLiteral("t")).dueDate, day(0, 9, 30));
+    EXPECT_TRUE(dropOn(other));
+    EXPECT_EQ(storedTask(QStringLiteral("t")).dueDate, localDateTime(other, QTime(9, 30)));
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("Срок изменён на ")));
+    delete screen;
+}
+
+TEST_F(TaskScreensTest, ArchiveAsksWithTheKitsConfirmationBeforeClearing)
+{
+    addTask(QStringLiteral("a1"), [](TasksCompanion& t) { t.isArchived = true; });
+    auto* screen = mount(new ArchiveScreen(environment()));
+    const auto shownDialog = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = top->findChild<QWidget*>(QStringLiteral("confirmDialog")); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    // Answers the dialog once it shows: first "Отмена", then the confirm button.
+    const auto answerWith = [screen, shownDialog](const QString& button) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownDialog() == nullptr; }, 20000)) << "the last one is still open";
+        QTimer::singleShot(0, screen, [button, shownDialog] {
+            QWidget* dialog = nullptr;
+            QTest::qWaitFor([&] { return (dialog = shownDialog()) != nullptr; }, 20000);
+            if (!dialog) {
+                ADD_FAILURE() << "no confirmation";
+                OverlayRegistry::instance().closeAll();
+                return;
+            }
+            QTest::mouseClick(dialog->findChild<QWidget*>(button), Qt::LeftButton);
+        });
+    };
+    answerWith(QStringLiteral("cancelButton"));
+    screen->clearArchive();
+    pump();
+    EXPECT_TRUE(storedTask(QStringLiteral("a1")).isArchived);
+    EXPECT_TRUE(snackText().isEmpty());
+    answerWith(QStringLiteral("confirmButton"));
+    screen->clearArchive();
+    pump();
+    EXPECT_EQ(snackText(), QStringLiteral("Архив очищен: удалено 1"));
+    delete screen;
+}
+
+TEST_F(TaskScreensTest, ArchiveBulkActionsReportWhatReallyHappened)
+{
+    for (const char* id : {"a1", "a2", "a3"})
+        addTask(QString::fromUtf8(id), [](TasksCompanion& t) { t.isArchived = true; });
+    auto* screen = mount(new ArchiveScreen(environment()));
+    screen->confirm = [](const QString&, const QString&, const QString&) { return true; };
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("В архиве задач: 3"));
+
+    screen->toggleSelectionMode();
+    screen->selectAllOrNone();
+    EXPECT_EQ(screen->selectedIds().size(), 3);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Выбрано: 3 из 3"));
+    refuseWrites();
+    screen->deleteSelected();
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("Удалено задач: 0")));
+    EXPECT_FALSE(screen->inSelectionMode());
+    allowWrites();
+    pump();
+
+    screen->toggleSelectionMode();
+    screen->toggle(QStringLiteral("a1"));
+    screen->toggle(QStringLiteral("a2"));
+    screen->unarchiveSelected();
+    pump();
+    EXPECT_EQ(snackText(), QStringLiteral("Возвращено задач: 2"));
+    EXPECT_FALSE(storedTask(QStringLiteral("a1")).isArchived);
+    EXPECT_TRUE(storedTask(QStringLiteral("a3")).isArchived);
+
+    screen->clearArchive();
+    pump();
+    EXPECT_EQ(snackText(), QStringLiteral("Архив очищен: удалено 1"));
+    EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
+}
+
+} // namespace
+} // namespace korvane
