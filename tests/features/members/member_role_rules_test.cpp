@@ -84,4 +84,32 @@ TEST(MemberRoleRulesTest, UserIdShape)
     EXPECT_FALSE(looksLikeUserId(QStringLiteral("anna@mail.ru")));
 }
 
+TEST(MemberRoleRulesTest, WhoMayEditAProject)
+{
+    const std::optional<QString> me = QStringLiteral("u-me");
+    const std::optional<QString> other = QStringLiteral("u-other");
+    const struct {
+        const char* name;
+        Role myRole;
+        std::optional<QString> creator;
+        std::optional<QString> user;
+        bool editable;
+    } cases[] = {
+        {"owner", MemberRole::Owner, other, me, true},
+        {"admin", MemberRole::Admin, other, me, true},
+        {"member", MemberRole::Member, other, me, true},
+        {"viewer", MemberRole::Viewer, other, me, false},
+        {"a creator made a viewer stays one", MemberRole::Viewer, me, me, false},
+        {"the creator without a membership row", kNone, me, me, true},
+        {"a stranger", kNone, other, me, false},
+        {"a project without a creator", kNone, std::nullopt, me, false},
+        {"signed out", MemberRole::Owner, me, std::nullopt, false},
+        {"an empty user id", kNone, QString(), QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(canEditProject(c.myRole, c.creator, c.user), c.editable);
+    }
+}
+
 } // namespace korvane

@@ -1,4 +1,5 @@
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
+#include "features/mentions/application/mention_candidate_providers.h"
 #include "features/mentions/domain/mention_text.h"
 
 #include <gtest/gtest.h>
@@ -79,10 +80,10 @@ TEST(MentionCandidateTest, SuggestionsAndCandidatesFromMembers)
     };
     const auto me = std::optional<QString>(QStringLiteral("u-me"));
     EXPECT_EQ(mentionCandidatesFrom(members, me).size(), 1);
-    EXPECT_FALSE(canEditProject(members, me));
-    EXPECT_TRUE(canEditProject(members, QStringLiteral("u-anna")));
-    EXPECT_FALSE(canEditProject(members, std::nullopt));
-    EXPECT_FALSE(canEditProject(members, QStringLiteral("u-stranger")));
+    EXPECT_EQ(myProjectRole(members, me), MemberRole::Viewer);
+    EXPECT_EQ(myProjectRole(members, QStringLiteral("u-anna")), MemberRole::Owner);
+    EXPECT_EQ(myProjectRole(members, std::nullopt), std::nullopt);
+    EXPECT_EQ(myProjectRole(members, QStringLiteral("u-stranger")), std::nullopt);
 }
 
 } // namespace korvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/invites/domain/invite_link_menu.h"
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/mentions/domain/project_member.h"
+#include "features/members/domain/project_member.h"
 
 #include <QString>
 #include <QStringList>

@@ -33,4 +33,14 @@ bool looksLikeUserId(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
+bool canEditProject(std::optional<MemberRole> myRole, const std::optional<QString>& creatorId,
+                    const std::optional<QString>& userId)
+{
+    if (!userId || userId->isEmpty())
+        return false;
+    if (myRole)
+        return *myRole != MemberRole::Viewer;
+    return creatorId == userId;
+}
+
 } // namespace korvane

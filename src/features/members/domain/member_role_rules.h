@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/mentions/domain/project_member.h"
+#include "features/members/domain/project_member.h"
 
 #include <QString>
 
@@ -16,6 +16,12 @@ MemberRole roleAfterAdd(std::optional<MemberRole> existing);
 // allowed. `target` is none for a new member; `newRole` none for a removal.
 QString memberChangeRefusal(std::optional<MemberRole> actor, std::optional<MemberRole> target,
                             std::optional<MemberRole> newRole);
+
+// Who may change a project, its sections and its tasks: a signed-in member whose role
+// is not viewer; without a membership row, the project's creator (a project made on
+// this device has no owner row until the backend adds one); nobody else.
+bool canEditProject(std::optional<MemberRole> myRole, const std::optional<QString>& creatorId,
+                    const std::optional<QString>& userId);
 
 // A text of 8-4-4-4-12 hexadecimal digits, any letter case.
 bool looksLikeUserId(const QString& text);

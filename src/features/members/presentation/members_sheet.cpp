@@ -8,7 +8,7 @@
 #include "features/members/application/members_controller.h"
 #include "features/members/application/members_providers.h"
 #include "features/members/presentation/member_tile.h"
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_colors.h"

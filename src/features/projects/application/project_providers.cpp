@@ -5,6 +5,7 @@
 #include "database/daos/section_dao.h"
 #include "database/daos/task_dao.h"
 #include "features/auth/application/current_user.h"
+#include "features/members/domain/member_role_rules.h"
 #include "features/projects/application/project_controller.h"
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -126,12 +127,8 @@ std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, con
 bool canEditProject(const ProjectEntry& project, const QList<ProjectMemberRow>& members,
                     const std::optional<QString>& userId)
 {
-    if (!userId || userId->isEmpty())
-        return false;
-    if (const std::optional<QString> role = myProjectRole(members, userId))
-        return role->trimmed().toLower() != QStringLiteral("viewer");
-    // The creator owns the project even before (or without) an owner row.
-    return project.userId == userId;
+    const std::optional<QString> role = myProjectRole(members, userId);
+    return canEditProject(role ? std::optional(memberRoleFromText(*role)) : std::nullopt, project.userId, userId);
 }
 
 } // namespace korvane

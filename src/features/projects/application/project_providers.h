@@ -42,9 +42,8 @@ extern const FamilyProvider<QString, LiveValue<QList<ProjectMemberRow>>> project
 // The signed-in user's role in a project ("owner", "admin", "member", "viewer"), or
 // none: signed out, not a member, or while the members load.
 std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId);
-// Fails closed: true for a signed-in member who is not a viewer, or for the
-// project's creator without a membership row; false signed out, for anyone else,
-// and (at the call sites) while the memberships load.
+// The members' editing rule (member_role_rules.h) over stored membership rows; the
+// call sites read "cannot edit" while the memberships load.
 bool canEditProject(const ProjectEntry& project, const QList<ProjectMemberRow>& members,
                     const std::optional<QString>& userId);
 

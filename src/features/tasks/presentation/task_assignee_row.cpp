@@ -1,7 +1,7 @@
 #include "features/tasks/presentation/task_assignee_row.h"
 
 #include "features/auth/application/current_user.h"
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/presentation/picker_row.h"

@@ -1,7 +1,8 @@
 #include "features/tasks/presentation/task_comments.h"
 
 #include "features/auth/application/current_user.h"
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
+#include "features/mentions/application/mention_candidate_providers.h"
 #include "features/tasks/application/comment_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/domain/task_input_limits.h"

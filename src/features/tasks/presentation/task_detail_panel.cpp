@@ -2,7 +2,7 @@
 
 #include "database/live_query.h"
 #include "features/labels/application/label_providers.h"
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
 #include "features/projects/application/project_providers.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/settings/application/settings_providers.h"

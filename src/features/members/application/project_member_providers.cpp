@@ -1,12 +1,12 @@
-#include "features/mentions/application/project_member_providers.h"
+#include "features/members/application/project_member_providers.h"
 
 #include "database/daos/members_dao.h"
-#include "database/daos/mention_dao.h"
+#include "database/daos/project_dao.h"
+#include "database/live_query.h"
+#include "features/members/domain/member_role_rules.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "database/database_providers.h"
-
-#include <QSet>
 
 namespace korvane {
 
@@ -41,30 +41,6 @@ std::optional<MemberRole> myProjectRole(const QList<ProjectMember>& members,
     return std::nullopt;
 }
 
-bool canEditProject(const QList<ProjectMember>& members, const std::optional<QString>& currentUserId)
-{
-    // Unknown standing means no editing: the backend refuses a stranger's writes anyway.
-    const std::optional<MemberRole> role = myProjectRole(members, currentUserId);
-    if (!role)
-        return false;
-    return *role != MemberRole::Viewer;
-}
-
-QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& members,
-                                              const std::optional<QString>& currentUserId)
-{
-    QList<MentionCandidate> candidates;
-    QSet<QString> seen;
-    for (const ProjectMember& member : members) {
-        if (member.userId.isEmpty() || seen.contains(member.userId)
-            || (currentUserId && member.userId == *currentUserId))
-            continue;
-        seen.insert(member.userId);
-        candidates << MentionCandidate{member.userId, member.displayName, member.email};
-    }
-    return candidates;
-}
-
 const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMemberListProvider{
     "projectMemberListProvider", [](ProviderScope& scope, const QString& projectId) {
         KorvaneDatabase* db = scope.read(databaseProvider);
@@ -87,35 +63,30 @@ const FamilyProvider<QString, LiveValue<std::optional<MemberRole>>> myProjectRol
 
 const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider{
     "canEditProjectProvider", [](ProviderScope& scope, const QString& projectId) {
-        auto source = projectMemberListProvider.watch(scope, projectId);
+        auto members = projectMemberListProvider.watch(scope, projectId);
+        auto project = scope.read(databaseProvider)->projectDao().watchById(projectId);
         auto result = std::make_shared<LiveValue<bool>>();
         LiveValue<bool>* target = result.get();
-        LiveValue<QList<ProjectMember>>* origin = source.get();
+        LiveValue<QList<ProjectMember>>* memberList = members.get();
+        LiveQuery<std::optional<ProjectEntry>>* projectRow = project.get();
         // Loading and failures read as "cannot edit", never as a pending state.
-        auto update = [target, origin] {
-            const bool editable = origin->value().hasData() && canEditProject(origin->value().value(), currentUserId());
+        auto update = [target, memberList, projectRow] {
+            bool editable = false;
+            if (memberList->value().hasData() && projectRow->value().hasData()) {
+                const std::optional<ProjectEntry>& row = projectRow->value().value();
+                const std::optional<QString> userId = currentUserId();
+                editable = canEditProject(myProjectRole(memberList->value().value(), userId),
+                                          row ? row->userId : std::nullopt, userId);
+            }
             if (!target->value().hasData() || target->value().value() != editable)
                 target->setValue(AsyncValue<bool>::data(editable));
         };
-        QObject::connect(origin, &LiveValueBase::changed, target, update);
-        result->keepAlive(std::move(source));
+        QObject::connect(memberList, &LiveValueBase::changed, target, update);
+        QObject::connect(projectRow, &LiveQueryBase::changed, target, update);
+        result->keepAlive(std::move(members));
+        result->keepAlive(std::move(project));
         update();
         return result;
-    }};
-
-const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mentionCandidatesProvider{
-    "mentionCandidatesProvider", [](ProviderScope& scope, const QString& projectId) {
-        return deriveLiveValue<QList<MentionCandidate>>(projectMemberListProvider.watch(scope, projectId),
-                                                        [](const QList<ProjectMember>& members) {
-                                                            return mentionCandidatesFrom(members, currentUserId());
-                                                        });
-    }};
-
-const FamilyProvider<QString, LiveValue<QList<TaskCommentMentionEntry>>> taskMentionsProvider{
-    "taskMentionsProvider", [](ProviderScope& scope, const QString& taskId) {
-        KorvaneDatabase* db = scope.read(databaseProvider);
-        return deriveLiveValue<QList<TaskCommentMentionEntry>>(db->mentionDao().watchForTask(taskId),
-                                                                [](const QList<TaskCommentMentionEntry>& rows) { return rows; });
     }};
 
 } // namespace korvane

@@ -1,4 +1,4 @@
-#include "features/mentions/domain/project_member.h"
+#include "features/members/domain/project_member.h"
 
 namespace korvane {
 
