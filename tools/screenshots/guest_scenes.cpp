@@ -11,7 +11,7 @@
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/link_secret_store.h"
 #include "features/members/application/members_providers.h"
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "features/settings/application/settings_providers.h"
 #include "shared/widgets/settings_toggle.h"
 #include "features/navigation/application/app_router.h"

@@ -17,7 +17,7 @@
 #include "features/invites/presentation/join_project_screen.h"
 #include "features/invites/presentation/link_secret_dialog.h"
 #include "features/members/application/members_providers.h"
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "features/members/presentation/members_sheet.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/settings/application/settings_repository.h"

@@ -1,6 +1,6 @@
 #include "features/guest_access/application/guest_link_admin_repository.h"
 #include "features/guest_access/application/guest_link_errors.h"
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "shared/backend/backend_error.h"
 #include "support/await_task.h"
 #include "support/shared_project_seed.h"

@@ -2,7 +2,7 @@
 #include "features/invites/application/invite_errors.h"
 #include "features/invites/application/link_secret_store.h"
 #include "features/invites/application/project_joiner.h"
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/backend/auth_client.h"
 #include "shared/backend/in_memory_secret_store.h"

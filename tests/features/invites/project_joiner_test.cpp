@@ -1,6 +1,6 @@
 #include "features/invites/application/invite_errors.h"
 #include "features/invites/application/project_joiner.h"
-#include "features/members/domain/invite_password_errors.h"
+#include "features/invites/domain/invite_password_errors.h"
 #include "shared/backend/backend_error.h"
 #include "support/await_task.h"
 

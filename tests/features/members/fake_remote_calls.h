@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "shared/backend/backend_error.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "database/daos/members_dao.h"
 #include "database/daos/project_dao.h"
-#include "features/members/domain/invite_password_errors.h"
+#include "features/invites/domain/invite_password_errors.h"
 #include "shared/backend/backend_error.h"
 #include "shared/util/user_facing_error.h"
 #include "support/await_task.h"

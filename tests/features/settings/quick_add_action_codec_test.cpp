@@ -1,4 +1,4 @@
-#include "features/quick_add/domain/quick_add_action.h"
+#include "features/settings/domain/quick_add_action.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/tasks/domain/task_modification_field.h"
+#include "features/activity/domain/task_modification_field.h"
 
 #include <QDateTime>
 #include <QList>

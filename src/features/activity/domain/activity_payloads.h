@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/activity/domain/activity_payload.h"
-#include "features/tasks/domain/task_modification_field.h"
+#include "features/activity/domain/task_modification_field.h"
 
 #include <QDateTime>
 #include <QList>

@@ -10,6 +10,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -92,11 +93,7 @@ void TaskAttachmentsSection::refresh()
     for (const PendingAttachmentUploadEntry& upload : m_lastQueue)
         uploads.insert(upload.attachmentId, upload);
 
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(m_rows);
     if (m_lastAttachments.isEmpty()) {
         auto* hint = new AppLabel(
             QStringLiteral("Файлов пока нет. Можно приложить смету, фото или документ - выбранное отправится даже без сети."),

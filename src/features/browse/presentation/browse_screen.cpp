@@ -7,6 +7,7 @@
 #include "shared/widgets/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -291,15 +292,7 @@ void BrowseScreen::toggleProjects()
 
 void BrowseScreen::rebuild()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            // A tile may be running its own click handler: detach it now, delete it later.
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_list);
     const auto go = [this](const QString& route) {
         return [this, route] {
             if (m_actions.navigate)

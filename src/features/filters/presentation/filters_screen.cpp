@@ -26,6 +26,7 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/skeleton_row.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -66,14 +67,6 @@ QColor builtInColor(const SystemFilter& filter)
     return AppColors::accent();
 }
 
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
 
 QWidget* sectionHeader(const QString& title, QWidget* trailing, QWidget* parent)
 {

@@ -2,7 +2,7 @@
 
 #include "features/invites/application/invite_errors.h"
 #include "features/invites/domain/link_json.h"
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "shared/backend/backend_error.h"
 #include "shared/util/user_facing_error.h"
 

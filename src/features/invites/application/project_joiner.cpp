@@ -1,7 +1,7 @@
 #include "features/invites/application/project_joiner.h"
 
 #include "features/invites/application/join_messages.h"
-#include "features/members/domain/invite_password_errors.h"
+#include "features/invites/domain/invite_password_errors.h"
 
 #include <QDeadlineTimer>
 

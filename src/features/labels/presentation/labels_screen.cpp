@@ -19,6 +19,7 @@
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -130,13 +131,7 @@ LabelsScreen::~LabelsScreen() = default;
 
 void LabelsScreen::rebuild()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_body);
     const auto& labels = m_scope.read(labelsProvider)->value();
     auto* holder = new QWidget(m_content);
     if (labels.isLoading()) {
@@ -299,11 +294,7 @@ private:
         const int state = value.isLoading() ? 0 : value.hasError() ? 1 : value.value().isEmpty() ? 2 : 3;
         if (state != m_state) {
             m_state = state;
-            while (QLayoutItem* item = m_body->takeAt(0)) {
-                if (QWidget* widget = item->widget())
-                    widget->deleteLater();
-                delete item;
-            }
+            clearLayout(m_body);
             m_list = nullptr;
             if (state == 0) {
                 m_body->addWidget(new SkeletonList(4, m_column));

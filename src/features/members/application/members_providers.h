@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/members/application/members_controller.h"
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 #include "features/members/domain/members_sheet_rules.h"
 #include "shared/providers/family_provider.h"
 #include "shared/providers/live_value.h"

@@ -18,6 +18,7 @@
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -167,11 +168,7 @@ void MentionsScreen::refresh()
         m_body->setCurrentWidget(m_empty);
         return;
     }
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(m_list);
     for (const MentionInboxRow& row : sorted(inbox.value()))
         m_list->addWidget(tileFor(row));
     m_list->addStretch(1);

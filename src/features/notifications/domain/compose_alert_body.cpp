@@ -1,6 +1,6 @@
 #include "features/notifications/domain/compose_alert_body.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 #include "shared/util/russian_locale.h"
 
 #include <QLocale>

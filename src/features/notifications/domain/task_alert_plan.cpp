@@ -1,6 +1,6 @@
 #include "features/notifications/domain/task_alert_plan.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 
 namespace korvane {
 

@@ -18,6 +18,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_row.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -177,11 +178,7 @@ void NotificationCenterScreen::refresh()
         (entry.readAt ? earlier : fresh).append(entry);
     m_readAll->setVisible(!fresh.isEmpty());
 
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(m_list);
     if (!fresh.isEmpty()) {
         m_list->addWidget(groupHeader(QStringLiteral("Новые"), int(fresh.size()), m_listPage));
         for (const NotificationEntry& entry : fresh)

@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -99,13 +100,7 @@ MarkdownView::MarkdownView(const QString& text, QWidget* parent)
 void MarkdownView::setText(const QString& text)
 {
     m_text = text;
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_column);
     const QList<MarkdownBlock> blocks = parseSimpleMarkdown(text);
     m_blockCount = int(blocks.size());
     for (const MarkdownBlock& block : blocks) {

@@ -20,6 +20,7 @@
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_project_card.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -175,13 +176,7 @@ void ProjectsScreen::resizeEvent(QResizeEvent* event)
 
 void ProjectsScreen::rebuild()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_body);
     const AsyncValue<ProjectList>& active = m_scope.read(projectsProvider)->value();
     const AsyncValue<ProjectList>& archivedValue = m_scope.read(archivedProjectsProvider)->value();
     const ProjectList archived = archivedValue.hasData() ? archivedValue.value() : ProjectList();

@@ -25,6 +25,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -63,14 +64,6 @@ QIcon iconOf(AppIcon icon, const QColor& color)
     return QIcon(pixmap);
 }
 
-void clearLayout(QVBoxLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
 
 template<typename T>
 QList<T> listOf(const std::shared_ptr<LiveQuery<QList<T>>>& query)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/live_query.h"
-#include "features/quick_add/domain/quick_add_action.h"
+#include "features/settings/domain/quick_add_action.h"
 #include "features/settings/domain/app_settings.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/quick_add/domain/quick_add_action.h"
+#include "features/settings/domain/quick_add_action.h"
 
 #include <QList>
 

@@ -6,6 +6,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -176,11 +177,7 @@ QStringList QuickAddActionsSetting::hiddenLabels() const
 void QuickAddActionsSetting::rebuild()
 {
     m_built = true;
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearLayout(m_body);
     m_body->addWidget(mutedCaption(QStringLiteral("Кнопки в форме быстрого добавления. Скрытая кнопка не отключает ввод "
                                                   "текстом - «завтра», «p1», «напомни…» работают всегда."),
                                    this));

@@ -10,6 +10,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
 #include "shared/widgets/thin_scroll_area_style.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -250,15 +251,7 @@ void DesktopSidebar::rebuildSections()
         if (row && row->isRenaming())
             return;
     }
-    while (QLayoutItem* item = m_sectionsLayout->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            // A tile may be running its own click handler: detach it now, delete it later.
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_sectionsLayout);
     m_sectionRows.clear();
 
     const QList<ProjectEntry> projects = m_data.projects();

@@ -9,6 +9,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -56,11 +57,7 @@ void ArchiveScreen::rebuild()
         present << task.id;
     m_selected.removeIf([&present](const QString& id) { return !present.contains(id); });
 
-    while (QLayoutItem* item = m_toolbarLayout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(m_toolbarLayout);
     m_toolbar->setVisible(value.hasData() && !tasks.isEmpty());
     if (value.hasError() || !value.hasData()) {
         setStatus(QStringLiteral("Загрузка архива"));

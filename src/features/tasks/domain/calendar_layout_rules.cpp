@@ -1,6 +1,6 @@
 #include "features/tasks/domain/calendar_layout_rules.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 
 #include <algorithm>
 

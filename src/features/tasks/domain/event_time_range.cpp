@@ -1,6 +1,6 @@
 #include "features/tasks/domain/event_time_range.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "features/tasks/domain/reschedule_carry_over.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 #include "shared/util/local_date_time.h"
 
 namespace korvane {

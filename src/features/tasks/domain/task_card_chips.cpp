@@ -1,6 +1,6 @@
 #include "features/tasks/domain/task_card_chips.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 #include "features/tasks/domain/event_fee.h"
 #include "features/tasks/domain/event_time_range.h"
 #include "features/tasks/domain/task_date_wording.h"

@@ -1,6 +1,6 @@
 #include "features/tasks/domain/task_date_wording.h"
 
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 #include "shared/util/capitalize_first.h"
 #include "shared/util/russian_locale.h"
 

@@ -47,7 +47,8 @@ TEST_F(BrowseScreenTest, GroupsAndCounts)
               QStringLiteral("Упоминания"));
 
     screen->toggleProjects();
-    QCoreApplication::processEvents();
+    // The old tiles are hidden at once and freed when the event loop gets to them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("browseNoProjects")), nullptr);
     EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("browseNewProject")), nullptr);
 

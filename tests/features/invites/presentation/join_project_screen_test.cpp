@@ -1,6 +1,6 @@
 #include "features/invites/application/project_joiner.h"
 #include "features/invites/presentation/join_project_screen.h"
-#include "features/members/domain/invite_password_errors.h"
+#include "features/invites/domain/invite_password_errors.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "features/tasks/domain/task_comment.h"
 #include "features/tasks/domain/task_list_query.h"
-#include "features/tasks/domain/task_modification_field.h"
+#include "features/activity/domain/task_modification_field.h"
 #include "features/tasks/domain/task_priority.h"
 
 #include "support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "features/tasks/domain/due_time.h"
+#include "shared/util/due_time.h"
 
 namespace korvane {
 

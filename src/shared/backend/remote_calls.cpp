@@ -1,4 +1,4 @@
-#include "features/members/application/remote_calls.h"
+#include "shared/backend/remote_calls.h"
 
 #include "shared/backend/rest_client.h"
 

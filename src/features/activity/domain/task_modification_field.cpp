@@ -1,4 +1,4 @@
-#include "features/tasks/domain/task_modification_field.h"
+#include "features/activity/domain/task_modification_field.h"
 
 #include <array>
 
