@@ -363,23 +363,6 @@ ShellActions KorvaneApp::buildActions()
     };
     actions.webAppBaseUrl = m_options.webAppBaseUrl;
     actions.copyToClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
-    actions.renameProject = [this](const QString& id, const QString& name) {
-        ProjectChanges changes;
-        changes.name = name;
-        m_db.projectDao().updateProject(id, changes);
-    };
-    actions.setProjectFavorite = [this](const QString& id, bool favorite) {
-        ProjectChanges changes;
-        changes.isFavorite = favorite;
-        m_db.projectDao().updateProject(id, changes);
-    };
-    actions.duplicateProject = [this](const QString& id) { return m_db.projectDao().duplicateProject(id); };
-    actions.archiveProject = [this](const QString& id) {
-        ProjectChanges changes;
-        changes.isArchived = true;
-        m_db.projectDao().updateProject(id, changes);
-    };
-    actions.deleteProject = [this](const QString& id) { m_db.projectDao().deleteProject(id); };
     actions.openProjectActivity = [this](const QString& id) { openProjectActivity(m_scope, id); };
     actions.completeTask = [this](const QString& id) { tasks().setCompleted(id, true); };
     actions.duplicateTask = [this](const QString& id) { return tasks().duplicateTask(id); };

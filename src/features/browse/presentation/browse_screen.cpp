@@ -340,7 +340,7 @@ void BrowseScreen::rebuild()
         BrowseTile* made = tile(AppIcon::Dot, project.name, std::nullopt,
                                 go(QStringLiteral("/projects/") + project.id),
                                 QColor::fromRgba(projectColorArgb(project.color)));
-        made->setTrailing(new ProjectMenuButton(project, kMenuIconSize, m_actions, QStringLiteral("/browse"), made));
+        made->setTrailing(new ProjectMenuButton(project, kMenuIconSize, m_actions, made));
     };
     const bool anyFavourite = std::any_of(projects.cbegin(), projects.cend(), [](const ProjectEntry& p) {
         return p.isFavorite;

@@ -5,12 +5,10 @@
 
 namespace korvane {
 
-ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellActions actions, QString location,
-                                     QWidget* parent)
+ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellActions actions, QWidget* parent)
     : QToolButton(parent)
     , m_project(std::move(project))
-    , m_location(std::move(location))
-    , m_menu(std::make_shared<ProjectMenu>(this, std::move(actions), [location = m_location] { return location; }))
+    , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("projectMenuButton:") + m_project.id);
     setToolTip(QStringLiteral("Действия с проектом"));
@@ -23,8 +21,10 @@ ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellAc
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; }"
                                  "QToolButton:hover { background: %1; }")
                       .arg(AppColors::border().name()));
-    connect(this, &QToolButton::clicked, this,
-            [this] { m_menu->open(m_project, mapToGlobal(QPoint(0, height()))); });
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (m_actions.openProjectMenu)
+            m_actions.openProjectMenu(this, m_project, mapToGlobal(QPoint(0, height())));
+    });
 }
 
 } // namespace korvane

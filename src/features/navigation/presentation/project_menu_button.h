@@ -1,30 +1,25 @@
 #pragma once
 
 #include "database/tables/projects_table.h"
-#include "features/navigation/presentation/project_menu.h"
+#include "features/navigation/presentation/shell_actions.h"
 
 #include <QToolButton>
 
 namespace korvane {
 
-// The "⋯" button of a project: opens the project's action menu under it.
+// The "⋯" button of a project: asks the window for the project's action menu under it.
 class ProjectMenuButton : public QToolButton
 {
     Q_OBJECT
 
 public:
-    // `location` is the page the button sits on; the menu leaves only the project's
-    // own pages when the project goes away.
-    ProjectMenuButton(ProjectEntry project, int iconSize, ShellActions actions, QString location,
-                      QWidget* parent = nullptr);
+    ProjectMenuButton(ProjectEntry project, int iconSize, ShellActions actions, QWidget* parent = nullptr);
 
     const ProjectEntry& project() const { return m_project; }
-    ProjectMenu& menu() { return *m_menu; }
 
 private:
     ProjectEntry m_project;
-    QString m_location;
-    std::shared_ptr<ProjectMenu> m_menu;
+    ShellActions m_actions;
 };
 
 } // namespace korvane

@@ -31,16 +31,11 @@ struct ShellActions
     std::function<void(const QString& id, const QString& name)> renameProject;
     // Opens the project form for the project and stores what it returns.
     std::function<void(const QString& id)> editProject;
-    std::function<void(const QString& id, bool favorite)> setProjectFavorite;
-    std::function<QString(const QString& id)> duplicateProject;
-    std::function<void(const QString& id)> archiveProject;
-    std::function<void(const QString& id)> deleteProject;
     // The project's activity: the feed narrowed to it, on "/reports".
     std::function<void(const QString& id)> openProjectActivity;
     std::function<void(const QString& text)> copyToClipboard;
     QString webAppBaseUrl;
-    // Pops up the window's full project menu over `host` at a global position;
-    // unset: the shell's own short menu.
+    // Pops up the project's action menu over `host` at a global position.
     std::function<QMenu*(QWidget* host, const ProjectEntry& project, const QPoint& at)> openProjectMenu;
 
     // Moves a dropped task to a project (none: the inbox); throws when it fails.

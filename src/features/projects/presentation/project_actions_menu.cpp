@@ -351,12 +351,6 @@ void installProjectShellActions(ShellActions& actions, ProviderScope& scope, std
         changes.name = name;
         scope.read(projectControllerProvider)->updateProject(id, changes);
     };
-    actions.setProjectFavorite = [&scope](const QString& id, bool favorite) {
-        ProjectChanges changes;
-        changes.isFavorite = favorite;
-        scope.read(projectControllerProvider)->updateProject(id, changes);
-    };
-    actions.duplicateProject = [&scope](const QString& id) { return scope.read(projectControllerProvider)->duplicateProject(id); };
     actions.openProjectMenu = [&scope, base](QWidget* host, const ProjectEntry& project, const QPoint& at) {
         ShellActions withForm = base;
         return openProjectActionsMenu(host, scope, withForm, project, at, QStringLiteral("/browse"));

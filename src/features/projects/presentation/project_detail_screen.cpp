@@ -366,7 +366,7 @@ void ProjectDetailScreen::rebuildHeader()
         if (!m_compact)
             titleRow->addWidget(add);
     }
-    titleRow->addWidget(new ProjectMenuButton(project, 22, m_actions, QStringLiteral("/projects/") + project.id, m_header),
+    titleRow->addWidget(new ProjectMenuButton(project, 22, m_actions, m_header),
                         0, Qt::AlignTop);
     column->addLayout(titleRow);
 

@@ -206,7 +206,7 @@ void ProjectsScreen::rebuild()
     auto* grid = new ProjectGrid(m_content);
     grid->setObjectName(QStringLiteral("projectGrid"));
     for (const ProjectEntry& project : active.value()) {
-        auto* menu = new ProjectMenuButton(project, kMenuIconSize, m_actions, QStringLiteral("/projects"));
+        auto* menu = new ProjectMenuButton(project, kMenuIconSize, m_actions);
         grid->addCard(new ProjectCard(project, menu, [this, id = project.id] {
             if (m_actions.navigate)
                 m_actions.navigate(QStringLiteral("/projects/") + id);

@@ -127,7 +127,6 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
     , m_data(data)
     , m_renameRequest(renameRequest)
     , m_actions(std::move(actions))
-    , m_projectMenu(std::make_shared<ProjectMenu>(this, m_actions, [this] { return m_path; }))
 {
     setObjectName(QStringLiteral("desktopSidebar"));
     setFixedWidth(kNarrowSidebar);
@@ -394,16 +393,8 @@ void DesktopSidebar::showProjectMenu(const QString& route, const QPoint& globalP
     const std::optional<ProjectEntry> project = id ? m_data.projectById(*id) : std::nullopt;
     if (!project)
         return;
-    // Without a project form, "Изменить" renames the row in place.
-    m_projectMenu->setEditFallback([this, route] {
-        for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
-            if (row && row->item().route == route) {
-                row->startRename();
-                return;
-            }
-        }
-    });
-    m_projectMenu->open(*project, globalPosition);
+    if (m_actions.openProjectMenu)
+        m_actions.openProjectMenu(this, *project, globalPosition);
 }
 
 void DesktopSidebar::makeDropTarget(SidebarNavRow* row)

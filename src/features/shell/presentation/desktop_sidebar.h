@@ -3,7 +3,7 @@
 #include "database/tables/labels_table.h"
 #include "database/tables/projects_table.h"
 #include "features/navigation/domain/task_drag_payload.h"
-#include "features/navigation/presentation/project_menu.h"
+#include "features/navigation/presentation/shell_actions.h"
 #include "features/navigation/presentation/shell_actions.h"
 
 #include <QList>
@@ -57,7 +57,6 @@ private:
     ShellNavData& m_data;
     SidebarRenameRequest& m_renameRequest;
     ShellActions m_actions;
-    std::shared_ptr<ProjectMenu> m_projectMenu;
     QString m_path;
     QList<SidebarNavRow*> m_fixedRows;
     QList<QPointer<SidebarNavRow>> m_sectionRows;

@@ -63,11 +63,12 @@ TEST_F(BrowseScreenTest, ProjectTilesCarryTheProjectMenu)
     const QString id = db().projectDao().createProjectWithOptions(QStringLiteral("Дом"), QStringLiteral("#F0635E"),
                                                                   false, false);
     ShellNavData data(db(), QStringLiteral("u1"), QDateTime::currentDateTime());
-    QStringList calls;
+    QStringList asked;
     ShellActions actions;
-    actions.archiveProject = [&calls](const QString& project) { calls.append(QStringLiteral("archive ") + project); };
-    actions.navigate = [&calls](const QString& route) { calls.append(QStringLiteral("go ") + route); };
-    actions.showMessage = [&calls](const QString& message) { calls.append(message); };
+    actions.openProjectMenu = [&asked](QWidget* host, const ProjectEntry& project, const QPoint&) -> QMenu* {
+        asked << host->objectName() + QLatin1Char(' ') + project.name;
+        return nullptr;
+    };
     auto screen = std::make_unique<BrowseScreen>(data, actions, BrowseScreen::Sources{});
     screen->resize(390, 800);
     screen->show();
@@ -78,13 +79,9 @@ TEST_F(BrowseScreenTest, ProjectTilesCarryTheProjectMenu)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->iconSize(), QSize(20, 20));
     EXPECT_EQ(button->parentWidget()->objectName(), QStringLiteral("browseTile:Дом"));
+    // The window's one project menu opens over the button.
     button->click();
-    auto* menu = button->findChild<QMenu*>(QStringLiteral("projectMenu"));
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("В избранное"));
-    menu->actions().at(6)->trigger();
-    // The page is not the project's own: archiving stays on it.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("archive ") + id, QStringLiteral("Проект «Дом» в архиве")}));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("projectMenuButton:") + id + QStringLiteral(" Дом")});
 }
 
 } // namespace
