@@ -16,7 +16,7 @@
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/presentation/join_project_screen.h"
 #include "features/labels/presentation/labels_screen.h"
-#include "features/projects/presentation/project_actions_menu.h"
+#include "app/project_actions_menu.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/projects_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"

@@ -8,7 +8,7 @@
 #include "features/labels/presentation/labels_screen.h"
 #include "database/daos/project_dao.h"
 #include "features/members/presentation/members_sheet.h"
-#include "features/projects/presentation/project_actions_menu.h"
+#include "app/project_actions_menu.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/projects/presentation/project_detail_screen.h"

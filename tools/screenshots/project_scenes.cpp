@@ -14,7 +14,7 @@
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
 #include "features/projects/presentation/event_form.h"
-#include "features/projects/presentation/project_actions_menu.h"
+#include "app/project_actions_menu.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_form_dialog.h"
 #include "features/settings/application/settings_repository.h"

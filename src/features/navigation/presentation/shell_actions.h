@@ -31,6 +31,10 @@ struct ShellActions
     std::function<void(const QString& id, const QString& name)> renameProject;
     // Opens the project form for the project and stores what it returns.
     std::function<void(const QString& id)> editProject;
+    // Opens the project's members sheet.
+    std::function<void(const QString& id)> openProjectMembers;
+    // The project's pinned information, built for its page (compact on a phone).
+    std::function<QWidget*(const QString& id, bool compact, QWidget* parent)> projectInfoBlock;
     // The project's activity: the feed narrowed to it, on "/reports".
     std::function<void(const QString& id)> openProjectActivity;
     std::function<void(const QString& text)> copyToClipboard;

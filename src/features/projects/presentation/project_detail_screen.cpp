@@ -11,7 +11,6 @@
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/members/domain/member_display_name.h"
-#include "features/members/presentation/members_sheet.h"
 #include "database/database_providers.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_filters.h"
@@ -19,7 +18,6 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/labels/application/label_providers.h"
 #include "shared/widgets/confirm_dialog.h"
-#include "features/project_info/presentation/pinned_info_block.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/projects/presentation/event_form.h"
@@ -221,7 +219,8 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
     column->setSpacing(12);
     m_headerHolder = new QVBoxLayout;
     column->addLayout(m_headerHolder);
-    column->addWidget(new PinnedInfoBlock(m_scope, project.id, m_compact, m_body));
+    if (m_actions.projectInfoBlock)
+        column->addWidget(m_actions.projectInfoBlock(project.id, m_compact, m_body));
     m_dashboard = new ProjectDashboardCard([this] {
         try {
             m_scope.read(projectViewPrefsControllerProvider)->setDashboardHidden(m_projectId, true);
@@ -344,8 +343,8 @@ void ProjectDetailScreen::rebuildHeader()
     share->setCompact(true);
     share->setMinimumWidth(44);
     connect(share, &AppButton::clicked, this, [this] {
-        if (m_project)
-            showMembersSheet(this, m_scope, m_projectId, m_project->userId);
+        if (m_project && m_actions.openProjectMembers)
+            m_actions.openProjectMembers(m_projectId);
     });
     if (!m_compact)
         titleRow->addWidget(share);

@@ -6,7 +6,6 @@
 #include "features/projects/presentation/project_card.h"
 #include "features/projects/presentation/project_form_dialog.h"
 #include "shared/widgets/project_grid.h"
-#include "features/templates/presentation/template_gallery.h"
 #include "features/shell/domain/project_color.h"
 #include "features/navigation/presentation/project_menu_button.h"
 #include "features/navigation/presentation/shell_actions_provider.h"
@@ -129,7 +128,10 @@ ProjectsScreen::ProjectsScreen(ProviderScope& scope, ShellActions actions, QWidg
     auto* templates = new AppButton(QStringLiteral("Шаблоны"), AppButtonVariant::Secondary, m_content);
     templates->setObjectName(QStringLiteral("templatesButton"));
     connect(templates, &AppButton::clicked, this,
-            [this] { showTemplateGallery(this, m_scope, std::nullopt, m_actions.navigate); });
+            [this] {
+                if (m_actions.openTemplateGallery)
+                    m_actions.openTemplateGallery();
+            });
     auto* create = new AppButton(QStringLiteral("Создать проект"), AppButtonVariant::Primary, m_content);
     create->setObjectName(QStringLiteral("createProjectButton"));
     create->setAppIcon(AppIcon::Plus);

@@ -17,6 +17,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/projects/presentation/event_form.h"
+#include "features/project_info/presentation/pinned_info_block.h"
 #include "features/tasks/presentation/calendar_empty_day.h"
 #include "features/tasks/presentation/calendar_layout.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -31,6 +32,16 @@
 
 namespace korvane {
 namespace {
+
+// The window fills in the page's pinned information; these tests stand in for it.
+ShellActions withProjectInfo(ProviderScope& scope)
+{
+    ShellActions actions;
+    actions.projectInfoBlock = [&scope](const QString& id, bool compact, QWidget* parent) -> QWidget* {
+        return new PinnedInfoBlock(scope, id, compact, parent);
+    };
+    return actions;
+}
 
 class ProjectDetailScreenTest : public test::ProjectsFixture
 {
@@ -58,7 +69,7 @@ protected:
 
     ProjectDetailScreen* open()
     {
-        m_screen = std::make_unique<ProjectDetailScreen>(scope(), ShellActions{}, QStringLiteral("p"));
+        m_screen = std::make_unique<ProjectDetailScreen>(scope(), withProjectInfo(scope()), QStringLiteral("p"));
         m_screen->resize(1000, 800);
         m_screen->show();
         settle();
@@ -361,7 +372,7 @@ TEST_F(ProjectDetailScreenTest, TheCreatorLineNamesTheCreatorAndNeverShowsAUserI
         project.userId = Value<QString>(c.creator);
         db().insert(db().projects(), project);
         db().membersDao().addMember(projectId, c.creator, QStringLiteral("owner"));
-        ProjectDetailScreen screen(scope(), ShellActions{}, projectId);
+        ProjectDetailScreen screen(scope(), withProjectInfo(scope()), projectId);
         screen.resize(1000, 800);
         screen.show();
         settle();

@@ -7,7 +7,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
-#include "features/projects/presentation/project_actions_menu.h"
+#include "app/project_actions_menu.h"
 #include "features/reports/application/activity_event_renderer.h"
 #include "features/reports/application/activity_feed_filter_notifier.h"
 #include "features/reports/application/activity_feed_providers.h"

@@ -1,10 +1,11 @@
-#include "features/projects/presentation/project_actions_menu.h"
+#include "app/project_actions_menu.h"
 
 #include "database/daos/pinned_info_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/members/presentation/members_sheet.h"
+#include "features/project_info/presentation/pinned_info_block.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/project_info/presentation/pinned_info_editor.h"
@@ -318,22 +319,38 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
     }
 }
 
+namespace {
+
+// The members sheet of a project, over `host`; the sheet still opens when the
+// project's owner cannot be read.
+void showMembersOf(QWidget* host, ProviderScope& scope, const QString& projectId)
+{
+    std::optional<QString> owner;
+    try {
+        if (const auto project = scope.read(databaseProvider)->projectDao().findById(projectId))
+            owner = project->userId;
+    } catch (const std::exception& error) {
+        qWarning() << "reading the project's owner failed:" << error.what();
+    }
+    showMembersSheet(host, scope, projectId, owner);
+}
+
+} // namespace
+
 void installProjectShellActions(ShellActions& actions, ProviderScope& scope, std::function<QWidget*()> window)
 {
     // Keeps the memberships loaded so the menu knows the user's rights at once.
     scope.read(allProjectMembersProvider);
     // "Пригласить участников" in the assignee picker opens the members panel.
-    TaskAssigneeRow::setInviteHandler([](QWidget* caller, ProviderScope& services, const QString& projectId) {
-        std::optional<QString> owner;
-        try {
-            if (const auto project = services.read(databaseProvider)->projectDao().findById(projectId))
-                owner = project->userId;
-        } catch (const std::exception& error) {
-            qWarning() << "reading the project's owner failed:" << error.what();
-        }
-        showMembersSheet(caller, services, projectId, owner);
-    });
+    TaskAssigneeRow::setInviteHandler(&showMembersOf);
     const ShellActions base = actions;
+    actions.openProjectMembers = [&scope, window](const QString& id) {
+        if (QWidget* host = window())
+            showMembersOf(host, scope, id);
+    };
+    actions.projectInfoBlock = [&scope](const QString& id, bool compact, QWidget* parent) -> QWidget* {
+        return new PinnedInfoBlock(scope, id, compact, parent);
+    };
     actions.createProject = [&scope, window, navigate = base.navigate] {
         if (QWidget* host = window())
             createAndOpenProject(host, scope, navigate);

@@ -5,7 +5,7 @@
 #include "features/projects/application/project_delete_gate.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/presentation/event_form.h"
-#include "features/projects/presentation/project_actions_menu.h"
+#include "app/project_actions_menu.h"
 #include "features/projects/projects_fixture.h"
 #include "shared/widgets/app_button.h"
 
