@@ -7,7 +7,7 @@
 #include "database/sync/sync_database.h"
 #include "database/uuid.h"
 #include "features/command_palette/presentation/command_palette.h"
-#include "features/command_palette/presentation/command_palette_launcher.h"
+#include "app/command_palette_launcher.h"
 #include "features/search/presentation/search_screen.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "database/database_providers.h"

@@ -11,7 +11,7 @@
 #include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/account_screen_factory.h"
 #include "features/browse/presentation/browse_screen_factory.h"
-#include "features/command_palette/presentation/command_palette_launcher.h"
+#include "app/command_palette_launcher.h"
 #include "features/guest_access/presentation/guest_links_screen.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/presentation/join_project_screen.h"

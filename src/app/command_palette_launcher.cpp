@@ -1,4 +1,4 @@
-#include "features/command_palette/presentation/command_palette_launcher.h"
+#include "app/command_palette_launcher.h"
 
 #include "features/command_palette/presentation/command_palette.h"
 #include "features/command_palette/presentation/command_palette_sources.h"
