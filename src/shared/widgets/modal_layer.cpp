@@ -120,8 +120,15 @@ ModalLayer::~ModalLayer()
 {
     // A window closing under an open modal still answers its caller, with none.
     m_closing = true;
+    // Focus moves while the content and this layer go; the layer answers it no more.
+    disconnect(qApp, nullptr, this, nullptr);
     if (!m_route->isClosed())
         m_route->dismiss();
+    // The content may keep the route (a reference, an event filter that asks it), so
+    // it goes now, while the route and this layer are whole; left to the QObject
+    // teardown, the route (the first child) would be deleted before it.
+    m_content = nullptr;
+    delete m_panel;
 }
 
 QWidget* ModalLayer::panel() const

@@ -37,7 +37,8 @@ private:
     bool m_closed = false;
 };
 
-// Builds the content of a sheet or dialog; the content may keep `route` to close it.
+// Builds the content of a sheet or dialog; the content may keep `route` to close it
+// (the route outlives the content).
 using ModalBuilder = std::function<QWidget*(ModalRoute& route)>;
 
 } // namespace korvane

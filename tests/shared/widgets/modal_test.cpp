@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace korvane {
 namespace {
@@ -214,6 +217,39 @@ TEST_F(ModalTest, ClosingTheWindowAnswersWithNone)
     other.reset();
     ASSERT_EQ(results.size(), 1);
     EXPECT_FALSE(results.first().isValid());
+}
+
+// Content may keep its route as long as it lives (a reference, an event filter that
+// asks it), however the modal ends.
+TEST_F(ModalTest, TheRouteOutlivesItsContent)
+{
+    const struct
+    {
+        const char* name;
+        bool windowCloses;
+    } cases[] = {{"the window closes under it", true}, {"closed from its content", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject probe;
+        std::optional<bool> routeWhenContentWent;
+        auto other = std::make_unique<QWidget>();
+        other->resize(800, 600);
+        other->show();
+        ModalRoute* route = showModalDialog(other.get(), [&](ModalRoute& shown) {
+            auto* body = new QWidget;
+            body->setMinimumHeight(100);
+            QObject::connect(body, &QObject::destroyed, &probe, [&routeWhenContentWent, watched = QPointer(&shown)] {
+                routeWhenContentWent = !watched.isNull();
+            });
+            return body;
+        });
+        if (c.windowCloses)
+            other.reset();
+        else
+            route->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return routeWhenContentWent.has_value(); }, 20'000));
+        EXPECT_TRUE(*routeWhenContentWent);
+    }
 }
 
 TEST_F(ModalTest, RegistryClosesNestedModalsAndMenus)
