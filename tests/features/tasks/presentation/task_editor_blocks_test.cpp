@@ -200,6 +200,9 @@ TEST_F(TaskEditorBlocksTest, TaskSheetsAreCountedWhileOpen)
     ASSERT_EQ(TaskSheetVisibility::instance().openCount(), 0);
     ModalRoute* first = showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
     ModalRoute* second = showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
+    // A closed route goes with its sheet: what it answered is counted, not asked later.
+    int firstAnswers = 0;
+    QObject::connect(first, &ModalRoute::finished, &window, [&firstAnswers] { ++firstAnswers; });
     pump();
     EXPECT_EQ(TaskSheetVisibility::instance().openCount(), 2);
     auto* sheet = window.findChild<DraggableTaskSheet*>();
@@ -212,7 +215,7 @@ TEST_F(TaskEditorBlocksTest, TaskSheetsAreCountedWhileOpen)
     sheet->release(701);
     sheet->release(701);
     pump();
-    EXPECT_TRUE(first->isClosed());
+    EXPECT_EQ(firstAnswers, 1);
     EXPECT_EQ(TaskSheetVisibility::instance().openCount(), 0);
 }
 
