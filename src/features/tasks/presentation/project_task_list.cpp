@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace korvane {
 
@@ -401,8 +402,11 @@ void ProjectTaskList::mouseMoveEvent(QMouseEvent* event)
     m_pressRow = -1;
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
+    // The drag turns its own event loop until the drop, which may rebuild this list.
+    QPointer<ProjectTaskList> self(this);
     drag->exec(Qt::MoveAction);
-    setDropRow(-1);
+    if (self)
+        setDropRow(-1);
 }
 
 void ProjectTaskList::mouseReleaseEvent(QMouseEvent* event)

@@ -404,6 +404,9 @@ void TaskListView::dragRow(int pressedRow)
     // The row left in place dims rather than blinking out.
     m_animations->start(TaskRowAnimations::Kind::Dim, task.id);
     update(pressed);
+    // The drag turns its own event loop until the drop; what the drop writes may
+    // rebuild the screen that holds this list, deleting it meanwhile.
+    QPointer<TaskListView> self(this);
     if (m_dragRunner) {
         m_dragRunner(this, task);
     } else if (m_longPressed) {
@@ -418,6 +421,8 @@ void TaskListView::dragRow(int pressedRow)
     } else {
         runTaskDrag(this, task);
     }
+    if (!self)
+        return;
     stopDragAutoScroll();
     m_animations->stop(TaskRowAnimations::Kind::Dim, task.id);
     m_draggingTaskId.clear();

@@ -12,8 +12,11 @@
 #include "task_view_fixture.h"
 
 #include <QDragMoveEvent>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace korvane::test {
 namespace {
@@ -195,6 +198,29 @@ TEST_F(TaskRowAnimationTest, UpcomingRowsStartADragAfterALongPressOnNarrowWindow
         environment()->selection().clear();
         delete screen;
     }
+}
+
+// A drag turns its own event loop until the drop, and what the drop writes may
+// rebuild the screen that holds the list: once gone, the list is not touched again.
+TEST_F(TaskRowAnimationTest, AListDeletedWhileItsDragRunsIsLeftAlone)
+{
+    QPointer<TaskListView> list = makeList();
+    list->setDragRunner([&list](QWidget*, const TaskEntry&) {
+        QEventLoop drag;
+        QTimer::singleShot(0, &drag, [&] {
+            list->deleteLater();
+            QTimer::singleShot(0, &drag, &QEventLoop::quit);
+        });
+        drag.exec();
+        return Qt::MoveAction;
+    });
+    QWidget* viewport = list->viewport();
+    const QPoint start = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    const QPoint moved = start + QPoint(0, 2 * QApplication::startDragDistance());
+    QMouseEvent move(QEvent::MouseMove, moved, viewport->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(list.isNull()) << "the drag ran and the list went during it";
 }
 
 } // namespace
