@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace korvane {
 
 class AccountLayer;
 class AccountWorkspace;
-class AppWindow;
 class BackendRuntime;
 class DesktopIntegration;
 class DesktopNotificationService;
@@ -69,8 +70,10 @@ private:
     std::unique_ptr<QtDesktopHost> m_desktopHost;
     std::unique_ptr<DesktopIntegration> m_desktop;
     // The window of the newest session. Event filters read it while the workspace is
-    // between sessions, when the session itself must not be touched.
-    QPointer<AppWindow> m_window;
+    // between sessions, when the session itself must not be touched. Held as a plain
+    // QWidget: the filters also read it while the window is being destroyed, when it
+    // is no longer an AppWindow and a cast down to one would be undefined.
+    QPointer<QWidget> m_window;
 };
 
 } // namespace korvane
