@@ -5,11 +5,11 @@
 #include "shared/backend/backend_test_support.h"
 
 #include <QCoreApplication>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 namespace korvane::test {
@@ -398,13 +398,17 @@ class HeldSecretStore : public SecretStore
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
-        co_await qCoro(&release, &QTimer::timeout);
+        // A future, not a QTimer's timeout: that signal's private argument reaches a
+        // queued coroutine connection as a null reference.
+        co_await release.future();
+        answered = true;
         co_return key.isEmpty() ? std::nullopt : std::optional<QString>(QStringLiteral("{}"));
     }
     QCoro::Task<> write(QString, QString) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
 
-    QTimer release;
+    QPromise<void> release;
+    bool answered = false;
 };
 
 // The client goes while the stored session is still being read (an account switch
@@ -413,14 +417,13 @@ TEST(AuthClientLifetimeTest, AClientGoneWhileItsSessionIsReadIsLeftAlone)
 {
     FakeHttpServer server;
     HeldSecretStore store;
-    store.release.setSingleShot(true);
     auto client = std::make_unique<BackendClient>(testBackendConfig(server.baseUrl(), std::chrono::milliseconds(400)),
                                                   &store);
     client->auth().initialize();
     client.reset();
-    store.release.start(0);
-    QTest::qWait(20);
-    SUCCEED() << "the read finished after the client was gone";
+    store.release.start();
+    store.release.finish();
+    EXPECT_TRUE(QTest::qWaitFor([&store] { return store.answered; }, 20'000)) << "the read never finished";
 }
 
 } // namespace
