@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane {
 namespace {
 
@@ -110,9 +112,12 @@ TEST(QuickAddActionEditsTest, HideShowAndReorderMakeTheWholeNewList)
         {"hide the last one", withoutQuickAddActionAt({QA::Priority}, 0), {}},
         {"hidden in declaration order", hiddenQuickAddActions({QA::Reminder}), {QA::DueDate, QA::Deadline, QA::Priority}},
     };
+    // Compared as vectors: Qt 6.4's QList == hands memcmp a null pointer when one of
+    // two empty lists never had storage, which UndefinedBehaviorSanitizer stops on.
+    const auto items = [](const QList<QA>& list) { return std::vector<QA>(list.begin(), list.end()); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.result, c.expected);
+        EXPECT_EQ(items(c.result), items(c.expected));
     }
     // Hiding the last button stores "-", which reads back as no buttons, not the defaults.
     EXPECT_EQ(encodeQuickAddActions({}), QStringLiteral("-"));
