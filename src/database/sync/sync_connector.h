@@ -27,11 +27,12 @@ public:
     // The service refused the token: the next fetch must bring a fresh one.
     virtual QCoro::Task<> invalidateCredentials() { co_return; }
 
-    // The same connector for a sync client on a worker thread, made and used there:
-    // it uploads from the worker's own connection, and runs what must stay on this
-    // connector's (the window's) thread, such as backend requests, through `window`.
-    // Neither it nor this call may touch this object's mutable state. None: the
-    // worker runs each call of this connector on the window's thread instead.
+    // The same connector for a sync client on a worker thread, made on this
+    // connector's (the window's) thread and used on the worker's: it uploads from the
+    // worker's own connection, and runs what must stay on the window's thread, such
+    // as backend requests, through `window`. It may not touch this object's mutable
+    // state. None: the worker runs each call of this connector on the window's thread
+    // instead.
     virtual std::shared_ptr<SyncConnector> forWorkerThread(const WindowThreadCalls& window)
     {
         Q_UNUSED(window);

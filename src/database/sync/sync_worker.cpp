@@ -97,15 +97,12 @@ void SyncWorker::takeStatus(const SyncStatus& status)
 void SyncWorker::connect(SyncConnector& connector)
 {
     m_connector = &connector;
-    onWorker([this, windowConnector = &connector](WorkerSide& side) { connectOnWorker(side, windowConnector); });
-}
-
-void SyncWorker::connectOnWorker(WorkerSide& side, SyncConnector* windowConnector)
-{
-    std::shared_ptr<SyncConnector>& connector = side.connectors[windowConnector];
-    if (!connector)
-        connector = workerConnectorFor(windowConnector);
-    side.client->connect(*connector);
+    // Made here, while the window's connector is surely alive: the window may let go
+    // of it before the worker runs the call.
+    std::shared_ptr<SyncConnector>& own = m_workerConnectors[&connector];
+    if (!own)
+        own = workerConnectorFor(&connector);
+    onWorker([own](WorkerSide& side) { side.client->connect(*own); });
 }
 
 std::shared_ptr<SyncConnector> SyncWorker::workerConnectorFor(SyncConnector* windowConnector)

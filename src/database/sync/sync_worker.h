@@ -50,14 +50,10 @@ private:
     {
         std::unique_ptr<SyncDatabase> database;
         std::unique_ptr<SyncClient> client;
-        // The worker's connector for each window connector, kept for the worker's life:
-        // a call still on its way may use an earlier one.
-        QHash<SyncConnector*, std::shared_ptr<SyncConnector>> connectors;
     };
 
     void onWorker(std::function<void(WorkerSide&)> work);
     void startWorkerSide(SyncClientOptions options);
-    void connectOnWorker(WorkerSide& side, SyncConnector* windowConnector);
     std::shared_ptr<SyncConnector> workerConnectorFor(SyncConnector* windowConnector);
     void takeStatus(const SyncStatus& status);
     static QCoro::Task<qint64> countPendingUploads(WorkerSide* side);
@@ -72,6 +68,9 @@ private:
     std::unique_ptr<WorkerSide> m_side;
     SyncStatus m_status;
     SyncConnector* m_connector = nullptr;
+    // The worker's connector for each window connector, made on the window's thread
+    // and kept for the worker's life: a call still on its way may use an earlier one.
+    QHash<SyncConnector*, std::shared_ptr<SyncConnector>> m_workerConnectors;
 };
 
 } // namespace korvane

@@ -5,11 +5,13 @@
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_worker.h"
 #include "database/sync/table_change_watcher.h"
+#include "features/sync/application/korvane_connector.h"
 #include "features/sync/application/live_sync_status.h"
 #include "support/sync_device.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSemaphore>
 #include <QTimer>
 #include <QUuid>
 
@@ -307,6 +309,29 @@ TEST_F(SyncWorkerTest, AConnectorWithoutAWorkerFormRunsOnTheWindowsThread)
     b->connect();
     EXPECT_TRUE(SyncDevice::waitFor([&] { return b->count(QStringLiteral("tasks")) == 20; }, 30000));
     worker.reset();
+}
+
+// The window may let go of a connector (its session rebuilt) before the worker has
+// run the connect call queued for it: the worker never reaches back into it.
+TEST_F(SyncWorkerTest, AConnectorLetGoBeforeTheWorkerConnectsIsNeverReachedInto)
+{
+    // The worker's thread is held until the connector is gone.
+    QSemaphore release;
+    auto* holder = new QObject;
+    holder->moveToThread(&worker->thread());
+    QMetaObject::invokeMethod(holder, [&release, holder] {
+        release.acquire();
+        holder->deleteLater();
+    }, Qt::QueuedConnection);
+    auto connector = std::make_unique<KorvaneConnector>(a->flaky());
+    worker->connect(*connector);
+    worker->disconnect();
+    connector.reset();
+    release.release();
+
+    worker->connect(a->connector());
+    addTasks(*a, 0, 5);
+    EXPECT_TRUE(workerUploaded());
 }
 
 // Closing the worker mid-upload joins its thread; whatever the server has not
