@@ -23,7 +23,9 @@ namespace korvane::test {
 class JourneyHarness
 {
 public:
-    static constexpr int kWaitMs = 10'000;
+    // Generous for a sanitizer build on a busy machine; a wait ends as soon as its
+    // condition holds.
+    static constexpr int kWaitMs = 20'000;
     // The password every journey registers with.
     static QString password() { return QStringLiteral("Надёжный-пароль-2026"); }
 
