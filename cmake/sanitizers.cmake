@@ -7,5 +7,7 @@ if(KORVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined -fno-sanitize=vptr)
     add_link_options(-fsanitize=address,undefined)
+    # Tests give the code more time where it runs several times slower.
+    add_compile_definitions(KORVANE_SANITIZE)
     message(STATUS "Building with AddressSanitizer and UndefinedBehaviorSanitizer")
 endif()

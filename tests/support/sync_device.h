@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/build_speed_factor.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_client.h"
@@ -22,7 +23,7 @@ struct SyncDeviceOptions
 {
     QString baseUrl;
     QString path;
-    std::chrono::milliseconds requestTimeout{3000};
+    std::chrono::milliseconds requestTimeout{3000 * kBuildSpeedFactor};
     SyncClientOptions client = fastSyncOptions();
 
     // Short waits, so that retries happen within a test.

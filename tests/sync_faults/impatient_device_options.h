@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/build_speed_factor.h"
 #include "support/local_backend_process.h"
 #include "support/sync_device.h"
 
@@ -16,9 +17,9 @@ inline SyncDeviceOptions impatientDeviceOptions(const QString& baseUrl)
 {
     SyncDeviceOptions options;
     options.baseUrl = baseUrl;
-    options.requestTimeout = 800ms;
-    options.client.requestTimeoutMs = 800;
-    options.client.streamIdleTimeoutMs = 2500;
+    options.requestTimeout = 800ms * kBuildSpeedFactor;
+    options.client.requestTimeoutMs = 800 * kBuildSpeedFactor;
+    options.client.streamIdleTimeoutMs = 2500 * kBuildSpeedFactor;
     return options;
 }
 
