@@ -5,6 +5,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/dialog_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -37,15 +38,10 @@ NamePromptDialog::NamePromptDialog(NamePromptOptions options, ModalRoute* route,
     m_error->hide();
     column->addWidget(m_error);
     column->addSpacing(14);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* confirm = new AppButton(m_options.submitLabel, AppButtonVariant::Primary, this);
-    confirm->setObjectName(QStringLiteral("submitButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
+    const DialogButtons dialogButtons = makeDialogButtons(m_options.submitLabel, this);
+    QHBoxLayout* buttons = dialogButtons.row;
+    AppButton* cancel = dialogButtons.cancel;
+    AppButton* confirm = dialogButtons.confirm;
     column->addLayout(buttons);
     connect(cancel, &AppButton::clicked, this, [this] {
         if (m_route)

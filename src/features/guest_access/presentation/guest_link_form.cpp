@@ -15,6 +15,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/dialog_buttons.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -138,15 +139,10 @@ GuestLinkForm::GuestLinkForm(Sources sources, ModalRoute* route, QWidget* parent
     m_error->hide();
     column->addWidget(m_error);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* submitButton = new AppButton(QStringLiteral("Создать ссылку"), AppButtonVariant::Primary, this);
-    submitButton->setObjectName(QStringLiteral("submitButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(submitButton);
+    const DialogButtons dialogButtons = makeDialogButtons(QStringLiteral("Создать ссылку"), this);
+    QHBoxLayout* buttons = dialogButtons.row;
+    AppButton* cancel = dialogButtons.cancel;
+    AppButton* submitButton = dialogButtons.confirm;
     column->addSpacing(4);
     column->addLayout(buttons);
     connect(cancel, &AppButton::clicked, this, [this] {

@@ -12,6 +12,7 @@
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/day_calendar.h"
+#include "shared/widgets/dialog_buttons.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -110,15 +111,10 @@ InviteLinkForm::InviteLinkForm(QWidget* parent)
     column->addWidget(m_error);
     column->addSpacing(8);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* create = new AppButton(QStringLiteral("Создать ссылку"), AppButtonVariant::Primary, this);
-    create->setObjectName(QStringLiteral("submitButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(create);
+    const DialogButtons dialogButtons = makeDialogButtons(QStringLiteral("Создать ссылку"), this);
+    QHBoxLayout* buttons = dialogButtons.row;
+    AppButton* cancel = dialogButtons.cancel;
+    AppButton* create = dialogButtons.confirm;
     column->addLayout(buttons);
 
     for (QLineEdit* edit : {m_name, m_limit, m_password}) {

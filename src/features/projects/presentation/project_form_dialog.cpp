@@ -16,6 +16,7 @@
 #include "shared/widgets/color_picker_dialog.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/widgets/dialog_buttons.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -174,15 +175,10 @@ ProjectFormDialog::ProjectFormDialog(const ProjectFormOptions& options, ModalRou
     column->addWidget(m_error);
     column->addSpacing(12);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* confirm = new AppButton(options.submitLabel, AppButtonVariant::Primary, this);
-    confirm->setObjectName(QStringLiteral("submitButton"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
+    const DialogButtons dialogButtons = makeDialogButtons(options.submitLabel, this);
+    QHBoxLayout* buttons = dialogButtons.row;
+    AppButton* cancel = dialogButtons.cancel;
+    AppButton* confirm = dialogButtons.confirm;
     column->addLayout(buttons);
     connect(cancel, &AppButton::clicked, this, [this] {
         if (m_route)
