@@ -20,6 +20,7 @@
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/projects_screen.h"
 #include "features/filters/application/migrate_legacy_filters.h"
+#include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filters_screen.h"
 #include "features/habits/application/migrate_legacy_habits.h"
 #include "features/habits/presentation/habit_screens.h"
@@ -103,6 +104,23 @@
 #include <QUuid>
 
 namespace korvane {
+
+namespace {
+
+// The search page moves through the router and saves a search through the filters' form.
+SearchScreenHooks searchHooks(ProviderScope& scope)
+{
+    AppRouter* router = scope.read(appRouterProvider);
+    SearchScreenHooks hooks;
+    hooks.navigate = [router](const QString& to) { router->go(to); };
+    hooks.openTask = [router](const QString& id) { router->push(QStringLiteral("/task/") + id); };
+    hooks.saveAsFilter = [&scope](QWidget* context, const QString& query) {
+        return showSaveFilterDialog(context, scope, query);
+    };
+    return hooks;
+}
+
+} // namespace
 
 KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options,
                        QObject* parent)
@@ -460,7 +478,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
     case RouteId::Browse: return createBrowseScreen(m_scope, match);
     case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
     case RouteId::Filters: return createFiltersScreen(m_scope, match);
-    case RouteId::Search: return createSearchScreen(m_scope, match);
+    case RouteId::Search: return createSearchScreen(m_scope, searchHooks(m_scope));
     case RouteId::Projects: return createProjectsScreen(m_scope, match);
     case RouteId::Project: return createProjectDetailScreen(m_scope, match);
     case RouteId::Labels: return createLabelsScreen(m_scope, match);

@@ -3,7 +3,6 @@
 #include "database/daos/label_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
-#include "features/filters/presentation/filter_dialogs.h"
 #include "features/search/application/search_providers.h"
 #include "features/tasks/presentation/place_tile.h"
 #include "features/tasks/presentation/search_places.h"
@@ -11,7 +10,6 @@
 #include "features/tasks/presentation/task_view_environment.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
-#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
@@ -355,9 +353,11 @@ void SearchScreen::renderResults()
 void SearchScreen::saveAsFilter()
 {
     const QString text = m_query.text.trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !m_hooks.saveAsFilter)
         return;
-    ModalRoute* route = showSaveFilterDialog(this, m_scope, text);
+    ModalRoute* route = m_hooks.saveAsFilter(this, text);
+    if (!route)
+        return;
     route->onFinished(this, [this](const QVariant& id) {
         if (id.isValid() && !id.toString().isEmpty())
             AppSnack::show(this, QStringLiteral("Фильтр сохранён"));
@@ -367,13 +367,6 @@ void SearchScreen::saveAsFilter()
 QWidget* createSearchScreen(ProviderScope& scope, SearchScreenHooks hooks)
 {
     return new SearchScreen(scope, std::move(hooks));
-}
-
-QWidget* createSearchScreen(ProviderScope& scope, const RouteMatch&)
-{
-    AppRouter* router = scope.read(appRouterProvider);
-    return createSearchScreen(scope, {[router](const QString& to) { router->go(to); },
-                                     [router](const QString& id) { router->push(QStringLiteral("/task/") + id); }});
 }
 
 } // namespace korvane

@@ -22,7 +22,7 @@ namespace korvane {
 class AppButton;
 class VisibleTaskIndex;
 class ProviderScope;
-struct RouteMatch;
+class ModalRoute;
 class SegmentControl;
 class TaskResultList;
 
@@ -30,6 +30,8 @@ struct SearchScreenHooks
 {
     std::function<void(const QString& location)> navigate; // replaces the location
     std::function<void(const QString& taskId)> openTask;
+    // Opens the form that saves the text as a filter; it answers the new filter's id.
+    std::function<ModalRoute*(QWidget* context, const QString& query)> saveAsFilter;
 };
 
 // The "/search" page: recently opened places while the input is blank, otherwise the
@@ -82,6 +84,5 @@ private:
 // The screen as the window's router shows it.
 QWidget* createSearchScreen(ProviderScope& scope, SearchScreenHooks hooks);
 // The page on the window's router: places replace the location, tasks open above.
-QWidget* createSearchScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "database/daos/filter_dao.h"
 #include "database/daos/project_dao.h"
 #include "features/tasks/presentation/search_places.h"
+#include "features/filters/presentation/filter_dialogs.h"
 #include "features/search/presentation/search_screen.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/application/task_detail_providers.h"
@@ -89,7 +90,12 @@ protected:
     SearchScreenTest()
     {
         window.resize(1280, 800);
-        screen = new SearchScreen(scope(), {[this](const QString& to) { went = to; }, {}}, &window);
+        screen = new SearchScreen(scope(),
+                                  {[this](const QString& to) { went = to; }, {},
+                                   [this](QWidget* context, const QString& query) {
+                                       return showSaveFilterDialog(context, scope(), query);
+                                   }},
+                                  &window);
         window.setCentralWidgetLike(screen);
         window.show();
         settle();
