@@ -104,6 +104,8 @@ TEST_F(SettingsWiringTest, PausingSyncDisconnectsTheClientAndResumingConnectsIt)
     start(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.connects == 1; }, 20000));
     go(QStringLiteral("/settings/sync"));
+    // The sync feature's status view is part of the page the window builds.
+    EXPECT_NE(find<QWidget>(QStringLiteral("syncStatusView")), nullptr);
     auto* pause = find<SettingsSwitchRow>(QStringLiteral("syncPauseSwitch"));
     ASSERT_NE(pause, nullptr);
     pause->activate();

@@ -1,11 +1,10 @@
 #include "features/settings/presentation/settings_card.h"
 #include "features/settings/presentation/settings_row.h"
+#include "features/settings/presentation/settings_section_hooks.h"
 #include "features/settings/presentation/settings_sections.h"
 #include "features/update/application/update_check_notifier.h"
 #include "features/update/application/update_providers.h"
 #include "features/update/application/update_repository.h"
-#include "features/update/presentation/system_update_installer.h"
-#include "features/update/presentation/update_download_dialog.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
@@ -32,14 +31,6 @@ std::optional<QString> updateMessage(const UpdateCheckResult& result)
         break;
     }
     return std::nullopt;
-}
-
-void openDownload(QWidget* context, const AppRelease& release, ProviderScope& scope)
-{
-    auto installer = std::make_shared<SystemUpdateInstaller>(*scope.read(updateRepositoryProvider));
-    ModalRoute* route = showUpdateDownloadDialog(context->window(), release, *installer);
-    // The installer lives as long as its dialog.
-    route->onFinished(route, [installer](const QVariant&) {});
 }
 
 } // namespace
@@ -80,7 +71,8 @@ void addAboutSection(SettingsCard& card, SettingsPageContext& context)
         showState();
         const UpdateCheckResult& result = source->value();
         if (result.status == UpdateCheckStatus::Available && result.release) {
-            openDownload(block, *result.release, scope);
+            if (const auto hooks = scope.read(settingsSectionHooksProvider); hooks->openUpdateDownload)
+                hooks->openUpdateDownload(block, *result.release, scope);
             return;
         }
         if (const auto message = updateMessage(result))

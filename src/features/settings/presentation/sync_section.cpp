@@ -2,15 +2,16 @@
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/presentation/settings_card.h"
 #include "features/settings/presentation/settings_row.h"
+#include "features/settings/presentation/settings_section_hooks.h"
 #include "features/settings/presentation/settings_sections.h"
 #include "features/settings/presentation/settings_write.h"
-#include "features/sync/presentation/sync_status_view.h"
 
 namespace korvane {
 
 void addSyncSection(SettingsCard& card, SettingsPageContext& context)
 {
-    card.addChild(SyncStatusView::create(context.scope));
+    if (const auto hooks = context.scope.read(settingsSectionHooksProvider); hooks->syncStatusView)
+        card.addChild(hooks->syncStatusView(context.scope));
 
     auto controller = context.scope.read(settingsControllerProvider);
     auto* pause = new SettingsSwitchRow(AppIcon::Sync, QStringLiteral("Пауза синхронизации"));
