@@ -3,7 +3,7 @@
 #include "app/app_shell.h"
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
-#include "app/settings_section_wiring.h"
+#include "app/screen_hooks.h"
 #include "app/shell_shortcut_filter.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
@@ -139,7 +139,7 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     , m_taskRows(m_db.taskDao().rowMirror())
 {
     m_taskRows->loadInBackground();
-    installSettingsSectionHooks(m_scope);
+    installScreenHooks(m_scope);
     WidgetActionGate::Hooks gateHooks;
     gateHooks.currentUserId = [this]() -> std::optional<QString> {
         const auto user = m_auth.currentUser();

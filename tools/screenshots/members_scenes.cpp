@@ -1,8 +1,10 @@
 #include "members_scenes.h"
+#include "project_page_actions.h"
 
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
+#include "app/screen_hooks.h"
 #include "database/daos/members_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
@@ -111,6 +113,7 @@ struct MembersPreview
             database->taskDao().createTask(task, {});
         }
         scope.overrideWithValue(databaseProvider, database.get());
+        installScreenHooks(scope);
         scope.overrideWithValue(remoteCallsProvider, std::shared_ptr<RemoteCalls>(remote));
         scope.overrideWithValue(linkSecretStoreProvider,
                                 std::make_shared<LinkSecretStore>(secrets, *settings, [] { return currentUserId(); }));
@@ -131,7 +134,7 @@ MembersPreview& preview()
 MembersPreview& showProject(ScreenshotStage& stage)
 {
     MembersPreview& data = preview();
-    stage.setScreen(new ProjectDetailScreen(data.scope, {}, data.projectId));
+    stage.setScreen(new ProjectDetailScreen(data.scope, projectPageActions(data.scope), data.projectId));
     stage.render();
     return data;
 }
@@ -203,7 +206,7 @@ void registerMembersScreenshotScenes(ScreenshotRegistry& registry)
     registry.add("members_sheet_viewer", [](ScreenshotStage& stage) {
         MembersPreview& data = preview();
         setCurrentUserId(QStringLiteral("preview-mama"));
-        stage.setScreen(new ProjectDetailScreen(data.scope, {}, data.projectId));
+        stage.setScreen(new ProjectDetailScreen(data.scope, projectPageActions(data.scope), data.projectId));
         stage.render();
         showMembersSheet(stage.window(), data.scope, data.projectId, kMe);
     });

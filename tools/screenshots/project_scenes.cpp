@@ -1,8 +1,11 @@
 #include "project_scenes.h"
+#include "project_page_actions.h"
 
 #include "screenshot_registry.h"
 #include "screenshot_stage.h"
 
+#include "app/project_actions_menu.h"
+#include "app/screen_hooks.h"
 #include "app/shell_preview.h"
 #include "app/shell_sample_data.h"
 #include "database/daos/label_dao.h"
@@ -14,7 +17,6 @@
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
 #include "features/projects/presentation/event_form.h"
-#include "app/project_actions_menu.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_form_dialog.h"
 #include "features/settings/application/settings_repository.h"
@@ -128,6 +130,7 @@ struct StandaloneData
         insertShellSampleData(*database, QStringLiteral("preview-user"), QDateTime::currentDateTime());
         projectId = seedProjects(*database, QStringLiteral("preview-user")).mid(QStringLiteral("/projects/").size());
         scope.overrideWithValue(databaseProvider, database.get());
+        installScreenHooks(scope);
     }
 };
 
@@ -144,7 +147,7 @@ StandaloneData& showProjectAlone(ScreenshotStage& stage)
     StandaloneData& data = standalone();
     // Editing controls are shown to the signed-in owner only.
     setCurrentUserId(QStringLiteral("preview-user"));
-    stage.setScreen(new ProjectDetailScreen(data.scope, {}, data.projectId));
+    stage.setScreen(new ProjectDetailScreen(data.scope, projectPageActions(data.scope), data.projectId));
     stage.render();
     return data;
 }
@@ -178,7 +181,7 @@ void registerProjectScreenshotScenes(ScreenshotRegistry& registry)
         StandaloneData& data = standalone();
         setCurrentUserId(QStringLiteral("preview-user"));
         const QString concerts = *data.database->projectDao().findIdByName(QStringLiteral("Концерты"));
-        stage.setScreen(new ProjectDetailScreen(data.scope, {}, concerts));
+        stage.setScreen(new ProjectDetailScreen(data.scope, projectPageActions(data.scope), concerts));
         stage.render();
     });
     registry.add("project_menu", [](ScreenshotStage& stage) {

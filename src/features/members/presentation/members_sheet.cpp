@@ -3,7 +3,7 @@
 #include "features/auth/application/current_user.h"
 #include "shared/widgets/await_modal.h"
 #include "shared/widgets/app_icon_button.h"
-#include "features/invites/presentation/invite_links_section.h"
+#include "features/members/presentation/members_sheet_hooks.h"
 #include "shared/widgets/progress_ring.h"
 #include "features/members/application/members_controller.h"
 #include "features/members/application/members_providers.h"
@@ -205,7 +205,8 @@ void MembersSheet::rebuildManagement()
     setBusy(m_busy);
 
     column->addSpacing(4);
-    column->addWidget(new InviteLinksSection(m_scope, m_projectId, box));
+    if (const auto hooks = m_scope.read(membersSheetHooksProvider); hooks->inviteLinksSection)
+        column->addWidget(hooks->inviteLinksSection(m_scope, m_projectId, box));
     auto* guest = new AppButton(QStringLiteral("Гостевые ссылки"), AppButtonVariant::Ghost, box);
     guest->setObjectName(QStringLiteral("guestLinksButton"));
     guest->setCompact(true);

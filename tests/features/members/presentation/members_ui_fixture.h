@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screen_hooks.h"
 #include "database/daos/members_dao.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/link_secret_store.h"
@@ -29,6 +30,8 @@ protected:
         actions->navigate = [this](const QString& location) { visited << location; };
         actions->signedInEmail = [] { return std::optional<QString>(QStringLiteral("anna@example.ru")); };
         scope().overrideWithValue(shellActionsProvider, std::shared_ptr<const ShellActions>(actions));
+        // The sheet shows the invite links as the window has it do.
+        installScreenHooks(scope());
         host.resize(1280, 800);
         host.show();
         setCurrentUserId(QStringLiteral("me"));

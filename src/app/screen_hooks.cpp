@@ -1,5 +1,7 @@
-#include "app/settings_section_wiring.h"
+#include "app/screen_hooks.h"
 
+#include "features/invites/presentation/invite_links_section.h"
+#include "features/members/presentation/members_sheet_hooks.h"
 #include "features/settings/presentation/settings_section_hooks.h"
 #include "features/sync/presentation/sync_status_view.h"
 #include "features/update/application/update_providers.h"
@@ -12,8 +14,14 @@
 
 namespace korvane {
 
-void installSettingsSectionHooks(ProviderScope& scope)
+void installScreenHooks(ProviderScope& scope)
 {
+    auto members = std::make_shared<MembersSheetHooks>();
+    members->inviteLinksSection = [](ProviderScope& scope, const QString& projectId, QWidget* parent) -> QWidget* {
+        return new InviteLinksSection(scope, projectId, parent);
+    };
+    scope.overrideWithValue(membersSheetHooksProvider, std::shared_ptr<const MembersSheetHooks>(std::move(members)));
+
     auto hooks = std::make_shared<SettingsSectionHooks>();
     hooks->syncStatusView = [](ProviderScope& scope) -> QWidget* { return SyncStatusView::create(scope); };
     hooks->openUpdateDownload = [](QWidget* context, const AppRelease& release, ProviderScope& scope) {
