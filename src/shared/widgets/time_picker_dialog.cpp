@@ -6,6 +6,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/time_field.h"
 
 #include <QHBoxLayout>
 #include <QTimeEdit>
@@ -17,12 +18,11 @@ namespace korvane {
 namespace {
 
 // The time in large digits, drawn like the kit's other fields.
-QTimeEdit* makeTimeField(const QTime& initial, const QString& heading, QWidget* parent)
+QTimeEdit* makeLargeTimeField(const QTime& initial, const QString& heading, QWidget* parent)
 {
-    auto* field = new QTimeEdit(initial, parent);
+    auto* field = makeTimeField(initial, parent);
     field->setObjectName(QStringLiteral("timeField"));
     field->setAccessibleName(heading);
-    field->setDisplayFormat(QStringLiteral("HH:mm"));
     field->setFont(AppTextStyles::display().font);
     field->setAlignment(Qt::AlignCenter);
     field->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -47,7 +47,7 @@ ModalRoute* showTimePickerDialog(QWidget* context, const QTime& initial, const Q
         auto* label = new AppLabel(heading, AppTextStyles::sectionTitle(), content);
         label->setWordWrap(true);
         column->addWidget(label);
-        QTimeEdit* field = makeTimeField(initial, heading, content);
+        QTimeEdit* field = makeLargeTimeField(initial, heading, content);
         column->addWidget(field);
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);

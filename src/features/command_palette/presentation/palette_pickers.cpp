@@ -6,6 +6,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/time_field.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -73,9 +74,8 @@ void pickPaletteDateTime(QWidget* context, const QDateTime& initial, std::functi
         if (!host)
             return;
         ModalRoute* route = showModalDialog(host, [=](ModalRoute& modal) {
-            auto* time = new QTimeEdit(QTime(initial.time().hour(), initial.time().minute()));
+            auto* time = makeTimeField(QTime(initial.time().hour(), initial.time().minute()));
             time->setObjectName(QStringLiteral("paletteTime"));
-            time->setDisplayFormat(QStringLiteral("HH:mm"));
             return pickerFrame(QStringLiteral("Выберите время"), time, modal, [time] { return QVariant(time->time()); });
         }, 320);
         route->onFinished(host, [day, onPicked](const QVariant& result) {

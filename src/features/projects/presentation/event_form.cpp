@@ -18,6 +18,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/util/russian_locale.h"
+#include "shared/widgets/time_field.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -201,9 +202,8 @@ QWidget* EventForm::timeField(const QString& unsetLabel, const QString& setPrefi
     auto* button = new AppButton(unsetLabel, AppButtonVariant::Secondary, box);
     button->setObjectName(start ? QStringLiteral("startTimeButton") : QStringLiteral("endTimeButton"));
     button->setCompact(true);
-    auto* edit = new QTimeEdit(box);
+    auto* edit = makeTimeField(QTime(0, 0), box);
     edit->setObjectName(start ? QStringLiteral("startTimeEdit") : QStringLiteral("endTimeEdit"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
     auto* clear = new QToolButton(box);
     clear->setIcon(appQIcon(AppIcon::Close, AppColors::textMuted(), 14));
     clear->setToolTip(QStringLiteral("Очистить"));

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/day_calendar.h"
+#include "shared/widgets/time_field.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -55,9 +56,8 @@ QWidget* buildCustomPage(ModalRoute& route, QWidget* body, const std::optional<Q
                                      now.date(), page);
     column->addWidget(calendar);
     const QDateTime hourAhead = now.addSecs(3600);
-    auto* time = new QTimeEdit(defaultTime.value_or(QTime(hourAhead.time().hour(), hourAhead.time().minute())), page);
+    auto* time = makeTimeField(defaultTime.value_or(QTime(hourAhead.time().hour(), hourAhead.time().minute())), page);
     time->setObjectName(QStringLiteral("reminderTime"));
-    time->setDisplayFormat(QStringLiteral("HH:mm"));
     column->addWidget(time);
     auto* done = new AppButton(QStringLiteral("Готово"), AppButtonVariant::Primary, page);
     done->setObjectName(QStringLiteral("reminderCustomDone"));

@@ -14,6 +14,7 @@ Q_DECLARE_METATYPE(korvane::RescheduleResult)
 #include "shared/util/capitalize_first.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/time_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,8 +168,7 @@ public:
             m_timeButton = new AppButton(QStringLiteral("Время"), AppButtonVariant::Secondary, this);
             m_timeButton->setObjectName(QStringLiteral("rescheduleTime"));
             m_timeButton->setCompact(true);
-            m_timeEdit = new QTimeEdit(this);
-            m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+            m_timeEdit = makeTimeField(QTime(0, 0), this);
             m_timeEdit->hide();
             m_clearTime = new AppButton(QStringLiteral("Убрать время"), AppButtonVariant::Ghost, this);
             m_clearTime->setCompact(true);
