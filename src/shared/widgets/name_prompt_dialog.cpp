@@ -38,10 +38,7 @@ NamePromptDialog::NamePromptDialog(NamePromptOptions options, ModalRoute* route,
     m_error->hide();
     column->addWidget(m_error);
     column->addSpacing(14);
-    const DialogButtons dialogButtons = makeDialogButtons(m_options.submitLabel, this);
-    QHBoxLayout* buttons = dialogButtons.row;
-    AppButton* cancel = dialogButtons.cancel;
-    AppButton* confirm = dialogButtons.confirm;
+    const auto [buttons, cancel, confirm] = makeDialogButtons(m_options.submitLabel, this);
     column->addLayout(buttons);
     connect(cancel, &AppButton::clicked, this, [this] {
         if (m_route)

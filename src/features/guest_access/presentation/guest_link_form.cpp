@@ -139,10 +139,7 @@ GuestLinkForm::GuestLinkForm(Sources sources, ModalRoute* route, QWidget* parent
     m_error->hide();
     column->addWidget(m_error);
 
-    const DialogButtons dialogButtons = makeDialogButtons(QStringLiteral("Создать ссылку"), this);
-    QHBoxLayout* buttons = dialogButtons.row;
-    AppButton* cancel = dialogButtons.cancel;
-    AppButton* submitButton = dialogButtons.confirm;
+    const auto [buttons, cancel, submitButton] = makeDialogButtons(QStringLiteral("Создать ссылку"), this);
     column->addSpacing(4);
     column->addLayout(buttons);
     connect(cancel, &AppButton::clicked, this, [this] {

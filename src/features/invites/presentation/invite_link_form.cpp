@@ -111,10 +111,7 @@ InviteLinkForm::InviteLinkForm(QWidget* parent)
     column->addWidget(m_error);
     column->addSpacing(8);
 
-    const DialogButtons dialogButtons = makeDialogButtons(QStringLiteral("Создать ссылку"), this);
-    QHBoxLayout* buttons = dialogButtons.row;
-    AppButton* cancel = dialogButtons.cancel;
-    AppButton* create = dialogButtons.confirm;
+    const auto [buttons, cancel, create] = makeDialogButtons(QStringLiteral("Создать ссылку"), this);
     column->addLayout(buttons);
 
     for (QLineEdit* edit : {m_name, m_limit, m_password}) {

@@ -175,10 +175,7 @@ ProjectFormDialog::ProjectFormDialog(const ProjectFormOptions& options, ModalRou
     column->addWidget(m_error);
     column->addSpacing(12);
 
-    const DialogButtons dialogButtons = makeDialogButtons(options.submitLabel, this);
-    QHBoxLayout* buttons = dialogButtons.row;
-    AppButton* cancel = dialogButtons.cancel;
-    AppButton* confirm = dialogButtons.confirm;
+    const auto [buttons, cancel, confirm] = makeDialogButtons(options.submitLabel, this);
     column->addLayout(buttons);
     connect(cancel, &AppButton::clicked, this, [this] {
         if (m_route)
