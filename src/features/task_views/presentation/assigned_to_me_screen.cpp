@@ -45,15 +45,10 @@ void AssignedToMeScreen::rebuild()
     const QList<TaskEntry> shown = applyDisplaySort(applyDisplayFilters(value.value(), options, labels), options);
     if (shown.isEmpty()) {
         list()->setRows({});
-        showEmpty(QStringLiteral("Ничего не подходит под фильтры"),
-                  QStringLiteral("Сбросьте фильтры в панели «Отображение», чтобы увидеть задачи."), std::nullopt);
+        showFilteredOut();
         return;
     }
-    TaskRowContext context;
-    context.labelNames = labels;
-    context.checkCounts = m_sources->checkCounts();
-    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
-    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    const TaskRowContext context = m_sources->rowContext(labels);
     const ProjectNaming naming = m_sources->projectNaming();
     if (options.layout == DisplayLayout::Board) {
         showBoard(applyBoardColumns(shown, options, labels, naming), context);

@@ -67,11 +67,7 @@ void TaskListScreen::rebuild()
         showEmpty(m_copy.emptyTitle, m_copy.emptyMessage, QuickAddPreset{});
         return;
     }
-    TaskRowContext context;
-    context.labelNames = labels;
-    context.checkCounts = m_sources->checkCounts();
-    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
-    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    const TaskRowContext context = m_sources->rowContext(labels);
     if (board) {
         showBoard(tasksOfGroups(source, groups), context);
         return;

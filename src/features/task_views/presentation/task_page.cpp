@@ -160,6 +160,12 @@ void TaskPage::showCalendar(const QList<TaskEntry>& tasks, const TaskRowContext&
     m_body->setCurrentWidget(m_calendar);
 }
 
+void TaskPage::showFilteredOut()
+{
+    showEmpty(QStringLiteral("Ничего не подходит под фильтры"),
+              QStringLiteral("Сбросьте фильтры в панели «Отображение», чтобы увидеть задачи."), std::nullopt);
+}
+
 void TaskPage::showEmpty(const QString& title, const QString& message, std::optional<QuickAddPreset> addPreset)
 {
     // A heading over nothing only repeats the page's title above the empty state.

@@ -42,6 +42,8 @@ public:
     void showError();
     // `addPreset`: an add row under the empty state; none shows none.
     void showEmpty(const QString& title, const QString& message, std::optional<QuickAddPreset> addPreset);
+    // The empty page of a list whose display filters hide every task.
+    void showFilteredOut();
     void showList();
     void showCustom(QWidget* body);
     // The board and calendar layouts of the display options (made on first use).

@@ -144,4 +144,14 @@ ProjectNaming TaskScreenSources::projectNaming() const
     };
 }
 
+TaskRowContext TaskScreenSources::rowContext(const TaskLabelNames& labels) const
+{
+    TaskRowContext context;
+    context.labelNames = labels;
+    context.checkCounts = checkCounts();
+    context.projectName = [this](const std::optional<QString>& id) { return projectNameOf(id); };
+    context.assignee = [this](const TaskEntry& task) { return assigneeOf(task); };
+    return context;
+}
+
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/display/domain/task_label_names.h"
 #include "features/tasks/presentation/task_list_row.h"
+#include "features/tasks/presentation/task_screen_rows.h"
 
 #include <QHash>
 #include <QObject>
@@ -52,6 +53,9 @@ public:
     // The assignee as a member of the task's project; none without a project, without
     // an assignee, or when the assignee is not a member.
     std::optional<TaskTileAssignee> assigneeOf(const TaskEntry& task) const;
+    // What rows show besides their task: labels, subtask counts, project names and
+    // assignees, read from these sources as the rows are built.
+    TaskRowContext rowContext(const TaskLabelNames& labels) const;
 
 Q_SIGNALS:
     void changed();

@@ -123,15 +123,10 @@ void TodayScreen::rebuild()
     if (m_shownOverdue.size() + todayShown.size() + completedShown.size() == 0 && subtasks.isEmpty()) {
         list()->setRows({});
         list()->setKeyboardOrder(QStringList());
-        showEmpty(QStringLiteral("Ничего не подходит под фильтры"),
-                  QStringLiteral("Сбросьте фильтры в панели «Отображение», чтобы увидеть задачи."), std::nullopt);
+        showFilteredOut();
         return;
     }
-    TaskRowContext context;
-    context.labelNames = labels;
-    context.checkCounts = m_sources->checkCounts();
-    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
-    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    const TaskRowContext context = m_sources->rowContext(labels);
     // Joined only where a layout needs one list: copying thousands of overdue tasks
     // on every change is what the plain list avoids.
     const auto allShown = [&] { return m_shownOverdue + todayShown + completedShown; };

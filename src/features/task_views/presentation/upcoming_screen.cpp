@@ -217,11 +217,7 @@ void UpcomingScreen::rebuild()
     // A failing source counts as empty here.
     const QList<TaskEntry> overdueTasks = overdue.hasData() ? overdue.value() : QList<TaskEntry>();
     const QList<TaskEntry> upcomingTasks = upcoming.hasData() ? upcoming.value() : QList<TaskEntry>();
-    TaskRowContext context;
-    context.labelNames = m_sources->labelNames();
-    context.checkCounts = m_sources->checkCounts();
-    context.projectName = [this](const std::optional<QString>& id) { return m_sources->projectNameOf(id); };
-    context.assignee = [this](const TaskEntry& task) { return m_sources->assigneeOf(task); };
+    const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
     const auto subtaskValue = environment().scope->read(upcomingSubtasksByDayProvider)->value();
     QMap<QDate, QList<CheckItemWithTask>> subtasks;
     if (subtaskValue.hasData()) {
