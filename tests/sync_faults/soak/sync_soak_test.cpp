@@ -1,5 +1,6 @@
 #include "database/daos/task_conflict_dao.h"
 #include "database/sqlite/statement.h"
+#include "support/build_speed_factor.h"
 #include "support/fault_proxy.h"
 #include "support/qt_printers.h"
 #include "support/sync_device.h"
@@ -160,7 +161,8 @@ TEST_F(SyncSoakTest, TwoDevicesConvergeAfterRandomChangesAndFaults)
     const int targetChanges = environmentNumber("KORVANE_SOAK_CHANGES", 2000);
     // By default at most 30 s of changes and 30 s of settling: a minute in all.
     const qint64 budgetMs = qint64(environmentNumber("KORVANE_SOAK_SECONDS", 30)) * 1000;
-    const int settleMs = int(std::max<qint64>(25000, budgetMs));
+    // A bound, not a sleep: the wait ends as soon as both devices have settled.
+    const int settleMs = int(std::max<qint64>(25000 * kBuildSpeedFactor, budgetMs));
     random.seed(seed);
     tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString email = QStringLiteral("soak-%1@example.org").arg(tag);
