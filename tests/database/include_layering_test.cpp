@@ -15,11 +15,11 @@ namespace {
 enum class Layer { Kit, KitWidgets, Storage, Domain, Services, TaskUi, Screens, Top, Unknown };
 
 // The features whose widgets every screen may use: the task widgets, quick add, the
-// display panel and navigation.
+// display panel, navigation and the copy button of shared links.
 bool isTaskUiFeature(const QString& feature)
 {
     static const QStringList features{QStringLiteral("tasks"), QStringLiteral("quick_add"), QStringLiteral("display"),
-                                      QStringLiteral("navigation")};
+                                      QStringLiteral("navigation"), QStringLiteral("link_sharing")};
     return features.contains(feature);
 }
 
@@ -161,6 +161,18 @@ TEST(IncludeLayeringTest, FeaturesOfOneLayerIncludeEachOtherWithoutLoops)
         const QStringList loops = featureLoops(layer);
         EXPECT_TRUE(loops.isEmpty()) << loops.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A screen opens another feature's screen through navigation; it never includes it.
+TEST(IncludeLayeringTest, AScreenNeverIncludesAnotherFeaturesScreen)
+{
+    QStringList offenders;
+    for (const Include& include : ownIncludes()) {
+        const bool bothScreens = layerOf(include.from) == Layer::Screens && layerOf(include.to) == Layer::Screens;
+        if (bothScreens && featureOf(include.from) != featureOf(include.to))
+            offenders << include.from + QStringLiteral(" -> ") + include.to;
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/guest_access/presentation/guest_link_form.h"
-#include "features/invites/presentation/link_secret_dialog.h"
+#include "features/link_sharing/presentation/link_secret_dialog.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/link_secret_store.h"
 #include "features/members/application/members_providers.h"

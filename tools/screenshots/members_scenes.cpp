@@ -17,7 +17,7 @@
 #include "features/invites/presentation/invite_link_form.h"
 #include "features/invites/presentation/invite_links_section.h"
 #include "features/invites/presentation/join_project_screen.h"
-#include "features/invites/presentation/link_secret_dialog.h"
+#include "features/link_sharing/presentation/link_secret_dialog.h"
 #include "features/members/application/members_providers.h"
 #include "shared/backend/remote_calls.h"
 #include "features/members/presentation/members_sheet.h"

@@ -2,7 +2,7 @@
 
 #include "features/guest_access/domain/guest_link_summary.h"
 #include "shared/widgets/app_icon_button.h"
-#include "features/invites/presentation/link_copy_button.h"
+#include "features/link_sharing/presentation/link_copy_button.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"

@@ -2,7 +2,7 @@
 
 #include "features/guest_access/domain/guest_link.h"
 #include "features/guest_access/presentation/guest_link_action.h"
-#include "features/invites/presentation/link_copy_action.h"
+#include "features/link_sharing/presentation/link_copy_action.h"
 #include "shared/theme/app_colors.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "features/invites/domain/invite_link_wording.h"
 #include "shared/widgets/app_icon_button.h"
-#include "features/invites/presentation/link_copy_button.h"
+#include "features/link_sharing/presentation/link_copy_button.h"
 #include "shared/widgets/clamped_text_label.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"

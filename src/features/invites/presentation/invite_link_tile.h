@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/invites/domain/invite_link_menu.h"
-#include "features/invites/presentation/link_copy_action.h"
+#include "features/link_sharing/presentation/link_copy_action.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "shared/widgets/app_icon.h"
 #include "features/invites/presentation/invite_link_form.h"
 #include "features/invites/presentation/invite_link_tile.h"
-#include "features/invites/presentation/link_secret_dialog.h"
+#include "features/link_sharing/presentation/link_secret_dialog.h"
 #include "shared/widgets/progress_ring.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"

@@ -1,7 +1,7 @@
 #include "features/guest_access/application/guest_link_admin_repository.h"
 #include "features/guest_access/application/guest_link_controller.h"
 #include "features/guest_access/application/project_guest_links.h"
-#include "features/invites/presentation/link_copy_button.h"
+#include "features/link_sharing/presentation/link_copy_button.h"
 #include "features/guest_access/presentation/guest_link_tile.h"
 #include "features/guest_access/presentation/guest_links_error_state.h"
 #include "features/guest_access/presentation/guest_links_screen.h"

@@ -1,7 +1,7 @@
 #include "features/invites/presentation/invite_link_form.h"
 #include "features/invites/presentation/invite_link_tile.h"
 #include "features/invites/presentation/invite_links_section.h"
-#include "features/invites/presentation/link_copy_button.h"
+#include "features/link_sharing/presentation/link_copy_button.h"
 #include "features/members/presentation/members_ui_fixture.h"
 #include "shared/widgets/clamped_text_label.h"
 #include "shared/backend/backend_error.h"

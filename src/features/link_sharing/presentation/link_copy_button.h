@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shared/widgets/app_icon_button.h"
-#include "features/invites/presentation/link_copy_action.h"
+#include "features/link_sharing/presentation/link_copy_action.h"
 
 #include <QPointer>
 

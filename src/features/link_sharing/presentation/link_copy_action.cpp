@@ -1,4 +1,4 @@
-#include "features/invites/presentation/link_copy_action.h"
+#include "features/link_sharing/presentation/link_copy_action.h"
 
 #include "features/invites/application/link_secret_store.h"
 #include "shared/widgets/await_modal.h"

@@ -1,4 +1,4 @@
-#include "features/invites/presentation/link_secret_dialog.h"
+#include "features/link_sharing/presentation/link_secret_dialog.h"
 
 #include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
