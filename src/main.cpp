@@ -1,4 +1,5 @@
 #include "app/desktop_app.h"
+#include "app/guarded_application.h"
 #include "app/overlay_app.h"
 #include "app/russian_locale.h"
 #include "features/update/application/update_providers.h"
@@ -42,7 +43,7 @@ int main(int argc, char* argv[])
         qputenv("TZ", ":/etc/localtime");
         tzset();
     }
-    QApplication app(argc, argv);
+    korvane::GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
     QApplication::setApplicationVersion(korvane::korvaneVersion());

@@ -31,6 +31,7 @@
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/user_write.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,14 +112,11 @@ void addSection(QWidget* host, ProviderScope& scope, const QString& projectId)
     NamePromptOptions options;
     options.title = QStringLiteral("Новый раздел");
     options.submitLabel = QStringLiteral("Создать");
-    showNamePrompt(host, options, [&scope, projectId](std::optional<QString> name) {
-        if (!name || name->isEmpty())
+    QPointer<QWidget> guard(host);
+    showNamePrompt(host, options, [guard, &scope, projectId](std::optional<QString> name) {
+        if (!guard || !name || name->isEmpty())
             return;
-        try {
-            scope.read(sectionControllerProvider)->createSection(projectId, *name);
-        } catch (const UserFacingError&) {
-            // A refused name is dropped without a word, as the form refuses blanks itself.
-        }
+        runUserWrite(guard, [&] { scope.read(sectionControllerProvider)->createSection(projectId, *name); });
     });
 }
 
@@ -163,12 +161,16 @@ void deleteProject(QWidget* host, ProviderScope& scope, const ShellActions& acti
         scope.read(projectDeleteGateProvider)
             ->check(project, loadedMembers(scope, project.id), userId, guard,
                     [guard, &scope, actions, project, leaveTo](const std::optional<QString>& refusal) {
+                        // The answer may come after the window, and the account with it, is gone.
+                        if (!guard)
+                            return;
                         if (refusal) {
                             say(guard, *refusal);
                             return;
                         }
-                        scope.read(projectControllerProvider)->deleteProject(project.id);
-                        if (guard)
+                        const bool deleted = runUserWrite(
+                            guard, [&] { scope.read(projectControllerProvider)->deleteProject(project.id); });
+                        if (deleted && guard)
                             go(actions, leaveTo);
                     });
     });

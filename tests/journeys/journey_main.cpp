@@ -1,6 +1,7 @@
 // The journeys run the app as ./run.sh does, in a home of their own: every process
 // (ctest runs one journey per process) gets fresh data, settings and runtime folders.
-#include <QApplication>
+#include "app/guarded_application.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -29,7 +30,12 @@ int main(int argc, char** argv)
     // No desktop credential store answers here: nothing secret is remembered.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
 
-    QApplication app(argc, argv);
+    // The app's own application object: an exception that leaves a handler keeps the
+    // process alive there, and fails the journey here.
+    korvane::GuardedApplication app(argc, argv);
+    QObject::connect(&app, &korvane::GuardedApplication::exceptionEscaped, [](const QString& what) {
+        ADD_FAILURE() << "an exception left an event handler: " << what.toStdString();
+    });
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("korvane"));
     testing::InitGoogleTest(&argc, argv);

@@ -75,13 +75,37 @@ void Connection::releaseStatement(const QString& sql, sqlite3_stmt* statement)
     m_statementCache.insert(sql, statement);
 }
 
+void Connection::refuseWrite(sqlite3_stmt* statement, const QString& sql) const
+{
+    // Transaction control counts as reading, so a refused write still rolls back.
+    if (statement && !sqlite3_stmt_readonly(statement))
+        throw DatabaseError(*m_writeFault, QString::fromUtf8(sqlite3_errstr(*m_writeFault)), sql);
+}
+
 void Connection::execute(const QString& sql)
 {
+    if (m_writeFault)
+        checkEachWriteFault(sql);
     char* error = nullptr;
     const int rc = sqlite3_exec(m_handle.get(), sql.toUtf8().constData(), nullptr, nullptr, &error);
     sqlite3_free(error);
     if (rc != SQLITE_OK)
         throw DatabaseError::fromConnection(m_handle.get(), rc, sql);
+}
+
+void Connection::checkEachWriteFault(const QString& sql) const
+{
+    const QByteArray text = sql.toUtf8();
+    const char* next = text.constData();
+    while (next && *next) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_handle.get(), next, -1, &statement, &tail) != SQLITE_OK)
+            return; // running it reports the fault in the SQL itself
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(statement, sqlite3_finalize);
+        checkWriteFault(statement, sql);
+        next = tail;
+    }
 }
 
 bool Connection::inTransaction() const

@@ -35,6 +35,17 @@ public:
     // Runs one or more statements without results.
     void execute(const QString& sql);
 
+    // Refuses every statement that writes with this SQLite result code (SQLITE_FULL,
+    // SQLITE_READONLY, SQLITE_BUSY…), as the file would; none lets writes through
+    // again. Tests act out a full disk or a locked file with it.
+    void setWriteFault(std::optional<int> resultCode) { m_writeFault = resultCode; }
+    // Throws the refusal when a write fault is set and `statement` writes.
+    void checkWriteFault(sqlite3_stmt* statement, const QString& sql) const
+    {
+        if (m_writeFault)
+            refuseWrite(statement, sql);
+    }
+
     bool inTransaction() const;
     qint64 lastInsertRowId() const;
 
@@ -82,6 +93,8 @@ private:
         QByteArray name;
         bool triggerTarget = false;
     };
+    void refuseWrite(sqlite3_stmt* statement, const QString& sql) const;
+    void checkEachWriteFault(const QString& sql) const;
     const KnownTable& knownTable(const char* table);
     void countTriggerTargetWrite(const QByteArray& table, qint64 rowId);
 
@@ -104,6 +117,7 @@ private:
     std::function<void()> m_rollbackHook;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    std::optional<int> m_writeFault;
 };
 
 } // namespace korvane

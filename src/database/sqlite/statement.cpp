@@ -59,6 +59,7 @@ bool Statement::step()
 {
     if (m_done)
         return false;
+    m_connection.checkWriteFault(m_statement, m_sql);
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;

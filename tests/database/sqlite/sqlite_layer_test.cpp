@@ -72,6 +72,31 @@ TEST_F(SqliteLayerTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(count(), 1);
 }
 
+// Tests act out a full disk or a locked file with the write fault: every statement
+// that writes fails with the chosen code, reads and transaction control still run.
+TEST_F(SqliteLayerTest, AWriteFaultRefusesWritesOnlyAndLeavesNothingBehind)
+{
+    Statement(db, QStringLiteral("INSERT INTO t (v) VALUES ('kept')")).execute();
+    for (const int code : {SQLITE_FULL, SQLITE_READONLY, SQLITE_BUSY}) {
+        SCOPED_TRACE(code);
+        db.setWriteFault(code);
+        try {
+            Transaction transaction(db);
+            Statement(db, QStringLiteral("UPDATE t SET v = 'changed'")).execute();
+            transaction.commit();
+            FAIL() << "expected the write to be refused";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.primaryCode(), code);
+        }
+        EXPECT_THROW(db.execute(QStringLiteral("SELECT 1; DELETE FROM t")), DatabaseError);
+        EXPECT_EQ(count(), 1);
+        EXPECT_FALSE(db.inTransaction());
+    }
+    db.setWriteFault(std::nullopt);
+    Statement(db, QStringLiteral("DELETE FROM t")).execute();
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(SqliteLayerTest, NestedTransactionsJoinTheOutermost)
 {
     {

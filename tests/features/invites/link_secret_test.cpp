@@ -5,6 +5,7 @@
 #include "shared/util/log_redaction.h"
 #include "support/await_task.h"
 #include "support/database_fixture.h"
+#include "support/deferred_secret_store.h"
 
 namespace korvane {
 
@@ -79,6 +80,55 @@ TEST_F(LinkSecretStoreTest, MovesAnOlderSettingsRowOnce)
     settings.writeValue(QStringLiteral("link_secret:gone"), QStringLiteral("x"));
     test::await(store.forget(QStringLiteral("gone")));
     EXPECT_EQ(settings.readValue(QStringLiteral("link_secret:gone")), std::nullopt);
+}
+
+namespace {
+
+// A credential store that answers on a later turn, as the desktop's does: writes of
+// the same account overlap.
+class OverlappingLinkSecretStoreTest : public test::DatabaseFixture
+{
+protected:
+    // Runs the given writes side by side and waits for all of them.
+    void runTogether(std::vector<QCoro::Task<>> writes)
+    {
+        auto all = [](std::vector<QCoro::Task<>> tasks) -> QCoro::Task<> {
+            for (QCoro::Task<>& task : tasks)
+                co_await std::move(task);
+        };
+        test::await(all(std::move(writes)));
+    }
+
+    test::DeferredSecretStore secrets;
+    SettingsRepository settings{db()};
+    std::optional<QString> user = QStringLiteral("u-anna");
+    LinkSecretStore store{secrets, settings, [this] { return user; }};
+};
+
+} // namespace
+
+TEST_F(OverlappingLinkSecretStoreTest, OverlappingWritesKeepEveryLinkInTheIndex)
+{
+    std::vector<QCoro::Task<>> writes;
+    writes.push_back(store.remember(QStringLiteral("l1"), QStringLiteral("one")));
+    writes.push_back(store.remember(QStringLiteral("l2"), QStringLiteral("two")));
+    writes.push_back(store.remember(QStringLiteral("l3"), QStringLiteral("three")));
+    runTogether(std::move(writes));
+
+    // The clean-up at sign-out finds every text through the index.
+    test::await(store.forgetAccount(QStringLiteral("u-anna")));
+    EXPECT_TRUE(secrets.entries().isEmpty()) << secrets.entries().keys().join(u' ').toStdString();
+}
+
+TEST_F(OverlappingLinkSecretStoreTest, ATextWrittenDuringSignOutDoesNotOutliveIt)
+{
+    std::vector<QCoro::Task<>> writes;
+    writes.push_back(store.remember(QStringLiteral("late"), QStringLiteral("late text")));
+    user = std::nullopt; // signed out while the text is being kept
+    writes.push_back(store.forgetAccount(QStringLiteral("u-anna")));
+    writes.push_back(store.remember(QStringLiteral("after"), QStringLiteral("after sign-out")));
+    runTogether(std::move(writes));
+    EXPECT_TRUE(secrets.entries().isEmpty()) << secrets.entries().keys().join(u' ').toStdString();
 }
 
 TEST_F(LinkSecretStoreTest, AnUnavailableCredentialStoreFailsTheRead)

@@ -9,6 +9,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/user_write.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/clear_layout.h"
 
@@ -166,7 +167,8 @@ QWidget* TaskAttachmentsSection::rowFor(const AttachmentEntry& attachment,
     if (state == AttachmentState::Failed && upload) {
         auto* retry = new AppIconButton(AppIcon::Repeat, QStringLiteral("Повторить"), row);
         const QString uploadId = upload->id;
-        connect(retry, &QAbstractButton::clicked, this, [this, uploadId] { m_repository->retry(uploadId); });
+        connect(retry, &QAbstractButton::clicked, this,
+                [this, uploadId] { runUserWrite(this, [this, &uploadId] { m_repository->retry(uploadId); }); });
         line->addWidget(retry);
     }
     auto* remove = new AppIconButton(AppIcon::Close, QStringLiteral("Удалить"), row);
@@ -185,10 +187,13 @@ void TaskAttachmentsSection::confirmDelete(const AttachmentEntry& attachment,
         ->onFinished(this, [this, id = attachment.id, upload](const QVariant& result) {
             if (!result.toBool())
                 return;
-            if (upload)
-                m_repository->cancel(upload->id);
-            m_repository->remove(id);
-            AppSnack::show(this, QStringLiteral("Файл удалён"));
+            const bool removed = runUserWrite(this, [this, &id, &upload] {
+                if (upload)
+                    m_repository->cancel(upload->id);
+                m_repository->remove(id);
+            });
+            if (removed)
+                AppSnack::show(this, QStringLiteral("Файл удалён"));
         });
 }
 
@@ -203,17 +208,14 @@ void TaskAttachmentsSection::pickAndEnqueue()
         AppSnack::show(this, *refusal);
         return;
     }
+    const QString failed = QStringLiteral("Не удалось приложить файл");
     std::optional<QString> id;
-    try {
+    const bool queued = runUserWrite(this, [&] {
         id = m_repository->enqueueFile(*path, info.fileName(), attachmentMimeFor(info.fileName()), m_projectId, m_taskId);
-    } catch (const std::exception& error) {
-        // An unreadable file or a failed write ends the action quietly.
-        qWarning() << "attachments: cannot queue" << info.fileName() << error.what();
+    }, failed);
+    if (!self || !queued)
         return;
-    }
-    if (!self)
-        return;
-    AppSnack::show(this, id ? QStringLiteral("Файл добавлен в очередь") : QStringLiteral("Не удалось приложить файл"));
+    AppSnack::show(this, id ? QStringLiteral("Файл добавлен в очередь") : failed);
     m_repository->drainQueue();
 }
 

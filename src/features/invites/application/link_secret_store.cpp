@@ -50,6 +50,9 @@ QCoro::Task<> LinkSecretStore::saveLinkIds(QString userId, QStringList ids)
 
 QCoro::Task<> LinkSecretStore::remember(QString linkId, QString linkText)
 {
+    // The account is read once it is this write's turn: a sign-out that went first
+    // has already cleaned up, and the text is not kept for nobody.
+    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
     const std::optional<QString> userId = m_currentUser();
     if (!userId || userId->isEmpty())
         co_return;
@@ -81,6 +84,7 @@ QCoro::Task<std::optional<QString>> LinkSecretStore::read(QString linkId)
 QCoro::Task<> LinkSecretStore::forget(QString linkId)
 {
     m_settings.removeValue(settingsKey(linkId));
+    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
     const std::optional<QString> userId = m_currentUser();
     if (!userId || userId->isEmpty())
         co_return;
@@ -94,6 +98,7 @@ QCoro::Task<> LinkSecretStore::forgetAccount(QString userId)
 {
     if (userId.isEmpty())
         co_return;
+    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
     const QStringList ids = co_await linkIds(userId);
     for (const QString& id : ids)
         co_await m_secrets.remove(entryKey(userId, id));

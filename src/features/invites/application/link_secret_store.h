@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/util/async_mutex.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +44,9 @@ private:
     SecretStore& m_secrets;
     const SettingsRepository& m_settings;
     CurrentUser m_currentUser;
+    // Each account's index of link ids is read, changed and written back across
+    // awaits: one change at a time, or two overlapping ones lose an entry.
+    AsyncMutex m_indexWrites;
 };
 
 } // namespace korvane

@@ -20,6 +20,7 @@
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -174,11 +175,7 @@ void LabelsScreen::rebuild()
                                 favorite ? AppColors::warning() : AppColors::textMuted(), 18));
         star->setToolTip(favorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
         connect(star, &QToolButton::clicked, this, [this, id = label.id] {
-            try {
-                m_scope.read(favoriteLabelsControllerProvider)->toggle(id);
-            } catch (const std::exception& error) {
-                qWarning() << "toggling a favourite label failed:" << error.what();
-            }
+            runUserWrite(this, [this, &id] { m_scope.read(favoriteLabelsControllerProvider)->toggle(id); });
         });
         row->addWidget(star);
         row->addWidget(new LabelChip(
@@ -204,6 +201,9 @@ void LabelsScreen::openCreateDialog()
             return std::nullopt;
         } catch (const UserFacingError& error) {
             return error.message();
+        } catch (const std::exception& error) {
+            qWarning() << "creating a label failed:" << error.what();
+            return saveFailedText();
         }
     };
     showNamePrompt(this, options, [](std::optional<QString>) {});
@@ -219,7 +219,7 @@ void LabelsScreen::confirmDelete(const LabelEntry& label)
         return;
     route->onFinished(this, [this, id = label.id](const QVariant& answer) {
         if (answer.toBool())
-            m_scope.read(labelControllerProvider)->remove(id);
+            runUserWrite(this, [this, &id] { m_scope.read(labelControllerProvider)->remove(id); });
     });
 }
 

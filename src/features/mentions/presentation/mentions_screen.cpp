@@ -14,6 +14,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/user_write.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -104,8 +105,7 @@ MentionsScreen::MentionsScreen(ProviderScope& scope, Clock now, QWidget* parent)
     m_readAll = new AppButton(QStringLiteral("Прочитать всё"), AppButtonVariant::Ghost, content);
     connect(m_readAll, &QAbstractButton::clicked, this, [this] {
         QPointer<MentionsScreen> self(this);
-        m_controller->markAllRead();
-        if (self)
+        if (runUserWrite(this, [this] { m_controller->markAllRead(); }) && self)
             AppSnack::show(this, QStringLiteral("Все упоминания прочитаны"));
     });
     header->addWidget(m_readAll);
@@ -228,7 +228,8 @@ QWidget* MentionsScreen::tileFor(const MentionInboxRow& row)
         auto* markRead = new AppIconButton(AppIcon::Check, QStringLiteral("Отметить прочитанным"), tile);
         markRead->setAccessibleName(QStringLiteral("Отметить прочитанным"));
         const QString id = row.mention.id;
-        connect(markRead, &QAbstractButton::clicked, this, [this, id] { m_controller->markRead(id); });
+        connect(markRead, &QAbstractButton::clicked, this,
+                [this, id] { runUserWrite(this, [this, &id] { m_controller->markRead(id); }); });
         line->addWidget(markRead, 0, Qt::AlignTop);
     }
     return tile;
@@ -238,7 +239,8 @@ void MentionsScreen::openMention(const MentionInboxRow& row)
 {
     QPointer<MentionsScreen> self(this);
     const QString taskId = row.mention.taskId;
-    m_controller->markReadForTask(taskId);
+    // The task opens even when the mark could not be written; the message says so.
+    runUserWrite(this, [this, &taskId] { m_controller->markReadForTask(taskId); });
     if (self)
         Q_EMIT navigationRequested(QStringLiteral("/task/") + taskId);
 }

@@ -15,6 +15,7 @@
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/user_write.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_row.h"
@@ -26,6 +27,8 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace korvane {
 
@@ -63,12 +66,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const double dx = event->position().x() - m_pressX;
+        const bool dragged = std::exchange(m_dragging, false);
         setContentsMargins(0, 0, 0, 0);
-        if (m_dragging && std::abs(dx) > width() / 3.0)
+        // Last: removing or opening may take this row, or the whole screen, away.
+        if (dragged && std::abs(dx) > width() / 3.0)
             m_onRemove();
-        else if (!m_dragging && event->button() == Qt::LeftButton)
+        else if (!dragged && event->button() == Qt::LeftButton)
             m_onOpen();
-        m_dragging = false;
     }
 
 private:
@@ -126,8 +130,7 @@ NotificationCenterScreen::NotificationCenterScreen(ProviderScope& scope, Clock n
     m_readAll = new AppButton(QStringLiteral("Прочитать все"), AppButtonVariant::Ghost, content);
     connect(m_readAll, &QAbstractButton::clicked, this, [this] {
         QPointer<NotificationCenterScreen> self(this);
-        m_controller->markAllRead();
-        if (self)
+        if (runUserWrite(this, [this] { m_controller->markAllRead(); }) && self)
             AppSnack::show(this, QStringLiteral("Все отмечены прочитанными"));
     });
     header->addWidget(m_readAll);
@@ -255,7 +258,9 @@ QWidget* NotificationCenterScreen::rowFor(const NotificationEntry& entry, QWidge
 void NotificationCenterScreen::openEntry(const NotificationEntry& entry)
 {
     QPointer<NotificationCenterScreen> self(this);
-    m_controller->markRead(entry.id);
+    // Opening what it points to matters more than the mark: a failed mark says so
+    // and the link still opens.
+    runUserWrite(this, [this, &entry] { m_controller->markRead(entry.id); });
     if (!self)
         return;
     if (const auto route = notificationRoute(entry.projectId, entry.taskId))
@@ -265,8 +270,7 @@ void NotificationCenterScreen::openEntry(const NotificationEntry& entry)
 void NotificationCenterScreen::removeEntry(const QString& id)
 {
     QPointer<NotificationCenterScreen> self(this);
-    m_controller->remove(id);
-    if (self)
+    if (runUserWrite(this, [this, &id] { m_controller->remove(id); }) && self)
         AppSnack::show(this, QStringLiteral("Уведомление удалено"));
 }
 

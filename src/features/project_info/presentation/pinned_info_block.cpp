@@ -15,6 +15,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -134,11 +135,7 @@ void PinnedInfoBlock::rebuild()
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     auto* toggle = new ClickRow([this, collapsed] {
-        try {
-            m_scope.read(pinnedInfoControllerProvider)->setCollapsed(m_projectId, !collapsed);
-        } catch (const std::exception& error) {
-            qWarning() << "storing the note's collapsed state failed:" << error.what();
-        }
+        runUserWrite(this, [&] { m_scope.read(pinnedInfoControllerProvider)->setCollapsed(m_projectId, !collapsed); });
     }, m_content);
     toggle->setObjectName(QStringLiteral("pinnedInfoToggle"));
     toggle->setAccessibleName(collapsed ? QStringLiteral("Развернуть") : QStringLiteral("Свернуть"));

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/error_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,6 +64,9 @@ PinnedInfoEditor::PinnedInfoEditor(ProviderScope& scope, QString projectId, Moda
     m_body->addWidget(loading);
     m_body->addWidget(m_field);
     m_body->addWidget(m_preview);
+    m_loadError = new ErrorView(QStringLiteral("Не удалось загрузить информацию проекта"), this);
+    m_loadError->setObjectName(QStringLiteral("pinnedInfoLoadError"));
+    m_body->addWidget(m_loadError);
     column->addWidget(m_body, 1);
 
     auto* footer = new QHBoxLayout;
@@ -110,6 +114,7 @@ void PinnedInfoEditor::refresh()
     m_save->setText(m_saving ? QStringLiteral("Сохраняем…") : QStringLiteral("Сохранить"));
     m_cancel->setEnabled(!m_saving);
     m_previewToggle->setText(m_previewShown ? QStringLiteral("Текст") : QStringLiteral("Предпросмотр"));
+    m_previewToggle->setEnabled(m_loaded);
     if (m_loaded)
         m_body->setCurrentWidget(m_previewShown ? static_cast<QWidget*>(m_preview) : m_field);
 }
@@ -130,7 +135,11 @@ void PinnedInfoEditor::load()
         m_revision = note ? note->revision : 0;
         m_loaded = true;
     } catch (const std::exception& error) {
+        // Saving stays off: an empty field would overwrite a note that is there.
         qWarning() << "reading the pinned note failed:" << error.what();
+        m_body->setCurrentWidget(m_loadError);
+        refresh();
+        return;
     }
     refresh();
     m_field->setFocus();

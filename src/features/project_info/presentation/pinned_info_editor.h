@@ -55,6 +55,7 @@ private:
     QPlainTextEdit* m_field;
     MarkdownPreviewBox* m_preview;
     QStackedWidget* m_body;
+    QWidget* m_loadError = nullptr;
     AppLabel* m_counter;
     AppButton* m_previewToggle;
     AppButton* m_cancel;

@@ -89,13 +89,12 @@ const Provider<std::shared_ptr<ActivityFeed>> activityFeedProvider{
 
 const Provider<std::function<void(const QStringList&)>> ensureActorProfilesProvider{
     "ensureActorProfilesProvider", [](ProviderScope& scope) -> std::function<void(const QStringList&)> {
-        ProfileDao* profiles = scope.read(profileDaoProvider);
-        MembersDao* members = scope.read(membersDaoProvider);
-        return [profiles, members](const QStringList& ids) {
+        QPointer<KorvaneDatabase> database(scope.read(databaseProvider));
+        return [database](const QStringList& ids) {
             // Without a backend (tests, previews) there is nobody to ask.
             BackendClient* client = BackendClient::instance();
             if (client)
-                fetchActorProfiles(client, profiles, members, ids);
+                fetchActorProfiles(client, database, ids);
         };
     }};
 

@@ -2,6 +2,7 @@
 
 #include "database/daos/members_dao.h"
 #include "database/daos/profile_dao.h"
+#include "database/korvane_database.h"
 #include "shared/backend/backend_client.h"
 #include "shared/backend/rest_client.h"
 
@@ -20,9 +21,9 @@ std::optional<QString> textField(const QJsonObject& row, const QString& key)
 
 } // namespace
 
-QCoro::Task<> fetchActorProfiles(BackendClient* client, ProfileDao* profiles, MembersDao* members, QStringList ids)
+QCoro::Task<> fetchActorProfiles(BackendClient* client, QPointer<KorvaneDatabase> database, QStringList ids)
 {
-    if (!client || ids.isEmpty())
+    if (!client || !database || ids.isEmpty())
         co_return;
     try {
         QStringList columns;
@@ -32,6 +33,8 @@ QCoro::Task<> fetchActorProfiles(BackendClient* client, ProfileDao* profiles, Me
         filters.append(RestFilter::in(QStringLiteral("id"), ids));
         const QJsonArray rows
             = co_await client->rest().select(QStringLiteral("profiles"), columns, filters, static_cast<int>(ids.size()));
+        if (!database)
+            co_return;
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
             const QString id = row.value(QStringLiteral("id")).toString();
@@ -40,8 +43,8 @@ QCoro::Task<> fetchActorProfiles(BackendClient* client, ProfileDao* profiles, Me
             const auto email = textField(row, QStringLiteral("email"));
             const auto name = textField(row, QStringLiteral("display_name"));
             const auto avatar = textField(row, QStringLiteral("avatar_url"));
-            profiles->upsertProfile(id, ProfileFields{email, name, avatar, std::nullopt});
-            members->upsertMemberProfile(id, MemberProfileFields{email, name, avatar});
+            database->profileDao().upsertProfile(id, ProfileFields{email, name, avatar, std::nullopt});
+            database->membersDao().upsertMemberProfile(id, MemberProfileFields{email, name, avatar});
         }
     } catch (const std::exception& error) {
         qWarning() << "actor profiles could not be fetched:" << error.what();

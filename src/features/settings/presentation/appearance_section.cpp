@@ -5,7 +5,7 @@
 #include "features/settings/presentation/settings_card.h"
 #include "features/settings/presentation/settings_dropdown.h"
 #include "features/settings/presentation/settings_sections.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 
 namespace korvane {
 
@@ -15,7 +15,7 @@ void addAppearanceSection(SettingsCard& card, SettingsPageContext& context)
     auto* theme = new SettingsDropdown(QStringLiteral("Тема"), AppIcon::Sun);
     theme->setObjectName(QStringLiteral("themeDropdown"));
     QObject::connect(theme, &SettingsDropdown::chosen, theme, [theme, controller](const QVariant& value) {
-        runSettingsWrite(theme, [&] { controller->setThemeMode(AppThemeMode(value.toInt())); });
+        runUserWrite(theme, [&] { controller->setThemeMode(AppThemeMode(value.toInt())); });
     });
     context.onSettings([theme](const AppSettings& settings) {
         theme->setItems({{QStringLiteral("Как в системе"), int(AppThemeMode::System)},
@@ -27,7 +27,7 @@ void addAppearanceSection(SettingsCard& card, SettingsPageContext& context)
 
     auto appearance = context.scope.read(appearanceControllerProvider);
     auto* accent = new AccentColorSetting([appearance, page = context.page](const std::optional<AccentColor>& color) {
-        runSettingsWrite(page, [&] { appearance->setAccentColor(color); });
+        runUserWrite(page, [&] { appearance->setAccentColor(color); });
     });
     auto live = context.scope.read(accentColorProvider);
     QObject::connect(live.get(), &LiveQueryBase::changed, accent, [accent, source = live.get()] {

@@ -5,7 +5,7 @@
 #include "features/settings/presentation/settings_dropdown.h"
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_sections.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 
 #include <QVBoxLayout>
 
@@ -55,16 +55,16 @@ void addAutomationSection(SettingsCard& card, SettingsPageContext& context)
     cleanup.age->setObjectName(QStringLiteral("autoDeleteDaysDropdown"));
 
     QObject::connect(archive.toggle, &SettingsSwitchRow::toggleRequested, archive.toggle, [archive, controller](bool on) {
-        runSettingsWrite(archive.toggle, [&] { controller->setAutoArchiveEnabled(on); });
+        runUserWrite(archive.toggle, [&] { controller->setAutoArchiveEnabled(on); });
     });
     QObject::connect(archive.age, &SettingsDropdown::chosen, archive.age, [archive, controller](const QVariant& days) {
-        runSettingsWrite(archive.age, [&] { controller->setAutoArchiveDays(days.toInt()); });
+        runUserWrite(archive.age, [&] { controller->setAutoArchiveDays(days.toInt()); });
     });
     QObject::connect(cleanup.toggle, &SettingsSwitchRow::toggleRequested, cleanup.toggle, [cleanup, controller](bool on) {
-        runSettingsWrite(cleanup.toggle, [&] { controller->setAutoDeleteArchiveEnabled(on); });
+        runUserWrite(cleanup.toggle, [&] { controller->setAutoDeleteArchiveEnabled(on); });
     });
     QObject::connect(cleanup.age, &SettingsDropdown::chosen, cleanup.age, [cleanup, controller](const QVariant& days) {
-        runSettingsWrite(cleanup.age, [&] { controller->setAutoDeleteArchiveDays(days.toInt()); });
+        runUserWrite(cleanup.age, [&] { controller->setAutoDeleteArchiveDays(days.toInt()); });
     });
     context.onSettings([archive, cleanup](const AppSettings& settings) {
         archive.toggle->setOn(settings.autoArchiveEnabled);

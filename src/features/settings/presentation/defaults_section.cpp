@@ -6,7 +6,7 @@
 #include "features/settings/presentation/settings_dropdown.h"
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_sections.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/domain/task_priority.h"
@@ -58,14 +58,14 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
     auto* firstDay = new SettingsDropdown(QStringLiteral("Первый день недели"), AppIcon::Week, block);
     firstDay->setObjectName(QStringLiteral("firstDayDropdown"));
     QObject::connect(firstDay, &SettingsDropdown::chosen, firstDay, [firstDay, controller](const QVariant& value) {
-        runSettingsWrite(firstDay, [&] { controller->setFirstDayOfWeek(value.toInt()); });
+        runUserWrite(firstDay, [&] { controller->setFirstDayOfWeek(value.toInt()); });
     });
     column->addWidget(firstDay);
 
     auto* priority = new SettingsDropdown(QStringLiteral("Приоритет по умолчанию"), AppIcon::Flag, block);
     priority->setObjectName(QStringLiteral("defaultPriorityDropdown"));
     QObject::connect(priority, &SettingsDropdown::chosen, priority, [priority, controller](const QVariant& value) {
-        runSettingsWrite(priority, [&] { controller->setDefaultPriority(TaskPriority(value.toInt())); });
+        runUserWrite(priority, [&] { controller->setDefaultPriority(TaskPriority(value.toInt())); });
     });
     column->addWidget(priority);
 
@@ -87,7 +87,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
                 const QTime picked = result.toTime();
                 if (!picked.isValid())
                     return;
-                runSettingsWrite(reminder,
+                runUserWrite(reminder,
                                  [&] { controller->setDefaultReminderMinutes(picked.hour() * 60 + picked.minute()); });
             });
     });
@@ -97,7 +97,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
                                          block);
     project->setObjectName(QStringLiteral("defaultProjectDropdown"));
     QObject::connect(project, &SettingsDropdown::chosen, project, [project, controller](const QVariant& value) {
-        runSettingsWrite(project, [&] { controller->setDefaultQuickAddProjectId(value.toString()); });
+        runUserWrite(project, [&] { controller->setDefaultQuickAddProjectId(value.toString()); });
     });
     column->addWidget(project);
 
@@ -106,7 +106,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
         QStringLiteral("Включает выполненные задачи в списках по умолчанию. Отдельная настройка вида имеет приоритет."), block);
     showCompleted->setObjectName(QStringLiteral("showCompletedSwitch"));
     QObject::connect(showCompleted, &SettingsSwitchRow::toggleRequested, showCompleted, [showCompleted, controller](bool on) {
-        runSettingsWrite(showCompleted, [&] { controller->setDefaultShowCompleted(on); });
+        runUserWrite(showCompleted, [&] { controller->setDefaultShowCompleted(on); });
     });
     column->addWidget(showCompleted);
 
@@ -117,7 +117,7 @@ void addDefaultsSection(SettingsCard& card, SettingsPageContext& context)
         block);
     hideOthers->setObjectName(QStringLiteral("hideOthersSwitch"));
     QObject::connect(hideOthers, &SettingsSwitchRow::toggleRequested, hideOthers, [hideOthers, controller, &scope](bool on) {
-        if (!runSettingsWrite(hideOthers, [&] { controller->setHideOthersTasks(on); }))
+        if (!runUserWrite(hideOthers, [&] { controller->setHideOthersTasks(on); }))
             return;
         tryBestEffortSync([&] { scope.read(taskControllerProvider)->syncNotifications(); });
     });

@@ -140,12 +140,20 @@ void NotificationDeliveryChecks::showExactAlarmPrompt()
     AppSnack::show(this,
                    QStringLiteral("Точные будильники отключены - напоминания будут опаздывать. Включите «Будильники и "
                                   "напоминания» для Korvane."),
-                   SnackAction{QStringLiteral("Открыть"), [this] { m_notifications.openExactAlarmSettings(); }}, kPromptMs);
+                   SnackAction{QStringLiteral("Открыть"), [self = QPointer(this)] {
+                                   // The message outlives the settings page it came from.
+                                   if (self)
+                                       self->m_notifications.openExactAlarmSettings();
+                               }},
+                   kPromptMs);
 }
 
 void NotificationDeliveryChecks::performTest()
 {
-    const SnackAction openSettings{QStringLiteral("Открыть"), [this] { m_notifications.openNotificationSettings(); }};
+    const SnackAction openSettings{QStringLiteral("Открыть"), [self = QPointer(this)] {
+                                       if (self)
+                                           self->m_notifications.openNotificationSettings();
+                                   }};
     try {
         if (!m_notifications.ensurePermissions()) {
             AppSnack::show(this,

@@ -11,7 +11,7 @@
 #include "features/settings/presentation/settings_dropdown.h"
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_sections.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "features/tasks/application/task_controller.h"
@@ -62,7 +62,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     auto* master = new SettingsSwitchRow(AppIcon::BellActive, QStringLiteral("Уведомления о задачах"));
     master->setObjectName(QStringLiteral("notificationsMasterSwitch"));
     QObject::connect(master, &SettingsSwitchRow::toggleRequested, master, [master, controller, &scope](bool on) {
-        if (!runSettingsWrite(master, [&] { controller->setNotificationsEnabled(on); }))
+        if (!runUserWrite(master, [&] { controller->setNotificationsEnabled(on); }))
             return;
         if (on)
             replanAlerts(scope, master);
@@ -78,7 +78,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     auto* lead = new SettingsDropdown(QStringLiteral("Предупреждать о дедлайне"), AppIcon::BellImportant, enabledPart);
     lead->setObjectName(QStringLiteral("deadlineLeadDropdown"));
     QObject::connect(lead, &SettingsDropdown::chosen, lead, [lead, controller, &scope](const QVariant& value) {
-        if (!runSettingsWrite(lead, [&] { controller->setDeadlineLeadMinutes(value.toInt()); }))
+        if (!runUserWrite(lead, [&] { controller->setDeadlineLeadMinutes(value.toInt()); }))
             return;
         // The new lead counts once every alert is planned with it; the field waits.
         lead->setEnabled(false);
@@ -90,7 +90,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
     auto* digest = new SettingsSwitchRow(AppIcon::CalendarDay, QStringLiteral("Утренняя сводка"), {}, enabledPart);
     digest->setObjectName(QStringLiteral("dailyDigestSwitch"));
     QObject::connect(digest, &SettingsSwitchRow::toggleRequested, digest, [digest, controller](bool on) {
-        runSettingsWrite(digest, [&] { controller->setDailyDigestEnabled(on); });
+        runUserWrite(digest, [&] { controller->setDailyDigestEnabled(on); });
     });
     enabledColumn->addWidget(digest);
     auto* digestTime = new SettingsRow(AppIcon::Clock, QStringLiteral("Время сводки"), {}, enabledPart);
@@ -109,7 +109,7 @@ QWidget* taskNotificationsBlock(SettingsPageContext& context)
                 const QTime picked = result.toTime();
                 if (!picked.isValid())
                     return;
-                runSettingsWrite(digestTime,
+                runUserWrite(digestTime,
                                  [&] { controller->setDailyDigestMinutes(picked.hour() * 60 + picked.minute()); });
             });
     });
@@ -144,7 +144,7 @@ void addNotificationsSection(SettingsCard& card, SettingsPageContext& context)
     card.addGap(12);
     auto center = context.scope.read(notificationCenterControllerProvider);
     auto* collab = new CollabNotificationsSetting([center, page = context.page](const NotificationPrefFlags& flags) {
-        runSettingsWrite(page, [&] { center->setPrefs(flags); });
+        runUserWrite(page, [&] { center->setPrefs(flags); });
     });
     auto prefs = context.scope.read(notificationPrefsProvider);
     QObject::connect(prefs.get(), &LiveQueryBase::changed, collab, [collab, source = prefs.get()] {

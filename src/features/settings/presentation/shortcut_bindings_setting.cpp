@@ -6,7 +6,7 @@
 #include "features/settings/presentation/key_cap.h"
 #include "shared/widgets/app_icon_view.h"
 #include "features/settings/presentation/settings_row.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -147,7 +147,7 @@ void ShortcutBindingsSetting::editBinding(AppShortcutAction action)
 {
     const auto taken = takenBindings(m_bindings, action);
     openBindingRecorder(this, action, taken, this, [this, action](const ShortcutBinding& binding) {
-        if (!runSettingsWrite(this, [&] { m_controller.setBinding(action, binding); }))
+        if (!runUserWrite(this, [&] { m_controller.setBinding(action, binding); }))
             return;
         AppSnack::show(this, appShortcutActionLabel(action) + QStringLiteral(": ") + binding.label());
     });
@@ -155,12 +155,12 @@ void ShortcutBindingsSetting::editBinding(AppShortcutAction action)
 
 void ShortcutBindingsSetting::resetBinding(AppShortcutAction action)
 {
-    runSettingsWrite(this, [&] { m_controller.resetBinding(action); });
+    runUserWrite(this, [&] { m_controller.resetBinding(action); });
 }
 
 void ShortcutBindingsSetting::resetAll()
 {
-    runSettingsWrite(this, [&] { m_controller.resetAll(); });
+    runUserWrite(this, [&] { m_controller.resetAll(); });
 }
 
 } // namespace korvane

@@ -3,7 +3,7 @@
 #include "features/settings/presentation/quick_add_actions_setting.h"
 #include "features/settings/presentation/settings_card.h"
 #include "features/settings/presentation/settings_sections.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 #include "features/settings/presentation/shortcut_bindings_setting.h"
 
 namespace korvane {
@@ -27,7 +27,7 @@ void addQuickAddSection(SettingsCard& card, SettingsPageContext& context)
 {
     auto controller = context.scope.read(settingsControllerProvider);
     auto* setting = new QuickAddActionsSetting([controller, page = context.page](const QList<QuickAddAction>& actions) {
-        runSettingsWrite(page, [&] { controller->setQuickAddActions(actions); });
+        runUserWrite(page, [&] { controller->setQuickAddActions(actions); });
     });
     context.onSettings([setting](const AppSettings& settings) { setting->setActions(settings.quickAddActions); });
     card.addChild(setting);

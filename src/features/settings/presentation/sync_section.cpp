@@ -4,7 +4,7 @@
 #include "features/settings/presentation/settings_row.h"
 #include "features/settings/presentation/settings_section_hooks.h"
 #include "features/settings/presentation/settings_sections.h"
-#include "features/settings/presentation/settings_write.h"
+#include "shared/widgets/user_write.h"
 
 namespace korvane {
 
@@ -18,7 +18,7 @@ void addSyncSection(SettingsCard& card, SettingsPageContext& context)
     pause->setObjectName(QStringLiteral("syncPauseSwitch"));
     QObject::connect(pause, &SettingsSwitchRow::toggleRequested, pause, [pause, controller](bool paused) {
         // The window's root state connects or disconnects the sync client on the stored value.
-        runSettingsWrite(pause, [&] { controller->setSyncPaused(paused); });
+        runUserWrite(pause, [&] { controller->setSyncPaused(paused); });
     });
     context.onSettings([pause](const AppSettings& settings) {
         pause->setOn(settings.syncPaused);
