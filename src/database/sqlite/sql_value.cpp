@@ -1,13 +1,35 @@
 #include "database/sqlite/sql_value.h"
 
+#include <cmath>
+#include <limits>
+
 namespace korvane {
+
+namespace {
+
+// As SQLite reads a real as an integer: beyond the 64-bit range it is held at the
+// nearest end, so every path reads a stored value as the same number.
+qint64 integerFromReal(double real)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+    if (std::isnan(real))
+        return 0;
+    if (real <= double(smallest))
+        return smallest;
+    if (real >= double(largest))
+        return largest;
+    return qint64(real);
+}
+
+} // namespace
 
 qint64 SqlValue::toInteger() const
 {
     if (const auto* integer = std::get_if<qint64>(&m_value))
         return *integer;
     if (const auto* real = std::get_if<double>(&m_value))
-        return qint64(*real);
+        return integerFromReal(*real);
     if (const auto* text = std::get_if<QString>(&m_value))
         return text->trimmed().toLongLong();
     return 0;

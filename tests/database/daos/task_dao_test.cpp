@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace korvane {
 namespace {
@@ -177,6 +178,40 @@ TEST_F(TaskQueriesTest, ProjectTasksFromTheMirrorMatchTheQuery)
         const QList<TaskEntry> queried = tasks().projectTasks(work, completed);
         EXPECT_EQ(*fromMirror, queried);
         EXPECT_TRUE(std::any_of(queried.cbegin(), queried.cend(), [](const TaskEntry& task) { return task.id == "p1-added-later"; }));
+    }
+}
+
+// A downloaded integer beyond the 64-bit range is stored as a real number: the list,
+// the in-memory copy and the single-row read all give the same number for it.
+TEST_F(TaskQueriesTest, AnIntegerBeyondTheRangeReadsAlikeOnEveryPath)
+{
+    const QString id = QStringLiteral("huge-order");
+    addTask(id);
+    const std::shared_ptr<TaskRowMirror> held = tasks().rowMirror();
+    const struct {
+        const char* stored;
+        qint64 read;
+    } cases[] = {{"1e20", std::numeric_limits<qint64>::max()}, {"-1e20", std::numeric_limits<qint64>::min()}};
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored);
+        db().connection().execute(QStringLiteral("UPDATE tasks SET sort_order = %1 WHERE id = '%2'")
+                                      .arg(QLatin1String(stored), id));
+        const auto single = tasks().findById(id);
+        ASSERT_TRUE(single);
+        const QList<TaskEntry> listed = tasks().allOpen();
+        const auto inList = std::find_if(listed.cbegin(), listed.cend(), [&](const TaskEntry& t) { return t.id == id; });
+        ASSERT_NE(inList, listed.cend());
+        // Held at the nearest end of the range, as SQLite itself reads it.
+        EXPECT_EQ(single->sortOrder, read);
+        EXPECT_EQ(inList->sortOrder, read);
+        held->catchUp();
+        const auto fromMirror = tasks().projectTasksFromMirror(QString(), false);
+        if (fromMirror) {
+            for (const TaskEntry& task : *fromMirror) {
+                if (task.id == id)
+                    EXPECT_EQ(task.sortOrder, single->sortOrder);
+            }
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace korvane {
 namespace {
 
@@ -39,6 +41,33 @@ TEST_F(SqliteLayerTest, BoundValuesComeBackWithTheirTypes)
         read.bind(1, db.lastInsertRowId());
         ASSERT_TRUE(read.step());
         EXPECT_EQ(read.value(0), value);
+    }
+}
+
+// A downloaded integer beyond the 64-bit range is kept as a real; the single-row
+// reads (integer()) and the table reads (value()) must give the same number.
+TEST_F(SqliteLayerTest, ARealInAnIntegerColumnReadsAsOneNumberOnEveryPath)
+{
+    const struct {
+        double stored;
+        qint64 read;
+    } cases[] = {
+        {1e20, std::numeric_limits<qint64>::max()},
+        {-1e20, std::numeric_limits<qint64>::min()},
+        {9.3e18, std::numeric_limits<qint64>::max()},
+        {42.9, 42},
+        {-42.9, -42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Statement insert(db, QStringLiteral("INSERT INTO t (v) VALUES (?1)"));
+        insert.bind(1, SqlValue(c.stored));
+        insert.execute();
+        Statement read(db, QStringLiteral("SELECT v FROM t WHERE id = ?1"));
+        read.bind(1, db.lastInsertRowId());
+        ASSERT_TRUE(read.step());
+        EXPECT_EQ(read.integer(0), c.read);
+        EXPECT_EQ(read.value(0).toInteger(), c.read);
     }
 }
 
