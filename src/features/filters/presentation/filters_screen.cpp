@@ -27,6 +27,7 @@
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/skeleton_row.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -37,10 +38,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -119,6 +123,15 @@ QWidget* fixedCentredPage(QWidget* column)
     return page;
 }
 
+// Whether two lists of saved filters show the same rows: their order on the screen,
+// names and queries (a reorder also rewrites the stored positions).
+bool showsTheSameRows(const QList<FilterEntry>& a, const QList<FilterEntry>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const FilterEntry& x, const FilterEntry& y) {
+        return x.id == y.id && x.name == y.name && x.query == y.query;
+    });
+}
+
 } // namespace
 
 // The saved filters in their order; a row is dragged to a new place after a long
@@ -126,12 +139,14 @@ QWidget* fixedCentredPage(QWidget* column)
 class SavedFilterList : public QWidget
 {
 public:
-    using Reordered = std::function<void(const QStringList& ids)>;
+    // Stores the new order; false when that failed (the rows then stay as they were).
+    using Reordered = std::function<bool(const QStringList& ids)>;
 
-    SavedFilterList(Reordered onReordered, QWidget* parent)
+    SavedFilterList(Reordered onReordered, std::function<void()> onDragEnded, QWidget* parent)
         : QWidget(parent)
         , m_column(new QVBoxLayout(this))
         , m_onReordered(std::move(onReordered))
+        , m_onDragEnded(std::move(onDragEnded))
         , m_pressTimer(new QTimer(this))
     {
         setObjectName(QStringLiteral("savedFilters"));
@@ -156,6 +171,8 @@ public:
     }
 
     const QStringList& ids() const { return m_ids; }
+    // A row is being dragged: the list must not be rebuilt under the drag.
+    bool isDragging() const { return m_dragRunning; }
 
     // The gap a drop at `y` lands in: 0 above the first row, the size below the last.
     int gapAt(int y) const
@@ -169,15 +186,26 @@ public:
 
     void drop(int from, int gap)
     {
-        const QStringList order = reorderedIds(m_ids, from, gap);
-        if (order == m_ids)
+        if (from < 0 || from >= m_ids.size())
             return;
-        // The list moves at once; the store follows without being waited for.
+        const QStringList order = reorderedIds(m_ids, from, gap);
+        if (order == m_ids || !m_onReordered(order))
+            return;
+        moveRows(order);
+    }
+
+    // Puts the same rows in the new order; none is deleted or made anew.
+    void moveRows(const QStringList& order)
+    {
         QList<FilterRow*> rows;
         for (const QString& id : order)
             rows.append(m_rows.at(m_ids.indexOf(id)));
-        setRows(order, rows);
-        m_onReordered(order);
+        for (FilterRow* row : rows)
+            m_column->removeWidget(row);
+        for (FilterRow* row : rows)
+            m_column->addWidget(row);
+        m_ids = order;
+        m_rows = rows;
     }
 
 protected:
@@ -247,22 +275,31 @@ private:
         if (m_pressed < 0 || m_pressed >= m_rows.size())
             return;
         m_dragStarted = true;
+        m_dragRunning = true;
+        QPointer<SavedFilterList> self(this);
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
         data->setData(kFilterMime, QByteArray::number(m_pressed));
         drag->setMimeData(data);
         drag->setPixmap(m_rows.at(m_pressed)->grab());
         drag->exec(Qt::MoveAction);
+        if (!self)
+            return;
+        m_dragRunning = false;
+        if (m_onDragEnded)
+            m_onDragEnded();
     }
 
     QVBoxLayout* m_column;
     Reordered m_onReordered;
+    std::function<void()> m_onDragEnded;
     QTimer* m_pressTimer;
     QStringList m_ids;
     QList<FilterRow*> m_rows;
     int m_pressed = -1;
     QPoint m_pressPos;
     bool m_dragStarted = false;
+    bool m_dragRunning = false;
     int m_dropGap = -1;
 };
 
@@ -348,6 +385,17 @@ void FiltersScreen::buildOverview()
 
 void FiltersScreen::renderSaved()
 {
+    // Rebuilt once the drag is over: its rows are still in use.
+    if (m_savedList && m_savedList->isDragging()) {
+        m_savedRenderPending = true;
+        return;
+    }
+    m_savedRenderPending = false;
+    const AsyncValue<QList<FilterEntry>>& shown = m_saved->value();
+    // The rows already say this (a reorder moved them before the store did): keep them.
+    if (m_savedList && shown.hasData() && showsTheSameRows(shown.value(), m_savedShown))
+        return;
+    m_savedShown = shown.hasData() ? shown.value() : QList<FilterEntry>();
     clearLayout(m_savedColumn);
     m_savedList = nullptr;
     m_savedCounts.clear();
@@ -371,12 +419,18 @@ void FiltersScreen::renderSaved()
     }
     const auto filters = m_scope.read(filterControllerProvider);
     m_savedList = new SavedFilterList(
-        [filters](const QStringList& ids) {
-            try {
-                filters->reorder(ids);
-            } catch (const std::exception& error) {
-                qWarning() << "reordering filters failed:" << error.what();
-            }
+        [this, filters](const QStringList& ids) {
+            if (!runUserWrite(this, [&] { filters->reorder(ids); }))
+                return false;
+            // The rows move instead of being made anew when the stored order comes back.
+            std::stable_sort(m_savedShown.begin(), m_savedShown.end(), [&ids](const FilterEntry& a, const FilterEntry& b) {
+                return ids.indexOf(a.id) < ids.indexOf(b.id);
+            });
+            return true;
+        },
+        [this] {
+            if (m_savedRenderPending)
+                QTimer::singleShot(0, this, &FiltersScreen::renderSaved);
         },
         parent);
     QStringList ids;
@@ -411,12 +465,8 @@ void FiltersScreen::renderSaved()
 
 void FiltersScreen::removeFilter(const FilterEntry& filter)
 {
-    try {
-        m_scope.read(filterControllerProvider)->remove(filter.id);
+    if (runUserWrite(this, [&] { m_scope.read(filterControllerProvider)->remove(filter.id); }))
         AppSnack::show(this, QStringLiteral("Фильтр удалён"));
-    } catch (const std::exception& error) {
-        qWarning() << "removing a filter failed:" << error.what();
-    }
 }
 
 void FiltersScreen::renderLabels()

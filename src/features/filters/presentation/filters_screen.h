@@ -72,6 +72,9 @@ private:
     QWidget* m_overview = nullptr;
     QVBoxLayout* m_savedColumn = nullptr;
     SavedFilterList* m_savedList = nullptr;
+    bool m_savedRenderPending = false;
+    // The saved filters the rows show, in their order.
+    QList<FilterEntry> m_savedShown;
     QVBoxLayout* m_labelsColumn = nullptr;
     QWidget* m_results = nullptr;
     AppLabel* m_resultsTitle = nullptr;

@@ -11,7 +11,11 @@
 #include "support/provider_fixture.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+
+#include <sqlite3.h>
 
 namespace korvane {
 namespace {
@@ -144,6 +148,61 @@ TEST_F(FiltersScreenTest, RenameStoresTheNameAndLabelRowsOpenTheirLabel)
 
     window.findChild<FilterRow*>(QStringLiteral("label:") + labelId)->click();
     EXPECT_EQ(went, QStringLiteral("/labels/") + labelId);
+}
+
+// Drops the first saved filter below the last one, as the drag of a long press does.
+void dropFirstSavedFilterAtTheEnd(QWidget& window)
+{
+    QWidget* list = window.findChild<QWidget*>(QStringLiteral("savedFilters"));
+    ASSERT_NE(list, nullptr);
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-korvane-saved-filter"), QByteArray("0"));
+    const QPoint at(10, list->height() - 1);
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &drop);
+}
+
+QStringList savedFilterNamesOnScreen(QWidget& window)
+{
+    QStringList names;
+    QWidget* list = window.findChild<QWidget*>(QStringLiteral("savedFilters"));
+    for (int i = 0; list && i < list->layout()->count(); ++i) {
+        if (auto* row = qobject_cast<FilterRow*>(list->layout()->itemAt(i)->widget()))
+            names << row->objectName();
+    }
+    return names;
+}
+
+TEST_F(FiltersScreenTest, ADropReordersTheSameRowsOrChangesNothingWhenTheWriteFails)
+{
+    QStringList ids;
+    for (const char* name : {"Первый", "Второй", "Третий"})
+        ids << QStringLiteral("savedFilter:") + db().filterDao().createFilter(QString::fromUtf8(name), QStringLiteral("п1"));
+    settle();
+    ASSERT_EQ(savedFilterNamesOnScreen(window), ids);
+    FilterRow* first = window.findChild<FilterRow*>(ids.first());
+
+    db().connection().setWriteFault(SQLITE_FULL);
+    dropFirstSavedFilterAtTheEnd(window);
+
+    settle();
+    ASSERT_NE(AppSnack::current(&window), nullptr);
+    EXPECT_EQ(AppSnack::current(&window)->text(), QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_EQ(savedFilterNamesOnScreen(window), ids);
+    db().connection().setWriteFault(std::nullopt);
+
+    dropFirstSavedFilterAtTheEnd(window);
+    settle();
+    const QStringList moved{ids.at(1), ids.at(2), ids.at(0)};
+    EXPECT_EQ(savedFilterNamesOnScreen(window), moved);
+    QStringList stored;
+    for (const FilterEntry& filter : db().filterDao().getAll())
+        stored << QStringLiteral("savedFilter:") + filter.id;
+    EXPECT_EQ(stored, moved);
+    // The row that moved is the one that was there, not a copy made anew.
+    EXPECT_EQ(window.findChild<FilterRow*>(ids.first()), first);
 }
 
 } // namespace
