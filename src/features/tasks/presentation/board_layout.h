@@ -6,10 +6,12 @@
 
 #include <QScrollArea>
 
+class QHBoxLayout;
+
 namespace korvane {
 
+class BoardColumn;
 class TaskKeyboardScope;
-class TaskListView;
 
 // Columns side by side, each a list of task rows in a rounded panel; a vertical wheel
 // scrolls the board sideways. A screen hands it the columns of applyBoardColumns.
@@ -34,6 +36,8 @@ private:
     QList<GroupedTasks> m_columns;
     TaskRowContext m_context;
     QWidget* m_strip;
+    QHBoxLayout* m_row = nullptr;
+    QList<BoardColumn*> m_boardColumns;
     TaskKeyboardScope* m_scope;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_view_environment.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace korvane {
+
+class TaskListView;
+
+// One column of the board: its title, its count and its task rows in a rounded
+// panel. A live change updates it in place, so a row being dragged, a focused row
+// or an open menu keeps its list.
+class BoardColumn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BoardColumn(std::shared_ptr<TaskViewEnvironment> environment, QObject* wheelFilter, QWidget* parent = nullptr);
+
+    void setContent(const QString& title, const QList<TaskListRow>& rows);
+    TaskListView* list() const { return m_list; }
+
+private:
+    QLabel* m_title;
+    QLabel* m_count;
+    QLabel* m_empty;
+    TaskListView* m_list;
+};
+
+} // namespace korvane
