@@ -14,6 +14,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -39,13 +40,9 @@ QList<ProjectMember> membersOf(const std::shared_ptr<void>& source)
     return live && live->value().hasData() ? live->value().value() : QList<ProjectMember>{};
 }
 
-void assign(ProviderScope& scope, const QString& taskId, const std::optional<QString>& userId)
+void assign(QWidget* context, ProviderScope& scope, const QString& taskId, const std::optional<QString>& userId)
 {
-    try {
-        scope.read(taskControllerProvider)->setAssignee(taskId, userId);
-    } catch (const std::exception& error) {
-        qWarning() << "assigning failed:" << error.what();
-    }
+    runUserWrite(context, [&] { scope.read(taskControllerProvider)->setAssignee(taskId, userId); });
 }
 
 } // namespace
@@ -140,7 +137,7 @@ void TaskAssigneeRow::rebuild()
         clear->setFixedSize(28, 28);
         row->addWidget(clear);
         const QString taskId = m_task.id;
-        connect(clear, &AppIconButton::clicked, this, [this, taskId] { assign(m_scope, taskId, std::nullopt); });
+        connect(clear, &AppIconButton::clicked, this, [this, taskId] { assign(this, m_scope, taskId, std::nullopt); });
     }
 }
 
@@ -215,7 +212,10 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
             return;
         }
         const QVariant userId = choice.value(QStringLiteral("assign"));
-        assign(scope, task.id, userId.isValid() ? std::optional<QString>(userId.toString()) : std::nullopt);
+        // The picker has closed; the page that opened it says when the choice failed.
+        if (!caller)
+            return;
+        assign(caller, scope, task.id, userId.isValid() ? std::optional<QString>(userId.toString()) : std::nullopt);
     });
     return route;
 }

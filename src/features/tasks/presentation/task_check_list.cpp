@@ -22,6 +22,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -196,29 +197,23 @@ bool TaskCheckList::offersSpread() const
 
 void TaskCheckList::toggle(const QString& itemId, bool done)
 {
-    try {
-        m_scope.read(checkItemControllerProvider)->toggle(itemId, done);
-    } catch (const std::exception& error) {
-        qWarning() << "subtask toggle failed:" << error.what();
-    }
+    // A refused tick goes back to what is stored.
+    if (!runUserWrite(this, [&] { m_scope.read(checkItemControllerProvider)->toggle(itemId, done); }))
+        rebuild();
 }
 
 void TaskCheckList::remove(const QString& itemId)
 {
-    QWidget* host = window();
-    ProviderScope* scope = &m_scope;
-    try {
-        m_scope.read(checkItemControllerProvider)->remove(itemId);
-        AppSnack::undo(host, QStringLiteral("Подзадача удалена"), [scope, itemId] {
-            try {
-                scope->read(checkItemControllerProvider)->restore(itemId);
-            } catch (const std::exception& error) {
-                qWarning() << "subtask restore failed:" << error.what();
-            }
-        });
-    } catch (const std::exception& error) {
-        qWarning() << "subtask delete failed:" << error.what();
-    }
+    QPointer<QWidget> host = window();
+    QPointer<TaskCheckList> self(this);
+    if (!runUserWrite(this, [&] { m_scope.read(checkItemControllerProvider)->remove(itemId); }))
+        return;
+    // The undo may come after the editor closed: it needs the list's scope, so it
+    // does nothing once the list is gone.
+    AppSnack::undo(host, QStringLiteral("Подзадача удалена"), [self, host, itemId] {
+        if (self)
+            runUserWrite(host, [&] { self->m_scope.read(checkItemControllerProvider)->restore(itemId); });
+    });
 }
 
 void TaskCheckList::rebuild()
@@ -415,6 +410,10 @@ private:
             }
         } catch (const std::exception& error) {
             qWarning() << "subtask save failed:" << error.what();
+            if (self) {
+                m_error->setMessage(saveFailedText());
+                m_error->show();
+            }
         }
     }
 
@@ -525,42 +524,46 @@ private:
                             });
     }
 
-    void setBusy()
+    void setBusy(bool busy)
     {
-        m_busy = true;
+        m_busy = busy;
         for (QWidget* control : std::as_const(m_controls))
-            control->setEnabled(false);
+            control->setEnabled(!busy);
     }
 
     void apply()
     {
         if (m_busy)
             return;
-        setBusy();
+        setBusy(true);
         QWidget* host = window();
-        try {
-            const int changed = m_scope.read(checkItemControllerProvider)->spreadOpenItems(m_taskId, m_first, m_last, m_skip->isChecked());
-            m_route.close(true);
-            AppSnack::show(host, QStringLiteral("Подзадачи распределены по дням: %1").arg(changed));
-        } catch (const std::exception& error) {
-            qWarning() << "spread failed:" << error.what();
+        int changed = 0;
+        const bool spread = runUserWrite(this, [&] {
+            changed = m_scope.read(checkItemControllerProvider)->spreadOpenItems(m_taskId, m_first, m_last, m_skip->isChecked());
+        });
+        // A failure keeps the sheet open, usable, with the message over it.
+        if (!spread) {
+            setBusy(false);
+            return;
         }
+        m_route.close(true);
+        AppSnack::show(host, QStringLiteral("Подзадачи распределены по дням: %1").arg(changed));
     }
 
     void clear()
     {
         if (m_busy)
             return;
-        setBusy();
+        setBusy(true);
         QWidget* host = window();
-        try {
-            const int changed = m_scope.read(checkItemControllerProvider)->clearOpenItemDates(m_taskId);
-            m_route.close(true);
-            if (changed > 0)
-                AppSnack::show(host, QStringLiteral("Даты подзадач сняты"));
-        } catch (const std::exception& error) {
-            qWarning() << "clearing subtask dates failed:" << error.what();
+        int changed = 0;
+        if (!runUserWrite(this, [&] { changed = m_scope.read(checkItemControllerProvider)->clearOpenItemDates(m_taskId); })) {
+            setBusy(false);
+            return;
         }
+        m_route.close(true);
+        if (changed > 0)
+            AppSnack::show(host, QStringLiteral("Даты подзадач сняты"));
     }
 
     ProviderScope& m_scope;

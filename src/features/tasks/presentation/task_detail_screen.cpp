@@ -47,6 +47,7 @@
 #include "shared/widgets/wrap_layout.h"
 #include "shared/util/russian_locale.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -436,13 +437,7 @@ void MobileTaskDetail::buildPills()
          }},
         {AppIcon::Tag, labelNames.isEmpty() ? QStringLiteral("Метки") : labelsPillLabel(labelNames), !labelNames.isEmpty(),
          AppColors::accent(), [this] { pickLabels(); },
-         [this] {
-             try {
-                 m_scope.read(taskControllerProvider)->setTaskLabels(m_task.id, {});
-             } catch (const std::exception& error) {
-                 qWarning() << "clearing labels failed:" << error.what();
-             }
-         }},
+         [this] { runUserWrite(this, [this] { m_scope.read(taskControllerProvider)->setTaskLabels(m_task.id, {}); }); }},
     };
     m_pillLabels.clear();
     for (const bool wantSet : {true, false}) {
@@ -634,13 +629,10 @@ void MobileTaskDetail::pickLabels()
             }
             auto* save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, body);
             column->addWidget(save, 0, Qt::AlignRight);
-            QObject::connect(save, &AppButton::clicked, body, [&route, chosen, scope, taskId] {
-                try {
-                    scope->read(taskControllerProvider)->setTaskLabels(taskId, *chosen);
-                } catch (const std::exception& error) {
-                    qWarning() << "label save failed:" << error.what();
-                }
-                route.close(true);
+            QObject::connect(save, &AppButton::clicked, body, [&route, chosen, scope, taskId, body] {
+                // A failed save keeps the sheet open with the choice, under its message.
+                if (runUserWrite(body, [&] { scope->read(taskControllerProvider)->setTaskLabels(taskId, *chosen); }))
+                    route.close(true);
             });
             return body;
         },
