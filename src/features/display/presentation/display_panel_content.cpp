@@ -10,6 +10,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/user_write.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -283,11 +284,7 @@ DisplayOptions DisplayPanelContent::shownOptions() const
 
 void DisplayPanelContent::save(const DisplayOptions& options)
 {
-    try {
-        m_controller->save(m_inputs.scope, options);
-    } catch (const std::exception& error) {
-        qWarning() << "saving display options failed:" << error.what();
-    }
+    runUserWrite(this, [&] { m_controller->save(m_inputs.scope, options); });
 }
 
 void DisplayPanelContent::refresh()

@@ -20,6 +20,7 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_project_card.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -257,12 +258,8 @@ void ProjectsScreen::restore(const ProjectEntry& project)
     QPointer<ProjectsScreen> guard(this);
     ProjectChanges changes;
     changes.isArchived = false;
-    try {
-        m_scope.read(projectControllerProvider)->updateProject(project.id, changes);
-    } catch (const std::exception& error) {
-        qWarning() << "restoring a project failed:" << error.what();
+    if (!runUserWrite(this, [&] { m_scope.read(projectControllerProvider)->updateProject(project.id, changes); }))
         return;
-    }
     if (guard)
         AppSnack::show(this, QStringLiteral("Проект «") + project.name + QStringLiteral("» восстановлен"));
 }

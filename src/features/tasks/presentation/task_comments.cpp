@@ -20,6 +20,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -185,21 +186,16 @@ void TaskCommentList::remove(const TaskComment& comment)
                 mentioned << row.mentionedUserId;
         }
     }
-    QWidget* host = window();
-    ProviderScope* scope = &m_scope;
+    QPointer<QWidget> host = window();
+    QPointer<TaskCommentList> self(this);
     const QString id = comment.id;
-    try {
-        m_scope.read(commentControllerProvider)->remove(id);
-        AppSnack::undo(host, QStringLiteral("Комментарий удалён"), [scope, id, mentioned] {
-            try {
-                scope->read(commentControllerProvider)->restore(id, mentioned);
-            } catch (const std::exception& error) {
-                qWarning() << "comment restore failed:" << error.what();
-            }
-        });
-    } catch (const std::exception& error) {
-        qWarning() << "comment delete failed:" << error.what();
-    }
+    if (!runUserWrite(this, [&] { m_scope.read(commentControllerProvider)->remove(id); }))
+        return;
+    // The undo may come after the task closed; the list's scope goes with it.
+    AppSnack::undo(host, QStringLiteral("Комментарий удалён"), [self, host, id, mentioned] {
+        if (self)
+            runUserWrite(host, [&] { self->m_scope.read(commentControllerProvider)->restore(id, mentioned); });
+    });
 }
 
 void TaskCommentList::rebuild()

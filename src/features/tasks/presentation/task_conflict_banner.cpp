@@ -10,6 +10,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/wrap_layout.h"
+#include "shared/widgets/user_write.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,13 +150,9 @@ void TaskConflictBanner::keepMine()
         return;
     QPointer<TaskConflictBanner> self(this);
     QWidget* host = window();
-    try {
-        m_scope.read(taskConflictControllerProvider)->keepMine(*m_conflict);
-        if (self)
-            AppSnack::show(host, QStringLiteral("Ваша версия сохранена"));
-    } catch (const std::exception& error) {
-        qWarning() << "keep mine failed:" << error.what();
-    }
+    const bool kept = runUserWrite(host, [&] { m_scope.read(taskConflictControllerProvider)->keepMine(*m_conflict); });
+    if (kept && self)
+        AppSnack::show(host, QStringLiteral("Ваша версия сохранена"));
 }
 
 void TaskConflictBanner::keepTheirs()
@@ -164,13 +161,9 @@ void TaskConflictBanner::keepTheirs()
         return;
     QPointer<TaskConflictBanner> self(this);
     QWidget* host = window();
-    try {
-        m_scope.read(taskConflictControllerProvider)->keepServer(*m_conflict);
-        if (self)
-            AppSnack::show(host, QStringLiteral("Оставлена версия из проекта"));
-    } catch (const std::exception& error) {
-        qWarning() << "keep theirs failed:" << error.what();
-    }
+    const bool kept = runUserWrite(host, [&] { m_scope.read(taskConflictControllerProvider)->keepServer(*m_conflict); });
+    if (kept && self)
+        AppSnack::show(host, QStringLiteral("Оставлена версия из проекта"));
 }
 
 void TaskConflictBanner::copyMine()
@@ -190,11 +183,7 @@ void TaskConflictBanner::dismiss()
 {
     if (!m_conflict)
         return;
-    try {
-        m_scope.read(taskConflictControllerProvider)->dismiss(*m_conflict);
-    } catch (const std::exception& error) {
-        qWarning() << "conflict dismiss failed:" << error.what();
-    }
+    runUserWrite(window(), [&] { m_scope.read(taskConflictControllerProvider)->dismiss(*m_conflict); });
 }
 
 void TaskConflictBanner::paintEvent(QPaintEvent*)
