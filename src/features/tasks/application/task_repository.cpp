@@ -573,16 +573,16 @@ LiveTaskCount TaskRepository::countTasks(const TaskListQuery& query, const std::
                                          const std::optional<QString>& keptUser)
 {
     const QDateTime at = now.value_or(this->now());
-    TaskDao::TaskFilter filter;
+    TaskFilter filter;
     switch (query.scope) {
     case TaskListScope::Inbox:
-        filter = TaskDao::inboxFilter();
+        filter = TaskFilter::inbox();
         break;
     case TaskListScope::Today:
-        filter = TaskDao::todayFilter(at, true);
+        filter = TaskFilter::today(at, true);
         break;
     case TaskListScope::Upcoming:
-        filter = TaskDao::upcomingFilter(at);
+        filter = TaskFilter::upcoming(at);
         break;
     case TaskListScope::Project:
     case TaskListScope::All:
@@ -593,7 +593,7 @@ LiveTaskCount TaskRepository::countTasks(const TaskListQuery& query, const std::
 
 LiveTaskCount TaskRepository::countAssignedTo(const QString& userId)
 {
-    return m_tasks.watchCount(TaskDao::assignedToFilter(userId));
+    return m_tasks.watchCount(TaskFilter::assignedTo(userId));
 }
 
 LiveTaskList TaskRepository::watchArchivedTasks()
