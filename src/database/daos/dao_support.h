@@ -40,4 +40,16 @@ std::optional<typename TableT::Entry> readJoinedRow(const TableT& table, const S
     }
 }
 
+// Reads one row; a row the server sent in a form we cannot read is skipped, as the
+// plain selects do, so it never empties a whole list.
+template<typename Read>
+void readSkippingBadRow(Read read)
+{
+    try {
+        read();
+    } catch (const RowReadError& error) {
+        qWarning() << "skipping an unreadable row:" << error.what();
+    }
+}
+
 } // namespace korvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "database/daos/task_details_update.h"
+#include "database/daos/task_filter.h"
+#include "database/daos/task_label_reader.h"
 #include "database/live_query.h"
 #include "database/tables/labels_table.h"
 #include "database/tables/tasks_table.h"
@@ -16,8 +18,6 @@
 #include <optional>
 
 namespace korvane {
-
-class Connection;
 
 class KorvaneDatabase;
 class TaskRowMirror;
@@ -43,21 +43,6 @@ public:
 
     KorvaneDatabase& attachedDatabase() const { return m_db; }
 
-    // Whether a stored task belongs to a list over the in-memory rows.
-    using TaskTest = std::function<bool(const MirroredTask&)>;
-    // The tasks of a list over the in-memory rows: the test of a row and, where
-    // given, the same condition in SQL, which answers while the rows are still
-    // being read into memory at start-up.
-    struct TaskFilter
-    {
-        TaskTest test;
-        QString where;
-        QList<SqlValue> arguments;
-
-        // Also leaves out the tasks assigned to someone other than `userId`.
-        TaskFilter keepingOnlyAssignedTo(const QString& userId) const;
-    };
-
     // --- Reads ---------------------------------------------------------------------
     // Lists share one order: priority, then due date (undated first), then sort
     // order, then newest first.
@@ -74,24 +59,14 @@ public:
     LiveTaskList watchProject(const QString& projectId, bool includeCompleted = false);
     // The same rows read once.
     QList<TaskEntry> projectTasks(const QString& projectId, bool includeCompleted = false);
+    LiveTaskList watchByLabel(const QString& labelId);
+    // The tasks of the TaskFilter of the same name.
     LiveTaskList watchInbox(bool includeCompleted = false);
-    // Due on the local calendar day of `now`. With `includeDeadlineDriven`, also
-    // tasks whose deadline is that day and that are undated or due after it.
     LiveTaskList watchToday(const QDateTime& now, bool includeDeadlineDriven = false);
-    // Due before the local day of `now`. With `includeDeadlineDriven`, also tasks
-    // whose deadline has passed and that are undated or due after that day.
     LiveTaskList watchOverdue(const QDateTime& now, bool includeDeadlineDriven = false);
-    // Due on or after the start of the local day of `now`.
     LiveTaskList watchUpcoming(const QDateTime& now);
     LiveTaskList watchAssignedTo(const QString& userId);
-    LiveTaskList watchByLabel(const QString& labelId);
-    // The filters of the lists of the same name above.
-    static TaskFilter inboxFilter(bool includeCompleted = false);
-    static TaskFilter todayFilter(const QDateTime& now, bool includeDeadlineDriven = false);
-    static TaskFilter overdueFilter(const QDateTime& now, bool includeDeadlineDriven = false);
-    static TaskFilter upcomingFilter(const QDateTime& now);
-    static TaskFilter assignedToFilter(const QString& userId);
-    // How many stored tasks pass `filter` (one of the filters above, or one built on
+    // How many stored tasks pass `filter` (one of TaskFilter's, or one built on
     // them), kept after each write from the rows in memory as the lists are,
     // without a copy of the tasks.
     LiveTaskCount watchCount(TaskFilter filter);
@@ -109,6 +84,8 @@ public:
     QList<QDateTime> openDueDates();
     // Finished, archived or deleted tasks that still carry an alert time.
     QList<TaskEntry> notifiableInactiveTasks();
+    // Archived tasks finished (or, without completed_at, last changed) before the cut-off.
+    QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 
     // The in-memory copy of the task rows the open lists filter; shared while a
     // holder lives. Call catchUp() on it before reading.
@@ -154,23 +131,17 @@ public:
     qint64 unarchiveTask(const QString& id);
     // Archives non-recurring tasks completed before the cut-off; returns how many.
     qint64 archiveCompletedBefore(const QDateTime& cutoff);
-    // Archived tasks finished (or, without completed_at, last changed) before the cut-off.
-    QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 
 private:
     // A list over the copy, in the open-task order, of the tasks passing `test`.
     LiveTaskList watchMirrored(const QSet<QString>& tables, TaskFilter filter);
     LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);
-    // `where` ordered by the open-task ordering.
-    LiveTaskList watchOpenOrdered(const QString& where, const QList<SqlValue>& arguments);
     QList<TaskEntry> selectTasks(const QString& clause, const QList<SqlValue>& arguments);
-    // The queries of a filter, holding copies only, so that they run on any connection.
-    std::function<QList<TaskEntry>(Connection&)> filteredRead(const TaskFilter& filter) const;
-    std::function<int(Connection&)> filteredCount(const TaskFilter& filter) const;
     qint64 updateTask(const QString& id, const TasksCompanion& changes);
     void linkLabel(const QString& taskId, const QString& labelId);
 
     KorvaneDatabase& m_db;
+    TaskLabelReader m_labelReader{m_db};
     std::weak_ptr<TaskRowMirror> m_mirror;
 };
 

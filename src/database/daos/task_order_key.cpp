@@ -20,4 +20,12 @@ bool TaskOrderKey::operator<(const TaskOrderKey& other) const
         < std::tie(other.priority, other.hasDue, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
 }
 
+// NULL sorts first in SQLite's ascending order, so undated tasks lead within a
+// priority. The id last keeps equal rows from swapping between runs.
+QString openTaskOrdering(const QString& prefix)
+{
+    return QStringLiteral("ORDER BY %1priority ASC, %1due_date ASC, %1sort_order ASC, %1created_at DESC, %1id ASC")
+        .arg(prefix);
+}
+
 } // namespace korvane

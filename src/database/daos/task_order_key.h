@@ -22,4 +22,7 @@ struct TaskOrderKey
     bool operator==(const TaskOrderKey&) const = default;
 };
 
+// The same order as an SQL ORDER BY clause, each column name led by `prefix`.
+QString openTaskOrdering(const QString& prefix = {});
+
 } // namespace korvane

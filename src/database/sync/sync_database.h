@@ -17,8 +17,6 @@
 
 namespace korvane {
 
-class SchemaObjects;
-
 // The local half of the offline sync layer. It owns the database file: every synced
 // table is a view under its own name over an internal storage table, and INSTEAD OF
 // triggers turn each write through the view into a storage write plus one entry of
@@ -93,16 +91,6 @@ Q_SIGNALS:
 private:
     SyncDatabase(std::unique_ptr<Connection> connection, const SyncSchema& schema);
 
-    // What stands under a synced name: nothing, our view with or without all of its
-    // triggers, or something else that is left alone.
-    enum class ViewState { Missing, Incomplete, Current, Blocked };
-
-    void prepareFile();
-    // Throws DatabaseError when the file was written by a newer layer.
-    int layerVersion();
-    bool fileIsCurrent();
-    ViewState viewState(const SyncTable& table, const SchemaObjects& objects);
-    void prepareTable(const SyncTable& table, bool rebuildViews);
     void installHooks();
     // What a row written in a physical table means here: the name reported for it
     // (none for the layer's own tables), the names its rowids are kept and reported
@@ -146,8 +134,5 @@ private:
     QHash<QString, QSet<qint64>> m_pendingRowIds;
     QList<CommittedChanges> m_unposted;
 };
-
-// Registers the SQL functions the sync triggers call on a connection.
-void installSyncFunctions(Connection& connection);
 
 } // namespace korvane

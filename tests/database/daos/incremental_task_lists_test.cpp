@@ -107,7 +107,7 @@ std::vector<ListCase> listCases()
 struct FilterCase
 {
     const char* name;
-    std::function<TaskDao::TaskFilter(const QDateTime& now)> filter;
+    std::function<TaskFilter(const QDateTime& now)> filter;
     std::function<QList<TaskEntry>(KorvaneDatabase&, const QDateTime& now)> read;
 };
 
@@ -131,16 +131,16 @@ std::vector<FilterCase> filterCases()
         throw std::logic_error("no such list");
     };
     return {
-        {"inbox", [](const QDateTime&) { return TaskDao::inboxFilter(); }, read("inbox")},
-        {"inbox with completed", [](const QDateTime&) { return TaskDao::inboxFilter(true); }, read("inbox with completed")},
-        {"today", [](const QDateTime& now) { return TaskDao::todayFilter(now); }, read("today")},
-        {"today with deadlines", [](const QDateTime& now) { return TaskDao::todayFilter(now, true); }, read("today with deadlines")},
-        {"overdue", [](const QDateTime& now) { return TaskDao::overdueFilter(now); }, read("overdue")},
-        {"overdue with deadlines", [](const QDateTime& now) { return TaskDao::overdueFilter(now, true); },
+        {"inbox", [](const QDateTime&) { return TaskFilter::inbox(); }, read("inbox")},
+        {"inbox with completed", [](const QDateTime&) { return TaskFilter::inbox(true); }, read("inbox with completed")},
+        {"today", [](const QDateTime& now) { return TaskFilter::today(now); }, read("today")},
+        {"today with deadlines", [](const QDateTime& now) { return TaskFilter::today(now, true); }, read("today with deadlines")},
+        {"overdue", [](const QDateTime& now) { return TaskFilter::overdue(now); }, read("overdue")},
+        {"overdue with deadlines", [](const QDateTime& now) { return TaskFilter::overdue(now, true); },
          read("overdue with deadlines")},
-        {"upcoming", [](const QDateTime& now) { return TaskDao::upcomingFilter(now); }, read("upcoming")},
-        {"assigned", [](const QDateTime&) { return TaskDao::assignedToFilter(QStringLiteral("u1")); }, read("assigned")},
-        {"upcoming kept for u0", [](const QDateTime& now) { return TaskDao::upcomingFilter(now).keepingOnlyAssignedTo(QStringLiteral("u0")); },
+        {"upcoming", [](const QDateTime& now) { return TaskFilter::upcoming(now); }, read("upcoming")},
+        {"assigned", [](const QDateTime&) { return TaskFilter::assignedTo(QStringLiteral("u1")); }, read("assigned")},
+        {"upcoming kept for u0", [](const QDateTime& now) { return TaskFilter::upcoming(now).keepingOnlyAssignedTo(QStringLiteral("u0")); },
          [read](KorvaneDatabase& db, const QDateTime& now) { return unassignedOrAssignedTo(read("upcoming")(db, now), QStringLiteral("u0")); }},
     };
 }
@@ -386,7 +386,7 @@ TEST_F(IncrementalTaskListsTest, EveryCountAndStartQueryEqualAFreshReadAfterEach
             drainEvents();
             for (size_t i = 0; i < cases.size(); ++i) {
                 const QList<TaskEntry> expected = cases[i].read(db(), m_now);
-                const TaskDao::TaskFilter filter = cases[i].filter(m_now);
+                const TaskFilter filter = cases[i].filter(m_now);
                 ASSERT_TRUE(counts[i]->value().hasData()) << cases[i].name;
                 ASSERT_EQ(counts[i]->value().value(), expected.size()) << cases[i].name << ", seed " << seed << ", step " << step;
                 ASSERT_EQ(tasks().countFiltered(filter), expected.size()) << cases[i].name << ", seed " << seed << ", step " << step;
@@ -466,7 +466,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         rows->loadInBackground();
         const LiveTaskList inbox = window.database->taskDao().watchInbox();
         const LiveTaskList allOpen = window.database->taskDao().watchAllOpen();
-        const LiveTaskCount upcoming = window.database->taskDao().watchCount(TaskDao::upcomingFilter(now));
+        const LiveTaskCount upcoming = window.database->taskDao().watchCount(TaskFilter::upcoming(now));
         // Written while the rows may still be on their way.
         for (int i = 0; i < 40; ++i)
             writer.step();
@@ -506,7 +506,7 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
     ASSERT_TRUE(rows->isLoading());
 
-    const TaskDao::TaskFilter inbox = TaskDao::inboxFilter();
+    const TaskFilter inbox = TaskFilter::inbox();
     const QString sql = QStringLiteral("SELECT %1 FROM tasks WHERE %2").arg(quoteIdentifiers(db.tasks().columnNames()), inbox.where + kOrder);
     std::promise<void> firstQueryRan;
     std::promise<void> letFirstAnswerGo;
@@ -555,7 +555,7 @@ TEST_F(IncrementalTaskListsTest, ARowReplacedAndRemovedBeforeTheListsLookLeavesT
     addTask(QStringLiteral("a"));
     addTask(QStringLiteral("b"));
     const LiveTaskList inbox = tasks().watchInbox();
-    const LiveTaskCount count = tasks().watchCount(TaskDao::inboxFilter());
+    const LiveTaskCount count = tasks().watchCount(TaskFilter::inbox());
     drainEvents();
     ASSERT_EQ(valueOf(inbox).size(), 2);
     const QJsonObject fromServer{{QStringLiteral("title"), QStringLiteral("С сервера")},

@@ -3,6 +3,7 @@
 #include "database/sqlite/connection.h"
 #include "database/sqlite/statement.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/sync_sql_functions.h"
 #include "database/sync/table_change_watcher.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/qt_printers.h"

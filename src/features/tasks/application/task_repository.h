@@ -2,9 +2,8 @@
 
 #include "database/daos/task_dao.h"
 #include "features/activity/application/task_activity_logger.h"
-#include "features/filters/domain/filter_evaluator.h"
-#include "features/filters/domain/filter_query_parser.h"
 #include "features/quick_add/domain/quick_add_parser.h"
+#include "features/tasks/application/filter_query_matcher.h"
 #include "features/tasks/application/task_field_edits.h"
 #include "features/tasks/domain/quick_edit_result.h"
 #include "features/tasks/domain/recurrence_engine.h"
@@ -115,15 +114,13 @@ private:
                         const std::optional<QDateTime>& newDueDate = {}, const std::optional<QDateTime>& newDeadline = {},
                         const std::optional<QDateTime>& newReminderAt = {}, const std::optional<qint64>& newPriority = {});
     QStringList labelNamesOf(const QString& taskId);
-    QList<TaskEntry> matchingFilter(const FilterQuery& query, const QList<TaskEntry>& tasks);
 
     KorvaneDatabase& m_db;
     TaskDao& m_tasks;
     std::shared_ptr<ActivityLogRepository> m_activityLog;
     TaskActivityLogger m_log;
     const QuickAddParser m_quickAddParser{};
-    const FilterQueryParser m_filterParser{};
-    const FilterEvaluator m_filterEvaluator{};
+    FilterQueryMatcher m_filterMatcher{m_db};
     const RecurrenceEngine m_recurrence{};
     Clock m_now;
 };

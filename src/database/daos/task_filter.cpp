@@ -1,0 +1,130 @@
+#include "database/daos/task_filter.h"
+
+#include "database/daos/local_day.h"
+#include "database/daos/task_order_key.h"
+#include "database/daos/task_row_mirror.h"
+#include "database/daos/task_visibility.h"
+#include "database/korvane_database.h"
+
+#include <optional>
+
+namespace korvane {
+
+namespace {
+
+using task_visibility::isVisible;
+using task_visibility::isVisibleOpen;
+using task_visibility::kIsVisibleOpen;
+using task_visibility::visibility;
+
+// The due date as stored, worked out once when the row was read.
+std::optional<qint64> dueMillisOf(const MirroredTask& row)
+{
+    return row.order.hasDue ? std::optional(row.order.dueMillis) : std::nullopt;
+}
+
+} // namespace
+
+// Each filter says the same twice, as a test of a row in memory and in SQL; the
+// randomized list tests hold the two to the same answers.
+
+TaskFilter TaskFilter::inbox(bool includeCompleted)
+{
+    return {[includeCompleted](const MirroredTask& row) {
+                return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task)) && !row.task.projectId;
+            },
+            visibility(includeCompleted) + QStringLiteral(" AND project_id IS NULL"),
+            {}};
+}
+
+TaskFilter TaskFilter::today(const QDateTime& now, bool includeDeadlineDriven)
+{
+    const LocalDay day = LocalDay::of(now);
+    return {[day, includeDeadlineDriven](const MirroredTask& row) {
+                if (!isVisibleOpen(row.task))
+                    return false;
+                const std::optional<qint64> due = dueMillisOf(row);
+                if (due && *due >= day.start && *due < day.end)
+                    return true;
+                // A deadline today pulls in a task only when nothing else dates it today or before.
+                if (!includeDeadlineDriven || !row.task.deadline)
+                    return false;
+                const qint64 deadline = toSqlMillis(*row.task.deadline);
+                return deadline >= day.start && deadline < day.end && (!due || *due >= day.end);
+            },
+            kIsVisibleOpen
+                + (includeDeadlineDriven ? QStringLiteral(" AND ((due_date >= ? AND due_date < ?) OR (deadline >= ? AND deadline < ? "
+                                                          "AND (due_date IS NULL OR due_date >= ?)))")
+                                         : QStringLiteral(" AND due_date >= ? AND due_date < ?")),
+            includeDeadlineDriven ? QList<SqlValue>{day.start, day.end, day.start, day.end, day.end}
+                                  : QList<SqlValue>{day.start, day.end}};
+}
+
+TaskFilter TaskFilter::overdue(const QDateTime& now, bool includeDeadlineDriven)
+{
+    const LocalDay day = LocalDay::of(now);
+    return {[day, includeDeadlineDriven](const MirroredTask& row) {
+                if (!isVisibleOpen(row.task))
+                    return false;
+                const std::optional<qint64> due = dueMillisOf(row);
+                if (due && *due < day.start)
+                    return true;
+                // A passed deadline makes a task overdue only when it is undated or due after
+                // today: a task due today stays in today's list.
+                if (!includeDeadlineDriven || !row.task.deadline)
+                    return false;
+                return toSqlMillis(*row.task.deadline) < day.start && (!due || *due >= day.end);
+            },
+            kIsVisibleOpen
+                + (includeDeadlineDriven
+                       ? QStringLiteral(" AND (due_date < ? OR (deadline < ? AND (due_date IS NULL OR due_date >= ?)))")
+                       : QStringLiteral(" AND due_date < ?")),
+            includeDeadlineDriven ? QList<SqlValue>{day.start, day.start, day.end} : QList<SqlValue>{day.start}};
+}
+
+TaskFilter TaskFilter::upcoming(const QDateTime& now)
+{
+    const qint64 start = LocalDay::of(now).start;
+    return {[start](const MirroredTask& row) {
+                const std::optional<qint64> due = dueMillisOf(row);
+                return isVisibleOpen(row.task) && due && *due >= start;
+            },
+            kIsVisibleOpen + QStringLiteral(" AND due_date >= ?"),
+            {start}};
+}
+
+TaskFilter TaskFilter::assignedTo(const QString& userId)
+{
+    return {[userId](const MirroredTask& row) { return isVisibleOpen(row.task) && row.task.assigneeUserId == userId; },
+            kIsVisibleOpen + QStringLiteral(" AND assignee_user_id = ?"),
+            {userId}};
+}
+
+TaskFilter TaskFilter::keepingOnlyAssignedTo(const QString& userId) const
+{
+    return {[test = test, userId](const MirroredTask& row) {
+                return test(row) && (!row.task.assigneeUserId || *row.task.assigneeUserId == userId);
+            },
+            where.isEmpty() ? QString() : QStringLiteral("(%1) AND (assignee_user_id IS NULL OR assignee_user_id = ?)").arg(where),
+            arguments + QList<SqlValue>{userId}};
+}
+
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectQuery(const TasksTable& table) const
+{
+    const QString clause = QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering();
+    return [clause, arguments = arguments, table](Connection& connection) {
+        return KorvaneDatabase::selectOn(connection, table, clause, arguments);
+    };
+}
+
+std::function<int(Connection&)> TaskFilter::countQuery() const
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM tasks WHERE ") + where;
+    return [sql, arguments = arguments](Connection& connection) {
+        Statement statement(connection, sql);
+        statement.bindAll(arguments);
+        return statement.step() ? int(statement.integer(0)) : 0;
+    };
+}
+
+} // namespace korvane
