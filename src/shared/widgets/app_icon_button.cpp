@@ -36,6 +36,12 @@ void AppIconButton::setTone(AppColorToken tone)
     update();
 }
 
+void AppIconButton::setHoverTone(AppColorToken tone)
+{
+    m_hoverTone = tone;
+    update();
+}
+
 void AppIconButton::setIconSize(int size)
 {
     m_iconSize = size;
@@ -59,7 +65,9 @@ QColor AppIconButton::fillColor() const
 
 QColor AppIconButton::iconColor() const
 {
-    return isEnabled() ? AppColors::color(m_tone) : withOpacity(AppColors::textMuted(), 0.45);
+    if (!isEnabled())
+        return withOpacity(AppColors::textMuted(), 0.45);
+    return AppColors::color(m_hoverTone && underMouse() ? *m_hoverTone : m_tone);
 }
 
 void AppIconButton::paintEvent(QPaintEvent*)

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+
 namespace korvane {
 
 // A square icon-only button (36 × 36 unless told otherwise); the tooltip doubles as
@@ -21,6 +23,8 @@ public:
     // The icon's colour, read from the theme at each paint so it follows a theme change.
     void setTone(AppColorToken tone);
     AppColorToken tone() const { return m_tone; }
+    // The icon's colour under the mouse (none: the tone's).
+    void setHoverTone(AppColorToken tone);
     void setIconSize(int size);
     void setRound(bool round);
     QSize sizeHint() const override { return {m_side, m_side}; }
@@ -35,6 +39,7 @@ protected:
 private:
     AppIcon m_icon;
     AppColorToken m_tone = AppColorToken::TextSecondary;
+    std::optional<AppColorToken> m_hoverTone;
     int m_side;
     int m_iconSize;
     bool m_round = false;

@@ -140,6 +140,23 @@ TEST_F(AppButtonTest, IconButtonKeepsItsSizeAndFadesWhenDisabled)
     EXPECT_EQ(button.fillColor().alpha(), 0);
 }
 
+TEST_F(AppButtonTest, IconButtonTakesItsHoverToneOnlyUnderTheMouse)
+{
+    AppIconButton plain(AppIcon::Close, QStringLiteral("Очистить"));
+    plain.setTone(AppColorToken::TextMuted);
+    setHovered(plain, true);
+    EXPECT_EQ(plain.iconColor(), AppColors::textMuted()) << "without a hover tone the tone stays";
+
+    AppIconButton button(AppIcon::Close, QStringLiteral("Очистить"));
+    button.setTone(AppColorToken::TextMuted);
+    button.setHoverTone(AppColorToken::TextPrimary);
+    EXPECT_EQ(button.iconColor(), AppColors::textMuted());
+    setHovered(button, true);
+    EXPECT_EQ(button.iconColor(), AppColors::textPrimary());
+    button.setEnabled(false);
+    EXPECT_EQ(argbHex(button.iconColor()), argbHex(withOpacity(AppColors::textMuted(), 0.45))) << "disabled wins";
+}
+
 TEST_F(AppButtonTest, SurfaceDefaultsToTheSurfaceToken)
 {
     AppSurface surface;

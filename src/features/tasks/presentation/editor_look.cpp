@@ -1,9 +1,9 @@
 #include "features/tasks/presentation/editor_look.h"
 
-#include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/russian_locale.h"
+#include "shared/widgets/app_icon_button.h"
 
 #include <QLocale>
 #include <QMenu>
@@ -139,29 +139,13 @@ void ClockPill::paintEvent(QPaintEvent*)
     painter.drawText(box, Qt::AlignCenter, m_text);
 }
 
-SmallIconButton::SmallIconButton(int icon, int iconSize, const QString& tooltip, int side, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_icon(icon)
-    , m_iconSize(iconSize)
+AppIconButton* editorRowButton(AppIcon icon, int iconSize, const QString& tooltip, int side, QWidget* parent)
 {
-    setToolTip(tooltip);
-    setAccessibleName(tooltip);
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(side, side);
-    setAttribute(Qt::WA_Hover);
-}
-
-void SmallIconButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() && isEnabled()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppColors::surfaceHover());
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
-    const QRectF box((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize);
-    paintAppIcon(painter, AppIcon(m_icon), box, underMouse() ? AppColors::textPrimary() : AppColors::textMuted());
+    auto* button = new AppIconButton(icon, tooltip, parent, side);
+    button->setIconSize(iconSize);
+    button->setTone(AppColorToken::TextMuted);
+    button->setHoverTone(AppColorToken::TextPrimary);
+    return button;
 }
 
 void setLabelColour(QWidget* label, const QColor& colour)

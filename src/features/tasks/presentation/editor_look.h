@@ -1,18 +1,20 @@
 #pragma once
 
 #include "features/tasks/domain/task_priority.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
-#include <QAbstractButton>
 #include <QWidget>
 
 class QMenu;
 class QWidget;
 
 namespace korvane {
+
+class AppIconButton;
 
 // The fixed colour of a priority: p1 F0635E, p2 FFB84D, p3 4D8DFF, p4 8A8A8A.
 QColor priorityColour(TaskPriority priority);
@@ -49,21 +51,9 @@ private:
     QFont m_font;
 };
 
-// A small icon-only button of the editor's rows (delete a subtask, clear a row): a
-// painted icon with a hover fill, lighter than the kit's 36-pixel button with its
-// focus ring, since a task's rows hold dozens of them.
-class SmallIconButton : public QAbstractButton
-{
-public:
-    SmallIconButton(int icon, int iconSize, const QString& tooltip, int side, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int m_icon;
-    int m_iconSize;
-};
+// A small icon-only button of the editor's rows (delete a subtask, clear a row):
+// a muted icon that brightens under the mouse.
+AppIconButton* editorRowButton(AppIcon icon, int iconSize, const QString& tooltip, int side, QWidget* parent);
 
 // The editor's menus: bgElevated fill, rounded, rows 48 high.
 void styleEditorMenu(QMenu& menu);

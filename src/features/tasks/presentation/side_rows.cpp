@@ -28,7 +28,7 @@ SideActionRow::SideActionRow(AppIcon icon, QWidget* parent)
     , m_icon(new AppIconView(icon, 17, AppColorToken::TextMuted, this))
     , m_label(new QLabel(this))
     , m_time(new ClockPill(12, this))
-    , m_clear(new SmallIconButton(int(AppIcon::Close), 16, QStringLiteral("Очистить"), 28, this))
+    , m_clear(editorRowButton(AppIcon::Close, 16, QStringLiteral("Очистить"), 28, this))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(32);

@@ -261,7 +261,7 @@ void TaskCheckList::rebuild()
         }
         line->addWidget(body, 1);
         if (!m_readOnly) {
-            auto* remove = new SmallIconButton(int(AppIcon::Close), 16, QStringLiteral("Удалить подзадачу"), 28, row);
+            auto* remove = editorRowButton(AppIcon::Close, 16, QStringLiteral("Удалить подзадачу"), 28, row);
             remove->setObjectName(QStringLiteral("checkItemDelete"));
             connect(remove, &QAbstractButton::clicked, this, [this, id] { this->remove(id); });
             line->addWidget(remove, 0, Qt::AlignTop);

@@ -265,9 +265,9 @@ QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringLis
     top->addStretch();
     const bool editing = mine && comment.id == m_editingId;
     if (mine && !editing) {
-        auto* edit = new SmallIconButton(int(AppIcon::Edit), 15, QStringLiteral("Редактировать комментарий"), 26, tile);
+        auto* edit = editorRowButton(AppIcon::Edit, 15, QStringLiteral("Редактировать комментарий"), 26, tile);
         edit->setObjectName(QStringLiteral("commentEdit"));
-        auto* remove = new SmallIconButton(int(AppIcon::Close), 15, QStringLiteral("Удалить комментарий"), 26, tile);
+        auto* remove = editorRowButton(AppIcon::Close, 15, QStringLiteral("Удалить комментарий"), 26, tile);
         remove->setObjectName(QStringLiteral("commentDelete"));
         top->addWidget(edit);
         top->addWidget(remove);

@@ -4,21 +4,25 @@
 #include "features/tasks/presentation/task_view_environment.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QListView>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
 
-class QLineEdit;
-class QTimer;
-
 namespace korvane {
 
 class TaskKeyboardScope;
+class TaskListAutoScroll;
+class TaskListClick;
+class TaskListDragStart;
+class TaskListDrop;
+class TaskListHighlight;
+class TaskListInlineAdd;
+class TaskListLeavingRows;
 class TaskListModel;
+class TaskListPress;
+class TaskListScroller;
+class TaskListSwipe;
 class TaskRowAnimations;
 class TaskRowDelegate;
 struct DraggedTask;
@@ -36,7 +40,9 @@ struct DraggedTask;
 // keyboard focus, a right click from 900 px opens the row menu, a drag from 700 px
 // carries the task to any task drop target, a long press selects it, and below
 // 700 px a swipe right completes and a swipe left asks what to do. The "Добавить
-// задачу" rows open quick add with their preset.
+// задачу" rows open quick add with their preset. Each of those jobs is a part of
+// its own (TaskListPress, TaskListClick, TaskListSwipe, TaskListDragStart,
+// TaskListDrop, …); the view holds them and passes its events on.
 class TaskListView : public QListView
 {
     Q_OBJECT
@@ -51,23 +57,23 @@ public:
     TaskListModel& listModel() const { return *m_model; }
     TaskRowAnimations& rowAnimations() const { return *m_animations; }
     // A task this view completed and whose row is fading out of the list.
-    bool isLeaving(const QString& taskId) const { return m_leaving.contains(taskId); }
+    bool isLeaving(const QString& taskId) const;
     TaskViewEnvironment& environment() const { return *m_environment; }
 
     // The preset of the add rows (their own day, if any, wins).
     void setAddPreset(const QuickAddPreset& preset) { m_addPreset = preset; }
     // Rows inside a long-press drag source do not select on a long press.
-    void setLongPressSelects(bool selects) { m_longPressSelects = selects; }
+    void setLongPressSelects(bool selects);
     // Below 900 px a 500 ms press starts dragging the task instead of selecting it
     // (the upcoming feed, whose days take the drop).
-    void setLongPressDrags(bool drags) { m_longPressDrags = drags; }
+    void setLongPressDrags(bool drags);
     // The drag loop itself (tests stand in for the platform's).
     using DragRunner = std::function<Qt::DropAction(QWidget* source, const TaskEntry& task)>;
-    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+    void setDragRunner(DragRunner runner);
     // Day drop targets: `dayOfRow` gives the day a row belongs to (invalid: none);
     // an accepted drop calls `onDrop`.
     void setDayDrops(std::function<QDate(int row)> dayOfRow, std::function<void(const DraggedTask&, const QDate&)> onDrop);
-    QDate dropHoverDay() const { return m_dropDay; }
+    QDate dropHoverDay() const;
     // Lays every row out at its full height: the list then grows with its rows
     // instead of scrolling (for a list inside a page that scrolls).
     void setFitsContent(bool fits);
@@ -79,7 +85,7 @@ public:
     // A row's rect at that width.
     QRect rowRect(const QModelIndex& index) const;
     bool isTouch() const;
-    QString draggingTaskId() const { return m_draggingTaskId; }
+    QString draggingTaskId() const;
 
     QSize sizeHint() const override;
     // Acts on an add row as a click would.
@@ -115,70 +121,29 @@ private:
     friend class TaskRowDelegate;
     void onRowsChanged();
     void applyRows();
-    void keepLeavingRows(QList<TaskListRow>& rows);
-    // Completes from a row of this view: the mark pops in, and when the list then
-    // drops the task its row fades out before it goes.
-    void completeFromRow(const TaskEntry& task);
-    // A row of the model as a row of what the screen last set (-1: a leaving row).
-    int rowInScreenRows(int modelRow) const;
-    void onFocusChanged();
-    void updateRowOf(const QString& taskId);
-    void tapTask(const TaskEntry& task);
-    void toggleTask(const TaskEntry& task);
-    void completeSubtask(const CheckItemWithTask& subtask);
     void openAdd(int row);
-    void openInlineAdd(int row, const QuickAddPreset& preset);
-    void finishSwipe();
-    void onLongPress();
-    void dragRow(int row);
-    void setHoverRow(int row);
-    std::optional<DraggedTask> acceptableDrop(const QMimeData* data, const QPoint& pos, QDate* day) const;
     void fitHeight();
-    void scrollToRowWhenLaidOut(int row, int durationMs, int attempt);
-    void updateDragAutoScroll(const QPoint& pos);
-    void stopDragAutoScroll();
 
     std::shared_ptr<TaskViewEnvironment> m_environment;
     TaskListModel* m_model;
     TaskRowDelegate* m_delegate;
     TaskKeyboardScope* m_scope;
-    std::optional<QStringList> m_keyboardOrder;
-    QuickAddPreset m_addPreset;
-    bool m_longPressSelects = true;
-    bool m_longPressDrags = false;
-    DragRunner m_dragRunner;
-    bool m_fitsContent = false;
-    bool m_programmaticScroll = false;
-    std::function<QDate(int)> m_dayOfRow;
-    std::function<void(const DraggedTask&, const QDate&)> m_onDayDrop;
-    QDate m_dropDay;
-
-    int m_hoverRow = -1;
-    int m_pressedRow = -1;
-    int m_checkboxHoverRow = -1;
-    QPoint m_pressPos;
-    bool m_pressOnCheckbox = false;
-    bool m_longPressed = false;
-    QTimer* m_longPressTimer;
-    QString m_draggingTaskId;
-    int m_swipeRow = -1;
-    int m_swipeDx = 0;
-    bool m_swiping = false;
-    QPointer<QLineEdit> m_inlineAdd;
-    QTimer* m_dragScrollTimer;
-    double m_dragScrollStep = 0;
-    std::optional<QString> m_focusedId;
-
-    struct LeavingRow
-    {
-        TaskListRow row;
-        int index = 0;
-    };
     TaskRowAnimations* m_animations;
+    std::optional<QStringList> m_keyboardOrder;
     QList<TaskListRow> m_latestRows;
-    QHash<QString, qint64> m_completedHere; // task id → when (ms of m_clock)
-    QHash<QString, LeavingRow> m_leaving;
-    QElapsedTimer m_clock;
+    QuickAddPreset m_addPreset;
+    bool m_fitsContent = false;
+
+    std::unique_ptr<TaskListHighlight> m_highlight;
+    std::unique_ptr<TaskListLeavingRows> m_leaving;
+    std::unique_ptr<TaskListAutoScroll> m_autoScroll;
+    std::unique_ptr<TaskListSwipe> m_swipe;
+    std::unique_ptr<TaskListDragStart> m_dragStart;
+    std::unique_ptr<TaskListDrop> m_drop;
+    std::unique_ptr<TaskListClick> m_click;
+    std::unique_ptr<TaskListPress> m_press;
+    std::unique_ptr<TaskListInlineAdd> m_inlineAdd;
+    std::unique_ptr<TaskListScroller> m_scroller;
 };
 
 } // namespace korvane

@@ -4,7 +4,10 @@
 #include "features/tasks/domain/task_date_wording.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_glyph.h"
+#include "features/tasks/presentation/task_list_highlight.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_press.h"
+#include "features/tasks/presentation/task_list_swipe.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
 #include "shared/theme/app_colors.h"
@@ -145,15 +148,15 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
     QStyleOptionViewItem option = viewOption;
     option.rect.setWidth(std::min(option.rect.width(), m_view->rowLayoutWidth()));
     const TaskListRow& row = m_view->listModel().rowAt(index.row());
-    const bool hovered = index.row() == m_view->m_hoverRow;
+    const bool hovered = index.row() == m_view->m_highlight->hoverRow();
     switch (row.kind) {
     case TaskListRow::Kind::Task: {
         TaskCardState state;
         state.compact = m_view->isCompact();
         state.selected = m_view->environment().selection().contains(row.task.id);
-        state.focused = m_view->m_focusedId == row.task.id;
-        state.pressed = index.row() == m_view->m_pressedRow && !m_view->m_pressOnCheckbox;
-        state.checkboxHovered = index.row() == m_view->m_checkboxHoverRow;
+        state.focused = m_view->m_highlight->focusedId() == row.task.id;
+        state.pressed = index.row() == m_view->m_press->row() && !m_view->m_press->onCheckbox();
+        state.checkboxHovered = index.row() == m_view->m_highlight->checkboxHoverRow();
         state.dragging = m_view->draggingTaskId() == row.task.id;
         const TaskRowAnimations& animations = m_view->rowAnimations();
         state.checkProgress = animations.checkProgress(row.task.id).value_or(1.0);
@@ -164,8 +167,8 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
                 state.opacity = *dim;
             }
         }
-        state.swipeOffset = index.row() == m_view->m_swipeRow ? m_view->m_swipeDx
-                                                              : animations.springOffset(row.task.id).value_or(0);
+        state.swipeOffset = index.row() == m_view->m_swipe->row() ? m_view->m_swipe->offset()
+                                                                  : animations.springOffset(row.task.id).value_or(0);
         {
             if (state.swipeOffset != 0) {
                 const bool right = state.swipeOffset > 0;
