@@ -1,127 +1,66 @@
 #include "app/korvane_app.h"
 
+#include "app/app_root_jobs.h"
+#include "app/app_router_hooks.h"
 #include "app/app_shell.h"
+#include "app/app_theme_settings.h"
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
+#include "app/command_palette_launcher.h"
+#include "app/project_actions_menu.h"
+#include "app/root_state_feeds.h"
+#include "app/route_screen_factory.h"
 #include "app/screen_hooks.h"
 #include "app/shell_shortcut_filter.h"
-#include "database/daos/project_dao.h"
+#include "app/task_editor_install.h"
+#include "app/task_shortcuts.h"
+#include "app/widget_gate_hooks.h"
 #include "database/daos/task_dao.h"
 #include "database/daos/task_row_mirror.h"
+#include "database/database_providers.h"
 #include "database/korvane_database.h"
-#include "features/auth/application/account_actions_provider.h"
-#include "features/auth/presentation/account_screen_factory.h"
-#include "features/browse/presentation/browse_screen_factory.h"
-#include "app/command_palette_launcher.h"
-#include "features/guest_access/presentation/guest_links_screen.h"
 #include "features/invites/application/invite_providers.h"
-#include "features/invites/presentation/join_project_screen.h"
-#include "features/labels/presentation/labels_screen.h"
-#include "app/project_actions_menu.h"
-#include "features/projects/presentation/project_detail_screen.h"
-#include "features/projects/presentation/projects_screen.h"
-#include "features/filters/application/migrate_legacy_filters.h"
-#include "features/filters/presentation/filter_dialogs.h"
-#include "features/filters/presentation/filters_screen.h"
-#include "features/habits/application/migrate_legacy_habits.h"
-#include "features/habits/presentation/habit_screens.h"
 #include "features/mentions/application/mention_notifier.h"
-#include "features/mentions/presentation/mentions_screen.h"
-#include "features/notifications/presentation/notification_center_screen.h"
-#include "features/search/application/recent_views_recorder.h"
-#include "features/search/application/search_providers.h"
-#include "features/search/presentation/search_screen.h"
-#include "features/sync/presentation/mobile_sync_banner.h"
-#include "features/sync/presentation/sync_status_pill.h"
-#include "features/update/application/pending_update.h"
-#include "features/update/application/update_check.h"
-#include "features/update/application/update_providers.h"
-#include "features/update/presentation/update_banner.h"
-#include "features/profile/presentation/profile_screen_factory.h"
-#include "features/reports/presentation/reports_screen_factory.h"
-#include "features/design/presentation/design_gallery_factory.h"
-#include "features/task_views/presentation/task_screens.h"
-#include "features/tasks/presentation/task_detail_dialog.h"
-#include "features/tasks/presentation/task_detail_screen.h"
-#include "app/task_editor_install.h"
-#include "features/quick_add/presentation/quick_add_entry.h"
-#include "features/onboarding/application/onboarding_seeder.h"
-#include "features/settings/application/settings_providers.h"
-#include "features/settings/application/settings_repository.h"
-#include "features/settings/presentation/settings_screens.h"
-#include "shared/theme/app_text_styles.h"
-#include "shared/theme/app_theme.h"
-#include "shared/widgets/app_snack.h"
-#include "shared/widgets/confirm_dialog.h"
-#include "shared/widgets/overlay_registry.h"
-#include "features/auth/application/auth_providers.h"
-#include "features/auth/application/auth_session_guard.h"
-#include "features/notifications/application/notification_service.h"
-#include "features/notifications/application/notification_service_provider.h"
-#include "features/shell/application/app_root_state.h"
-#include "features/sync/application/live_sync_status.h"
-#include "features/sync/application/sync_providers.h"
-#include "features/sync/application/upload_drop_count.h"
-#include "features/tasks/application/task_calendar_day.h"
-#include "features/tasks/application/task_list_providers.h"
 #include "features/navigation/application/app_router.h"
 #include "features/navigation/application/mobile_nav_history.h"
+#include "features/navigation/presentation/shell_actions.h"
+#include "features/navigation/presentation/shell_actions_provider.h"
+#include "features/quick_add/presentation/quick_add_entry.h"
+#include "features/reports/presentation/reports_screen_factory.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/shell/application/app_root_state.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
-#include "features/widgets_bridge/application/widget_action_gate.h"
-#include "features/widgets_bridge/application/widget_action_handler.h"
-#include "features/widgets_bridge/application/widget_bridge.h"
-#include "features/widgets_bridge/application/widget_action_tokens.h"
-#include "features/widgets_bridge/application/widget_quick_add_request.h"
-#include "features/widgets_bridge/application/widget_reschedule_request.h"
-#include "features/widgets_bridge/application/widget_request_providers.h"
-#include "features/shell/domain/reminder_preset.h"
-#include "features/shell/presentation/route_placeholder_factory.h"
-#include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/shell/application/window_providers.h"
-#include "features/navigation/presentation/shell_actions.h"
-#include "features/shell/domain/shortcut_targets.h"
-#include "features/tasks/application/auto_archive_service.h"
+#include "features/sync/application/upload_drop_count.h"
+#include "features/sync/application/sync_providers.h"
+#include "features/sync/presentation/mobile_sync_banner.h"
+#include "features/sync/presentation/sync_status_pill.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
-#include "features/tasks/application/task_repository.h"
-#include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/application/upcoming_selected_day.h"
-#include "features/tasks/domain/task_priority.h"
-#include "shared/util/local_date_time.h"
-#include "database/database_providers.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/update/application/pending_update.h"
+#include "features/update/application/update_providers.h"
+#include "features/update/presentation/update_banner.h"
+#include "features/widgets_bridge/application/widget_action_gate.h"
+#include "features/widgets_bridge/application/widget_action_tokens.h"
+#include "features/widgets_bridge/application/widget_quick_add_request.h"
+#include "features/widgets_bridge/application/widget_request_providers.h"
+#include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "shared/providers/provider_scope.h"
-#include "shared/util/best_effort.h"
-#include "shared/util/user_facing_error.h"
+#include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/confirm_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QTimer>
-#include <QUrlQuery>
-#include <QUuid>
 
 namespace korvane {
-
-namespace {
-
-// The search page moves through the router and saves a search through the filters' form.
-SearchScreenHooks searchHooks(ProviderScope& scope)
-{
-    AppRouter* router = scope.read(appRouterProvider);
-    SearchScreenHooks hooks;
-    hooks.navigate = [router](const QString& to) { router->go(to); };
-    hooks.openTask = [router](const QString& id) { router->push(QStringLiteral("/task/") + id); };
-    hooks.saveAsFilter = [&scope](QWidget* context, const QString& query) {
-        return showSaveFilterDialog(context, scope, query);
-    };
-    return hooks;
-}
-
-} // namespace
 
 KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* sync, KorvaneAppOptions options,
                        QObject* parent)
@@ -140,34 +79,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
 {
     m_taskRows->loadInBackground();
     installScreenHooks(m_scope);
-    WidgetActionGate::Hooks gateHooks;
-    gateHooks.currentUserId = [this]() -> std::optional<QString> {
-        const auto user = m_auth.currentUser();
-        return user ? std::optional<QString>(user->id) : std::nullopt;
-    };
-    gateHooks.findTask = [this](const QString& id) { return m_db.taskDao().findById(id); };
-    gateHooks.complete = [this](const QString& id) { tasks().setCompleted(id, true); };
-    gateHooks.postponeToTomorrow = [this](const QString& id) {
-        tasks().setDueDate(id, tomorrowMidnight(QDateTime::currentDateTime()));
-    };
-    m_widgetGate = std::make_unique<WidgetActionGate>(*m_widgetTokens, gateHooks);
+    m_widgetGate = std::make_unique<WidgetActionGate>(*m_widgetTokens, widgetGateHooks(m_auth, m_scope, m_db));
 
-    AppRouterHooks hooks;
-    hooks.isSignedIn = [this] { return m_auth.currentUser().has_value(); };
-    hooks.closeOverlays = [this] {
-        // The kit's sheets, dialogs and menus, then any other dialog left over the pages.
-        OverlayRegistry::instance().closeAll(m_window.get());
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != m_window.get() && widget->isVisible() && widget->isModal())
-                widget->close();
-        }
-    };
-    hooks.handleWidgetAction = [this](const QUrl& link) {
-        tryBestEffortSync([&] { m_widgetGate->handle(link); });
-    };
-    hooks.exchangeAuthCode = [this](const QString& code) { m_auth.exchangeCode(code); };
-    hooks.recordRecentView = [this](const QString& location) { m_scope.read(recentViewsRecorderProvider)->record(location); };
-    hooks.webHosts = m_options.webHosts;
+    const AppRouterHooks hooks = appRouterHooks(m_auth, m_scope, *m_widgetGate,
+                                                [this]() -> QWidget* { return m_window.get(); }, m_options.webHosts);
     m_router = new AppRouter(hooks, *m_history, *m_quickAddRequest, *m_rescheduleRequest, this);
     // The Today screen carries out these requests; the window owns them.
     m_scope.overrideWithValue(widgetQuickAddRequestProvider, std::shared_ptr<WidgetQuickAddRequest>(m_quickAddRequest, [](auto*) {}));
@@ -242,31 +157,7 @@ KorvaneApp::~KorvaneApp()
 
 void KorvaneApp::startRootState()
 {
-    AppRootJobs jobs;
-    jobs.seedOnboarding = [this](const QString& userId) {
-        SettingsRepository settings(m_db);
-        const auto repository = m_scope.read(taskRepositoryProvider);
-        OnboardingSeeder seeder(settings, m_db.projectDao(), [repository](const TaskDraft& draft, const QString& id) {
-            repository->addTask(draft, id);
-        });
-        seeder.seedIfPending(userId);
-    };
-    jobs.rescheduleAllNotifications = [this] { tryBestEffort([this] { return tasks().syncNotifications(); }); };
-    jobs.rescheduleTaskNotificationsFor = [this](const QStringList& ids) { tasks().rescheduleNotificationsFor(ids); };
-    jobs.migrateLegacyFilters = [this] { migrateLegacyFilters(m_db); };
-    jobs.scheduleDailyDigest = [this](bool on, int hour, int minute) { m_scope.read(notificationServiceProvider)->scheduleDailyDigest(on, hour, minute); };
-    jobs.setDigestSnapshot = [this](int overdue, const QStringList& titles, int today) { m_scope.read(notificationServiceProvider)->setDigestSnapshot(today, overdue, titles); };
-    jobs.drainWidgetActions = [this] { WidgetBridge bridge; WidgetActionHandler(*m_widgetGate, bridge).drainPendingWidgetActions(); };
-    jobs.migrateHabitsThenSyncReminders = [this] { migrateHabitsThenSyncReminders(m_db, *m_scope.read(notificationServiceProvider)); };
-    jobs.cleanupCompletedUpdate = [] { cleanupCompletedUpdate(appVersionText()); };
-    jobs.runAutoArchive = [this] { m_scope.read(autoArchiveServiceProvider)->runIfDue(); };
-    jobs.refreshCalendarDay = [this] { m_scope.read(taskCalendarDayProvider)->refresh(); };
-    jobs.cancelTaskReminder = [this](const QString& id) { m_scope.read(notificationServiceProvider)->cancelTaskReminder(id); };
-    jobs.ensureNotificationPermissions = [this] { m_scope.read(notificationServiceProvider)->ensurePermissions(); };
-    // Without a backend client (tests, previews) reading the guard fails; the job is then skipped.
-    jobs.startSessionGuard = [this] { m_scope.read(authSessionGuardProvider)->start(); };
-    jobs.restoreSessionIfNeeded = [this] { m_scope.read(authSessionGuardProvider)->restoreIfNeeded(); };
-    m_rootState = std::make_unique<AppRootState>(m_clock, m_sync, jobs);
+    m_rootState = std::make_unique<AppRootState>(m_clock, m_sync, appRootJobs(m_scope, m_db, *m_widgetGate));
     const auto user = m_auth.currentUser();
     m_rootState->setCurrentUser(user ? std::optional<QString>(user->id) : std::nullopt);
 
@@ -275,54 +166,9 @@ void KorvaneApp::startRootState()
         followMentionNotifications(m_scope, this);
         // The lists the reactions follow are watched only now, so reading them
         // never delays the frame with the window's data.
-        const auto settings = m_scope.read(appSettingsProvider);
-        connect(settings.get(), &LiveQueryBase::changed, this, [this, settings] {
-            if (settings->value().hasData())
-                m_rootState->onSettings(settings->value().value());
-        });
-        // The same lists the screens show: they follow the calendar day.
-        const auto today = m_scope.read(todayTasksProvider);
-        const auto overdue = m_scope.read(overdueTasksProvider);
-        const auto all = m_db.taskDao().watchAllOpen();
-        const auto projects = m_db.projectDao().watchActiveProjects();
-        // The lists may already hold a value (the sidebar reads them too).
-        const auto onToday = [this, today] {
-            if (today->value().hasData())
-                m_rootState->onTodayTasks(today->value().value());
-        };
-        const auto onOverdue = [this, overdue] {
-            if (overdue->value().hasData())
-                m_rootState->onOverdueTasks(overdue->value().value());
-        };
-        connect(today.get(), &LiveValueBase::changed, this, onToday);
-        connect(overdue.get(), &LiveValueBase::changed, this, onOverdue);
-        onToday();
-        onOverdue();
-        connect(all.get(), &LiveQueryBase::changed, this, [this, all] {
-            if (all->value().hasData())
-                m_rootState->onAllTasks(all->value().value());
-        });
-        connect(projects.get(), &LiveQueryBase::changed, this, [this] { m_rootState->onProjectsChanged(); });
-        const auto syncStatus = m_scope.read(syncStatusProvider);
-        connect(syncStatus.get(), &LiveSyncStatus::changed, this, [this] { m_rootState->onSyncStatus(); });
-        m_watches.insert(m_watches.end(), {settings, today, overdue, all, projects, syncStatus});
+        feedRootState(*m_rootState, m_scope, m_db, this, m_watches);
     });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        switch (state) {
-        case Qt::ApplicationActive:
-            m_rootState->setLifecycleState(AppLifecycleState::Resumed);
-            break;
-        case Qt::ApplicationInactive:
-            m_rootState->setLifecycleState(AppLifecycleState::Inactive);
-            break;
-        case Qt::ApplicationHidden:
-            m_rootState->setLifecycleState(AppLifecycleState::Hidden);
-            break;
-        case Qt::ApplicationSuspended:
-            m_rootState->setLifecycleState(AppLifecycleState::Paused);
-            break;
-        }
-    });
+    followAppLifecycle(*m_rootState, this);
 }
 
 AppShell* KorvaneApp::buildShell(QWidget* parent)
@@ -348,21 +194,12 @@ void KorvaneApp::setSystemPrefersDark(bool prefersDark)
 
 void KorvaneApp::applyThemeFromSettings()
 {
-    const auto live = m_scope.read(appSettingsProvider);
-    // Read directly until the watched value arrives, so the first frame has the right theme.
-    const AppSettings settings = live->value().hasData() ? live->value().value() : SettingsRepository(m_db).readSettings();
-    const std::optional<AccentColor> accent = currentAccent(*m_scope.read(accentColorProvider));
-    const bool dark = settings.themeMode == AppThemeMode::Dark
-        || (settings.themeMode == AppThemeMode::System && m_options.systemPrefersDark);
-    // Brightness, accent and text scale key the whole view: any change builds the screens anew.
-    const QString key = (dark ? QStringLiteral("dark") : QStringLiteral("light")) + QLatin1Char('#')
-        + QString::number(accent ? accent->argb() : 0) + QLatin1Char('@') + QString::number(AppTextStyles::textScale());
+    const QString key = applyThemeSettings(m_scope, m_db, m_options.systemPrefersDark, m_themeKey);
     if (key == m_themeKey)
         return;
+    // Brightness, accent and text scale key the whole view: any change builds the screens anew.
     const bool rebuild = !m_themeKey.isEmpty() && m_window;
     m_themeKey = key;
-    applyAppTheme(dark ? AppBrightness::Dark : AppBrightness::Light,
-                  accent ? std::optional<QColor>(QColor::fromRgba(accent->argb())) : std::nullopt);
     if (!rebuild)
         return;
     m_window->replaceShell(buildShell());
@@ -470,40 +307,7 @@ QWidget* KorvaneApp::createScreen(const RouteMatch& match)
 {
     if (match.id == RouteId::Profile && m_options.createProfileScreen)
         return m_options.createProfileScreen();
-    switch (match.id) {
-    case RouteId::AuthLogin: return createLoginScreen(m_scope, match);
-    case RouteId::AuthRegister: return createRegisterScreen(m_scope, match);
-    case RouteId::AuthForgot: return createForgotPasswordScreen(m_scope, match);
-    case RouteId::AuthVerify: return createVerifyEmailScreen(m_scope, match);
-    case RouteId::AuthReset: return createResetPasswordScreen(m_scope, match);
-    case RouteId::Profile: return createProfileScreen(m_scope, match);
-    case RouteId::Browse: return createBrowseScreen(m_scope, match);
-    case RouteId::Design: return createDesignGalleryScreen(m_scope, match);
-    case RouteId::Filters: return createFiltersScreen(m_scope, match);
-    case RouteId::Search: return createSearchScreen(m_scope, searchHooks(m_scope));
-    case RouteId::Projects: return createProjectsScreen(m_scope, match);
-    case RouteId::Project: return createProjectDetailScreen(m_scope, match);
-    case RouteId::Labels: return createLabelsScreen(m_scope, match);
-    case RouteId::Label: return createLabelDetailScreen(m_scope, match);
-    case RouteId::Inbox: return createInboxScreen(m_scope, match);
-    case RouteId::Assigned: return createAssignedToMeScreen(m_scope, match);
-    case RouteId::Today: return createTodayScreen(m_scope, match);
-    case RouteId::Upcoming: return createUpcomingScreen(m_scope, match);
-    case RouteId::Archive: return createArchiveScreen(m_scope, match);
-    case RouteId::Settings: return createSettingsScreen(m_scope, match);
-    case RouteId::SettingsSection: return createSettingsSectionScreen(m_scope, match);
-    case RouteId::Habits: return createHabitsScreen(m_scope, match);
-    case RouteId::HabitNew: return createHabitFormScreen(m_scope, match);
-    case RouteId::Habit: return createHabitDetailScreen(m_scope, match);
-    case RouteId::HabitEdit: return createHabitEditScreen(m_scope, match);
-    case RouteId::Mentions: return createMentionsScreen(m_scope, match);
-    case RouteId::Notifications: return createNotificationCenterScreen(m_scope, match);
-    case RouteId::Task: return createTaskDetailScreen(m_scope, match);
-    case RouteId::Join: return createJoinProjectScreen(m_scope, match);
-    case RouteId::ProjectGuest: return createGuestLinksScreen(m_scope, match);
-    case RouteId::Reports: return createReportsScreen(m_scope, match);
-    default: return createRoutePlaceholder(m_scope, match);
-    }
+    return createRouteScreen(m_scope, match);
 }
 
 PaletteLaunchHooks KorvaneApp::paletteHooks()
@@ -521,41 +325,6 @@ PaletteLaunchHooks KorvaneApp::paletteHooks()
 TaskController& KorvaneApp::tasks() const
 {
     return *m_scope.read(taskControllerProvider);
-}
-
-void KorvaneApp::runTaskShortcut(ShellIntent intent)
-{
-    const auto selection = m_scope.read(selectedTaskIdsProvider);
-    const TaskKeyboardFocusState& focus = m_scope.read(taskKeyboardFocusProvider)->state();
-    if (intent == ShellIntent::OpenTask) {
-        const auto target = singleShortcutTargetId(selection->ids(), focus.activeTaskId, focus.visibleTaskIds);
-        if (!target)
-            return;
-        if (!selection->ids().isEmpty())
-            selection->clear();
-        m_router->push(QStringLiteral("/task/") + *target);
-        return;
-    }
-    const QStringList targets = shortcutTargetIds(selection->ids(), focus.activeTaskId, focus.visibleTaskIds);
-    if (targets.isEmpty())
-        return;
-    try {
-        if (intent == ShellIntent::RescheduleToday) {
-            tasks().rescheduleTasks(targets, localDateTime(QDate::currentDate(), QTime(0, 0)));
-            return;
-        }
-        const TaskPriority priority = intent == ShellIntent::Priority1 ? TaskPriority::P1
-            : intent == ShellIntent::Priority2                         ? TaskPriority::P2
-            : intent == ShellIntent::Priority3                         ? TaskPriority::P3
-                                                                       : TaskPriority::P4;
-        for (const QString& id : targets)
-            tasks().setPriority(id, priority);
-    } catch (const UserFacingError& error) {
-        showMessage(error.message());
-    } catch (const std::exception& error) {
-        qWarning() << "task shortcut failed:" << error.what();
-        showMessage(QStringLiteral("Не удалось сохранить изменения"));
-    }
 }
 
 void KorvaneApp::openExternalLink(const QString& link)
@@ -603,7 +372,7 @@ void KorvaneApp::triggerShortcut(ShellIntent intent)
     case ShellIntent::Priority4:
     case ShellIntent::RescheduleToday:
     case ShellIntent::OpenTask:
-        runTaskShortcut(intent);
+        runTaskShortcut(m_scope, *m_router, intent, [this](const QString& message) { showMessage(message); });
         break;
     case ShellIntent::CommandPalette:
         showCommandPalette(m_scope, m_window->shell(), paletteHooks());

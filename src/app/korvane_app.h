@@ -90,7 +90,6 @@ private:
     void startRootState();
     void navigateBack();
     void navigateForward();
-    void runTaskShortcut(ShellIntent intent);
     // The one place a control without a handler ends up: it says so.
     void reportNotAvailableYet(const char* feature);
     void applyThemeFromSettings();

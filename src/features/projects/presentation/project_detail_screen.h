@@ -5,6 +5,8 @@
 #include "database/tables/tasks_table.h"
 #include "features/navigation/domain/route_table.h"
 #include "features/navigation/presentation/shell_actions.h"
+#include "features/projects/presentation/primed_project_page.h"
+#include "features/projects/presentation/project_section_actions.h"
 #include "shared/providers/live_value.h"
 
 #include <QWidget>
@@ -17,11 +19,11 @@ class QVBoxLayout;
 
 namespace korvane {
 
-class AppLabel;
 class ProjectDashboardCard;
 class ProjectTaskList;
+class ProjectTaskRegion;
 class ProviderScope;
-struct DisplayOptions;
+struct ProjectTaskRegionHooks;
 
 // "/projects/:id": the project's header, pinned note, progress and tasks, as the
 // hand-ordered list by sections or through the display options.
@@ -35,7 +37,7 @@ public:
 
     static constexpr int kCompactBelow = 900;
 
-    ProjectTaskList* taskList() const { return m_list; }
+    ProjectTaskList* taskList() const;
     QStringList keyboardTaskIds() const { return m_keyboardIds; }
     bool isCompact() const { return width() < kCompactBelow; }
 
@@ -52,21 +54,19 @@ private:
     void onProjectChanged();
     void buildBody(const ProjectEntry& project);
     void rebuildHeader();
+    void storeShowCompleted(bool shown);
     void refreshDashboard();
     void refreshTasks();
+    ProjectTaskRegionHooks regionHooks();
     void switchTaskSource();
     bool canEdit() const;
     void openSectionMenu(const QString& sectionId, const QPoint& at);
-    void moveTaskToSection(const QString& taskId, const std::optional<QString>& sectionId, const QString& title);
-    void completeTask(const TaskEntry& task, bool done);
-    void addSection();
-    void wireCalendarActions();
     std::optional<TaskEntry> taskById(const QString& id) const;
-    void primeFromStorage();
 
     ProviderScope& m_scope;
     ShellActions m_actions;
     QString m_projectId;
+    ProjectSectionActions m_sectionActions;
     std::optional<ProjectEntry> m_project;
     std::shared_ptr<LiveValue<std::optional<ProjectEntry>>> m_projectValue;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
@@ -78,27 +78,11 @@ private:
     QWidget* m_header = nullptr;
     QVBoxLayout* m_headerHolder = nullptr;
     ProjectDashboardCard* m_dashboard = nullptr;
-    QVBoxLayout* m_taskRegion = nullptr;
-    QWidget* m_regionContent = nullptr;
-    ProjectTaskList* m_list = nullptr;
-    class CalendarLayout* m_calendar = nullptr;
-    class BoardLayout* m_board = nullptr;
-    QWidget* m_hiddenFooter = nullptr;
+    std::unique_ptr<ProjectTaskRegion> m_region;
     bool m_hiddenOpen = false;
     QStringList m_keyboardIds;
     QList<SectionEntry> m_sections;
-    int m_regionKind = -1;
-    // Read straight from storage when the screen opens, so the first frame shows the
-    // project instead of placeholders; each part gives way to its live value.
-    struct Primed
-    {
-        std::optional<std::optional<ProjectEntry>> project;
-        std::optional<QList<TaskEntry>> tasks;
-        std::optional<QList<SectionEntry>> sections;
-        QStringList hidden;
-        QStringList collapsed;
-    };
-    std::optional<Primed> m_primed;
+    std::optional<PrimedProjectPage> m_primed;
     bool m_compact = false;
 };
 

@@ -1,49 +1,38 @@
 #include "features/reports/presentation/productivity_stats_view.h"
 
-#include "features/reports/application/reports_lookups.h"
-#include "shared/widgets/confirm_dialog.h"
-#include "features/reports/application/activity_event_renderer.h"
+#include "features/navigation/application/app_router.h"
 #include "features/reports/application/productivity_stats_providers.h"
+#include "features/reports/application/reports_lookups.h"
 #include "features/reports/application/stats_range.h"
-#include "shared/util/russian_plural.h"
 #include "features/reports/presentation/activity_heatmap.h"
-#include "features/reports/presentation/activity_badge_icon.h"
+#include "features/reports/presentation/distribution_row.h"
+#include "features/reports/presentation/range_chip.h"
 #include "features/reports/presentation/spark_bars.h"
-#include "features/reports/presentation/stat_detail_sheet.h"
+#include "features/reports/presentation/stat_card.h"
+#include "features/reports/presentation/stat_details.h"
 #include "features/reports/presentation/stats_panel.h"
+#include "features/reports/presentation/stats_skeleton.h"
+#include "features/reports/presentation/streak_info_dialog.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_providers.h"
-#include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
-#include "features/tasks/application/task_controller.h"
-#include "features/tasks/application/task_controller_provider.h"
-#include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/util/local_date_time.h"
-#include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/error_view.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
-#include "shared/widgets/skeleton_box.h"
-#include "shared/util/russian_locale.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHelpEvent>
-#include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -52,266 +41,7 @@ namespace {
 
 constexpr int kWideCards = 720;
 
-QString shortDate(const QDate& day)
-{
-    return russianLocale().toString(day, QStringLiteral("d MMM"));
-}
-
-// A number card: title with a chevron, the value large, a muted subtitle.
-class StatCard : public QWidget
-{
-public:
-    StatCard(const QString& name, const QString& title, int value, const QString& subtitle, AppColorToken valueTone,
-             std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
-        , m_title(title)
-        , m_value(QString::number(value))
-        , m_subtitle(subtitle)
-        , m_tone(valueTone)
-        , m_onTap(std::move(onTap))
-    {
-        setObjectName(name);
-        setAccessibleName(title);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setMinimumHeight(112);
-    }
-
-    QString valueText() const { return m_value; }
-    QString subtitle() const { return m_subtitle; }
-    AppColorToken valueTone() const { return m_tone; }
-    void tap() { m_onTap(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::borderMuted(), 1));
-        painter.setBrush(underMouse() ? AppColors::surfaceHover() : AppColors::bgElevated());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        const AppTextStyle caption = AppTextStyles::caption();
-        painter.setFont(caption.font);
-        painter.setPen(caption.color());
-        painter.drawText(QRect(16, 14, width() - 48, caption.lineHeightPx()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
-        paintAppIcon(painter, AppIcon::ChevronRight, QRectF(width() - 32, 13, 16, 16), AppColors::textMuted());
-        QFont big = AppTextStyles::display().font;
-        big.setPixelSize(AppTextStyles::scaled(30));
-        big.setWeight(QFont::Bold);
-        painter.setFont(big);
-        painter.setPen(AppColors::color(m_tone));
-        const int valueTop = 14 + caption.lineHeightPx() + 6;
-        const int valueHeight = QFontMetrics(big).height();
-        painter.drawText(QRect(16, valueTop, width() - 32, valueHeight), Qt::AlignLeft | Qt::AlignVCenter, m_value);
-        const AppTextStyle small = AppTextStyles::bodySmall();
-        painter.setFont(small.font);
-        painter.setPen(AppColors::textMuted());
-        painter.drawText(QRect(16, valueTop + valueHeight + 2, width() - 32, small.lineHeightPx()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(small.font).elidedText(m_subtitle, Qt::ElideRight, width() - 32));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()))
-            tap();
-    }
-
-private:
-    QString m_title;
-    QString m_value;
-    QString m_subtitle;
-    AppColorToken m_tone;
-    std::function<void()> m_onTap;
-};
-
-// "7д", "30д", "90д": the accent on a 16 % accent fill when chosen.
-class RangeChip : public QWidget
-{
-public:
-    RangeChip(int days, bool selected, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
-        , m_label(QString::number(days) + QStringLiteral("д"))
-        , m_selected(selected)
-        , m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("range%1").arg(days));
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(m_label);
-        setFixedSize(44, 28);
-    }
-
-    bool isSelected() const { return m_selected; }
-    void tap() { m_onTap(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont font = AppTextStyles::bodySmall().font;
-        font.setWeight(m_selected ? QFont::Bold : QFont::Medium);
-        if (m_selected) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(withOpacity(AppColors::accent(), 0.16));
-            painter.drawRoundedRect(QRectF(rect()), 14, 14);
-        }
-        painter.setFont(font);
-        painter.setPen(m_selected ? AppColors::accent() : AppColors::textMuted());
-        painter.drawText(rect(), Qt::AlignCenter, m_label);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()))
-            tap();
-    }
-
-private:
-    QString m_label;
-    bool m_selected;
-    std::function<void()> m_onTap;
-};
-
-// A label over a thin bar filled to its share, with the count at the end.
-class DistributionRow : public QWidget
-{
-public:
-    DistributionRow(const QString& label, int count, int max, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
-        , m_label(label)
-        , m_count(count)
-        , m_max(max)
-        , m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("distributionRow"));
-        setAccessibleName(label);
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
-        setFixedHeight(AppTextStyles::body().lineHeightPx() + 4 + 5 + 12);
-    }
-
-    QString label() const { return m_label; }
-    bool isTappable() const { return static_cast<bool>(m_onTap); }
-    void tap()
-    {
-        if (m_onTap)
-            m_onTap();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont countFont = AppTextStyles::body().font;
-        countFont.setWeight(QFont::DemiBold);
-        const QString count = QString::number(m_count);
-        const int countWidth = QFontMetrics(countFont).horizontalAdvance(count);
-        const int left = width() - countWidth - 12;
-        const int lineHeight = AppTextStyles::body().lineHeightPx();
-        painter.setFont(AppTextStyles::body().font);
-        painter.setPen(AppColors::textPrimary());
-        painter.drawText(QRect(0, 4, left, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(painter.font()).elidedText(m_label, Qt::ElideRight, left));
-        const QRectF track(0, 4 + lineHeight + 4, left, 5);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppColors::surface());
-        painter.drawRoundedRect(track, 2.5, 2.5);
-        if (m_max > 0 && m_count > 0) {
-            painter.setBrush(AppColors::accent());
-            painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * m_count / m_max, 5), 2.5, 2.5);
-        }
-        painter.setFont(countFont);
-        painter.setPen(AppColors::textSecondary());
-        painter.drawText(QRect(left + 12, 4, countWidth, static_cast<int>(track.bottom()) - 4), Qt::AlignRight | Qt::AlignVCenter,
-                         count);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()))
-            tap();
-    }
-
-private:
-    QString m_label;
-    int m_count;
-    int m_max;
-    std::function<void()> m_onTap;
-};
-
-QWidget* cardSkeleton()
-{
-    auto* card = new StatsPanel(QString());
-    auto* column = card->body();
-    column->setSpacing(6);
-    column->addWidget(new SkeletonBox(72, 10));
-    column->addWidget(new SkeletonBox(48, 30));
-    column->addWidget(new SkeletonBox(112, 12));
-    return card;
-}
-
-QWidget* panelSkeleton(int lines)
-{
-    auto* panel = new StatsPanel(QString());
-    panel->body()->setSpacing(8);
-    panel->body()->addWidget(new SkeletonBox(120, 16));
-    for (int i = 0; i < lines; ++i) {
-        auto* line = new SkeletonBox(i % 2 == 0 ? 2000 : 220, 14);
-        line->setSizePolicy(i % 2 == 0 ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-        panel->body()->addWidget(line, 0, Qt::AlignLeft);
-    }
-    return panel;
-}
-
-QWidget* statsSkeleton(bool wide)
-{
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->setSpacing(16);
-    auto* cards = new QGridLayout;
-    cards->setSpacing(wide ? 12 : 8);
-    for (int i = 0; i < 4; ++i)
-        cards->addWidget(cardSkeleton(), wide ? 0 : i, wide ? i : 0);
-    column->addLayout(cards);
-    column->addWidget(panelSkeleton(7));
-    column->addWidget(panelSkeleton(4));
-    column->addStretch(1);
-    return page;
-}
-
-QList<StatTaskRowData> completedRows(const QList<CompletedTaskRef>& refs, bool alwaysTime)
-{
-    const QDate today = QDate::currentDate();
-    QList<StatTaskRowData> rows;
-    for (const CompletedTaskRef& ref : refs) {
-        const QString meta = alwaysTime || ref.completedAt.date() == today
-            ? QStringLiteral("выполнено в ") + ref.completedAt.toString(QStringLiteral("HH:mm"))
-            : QStringLiteral("выполнено ") + shortDate(ref.completedAt.date());
-        rows.append({ref.task(), meta, true});
-    }
-    return rows;
-}
-
 } // namespace
-
-QString streakWords(int streak)
-{
-    return russianPlural(streak, QStringLiteral("день подряд"), QStringLiteral("дня подряд"), QStringLiteral("дней подряд"));
-}
-
-QString overdueMeta(const std::optional<QDateTime>& due, const QDate& today)
-{
-    if (!due)
-        return QStringLiteral("без даты");
-    const qint64 days = due->date().daysTo(today);
-    QString suffix;
-    if (days == 1)
-        suffix = QStringLiteral(", вчера");
-    else if (days > 1)
-        suffix = QStringLiteral(", ") + QString::number(days) + QStringLiteral(" ")
-            + russianPlural(days, QStringLiteral("день"), QStringLiteral("дня"), QStringLiteral("дней")) + QStringLiteral(" назад");
-    return QStringLiteral("срок ") + shortDate(due->date()) + suffix;
-}
 
 ProductivityStatsView::ProductivityStatsView(ProviderScope& scope, QWidget* parent)
     : QWidget(parent)
@@ -523,93 +253,32 @@ QWidget* ProductivityStatsView::buildTopLabels()
 
 void ProductivityStatsView::openToday()
 {
-    if (!m_stats)
-        return;
-    showStatDetailSheet(this, m_scope, QStringLiteral("Выполнено сегодня"),
-                        QStringLiteral("Задачи, которые вы завершили сегодня. Нажмите, чтобы открыть."),
-                        completedRows(m_stats->completedTodayTasks, false), QStringLiteral("Пока ничего не выполнено"));
+    if (m_stats)
+        showCompletedTodayDetails(this, m_scope, *m_stats);
 }
 
 void ProductivityStatsView::openWeek()
 {
-    if (!m_stats)
-        return;
-    showStatDetailSheet(this, m_scope, QStringLiteral("Выполнено за неделю"),
-                        QStringLiteral("Задачи, завершённые с начала недели. Нажмите, чтобы открыть."),
-                        completedRows(m_stats->completedThisWeekTasks, false), QStringLiteral("Пока ничего не выполнено"));
+    if (m_stats)
+        showCompletedThisWeekDetails(this, m_scope, *m_stats);
 }
 
 void ProductivityStatsView::openDay(const QDate& day)
 {
-    if (!m_stats)
-        return;
-    showStatDetailSheet(this, m_scope, QStringLiteral("Выполнено ") + ActivityEventRenderer::dayMonth(day),
-                        QStringLiteral("Задачи, завершённые в этот день. Нажмите, чтобы открыть."),
-                        completedRows(m_stats->completedByDay.value(day), true), QStringLiteral("В этот день ничего не выполнено"));
+    if (m_stats)
+        showCompletedOnDayDetails(this, m_scope, *m_stats, day);
 }
 
 void ProductivityStatsView::openOverdue()
 {
-    if (!m_stats)
-        return;
-    const QDate today = QDate::currentDate();
-    QList<StatTaskRowData> rows;
-    for (const TaskEntry& task : m_stats->overdueTasks)
-        rows.append({task, overdueMeta(task.dueDate, today), false});
-    std::optional<StatDetailAction> action;
-    if (!rows.isEmpty()) {
-        const QList<TaskEntry> tasks = m_stats->overdueTasks;
-        QPointer<ProductivityStatsView> self(this);
-        action = StatDetailAction{QStringLiteral("Перенести всё на сегодня"), [self, tasks, today, scope = &m_scope] {
-                                      auto controller = scope->read(taskControllerProvider);
-                                      QStringList ids;
-                                      for (const TaskEntry& task : tasks)
-                                          ids << task.id;
-                                      controller->rescheduleTasks(ids, localDateTime(today, QTime(0, 0)));
-                                      if (!self)
-                                          return;
-                                      AppSnack::undo(self, QStringLiteral("Просроченные задачи перенесены на сегодня"),
-                                                     [controller, tasks] {
-                                                         for (const TaskEntry& task : tasks)
-                                                             controller->setDueDate(task.id, task.dueDate);
-                                                     });
-                                  }};
-    }
-    showStatDetailSheet(
-        this, m_scope, QStringLiteral("Просроченные задачи"),
-        QStringLiteral("Открытые задачи, у которых дата раньше сегодняшней. Это не штраф - просто напоминание разобрать "
-                       "накопившееся. Перенесите их на сегодня или другой день."),
-        rows, QStringLiteral("Просроченных задач нет 🎉"), action);
+    if (m_stats)
+        showOverdueDetails(this, m_scope, *m_stats);
 }
 
 void ProductivityStatsView::openStreakInfo()
 {
-    if (!m_stats)
-        return;
-    const int streak = m_stats->streak;
-    const int today = m_stats->completedToday;
-    showModalDialog(this, [streak, today](ModalRoute& route) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("streakInfo"));
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(24, 16, 24, 20);
-        column->setSpacing(12);
-        column->addWidget(new AppLabel(QStringLiteral("Серия: ") + QString::number(streak) + QStringLiteral(" ")
-                                           + streakWords(streak),
-                                       AppTextStyles::taskTitle(), content));
-        auto* text = new AppLabel(QStringLiteral("Серия - это сколько дней подряд вы завершали хотя бы одну задачу "
-                                                 "(включая повторяющиеся). Сегодня выполнено: ")
-                                      + QString::number(today)
-                                      + QStringLiteral(". Заверши хотя бы одну задачу сегодня, чтобы серия не прервалась."),
-                                  AppTextStyles::body(), content);
-        text->setWordWrap(true);
-        column->addWidget(text);
-        auto* ok = new AppButton(QStringLiteral("Понятно"), AppButtonVariant::Primary, content);
-        ok->setObjectName(QStringLiteral("streakOk"));
-        column->addWidget(ok, 0, Qt::AlignRight);
-        QObject::connect(ok, &AppButton::clicked, content, [&route] { route.close(true); });
-        return content;
-    });
+    if (m_stats)
+        showStreakInfoDialog(this, m_stats->streak, m_stats->completedToday);
 }
 
 void ProductivityStatsView::confirmReset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/reports/application/productivity_stats.h"
+#include "features/reports/presentation/stats_texts.h"
 
 #include <QDate>
 #include <QHash>
@@ -19,11 +20,6 @@ class ProductivityStatsSource;
 class ProviderScope;
 class ReportsLookups;
 class StatsRange;
-
-// Russian texts of the statistics that depend on counts and dates.
-QString streakWords(int streak);
-// "срок 5 мар., 2 дня назад"; "без даты" without a date.
-QString overdueMeta(const std::optional<QDateTime>& due, const QDate& today);
 
 // The "Статистика" tab: four number cards, the range chart, the year heatmap, the
 // top projects and labels, and the reset action. Every number opens its tasks.

@@ -2,6 +2,7 @@
 
 #include "database/tables/projects_table.h"
 #include "features/templates/domain/project_template.h"
+#include "features/templates/presentation/template_categories.h"
 
 #include <QWidget>
 
@@ -19,19 +20,6 @@ class AppButton;
 class LiveValueBase;
 class ModalRoute;
 class ProviderScope;
-
-struct TemplateCategory
-{
-    QString id;
-    QString label;
-};
-
-// "Все шаблоны", "Мои шаблоны", then one per built-in category.
-QList<TemplateCategory> templateCategories();
-// The templates a category and a query show: the query (trimmed, any case) must be
-// in the name or the description.
-QList<ProjectTemplate> visibleTemplates(const QString& categoryId, const QString& query,
-                                        const QList<ProjectTemplate>& userTemplates);
 
 // Browses the built-in and the user's templates, previews one and makes a project
 // of it, or imports it into `importInto`; the user's own can be edited and deleted.
@@ -53,7 +41,6 @@ public:
 
 private:
     void rebuildGrid();
-    QWidget* buildPreview(const ProjectTemplate& entry);
     void editSelected();
     void deleteSelected();
     void close();
@@ -64,7 +51,7 @@ private:
     std::function<void(const QString&)> m_navigate;
     ModalRoute* m_route;
     std::shared_ptr<LiveValueBase> m_templatesSource;
-    QString m_category = QStringLiteral("__all__");
+    QString m_category = kAllTemplatesCategoryId;
     QString m_query;
     std::optional<ProjectTemplate> m_selected;
     bool m_busy = false;

@@ -1,0 +1,107 @@
+#include "features/projects/presentation/project_task_layout.h"
+
+#include "features/display/domain/display_filters.h"
+#include "features/display/domain/display_pipeline.h"
+
+#include <QHash>
+
+namespace korvane {
+
+namespace {
+
+QList<TaskEntry> shownTasks(const QList<TaskEntry>& tasks, bool showCompleted)
+{
+    QList<TaskEntry> shown;
+    for (const TaskEntry& task : tasks) {
+        if (showCompleted || !task.isCompleted)
+            shown.append(task);
+    }
+    return shown;
+}
+
+// The calendar or the board of the display options.
+void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+{
+    const QString projectName = input.projectName;
+    const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
+    const QList<TaskEntry> candidates = shownTasks(input.tasks.value(), input.showCompleted);
+    layout.layoutTasks =
+        applyDisplaySort(applyDisplayFilters(candidates, input.options, input.labelNames), input.options);
+    if (layout.layoutTasks.isEmpty()) {
+        layout.view = ProjectTaskView::NoMatch;
+    } else if (input.options.layout == DisplayLayout::Calendar) {
+        layout.view = ProjectTaskView::Calendar;
+    } else {
+        layout.boardColumns = applyBoardColumns(layout.layoutTasks, input.options, input.labelNames, naming);
+        layout.view = ProjectTaskView::Board;
+    }
+    QStringList keyboardIds;
+    for (const TaskEntry& task : layout.layoutTasks)
+        keyboardIds.append(task.id);
+    layout.keyboardIds = keyboardIds;
+}
+
+// The hand-ordered list: tasks under their sections.
+void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+{
+    layout.sectioned = buildSectionedRows({input.tasks.value(), input.sections, input.hiddenSectionIds,
+                                           input.collapsedSectionIds, input.canEdit, input.showCompleted});
+    layout.view = layout.sectioned.empty ? ProjectTaskView::Empty : ProjectTaskView::Sectioned;
+    layout.keyboardIds = layout.sectioned.keyboardIds;
+}
+
+// The list filtered, sorted and grouped by the display options.
+void layOutAsDisplayList(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+{
+    const TaskLabelNames& labels = input.labelNames;
+    const DisplayOptions& shown = input.options;
+    const QList<TaskEntry> candidates = shownTasks(input.tasks.value(), input.showCompleted);
+    const QList<TaskEntry> filtered = applyDisplaySort(applyDisplayFilters(candidates, shown, labels), shown);
+    const QString name = input.projectName;
+    QStringList keyboardIds;
+    // Grouped by label, a task of two labels stands in both groups; its later
+    // rows get keys of their own.
+    QHash<QString, int> placed;
+    for (const GroupedTasks& group : applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; })) {
+        if (!group.title.isEmpty()) {
+            ProjectListRow header = ProjectListRow::header(group.title, std::nullopt, group.title);
+            header.interactive = false;
+            header.count = int(group.tasks.size());
+            layout.displayRows.append(header);
+        }
+        for (const TaskEntry& task : group.tasks) {
+            ProjectListRow row = ProjectListRow::taskRow(task, task.sectionId);
+            if (const int earlier = placed[task.id]++; earlier > 0)
+                row.key += QLatin1Char('#') + QString::number(earlier);
+            else
+                keyboardIds.append(task.id);
+            layout.displayRows.append(std::move(row));
+        }
+    }
+    layout.keyboardIds = keyboardIds;
+    layout.view = filtered.isEmpty() ? ProjectTaskView::NoMatch : ProjectTaskView::Display;
+}
+
+} // namespace
+
+ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input)
+{
+    ProjectTaskLayout layout;
+    if (input.tasks.hasError()) {
+        layout.view = ProjectTaskView::Failed;
+    } else if (input.tasks.hasData() && input.isEvent) {
+        // Events always show as the month calendar, as they come.
+        layout.layoutTasks = shownTasks(input.tasks.value(), input.showCompleted);
+        layout.view = ProjectTaskView::Calendar;
+    } else if (input.tasks.hasData() && input.options.layout != DisplayLayout::List && !input.options.isPlainManualList()) {
+        layOutByOptions(input, layout);
+    } else if (input.tasks.hasData()) {
+        if (!input.isEvent && input.options.isPlainManualList())
+            layOutBySections(input, layout);
+        else
+            layOutAsDisplayList(input, layout);
+    }
+    return layout;
+}
+
+} // namespace korvane

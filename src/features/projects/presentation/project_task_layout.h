@@ -1,0 +1,52 @@
+#pragma once
+
+#include "database/tables/sections_table.h"
+#include "database/tables/tasks_table.h"
+#include "features/display/domain/display_options.h"
+#include "features/display/domain/grouped_tasks.h"
+#include "features/display/domain/task_label_names.h"
+#include "features/projects/presentation/project_sectioned_rows.h"
+#include "shared/util/async_value.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace korvane {
+
+// How a project page shows its tasks.
+enum class ProjectTaskView { Loading, Failed, Empty, Sectioned, Display, NoMatch, Calendar, Board };
+
+struct ProjectTaskLayoutInput
+{
+    AsyncValue<QList<TaskEntry>> tasks;
+    bool isEvent = false;
+    QString projectName;
+    QList<SectionEntry> sections;
+    DisplayOptions options;
+    TaskLabelNames labelNames;
+    QStringList hiddenSectionIds;
+    QStringList collapsedSectionIds;
+    bool canEdit = false;
+    bool showCompleted = false;
+};
+
+struct ProjectTaskLayout
+{
+    ProjectTaskView view = ProjectTaskView::Loading;
+    SectionedRows sectioned;
+    QList<ProjectListRow> displayRows;
+    // What the calendar or the board shows.
+    QList<TaskEntry> layoutTasks;
+    QList<GroupedTasks> boardColumns;
+    // The tasks the keyboard moves through, in order; none when this view leaves
+    // them as they were.
+    std::optional<QStringList> keyboardIds;
+};
+
+// An event project is always its month calendar. Otherwise the display options
+// choose: the calendar or the board, the hand-ordered list by sections when nothing
+// is filtered, sorted or grouped, or else the filtered, sorted and grouped list.
+ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input);
+
+} // namespace korvane

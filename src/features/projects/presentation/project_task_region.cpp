@@ -1,0 +1,86 @@
+#include "features/projects/presentation/project_task_region.h"
+
+#include "features/projects/presentation/hidden_sections_footer.h"
+#include "features/projects/presentation/project_task_layout.h"
+#include "features/tasks/presentation/board_layout.h"
+#include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_view_environment.h"
+#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_view.h"
+#include "shared/widgets/skeleton_list.h"
+
+#include <QVBoxLayout>
+
+namespace korvane {
+
+ProjectTaskRegion::ProjectTaskRegion(ProviderScope& scope, QVBoxLayout* region, QWidget* body,
+                                     ProjectTaskRegionHooks hooks)
+    : m_scope(scope)
+    , m_region(region)
+    , m_body(body)
+    , m_hooks(std::move(hooks))
+{
+}
+
+void ProjectTaskRegion::setView(ProjectTaskView view, bool canEdit)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    clearLayout(m_region);
+    m_list = nullptr;
+    m_hiddenFooter = nullptr;
+    m_calendar = nullptr;
+    m_board = nullptr;
+    if (view == ProjectTaskView::Calendar) {
+        m_calendar = new CalendarLayout(taskViewEnvironment(m_scope), m_body);
+        m_calendar->setObjectName(QStringLiteral("projectCalendar"));
+        m_region->addWidget(m_calendar, 1);
+    } else if (view == ProjectTaskView::Board) {
+        m_board = new BoardLayout(taskViewEnvironment(m_scope), m_body);
+        m_board->setObjectName(QStringLiteral("projectBoard"));
+        m_region->addWidget(m_board, 1);
+    } else if (view == ProjectTaskView::Loading) {
+        m_region->addWidget(new SkeletonList(5, m_body));
+        m_region->addStretch(1);
+    } else if (view == ProjectTaskView::Failed) {
+        m_region->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_body));
+        m_region->addStretch(1);
+    } else if (view == ProjectTaskView::Empty || view == ProjectTaskView::NoMatch) {
+        const bool noMatch = view == ProjectTaskView::NoMatch;
+        auto* empty = new EmptyState(
+            noMatch ? QStringLiteral("Ничего не подходит под фильтры") : QStringLiteral("В проекте пока нет задач"),
+            noMatch ? QStringLiteral("Сбросьте фильтры в панели «Отображение», чтобы увидеть задачи проекта.")
+            : canEdit ? QStringLiteral("Добавьте первую задачу или перетащите сюда существующую из списка.")
+                      : QStringLiteral("В этом проекте у вас доступ только для просмотра."),
+            !noMatch && canEdit ? std::optional<QString>(QStringLiteral("Добавить задачу")) : std::nullopt,
+            m_hooks.addTask, m_body);
+        empty->setObjectName(noMatch ? QStringLiteral("noMatchState") : QStringLiteral("projectEmptyState"));
+        m_region->addSpacing(24);
+        m_region->addWidget(empty);
+        m_region->addStretch(1);
+    } else {
+        m_list = new ProjectTaskList(m_body);
+        m_list->setHandlers(m_hooks.list);
+        m_region->addWidget(m_list, 1);
+        m_hiddenFooter = new HiddenSectionsFooter(m_hooks.toggleHiddenSections, m_hooks.showSection, m_body);
+        m_region->addWidget(m_hiddenFooter);
+    }
+}
+
+void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen)
+{
+    if (m_calendar)
+        m_calendar->setTasks(layout.layoutTasks, context);
+    if (m_board)
+        m_board->setColumns(layout.boardColumns, context);
+    if (!m_list)
+        return;
+    const bool sectioned = layout.view == ProjectTaskView::Sectioned;
+    m_list->setRows(sectioned ? layout.sectioned.rows : layout.displayRows);
+    m_hiddenFooter->setSections(sectioned ? layout.sectioned.hiddenSections : QList<SectionEntry>(), hiddenSectionsOpen);
+}
+
+} // namespace korvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/tasks/presentation/project_task_list.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace korvane {
+
+class BoardLayout;
+class CalendarLayout;
+class HiddenSectionsFooter;
+class ProviderScope;
+struct ProjectTaskLayout;
+struct TaskRowContext;
+enum class ProjectTaskView;
+
+// What the widgets of the task region answer to.
+struct ProjectTaskRegionHooks
+{
+    ProjectTaskList::Handlers list;
+    std::function<void()> toggleHiddenSections;
+    std::function<void(const QString& sectionId)> showSection;
+    // The empty project's "Добавить задачу".
+    std::function<void()> addTask;
+};
+
+// The part of the project page that shows its tasks in the view their layout chose:
+// the list with the footer of hidden sections, the month calendar or the board, or a
+// skeleton, an error or an empty state in their place. Its widgets go into `region`,
+// children of `body`.
+class ProjectTaskRegion
+{
+public:
+    ProjectTaskRegion(ProviderScope& scope, QVBoxLayout* region, QWidget* body, ProjectTaskRegionHooks hooks);
+
+    // Makes the widgets of `view` in place of the shown ones, unless it is shown
+    // already; the empty state's wording follows `canEdit`.
+    void setView(ProjectTaskView view, bool canEdit);
+    void show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen);
+
+    ProjectTaskList* list() const { return m_list; }
+    CalendarLayout* calendar() const { return m_calendar; }
+
+private:
+    ProviderScope& m_scope;
+    QVBoxLayout* m_region;
+    QWidget* m_body;
+    ProjectTaskRegionHooks m_hooks;
+    std::optional<ProjectTaskView> m_view;
+    ProjectTaskList* m_list = nullptr;
+    CalendarLayout* m_calendar = nullptr;
+    BoardLayout* m_board = nullptr;
+    HiddenSectionsFooter* m_hiddenFooter = nullptr;
+};
+
+} // namespace korvane

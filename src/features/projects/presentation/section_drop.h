@@ -1,0 +1,26 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace korvane {
+
+class ProviderScope;
+struct ProjectListRow;
+
+// Whether a task dragged over a section's header may drop there: a task of this
+// project, into another section, and only for someone who may edit it.
+bool acceptsSectionDrop(const std::optional<TaskEntry>& task, const ProjectListRow& header, const QString& projectId,
+                        bool canEdit);
+
+// Moves a dropped task into the section (none: out of every section) and offers to
+// undo it; `title` names the section in the snack.
+void moveTaskToSection(QWidget* host, ProviderScope& scope, const std::optional<TaskEntry>& task,
+                       const std::optional<QString>& sectionId, const QString& title);
+
+} // namespace korvane
