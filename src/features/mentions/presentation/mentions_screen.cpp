@@ -4,7 +4,7 @@
 #include "features/mentions/application/mention_providers.h"
 #include "features/mentions/domain/inbox_time_label.h"
 #include "shared/widgets/clamped_text_label.h"
-#include "features/tasks/presentation/member_avatar_badge.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "shared/theme/app_colors.h"
@@ -187,7 +187,7 @@ QWidget* MentionsScreen::tileFor(const MentionInboxRow& row)
     line->setContentsMargins(12, 10, 8, 10);
     line->setSpacing(12);
     const QString actor = actorName(row);
-    line->addWidget(new MemberAvatarBadge(actor, row.mention.mentionedByUserId.value_or(QString()), 32, tile), 0,
+    line->addWidget(new AvatarView(actor, row.mention.mentionedByUserId.value_or(QString()), 32, tile), 0,
                     Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
