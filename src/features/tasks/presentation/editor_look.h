@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/tasks/domain/task_priority.h"
+#include "shared/widgets/clock_pill.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -32,23 +33,6 @@ void setLabelColour(QWidget* label, const QColor& colour);
 // A 1-pixel line in the muted border colour (at `opacity`), painted rather than
 // styled so that a panel full of them polishes quickly.
 QWidget* editorDivider(QWidget* parent, bool vertical = false, double opacity = 1.0);
-// The small rounded clock-time chip ("09:00") of the editor's rows and chips.
-class ClockPill : public QWidget
-{
-public:
-    ClockPill(int pixelSize, QWidget* parent);
-    void setTime(const QTime& time);
-    QString text() const { return m_text; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    QFont m_font;
-};
-
 // A small icon-only button of the editor's rows (delete a subtask, clear a row): a
 // painted icon with a hover fill, lighter than the kit's 36-pixel button with its
 // focus ring, since a task's rows hold dozens of them.

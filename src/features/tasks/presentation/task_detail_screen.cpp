@@ -20,7 +20,7 @@
 #include "features/tasks/domain/reminder_outcome_message.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/option_chip.h"
+#include "shared/widgets/chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -619,15 +619,16 @@ void MobileTaskDetail::pickLabels()
                 auto* wrap = new WrapLayout(chips, 8);
                 wrap->setContentsMargins(0, 0, 0, 0);
                 for (const LabelEntry& label : labels) {
-                    auto* chip = new OptionChip(AppIcon::Tag, chips);
-                    chip->setLabel(label.name);
-                    chip->setActive(chosen->contains(label.name));
+                    auto* chip = new Chip(AppIcon::Tag, label.name, chips);
+                    chip->setCheckable(true);
+                    chip->setChecked(chosen->contains(label.name));
                     wrap->addWidget(chip);
                     const QString name = label.name;
-                    QObject::connect(chip, &OptionChip::tapped, chip, [chip, chosen, name] {
-                        if (!chosen->removeOne(name))
+                    QObject::connect(chip, &Chip::toggled, chip, [chosen, name](bool on) {
+                        if (on)
                             chosen->append(name);
-                        chip->setActive(chosen->contains(name));
+                        else
+                            chosen->removeOne(name);
                     });
                 }
                 column->addWidget(chips);
