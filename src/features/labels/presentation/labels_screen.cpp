@@ -14,7 +14,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_box.h"
@@ -90,7 +90,7 @@ void LabelsScreen::rebuild()
         return;
     }
     if (labels.hasError()) {
-        m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
+        m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
         return;
     }
     if (labels.value().isEmpty()) {
@@ -249,7 +249,7 @@ private:
             if (state == 0) {
                 m_body->addWidget(new SkeletonList(4, m_column));
             } else if (state == 1) {
-                m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column));
+                m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column));
             } else if (state == 2) {
                 auto* empty = new EmptyState(QStringLiteral("Задач с этой меткой пока нет"),
                                              QStringLiteral("Назначьте метку задаче в деталях задачи."), std::nullopt, {},

@@ -15,7 +15,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/clear_layout.h"
@@ -113,7 +113,7 @@ MentionsScreen::MentionsScreen(ProviderScope& scope, Clock now, QWidget* parent)
 
     m_body = new QStackedLayout;
     m_loading = new SkeletonList(4, content);
-    m_error = new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
+    m_error = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
     m_empty = new EmptyState(QStringLiteral("Вас пока не упоминали"),
                              QStringLiteral("Когда участник напишет «@» и ваше имя в комментарии, упоминание появится здесь."),
                              std::nullopt, {}, content);

@@ -16,7 +16,7 @@
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clear_layout.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_row.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -64,7 +64,7 @@ ActivityTab::ActivityTab(ProviderScope& scope, QWidget* parent)
     m_pages->addWidget(m_list);
     m_pages->addWidget(new EmptyState(QStringLiteral("Здесь пусто"),
                                       QStringLiteral("Действия с задачами, изменения и комментарии будут появляться в этой ленте.")));
-    m_pages->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
+    m_pages->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
     m_pages->addWidget(makeSkeletonRows(6, 52, nullptr, 12));
     column->addWidget(m_pages, 1);
 

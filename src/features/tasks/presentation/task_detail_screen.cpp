@@ -42,7 +42,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snack.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/util/russian_locale.h"
@@ -775,7 +775,7 @@ void TaskDetailScreen::follow()
         return;
     }
     if (live->value().hasError()) {
-        showChild(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
+        showChild(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
         return;
     }
     if (!live->value().hasData())
