@@ -206,7 +206,7 @@ void openDownloadDialog(ScreenshotStage& stage, UpdateDownloadPhase phase, qint6
 
 ProfileScreen* sampleProfile()
 {
-    auto* screen = new ProfileScreen(previewActions(), previewProfiles(), AvatarSourcePolicy({}));
+    auto* screen = new ProfileScreen(previewActions(), previewProfiles());
     screen->setUser(std::make_shared<const AppUser>(AppUser{QStringLiteral("5c1f3a8e-2b7d-4e61-9f0a-8d3c2b1e7a64"),
                                                             QStringLiteral("anna.petrova@example.com"),
                                                             QDateTime(QDate(2026, 5, 12), QTime(10, 0))}));

@@ -5,7 +5,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_surface.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -88,7 +88,7 @@ QWidget* sampleStatesPage()
 
     addHeading(list, QStringLiteral("Ошибка загрузки"));
     auto* error = new AppSurface(nullptr, QMargins(24, 24, 24, 24), 12);
-    error->addContent(new ErrorView(ErrorView::loadFailedMessage(), error));
+    error->addContent(new ErrorState(ErrorState::loadFailedMessage(), error));
     list->addWidget(error);
     list->addSpacing(24);
 

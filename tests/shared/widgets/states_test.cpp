@@ -2,6 +2,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/skeleton_row.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -34,6 +37,35 @@ TEST_F(StatesTest, EmptyStateShowsItsButtonOnlyWithLabelAndAction)
     EXPECT_EQ(button->appIcon(), AppIcon::Plus);
     button->click();
     EXPECT_EQ(pressed, 1);
+}
+
+// The owner swaps the failed block for a new one as soon as it retries: the click
+// must be over by then.
+TEST_F(StatesTest, ErrorStateRetriesOnlyWhenOfferedAndMayBeReplacedByItsRetry)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    QPointer<ErrorState> error = new ErrorState(ErrorState::loadFailedMessage(), &page);
+    layout->addWidget(error);
+    page.show();
+    EXPECT_EQ(error->message(), QStringLiteral("Не удалось загрузить данные. Попробуйте позже."));
+    EXPECT_FALSE(error->retryButton()->isVisibleTo(error));
+
+    error->setRetryVisible(true);
+    ASSERT_TRUE(error->retryButton()->isVisibleTo(error));
+    int retries = 0;
+    QObject::connect(error, &ErrorState::retryRequested, &page, [&] {
+        ++retries;
+        delete error.data(); // the owner shows a new block at once
+        layout->addWidget(new ErrorState(QStringLiteral("Снова не удалось."), &page));
+    });
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(error) << "not deleted under its own click";
+    EXPECT_EQ(retries, 0);
+    QTRY_COMPARE(retries, 1);
+    EXPECT_FALSE(error);
+    ASSERT_EQ(page.findChildren<ErrorState*>().size(), 1);
+    EXPECT_EQ(page.findChild<ErrorState*>()->message(), QStringLiteral("Снова не удалось."));
 }
 
 TEST_F(StatesTest, EmptyStateEntranceRunsUnlessMotionIsReduced)

@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_shadows.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/chip.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/overlay_registry.h"
 
@@ -119,58 +120,6 @@ private:
     QString m_text;
 };
 
-// The back chip of an open page: an arrow and the page's title.
-class PaletteScopeChip : public QAbstractButton
-{
-public:
-    explicit PaletteScopeChip(QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("paletteScopeChip"));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void setTitle(const QString& title)
-    {
-        setText(title);
-        setAccessibleName(QStringLiteral("Назад: ") + title);
-        updateGeometry();
-        update();
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(labelFont());
-        const int width = std::min(kChipMaxWidth, 10 + 16 + 6 + metrics.horizontalAdvance(text()) + 12);
-        return {width, 28};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppColors::accentMuted());
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        paintAppIcon(painter, AppIcon::ArrowBack, QRectF(8, (height() - 16) / 2.0, 16, 16), AppColors::accent());
-        painter.setFont(labelFont());
-        painter.setPen(AppColors::textPrimary());
-        const QRectF textBox(30, 0, width() - 30 - 10, height());
-        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(labelFont()).elidedText(text(), Qt::ElideRight, int(textBox.width())));
-    }
-
-private:
-    static QFont labelFont()
-    {
-        QFont font = AppTextStyles::bodySmall().font;
-        font.setWeight(QFont::Medium);
-        return font;
-    }
-};
-
 CommandPalette* CommandPalette::open(PaletteHost host, std::unique_ptr<CommandPaletteSources> sources)
 {
     QWidget* window = host.context->window();
@@ -231,7 +180,12 @@ void CommandPalette::buildPanel()
     row->setContentsMargins(16, 12, 14, 12);
     row->setSpacing(10);
     auto* searchIcon = new PaletteIcon(AppIcon::Search, searchRow);
-    m_chip = new PaletteScopeChip(searchRow);
+    // The back chip of an open page: an arrow and the page's title.
+    m_chip = new Chip(AppIcon::ArrowBack, QString(), searchRow);
+    m_chip->setObjectName(QStringLiteral("paletteScopeChip"));
+    m_chip->setTone(ChipTone::Accent);
+    m_chip->setFocusPolicy(Qt::NoFocus); // the search field keeps the keyboard
+    m_chip->setMaximumWidth(kChipMaxWidth);
     connect(m_chip, &QAbstractButton::clicked, this, &CommandPalette::back);
     m_field = new QLineEdit(searchRow);
     m_field->setObjectName(QStringLiteral("paletteField"));
@@ -319,8 +273,10 @@ void CommandPalette::rebuild()
     const bool atRoot = m_pages.isEmpty();
     m_searchIcon->setVisible(atRoot);
     m_chip->setVisible(!atRoot);
-    if (!atRoot)
-        m_chip->setTitle(m_pages.last()->title);
+    if (!atRoot) {
+        m_chip->setText(m_pages.last()->title);
+        m_chip->setAccessibleName(QStringLiteral("Назад: ") + m_pages.last()->title);
+    }
     m_field->setPlaceholderText(atRoot ? QStringLiteral("Поиск задач, проектов и команд…") : m_pages.last()->hint);
     m_keyHint->setText(atRoot ? QStringLiteral("Esc") : QStringLiteral("Esc ←"));
     m_results->setCurrentWidget(m_model->commands().isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);

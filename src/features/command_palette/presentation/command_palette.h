@@ -15,11 +15,11 @@ class QStackedLayout;
 
 namespace korvane {
 
+class Chip;
 class CommandPaletteSources;
 class ModalRoute;
 class PaletteKeyHint;
 class PaletteListModel;
-class PaletteScopeChip;
 
 // The keyboard launcher over the window: a search row, then the root list or the
 // innermost open page. Arrows wrap, Enter chooses, Escape walks back and then closes.
@@ -70,7 +70,7 @@ private:
     QList<std::shared_ptr<const PaletteSubpage>> m_pages;
     QWidget* m_panel = nullptr;
     QWidget* m_searchIcon = nullptr;
-    PaletteScopeChip* m_chip = nullptr;
+    Chip* m_chip = nullptr;
     QLineEdit* m_field = nullptr;
     PaletteKeyHint* m_keyHint = nullptr;
     QStackedLayout* m_results = nullptr;

@@ -21,7 +21,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
@@ -526,7 +526,7 @@ void FiltersScreen::buildResults()
 
     m_resultsBody = new QStackedWidget(column);
     m_resultsBody->addWidget(new SkeletonList(4));
-    m_resultsBody->addWidget(new ErrorView());
+    m_resultsBody->addWidget(new ErrorState());
     m_resultsBody->addWidget(new EmptyState(
         QStringLiteral("Ничего не найдено"),
         QStringLiteral("Под этот фильтр пока нет задач. Измените условия или добавьте подходящую задачу.")));

@@ -6,7 +6,6 @@
 #include "features/guest_access/application/project_guest_links.h"
 #include "features/guest_access/presentation/guest_link_form.h"
 #include "features/guest_access/presentation/guest_link_tile.h"
-#include "features/guest_access/presentation/guest_links_error_state.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/invites/application/link_secret_store.h"
 #include "features/link_sharing/presentation/link_copy_button.h"
@@ -24,6 +23,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
@@ -89,6 +89,19 @@ QCoro::Task<bool> confirmed(ModalRoute* route)
     co_return answer.toBool();
 }
 
+// Why the links could not be listed, with "Повторить" unless the server refused the
+// caller: asking again would be refused again.
+void showFailure(ErrorState& error, ProjectGuestLinks::Failure failure)
+{
+    const bool offline = failure == ProjectGuestLinks::Failure::Offline;
+    const bool forbidden = failure == ProjectGuestLinks::Failure::Forbidden;
+    error.setMessage(offline     ? QStringLiteral("Для управления гостевыми ссылками требуется интернет.")
+                     : forbidden ? QStringLiteral("Гостевым доступом управляет владелец или администратор проекта.")
+                                 : QStringLiteral("Не удалось загрузить гостевые ссылки."));
+    error.setIcon(forbidden ? AppIcon::Lock : AppIcon::CloudOff);
+    error.setRetryVisible(!forbidden);
+}
+
 } // namespace
 
 GuestLinksScreen::GuestLinksScreen(QString projectId, Services services, QWidget* parent)
@@ -142,10 +155,10 @@ GuestLinksScreen::GuestLinksScreen(QString projectId, Services services, QWidget
     loadingColumn->addWidget(new SkeletonList(4, loading));
     loadingColumn->addStretch(1);
     m_states->addWidget(loading);
-    m_errorHolder = new QWidget(holder);
-    new QVBoxLayout(m_errorHolder);
-    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_states->addWidget(m_errorHolder);
+    m_error = new ErrorState(QString(), holder);
+    m_error->setObjectName(QStringLiteral("guestLinksError"));
+    connect(m_error, &ErrorState::retryRequested, this, [list = m_services.links] { list->reload(); });
+    m_states->addWidget(m_error);
     QScrollArea* scroll = makePlainScrollArea(holder);
     auto* listContent = new QWidget;
     m_list = new QVBoxLayout(listContent);
@@ -219,11 +232,7 @@ void GuestLinksScreen::refresh()
         return;
     }
     if (links.state() == ProjectGuestLinks::State::Failed) {
-        qDeleteAll(m_errorHolder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-        auto* error = new GuestLinksErrorState(links.failure() == ProjectGuestLinks::Failure::Offline,
-                                               links.failure() == ProjectGuestLinks::Failure::Forbidden,
-                                               [list = m_services.links] { list->reload(); }, m_errorHolder);
-        m_errorHolder->layout()->addWidget(error);
+        showFailure(*m_error, links.failure());
         m_states->setCurrentIndex(1);
         return;
     }

@@ -21,6 +21,7 @@ namespace korvane {
 
 class AppButton;
 class AppLabel;
+class ErrorState;
 class GuestLinkController;
 class GuestLinkTile;
 class LinkSecretStore;
@@ -56,6 +57,7 @@ public:
     // "loading", "error", "list".
     QString stateName() const;
     QWidget* emptyState() const { return m_empty; }
+    ErrorState* errorState() const { return m_error; }
     AppButton* createButton() const { return m_create; }
 
     void create();
@@ -81,7 +83,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     AppLabel* m_projectName = nullptr;
     QStackedLayout* m_states = nullptr;
-    QWidget* m_errorHolder = nullptr;
+    ErrorState* m_error = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_empty = nullptr;
     AppButton* m_create = nullptr;

@@ -13,7 +13,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/skeleton_row.h"
 
@@ -55,7 +55,7 @@ HabitsScreen::HabitsScreen(ProviderScope& scope, QWidget* parent)
 
     m_body = new QStackedLayout;
     m_loading = makeSkeletonRows(3, 56, content);
-    m_error = new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
+    m_error = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
     m_emptyActive = new EmptyState(
         QStringLiteral("Привычек пока нет"),
         QStringLiteral("Создайте первую привычку - отмечайте её каждый день и следите за прогрессом в календаре и статистике."),

@@ -13,6 +13,7 @@
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/app_surface.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -141,26 +142,16 @@ QWidget* InviteLinksSection::buildError(const QString& error)
     // has not got the project yet (it was made a moment ago), which sync will fix.
     const bool notYetOnServer = error == InviteLinksList::kForbidden && manager;
     const bool forbidden = error == InviteLinksList::kForbidden && !manager;
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("inviteLinksError"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
     const QString message = offline          ? QStringLiteral("Для управления ссылками требуется интернет.")
                             : forbidden      ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
                             : notYetOnServer ? QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации.")
                                              : QStringLiteral("Не удалось загрузить ссылки.");
-    auto* text = new AppLabel(message, AppTextStyles::caption(), box);
-    text->setObjectName(QStringLiteral("inviteLinksErrorText"));
-    text->setTone(AppColorToken::TextMuted);
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-    if (!forbidden) {
-        auto* retry = new AppButton(QStringLiteral("Повторить"), AppButtonVariant::Ghost, box);
-        retry->setCompact(true);
-        connect(retry, &AppButton::clicked, this, [this] { m_list->reload(); });
-        row->addWidget(retry);
-    }
-    return box;
+    auto* state = new ErrorState(message, this);
+    state->setObjectName(QStringLiteral("inviteLinksError"));
+    state->setIcon(forbidden ? AppIcon::Lock : AppIcon::CloudOff);
+    state->setRetryVisible(!forbidden);
+    connect(state, &ErrorState::retryRequested, this, [this] { m_list->reload(); });
+    return state;
 }
 
 QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)

@@ -12,8 +12,9 @@
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/chip.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_box.h"
@@ -24,9 +25,6 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
@@ -37,58 +35,6 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxWidth = 980;
-
-// A label as a chip: tag icon, name, and a close mark that asks to delete it.
-class LabelChip : public QWidget
-{
-public:
-    LabelChip(const LabelEntry& label, std::function<void()> onOpen, std::function<void()> onDelete, QWidget* parent)
-        : QWidget(parent)
-        , m_onOpen(std::move(onOpen))
-    {
-        setObjectName(QStringLiteral("labelChip:") + label.name);
-        setToolTip(label.name);
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(36);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 0, 6, 0);
-        row->setSpacing(6);
-        auto* tag = new QLabel(this);
-        tag->setPixmap(appQIcon(AppIcon::Tag, AppColors::textSecondary(), 16).pixmap(16, 16));
-        row->addWidget(tag);
-        auto* name = new AppLabel(label.name, AppTextStyles::body(), this);
-        row->addWidget(name);
-        auto* close = new QToolButton(this);
-        close->setObjectName(QStringLiteral("deleteLabel"));
-        close->setIcon(appQIcon(AppIcon::Close, AppColors::textMuted(), 16));
-        close->setToolTip(QStringLiteral("Удалить метку"));
-        close->setAutoRaise(true);
-        close->setCursor(Qt::PointingHandCursor);
-        connect(close, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
-        row->addWidget(close);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath frame;
-        frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(frame, AppColors::surface());
-        painter.setPen(QPen(AppColors::borderMuted(), 1));
-        painter.drawPath(frame);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && m_onOpen)
-            m_onOpen();
-    }
-
-private:
-    std::function<void()> m_onOpen;
-};
 
 } // namespace
 
@@ -145,7 +91,7 @@ void LabelsScreen::rebuild()
         return;
     }
     if (labels.hasError()) {
-        m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
+        m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
         return;
     }
     if (labels.value().isEmpty()) {
@@ -178,13 +124,17 @@ void LabelsScreen::rebuild()
             runUserWrite(this, [this, &id] { m_scope.read(favoriteLabelsControllerProvider)->toggle(id); });
         });
         row->addWidget(star);
-        row->addWidget(new LabelChip(
-            label,
-            [this, id = label.id] {
-                if (m_actions.navigate)
-                    m_actions.navigate(QStringLiteral("/labels/") + id);
-            },
-            [this, label] { confirmDelete(label); }, item));
+        auto* chip = new Chip(AppIcon::Tag, label.name, item);
+        chip->setObjectName(QStringLiteral("labelChip:") + label.name);
+        chip->setToolTip(label.name);
+        chip->setTone(ChipTone::Surface);
+        chip->setRemovable(true, QStringLiteral("Удалить метку"));
+        connect(chip, &Chip::clicked, this, [this, id = label.id] {
+            if (m_actions.navigate)
+                m_actions.navigate(QStringLiteral("/labels/") + id);
+        });
+        connect(chip, &Chip::removeRequested, this, [this, label] { confirmDelete(label); });
+        row->addWidget(chip);
         wrap->addWidget(item);
     }
     m_body->addWidget(holder);
@@ -299,7 +249,7 @@ private:
             if (state == 0) {
                 m_body->addWidget(new SkeletonList(4, m_column));
             } else if (state == 1) {
-                m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column));
+                m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column));
             } else if (state == 2) {
                 auto* empty = new EmptyState(QStringLiteral("Задач с этой меткой пока нет"),
                                              QStringLiteral("Назначьте метку задаче в деталях задачи."), std::nullopt, {},

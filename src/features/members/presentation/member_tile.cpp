@@ -3,7 +3,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "features/members/presentation/role_picker.h"
 #include "shared/widgets/clamped_text_label.h"
-#include "features/tasks/presentation/member_avatar_view.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
@@ -22,7 +22,7 @@ MemberTile::MemberTile(const ProjectMember& member, bool isMe, bool editable, QW
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(12);
     const QString shown = member.shownName();
-    row->addWidget(new MemberAvatarView(shown.isEmpty() ? QStringLiteral("?") : shown, member.userId, 36, this,
+    row->addWidget(new AvatarView(shown.isEmpty() ? QStringLiteral("?") : shown, member.userId, 36, this,
                                         member.avatarUrl.value_or(QString())));
 
     auto* text = new QVBoxLayout;

@@ -21,7 +21,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/draggable_sheet_sizes.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -234,7 +234,7 @@ void MembersSheet::rebuildMembers()
     column->setSpacing(2);
     const AsyncValue<QList<ProjectMember>>& value = m_members->value();
     if (value.hasError()) {
-        column->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), box));
+        column->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), box));
         return;
     }
     if (!value.hasData()) {

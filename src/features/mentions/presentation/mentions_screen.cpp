@@ -4,7 +4,7 @@
 #include "features/mentions/application/mention_providers.h"
 #include "features/mentions/domain/inbox_time_label.h"
 #include "shared/widgets/clamped_text_label.h"
-#include "features/tasks/presentation/member_avatar_badge.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "features/navigation/application/app_router.h"
 #include "features/shell/application/window_providers.h"
 #include "shared/theme/app_colors.h"
@@ -16,7 +16,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/user_write.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/clear_layout.h"
@@ -113,7 +113,7 @@ MentionsScreen::MentionsScreen(ProviderScope& scope, Clock now, QWidget* parent)
 
     m_body = new QStackedLayout;
     m_loading = new SkeletonList(4, content);
-    m_error = new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
+    m_error = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), content);
     m_empty = new EmptyState(QStringLiteral("Вас пока не упоминали"),
                              QStringLiteral("Когда участник напишет «@» и ваше имя в комментарии, упоминание появится здесь."),
                              std::nullopt, {}, content);
@@ -187,7 +187,7 @@ QWidget* MentionsScreen::tileFor(const MentionInboxRow& row)
     line->setContentsMargins(12, 10, 8, 10);
     line->setSpacing(12);
     const QString actor = actorName(row);
-    line->addWidget(new MemberAvatarBadge(actor, row.mention.mentionedByUserId.value_or(QString()), 32, tile), 0,
+    line->addWidget(new AvatarView(actor, row.mention.mentionedByUserId.value_or(QString()), 32, tile), 0,
                     Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;

@@ -9,11 +9,10 @@
 #include "features/profile/application/profile_providers.h"
 #include "features/profile/domain/change_password_rules.h"
 #include "features/profile/presentation/action_row.h"
-#include "features/profile/presentation/avatar_view.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "features/profile/presentation/change_password_form.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "features/profile/presentation/delete_account_dialog.h"
-#include "shared/backend/backend_client.h"
 #include "database/database_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -109,12 +108,10 @@ protected:
 
 } // namespace
 
-ProfileScreen::ProfileScreen(AccountActions& actions, ProfileController& profiles, AvatarSourcePolicy avatarPolicy,
-                             QWidget* parent)
+ProfileScreen::ProfileScreen(AccountActions& actions, ProfileController& profiles, QWidget* parent)
     : ColumnPage(kMaxWidth, false, parent)
     , m_actions(actions)
     , m_profiles(profiles)
-    , m_avatarView(new AvatarView(std::move(avatarPolicy)))
 {
     setObjectName(QStringLiteral("profileScreen"));
     QVBoxLayout* column = this->column();
@@ -139,7 +136,7 @@ QWidget* ProfileScreen::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    m_avatarView->setParent(header);
+    m_avatarView = new AvatarView(QString(), QString(), 64, header);
     m_avatarView->setObjectName(QStringLiteral("avatar"));
     row->addWidget(m_avatarView, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
@@ -295,6 +292,10 @@ void ProfileScreen::refresh()
                          + russianLocale().toString(m_user->createdAt->toLocalTime().date(), QStringLiteral("d MMMM yyyy")));
     m_idRow->setVisible(m_user != nullptr);
     m_userId->setText(m_user ? m_user->id : QString());
+    // The initials of the shown name (the e-mail before there is one), in the colour
+    // the member lists give this user.
+    const QString avatarName = !displayName.isEmpty() ? displayName : (m_user ? m_user->email : QString());
+    m_avatarView->setPerson(avatarName.isEmpty() ? QStringLiteral("?") : avatarName, m_user ? m_user->id : QString());
     m_avatarView->setAddress(avatarUrl);
     // Fill only empty fields: what the user typed is never overwritten.
     if (m_name->text().isEmpty() && !displayName.isEmpty())
@@ -392,10 +393,7 @@ ProfileScreen* ProfileScreen::create(ProviderScope& scope, QWidget* parent)
     auto controller = scope.read(profileControllerProvider);
     auto users = scope.read(currentUserProvider);
     ProfileDao* profiles = scope.read(profileDaoProvider);
-    QStringList hosts;
-    if (BackendClient* backend = BackendClient::instance())
-        hosts << backend->config().baseUrl.host();
-    auto* screen = new ProfileScreen(*actions, *controller, AvatarSourcePolicy(hosts), parent);
+    auto* screen = new ProfileScreen(*actions, *controller, parent);
     // The screen keeps what it uses alive and follows the user and their profile row.
     auto watched = std::make_shared<std::shared_ptr<LiveQuery<std::optional<ProfileEntry>>>>();
     auto follow = [screen, users, profiles, watched] {

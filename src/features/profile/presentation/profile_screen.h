@@ -3,7 +3,6 @@
 #include "database/tables/profiles_table.h"
 #include "features/auth/domain/app_user.h"
 #include "shared/widgets/column_page.h"
-#include "features/profile/domain/avatar_source_policy.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -28,8 +27,7 @@ class ProfileScreen : public ColumnPage
     Q_OBJECT
 
 public:
-    ProfileScreen(AccountActions& actions, ProfileController& profiles, AvatarSourcePolicy avatarPolicy,
-                  QWidget* parent = nullptr);
+    ProfileScreen(AccountActions& actions, ProfileController& profiles, QWidget* parent = nullptr);
 
     // The screen over the window's providers: the current user and its profile row.
     static ProfileScreen* create(ProviderScope& scope, QWidget* parent = nullptr);
@@ -64,7 +62,7 @@ private:
     ProfileController& m_profiles;
     AppUserPtr m_user;
     std::optional<ProfileEntry> m_profile;
-    AvatarView* m_avatarView;
+    AvatarView* m_avatarView = nullptr;
     AppLabel* m_displayName = nullptr;
     AppLabel* m_email = nullptr;
     AppLabel* m_since = nullptr;

@@ -11,7 +11,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,7 +64,7 @@ PinnedInfoEditor::PinnedInfoEditor(ProviderScope& scope, QString projectId, Moda
     m_body->addWidget(loading);
     m_body->addWidget(m_field);
     m_body->addWidget(m_preview);
-    m_loadError = new ErrorView(QStringLiteral("Не удалось загрузить информацию проекта"), this);
+    m_loadError = new ErrorState(QStringLiteral("Не удалось загрузить информацию проекта"), this);
     m_loadError->setObjectName(QStringLiteral("pinnedInfoLoadError"));
     m_body->addWidget(m_loadError);
     column->addWidget(m_body, 1);

@@ -21,7 +21,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/clear_layout.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 
 #include <QDebug>
@@ -102,7 +102,7 @@ void ProjectDetailScreen::onProjectChanged()
     if (value.isLoading()) {
         m_outer->addWidget(new SkeletonList(5, this));
     } else if (value.hasError()) {
-        m_outer->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
+        m_outer->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
     } else {
         auto* missing = new AppLabel(QStringLiteral("Проект не найден"), AppTextStyles::body(), this);
         missing->setObjectName(QStringLiteral("projectMissing"));

@@ -8,7 +8,7 @@
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/widgets/clear_layout.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 
 #include <QVBoxLayout>
@@ -46,7 +46,7 @@ void ProjectTaskRegion::setView(ProjectTaskView view, bool canEdit)
         m_region->addWidget(new SkeletonList(5, m_body));
         m_region->addStretch(1);
     } else if (view == ProjectTaskView::Failed) {
-        m_region->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_body));
+        m_region->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_body));
         m_region->addStretch(1);
     } else if (view == ProjectTaskView::Empty || view == ProjectTaskView::NoMatch) {
         const bool noMatch = view == ProjectTaskView::NoMatch;

@@ -16,7 +16,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_project_card.h"
 #include "shared/widgets/clear_layout.h"
@@ -193,7 +193,7 @@ void ProjectsScreen::rebuild()
         return;
     }
     if (active.hasError()) {
-        m_body->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
+        m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
         return;
     }
     if (active.value().isEmpty() && archived.isEmpty()) {

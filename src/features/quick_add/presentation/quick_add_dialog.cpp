@@ -14,7 +14,8 @@
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/option_chip.h"
+#include "shared/widgets/app_icon_view.h"
+#include "shared/widgets/chip.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "shared/widgets/popup_menu.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -274,14 +275,14 @@ QList<QuickAddAction> QuickAddDialogContent::shownActions() const
 void QuickAddDialogContent::rebuildChips()
 {
     ++m_chipBuilds;
-    for (OptionChip* chip : std::as_const(m_chips))
+    for (Chip* chip : std::as_const(m_chips))
         chip->deleteLater();
     m_chips.clear();
     while (QLayoutItem* item = m_chipLayout->takeAt(0))
         delete item;
     const QDate today = QDate::currentDate();
     const auto add = [this](AppIcon icon, const QString& name) {
-        auto* chip = new OptionChip(icon, m_chipRow);
+        auto* chip = new Chip(icon, QString(), m_chipRow);
         chip->setObjectName(name);
         m_chipLayout->addWidget(chip);
         m_chips << chip;
@@ -291,56 +292,55 @@ void QuickAddDialogContent::rebuildChips()
         switch (action) {
         case QuickAddAction::DueDate: {
             const auto due = m_state.effectiveDueDate();
-            OptionChip* chip = add(AppIcon::Calendar, QStringLiteral("chipDueDate"));
-            chip->setLabel(due ? relativeDayLabel(due->date(), today) : QStringLiteral("Срок"));
-            chip->setActive(due.has_value());
+            Chip* chip = add(AppIcon::Calendar, QStringLiteral("chipDueDate"));
+            chip->setText(due ? relativeDayLabel(due->date(), today) : QStringLiteral("Срок"));
+            chip->setSelected(due.has_value());
             chip->setTime(due && showsClockTime(*due) ? std::optional<QTime>(due->time()) : std::nullopt);
-            chip->setClearable(due.has_value());
-            connect(chip, &OptionChip::tapped, this, [this, chip] { pickDueDate(chip); });
-            connect(chip, &OptionChip::cleared, this, [this] { chooseDueDate(std::nullopt); });
+            chip->setRemovable(due.has_value(), QStringLiteral("Очистить"));
+            connect(chip, &Chip::clicked, this, [this, chip] { pickDueDate(chip); });
+            connect(chip, &Chip::removeRequested, this, [this] { chooseDueDate(std::nullopt); });
             break;
         }
         case QuickAddAction::Deadline: {
             const auto deadline = m_state.effectiveDeadline();
-            OptionChip* chip = add(AppIcon::FlagCircle, QStringLiteral("chipDeadline"));
-            chip->setLabel(deadline ? relativeDayLabel(deadline->date(), today) : QStringLiteral("Дедлайн"));
-            chip->setActive(deadline.has_value());
+            Chip* chip = add(AppIcon::FlagCircle, QStringLiteral("chipDeadline"));
+            chip->setText(deadline ? relativeDayLabel(deadline->date(), today) : QStringLiteral("Дедлайн"));
+            chip->setSelected(deadline.has_value());
             chip->setTime(deadline && showsClockTime(*deadline) ? std::optional<QTime>(deadline->time()) : std::nullopt);
-            chip->setClearable(deadline.has_value());
-            connect(chip, &OptionChip::tapped, this, &QuickAddDialogContent::pickDeadline);
-            connect(chip, &OptionChip::cleared, this, [this] { chooseDeadline(std::nullopt); });
+            chip->setRemovable(deadline.has_value(), QStringLiteral("Очистить"));
+            connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickDeadline);
+            connect(chip, &Chip::removeRequested, this, [this] { chooseDeadline(std::nullopt); });
             break;
         }
         case QuickAddAction::Priority: {
             const TaskPriority priority = m_state.effectivePriority();
-            OptionChip* chip = add(AppIcon::Flag, QStringLiteral("chipPriority"));
+            Chip* chip = add(AppIcon::Flag, QStringLiteral("chipPriority"));
             const bool set = priority != TaskPriority::P4;
-            chip->setLabel(set ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"));
-            chip->setActive(set);
+            chip->setText(set ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"));
+            chip->setSelected(set);
             chip->setIconColour(set ? std::optional<QColor>(priorityColour(priority)) : std::nullopt);
-            connect(chip, &OptionChip::tapped, this, [this, chip] { pickPriority(chip); });
+            connect(chip, &Chip::clicked, this, [this, chip] { pickPriority(chip); });
             break;
         }
         case QuickAddAction::Reminder: {
             const auto reminder = m_state.reminderAt();
-            OptionChip* chip = add(AppIcon::Bell, QStringLiteral("chipReminder"));
-            chip->setLabel(reminder ? relativeDayLabel(reminder->date(), today) : QStringLiteral("Напоминание"));
-            chip->setActive(reminder.has_value());
+            Chip* chip = add(AppIcon::Bell, QStringLiteral("chipReminder"));
+            chip->setText(reminder ? relativeDayLabel(reminder->date(), today) : QStringLiteral("Напоминание"));
+            chip->setSelected(reminder.has_value());
             chip->setTime(reminder ? std::optional<QTime>(reminder->time()) : std::nullopt);
-            chip->setClearable(reminder.has_value());
-            connect(chip, &OptionChip::tapped, this, &QuickAddDialogContent::pickReminder);
-            connect(chip, &OptionChip::cleared, this, [this] { chooseReminder(std::nullopt); });
+            chip->setRemovable(reminder.has_value(), QStringLiteral("Очистить"));
+            connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickReminder);
+            connect(chip, &Chip::removeRequested, this, [this] { chooseReminder(std::nullopt); });
             break;
         }
         }
     }
     const auto& parse = m_state.lastParse();
     if (parse && parse->recurrenceRule) {
-        OptionChip* chip = add(AppIcon::Repeat, QStringLiteral("chipRecurrence"));
-        chip->setLabel(quickAddRecurrenceLabel(*parse->recurrenceRule));
-        chip->setActive(true);
-        chip->setTappable(false);
-        chip->setCursor(Qt::ArrowCursor);
+        Chip* chip = add(AppIcon::Repeat, QStringLiteral("chipRecurrence"));
+        chip->setText(quickAddRecurrenceLabel(*parse->recurrenceRule));
+        chip->setSelected(true);
+        chip->setInteractive(false);
     }
     m_chipRow->setVisible(!m_chips.isEmpty());
 }
@@ -438,7 +438,7 @@ void QuickAddDialogContent::chooseProject(const std::optional<QString>& projectI
     updateProjectSelector();
 }
 
-void QuickAddDialogContent::pickDueDate(OptionChip* chip)
+void QuickAddDialogContent::pickDueDate(Chip* chip)
 {
     const QuickAddDueMenuDays days = quickAddDueMenuDays(QDate::currentDate());
     const QLocale russian(QLocale::Russian, QLocale::Russia);
@@ -486,7 +486,7 @@ void QuickAddDialogContent::pickDeadline()
                         });
 }
 
-void QuickAddDialogContent::pickPriority(OptionChip* chip)
+void QuickAddDialogContent::pickPriority(Chip* chip)
 {
     QMenu menu;
     styleEditorMenu(menu);

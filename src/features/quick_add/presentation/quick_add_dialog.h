@@ -15,7 +15,7 @@ namespace korvane {
 class AppButton;
 class InlineError;
 class ModalRoute;
-class OptionChip;
+class Chip;
 class ProviderScope;
 class QuickAddTitleField;
 class WrapLayout;
@@ -36,7 +36,7 @@ public:
     QuickAddTitleField* titleField() const { return m_title; }
     const QuickAddFormState& state() const { return m_state; }
     // The chips in their shown order.
-    QList<OptionChip*> chips() const { return m_chips; }
+    QList<Chip*> chips() const { return m_chips; }
     QString errorText() const;
     // How many times the chip row was built (the form redraws it only when needed).
     int chipBuilds() const { return m_chipBuilds; }
@@ -60,9 +60,9 @@ private:
     void updateProjectSelector();
     void setError(const QString& message);
     void setSubmitting(bool submitting);
-    void pickDueDate(OptionChip* chip);
+    void pickDueDate(Chip* chip);
     void pickDeadline();
-    void pickPriority(OptionChip* chip);
+    void pickPriority(Chip* chip);
     void pickReminder();
     void pickProject();
     void focusTitle(int round);
@@ -75,7 +75,7 @@ private:
     QPlainTextEdit* m_note;
     QWidget* m_chipRow;
     WrapLayout* m_chipLayout;
-    QList<OptionChip*> m_chips;
+    QList<Chip*> m_chips;
     InlineError* m_error;
     QWidget* m_projectButton;
     QLabel* m_projectLabel;

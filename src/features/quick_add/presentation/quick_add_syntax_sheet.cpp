@@ -6,12 +6,12 @@
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_sheet.h"
+#include "shared/widgets/chip.h"
 #include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -24,50 +24,23 @@ constexpr int kDialogMaxHeight = 640;
 constexpr DraggableSheetSizes kSheetSizes{0.7, 0.4, 0.92, true};
 constexpr int kChipMaxWidth = 168;
 
-// The sample as typed: accent text, bold, on a faint chip.
-class SyntaxChip : public QWidget
-{
-public:
-    SyntaxChip(const QString& sample, QWidget* parent)
-        : QWidget(parent)
-        , m_sample(sample)
-    {
-        m_font = AppTextStyles::bodySmall().font;
-        m_font.setBold(true);
-        // One width for every chip, so the descriptions line up in a column.
-        setFixedSize(kChipMaxWidth, 28);
-        setToolTip(sample);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppColors::borderMuted(), 1));
-        painter.setBrush(withOpacity(AppColors::accent(), 0.1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.setFont(m_font);
-        painter.setPen(AppColors::accent());
-        painter.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(m_font).elidedText(m_sample, Qt::ElideRight, width() - 20));
-    }
-
-private:
-    QString m_sample;
-    QFont m_font;
-};
-
 QWidget* syntaxRow(const SyntaxEntry& entry, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(12);
-    layout->addWidget(new SyntaxChip(entry.sample, row), 0, Qt::AlignTop);
+    // The sample as typed, on an accent chip of one width for all, so that the
+    // descriptions line up in a column.
+    auto* sample = new Chip(entry.sample, row);
+    sample->setTone(ChipTone::Accent);
+    sample->setInteractive(false);
+    sample->setToolTip(entry.sample);
+    sample->setFixedWidth(kChipMaxWidth);
+    layout->addWidget(sample, 0, Qt::AlignTop);
     auto* description = new AppLabel(entry.description, AppTextStyles::bodySmall(), row);
     description->setWordWrap(true);
-    description->setMinimumHeight(28);
+    description->setMinimumHeight(Chip::kHeight);
     description->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(description, 1);
     return row;

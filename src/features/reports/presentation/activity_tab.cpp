@@ -7,15 +7,16 @@
 #include "shared/util/russian_plural.h"
 #include "features/reports/presentation/activity_feed_delegate.h"
 #include "features/reports/presentation/activity_feed_model.h"
-#include "features/reports/presentation/filter_chip.h"
 #include "features/reports/presentation/open_reports_task.h"
 #include "features/reports/presentation/activity_badge_icon.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/chip.h"
+#include "shared/widgets/clear_layout.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_row.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -63,7 +64,7 @@ ActivityTab::ActivityTab(ProviderScope& scope, QWidget* parent)
     m_pages->addWidget(m_list);
     m_pages->addWidget(new EmptyState(QStringLiteral("Здесь пусто"),
                                       QStringLiteral("Действия с задачами, изменения и комментарии будут появляться в этой ленте.")));
-    m_pages->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
+    m_pages->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
     m_pages->addWidget(makeSkeletonRows(6, 52, nullptr, 12));
     column->addWidget(m_pages, 1);
 
@@ -95,9 +96,14 @@ bool ActivityTab::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QList<FilterChip*> ActivityTab::chips() const
+QList<Chip*> ActivityTab::chips() const
 {
-    return m_chips->findChildren<FilterChip*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<Chip*> shown;
+    for (int i = 0; i < m_chips->layout()->count(); ++i) {
+        if (auto* chip = qobject_cast<Chip*>(m_chips->layout()->itemAt(i)->widget()))
+            shown << chip;
+    }
+    return shown;
 }
 
 QString ActivityTab::state() const
@@ -126,19 +132,29 @@ void ActivityTab::refreshFeed()
 void ActivityTab::refreshChips()
 {
     const ActivityFeedFilter& filter = m_filter->filter();
-    qDeleteAll(m_chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    // Later, not now: a chip or the reset button may be the one whose click got here.
+    clearLayout(m_chips->layout());
     m_chips->setVisible(!filter.isDefault());
     if (filter.isDefault())
         return;
     auto notifier = m_filter;
     const auto add = [this](QWidget* chip) { m_chips->layout()->addWidget(chip); };
+    // A click anywhere on a filter's chip drops the filter, as its cross does.
+    const auto addFilter = [this, &add](const QString& label, std::function<void()> drop) {
+        auto* chip = new Chip(label, m_chips);
+        chip->setTone(ChipTone::Surface);
+        chip->setRemovable(true, QStringLiteral("Убрать фильтр"));
+        connect(chip, &Chip::clicked, m_filter.get(), drop);
+        connect(chip, &Chip::removeRequested, m_filter.get(), drop);
+        add(chip);
+    };
     if (filter.includeInbox || filter.projectId) {
         QString label = QStringLiteral("Входящие");
         if (!filter.includeInbox) {
             const auto project = m_lookups->project(*filter.projectId);
             label = project ? project->name : QStringLiteral("Проект");
         }
-        add(new FilterChip(label, [notifier] { notifier->setProject(std::nullopt); }));
+        addFilter(label, [notifier] { notifier->setProject(std::nullopt); });
     }
     if (filter.userId) {
         QString label = QStringLiteral("Сотрудник");
@@ -150,13 +166,13 @@ void ActivityTab::refreshChips()
             else if (profile->email)
                 label = *profile->email;
         }
-        add(new FilterChip(label, [notifier] { notifier->setUser(std::nullopt); }));
+        addFilter(label, [notifier] { notifier->setUser(std::nullopt); });
     }
     if (!filter.groups.isEmpty()) {
         const qint64 count = filter.groups.size();
-        add(new FilterChip(QString::number(count) + QStringLiteral(" ")
-                               + russianPlural(count, QStringLiteral("тип"), QStringLiteral("типа"), QStringLiteral("типов")),
-                           [notifier] { notifier->setGroups({}); }));
+        addFilter(QString::number(count) + QStringLiteral(" ")
+                      + russianPlural(count, QStringLiteral("тип"), QStringLiteral("типа"), QStringLiteral("типов")),
+                  [notifier] { notifier->setGroups({}); });
     }
     auto* reset = new AppButton(QStringLiteral("Сбросить"), AppButtonVariant::Ghost);
     reset->setObjectName(QStringLiteral("resetFilters"));

@@ -13,7 +13,7 @@ class ActivityFeed;
 class ActivityFeedFilterNotifier;
 class ActivityFeedModel;
 class ActorProfileFetcher;
-class FilterChip;
+class Chip;
 class ProviderScope;
 class ReportsLookups;
 class TaskCalendarDay;
@@ -30,7 +30,7 @@ public:
     QListView* list() const { return m_list; }
     ActivityFeedModel* model() const { return m_model; }
     QWidget* chipRow() const { return m_chips; }
-    QList<FilterChip*> chips() const;
+    QList<Chip*> chips() const;
     // Shown page: "list", "empty", "error" or "loading".
     QString state() const;
     // What a tap on the entry at `row` of the model does.

@@ -22,7 +22,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 
@@ -57,7 +57,7 @@ ProductivityStatsView::ProductivityStatsView(ProviderScope& scope, QWidget* pare
     m_scroll = makePlainScrollArea(m_pages);
     m_scroll->setObjectName(QStringLiteral("statsScroll"));
     m_pages->addWidget(m_scroll);
-    m_pages->addWidget(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
+    m_pages->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже.")));
     m_pages->addWidget(statsSkeleton(true));
     column->addWidget(m_pages);
     connect(m_source.get(), &LiveValueBase::changed, this, &ProductivityStatsView::refresh);

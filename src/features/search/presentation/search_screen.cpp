@@ -19,7 +19,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
@@ -212,7 +212,7 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     loading->addWidget(new SkeletonList(4, m_loading));
     loading->addStretch(1);
     m_body->addWidget(m_loading);
-    m_error = new ErrorView();
+    m_error = new ErrorState();
     m_body->addWidget(m_error);
 
     connect(m_recent.get(), &LiveValueBase::changed, this, &SearchScreen::refresh);

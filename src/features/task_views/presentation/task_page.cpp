@@ -10,7 +10,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/empty_state.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
 
 #include <QHBoxLayout>
@@ -78,7 +78,7 @@ TaskPage::TaskPage(std::shared_ptr<TaskViewEnvironment> environment, const QStri
     loadingLayout->addStretch();
     loading->setObjectName(QStringLiteral("loading"));
     m_body->addWidget(loading);
-    auto* error = new ErrorView(ErrorView::loadFailedMessage(), m_body);
+    auto* error = new ErrorState(ErrorState::loadFailedMessage(), m_body);
     error->setObjectName(QStringLiteral("error"));
     m_body->addWidget(error);
     showLoading();

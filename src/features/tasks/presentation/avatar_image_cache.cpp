@@ -76,7 +76,7 @@ AvatarImageCache::~AvatarImageCache()
 AvatarImageCache& AvatarImageCache::shared()
 {
     if (!g_shared) {
-        // Pictures only from the backend's own host, as the profile screen does.
+        // Pictures only from the backend's own host.
         auto allows = [](const QUrl& url) {
             BackendClient* backend = BackendClient::instance();
             return backend && AvatarSourcePolicy({backend->config().baseUrl.host()}).allows(url);

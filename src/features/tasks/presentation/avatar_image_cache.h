@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/profile/domain/avatar_source_policy.h"
+#include "features/tasks/domain/avatar_source_policy.h"
 #include "features/tasks/presentation/avatar_image_fetcher.h"
 
 #include <QDateTime>

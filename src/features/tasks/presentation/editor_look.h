@@ -2,6 +2,7 @@
 
 #include "features/tasks/domain/task_priority.h"
 #include "shared/widgets/app_icon.h"
+#include "shared/widgets/clock_pill.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -34,26 +35,10 @@ void setLabelColour(QWidget* label, const QColor& colour);
 // A 1-pixel line in the muted border colour (at `opacity`), painted rather than
 // styled so that a panel full of them polishes quickly.
 QWidget* editorDivider(QWidget* parent, bool vertical = false, double opacity = 1.0);
-// The small rounded clock-time chip ("09:00") of the editor's rows and chips.
-class ClockPill : public QWidget
-{
-public:
-    ClockPill(int pixelSize, QWidget* parent);
-    void setTime(const QTime& time);
-    QString text() const { return m_text; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    QFont m_font;
-};
-
 // A small icon-only button of the editor's rows (delete a subtask, clear a row):
 // a muted icon that brightens under the mouse.
 AppIconButton* editorRowButton(AppIcon icon, int iconSize, const QString& tooltip, int side, QWidget* parent);
+
 
 // The editor's menus: bgElevated fill, rounded, rows 48 high.
 void styleEditorMenu(QMenu& menu);

@@ -1,6 +1,6 @@
 #include "features/tasks/presentation/http_avatar_fetcher.h"
 
-#include "features/profile/domain/avatar_source_policy.h"
+#include "features/tasks/domain/avatar_source_policy.h"
 #include "shared/backend/http_transport.h"
 
 #include <QPointer>

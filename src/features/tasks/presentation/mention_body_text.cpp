@@ -1,7 +1,7 @@
 #include "features/tasks/presentation/mention_body_text.h"
 
 #include "features/mentions/domain/mention_text.h"
-#include "features/tasks/presentation/member_avatar_badge.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
@@ -97,7 +97,7 @@ void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 6, 8, 6);
         line->setSpacing(8);
-        line->addWidget(new MemberAvatarBadge(candidate.insertLabel(), candidate.userId, 24, row));
+        line->addWidget(new AvatarView(candidate.insertLabel(), candidate.userId, 24, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new AppLabel(nameOf(candidate), AppTextStyles::bodySmall(), row);

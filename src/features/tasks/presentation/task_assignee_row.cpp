@@ -6,7 +6,7 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/member_avatar_view.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -126,7 +126,7 @@ void TaskAssigneeRow::rebuild()
         row->addWidget(m_text, 1);
         return;
     }
-    row->addWidget(new MemberAvatarView(assignee->shownName(), assignee->userId, 22, m_content,
+    row->addWidget(new AvatarView(assignee->shownName(), assignee->userId, 22, m_content,
                                          assignee->avatarUrl.value_or(QString())));
     m_text->setText(assignee->shownName());
     setLabelColour(m_text, AppColors::textPrimary());

@@ -4,7 +4,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/option_chip.h"
+#include "shared/widgets/chip.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/round_check_box.h"
@@ -284,8 +284,8 @@ public:
         , m_item(item)
         , m_parentTaskId(parentTaskId)
         , m_title(new QLineEdit(this))
-        , m_date(new OptionChip(AppIcon::Calendar, this))
-        , m_priorityChip(new OptionChip(AppIcon::Flag, this))
+        , m_date(new Chip(AppIcon::Calendar, QString(), this))
+        , m_priorityChip(new Chip(AppIcon::Flag, QString(), this))
         , m_error(new InlineError(QString(), this))
     {
         setObjectName(QStringLiteral("subtaskEditor"));
@@ -315,7 +315,7 @@ public:
         column->addWidget(submit);
         connect(submit, &AppButton::clicked, this, [this] { this->submit(); });
         connect(m_title, &QLineEdit::returnPressed, this, [this] { this->submit(); });
-        connect(m_date, &OptionChip::tapped, this, [this] {
+        connect(m_date, &Chip::clicked, this, [this] {
             showRescheduleSheet(this, m_scope, {m_due, true, QStringLiteral("Дата подзадачи")},
                                 [this](std::optional<RescheduleResult> result) {
                                     if (!result)
@@ -324,11 +324,11 @@ public:
                                     refresh();
                                 });
         });
-        connect(m_date, &OptionChip::cleared, this, [this] {
+        connect(m_date, &Chip::removeRequested, this, [this] {
             m_due.reset();
             refresh();
         });
-        connect(m_priorityChip, &OptionChip::tapped, this, [this] { pickPriority(); });
+        connect(m_priorityChip, &Chip::clicked, this, [this] { pickPriority(); });
         refresh();
         QTimer::singleShot(0, m_title, qOverload<>(&QWidget::setFocus));
     }
@@ -336,13 +336,13 @@ public:
 private:
     void refresh()
     {
-        m_date->setLabel(m_due ? relativeDayLabel(m_due->date(), QDate::currentDate()) : QStringLiteral("Дата"));
-        m_date->setActive(m_due.has_value());
+        m_date->setText(m_due ? relativeDayLabel(m_due->date(), QDate::currentDate()) : QStringLiteral("Дата"));
+        m_date->setSelected(m_due.has_value());
         m_date->setTime(m_due && showsClockTime(*m_due) ? std::optional<QTime>(m_due->time()) : std::nullopt);
-        m_date->setClearable(m_due.has_value(), QStringLiteral("Очистить дату"));
+        m_date->setRemovable(m_due.has_value(), QStringLiteral("Очистить дату"));
         const bool set = m_priority != TaskPriority::P4;
-        m_priorityChip->setLabel(set ? taskPriorityLabel(m_priority) : QStringLiteral("Приоритет"));
-        m_priorityChip->setActive(set);
+        m_priorityChip->setText(set ? taskPriorityLabel(m_priority) : QStringLiteral("Приоритет"));
+        m_priorityChip->setSelected(set);
         m_priorityChip->setIconColour(set ? std::optional<QColor>(priorityColour(m_priority)) : std::nullopt);
     }
 
@@ -422,8 +422,8 @@ private:
     std::optional<TaskCheckItemEntry> m_item;
     std::optional<QString> m_parentTaskId;
     QLineEdit* m_title;
-    OptionChip* m_date;
-    OptionChip* m_priorityChip;
+    Chip* m_date;
+    Chip* m_priorityChip;
     InlineError* m_error;
     std::optional<QDateTime> m_due;
     TaskPriority m_priority = TaskPriority::P4;

@@ -8,7 +8,7 @@
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/member_avatar_view.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "shared/widgets/app_icon_view.h"
 #include "features/tasks/presentation/wrapped_text.h"
 #include "shared/theme/app_colors.h"
@@ -246,7 +246,7 @@ QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringLis
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new MemberAvatarView(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile,
+    row->addWidget(new AvatarView(comment.authorLabel(), comment.userId.value_or(comment.authorLabel()), 28, tile,
                                          comment.avatarUrl.value_or(QString())), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);

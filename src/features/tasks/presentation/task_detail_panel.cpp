@@ -12,7 +12,7 @@
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/option_chip.h"
+#include "shared/widgets/chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -640,14 +640,13 @@ void TaskDetailPanel::refreshLabels()
     const QStringList chosen = m_session->labels();
     if (labels) {
         for (const LabelEntry& label : *labels) {
-            auto* chip = new OptionChip(AppIcon::Tag, m_labelChips);
+            auto* chip = new Chip(AppIcon::Tag, label.name, m_labelChips);
             chip->setObjectName(QStringLiteral("labelChip:") + label.name);
-            chip->setLabel(label.name);
-            chip->setActive(chosen.contains(label.name));
-            chip->setTappable(!m_readOnly);
+            chip->setSelected(chosen.contains(label.name));
+            chip->setInteractive(!m_readOnly);
             layout->addWidget(chip);
             const QString name = label.name;
-            connect(chip, &OptionChip::tapped, this, [this, name] {
+            connect(chip, &Chip::clicked, this, [this, name] {
                 QStringList next = m_session->labels();
                 if (!next.removeOne(name))
                     next << name;

@@ -20,7 +20,7 @@
 #include "features/tasks/domain/reminder_outcome_message.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/presentation/editor_look.h"
-#include "features/tasks/presentation/option_chip.h"
+#include "shared/widgets/chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -42,7 +42,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snack.h"
-#include "shared/widgets/error_view.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/util/russian_locale.h"
@@ -614,15 +614,16 @@ void MobileTaskDetail::pickLabels()
                 auto* wrap = new WrapLayout(chips, 8);
                 wrap->setContentsMargins(0, 0, 0, 0);
                 for (const LabelEntry& label : labels) {
-                    auto* chip = new OptionChip(AppIcon::Tag, chips);
-                    chip->setLabel(label.name);
-                    chip->setActive(chosen->contains(label.name));
+                    auto* chip = new Chip(AppIcon::Tag, label.name, chips);
+                    chip->setCheckable(true);
+                    chip->setChecked(chosen->contains(label.name));
                     wrap->addWidget(chip);
                     const QString name = label.name;
-                    QObject::connect(chip, &OptionChip::tapped, chip, [chip, chosen, name] {
-                        if (!chosen->removeOne(name))
+                    QObject::connect(chip, &Chip::toggled, chip, [chosen, name](bool on) {
+                        if (on)
                             chosen->append(name);
-                        chip->setActive(chosen->contains(name));
+                        else
+                            chosen->removeOne(name);
                     });
                 }
                 column->addWidget(chips);
@@ -766,7 +767,7 @@ void TaskDetailScreen::follow()
         return;
     }
     if (live->value().hasError()) {
-        showChild(new ErrorView(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
+        showChild(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), this));
         return;
     }
     if (!live->value().hasData())

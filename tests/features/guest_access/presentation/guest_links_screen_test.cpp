@@ -3,8 +3,9 @@
 #include "features/guest_access/application/project_guest_links.h"
 #include "features/link_sharing/presentation/link_copy_button.h"
 #include "features/guest_access/presentation/guest_link_tile.h"
-#include "features/guest_access/presentation/guest_links_error_state.h"
 #include "features/guest_access/presentation/guest_links_screen.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/error_state.h"
 #include "features/invites/application/link_secret_store.h"
 #include "features/members/fake_remote_calls.h"
 #include "features/settings/application/settings_repository.h"
@@ -191,13 +192,12 @@ TEST_F(GuestLinksScreenTest, LoadFailuresSayWhyAndOfferRetryUnlessRefused)
         failure = c.error;
         open();
         EXPECT_EQ(screen->stateName(), QStringLiteral("error"));
-        auto* error = screen->findChild<GuestLinksErrorState*>();
-        ASSERT_NE(error, nullptr);
+        ErrorState* error = screen->errorState();
         EXPECT_EQ(error->message(), c.message);
-        EXPECT_EQ(error->retryButton() != nullptr, c.retry);
+        EXPECT_EQ(error->retryButton()->isVisibleTo(error), c.retry);
     }
     failure.reset();
-    screen->findChild<GuestLinksErrorState*>()->retryButton()->click();
+    screen->errorState()->retryButton()->click();
     test::drainEvents();
     EXPECT_EQ(screen->stateName(), QStringLiteral("list"));
     EXPECT_TRUE(screen->emptyState()->isVisible());

@@ -7,6 +7,8 @@
 #include "shared/backend/backend_error.h"
 #include "support/await_task.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/error_state.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QClipboard>
@@ -74,6 +76,14 @@ protected:
     QJsonArray links;
     std::optional<BackendError> failure;
     std::unique_ptr<InviteLinksSection> m_section;
+
+    // The section's error block and its retry, when it shows them.
+    ErrorState* shownError() const { return m_section->findChild<ErrorState*>(QStringLiteral("inviteLinksError")); }
+    QAbstractButton* shownRetry() const
+    {
+        ErrorState* error = shownError();
+        return error && error->retryButton()->isVisibleTo(error) ? error->retryButton() : nullptr;
+    }
 };
 
 TEST_F(InviteLinksSectionTest, ListStatesAndTheRetry)
@@ -98,15 +108,15 @@ TEST_F(InviteLinksSectionTest, ListStatesAndTheRetry)
         failure = c.failure;
         open();
         EXPECT_EQ(m_section->stateName(), c.state);
-        const QString name = c.failure ? QStringLiteral("inviteLinksErrorText") : QStringLiteral("inviteLinksEmpty");
-        auto* text = m_section->findChild<QLabel*>(name);
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->text(), c.text);
-        QAbstractButton* retry = nullptr;
-        for (QAbstractButton* candidate : m_section->findChildren<QAbstractButton*>()) {
-            if (candidate->text() == QStringLiteral("Повторить"))
-                retry = candidate;
+        if (c.failure) {
+            ASSERT_TRUE(shownError());
+            EXPECT_EQ(shownError()->message(), c.text);
+        } else {
+            auto* text = m_section->findChild<QLabel*>(QStringLiteral("inviteLinksEmpty"));
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), c.text);
         }
+        QAbstractButton* retry = shownRetry();
         EXPECT_EQ(retry != nullptr, c.retry);
         if (retry) {
             failure.reset();
@@ -125,15 +135,11 @@ TEST_F(InviteLinksSectionTest, AnOwnerRefusedBeforeTheProjectIsSyncedIsToldToWai
     addMember(QStringLiteral("me"), QStringLiteral("owner"));
     failure = BackendError::answered(400, QStringLiteral("not_project_admin"), QStringLiteral("P0001"));
     open();
-    auto* text = m_section->findChild<QLabel*>(QStringLiteral("inviteLinksErrorText"));
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->text(), QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации."));
+    ASSERT_TRUE(shownError());
+    EXPECT_EQ(shownError()->message(),
+              QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации."));
     failure.reset();
-    QAbstractButton* retry = nullptr;
-    for (QAbstractButton* candidate : m_section->findChildren<QAbstractButton*>()) {
-        if (candidate->text() == QStringLiteral("Повторить"))
-            retry = candidate;
-    }
+    QAbstractButton* retry = shownRetry();
     ASSERT_TRUE(retry);
     retry->click();
     settleAll();

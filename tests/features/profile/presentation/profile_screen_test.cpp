@@ -4,6 +4,8 @@
 #include "features/profile/presentation/change_password_form.h"
 #include "features/profile/presentation/delete_account_dialog.h"
 #include "features/profile/presentation/profile_screen.h"
+#include "features/tasks/domain/member_avatar_style.h"
+#include "features/tasks/presentation/avatar_view.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
@@ -47,7 +49,7 @@ class ProfileScreenTest : public test::DatabaseFixture
 protected:
     ProfileScreenTest()
         : controller(db().profileDao(), [this] { return userId; })
-        , screen(actions, controller, AvatarSourcePolicy({QStringLiteral("backend.example.com")}))
+        , screen(actions, controller)
     {
         screen.resize(800, 900);
         screen.show();
@@ -73,6 +75,27 @@ TEST_F(ProfileScreenTest, FieldsFillFromTheProfileButNeverOverwriteTyping)
     screen.setProfile(row);
     EXPECT_EQ(screen.nameField()->text(), QStringLiteral("Набираю"));
     EXPECT_EQ(screen.avatarField()->text(), QStringLiteral("https://backend.example.com/a.png"));
+}
+
+// The header's avatar is the members' one: this user's colour and initials, and the
+// profile's picture address for the shared avatar cache.
+TEST_F(ProfileScreenTest, AvatarIsTheMembersAvatarOfThisUser)
+{
+    auto* avatar = screen.findChild<AvatarView*>(QStringLiteral("avatar"));
+    ASSERT_TRUE(avatar);
+    screen.setUser(userWith(QStringLiteral("user-1"), QStringLiteral("a@b.c")));
+    ProfileEntry row;
+    row.id = QStringLiteral("user-1");
+    row.displayName = QStringLiteral("Анна");
+    row.avatarUrl = QStringLiteral(" https://backend.example.com/a.png ");
+    screen.setProfile(row);
+    EXPECT_EQ(avatar->address(), QStringLiteral("https://backend.example.com/a.png"));
+    const QImage shown = avatar->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, 4).rgba(), memberAvatarArgb(QStringLiteral("Анна"), QStringLiteral("user-1")));
+
+    row.avatarUrl.reset();
+    screen.setProfile(row);
+    EXPECT_TRUE(avatar->address().isEmpty());
 }
 
 TEST_F(ProfileScreenTest, SavingAnEmptiedFieldKeepsTheStoredValue)

@@ -1,7 +1,7 @@
 #include "features/quick_add/presentation/quick_add_dialog.h"
 
 #include "features/quick_add/presentation/quick_add_title_field.h"
-#include "features/tasks/presentation/option_chip.h"
+#include "shared/widgets/chip.h"
 #include "support/provider_fixture.h"
 
 #include <QApplication>
@@ -41,8 +41,8 @@ protected:
     QStringList chipLabels(const QuickAddDialogContent& form)
     {
         QStringList labels;
-        for (const OptionChip* chip : form.chips())
-            labels << chip->label() + (chip->isActive() ? QStringLiteral("*") : QString()) + (chip->timeText().isEmpty() ? QString() : QLatin1Char(' ') + chip->timeText());
+        for (const Chip* chip : form.chips())
+            labels << chip->text() + (chip->isSelected() ? QStringLiteral("*") : QString()) + (chip->timeText().isEmpty() ? QString() : QLatin1Char(' ') + chip->timeText());
         return labels;
     }
 

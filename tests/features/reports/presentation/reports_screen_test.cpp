@@ -13,7 +13,7 @@
 #include "features/reports/application/activity_feed_providers.h"
 #include "features/reports/presentation/activity_feed_model.h"
 #include "features/reports/presentation/activity_tab.h"
-#include "features/reports/presentation/filter_chip.h"
+#include "shared/widgets/chip.h"
 #include "features/reports/presentation/filter_tile.h"
 #include "features/reports/presentation/activity_filters.h"
 #include "shared/widgets/app_icon_button.h"
@@ -94,8 +94,8 @@ protected:
     QStringList chipLabels(ActivityTab* tab)
     {
         QStringList labels;
-        for (FilterChip* chip : tab->chips())
-            labels << chip->label();
+        for (Chip* chip : tab->chips())
+            labels << chip->text();
         return labels;
     }
 
@@ -209,8 +209,17 @@ TEST_F(ReportsScreenTest, ChipsNameTheFilterAndRemoveOnlyTheirPart)
     EXPECT_EQ(chipLabels(tab), (QStringList{QStringLiteral("Входящие"), QStringLiteral("Я"), QStringLiteral("5 типов")}));
     EXPECT_EQ(screen->filterMenuButton()->tone(), AppColorToken::Accent);
 
-    tab->chips().at(1)->remove();
-    EXPECT_EQ(chipLabels(tab), (QStringList{QStringLiteral("Входящие"), QStringLiteral("5 типов")}));
+    // The chip's own cross drops its filter; the row is rebuilt under the click.
+    settle();
+    QTest::mouseClick(tab->chips().at(1)->removeButton(), Qt::LeftButton);
+    QTRY_COMPARE(chipLabels(tab), (QStringList{QStringLiteral("Входящие"), QStringLiteral("5 типов")}));
+    EXPECT_FALSE(filter->filter().userId);
+    // So does a click anywhere on it.
+    settle();
+    QTest::mouseClick(tab->chips().at(1), Qt::LeftButton);
+    QTRY_COMPARE(chipLabels(tab), QStringList{QStringLiteral("Входящие")});
+    EXPECT_TRUE(filter->filter().groups.isEmpty());
+    filter->setGroups({G::Added, G::Deleted});
     filter->setUser(QStringLiteral("stranger"));
     EXPECT_EQ(chipLabels(tab).at(1), QStringLiteral("Сотрудник"));
 

@@ -44,6 +44,18 @@ QByteArray pngOf(const QColor& colour, int side = 40)
     return bytes;
 }
 
+// A readable picture just over the size cap (uncompressed).
+QByteArray pictureOverTheCap()
+{
+    QImage image(1024, 720, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
 class AvatarImageCacheTest : public ::testing::Test
 {
 protected:
@@ -102,7 +114,10 @@ TEST_F(AvatarImageCacheTest, AFailedPictureKeepsInitialsAndIsTriedAgainLater)
         const char* what;
         std::optional<QByteArray> answer;
     };
-    const Case cases[] = {{"no answer", std::nullopt}, {"not a picture", QByteArray("<html>nope</html>")}};
+    const Case cases[] = {{"no answer", std::nullopt},
+                          {"not a picture", QByteArray("<html>nope</html>")},
+                          {"over the size cap", pictureOverTheCap()}};
+    ASSERT_GT(cases[2].answer->size(), AvatarSourcePolicy::kMaxAvatarBytes);
     for (const Case& c : cases) {
         auto cache = makeCache();
         cache->circle(kAddress, 44);

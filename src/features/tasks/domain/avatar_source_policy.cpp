@@ -1,4 +1,4 @@
-#include "features/profile/domain/avatar_source_policy.h"
+#include "features/tasks/domain/avatar_source_policy.h"
 
 #include "shared/backend/backend_config.h"
 
