@@ -5,6 +5,11 @@
 
 namespace korvane {
 
+QPointer<QObject> accountLifetime(ProviderScope& scope)
+{
+    return QPointer<QObject>(scope.read(databaseProvider));
+}
+
 const Provider<KorvaneDatabase*> databaseProvider{
     "databaseProvider", [](ProviderScope&) -> KorvaneDatabase* {
         throw UnimplementedError("KorvaneDatabase override is required");

@@ -2,6 +2,8 @@
 
 #include "shared/providers/provider_scope.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace korvane {
@@ -26,6 +28,10 @@ class TaskConflictDao;
 
 // The window's database; only an override at the root gives it.
 extern const Provider<KorvaneDatabase*> databaseProvider;
+// Null once the account of `scope` has closed (sign-out, a switch of account): its
+// database goes with it. An undo or a late answer checks it before it reads the
+// scope again.
+QPointer<QObject> accountLifetime(ProviderScope& scope);
 // The device's own settings, shared by every account's window (the app sets the one
 // in its file); without an override each scope gets an empty one in memory.
 extern const Provider<std::shared_ptr<DeviceSettings>> deviceSettingsProvider;

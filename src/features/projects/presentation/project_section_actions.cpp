@@ -1,5 +1,6 @@
 #include "features/projects/presentation/project_section_actions.h"
 
+#include "database/database_providers.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/tasks/application/section_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
@@ -9,7 +10,9 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/name_prompt_dialog.h"
+#include "shared/widgets/user_write.h"
 
+#include <QDebug>
 #include <QMenu>
 
 namespace korvane {
@@ -48,6 +51,9 @@ void ProjectSectionActions::rename(const SectionEntry& section) const
             m_scope.read(sectionControllerProvider)->renameSection(id, name);
         } catch (const UserFacingError& error) {
             return error.message();
+        } catch (const std::exception& error) {
+            qWarning() << "renaming a section failed:" << error.what();
+            return saveFailedText();
         }
         return std::nullopt;
     };
@@ -64,18 +70,20 @@ void ProjectSectionActions::remove(const SectionEntry& section) const
         return;
     route->onFinished(m_host, [this, id = section.id](const QVariant& answer) {
         if (answer.toBool())
-            m_scope.read(sectionControllerProvider)->deleteSection(id);
+            runUserWrite(m_host, [&] { m_scope.read(sectionControllerProvider)->deleteSection(id); });
     });
 }
 
 void ProjectSectionActions::setHidden(const QString& sectionId, bool hidden) const
 {
-    m_scope.read(projectViewPrefsControllerProvider)->setSectionHidden(m_projectId, sectionId, hidden);
+    runUserWrite(m_host, [&] { m_scope.read(projectViewPrefsControllerProvider)->setSectionHidden(m_projectId, sectionId, hidden); });
 }
 
 void ProjectSectionActions::setCollapsed(const std::optional<QString>& sectionId, bool collapsed) const
 {
-    m_scope.read(projectViewPrefsControllerProvider)->setSectionCollapsed(m_projectId, sectionId, collapsed);
+    runUserWrite(m_host, [&] {
+        m_scope.read(projectViewPrefsControllerProvider)->setSectionCollapsed(m_projectId, sectionId, collapsed);
+    });
 }
 
 void ProjectSectionActions::add() const
@@ -90,6 +98,9 @@ void ProjectSectionActions::add() const
             m_scope.read(sectionControllerProvider)->createSection(m_projectId, name);
         } catch (const UserFacingError& error) {
             return error.message();
+        } catch (const std::exception& error) {
+            qWarning() << "adding a section failed:" << error.what();
+            return saveFailedText();
         }
         return std::nullopt;
     };
@@ -104,7 +115,7 @@ void ProjectSectionActions::reorder(const QStringList& visibleOrder, const QList
         if (hidden.hasData() && hidden.value().contains(section.id) && !ids.contains(section.id))
             ids.append(section.id);
     }
-    m_scope.read(sectionControllerProvider)->reorderSections(ids);
+    runUserWrite(m_host, [&] { m_scope.read(sectionControllerProvider)->reorderSections(ids); });
 }
 
 } // namespace korvane

@@ -1,12 +1,15 @@
 #include "features/projects/presentation/section_drop.h"
 
+#include "database/database_providers.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/presentation/project_task_list.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace korvane {
 
@@ -23,21 +26,13 @@ void moveTaskToSection(QWidget* host, ProviderScope& scope, const std::optional<
         return;
     const QString taskId = task->id;
     const std::optional<QString> previous = task->sectionId;
-    TaskController& tasks = *scope.read(taskControllerProvider);
-    try {
-        tasks.setSection(taskId, sectionId);
-    } catch (const std::exception& error) {
-        qWarning() << "moving a task failed:" << error.what();
+    if (!runUserWrite(host, [&] { scope.read(taskControllerProvider)->setSection(taskId, sectionId); }))
         return;
-    }
-    ProviderScope* undoScope = &scope;
+    QPointer<QWidget> window = host->window();
     AppSnack::undo(host, QStringLiteral("Задача перемещена в «") + title + QStringLiteral("»"),
-                   [undoScope, taskId, previous] {
-                       try {
-                           undoScope->read(taskControllerProvider)->setSection(taskId, previous);
-                       } catch (const std::exception& error) {
-                           qWarning() << "undoing a move failed:" << error.what();
-                       }
+                   [account = accountLifetime(scope), undoScope = &scope, window, taskId, previous] {
+                       if (account)
+                           runUserWrite(window, [&] { undoScope->read(taskControllerProvider)->setSection(taskId, previous); });
                    });
 }
 
