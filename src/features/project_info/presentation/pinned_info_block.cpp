@@ -2,6 +2,7 @@
 
 #include "database/daos/profile_dao.h"
 #include "features/auth/application/current_user.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/project_info/domain/simple_markdown.h"
@@ -54,13 +55,6 @@ protected:
 private:
     std::function<void()> m_onClick;
 };
-
-QLabel* iconLabel(AppIcon kind, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(appQIcon(kind, color, size).pixmap(size, size));
-    return label;
-}
 
 } // namespace
 
@@ -142,10 +136,9 @@ void PinnedInfoBlock::rebuild()
     auto* toggleRow = new QHBoxLayout(toggle);
     toggleRow->setContentsMargins(0, 0, 0, 0);
     toggleRow->setSpacing(6);
-    toggleRow->addWidget(iconLabel(AppIcon::EventNote, AppColors::accent(), 15, toggle));
+    toggleRow->addWidget(new AppIconView(AppIcon::EventNote, 15, AppColorToken::Accent, toggle));
     toggleRow->addWidget(new AppLabel(QStringLiteral("Важно"), AppTextStyles::sectionTitle(), toggle));
-    toggleRow->addWidget(iconLabel(collapsed ? AppIcon::ChevronDown : AppIcon::ChevronUp, AppColors::textMuted(), 18,
-                                   toggle));
+    toggleRow->addWidget(new AppIconView(collapsed ? AppIcon::ChevronDown : AppIcon::ChevronUp, 18, AppColorToken::TextMuted, toggle));
     toggleRow->addStretch(1);
     header->addWidget(toggle, 1);
     if (canEdit) {

@@ -4,6 +4,7 @@
 #include "features/members/domain/member_display_name.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/domain/event_form_rules.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_icon.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -78,9 +79,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(appQIcon(AppIcon::EventNote, AppColors::accent(), 20).pixmap(20, 20));
-    header->addWidget(icon);
+    header->addWidget(new AppIconView(AppIcon::EventNote, 20, AppColorToken::Accent, this));
     header->addWidget(new AppLabel(editing ? QStringLiteral("Редактировать мероприятие") : QStringLiteral("Новое мероприятие"),
                                    AppTextStyles::sectionTitle(), this));
     header->addStretch(1);

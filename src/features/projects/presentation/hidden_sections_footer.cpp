@@ -2,6 +2,7 @@
 
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/app_label.h"
@@ -15,13 +16,6 @@
 namespace korvane {
 
 namespace {
-
-QLabel* iconLabel(AppIcon kind, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(appQIcon(kind, color, size).pixmap(size, size));
-    return label;
-}
 
 class ClickLine : public QWidget
 {
@@ -64,7 +58,7 @@ void HiddenSectionsFooter::setSections(const QList<SectionEntry>& hidden, bool o
     auto* row = new QHBoxLayout(toggle);
     row->setContentsMargins(4, 6, 4, 6);
     row->setSpacing(6);
-    row->addWidget(iconLabel(open ? AppIcon::ChevronDown : AppIcon::ChevronUp, AppColors::textMuted(), 14, toggle));
+    row->addWidget(new AppIconView(open ? AppIcon::ChevronDown : AppIcon::ChevronUp, 14, AppColorToken::TextMuted, toggle));
     auto* label = new AppLabel(QStringLiteral("Скрытые разделы (%1)").arg(hidden.size()), AppTextStyles::bodySmall(), toggle);
     label->setObjectName(QStringLiteral("hiddenSectionsLabel"));
     label->setTone(AppColorToken::TextSecondary);

@@ -8,6 +8,7 @@
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/app_label.h"
@@ -38,13 +39,6 @@ QString creatorName(const ProjectEntry& project, const QList<ProjectMemberRow>& 
     if (!name && userId == project.userId)
         name = QStringLiteral("Вы");
     return name.value_or(QString());
-}
-
-QWidget* creatorIcon(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(appQIcon(AppIcon::Person, AppColors::textMuted(), 14).pixmap(14, 14));
-    return label;
 }
 
 } // namespace
@@ -126,7 +120,7 @@ QWidget* createProjectHeader(ProviderScope& scope, const ShellActions& actions, 
     if (!creator.isEmpty()) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(creatorIcon(header));
+        line->addWidget(new AppIconView(AppIcon::Person, 14, AppColorToken::TextMuted, header));
         auto* label = new AppLabel(QStringLiteral("Создатель: ") + creator, AppTextStyles::caption(), header);
         label->setObjectName(QStringLiteral("creatorLine"));
         label->setTone(AppColorToken::TextMuted);

@@ -5,6 +5,7 @@
 #include "features/projects/application/project_providers.h"
 #include "features/projects/presentation/project_card.h"
 #include "features/projects/presentation/project_form_dialog.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/project_grid.h"
 #include "features/shell/domain/project_color.h"
 #include "features/navigation/presentation/project_menu_button.h"
@@ -56,9 +57,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 0, 10, 0);
         row->setSpacing(10);
-        auto* icon = new QLabel(this);
-        icon->setPixmap(appQIcon(AppIcon::Archive, AppColors::textMuted(), 18).pixmap(18, 18));
-        row->addWidget(icon);
+        row->addWidget(new AppIconView(AppIcon::Archive, 18, AppColorToken::TextMuted, this));
         m_name = new AppLabel(project.name, AppTextStyles::body(), this);
         m_name->setTone(AppColorToken::TextMuted);
         m_name->setMinimumWidth(40);

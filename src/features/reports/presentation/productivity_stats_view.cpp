@@ -6,7 +6,6 @@
 #include "features/reports/application/stats_range.h"
 #include "features/reports/presentation/activity_heatmap.h"
 #include "features/reports/presentation/distribution_row.h"
-#include "features/reports/presentation/range_chip.h"
 #include "features/reports/presentation/spark_bars.h"
 #include "features/reports/presentation/stat_card.h"
 #include "features/reports/presentation/stat_details.h"
@@ -21,6 +20,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/chip.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
@@ -163,6 +163,17 @@ QWidget* ProductivityStatsView::buildCards()
     return cards;
 }
 
+// "7д", "30д", "90д". The choice is applied once the click has returned: it rebuilds
+// the chart that holds the chip.
+Chip* ProductivityStatsView::rangeChip(int days, QWidget* parent)
+{
+    auto* chip = new Chip(QString::number(days) + QStringLiteral("д"), parent);
+    chip->setObjectName(QStringLiteral("range%1").arg(days));
+    chip->setSelected(m_range->days() == days);
+    connect(chip, &Chip::clicked, chip, [range = m_range, days] { range->setDays(days); }, Qt::QueuedConnection);
+    return chip;
+}
+
 QWidget* ProductivityStatsView::buildRangeChart()
 {
     const ProductivityStats& stats = *m_stats;
@@ -173,7 +184,7 @@ QWidget* ProductivityStatsView::buildRangeChart()
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(4);
     for (const int days : {7, 30, 90})
-        chips->addWidget(new RangeChip(days, m_range->days() == days, [range = m_range, days] { range->setDays(days); }, selector));
+        chips->addWidget(rangeChip(days, selector));
     panel->setTrailing(selector);
     int total = 0;
     for (const DailyCompletedStat& day : stats.daily)

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class ActivityHeatmapPanel;
+class Chip;
 class ProductivityStatsSource;
 class ProviderScope;
 class ReportsLookups;
@@ -50,6 +51,7 @@ private:
     void rebuildBody();
     QWidget* buildCards();
     QWidget* buildRangeChart();
+    Chip* rangeChip(int days, QWidget* parent);
     QWidget* buildTopProjects();
     QWidget* buildTopLabels();
     bool wide() const;

@@ -5,6 +5,7 @@
 #include "features/templates/presentation/template_categories.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/app_label.h"
@@ -41,9 +42,7 @@ public:
         const AppIcon icon = category.id == kAllTemplatesCategoryId ? AppIcon::Grid
             : category.id == kMyTemplatesCategoryId                 ? AppIcon::Person
                                                                     : AppIcon::StarFilled;
-        auto* mark = new QLabel(this);
-        mark->setPixmap(appQIcon(icon, selected ? AppColors::accent() : AppColors::textSecondary(), 18).pixmap(18, 18));
-        row->addWidget(mark);
+        row->addWidget(new AppIconView(icon, 18, selected ? AppColorToken::Accent : AppColorToken::TextSecondary, this));
         AppTextStyle style = AppTextStyles::body();
         if (selected)
             style.font.setWeight(QFont::DemiBold);

@@ -3,6 +3,7 @@
 #include "features/templates/presentation/gallery_icon_button.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/app_label.h"
@@ -113,9 +114,7 @@ QWidget* eventInfo(const ProjectTemplate& entry, QWidget* parent)
     for (const auto& [icon, text] : rows) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* mark = new QLabel(box);
-        mark->setPixmap(appQIcon(icon, AppColors::accent(), 18).pixmap(18, 18));
-        row->addWidget(mark);
+        row->addWidget(new AppIconView(icon, 18, AppColorToken::Accent, box));
         auto* label = new AppLabel(text, AppTextStyles::body(), box);
         label->setTone(AppColorToken::TextSecondary);
         row->addWidget(label, 1);

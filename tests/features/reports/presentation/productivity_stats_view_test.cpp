@@ -4,6 +4,7 @@
 #include "database/database_providers.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/chip.h"
 #include "shared/widgets/inline_error.h"
 #include "support/database_fixture.h"
 
@@ -134,6 +135,29 @@ TEST_F(StatDetailSheetTest, CardsStandInOneRowFrom720Pixels)
         ASSERT_TRUE(today && week);
         EXPECT_EQ(today->y() == week->y(), width >= 720);
     }
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(StatDetailSheetTest, ARangeChipChoosesThePeriodAndTheRebuiltChartShowsItSelected)
+{
+    QWidget host;
+    host.resize(1000, 800);
+    auto* view = new ProductivityStatsView(scope, &host);
+    view->resize(1000, 800);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->state() == QStringLiteral("body"); }, 20000));
+    auto chip = [&](const char* name) { return view->findChild<Chip*>(QString::fromLatin1(name)); };
+    ASSERT_NE(chip("range7"), nullptr);
+    EXPECT_TRUE(chip("range7")->isSelected());
+
+    QTest::mouseClick(chip("range30"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip("range30") && chip("range30")->isSelected(); }, 20000));
+    EXPECT_FALSE(chip("range7")->isSelected());
 }
 
 } // namespace
