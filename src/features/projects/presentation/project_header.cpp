@@ -12,6 +12,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/chip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,10 +134,11 @@ QWidget* createProjectHeader(ProviderScope& scope, const ShellActions& actions, 
             column->addLayout(line);
     }
     if (!inputs.canEdit) {
-        auto* chip = new AppLabel(QStringLiteral("Только просмотр"), AppTextStyles::caption(), header);
+        auto* chip = new Chip(AppIcon::Lock, QStringLiteral("Только просмотр"), header);
         chip->setObjectName(QStringLiteral("readOnlyChip"));
-        chip->setTone(AppColorToken::TextSecondary);
-        column->addWidget(chip);
+        chip->setTone(ChipTone::Surface);
+        chip->setInteractive(false);
+        column->addWidget(chip, 0, Qt::AlignLeft);
     }
     if (compact) {
         // The share button and the add control share the row equally.

@@ -9,6 +9,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/chip.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/project_grid.h"
@@ -111,13 +112,12 @@ QWidget* createTemplateBrowsePage(const TemplateBrowseInputs& inputs, const Temp
         chips->setContentsMargins(16, 0, 16, 4);
         chips->setSpacing(6);
         for (const TemplateCategory& category : templateCategories()) {
-            const AppButtonVariant variant =
-                category.id == inputs.categoryId ? AppButtonVariant::Primary : AppButtonVariant::Secondary;
-            auto* chip = new AppButton(category.label, variant, page);
+            auto* chip = new Chip(category.label, page);
             chip->setObjectName(QStringLiteral("category:") + category.id);
-            chip->setCompact(true);
-            QObject::connect(chip, &AppButton::clicked, page,
-                             [select = actions.selectCategory, id = category.id] { select(id); });
+            chip->setSelected(category.id == inputs.categoryId);
+            // Choosing rebuilds this page, so the choice waits until the click has returned.
+            QObject::connect(chip, &Chip::clicked, chip,
+                             [select = actions.selectCategory, id = category.id] { select(id); }, Qt::QueuedConnection);
             chips->addWidget(chip);
         }
         chips->addStretch(1);
