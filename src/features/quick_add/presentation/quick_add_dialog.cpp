@@ -16,6 +16,7 @@
 #include "features/tasks/presentation/editor_look.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/chip.h"
+#include "shared/widgets/clear_layout.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "shared/widgets/popup_menu.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -275,11 +276,8 @@ QList<QuickAddAction> QuickAddDialogContent::shownActions() const
 void QuickAddDialogContent::rebuildChips()
 {
     ++m_chipBuilds;
-    for (Chip* chip : std::as_const(m_chips))
-        chip->deleteLater();
+    clearLayout(m_chipLayout);
     m_chips.clear();
-    while (QLayoutItem* item = m_chipLayout->takeAt(0))
-        delete item;
     const QDate today = QDate::currentDate();
     const auto add = [this](AppIcon icon, const QString& name) {
         auto* chip = new Chip(icon, QString(), m_chipRow);
