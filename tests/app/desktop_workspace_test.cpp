@@ -221,6 +221,21 @@ TEST_F(DesktopWorkspaceTest, SigningOutSticksInTheNewWindowAndAfterARestart)
     EXPECT_NE(workspace->session().app->window().findChild<LoginScreen*>(), nullptr);
 }
 
+// Where no credential store answers, the password cannot be kept, but the e-mail
+// is a device setting: the sign-in page after a sign-out still offers it.
+TEST_F(DesktopWorkspaceTest, WithoutACredentialStoreTheSignInPageStillOffersTheEmail)
+{
+    secrets.setAvailable(false);
+    signIn();
+    await(actions().signOut());
+    settle();
+    ASSERT_EQ(workspace->accountId(), std::nullopt);
+    auto* login = workspace->session().app->window().findChild<LoginScreen*>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return login->emailField()->text() == kEmail; }, 20000));
+    EXPECT_TRUE(login->passwordField()->text().isEmpty());
+}
+
 TEST_F(DesktopWorkspaceTest, TheRememberedSignInIsTheSameInEveryAccountsWindow)
 {
     signIn();

@@ -56,6 +56,14 @@ void AuthCredentialsStore::adoptRowsOf(KorvaneDatabase& database)
     }
 }
 
+std::optional<QString> AuthCredentialsStore::savedEmail() const
+{
+    const QString email = readSetting(kSavedEmailKey).value_or(QString());
+    if (email.isEmpty())
+        return std::nullopt;
+    return email;
+}
+
 QCoro::Task<std::optional<SavedCredentials>> AuthCredentialsStore::read()
 {
     const QString email = readSetting(kSavedEmailKey).value_or(QString());

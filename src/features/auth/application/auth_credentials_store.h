@@ -45,6 +45,9 @@ public:
     // password is then not remembered.
     QCoro::Task<> save(QString email, QString password);
     QCoro::Task<> clear();
+    // The remembered e-mail alone, kept even where no credential store took the
+    // password, so the sign-in page can still offer it.
+    std::optional<QString> savedEmail() const;
 
     void markIntentionalSignOut();
     void clearIntentionalSignOut();

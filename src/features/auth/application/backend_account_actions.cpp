@@ -21,8 +21,12 @@ BackendAccountActions::BackendAccountActions(AuthController& controller, AuthRep
 QCoro::Task<std::optional<RememberedSignIn>> BackendAccountActions::readRememberedSignIn()
 {
     try {
+        // Read before the await: the store may be gone by the time it answers.
+        const std::optional<QString> savedEmail = m_credentials.savedEmail();
         if (const std::optional<SavedCredentials> saved = co_await m_credentials.read())
             co_return RememberedSignIn{saved->email, saved->password};
+        if (savedEmail)
+            co_return RememberedSignIn{*savedEmail, QString()};
         if (const std::optional<QString> email = co_await readRememberedAuthEmail())
             co_return RememberedSignIn{*email, QString()};
     } catch (const std::exception& error) {
