@@ -72,6 +72,8 @@ DialogParts dialogFrame(ModalRoute& route, const QString& title, const QString& 
     buttons->addWidget(parts.confirm);
     column->addLayout(buttons);
     QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(); });
+    // Enter in the field does what the main button does, in every step.
+    QObject::connect(parts.field, &QLineEdit::returnPressed, parts.confirm, &AppButton::click);
     parts.content = content;
     // Focus the field once the dialog is shown.
     QTimer::singleShot(0, parts.field, [field = parts.field] { field->setFocus(Qt::PopupFocusReason); });
@@ -111,7 +113,6 @@ ModalRoute* showSaveFilterDialog(QWidget* context, ProviderScope& scope, const Q
             }
         };
         QObject::connect(parts.confirm, &AppButton::clicked, parts.content, save);
-        QObject::connect(parts.field, &QLineEdit::returnPressed, parts.content, save);
         return parts.content;
     }, kDialogWidth);
 }
@@ -165,17 +166,21 @@ ModalRoute* showCreateLabelDialog(QWidget* context, ProviderScope& scope)
     return showModalDialog(context, [tasks](ModalRoute& route) {
         DialogParts parts = dialogFrame(route, QStringLiteral("Новая метка"), QStringLiteral("Название"), QString(),
                                         QStringLiteral("Создать"));
-        QObject::connect(parts.confirm, &AppButton::clicked, parts.content, [&route, tasks, field = parts.field] {
-            const QString name = field->text().trimmed();
-            if (name.isEmpty())
-                return;
-            try {
-                route.close(tasks->createLabel(name));
-            } catch (const std::exception& failure) {
-                // A refused name leaves the dialog open for another try.
-                qWarning() << "creating a label failed:" << failure.what();
-            }
-        });
+        QObject::connect(parts.confirm, &AppButton::clicked, parts.content,
+                         [&route, tasks, field = parts.field, error = parts.error] {
+                             const QString name = field->text().trimmed();
+                             if (name.isEmpty())
+                                 return;
+                             // A refused name leaves the dialog open for another try.
+                             try {
+                                 route.close(tasks->createLabel(name));
+                             } catch (const UserFacingError& failure) {
+                                 showError(error, failure.message());
+                             } catch (const std::exception& failure) {
+                                 qWarning() << "creating a label failed:" << failure.what();
+                                 showError(error, QStringLiteral("Не удалось создать метку. Попробуйте ещё раз."));
+                             }
+                         });
         return parts.content;
     }, kDialogWidth);
 }
