@@ -178,6 +178,10 @@ void registerTaskEditorScreenshotScenes(ScreenshotRegistry& registry)
             form->chooseReminder(dayAt(1, 12, 0));
         }
     });
+    registry.add(QStringLiteral("task-quick-add-empty"), [](ScreenshotStage& stage) {
+        onBlank(stage);
+        showQuickAddDialog(stage.window(), previewScope(), {});
+    });
     registry.add(QStringLiteral("task-picker-reminder"), [](ScreenshotStage& stage) {
         onBlank(stage);
         showReminderPicker(stage.window(), stage.window(), QTime(9, 0), [](const QDateTime&) {},

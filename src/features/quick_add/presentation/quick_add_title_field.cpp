@@ -74,6 +74,15 @@ void QuickAddTitleField::resizeEvent(QResizeEvent* event)
         fitHeight();
 }
 
+void QuickAddTitleField::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    // The owner sets the font after construction; an empty field would otherwise
+    // keep the old font's height and clip its placeholder.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitHeight();
+}
+
 void QuickAddTitleField::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

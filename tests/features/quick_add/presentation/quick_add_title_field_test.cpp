@@ -62,4 +62,20 @@ TEST(QuickAddTitleFieldTest, EnterSubmitsAndNeverBreaksTheLine)
     EXPECT_EQ(field.text(), QStringLiteral("Задача раз два три"));
 }
 
+// An empty field shows only its placeholder: a font set after construction must
+// still give it the height of a line in that font.
+TEST(QuickAddTitleFieldTest, AnEmptyFieldTakesTheHeightOfAFontSetLater)
+{
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap);
+        QuickAddTitleField field(wrap);
+        field.setPlaceholderText(QStringLiteral("Название задачи"));
+        QFont big = field.font();
+        big.setPixelSize(24);
+        field.setFont(big);
+        EXPECT_GE(field.height(), QFontMetrics(big).lineSpacing());
+        EXPECT_GE(field.sizeHint().height(), QFontMetrics(big).lineSpacing());
+    }
+}
+
 } // namespace korvane
