@@ -47,9 +47,19 @@ QLineEdit[dense="true"] { padding: 7px 11px; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: %4; }
 QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"] { border-color: %5; }
 QLineEdit:disabled { color: %6; }
+QComboBox, QPushButton[field="true"] {
+    background: %1; color: %2; border: 1px solid %3; border-radius: 12px;
+    padding: 9px 15px; text-align: left;
+}
+QComboBox { padding-right: 32px; }
+QComboBox:hover, QPushButton[field="true"]:hover { border-color: %7; }
+QComboBox:focus, QPushButton[field="true"]:focus { border-color: %4; }
+QComboBox::drop-down { border: none; width: 28px; }
+QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3; selection-background-color: %8; selection-color: %2; padding: 4px; }
 )")
         .arg(css(AppColors::bgElevated()), css(AppColors::textPrimary()), css(AppColors::borderMuted()),
-             css(AppColors::accent()), css(AppColors::danger()), css(withOpacity(AppColors::textMuted(), 0.45)));
+             css(AppColors::accent()), css(AppColors::danger()), css(withOpacity(AppColors::textMuted(), 0.45)),
+             css(AppColors::border()), css(AppColors::surfaceHover()));
 }
 
 QString checkBoxRules()

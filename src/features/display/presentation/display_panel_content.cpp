@@ -3,6 +3,7 @@
 #include "database/daos/label_dao.h"
 #include "database/korvane_database.h"
 #include "shared/widgets/app_icon.h"
+#include "shared/widgets/choice_combo.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
 #include "database/database_providers.h"
@@ -96,22 +97,6 @@ protected:
 };
 
 namespace {
-
-// A compact drop-down with a chevron drawn in the theme's muted colour.
-class ChoiceCombo : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
-        paintAppIcon(painter, AppIcon::ChevronDown, QRectF(width() - 24, (height() - 16) / 2.0, 16, 16),
-                       AppColors::textMuted());
-    }
-};
 
 QWidget* divider(QWidget* parent)
 {

@@ -6,6 +6,8 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
+#include "shared/widgets/choice_combo.h"
+#include "shared/widgets/field_button.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon_button.h"
@@ -203,18 +205,18 @@ void HabitFormScreen::build()
     m_target = lineField(QStringLiteral("напр.: 15"), QStringLiteral("Цель"));
     m_target->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     targetRow->addWidget(labelled(QStringLiteral("Цель"), m_target, m_measurableFields), 1);
-    m_targetType = new QComboBox;
+    m_targetType = new ChoiceCombo;
     m_targetType->setAccessibleName(QStringLiteral("Тип цели"));
-    m_targetType->setMinimumHeight(40);
+    m_targetType->setMinimumHeight(44);
     m_targetType->addItem(QStringLiteral("Не меньше"), false);
     m_targetType->addItem(QStringLiteral("Не больше"), true);
     measurable->addLayout(targetRow);
     measurable->addWidget(labelled(QStringLiteral("Тип цели"), m_targetType, m_measurableFields));
     fields->addWidget(m_measurableFields);
 
-    m_frequency = new QComboBox;
+    m_frequency = new ChoiceCombo;
     m_frequency->setAccessibleName(QStringLiteral("Частота"));
-    m_frequency->setMinimumHeight(40);
+    m_frequency->setMinimumHeight(44);
     connect(m_frequency, &QComboBox::activated, this, [this](int index) {
         const QList<HabitFrequency> options = habitFrequencyOptions(m_frequencyValue);
         m_frequencyValue = options.value(index, HabitFrequency{});
@@ -225,12 +227,9 @@ void HabitFormScreen::build()
     m_fields = fields;
     fillFrequencies();
 
-    m_reminder = new QPushButton;
+    m_reminder = new FieldButton;
     m_reminder->setObjectName(QStringLiteral("reminderField"));
     m_reminder->setAccessibleName(QStringLiteral("Напоминание"));
-    m_reminder->setCursor(Qt::PointingHandCursor);
-    m_reminder->setMinimumHeight(40);
-    m_reminder->setStyleSheet(QStringLiteral("text-align: left; padding-left: 10px;"));
     connect(m_reminder, &QPushButton::clicked, this, &HabitFormScreen::pickReminder);
     fields->addWidget(labelled(QStringLiteral("Напоминание"), m_reminder, column));
 
@@ -316,7 +315,7 @@ void HabitFormScreen::pickColor()
 void HabitFormScreen::setReminderMinutes(const std::optional<qint64>& minutes)
 {
     m_reminderMinutes = minutes;
-    m_reminder->setText(formatHabitReminder(minutes) + QStringLiteral("  ▾"));
+    m_reminder->setText(formatHabitReminder(minutes));
 }
 
 void HabitFormScreen::pickReminder()
