@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMimeData>
+#include <QPointer>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -340,18 +341,30 @@ void JourneyHarness::longPress(const QString& title)
 
 void JourneyHarness::dragRow(const QString& title, const QString& target)
 {
-    QWidget* targetWidget = waitFor(target);
+    // Live updates may rebuild any of these while the lists settle: each is watched,
+    // and everything waited for is found before the drag starts, since the drag lives
+    // only until the next turn of the event loop.
+    const QPointer<QWidget> targetWidget = waitFor(target);
     QModelIndex from;
-    QAbstractItemView* source = viewShowing(waitFor(title), title, &from);
-    if (!source || !targetWidget) {
+    const QPointer<QAbstractItemView> source = viewShowing(waitFor(title), title, &from);
+    QModelIndex onto;
+    QPointer<QWidget> dropWidget = targetWidget;
+    QPoint at = targetWidget ? targetWidget->rect().center() : QPoint();
+    if (QAbstractItemView* view = viewShowing(targetWidget, target, &onto)) {
+        dropWidget = view->viewport();
+        at = view->visualRect(onto).center();
+    }
+    if (source)
+        from = rowShowing(source, title);
+    if (!source || !from.isValid() || !dropWidget) {
         ADD_FAILURE() << "cannot drag " << title.toStdString() << " onto " << target.toStdString();
         return;
     }
-    QPoint start = source->visualRect(from).center();
+    const QPoint start = source->visualRect(from).center();
     QTest::mousePress(source->viewport(), Qt::LeftButton, {}, start);
-    // Past the drag distance the app starts its drag, which lives until the next turn.
-    QDrag* drag = nullptr;
-    for (int step = 1; step <= 3 && !drag; ++step) {
+    // Past the drag distance the app starts its drag.
+    QPointer<QDrag> drag;
+    for (int step = 1; step <= 3 && !drag && source; ++step) {
         const QPoint moved = start + QPoint(0, step * QApplication::startDragDistance());
         QMouseEvent move(QEvent::MouseMove, moved, source->viewport()->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(source->viewport(), &move);
@@ -359,7 +372,8 @@ void JourneyHarness::dragRow(const QString& title, const QString& target)
         drag = started.isEmpty() ? nullptr : started.last();
     }
     if (!drag || !drag->mimeData()) {
-        QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, start);
+        if (source)
+            QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, start);
         ADD_FAILURE() << "dragging " << title.toStdString() << " started no drag";
         return;
     }
@@ -368,27 +382,25 @@ void JourneyHarness::dragRow(const QString& title, const QString& target)
     QMimeData carried;
     for (const QString& format : drag->mimeData()->formats())
         carried.setData(format, drag->mimeData()->data(format));
-    QModelIndex onto;
-    QWidget* dropWidget = targetWidget;
-    QPoint at = targetWidget->rect().center();
-    if (QAbstractItemView* view = viewShowing(targetWidget, target, &onto)) {
-        dropWidget = view->viewport();
-        at = view->visualRect(onto).center();
-    }
     const Qt::DropActions actions = drag->supportedActions();
     QDragEnterEvent enter(at, actions, &carried, Qt::LeftButton, {});
-    QApplication::sendEvent(dropWidget, &enter);
+    if (dropWidget)
+        QApplication::sendEvent(dropWidget, &enter);
     QDragMoveEvent move(at, actions, &carried, Qt::LeftButton, {});
-    QApplication::sendEvent(dropWidget, &move);
-    if (move.isAccepted()) {
+    if (dropWidget)
+        QApplication::sendEvent(dropWidget, &move);
+    if (dropWidget && move.isAccepted()) {
         QDropEvent drop(at, actions, &carried, Qt::LeftButton, {});
         QApplication::sendEvent(dropWidget, &drop);
     } else {
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(dropWidget, &leave);
+        if (dropWidget) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(dropWidget, &leave);
+        }
         ADD_FAILURE() << target.toStdString() << " refused the dragged task";
     }
-    QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, start);
+    if (source)
+        QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, start);
     settle();
 }
 

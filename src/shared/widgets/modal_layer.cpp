@@ -120,8 +120,11 @@ ModalLayer::~ModalLayer()
 {
     // A window closing under an open modal still answers its caller, with none.
     m_closing = true;
-    // Focus moves while the content and this layer go; the layer answers it no more.
+    // Focus moves and the window sends events while the content and this layer go;
+    // the layer answers neither any more.
     disconnect(qApp, nullptr, this, nullptr);
+    if (QWidget* window = parentWidget())
+        window->removeEventFilter(this);
     if (!m_route->isClosed())
         m_route->dismiss();
     // The content may keep the route (a reference, an event filter that asks it), so

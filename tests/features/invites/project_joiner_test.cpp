@@ -163,4 +163,28 @@ TEST(ProjectJoinerTest, AClosedPageNeitherChangesNorOpens)
     EXPECT_EQ(changes, before);
 }
 
+// The page goes (a switch of account takes it down) while the server answers: the
+// join uses none of the page's services after that, so nothing reaches an account
+// that is gone.
+TEST(ProjectJoinerTest, AnAnswerAfterThePageWentUsesNoServices)
+{
+    for (const bool byToken : {true, false}) {
+        SCOPED_TRACE(byToken ? "link token" : "invite code");
+        Calls calls;
+        ProjectJoiner* page = nullptr;
+        const auto cancelThen = [&page]<typename T>(T answer) {
+            page->cancel();
+            return answer;
+        };
+        const auto join = joiner(byToken ? std::optional<QString>(QStringLiteral("tok")) : std::nullopt,
+                                 byToken ? std::nullopt : std::optional<QString>(QStringLiteral("code")), calls,
+                                 [&] { return cancelThen(result(JoinStatus::Ok, QStringLiteral("p1"))); },
+                                 [&] { return cancelThen(QStringLiteral("p-code")); });
+        page = join.get();
+        EXPECT_EQ(test::await(ProjectJoiner::join(join, QString())), std::nullopt);
+        EXPECT_EQ(calls.refreshes, 0);
+        EXPECT_EQ(calls.checks, 0);
+    }
+}
+
 } // namespace korvane

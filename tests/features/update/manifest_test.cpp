@@ -1,12 +1,16 @@
+#include "features/update/application/pending_update.h"
 #include "features/update/application/update_check.h"
+#include "features/update/application/update_check_notifier.h"
 #include "features/update/application/update_providers.h"
 #include "features/update/application/update_repository.h"
 #include "features/update/domain/app_release.h"
 
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
+#include "support/temp_database.h"
 
 #include <QJsonDocument>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,44 @@ TEST_F(ManifestTest, BannerCheckOffersOnlyNewerReleasesAndIgnoresRefusals)
     status = 200;
     body = "not json";
     EXPECT_THROW(test::await(repository.checkForUpdate()), ManifestFormatError);
+}
+
+// The settings page that started the check closes while the manifest is on its way:
+// the answer still ends the check, and the notifier that is gone is not touched.
+TEST_F(ManifestTest, ACheckWhoseNotifierIsGoneStillEnds)
+{
+    std::unique_ptr<UpdateCheckNotifier> notifier;
+    test::FakeHttpServer server([&](const test::RecordedRequest&) {
+        notifier.reset();
+        return std::optional(test::FakeResponse::json(200, R"({"version":"9.0.0","url":"https://x/a.exe"})"));
+    });
+    UpdateRepository repository(server.baseUrl().resolved(QUrl(QStringLiteral("/manifest-windows.json"))),
+                                QStringLiteral("1.0.0"));
+    notifier = std::make_unique<UpdateCheckNotifier>(repository);
+    const UpdateCheckResult result = test::await(notifier->check());
+    EXPECT_FALSE(notifier);
+    EXPECT_EQ(result.status, UpdateCheckStatus::Available);
+    EXPECT_EQ(result.currentVersion, QStringLiteral("1.0.0"));
+}
+
+// The account's window (and with it the repository and every check it feeds) goes
+// while the manifest is on its way: the process goes on, nothing is touched.
+TEST_F(ManifestTest, ChecksWhoseWindowIsGoneTouchNothing)
+{
+    auto scope = std::make_unique<ProviderScope>();
+    test::FakeHttpServer server([&](const test::RecordedRequest&) {
+        scope.reset();
+        return std::optional(test::FakeResponse::json(200, R"({"version":"9.0.0","url":"https://x/a.exe"})"));
+    });
+    scope->overrideWithValue(updateRepositoryProvider,
+                             std::make_shared<UpdateRepository>(
+                                 server.baseUrl().resolved(QUrl(QStringLiteral("/manifest-windows.json"))),
+                                 QStringLiteral("1.0.0")));
+    scope->read(updateCheckNotifierProvider)->check();
+    scope->read(pendingUpdateProvider)->start();
+    checkForUpdates(*scope->read(updateRepositoryProvider));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scope; }, 10000));
+    test::drainEvents();
 }
 
 TEST(AppReleaseTest, ReadsOptionalKeysByTheirTypes)

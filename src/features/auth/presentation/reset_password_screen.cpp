@@ -47,8 +47,10 @@ void ResetPasswordScreen::submit()
 
 QCoro::Task<> ResetPasswordScreen::verifyThenSave(QString email, QString code, QString password)
 {
-    co_await m_actions.verifyPasswordResetCode(email, code); // signs the user in
-    co_await m_actions.updatePassword(password);
+    // The account actions outlive the page, which may go while the code is checked.
+    AccountActions& actions = m_actions;
+    co_await actions.verifyPasswordResetCode(email, code); // signs the user in
+    co_await actions.updatePassword(password);
 }
 
 QCoro::Task<> ResetPasswordScreen::sendCode(QString email)

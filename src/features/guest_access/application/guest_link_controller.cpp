@@ -4,6 +4,7 @@
 #include "features/invites/application/link_secret_store.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace korvane {
 
@@ -13,53 +14,77 @@ GuestLinkController::GuestLinkController(Services services, QObject* parent)
 {
 }
 
+// Every step checks the controller is still there: it goes with its account's
+// scope (sign-out, a switch of account) while the server or the store answers.
 QCoro::Task<bool> GuestLinkController::remember(GuestLinkSecret secret)
 {
+    const QPointer<GuestLinkController> self(this);
     try {
         const std::shared_ptr<LinkSecretStore> secrets = m_services.secrets();
+        if (!secrets)
+            co_return false;
         co_await secrets->remember(secret.link.id, urlOf(secret));
     } catch (const std::exception& error) {
         // The link exists on the server by now: failing here would lose its only copy.
         qWarning() << "guest links: the link text could not be kept:" << error.what();
         co_return false;
     }
-    Q_EMIT secretChanged(secret.link.id);
+    if (self)
+        Q_EMIT self->secretChanged(secret.link.id);
     co_return true;
+}
+
+QCoro::Task<GuestLinkSecret> GuestLinkController::keepIssued(QPointer<GuestLinkController> self, GuestLinkSecret secret,
+                                                            QString projectId)
+{
+    // Gone with its account: the text is kept nowhere, and there is no list to refresh.
+    if (!self)
+        co_return secret;
+    secret.stored = co_await self->remember(secret);
+    if (self)
+        Q_EMIT self->linksChanged(projectId);
+    co_return secret;
 }
 
 QCoro::Task<GuestLinkSecret> GuestLinkController::create(GuestLinkDraft draft, QString projectId)
 {
+    const QPointer<GuestLinkController> self(this);
     const std::shared_ptr<GuestLinkAdminRepository> repository = m_services.repository();
     GuestLinkSecret secret = co_await repository->create(std::move(draft), projectId);
-    secret.stored = co_await remember(secret);
-    Q_EMIT linksChanged(projectId);
-    co_return secret;
+    co_return co_await keepIssued(self, std::move(secret), std::move(projectId));
 }
 
 QCoro::Task<GuestLinkSecret> GuestLinkController::rotate(QString linkId, QString projectId)
 {
+    const QPointer<GuestLinkController> self(this);
     const std::shared_ptr<GuestLinkAdminRepository> repository = m_services.repository();
     GuestLinkSecret secret = co_await repository->rotate(linkId);
-    secret.stored = co_await remember(secret);
-    Q_EMIT linksChanged(projectId);
-    co_return secret;
+    co_return co_await keepIssued(self, std::move(secret), std::move(projectId));
 }
 
 QCoro::Task<> GuestLinkController::revoke(QString linkId, QString projectId)
 {
+    const QPointer<GuestLinkController> self(this);
     const std::shared_ptr<GuestLinkAdminRepository> repository = m_services.repository();
     co_await repository->revoke(linkId);
-    const std::shared_ptr<LinkSecretStore> secrets = m_services.secrets();
-    co_await secrets->forget(linkId);
-    Q_EMIT secretChanged(linkId);
-    Q_EMIT linksChanged(projectId);
+    if (!self)
+        co_return;
+    // The server no longer accepts the text, so a copy left by a closed account opens nothing.
+    if (const std::shared_ptr<LinkSecretStore> secrets = m_services.secrets())
+        co_await secrets->forget(linkId);
+    if (!self)
+        co_return;
+    Q_EMIT self->secretChanged(linkId);
+    Q_EMIT self->linksChanged(projectId);
 }
 
 QCoro::Task<> GuestLinkController::setActive(bool active, QString linkId, QString projectId)
 {
+    const QPointer<GuestLinkController> self(this);
     const std::shared_ptr<GuestLinkAdminRepository> repository = m_services.repository();
     co_await repository->setActive(active, linkId);
-    Q_EMIT linksChanged(projectId);
+    if (self)
+        Q_EMIT self->linksChanged(projectId);
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "features/guest_access/domain/guest_link_draft.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -28,6 +29,7 @@ public:
     struct Services
     {
         std::function<std::shared_ptr<GuestLinkAdminRepository>()> repository;
+        // None once the account has closed: the text is then kept nowhere.
         std::function<std::shared_ptr<LinkSecretStore>()> secrets;
         QString webAppBaseUrl;
     };
@@ -51,6 +53,9 @@ Q_SIGNALS:
 private:
     // Whether the text was kept; a credential store that fails never loses the new link.
     QCoro::Task<bool> remember(GuestLinkSecret secret);
+    // Keeps a new link's text and refreshes the list, unless the controller has gone.
+    static QCoro::Task<GuestLinkSecret> keepIssued(QPointer<GuestLinkController> self, GuestLinkSecret secret,
+                                                   QString projectId);
 
     Services m_services;
 };

@@ -1,5 +1,6 @@
 #include "features/guest_access/application/guest_link_providers.h"
 
+#include "database/database_providers.h"
 #include "features/invites/application/invite_providers.h"
 #include "features/members/application/members_providers.h"
 
@@ -14,7 +15,11 @@ const Provider<std::shared_ptr<GuestLinkController>> guestLinkControllerProvider
         ProviderScope* services = &scope;
         GuestLinkController::Services calls;
         calls.repository = [services] { return services->read(guestLinkAdminProvider); };
-        calls.secrets = [services] { return services->read(linkSecretStoreProvider); };
+        // Read after the server answered: once the account has closed there is no
+        // store (its scope is gone), and the text is kept nowhere.
+        calls.secrets = [services, account = accountLifetime(scope)]() -> std::shared_ptr<LinkSecretStore> {
+            return account ? services->read(linkSecretStoreProvider) : nullptr;
+        };
         // Guest and invite links are made on the same web application.
         calls.webAppBaseUrl = scope.read(inviteLinkBaseUrlProvider);
         return std::make_shared<GuestLinkController>(std::move(calls));

@@ -33,14 +33,24 @@ QCoro::Task<IssuedInviteLink> InviteController::create(InviteLinkDraft draft, QS
 {
     if (const std::optional<QString> refusal = draft.validate(QDateTime::currentDateTime()))
         throw UserFacingError(*refusal);
-    InviteLinkSecret secret = co_await m_repository->create(std::move(draft), projectId);
-    co_return co_await remember(std::move(secret), std::move(projectId));
+    co_return co_await keepIssued(m_repository->create(std::move(draft), projectId), projectId);
 }
 
 QCoro::Task<IssuedInviteLink> InviteController::rotate(QString linkId, QString projectId)
 {
-    InviteLinkSecret secret = co_await m_repository->rotate(std::move(linkId));
-    co_return co_await remember(std::move(secret), std::move(projectId));
+    co_return co_await keepIssued(m_repository->rotate(std::move(linkId)), std::move(projectId));
+}
+
+// The controller goes with its account's scope (sign-out, a switch of account) while
+// the server answers: the new link is then handed back with its text kept nowhere.
+QCoro::Task<IssuedInviteLink> InviteController::keepIssued(QCoro::Task<InviteLinkSecret> request, QString projectId)
+{
+    const QPointer<InviteController> self(this);
+    const QString baseUrl = m_baseUrl;
+    InviteLinkSecret secret = co_await std::move(request);
+    if (!self)
+        co_return IssuedInviteLink{secret, inviteLinkUrl(baseUrl, secret.token), false};
+    co_return co_await self->remember(std::move(secret), std::move(projectId));
 }
 
 // The link exists on the server whatever happens here, so a text that cannot be
@@ -70,6 +80,9 @@ QCoro::Task<> InviteController::revoke(QString linkId, QString projectId)
 {
     QPointer<InviteController> self(this);
     co_await m_repository->revoke(linkId);
+    // Gone with its account: a copy left behind opens nothing, as the server refuses it.
+    if (!self)
+        co_return;
     if (std::shared_ptr<LinkSecretStore> store = secretStore()) {
         try {
             co_await store->forget(linkId);

@@ -50,6 +50,7 @@ Q_SIGNALS:
     void linkTextChanged(const QString& linkId);
 
 private:
+    QCoro::Task<IssuedInviteLink> keepIssued(QCoro::Task<InviteLinkSecret> request, QString projectId);
     QCoro::Task<IssuedInviteLink> remember(InviteLinkSecret secret, QString projectId);
 
     std::shared_ptr<InviteRepository> m_repository;

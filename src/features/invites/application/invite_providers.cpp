@@ -1,5 +1,6 @@
 #include "features/invites/application/invite_providers.h"
 
+#include "database/database_providers.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/auth/application/current_user.h"
 #include "features/members/application/members_providers.h"
@@ -28,10 +29,13 @@ const Provider<std::shared_ptr<InviteController>> inviteControllerProvider{
     "inviteControllerProvider", [](ProviderScope& scope) {
         ProviderScope* services = &scope;
         // The store is looked up at each use: without a credential store a link is
-        // still issued, and its text shown once.
-        return std::make_shared<InviteController>(
-            scope.read(inviteRepositoryProvider), [services] { return services->read(linkSecretStoreProvider); },
-            scope.read(inviteLinkBaseUrlProvider));
+        // still issued, and its text shown once. An answer that comes after the
+        // account closed finds no store (its scope is gone) and keeps nothing.
+        auto store = [services, account = accountLifetime(scope)]() -> std::shared_ptr<LinkSecretStore> {
+            return account ? services->read(linkSecretStoreProvider) : nullptr;
+        };
+        return std::make_shared<InviteController>(scope.read(inviteRepositoryProvider), std::move(store),
+                                                  scope.read(inviteLinkBaseUrlProvider));
     }};
 
 const FamilyProvider<QString, InviteLinksList> projectInviteLinksProvider{

@@ -48,18 +48,28 @@ QCoro::Task<> LinkSecretStore::saveLinkIds(QString userId, QStringList ids)
     co_await m_secrets.write(key, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
 }
 
+bool LinkSecretStore::stillSignedIn(const std::optional<QString>& userId) const
+{
+    return userId && !userId->isEmpty() && m_currentUser() == userId;
+}
+
 QCoro::Task<> LinkSecretStore::remember(QString linkId, QString linkText)
 {
-    // The account is read once it is this write's turn: a sign-out that went first
-    // has already cleaned up, and the text is not kept for nobody.
-    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
+    // The text belongs to the account signed in when it was issued. A sign-out or a
+    // switch of account before this write's turn has already cleaned up; the text
+    // is then kept for nobody, and never under the next account.
     const std::optional<QString> userId = m_currentUser();
-    if (!userId || userId->isEmpty())
+    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
+    if (!stillSignedIn(userId))
         co_return;
     QStringList ids = co_await linkIds(*userId);
+    if (!stillSignedIn(userId))
+        co_return;
     if (!ids.contains(linkId)) {
         ids << linkId;
         co_await saveLinkIds(*userId, ids);
+        if (!stillSignedIn(userId))
+            co_return;
     }
     co_await m_secrets.write(entryKey(*userId, linkId), linkText);
 }
@@ -67,30 +77,34 @@ QCoro::Task<> LinkSecretStore::remember(QString linkId, QString linkText)
 QCoro::Task<std::optional<QString>> LinkSecretStore::read(QString linkId)
 {
     const std::optional<QString> userId = m_currentUser();
-    if (!userId || userId->isEmpty())
+    if (!stillSignedIn(userId))
         co_return std::nullopt;
     const std::optional<QString> stored = co_await m_secrets.read(entryKey(*userId, linkId));
     if (stored)
         co_return stored;
+    // The older settings rows are the account's database: gone with a switch.
+    if (!stillSignedIn(userId))
+        co_return std::nullopt;
     // An older installation's row: move it into the credential store once.
     const std::optional<QString> legacy = m_settings.readValue(settingsKey(linkId));
     if (!legacy)
         co_return std::nullopt;
     co_await remember(linkId, *legacy);
-    m_settings.removeValue(settingsKey(linkId));
+    if (stillSignedIn(userId))
+        m_settings.removeValue(settingsKey(linkId));
     co_return legacy;
 }
 
 QCoro::Task<> LinkSecretStore::forget(QString linkId)
 {
     m_settings.removeValue(settingsKey(linkId));
-    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
     const std::optional<QString> userId = m_currentUser();
-    if (!userId || userId->isEmpty())
+    const AsyncMutex::Lock turn = co_await m_indexWrites.lock();
+    if (!stillSignedIn(userId))
         co_return;
     co_await m_secrets.remove(entryKey(*userId, linkId));
     QStringList ids = co_await linkIds(*userId);
-    if (ids.removeAll(linkId) > 0)
+    if (stillSignedIn(userId) && ids.removeAll(linkId) > 0)
         co_await saveLinkIds(*userId, ids);
 }
 

@@ -37,6 +37,9 @@ public:
     static QString settingsKey(const QString& linkId);
 
 private:
+    // Whether `userId` (read when the call began) is still the signed-in account:
+    // checked after every await, as the account's database and index go with it.
+    bool stillSignedIn(const std::optional<QString>& userId) const;
     QString entryKey(const QString& userId, const QString& linkId) const;
     QCoro::Task<QStringList> linkIds(QString userId);
     QCoro::Task<> saveLinkIds(QString userId, QStringList ids);

@@ -148,6 +148,9 @@ QCoro::Task<std::optional<QString>> ProjectJoiner::joinByCode(QString code, std:
 
 QCoro::Task<> ProjectJoiner::waitForProject(QString projectId)
 {
+    // The page went while the server answered: its services may have gone with it.
+    if (m_cancelled)
+        co_return;
     update([](JoinState& state) { state.status = loadingStatus(); });
     try {
         co_await m_services.refreshSync();

@@ -47,7 +47,8 @@ public:
     ProjectJoiner(std::optional<QString> token, std::optional<QString> code, Services services);
 
     const JoinState& state() const { return m_state; }
-    // Stops every later change: the page is gone.
+    // Stops every later change and every later use of the services: the page, and
+    // perhaps the account it was made for, is gone.
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 

@@ -10,6 +10,7 @@
 #include "shared/util/user_facing_error.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 
 namespace korvane {
@@ -93,7 +94,10 @@ QCoro::Task<> MembersController::addMember(QString projectId, QString typed)
     if (typed.isEmpty())
         throw UserFacingError(emptyTypedMessage());
     requireChangeAllowed(projectId, std::nullopt, MemberRole::Member);
+    const QPointer<KorvaneDatabase> account(&m_db);
     const QString userId = co_await resolveUserId(typed);
+    if (!account || userId.isEmpty())
+        co_return;
     // Checked again inside the write: roles may have synced in while we looked up.
     m_db.transaction([&] {
         requireChangeAllowed(projectId, std::nullopt, MemberRole::Member);
@@ -158,8 +162,11 @@ QCoro::Task<QString> MembersController::resolveUserId(QString typed)
     conditions.append(RestFilter::ilike(QLatin1String("display_name"), literal));
     QList<RestFilter> filters;
     filters.append(RestFilter::anyOf(conditions));
+    const QPointer<KorvaneDatabase> account(&m_db);
     try {
         const QJsonArray rows = co_await m_remote.select(QLatin1String("profiles"), kProfileColumns, filters, 1);
+        if (!account)
+            co_return QString();
         const QJsonObject row = rows.isEmpty() ? QJsonObject() : rows.first().toObject();
         const QString id = idOf(row);
         if (!id.isEmpty() && matchesExactly(row, typed)) {
@@ -185,10 +192,13 @@ QCoro::Task<> MembersController::ensureProfiles(QStringList userIds)
     }
     if (ids.isEmpty())
         co_return;
+    const QPointer<KorvaneDatabase> account(&m_db);
     try {
         QList<RestFilter> filters;
         filters.append(RestFilter::in(QLatin1String("id"), ids));
         const QJsonArray rows = co_await m_remote.select(QLatin1String("profiles"), kProfileColumns, filters, std::nullopt);
+        if (!account)
+            co_return;
         for (const QJsonValue& value : rows) {
             const QJsonObject row = value.toObject();
             const QString id = idOf(row);

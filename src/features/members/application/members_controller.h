@@ -18,7 +18,9 @@ class RemoteCalls;
 // The one place that adds, removes and re-roles project members, resolves a typed
 // person to a user id, caches other users' profiles and joins by a legacy code.
 // Membership writes go to the local database; sync carries them to the backend,
-// which enforces the same rules.
+// which enforces the same rules. An answer from the backend that comes after the
+// account's database closed (sign-out, a switch of account) writes nothing: the
+// controller goes with that database, so the check covers both.
 class MembersController
 {
 public:
@@ -38,7 +40,8 @@ public:
     QCoro::Task<QString> joinByCode(QString code, std::optional<QString> password);
 
     // The user id of an exact (case-insensitive) e-mail or display name, or of a
-    // user id whose profile exists. Throws UserFacingError when none matches.
+    // user id whose profile exists. Throws UserFacingError when none matches; empty
+    // once the account has closed.
     QCoro::Task<QString> resolveUserId(QString typed);
 
 private:

@@ -15,7 +15,7 @@ BindingRecorderDialog::BindingRecorderDialog(AppShortcutAction action, QHash<Sho
                                              ModalRoute& route, QWidget* parent)
     : QWidget(parent)
     , m_taken(std::move(taken))
-    , m_route(route)
+    , m_route(&route)
     , m_error(new AppLabel(QString(), AppTextStyles::bodySmall(), this))
 {
     setObjectName(QStringLiteral("bindingRecorder"));
@@ -61,7 +61,7 @@ void BindingRecorderDialog::showEvent(QShowEvent* event)
 
 bool BindingRecorderDialog::eventFilter(QObject*, QEvent* event)
 {
-    if (m_route.isClosed())
+    if (!m_route || m_route->isClosed())
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -87,7 +87,8 @@ void BindingRecorderDialog::handleKey(const RecorderKeyEvent& event)
     case RecorderDecision::Kind::Ignore:
         return;
     case RecorderDecision::Kind::Cancel:
-        m_route.dismiss();
+        if (m_route)
+            m_route->dismiss();
         return;
     case RecorderDecision::Kind::Refuse:
         m_error->setText(decision.error);
@@ -95,7 +96,9 @@ void BindingRecorderDialog::handleKey(const RecorderKeyEvent& event)
         return;
     case RecorderDecision::Kind::Record: {
         const ShortcutBinding& binding = decision.binding;
-        m_route.close(QVariantMap{{QStringLiteral("key"), binding.keyId},
+        if (!m_route)
+            return;
+        m_route->close(QVariantMap{{QStringLiteral("key"), binding.keyId},
                                   {QStringLiteral("ctrl"), binding.ctrl},
                                   {QStringLiteral("alt"), binding.alt},
                                   {QStringLiteral("shift"), binding.shift}});

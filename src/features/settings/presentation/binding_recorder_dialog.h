@@ -5,6 +5,7 @@
 #include "features/settings/domain/shortcut_binding.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -40,7 +41,9 @@ protected:
 
 private:
     QHash<ShortcutBinding, AppShortcutAction> m_taken;
-    ModalRoute& m_route;
+    // Watched: the app's key events reach this filter until the dialog is gone, and
+    // the route may go first while its modal layer is destroyed.
+    QPointer<ModalRoute> m_route;
     AppLabel* m_error;
 };
 

@@ -1,8 +1,8 @@
 #include "features/tasks/presentation/task_list_click.h"
 
+#include "database/database_providers.h"
 #include "features/tasks/application/check_item_controller.h"
 #include "features/tasks/application/selected_task_ids.h"
-#include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/task_card_painter.h"
@@ -13,8 +13,9 @@
 #include "features/tasks/presentation/task_row_delegate.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/user_write.h"
 
-#include <QDebug>
+#include <QPointer>
 
 namespace korvane {
 
@@ -96,21 +97,17 @@ void TaskListClick::tapTask(const TaskEntry& task)
 
 void TaskListClick::completeSubtask(const CheckItemWithTask& subtask)
 {
-    CheckItemController& items = *m_view.environment().scope->read(checkItemControllerProvider);
-    try {
-        items.toggle(subtask.item.id, true);
-    } catch (const std::exception& error) {
-        AppSnack::show(&m_view, TaskActions::failureText(error));
+    ProviderScope& scope = *m_view.environment().scope;
+    const QString id = subtask.item.id;
+    if (!runUserWrite(&m_view, [&] { scope.read(checkItemControllerProvider)->toggle(id, true); }))
         return;
-    }
-    CheckItemController* controller = &items;
-    AppSnack::undo(&m_view, QStringLiteral("Подзадача выполнена"), [controller, id = subtask.item.id] {
-        try {
-            controller->toggle(id, false);
-        } catch (const std::exception& error) {
-            qWarning() << "subtask undo failed:" << error.what();
-        }
-    });
+    // The undo may be pressed after the account closed: it then does nothing.
+    QPointer<QWidget> window = m_view.window();
+    AppSnack::undo(&m_view, QStringLiteral("Подзадача выполнена"),
+                   [account = accountLifetime(scope), undoScope = &scope, window, id] {
+                       if (account)
+                           runUserWrite(window, [&] { undoScope->read(checkItemControllerProvider)->toggle(id, false); });
+                   });
 }
 
 } // namespace korvane

@@ -38,9 +38,11 @@ UpdateCheckResult resultFor(const QByteArray& body, const QString& installedVers
 
 QCoro::Task<UpdateCheckResult> checkForUpdatesManually(UpdateRepository& repository)
 {
+    // Read before the request: the repository may go with its window while it waits.
+    const QString installedVersion = repository.installedVersion();
     try {
         const QByteArray body = co_await repository.fetchManifest();
-        co_return resultFor(body, repository.installedVersion());
+        co_return resultFor(body, installedVersion);
     } catch (const UpdateFetchError& error) {
         co_return UpdateCheckResult::error(UpdateCheckResult::kFailedPrefix + error.text());
     } catch (const std::exception& error) {

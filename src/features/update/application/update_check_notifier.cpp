@@ -2,6 +2,8 @@
 
 #include "features/update/application/update_check.h"
 
+#include <QPointer>
+
 namespace korvane {
 
 UpdateCheckNotifier::UpdateCheckNotifier(UpdateRepository& repository, QObject* parent)
@@ -12,9 +14,11 @@ UpdateCheckNotifier::UpdateCheckNotifier(UpdateRepository& repository, QObject* 
 
 QCoro::Task<UpdateCheckResult> UpdateCheckNotifier::check()
 {
+    const QPointer<UpdateCheckNotifier> self(this);
     set({UpdateCheckStatus::Checking, std::nullopt, std::nullopt, std::nullopt});
     UpdateCheckResult result = co_await checkForUpdatesManually(m_repository);
-    set(result);
+    if (self)
+        set(result);
     co_return result;
 }
 

@@ -78,6 +78,8 @@ QCoro::Task<QByteArray> UpdateRepository::fetchManifest()
 
 QCoro::Task<std::optional<AppRelease>> UpdateRepository::checkForUpdate()
 {
+    // Kept before the request: the repository may go with its window while it waits.
+    const QString installedVersion = m_installedVersion;
     QByteArray body;
     try {
         body = co_await fetchManifest();
@@ -88,7 +90,7 @@ QCoro::Task<std::optional<AppRelease>> UpdateRepository::checkForUpdate()
         throw;
     }
     const AppRelease release = AppRelease::fromJson(manifestObject(body));
-    if (isNewerVersion(release.version, m_installedVersion))
+    if (isNewerVersion(release.version, installedVersion))
         co_return release;
     co_return std::nullopt;
 }

@@ -333,6 +333,26 @@ TEST_F(SettingsScreensTest, RecorderIgnoresModifiersRefusesConflictsAndStoresANe
     EXPECT_TRUE(setting->resetAllButton()->isHidden());
 }
 
+// The window goes while the recorder is open (and a key is half pressed): its modal
+// layer, route and app-wide key filter go with it, and later keys reach nothing.
+TEST_F(SettingsScreensTest, ARecorderWhoseWindowGoesLeavesNothingBehind)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    bool recorded = false;
+    openBindingRecorder(window.get(), AppShortcutAction::QuickAdd, {}, window.get(),
+                        [&recorded](const ShortcutBinding&) { recorded = true; });
+    settle();
+    auto* recorder = window->findChild<BindingRecorderDialog*>();
+    ASSERT_NE(recorder, nullptr);
+    QTest::keyPress(recorder, Qt::Key_Control, Qt::ControlModifier);
+    window.reset();
+    QTest::keyClick(&host, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(recorded);
+}
+
 TEST_F(SettingsScreensTest, AccentSwatchesFollowTheStoredAccent)
 {
     setCurrentUserId(QStringLiteral("u1"));

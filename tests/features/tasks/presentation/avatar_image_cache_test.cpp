@@ -2,7 +2,9 @@
 #include "features/tasks/presentation/avatar_image_cache.h"
 #include "features/tasks/presentation/http_avatar_fetcher.h"
 #include "features/tasks/presentation/task_card_painter.h"
+#include "support/fake_http_server.h"
 #include "support/local_backend_process.h"
+#include "support/temp_database.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -176,6 +178,24 @@ TEST_F(AvatarImageCacheTest, ShowsThePictureTheLoopbackBackendServes)
     cache.circle(missing, 44);
     QTRY_VERIFY_WITH_TIMEOUT(!cache.isLoading(missing), 5000);
     EXPECT_TRUE(cache.circle(missing, 44).isNull()) << "a missing picture leaves the initials";
+}
+
+// The window that asked for a picture goes (sign-out, a switch of account) while
+// the picture is on its way: the answer reaches nothing that is gone.
+TEST_F(AvatarImageCacheTest, APictureThatArrivesAfterItsCacheIsGoneIsDropped)
+{
+    std::unique_ptr<AvatarImageCache> cache;
+    FakeHttpServer server([&](const RecordedRequest&) {
+        cache.reset();
+        return std::optional(FakeResponse{200, pngOf(Qt::blue), {{"Content-Type", "image/png"}}});
+    });
+    cache = std::make_unique<AvatarImageCache>(std::make_unique<HttpAvatarFetcher>(),
+                                               AvatarSourcePolicy({QStringLiteral("127.0.0.1")}), QString());
+    const QString address = server.baseUrl().toString() + QStringLiteral("/storage/v1/object/public/avatars/u1");
+    EXPECT_TRUE(cache->circle(address, 44).isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cache; }, 10000));
+    drainEvents();
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 // The painted avatar: initials in the member's colour until the picture is there.

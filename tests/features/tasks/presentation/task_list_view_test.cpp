@@ -8,9 +8,13 @@
 
 #include "task_view_fixture.h"
 
+#include "database/daos/check_item_dao.h"
+
 #include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <sqlite3.h>
 
 namespace korvane {
 namespace {
@@ -103,6 +107,39 @@ TEST_F(TaskListViewTest, RowsSpeakTheirContentAndTheCheckboxCompletesWithUndo)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_TRUE(environment()->selection().contains(QStringLiteral("t1")));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// A subtask row's ring ticks the subtask with an undo. A refused write, the tick or
+// its undo, says so and stores nothing.
+TEST_F(TaskListViewTest, ASubtaskRingTicksWithUndoAndARefusedWriteSaysSo)
+{
+    addTask(QStringLiteral("t"), [](TasksCompanion& t) { t.title = QStringLiteral("Отчёт"); });
+    const QString id = db().checkItemDao().addItem(QStringLiteral("t"), QStringLiteral("Собрать цифры"), std::nullopt,
+                                                   std::nullopt, 4);
+    const auto ticked = [&] { return db().checkItemDao().forTask(QStringLiteral("t")).first().isCompleted; };
+    auto* list = new TaskListView(environment(), &window());
+    list->setGeometry(0, 0, 1200, 700);
+    list->show();
+    list->setRows({TaskListRow::forSubtask({db().checkItemDao().forTask(QStringLiteral("t")).first(),
+                                            storedTask(QStringLiteral("t"))})});
+    pump();
+    const QPoint ring = TaskRowDelegate::subtaskRingRect(list->visualRect(list->model()->index(0, 0))).center();
+
+    db().connection().setWriteFault(SQLITE_FULL);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ring);
+    db().connection().setWriteFault(std::nullopt);
+    EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_FALSE(ticked());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ring);
+    EXPECT_TRUE(ticked());
+    ASSERT_EQ(snackText(), QStringLiteral("Подзадача выполнена"));
+    db().connection().setWriteFault(SQLITE_BUSY);
+    AppSnack::current(&window())->actionButton()->click();
+    db().connection().setWriteFault(std::nullopt);
+    EXPECT_TRUE(ticked());
+    EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_EQ(opened, QStringList()) << "the ring does not open the task";
 }
 
 TEST_F(TaskListViewTest, AFittedListRelaysItsWrappedRowsAsSoonAsItsWidthChanges)
