@@ -15,7 +15,7 @@ void installTaskEditor(ProviderScope& scope, std::function<QWidget*()> window)
     environment->openQuickAdd = [shared](QWidget* context, const QuickAddPreset& preset) {
         QuickAddInitialValues initial;
         if (preset.dueDate)
-            initial.dueDate = QDateTime(*preset.dueDate, QTime(0, 0));
+            initial.dueDate = quickAddDayStart(*preset.dueDate);
         initial.projectId = preset.projectId;
         initial.projectName = preset.projectName;
         initial.sectionId = preset.sectionId;

@@ -7,12 +7,15 @@
 #include "features/projects/presentation/event_form.h"
 #include "app/project_actions_menu.h"
 #include "features/projects/projects_fixture.h"
+#include "shared/theme/app_motion.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/time_chip.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,67 @@ TEST_F(ProjectActionsTest, TheEventFormStoresTimesFeeAndPlaceInItsProject)
     EXPECT_EQ(edit.error(), QString());
     EXPECT_EQ(storedTask(event.id).feeAmount, 150050);
     EXPECT_EQ(storedTask(event.id).endsAt, event.endsAt);
+}
+
+// The open time picker's field, anywhere in the application.
+QTimeEdit* openTimeField()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* field = qobject_cast<QTimeEdit*>(widget);
+        if (field && field->objectName() == QStringLiteral("timeField") && field->isVisible())
+            return field;
+    }
+    return nullptr;
+}
+
+void answerTimePicker(const std::optional<QTime>& time)
+{
+    QTimeEdit* field = openTimeField();
+    ASSERT_NE(field, nullptr);
+    if (time)
+        field->setTime(*time);
+    for (AppButton* button : field->parentWidget()->findChildren<AppButton*>()) {
+        if (button->text() == (time ? QStringLiteral("Готово") : QStringLiteral("Отмена")))
+            button->click();
+    }
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ProjectActionsTest, TheEventFormsTimesArePickedInTheTimePicker)
+{
+    AppMotion::setReducedOverride(true);
+    addProject(QStringLiteral("e"), QStringLiteral("Концерты"));
+    EventForm form(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), std::nullopt, QDate(2026, 3, 10), nullptr,
+                   &m_host);
+    form.show();
+    auto* start = form.findChild<TimeChip*>(QStringLiteral("startTime"));
+    auto* end = form.findChild<TimeChip*>(QStringLiteral("endTime"));
+    ASSERT_TRUE(start && end);
+
+    // The start opens at 19:00 and the end an hour after the start.
+    start->openPicker();
+    QApplication::processEvents();
+    ASSERT_NE(openTimeField(), nullptr);
+    EXPECT_EQ(openTimeField()->time(), QTime(19, 0));
+    answerTimePicker(QTime(20, 15));
+    EXPECT_EQ(start->time(), QTime(20, 15));
+    end->openPicker();
+    QApplication::processEvents();
+    ASSERT_NE(openTimeField(), nullptr);
+    EXPECT_EQ(openTimeField()->time(), QTime(21, 15));
+    // A cancelled picker sets nothing.
+    answerTimePicker(std::nullopt);
+    EXPECT_EQ(end->time(), std::nullopt);
+
+    form.titleField()->setText(QStringLiteral("Концерт"));
+    form.submit();
+    EXPECT_EQ(form.error(), QString());
+    const QList<TaskEntry> events = db().taskDao().projectTasks(QStringLiteral("e"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().dueDate, QDateTime(QDate(2026, 3, 10), QTime(20, 15)));
+    EXPECT_EQ(events.first().endsAt, std::nullopt);
+    AppMotion::setReducedOverride(std::nullopt);
 }
 
 } // namespace

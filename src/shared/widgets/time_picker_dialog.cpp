@@ -6,7 +6,6 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
-#include "shared/widgets/time_field.h"
 
 #include <QHBoxLayout>
 #include <QTimeEdit>
@@ -17,10 +16,12 @@ namespace korvane {
 
 namespace {
 
-// The time in large digits, drawn like the kit's other fields.
+// The time in large digits ("HH:mm", typed, scrolled or stepped), drawn like the kit's
+// other fields.
 QTimeEdit* makeLargeTimeField(const QTime& initial, const QString& heading, QWidget* parent)
 {
-    auto* field = makeTimeField(initial, parent);
+    auto* field = new QTimeEdit(initial, parent);
+    field->setDisplayFormat(QStringLiteral("HH:mm"));
     field->setObjectName(QStringLiteral("timeField"));
     field->setAccessibleName(heading);
     field->setFont(AppTextStyles::display().font);

@@ -7,6 +7,7 @@
 #include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/command_palette/presentation/command_palette.h"
+#include "features/display/presentation/display_button.h"
 #include "features/display/presentation/display_panel_content.h"
 #include "features/navigation/application/app_router.h"
 #include "features/tasks/application/selected_task_ids.h"
@@ -239,7 +240,9 @@ TEST_F(CommandPaletteViewTest, ListScreensOpenTheirDisplayPanel)
         app->router().go(QString::fromLatin1(location));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the page before
-        auto* button = app->window().findChild<QAbstractButton*>(QStringLiteral("displayButton"));
+        auto* display = app->window().findChild<DisplayButton*>(QStringLiteral("displayButton"));
+        ASSERT_NE(display, nullptr);
+        auto* button = display->findChild<QAbstractButton*>();
         ASSERT_NE(button, nullptr);
         button->click();
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "features/command_palette/presentation/command_registry.h"
 #include "features/command_palette/presentation/palette_list_model.h"
 #include "features/command_palette/presentation/task_action_commands.h"
+#include "features/tasks/domain/date_presets.h"
 #include "shared/util/local_date_time.h"
 
 #include <QAbstractItemModelTester>
@@ -269,41 +270,39 @@ TEST(RecentTaskIds, KeepTheFirstTwelveDistinctIdsInOrder)
     EXPECT_TRUE(distinctRecentTaskIds({}).isEmpty());
 }
 
-TEST(DatePresets, CountFromTheDayAfterToday)
+TEST(DatePresets, FollowTheSheetsAndTheRowMenusRules)
 {
-    // 2026-12-12 is a Saturday.
+    // The weekend is the first Saturday on or after today, next week the first
+    // Monday after it: the same days the date sheet and the row menu offer.
     const struct
     {
         QDate today;
         QDate weekend;
         QDate nextWeek;
     } cases[] = {
-        {QDate(2026, 12, 12), QDate(2026, 12, 19), QDate(2026, 12, 14)}, // Saturday
+        {QDate(2026, 12, 12), QDate(2026, 12, 12), QDate(2026, 12, 14)}, // Saturday
         {QDate(2026, 12, 13), QDate(2026, 12, 19), QDate(2026, 12, 14)}, // Sunday
         {QDate(2026, 12, 14), QDate(2026, 12, 19), QDate(2026, 12, 21)}, // Monday
-        {QDate(2026, 12, 18), QDate(2026, 12, 19), QDate(2026, 12, 21)}, // Friday
         {QDate(2026, 12, 31), QDate(2027, 1, 2), QDate(2027, 1, 4)},     // across the year
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(paletteWeekendDate(c.today), c.weekend);
-        EXPECT_EQ(paletteNextWeekDate(c.today), c.nextWeek);
+        QList<QDateTime> picked;
+        const QList<PaletteCommand> commands = datePresetCommands(
+            QStringLiteral("task.due"), CommandGroup::Task, c.today, [&](const QDateTime& day) { picked.append(day); },
+            [] {}, [] {});
+        EXPECT_EQ(idsOf(commands), QStringList({QStringLiteral("task.due.Сегодня"), QStringLiteral("task.due.Завтра"),
+                                                QStringLiteral("task.due.В выходные"),
+                                                QStringLiteral("task.due.Следующая неделя"),
+                                                QStringLiteral("task.due.custom"), QStringLiteral("task.due.clear")}));
+        for (int i = 0; i < 4; ++i)
+            commands.at(i).run();
+        EXPECT_EQ(picked, QList<QDateTime>({localDateTime(c.today, QTime(0, 0)), localDateTime(c.today.addDays(1), QTime(0, 0)),
+                                            localDateTime(c.weekend, QTime(0, 0)),
+                                            localDateTime(c.nextWeek, QTime(0, 0))}));
+        EXPECT_EQ(c.weekend, presetWeekend(c.today));
+        EXPECT_EQ(c.nextWeek, presetNextWeek(c.today));
     }
-
-    QList<QDateTime> picked;
-    const QList<PaletteCommand> commands = datePresetCommands(
-        QStringLiteral("task.due"), CommandGroup::Task, QDate(2026, 12, 12),
-        [&](const QDateTime& day) { picked.append(day); }, [] {}, [] {});
-    EXPECT_EQ(idsOf(commands), QStringList({QStringLiteral("task.due.Сегодня"), QStringLiteral("task.due.Завтра"),
-                                            QStringLiteral("task.due.В выходные"),
-                                            QStringLiteral("task.due.Следующая неделя"), QStringLiteral("task.due.custom"),
-                                            QStringLiteral("task.due.clear")}));
-    for (int i = 0; i < 4; ++i)
-        commands.at(i).run();
-    EXPECT_EQ(picked, QList<QDateTime>({localDateTime(QDate(2026, 12, 12), QTime(0, 0)),
-                                        localDateTime(QDate(2026, 12, 13), QTime(0, 0)),
-                                        localDateTime(QDate(2026, 12, 19), QTime(0, 0)),
-                                        localDateTime(QDate(2026, 12, 14), QTime(0, 0))}));
 }
 
 TEST(ReminderPresets, NeverOfferAMomentInThePast)

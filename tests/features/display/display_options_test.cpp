@@ -89,6 +89,12 @@ TEST(DisplayOptions, LabelChoiceShowsOnlyExistingNames)
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("<none>")).toStdString());
         EXPECT_EQ(normalizeLabelFilter(c.stored, labels), c.shown);
     }
+    // Two labels that differ only in case: the exact spelling is the one chosen,
+    // whichever comes first in the list.
+    const QStringList twins{QStringLiteral("Дом"), QStringLiteral("дом")};
+    EXPECT_EQ(normalizeLabelFilter(QStringLiteral("дом"), twins), QStringLiteral("дом"));
+    EXPECT_EQ(normalizeLabelFilter(QStringLiteral("Дом"), twins), QStringLiteral("Дом"));
+    EXPECT_EQ(normalizeLabelFilter(QStringLiteral("ДОМ"), twins), QStringLiteral("Дом"));
     EXPECT_EQ(displayKeyFor(QStringLiteral("project:42")), QStringLiteral("display_options:project:42"));
 }
 

@@ -1,5 +1,6 @@
 #include "features/projects/domain/event_form_rules.h"
 #include "shared/util/user_facing_error.h"
+#include "support/scoped_local_time_zone.h"
 
 #include <QTimeZone>
 
@@ -79,20 +80,12 @@ TEST(EventFormRules, TheNextDayKeepsItsClockTimeAcrossAClockChange)
 {
     // The night Berlin moves its clocks forward: the end is the next day's 21:00,
     // which is 23 hours after a 22:00 start, not 24.
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    const QByteArray saved = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    const test::ScopedLocalTimeZone zone("Europe/Berlin");
     const QDate day(2026, 3, 28);
     const std::optional<QDateTime> end = eventEnd(day, QTime(22, 0), QTime(21, 0));
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->date(), day.addDays(1));
     EXPECT_EQ(end->time(), QTime(21, 0));
-    if (hadZone)
-        qputenv("TZ", saved);
-    else
-        qunsetenv("TZ");
-    tzset();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "features/quick_add/domain/quick_add_form_state.h"
 #include "features/quick_add/domain/quick_add_parser.h"
+#include "support/scoped_local_time_zone.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,31 @@ TEST(QuickAddFormStateTest, DueMenuDaysAndRecurrenceChipWording)
     EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("monthly:x")), QStringLiteral("Каждый месяц"));
     EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("weekdays:2")), QStringLiteral("По будням"));
     EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("hourly")), QStringLiteral("Повтор"));
+}
+
+TEST(QuickAddFormStateTest, APresetDayStartsWhereTheClockDoesWhenItsMidnightIsSkipped)
+{
+    // Santiago moves its clocks from 00:00 straight to 01:00 on 6 September 2026.
+    const QDate skipped(2026, 9, 6);
+    const QTimeZone santiago("America/Santiago");
+    ASSERT_TRUE(santiago.isValid());
+    ASSERT_EQ(santiago.offsetFromUtc(QDateTime(skipped.addDays(1), QTime(12, 0), Qt::UTC))
+                  - santiago.offsetFromUtc(QDateTime(skipped.addDays(-1), QTime(12, 0), Qt::UTC)),
+              3600);
+    test::ScopedLocalTimeZone zone("America/Santiago");
+    ASSERT_FALSE(QDateTime(skipped, QTime(0, 0)).isValid());
+
+    for (const QDate& day : {skipped, skipped.addDays(-1), skipped.addDays(1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QDateTime start = quickAddDayStart(day);
+        ASSERT_TRUE(start.isValid());
+        EXPECT_EQ(start.date(), day);
+        EXPECT_EQ(start.time(), day == skipped ? QTime(1, 0) : QTime(0, 0));
+        // The form keeps it as the day the opener asked for.
+        const QuickAddFormState state(QuickAddInitialValues{start});
+        ASSERT_TRUE(state.effectiveDueDate().has_value());
+        EXPECT_EQ(state.effectiveDueDate()->toLocalTime().date(), day);
+    }
 }
 
 } // namespace korvane

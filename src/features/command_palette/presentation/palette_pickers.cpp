@@ -6,12 +6,11 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
-#include "shared/widgets/time_field.h"
+#include "shared/widgets/time_picker_dialog.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -73,11 +72,7 @@ void pickPaletteDateTime(QWidget* context, const QDateTime& initial, std::functi
     pickPaletteDate(context, initial.date(), [host, initial, onPicked](const QDateTime& day) {
         if (!host)
             return;
-        ModalRoute* route = showModalDialog(host, [=](ModalRoute& modal) {
-            auto* time = makeTimeField(QTime(initial.time().hour(), initial.time().minute()));
-            time->setObjectName(QStringLiteral("paletteTime"));
-            return pickerFrame(QStringLiteral("Выберите время"), time, modal, [time] { return QVariant(time->time()); });
-        }, 320);
+        ModalRoute* route = showTimePickerDialog(host, QTime(initial.time().hour(), initial.time().minute()));
         route->onFinished(host, [day, onPicked](const QVariant& result) {
             if (result.canConvert<QTime>() && result.toTime().isValid())
                 onPicked(localDateTime(day.date(), result.toTime()));

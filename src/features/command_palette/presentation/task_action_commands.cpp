@@ -3,6 +3,7 @@
 #include "features/shell/domain/project_color.h"
 #include "features/shell/domain/reminder_preset.h"
 #include "features/tasks/application/task_controller.h"
+#include "features/tasks/domain/date_presets.h"
 #include "features/tasks/domain/task_priority.h"
 #include "shared/theme/app_colors.h"
 #include "shared/util/local_date_time.h"
@@ -219,27 +220,15 @@ QColor paletteProjectColor(const QString& colorText)
     return QColor::fromRgba(projectColorArgb(colorText));
 }
 
-QDate paletteWeekendDate(const QDate& today)
-{
-    const int days = (Qt::Saturday - today.dayOfWeek() + 7) % 7;
-    return today.addDays(days == 0 ? 7 : days);
-}
-
-QDate paletteNextWeekDate(const QDate& today)
-{
-    const int days = (Qt::Monday - today.dayOfWeek() + 7) % 7;
-    return today.addDays(days == 0 ? 7 : days);
-}
-
 QList<PaletteCommand> datePresetCommands(const QString& prefix, CommandGroup group, const QDate& today,
                                          std::function<void(const QDateTime&)> onDate, std::function<void()> onCustom,
                                          std::function<void()> onClear)
 {
     const QList<std::tuple<QString, AppIcon, QDate>> presets = {
         {QStringLiteral("Сегодня"), AppIcon::CalendarDay, today},
-        {QStringLiteral("Завтра"), AppIcon::Sun, today.addDays(1)},
-        {QStringLiteral("В выходные"), AppIcon::Weekend, paletteWeekendDate(today)},
-        {QStringLiteral("Следующая неделя"), AppIcon::NextWeek, paletteNextWeekDate(today)},
+        {QStringLiteral("Завтра"), AppIcon::Sun, presetTomorrow(today)},
+        {QStringLiteral("В выходные"), AppIcon::Weekend, presetWeekend(today)},
+        {QStringLiteral("Следующая неделя"), AppIcon::NextWeek, presetNextWeek(today)},
     };
     QList<PaletteCommand> commands;
     for (const auto& [label, icon, day] : presets) {

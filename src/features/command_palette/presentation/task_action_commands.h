@@ -13,13 +13,9 @@
 
 namespace korvane {
 
-// The first Saturday after `today` (today itself never counts).
-QDate paletteWeekendDate(const QDate& today);
-// The first Monday after `today`.
-QDate paletteNextWeekDate(const QDate& today);
-
 // "Сегодня", "Завтра", "В выходные", "Следующая неделя", then custom and clear; the
-// dates are those of `today`, fixed when the page is built.
+// dates are those of `today`, fixed when the page is built, by the same rules as the
+// date sheet and the row menu (a Saturday's weekend is that Saturday).
 QList<PaletteCommand> datePresetCommands(const QString& prefix, CommandGroup group, const QDate& today,
                                          std::function<void(const QDateTime&)> onDate, std::function<void()> onCustom,
                                          std::function<void()> onClear);

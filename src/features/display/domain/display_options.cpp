@@ -84,10 +84,13 @@ QString normalizeLabelFilter(const std::optional<QString>& labelFilter, const QS
         return DisplayOptions::kAnyLabel;
     if (wanted == DisplayOptions::kNoLabel)
         return wanted;
-    // The list matches label names case-blind; the panel shows the label it matches.
+    // A label spelled exactly as stored wins: "дом" and "Дом" can both exist.
+    if (labelFilter && labelNames.contains(*labelFilter))
+        return *labelFilter;
+    // Otherwise the list matches label names case-blind; the panel shows the label it matches.
     const QString lower = wanted.toLower();
     for (const QString& name : labelNames) {
-        if (name.toLower() == lower)
+        if (name.trimmed().toLower() == lower)
             return name;
     }
     return DisplayOptions::kAnyLabel;

@@ -50,8 +50,9 @@ struct DisplayOptions
 // The settings key of a list scope ("inbox", "today", "project:<id>", …).
 QString displayKeyFor(const QString& scope);
 
-// The value the panel's label choice shows: the label the stored filter matches
-// (case-blind, spaces trimmed), the no-label mark as is, the any-label mark otherwise.
+// The value the panel's label choice shows: the label spelled exactly as the stored
+// filter, else the first one it matches case-blind with spaces trimmed; the no-label
+// mark as is; the any-label mark otherwise.
 QString normalizeLabelFilter(const std::optional<QString>& labelFilter, const QStringList& labelNames);
 
 } // namespace korvane

@@ -11,8 +11,6 @@
 
 namespace korvane {
 
-namespace {
-
 // The sliders icon with "Отображение" beside it (or alone when compact).
 class DisplayButtonFace : public QAbstractButton
 {
@@ -26,6 +24,15 @@ public:
         setAccessibleName(QStringLiteral("Отображение"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void setCompact(bool compact)
+    {
+        if (compact == m_compact)
+            return;
+        m_compact = compact;
+        updateGeometry();
+        update();
     }
 
     QSize sizeHint() const override
@@ -60,8 +67,6 @@ private:
     bool m_compact;
 };
 
-} // namespace
-
 DisplayButton::DisplayButton(ProviderScope& scope, const QString& displayKey, QWidget* parent)
     : DisplayButton(scope, DisplayPanelInputs{displayKey, true, nullptr, {}}, false, parent)
 {
@@ -83,6 +88,12 @@ DisplayButton::DisplayButton(ProviderScope& scope, DisplayPanelInputs inputs, bo
     m_button = face;
     layout->addWidget(face);
     connect(face, &QAbstractButton::clicked, this, &DisplayButton::openPanel);
+}
+
+void DisplayButton::setCompact(bool compact)
+{
+    m_compact = compact;
+    m_button->setCompact(compact);
 }
 
 void DisplayButton::openPanel()

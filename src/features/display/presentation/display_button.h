@@ -6,6 +6,7 @@
 
 namespace korvane {
 
+class DisplayButtonFace;
 class ProviderScope;
 
 // The header control of a task list that opens its display panel: an outlined
@@ -19,6 +20,8 @@ public:
     DisplayButton(ProviderScope& scope, DisplayPanelInputs inputs, bool compact, QWidget* parent = nullptr);
 
     bool isCompact() const { return m_compact; }
+    // Icon-only or labelled, for a header that follows the window's width.
+    void setCompact(bool compact);
     const DisplayPanelInputs& inputs() const { return m_inputs; }
     void openPanel();
 
@@ -26,7 +29,7 @@ private:
     ProviderScope& m_scope;
     DisplayPanelInputs m_inputs;
     bool m_compact;
-    QWidget* m_button;
+    DisplayButtonFace* m_button;
 };
 
 } // namespace korvane

@@ -52,7 +52,7 @@ QWidget* OverlayWindow::buildQuickAdd(ProviderScope& scope, bool dueToday)
 {
     QuickAddInitialValues initial;
     if (dueToday)
-        initial.dueDate = QDateTime(QDate::currentDate(), QTime(0, 0));
+        initial.dueDate = quickAddDayStart(QDate::currentDate());
     m_quickAdd = new QuickAddDialogContent(scope, initial, [] { OverlayHost::close(); }, this);
     return m_quickAdd;
 }

@@ -19,7 +19,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/util/russian_locale.h"
-#include "shared/widgets/time_field.h"
+#include "shared/widgets/time_chip.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,7 +30,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,7 +67,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
 {
     setObjectName(QStringLiteral("eventForm"));
     // The pickers take the look of the kit's text fields.
-    setStyleSheet(QStringLiteral("QDateEdit, QTimeEdit, QComboBox { min-height: 38px; padding: 0 10px; border-radius: 8px;"
+    setStyleSheet(QStringLiteral("QDateEdit, QComboBox { min-height: 38px; padding: 0 10px; border-radius: 8px;"
                                  " border: 1px solid %1; background: %2; color: %3; }"
                                  "QDateEdit::drop-down, QComboBox::drop-down { border: none; width: 24px; }")
                       .arg(AppColors::border().name(), AppColors::surface().name(), AppColors::textPrimary().name()));
@@ -121,8 +120,10 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     }
     auto* times = new QHBoxLayout;
     times->setSpacing(8);
-    times->addWidget(timeField(QStringLiteral("Начало (не указано)"), QStringLiteral("Начало: "), true), 1);
-    times->addWidget(timeField(QStringLiteral("Конец (не указан)"), QStringLiteral("Конец: "), false), 1);
+    m_startChip = timeField(QStringLiteral("Начало (не указано)"), QStringLiteral("Начало: "), true);
+    m_endChip = timeField(QStringLiteral("Конец (не указан)"), QStringLiteral("Конец: "), false);
+    times->addWidget(m_startChip, 1);
+    times->addWidget(m_endChip, 1);
     column->addLayout(times);
     refreshTimes();
 
@@ -192,68 +193,32 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
         QTimer::singleShot(0, m_title, qOverload<>(&QWidget::setFocus));
 }
 
-QWidget* EventForm::timeField(const QString& unsetLabel, const QString& setPrefix, bool start)
+TimeChip* EventForm::timeField(const QString& unsetLabel, const QString& setPrefix, bool start)
 {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    auto* button = new AppButton(unsetLabel, AppButtonVariant::Secondary, box);
-    button->setObjectName(start ? QStringLiteral("startTimeButton") : QStringLiteral("endTimeButton"));
-    button->setCompact(true);
-    auto* edit = makeTimeField(QTime(0, 0), box);
-    edit->setObjectName(start ? QStringLiteral("startTimeEdit") : QStringLiteral("endTimeEdit"));
-    auto* clear = new QToolButton(box);
-    clear->setIcon(appQIcon(AppIcon::Close, AppColors::textMuted(), 14));
-    clear->setToolTip(QStringLiteral("Очистить"));
-    clear->setAccessibleName(QStringLiteral("Очистить"));
-    clear->setAutoRaise(true);
-    row->addWidget(button, 1);
-    row->addWidget(edit, 1);
-    row->addWidget(clear);
-    connect(button, &AppButton::clicked, this, [this, start] {
-        // A start picks 19:00 at first; an end an hour after the start (21:00 without
-        // one), and 23:59 when that would pass midnight.
-        if (start) {
-            setStartTime(m_start.value_or(QTime(19, 0)));
-        } else if (!m_end) {
-            const QTime guess = !m_start ? QTime(21, 0) : m_start->hour() >= 23 ? QTime(23, 59) : m_start->addSecs(3600);
-            setEndTime(guess);
-        }
-    });
-    connect(edit, &QTimeEdit::timeChanged, this, [this, start](const QTime& time) {
-        if (start)
-            m_start = time;
-        else
-            m_end = time;
-    });
-    connect(clear, &QToolButton::clicked, this, [this, start] { start ? setStartTime(std::nullopt) : setEndTime(std::nullopt); });
+    auto* chip = new TimeChip(unsetLabel, QStringLiteral("Очистить"), this);
+    chip->setObjectName(start ? QStringLiteral("startTime") : QStringLiteral("endTime"));
+    chip->setPrefix(setPrefix);
     if (start) {
-        m_startButton = button;
-        m_startEdit = edit;
-        m_startClear = clear;
+        chip->setStartTime([] { return QTime(19, 0); });
     } else {
-        m_endButton = button;
-        m_endEdit = edit;
-        m_endClear = clear;
+        // An hour after the start (21:00 without one), and 23:59 when that would pass midnight.
+        chip->setStartTime([this] {
+            return !m_start ? QTime(21, 0) : m_start->hour() >= 23 ? QTime(23, 59) : m_start->addSecs(3600);
+        });
     }
-    Q_UNUSED(setPrefix);
-    return box;
+    connect(chip, &TimeChip::timeChosen, this, [this, chip, start] {
+        if (start)
+            m_start = chip->time();
+        else
+            m_end = chip->time();
+    });
+    return chip;
 }
 
 void EventForm::refreshTimes()
 {
-    const auto apply = [](AppButton* button, QTimeEdit* edit, QWidget* clear, const std::optional<QTime>& time) {
-        button->setVisible(!time);
-        edit->setVisible(time.has_value());
-        clear->setVisible(time.has_value());
-        if (time) {
-            const QSignalBlocker quiet(edit);
-            edit->setTime(*time);
-        }
-    };
-    apply(m_startButton, m_startEdit, m_startClear, m_start);
-    apply(m_endButton, m_endEdit, m_endClear, m_end);
+    m_startChip->setTime(m_start);
+    m_endChip->setTime(m_end);
 }
 
 void EventForm::setStartTime(const std::optional<QTime>& time)

@@ -12,7 +12,6 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QTimeEdit;
 
 namespace korvane {
 
@@ -20,6 +19,7 @@ class AppButton;
 class AppLabel;
 class ModalRoute;
 class ProviderScope;
+class TimeChip;
 
 // Creates an event in an event project, or edits one: title, description, the day
 // with optional start and end times, place, fee with currency and assignee. Writes
@@ -45,7 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* timeField(const QString& unsetLabel, const QString& setPrefix, bool start);
+    TimeChip* timeField(const QString& unsetLabel, const QString& setPrefix, bool start);
     void refreshTimes();
     void setError(const QString& text);
 
@@ -59,12 +59,8 @@ private:
     QDateEdit* m_day;
     std::optional<QTime> m_start;
     std::optional<QTime> m_end;
-    QTimeEdit* m_startEdit = nullptr;
-    QTimeEdit* m_endEdit = nullptr;
-    QWidget* m_startClear = nullptr;
-    QWidget* m_endClear = nullptr;
-    AppButton* m_startButton = nullptr;
-    AppButton* m_endButton = nullptr;
+    TimeChip* m_startChip = nullptr;
+    TimeChip* m_endChip = nullptr;
     QLineEdit* m_location;
     QLineEdit* m_fee;
     QLineEdit* m_currency;

@@ -1,10 +1,17 @@
 #include "features/quick_add/domain/quick_add_form_state.h"
 
 #include "features/quick_add/domain/resolve_quick_add_due_date.h"
+#include "features/tasks/domain/date_presets.h"
+#include "shared/util/local_date_time.h"
 
 #include <QStringList>
 
 namespace korvane {
+
+QDateTime quickAddDayStart(const QDate& day)
+{
+    return localDateTime(day, QTime(0, 0));
+}
 
 QuickAddFormState::QuickAddFormState(QuickAddInitialValues initial)
     : m_initial(std::move(initial))
@@ -119,8 +126,7 @@ QString quickAddRecurrenceLabel(const QString& rule)
 
 QuickAddDueMenuDays quickAddDueMenuDays(const QDate& today)
 {
-    const int weekday = today.dayOfWeek(); // 1 = Monday … 7 = Sunday
-    return {today, today.addDays(1), today.addDays((6 - weekday + 7) % 7), today.addDays(7)};
+    return {today, presetTomorrow(today), presetWeekend(today), presetInAWeek(today)};
 }
 
 } // namespace korvane

@@ -19,6 +19,10 @@ struct QuickAddInitialValues
     std::optional<QString> sectionId{};
 };
 
+// The form's due date for a day chosen by its opener or its menu: the first moment of
+// that day, which is the moment the clock skips to when midnight does not exist there.
+QDateTime quickAddDayStart(const QDate& day);
+
 // The hand choices of the quick-add form and the parse of its line, with the rules
 // that combine them into the values the chips show and the task gets.
 class QuickAddFormState

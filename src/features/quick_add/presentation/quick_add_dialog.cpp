@@ -455,7 +455,7 @@ void QuickAddDialogContent::pickDueDate(Chip* chip)
     QAction* custom = row(AppIcon::Calendar, AppColors::textSecondary(), QStringLiteral("Выбрать дату"), QString());
     menu.setMinimumWidth(230);
     QAction* chosen = execPopupMenu(menu, this, chip->mapToGlobal(QPoint(0, chip->height())));
-    const auto midnight = [](const QDate& day) { return std::optional<QDateTime>(QDateTime(day, QTime(0, 0))); };
+    const auto midnight = [](const QDate& day) { return std::optional<QDateTime>(quickAddDayStart(day)); };
     if (chosen == today)
         chooseDueDate(midnight(days.today));
     else if (chosen == tomorrow)

@@ -13,7 +13,7 @@ void openQuickAdd(QWidget* window, ProviderScope& scope, const std::optional<QDa
         return;
     QuickAddInitialValues initial;
     if (day)
-        initial.dueDate = QDateTime(*day, QTime(0, 0));
+        initial.dueDate = quickAddDayStart(*day);
     showQuickAddDialog(window, scope, initial);
 }
 

@@ -1,6 +1,7 @@
 #include "features/quick_add/presentation/quick_add_highlighter.h"
 
 #include "shared/theme/app_colors.h"
+#include "shared/theme/app_theme.h"
 
 #include <QTextCharFormat>
 
@@ -9,6 +10,8 @@ namespace korvane {
 QuickAddHighlighter::QuickAddHighlighter(QTextDocument* document)
     : QSyntaxHighlighter(document)
 {
+    // The formats hold colours, not tokens: a new theme paints the line again.
+    connect(AppThemeNotifier::instance(), &AppThemeNotifier::themeChanged, this, &QSyntaxHighlighter::rehighlight);
 }
 
 QColor QuickAddHighlighter::colourOf(QuickAddHighlightKind kind)

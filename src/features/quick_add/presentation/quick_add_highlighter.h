@@ -9,7 +9,8 @@ namespace korvane {
 
 // Paints the recognised quick-add words of a text document as the user types: each
 // kind in its colour at weight 600 on the same colour, faint. Attach it to the
-// document of any text edit that holds a quick-add line.
+// document of any text edit that holds a quick-add line. A change of theme or accent
+// repaints the words in the new colours.
 class QuickAddHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT

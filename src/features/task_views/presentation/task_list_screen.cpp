@@ -19,6 +19,7 @@ TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment,
     , m_sources(new TaskScreenSources(*this->environment().scope, copy.displayKey, this))
 {
     setObjectName(QStringLiteral("taskListScreen"));
+    keepDisplayButtonLabelled();
     setSectionHeading(copy.title);
     m_open = taskListProvider.watch(*this->environment().scope, m_query);
     m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_open));

@@ -1,5 +1,6 @@
 #include "features/task_views/presentation/task_page.h"
 
+#include "features/display/presentation/display_button.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/calendar_layout.h"
 #include "features/tasks/presentation/inline_add_task_row.h"
@@ -8,7 +9,6 @@
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/widgets/app_button.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
@@ -51,15 +51,10 @@ TaskPage::TaskPage(std::shared_ptr<TaskViewEnvironment> environment, const QStri
     auto* heading = styledLabel(title, AppTextStyles::pageTitle(), m_column);
     heading->setObjectName(QStringLiteral("pageTitle"));
     header->addWidget(heading, 1);
-    if (m_environment->openDisplayPanel) {
-        // The display panel, where the window provides one.
-        auto* display = new AppButton(QStringLiteral("Отображение"), AppButtonVariant::Ghost, m_column);
-        display->setObjectName(QStringLiteral("displayButton"));
-        display->setCompact(true);
-        std::shared_ptr<TaskViewEnvironment> shared = m_environment;
-        connect(display, &QAbstractButton::clicked, this,
-                [this, shared, displayKey, offerCompleted] { shared->openDisplayPanel(this, displayKey, offerCompleted); });
-        header->addWidget(display);
+    if (!displayKey.isEmpty() && m_environment->scope) {
+        m_display = new DisplayButton(*m_environment->scope, DisplayPanelInputs{displayKey, offerCompleted, nullptr, {}},
+                                      false, m_column);
+        header->addWidget(m_display, 0, Qt::AlignVCenter);
     }
     m_columnLayout->addLayout(header);
     m_columnLayout->addSpacing(8);
@@ -82,6 +77,12 @@ TaskPage::TaskPage(std::shared_ptr<TaskViewEnvironment> environment, const QStri
     error->setObjectName(QStringLiteral("error"));
     m_body->addWidget(error);
     showLoading();
+    applyFrame();
+}
+
+void TaskPage::keepDisplayButtonLabelled()
+{
+    m_displayLabelled = true;
     applyFrame();
 }
 
@@ -228,6 +229,8 @@ void TaskPage::applyFrame()
     const int available = std::max(0, width() - 2 * side);
     const int columnWidth = std::min(kMaxContentWidth, available);
     m_column->setGeometry((width() - columnWidth) / 2, top, columnWidth, std::max(0, height() - top - 24));
+    if (m_display)
+        m_display->setCompact(!m_displayLabelled && windowWidth < 700);
 }
 
 void openQuickAddFrom(TaskListView* list, const QuickAddPreset& preset)

@@ -16,12 +16,14 @@ class QVBoxLayout;
 namespace korvane {
 
 class BoardLayout;
+class DisplayButton;
 class CalendarLayout;
 class TaskListView;
 struct GroupedTasks;
 struct TaskRowContext;
 
-// The frame of the task list screens: a page title with the display button, a muted
+// The frame of the task list screens: a page title with the display button (for a
+// list with a display key), a muted
 // status line, an optional section heading, and a body that shows a skeleton while
 // loading, the error view, an empty state (with the add row under it) or the list.
 // The content column is at most 760 wide; below 900 px it has 16 px side insets and
@@ -33,6 +35,11 @@ class TaskPage : public QWidget
 public:
     TaskPage(std::shared_ptr<TaskViewEnvironment> environment, const QString& title, const QString& displayKey,
              bool offerCompleted, QWidget* parent = nullptr);
+
+    // The display button keeps its label at every width (the inbox's); by default it
+    // shows only its icon below 700 px.
+    void keepDisplayButtonLabelled();
+    DisplayButton* displayButton() const { return m_display; }
 
     void setStatus(const QString& text);
     void setSectionHeading(const QString& text);
@@ -64,6 +71,8 @@ private:
     std::shared_ptr<TaskViewEnvironment> m_environment;
     QWidget* m_column;
     QVBoxLayout* m_columnLayout;
+    DisplayButton* m_display = nullptr;
+    bool m_displayLabelled = false;
     QLabel* m_status;
     QLabel* m_section;
     QStackedWidget* m_body;

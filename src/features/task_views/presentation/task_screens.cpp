@@ -1,6 +1,5 @@
 #include "features/task_views/presentation/task_screens.h"
 
-#include "features/display/presentation/show_display_panel.h"
 #include "features/navigation/presentation/shell_actions.h"
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/settings/application/settings_providers.h"
@@ -28,11 +27,6 @@ std::shared_ptr<const ShellActions> shellActionsOf(ProviderScope& scope)
 std::shared_ptr<TaskViewEnvironment> environmentFor(ProviderScope& scope)
 {
     auto environment = taskViewEnvironment(scope);
-    if (!environment->openDisplayPanel) {
-        environment->openDisplayPanel = [&scope](QWidget* page, const QString& displayKey, bool offerCompleted) {
-            showDisplayPanelFor(page, scope, displayKey, offerCompleted);
-        };
-    }
     const auto actions = shellActionsOf(scope);
     if (!actions)
         return environment;

@@ -11,6 +11,7 @@
 #include "features/tasks/domain/date_presets.h"
 #include "features/tasks/domain/task_date_wording.h"
 #include "features/tasks/domain/upcoming_feed_rules.h"
+#include "features/tasks/domain/upcoming_scroll_sync.h"
 #include "features/navigation/domain/task_drag_payload.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_model.h"
@@ -166,13 +167,9 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
                                 self->rescheduleByDrag(task, day);
                         });
     connect(list(), &TaskListView::headerActionTriggered, this, &UpcomingScreen::onHeaderAction);
-    connect(list(), &TaskListView::dayHeaderClicked, this, [this](const QDate& day) {
-        m_selected = day;
-        m_weekStart = mondayOf(day);
-        refreshHeader();
-        publish();
-    });
-    connect(list(), &TaskListView::userScrolled, this, &UpcomingScreen::onUserScroll);
+    connect(list(), &TaskListView::dayHeaderClicked, this, [this](const QDate& day) { chooseDay(day, false); });
+    connect(list(), &TaskListView::userScrolled, this, [this] { followScroll(false); });
+    connect(list(), &TaskListView::handScrolled, this, [this] { followScroll(true); });
     refreshHeader();
     rebuild();
     QTimer::singleShot(0, this, &UpcomingScreen::publish);
@@ -242,8 +239,8 @@ void UpcomingScreen::rebuild()
             showCalendar(shown, context);
         return;
     }
-    const bool wide = window() && window()->width() >= 900;
-    m_feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, wide, context);
+    m_feedWide = window() && window()->width() >= 900;
+    m_feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, m_feedWide, context);
     list()->setKeyboardOrder(std::nullopt);
     list()->setRows(m_feed.rows);
     refreshHeader();
@@ -252,22 +249,70 @@ void UpcomingScreen::rebuild()
 
 void UpcomingScreen::selectDay(const QDate& day)
 {
+    chooseDay(day, true);
+}
+
+void UpcomingScreen::chooseDay(const QDate& day, bool scroll)
+{
     m_selected = day;
     m_weekStart = mondayOf(day);
     m_pinned = day;
     m_pinnedUntil = QDateTime::currentDateTime().addMSecs(3000);
     refreshHeader();
     publish();
+    if (!scroll)
+        return;
     const int item = upcomingItemOfDate(day, m_today);
     const int row = item == 0 ? std::max(0, m_feed.overdueRow) : m_feed.dayRows.value(item - 1, -1);
     if (row < 0)
         return;
     m_quietUntil = QDateTime::currentDateTime().addMSecs(700);
-    // The distance in items from the day at the top decides between glide and jump.
-    const QModelIndex top = list()->indexAt(QPoint(4, 4));
-    const QDate topDay = top.isValid() && top.row() < m_feed.rowDays.size() ? m_feed.rowDays.at(top.row()) : m_today;
-    const int distance = upcomingItemOfDate(day, m_today) - upcomingItemOfDate(topDay.isValid() ? topDay : m_today, m_today);
-    list()->scrollToRow(row, upcomingScrollDurationMs(distance));
+    // The distance in items from the item highest on screen decides between glide and jump.
+    int top = -1;
+    double topLeading = 0;
+    for (const UpcomingItemPosition& position : itemPositions()) {
+        if (top < 0 || position.leading < topLeading) {
+            top = position.index;
+            topLeading = position.leading;
+        }
+    }
+    list()->scrollToRow(row, upcomingScrollDurationMs(item - std::max(0, top)));
+}
+
+int UpcomingScreen::itemOfRow(int row) const
+{
+    const QDate day = m_feed.rowDays.value(row);
+    if (day.isValid())
+        return upcomingItemOfDate(day, m_today);
+    if (m_feed.dayRows.isEmpty() || row < m_feed.dayRows.first())
+        return 0;
+    // After the last day: "Позже", then the feed's closing space, which is no item.
+    return list()->listModel().rowAt(row).kind == TaskListRow::Kind::Spacer ? -1 : kUpcomingLaterItem;
+}
+
+QList<UpcomingItemPosition> UpcomingScreen::itemPositions() const
+{
+    QList<UpcomingItemPosition> positions;
+    const TaskListModel& model = list()->listModel();
+    const double height = list()->viewport()->height();
+    if (height <= 0 || model.rowCount() == 0)
+        return positions;
+    const QModelIndex first = list()->indexAt(QPoint(4, 0));
+    for (int row = first.isValid() ? first.row() : 0; row < model.rowCount(); ++row) {
+        const QRect rect = list()->visualRect(model.index(row));
+        if (!rect.isValid() || rect.top() >= height)
+            break;
+        const int item = itemOfRow(row);
+        if (item < 0)
+            continue;
+        const double leading = rect.top() / height;
+        const double trailing = (rect.bottom() + 1) / height;
+        if (!positions.isEmpty() && positions.last().index == item)
+            positions.last().trailing = trailing;
+        else
+            positions.append({item, leading, trailing});
+    }
+    return positions;
 }
 
 void UpcomingScreen::showMonthPicker()
@@ -286,31 +331,41 @@ void UpcomingScreen::showMonthPicker()
     });
 }
 
-void UpcomingScreen::onUserScroll()
+void UpcomingScreen::followScroll(bool byHand)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (m_pinned) {
-        const int item = upcomingItemOfDate(*m_pinned, m_today);
-        const int row = item == 0 ? m_feed.overdueRow : m_feed.dayRows.value(item - 1, -1);
-        const QRect rect = row >= 0 ? list()->visualRect(list()->listModel().index(row)) : QRect();
-        if (rect.isValid() && rect.intersects(list()->viewport()->rect()))
-            return;
-        if (m_pinnedUntil > now)
-            return;
+    if (!list()->isVisible())
+        return;
+    const UpcomingScrollSyncState state{m_today, m_selected, m_pinned, m_pinnedUntil, m_quietUntil};
+    const UpcomingScrollDecision decision =
+        upcomingScrollSync(state, itemPositions(), QDateTime::currentDateTime(), byHand);
+    if (decision.releasePin) {
         m_pinned.reset();
+        m_pinnedUntil = QDateTime();
     }
-    if (m_quietUntil > now)
+    if (!decision.select)
         return;
-    const QModelIndex top = list()->indexAt(QPoint(4, 1));
-    if (!top.isValid() || top.row() >= m_feed.rowDays.size())
-        return;
-    const QDate day = m_feed.rowDays.at(top.row()).isValid() ? m_feed.rowDays.at(top.row()) : m_today;
-    if (day == m_selected)
-        return;
-    m_selected = day;
-    m_weekStart = mondayOf(day);
+    m_selected = *decision.select;
+    m_weekStart = mondayOf(m_selected);
     refreshHeader();
     publish();
+}
+
+void UpcomingScreen::resizeEvent(QResizeEvent* event)
+{
+    TaskPage::resizeEvent(event);
+    const bool wide = window() && window()->width() >= 900;
+    if (wide == m_feedWide || shownState() != QStringLiteral("list"))
+        return;
+    // The day blocks gain or lose their add rows; the day at the top stays there.
+    const int top = upcomingTopItem(itemPositions());
+    rebuild();
+    if (top <= 0 || top >= kUpcomingLaterItem)
+        return;
+    const int row = m_feed.dayRows.value(top - 1, -1);
+    if (row < 0)
+        return;
+    m_quietUntil = QDateTime::currentDateTime().addMSecs(700);
+    list()->scrollToRow(row, 0);
 }
 
 void UpcomingScreen::rescheduleByDrag(const DraggedTask& dragged, const QDate& day)

@@ -13,13 +13,14 @@ namespace korvane {
 class TaskScreenSources;
 class WeekStrip;
 struct DraggedTask;
+struct UpcomingItemPosition;
 template<typename T>
 class LiveValue;
 
 // "Предстоящее": the overdue block, one block per day for 540 days and "Позже", in one
 // virtualised list (only the rows on screen are painted). The week strip and the feed
-// follow each other: choosing a day scrolls to it (and pins it for 3 s while it is on
-// screen), scrolling selects the day at the top. Tasks dropped on a day or a week-strip
+// follow each other: choosing a day scrolls to it (and pins it for 3 s, and while it is
+// on screen, unless the user scrolls by hand), scrolling selects the day at the top. Tasks dropped on a day or a week-strip
 // button move there with undo.
 class UpcomingScreen : public TaskPage
 {
@@ -33,10 +34,18 @@ public:
     void selectDay(const QDate& day);
     void rescheduleByDrag(const DraggedTask& task, const QDate& day);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     void refreshHeader();
-    void onUserScroll();
+    // Pins the chosen day and selects it; `scroll` also brings its block to the top.
+    void chooseDay(const QDate& day, bool scroll);
+    void followScroll(bool byHand);
+    // The feed's items on screen, as fractions of the viewport's height.
+    QList<UpcomingItemPosition> itemPositions() const;
+    int itemOfRow(int row) const;
     void onHeaderAction(const QString& key, int action);
     void publish();
     void showMonthPicker();
@@ -48,6 +57,8 @@ private:
     QDate m_selected;
     QDate m_weekStart;
     bool m_overdueCollapsed = false;
+    // Day blocks have an add row from 900 px: the feed was last built for this.
+    bool m_feedWide = false;
     UpcomingFeed m_feed;
     QDateTime m_quietUntil;
     std::optional<QDate> m_pinned;

@@ -11,13 +11,13 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/day_calendar.h"
-#include "shared/widgets/time_field.h"
+#include "shared/util/local_date_time.h"
+#include "shared/widgets/time_picker_dialog.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLocale>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -55,20 +55,26 @@ QWidget* buildCustomPage(ModalRoute& route, QWidget* body, const std::optional<Q
     auto* calendar = makeDayCalendar(QStringLiteral("reminderCalendar"), now.date(), QDate(now.date().year() + 5, 1, 1),
                                      now.date(), page);
     column->addWidget(calendar);
-    const QDateTime hourAhead = now.addSecs(3600);
-    auto* time = makeTimeField(defaultTime.value_or(QTime(hourAhead.time().hour(), hourAhead.time().minute())), page);
-    time->setObjectName(QStringLiteral("reminderTime"));
-    column->addWidget(time);
     auto* done = new AppButton(QStringLiteral("Готово"), AppButtonVariant::Primary, page);
     done->setObjectName(QStringLiteral("reminderCustomDone"));
     column->addWidget(done);
-    QObject::connect(done, &AppButton::clicked, page, [&route, page, calendar, time, clock] {
-        const QDateTime chosen(calendar->selectedDate(), QTime(time->time().hour(), time->time().minute()));
-        if (chosen <= clock()) {
-            AppSnack::show(page, QStringLiteral("Выберите время в будущем"));
-            return;
-        }
-        route.close(chosen);
+    // The day is chosen here, the time in the app's time picker; a cancel there keeps
+    // the sheet open, and so does a moment that has already passed.
+    QObject::connect(done, &AppButton::clicked, page, [&route, page, calendar, defaultTime, clock] {
+        const QDateTime hourAhead = clock().addSecs(3600);
+        const QTime start = defaultTime.value_or(QTime(hourAhead.time().hour(), hourAhead.time().minute()));
+        const QDate day = calendar->selectedDate();
+        ModalRoute* picker = showTimePickerDialog(page, start, QStringLiteral("Напоминание"));
+        picker->onFinished(page, [&route, page, day, clock](const QVariant& result) {
+            if (!result.canConvert<QTime>() || !result.toTime().isValid())
+                return;
+            const QDateTime chosen = localDateTime(day, QTime(result.toTime().hour(), result.toTime().minute()));
+            if (chosen <= clock()) {
+                AppSnack::show(page, QStringLiteral("Выберите время в будущем"));
+                return;
+            }
+            route.close(chosen);
+        });
     });
     return page;
 }

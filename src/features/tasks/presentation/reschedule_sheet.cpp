@@ -14,14 +14,14 @@ Q_DECLARE_METATYPE(korvane::RescheduleResult)
 #include "shared/util/capitalize_first.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
-#include "shared/widgets/time_field.h"
+#include "shared/widgets/month_swipe.h"
+#include "shared/widgets/time_chip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -165,29 +165,13 @@ public:
         m_summary->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textSecondary().name()));
         footer->addWidget(m_summary, 1);
         if (m_allowTime) {
-            m_timeButton = new AppButton(QStringLiteral("Время"), AppButtonVariant::Secondary, this);
-            m_timeButton->setObjectName(QStringLiteral("rescheduleTime"));
-            m_timeButton->setCompact(true);
-            m_timeEdit = makeTimeField(QTime(0, 0), this);
-            m_timeEdit->hide();
-            m_clearTime = new AppButton(QStringLiteral("Убрать время"), AppButtonVariant::Ghost, this);
-            m_clearTime->setCompact(true);
-            m_clearTime->setToolTip(QStringLiteral("Убрать время"));
-            QObject::connect(m_timeButton, &QAbstractButton::clicked, this, [this] {
-                m_time = m_time.value_or(QTime(9, 0));
-                refresh();
-            });
-            QObject::connect(m_timeEdit, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
-                if (m_time)
-                    m_time = QTime(time.hour(), time.minute());
-            });
-            QObject::connect(m_clearTime, &QAbstractButton::clicked, this, [this] {
-                m_time.reset();
-                refresh();
-            });
-            footer->addWidget(m_timeButton);
-            footer->addWidget(m_timeEdit);
-            footer->addWidget(m_clearTime);
+            // The chip opens the time picker; only a picked time counts, a cancel keeps
+            // what was chosen before.
+            m_timeChip = new TimeChip(QStringLiteral("Время"), QStringLiteral("Убрать время"), this);
+            m_timeChip->setObjectName(QStringLiteral("rescheduleTime"));
+            m_timeChip->setTime(m_time);
+            QObject::connect(m_timeChip, &TimeChip::timeChosen, this, [this] { m_time = m_timeChip->time(); });
+            footer->addWidget(m_timeChip);
         }
         layout->addLayout(footer);
         auto* save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, this);
@@ -235,8 +219,20 @@ private:
         }
     }
 
-    void addCalendar(QVBoxLayout* layout, QWidget* parent)
+    void addCalendar(QVBoxLayout* outer, QWidget* body)
     {
+        // The header, the weekday row and the grid take a sideways swipe as a month turn.
+        auto* parent = new QWidget(body);
+        parent->setObjectName(QStringLiteral("rescheduleCalendarArea"));
+        auto* layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        outer->addWidget(parent);
+        auto* swipe = new MonthSwipe([this](int step) {
+            m_month = shiftMonth(m_month, step);
+            refresh();
+        }, parent);
+        swipe->watch(parent);
         auto* header = new QHBoxLayout;
         auto* previous = new TaskSquareButton(parent);
         previous->setGlyph(TaskGlyph::ChevronLeft, AppColors::textSecondary());
@@ -279,6 +275,7 @@ private:
             refresh();
         }, parent);
         layout->addWidget(m_calendar);
+        swipe->watch(m_calendar);
     }
 
     void refresh()
@@ -288,13 +285,6 @@ private:
         const int count = m_counts.value(m_selected);
         m_summary->setText(capitalizeFirst(formatRussianDate(m_selected, QStringLiteral("ddd, d MMMM"))) + QStringLiteral(" · ")
                            + QString::number(count) + QLatin1Char(' ') + russianTaskNoun(count));
-        if (m_allowTime) {
-            m_timeButton->setVisible(!m_time);
-            m_timeEdit->setVisible(m_time.has_value());
-            m_clearTime->setVisible(m_time.has_value());
-            if (m_time)
-                m_timeEdit->setTime(*m_time);
-        }
     }
 
     void pop(const QDate& day)
@@ -311,9 +301,7 @@ private:
     QLabel* m_monthLabel = nullptr;
     SheetCalendar* m_calendar = nullptr;
     QLabel* m_summary = nullptr;
-    AppButton* m_timeButton = nullptr;
-    QTimeEdit* m_timeEdit = nullptr;
-    AppButton* m_clearTime = nullptr;
+    TimeChip* m_timeChip = nullptr;
 };
 
 } // namespace

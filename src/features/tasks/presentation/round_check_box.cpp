@@ -20,6 +20,13 @@ RoundCheckBox::RoundCheckBox(int diameter, QWidget* parent)
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(diameter + 10, diameter + 10);
+    setAccessibleName(spokenLabel(false));
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) { setAccessibleName(spokenLabel(checked)); });
+}
+
+QString RoundCheckBox::spokenLabel(bool checked)
+{
+    return checked ? QStringLiteral("Задача выполнена") : QStringLiteral("Отметить выполненной");
 }
 
 void RoundCheckBox::setPriority(int priorityValue)

@@ -374,6 +374,23 @@ QRect TaskCardPainter::deleteRect(const QRect& rect, const TaskListRow& row, boo
     return QRect(rect.right() - padH(compact) - kDeleteBox + 1, rect.top() + 11, kDeleteBox, kDeleteBox);
 }
 
+QRect TaskCardPainter::avatarRect(const QRect& rect, const TaskListRow& row, bool compact)
+{
+    if (!row.assignee)
+        return {};
+    return layoutCard(rect, row, compact).avatar;
+}
+
+QString TaskCardPainter::toolTipAt(const QRect& rect, const TaskListRow& row, bool compact, bool deleteShown,
+                                   const QPoint& pos)
+{
+    if (deleteShown && deleteRect(rect, row, compact).contains(pos))
+        return QStringLiteral("Удалить задачу");
+    if (avatarRect(rect, row, compact).contains(pos))
+        return QStringLiteral("Ответственный: ") + row.assignee->displayName;
+    return {};
+}
+
 void TaskCardPainter::paintCheckbox(QPainter& painter, const QRectF& box, bool checked, bool hovered, int priorityValue,
                                     double markProgress)
 {

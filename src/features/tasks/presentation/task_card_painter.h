@@ -39,6 +39,11 @@ public:
     // Hit areas inside the row rect.
     static QRect checkboxRect(const QRect& rect, const TaskListRow& row, bool compact);
     static QRect deleteRect(const QRect& rect, const TaskListRow& row, bool compact);
+    // Empty when the row shows no assignee.
+    static QRect avatarRect(const QRect& rect, const TaskListRow& row, bool compact);
+    // The tooltip of what is drawn at `pos`: "Удалить задачу" over the delete button
+    // while it shows, "Ответственный: " and the name over the avatar; else empty.
+    static QString toolTipAt(const QRect& rect, const TaskListRow& row, bool compact, bool deleteShown, const QPoint& pos);
 
     static QColor priorityColor(int priorityValue);
     // The round completion box (TaskCheckbox) inside a 26 × 26 box.

@@ -1,14 +1,18 @@
 #include "features/tasks/presentation/task_context_menu.h"
 
+#include "features/tasks/application/task_action_host.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/domain/date_presets.h"
 #include "features/tasks/presentation/task_action_row.h"
+#include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/local_date_time.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,6 +44,35 @@ protected:
         painter.setBrush(AppColors::bgElevated());
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
+};
+
+// The quick buttons' writes report into the menu itself: a failure's reason shows
+// under the commands while the menu stays open for another try.
+class MenuMessageHost : public TaskActionHost
+{
+public:
+    MenuMessageHost(QWidget* menu, QLabel* error)
+        : m_menu(menu)
+        , m_error(error)
+    {
+    }
+
+    bool isMounted() const override { return m_menu && m_menu->isVisible(); }
+    void showMessage(const QString& text) override
+    {
+        if (!m_error || !m_menu)
+            return;
+        m_error->setText(text);
+        m_error->show();
+        m_menu->adjustSize();
+    }
+    void showUndo(const QString& text, std::function<void()>) override { showMessage(text); }
+    void copyText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    std::function<void(const QString&)> lateMessageSink() override { return {}; }
+
+private:
+    QPointer<QWidget> m_menu;
+    QPointer<QLabel> m_error;
 };
 
 QFrame* divider(QWidget* parent)
@@ -85,14 +118,10 @@ QWidget* showTaskContextMenu(QWidget* view, const QPoint& globalPos, std::shared
     auto quickWrite = [menu, error, environment, viewGuard](std::function<bool(TaskActions&)> write) {
         if (!viewGuard)
             return;
-        TaskActions actions = environment->actionsFor(menu);
-        if (write(actions)) {
+        TaskActions actions(std::make_shared<MenuMessageHost>(menu, error), environment->controller(),
+                            environment->selection(), environment->webAppBaseUrl);
+        if (write(actions))
             menu->close();
-            return;
-        }
-        error->setText(QStringLiteral("Не удалось сохранить изменения"));
-        error->show();
-        menu->adjustSize();
     };
 
     const QDate today = QDate::currentDate();
@@ -177,10 +206,12 @@ QWidget* showTaskContextMenu(QWidget* view, const QPoint& globalPos, std::shared
         });
         layout->addWidget(row);
     };
-    if (task.projectId && environment->openTask) {
-        // The assignee is chosen in the task editor until its picker is on its own.
+    if (task.projectId && environment->scope) {
         command(TaskGlyph::PersonAdd, QStringLiteral("Назначить ответственного"), std::nullopt,
-                [environment, task](TaskActions&) { environment->openTask(task); });
+                [viewGuard, environment, task](TaskActions&) {
+                    if (viewGuard)
+                        showAssigneePicker(viewGuard, *environment->scope, task);
+                });
     }
     command(TaskGlyph::Copy, QStringLiteral("Дублировать"), std::nullopt, [task](TaskActions& a) { a.duplicateWithToast(task); });
     command(TaskGlyph::Link, QStringLiteral("Скопировать ссылку"), std::nullopt, [task](TaskActions& a) { a.copyTaskLink(task); });

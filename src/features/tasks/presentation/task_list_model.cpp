@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/task_list_model.h"
 
 #include "features/tasks/domain/task_card_chips.h"
+#include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 
 #include <QDateTime>
@@ -45,6 +46,16 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
         if (row.kind == TaskListRow::Kind::AddTask)
             return QStringLiteral("Добавить задачу");
         return row.kind == TaskListRow::Kind::Subtask ? row.subtask().item.title : row.title;
+    // The round checkbox is painted, not a widget: the row carries its state and its
+    // spoken label.
+    case Qt::CheckStateRole:
+        if (row.kind == TaskListRow::Kind::Task)
+            return row.task.isCompleted ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        if (row.kind == TaskListRow::Kind::Task)
+            return RoundCheckBox::spokenLabel(row.task.isCompleted);
+        return {};
     case TaskIdRole:
         return row.kind == TaskListRow::Kind::Task ? row.task.id : QString();
     case KindRole:
@@ -63,7 +74,7 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled;
     if (kind == TaskListRow::Kind::Task)
-        flags |= Qt::ItemIsDragEnabled | Qt::ItemIsSelectable;
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     return flags;
 }
 

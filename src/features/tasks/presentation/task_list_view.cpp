@@ -17,12 +17,15 @@
 #include "features/tasks/presentation/task_list_scroller.h"
 #include "features/tasks/presentation/task_list_swipe.h"
 #include "features/tasks/presentation/task_row_animations.h"
+#include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 namespace korvane {
 
@@ -100,6 +103,8 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
         if (!m_scroller->isScrolling())
             Q_EMIT userScrolled();
     });
+    // The bar reports an action only for the user's own moves, the wheel's included.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { Q_EMIT handScrolled(); });
     // A picture arriving repaints what is on screen; nothing waits for it.
     connect(&AvatarImageCache::shared(), &AvatarImageCache::imageReady, viewport(), qOverload<>(&QWidget::update));
 }
@@ -334,6 +339,32 @@ void TaskListView::wheelEvent(QWheelEvent* event)
         return;
     }
     QListView::wheelEvent(event);
+}
+
+bool TaskListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showRowToolTip(help->pos(), help->globalPos());
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void TaskListView::showRowToolTip(const QPoint& pos, const QPoint& globalPos)
+{
+    const QModelIndex index = indexAt(pos);
+    QString text;
+    if (index.isValid() && m_model->rowAt(index.row()).kind == TaskListRow::Kind::Task) {
+        const TaskListRow& row = m_model->rowAt(index.row());
+        // The delete button shows (and so answers) only on the focused or a selected row.
+        const bool deleteShown = m_highlight->focusedId() == row.task.id || m_environment->selection().contains(row.task.id);
+        text = TaskCardPainter::toolTipAt(rowRect(index), row, isCompact(), deleteShown, pos);
+    }
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, text, viewport());
 }
 
 void TaskListView::keyPressEvent(QKeyEvent* event)

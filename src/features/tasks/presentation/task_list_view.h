@@ -94,8 +94,10 @@ public:
 Q_SIGNALS:
     void headerActionTriggered(const QString& headerKey, int action);
     void dayHeaderClicked(const QDate& day);
-    // A user scroll (wheel, bar or keys), not one made by scrollToRow.
+    // The scroll position changed, other than by scrollToRow.
     void userScrolled();
+    // The user moved the list (wheel, the bar or its keys); comes before the move.
+    void handScrolled();
 
 public:
     // Brings a row to the top; animated when `animated` (used by the upcoming feed).
@@ -114,6 +116,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
@@ -123,6 +126,8 @@ private:
     void applyRows();
     void openAdd(int row);
     void fitHeight();
+    // The delete button's and the avatar's tooltips; a row has no other.
+    void showRowToolTip(const QPoint& pos, const QPoint& globalPos);
 
     std::shared_ptr<TaskViewEnvironment> m_environment;
     TaskListModel* m_model;

@@ -37,15 +37,12 @@ struct QuickAddPreset
 // - openQuickAdd: the quick-add dialog with a preset. While none is set, the lists'
 //   "Добавить задачу" rows open an inline title field that adds through the task
 //   controller, so adding always works.
-// - openDisplayPanel: the "Отображение" panel for a display key; while none is set
-//   the screens show no display button and the stored options still apply.
 struct TaskViewEnvironment
 {
     ProviderScope* scope = nullptr;
     QString webAppBaseUrl = QStringLiteral("https://app.korvane.app");
     std::function<void(const TaskEntry& task)> openTask;
     std::function<void(QWidget* context, const QuickAddPreset& preset)> openQuickAdd;
-    std::function<void(QWidget* context, const QString& displayKey, bool offerCompleted)> openDisplayPanel;
     std::function<void(const QString& location)> navigate;
 
     TaskController& controller() const;

@@ -1,6 +1,8 @@
 #include "features/quick_add/presentation/quick_add_dialog.h"
 
+#include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
+#include "support/scoped_local_time_zone.h"
 #include "shared/widgets/chip.h"
 #include "support/provider_fixture.h"
 
@@ -124,6 +126,23 @@ TEST_F(QuickAddDialogTest, HandChoicesBeatTheLine)
     EXPECT_EQ(stored().first().dueDate, std::nullopt);
     EXPECT_EQ(stored().first().priority, 1);
     EXPECT_EQ(stored().first().projectId, QStringLiteral("p-home"));
+}
+
+TEST_F(QuickAddDialogTest, OpenedForADayWhoseMidnightIsSkippedItPresetsThatDay)
+{
+    // Santiago's clocks go from 00:00 to 01:00 on 6 September 2026.
+    ScopedLocalTimeZone zone("America/Santiago");
+    const QDate day(2026, 9, 6);
+    window.show();
+    openQuickAdd(&window, scope(), day);
+    settle();
+    QApplication::processEvents();
+    auto* form = window.findChild<QuickAddDialogContent*>();
+    ASSERT_NE(form, nullptr);
+    const std::optional<QDateTime> due = form->state().effectiveDueDate();
+    ASSERT_TRUE(due.has_value());
+    ASSERT_TRUE(due->isValid());
+    EXPECT_EQ(due->toLocalTime().date(), day);
 }
 
 } // namespace korvane::test

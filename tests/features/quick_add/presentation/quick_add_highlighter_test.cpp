@@ -1,5 +1,8 @@
 #include "features/quick_add/presentation/quick_add_highlighter.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/app_theme.h"
+
+#include <QApplication>
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -66,6 +69,27 @@ TEST(QuickAddHighlighter, PaintsBoldOnAFaintBackgroundOfTheSameColour)
     EXPECT_EQ(format.fontWeight(), 600);
     EXPECT_EQ(format.background().color().rgb(), format.foreground().color().rgb());
     EXPECT_NEAR(format.background().color().alphaF(), 0.2, 0.01);
+}
+
+TEST(QuickAddHighlighter, TakesTheNewColoursWhenTheThemeChanges)
+{
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    QTextDocument document(QStringLiteral("Позвонить завтра"));
+    QuickAddHighlighter highlighter(&document);
+    highlighter.rehighlight();
+    const auto dateColour = [&document] {
+        const auto formats = document.firstBlock().layout()->formats();
+        return formats.isEmpty() ? QColor() : formats.first().format.foreground().color();
+    };
+    const QColor before = AppColors::accent();
+    ASSERT_EQ(dateColour().rgb(), before.rgb());
+
+    applyAppTheme(AppBrightness::Light, QColor::fromRgba(0xFF2BB673));
+    ASSERT_NE(AppColors::accent().rgb(), before.rgb());
+    EXPECT_EQ(dateColour().rgb(), AppColors::accent().rgb());
+
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
+#include "features/display/presentation/display_button.h"
 #include "features/widgets_bridge/application/widget_request_providers.h"
 #include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "features/navigation/domain/task_drag_payload.h"
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace korvane {
 namespace {
@@ -301,6 +303,87 @@ TEST_F(TaskScreensTest, UpcomingOpensWithItsProjectNamesInOneBuild)
     const int row = screen->list()->listModel().indexOfTask(QStringLiteral("t"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(screen->list()->listModel().rowAt(row).projectName, QStringLiteral("Ремонт"));
+}
+
+TEST_F(TaskScreensTest, UpcomingAddRowsFollowTheWindowsWidth)
+{
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) { t.dueDate = day(3); });
+    const auto addRows = [](UpcomingScreen* screen) {
+        int count = 0;
+        for (const TaskListRow& row : screen->list()->listModel().rows())
+            count += row.kind == TaskListRow::Kind::AddTask ? 1 : 0;
+        return count;
+    };
+    const auto resizeTo = [this](QWidget* screen, int width) {
+        window().resize(width, 800);
+        screen->resize(width, 800);
+        pump();
+    };
+    auto* screen = mount(new UpcomingScreen(environment()));
+    EXPECT_EQ(addRows(screen), 540);
+    resizeTo(screen, 800);
+    EXPECT_EQ(addRows(screen), 0);
+    EXPECT_GE(screen->list()->listModel().indexOfTask(QStringLiteral("t")), 0);
+    resizeTo(screen, 1280);
+    EXPECT_EQ(addRows(screen), 540);
+    delete screen;
+}
+
+TEST_F(TaskScreensTest, UpcomingReleasesAChosenDayAsSoonAsTheUserScrolls)
+{
+    auto* screen = mount(new UpcomingScreen(environment()));
+    const QDate chosen = today().addDays(20);
+    screen->selectDay(chosen);
+    QTRY_VERIFY(screen->list()->indexAt(QPoint(4, 4)).isValid()
+                && screen->list()->listModel().rowAt(screen->list()->indexAt(QPoint(4, 4)).row()).day == chosen);
+    // Scrolling up a little keeps the chosen day on screen, which alone would hold
+    // it; the hand scroll lets the day at the top take over once the screen's own
+    // scroll has settled.
+    const auto wheelUp = [screen] {
+        QWidget* viewport = screen->list()->viewport();
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 30), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((wheelUp(), screen->selectedDay() != chosen), 2500);
+    EXPECT_LT(screen->selectedDay(), chosen);
+    EXPECT_EQ(scope().read(upcomingSelectedDayProvider)->day(), screen->selectedDay());
+    delete screen;
+}
+
+TEST_F(TaskScreensTest, ListScreensOfferTheirDisplayButtonAndTheArchiveNone)
+{
+    const auto resizeTo = [this](QWidget* screen, int width) {
+        window().resize(width, 800);
+        screen->resize(width, 800);
+        pump();
+    };
+    auto* upcoming = mount(new UpcomingScreen(environment()));
+    ASSERT_NE(upcoming->displayButton(), nullptr);
+    EXPECT_EQ(upcoming->displayButton()->inputs().scope, QStringLiteral("upcoming"));
+    EXPECT_FALSE(upcoming->displayButton()->isCompact());
+    resizeTo(upcoming, 600);
+    EXPECT_TRUE(upcoming->displayButton()->isCompact());
+    resizeTo(upcoming, 1280);
+    EXPECT_FALSE(upcoming->displayButton()->isCompact());
+    delete upcoming;
+
+    // The inbox keeps its label at every width.
+    auto* inbox = mount(new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                           TaskListScreen::Copy{QStringLiteral("Входящие"), QStringLiteral("inbox"),
+                                                                QStringLiteral("Пусто"), QString()}));
+    resizeTo(inbox, 600);
+    ASSERT_NE(inbox->displayButton(), nullptr);
+    EXPECT_FALSE(inbox->displayButton()->isCompact());
+    EXPECT_TRUE(inbox->displayButton()->inputs().offerCompleted);
+    delete inbox;
+
+    auto* archive = mount(new ArchiveScreen(environment()));
+    EXPECT_EQ(archive->displayButton(), nullptr);
+    EXPECT_EQ(archive->findChild<DisplayButton*>(), nullptr);
+    delete archive;
+    window().resize(1280, 800);
 }
 
 TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)

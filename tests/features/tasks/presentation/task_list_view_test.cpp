@@ -11,6 +11,8 @@
 #include "database/daos/check_item_dao.h"
 
 #include <QAbstractItemModelTester>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -142,6 +144,55 @@ TEST_F(TaskListViewTest, ASubtaskRingTicksWithUndoAndARefusedWriteSaysSo)
     EXPECT_EQ(opened, QStringList()) << "the ring does not open the task";
 }
 
+TEST_F(TaskListViewTest, TheCheckboxSpeaksItsStateAndTheButtonsOfARowSayWhatTheyDo)
+{
+    TaskListRow open = row(QStringLiteral("open"), QStringLiteral("Позвонить"));
+    open.task.projectId = QStringLiteral("p1");
+    open.projectName = QStringLiteral("Дом");
+    open.assignee = TaskTileAssignee{QStringLiteral("Анна"), QStringLiteral("u-anna"), std::nullopt};
+    TaskListRow done = row(QStringLiteral("done"), QStringLiteral("Купить хлеб"));
+    done.task.isCompleted = true;
+    auto* list = new TaskListView(environment(), &window());
+    list->setGeometry(0, 0, 1200, 700);
+    list->show();
+    list->setRows({open, done});
+    pump();
+
+    const QModelIndex first = list->model()->index(0, 0);
+    const QModelIndex second = list->model()->index(1, 0);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(first.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Отметить выполненной"));
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(second.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Задача выполнена"));
+    EXPECT_TRUE(list->model()->flags(first) & Qt::ItemIsUserCheckable);
+
+    const auto toolTipAt = [list](const QPoint& pos) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QRect rect = list->rowRect(first);
+    const QPoint avatar = TaskCardPainter::avatarRect(rect, open, false).center();
+    const QPoint remove = TaskCardPainter::deleteRect(rect, open, false).center();
+    const QModelIndex atAvatar = list->indexAt(avatar);
+    ASSERT_TRUE(atAvatar.isValid());
+    EXPECT_EQ(TaskCardPainter::toolTipAt(list->rowRect(atAvatar), list->listModel().rowAt(atAvatar.row()),
+                                         list->isCompact(), false, avatar),
+              QStringLiteral("Ответственный: Анна"));
+    EXPECT_EQ(toolTipAt(avatar), QStringLiteral("Ответственный: Анна"));
+    // The delete button is not there until the row is focused; the rest of the row
+    // has no tooltip.
+    EXPECT_EQ(TaskCardPainter::toolTipAt(rect, open, false, false, remove), QString());
+    EXPECT_EQ(TaskCardPainter::toolTipAt(rect, open, false, true, rect.center()), QString());
+    environment()->keyboardFocus().setActive(QStringLiteral("open"));
+    pump();
+    EXPECT_EQ(toolTipAt(remove), QStringLiteral("Удалить задачу"));
+    // A row without an assignee has no avatar to explain.
+    EXPECT_TRUE(TaskCardPainter::avatarRect(list->rowRect(second), done, false).isNull());
+    QToolTip::hideText();
+}
+
 TEST_F(TaskListViewTest, AFittedListRelaysItsWrappedRowsAsSoonAsItsWidthChanges)
 {
     auto* list = new TaskListView(environment(), &window());
@@ -239,11 +290,34 @@ TEST_F(TaskListViewTest, ContextMenuClosesOnlyAfterASuccessfulWrite)
     EXPECT_TRUE(menu->findChild<QLabel*>(QStringLiteral("taskContextMenuError"))->isVisible());
     EXPECT_EQ(storedTask(QStringLiteral("t1")).priority, 4);
 
+    // The reason shows in the menu, not in a message behind it.
+    EXPECT_EQ(menu->findChild<QLabel*>(QStringLiteral("taskContextMenuError"))->text(),
+              QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_EQ(snackText(), QString());
+
     allowWrites();
     p1->click();
     pump();
     EXPECT_FALSE(guard && guard->isVisible());
     EXPECT_EQ(storedTask(QStringLiteral("t1")).priority, 1);
+}
+
+TEST_F(TaskListViewTest, AssigningFromTheMenuOpensTheMemberChoiceNotTheEditor)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    addTask(QStringLiteral("work"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p1"); });
+    auto* view = new QWidget(&window());
+    view->setGeometry(0, 0, 600, 400);
+    view->show();
+    QWidget* menu = showTaskContextMenu(view, QPoint(10, 10), environment(), storedTask(QStringLiteral("work")));
+    auto* assign = menu->findChild<QAbstractButton*>(QStringLiteral("command:Назначить ответственного"));
+    ASSERT_NE(assign, nullptr);
+    assign->click();
+    pump();
+    EXPECT_TRUE(opened.isEmpty());
+    QWidget* picker = window().findChild<QWidget*>(QStringLiteral("assigneePicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
 }
 
 TEST_F(TaskListViewTest, ContextMenuOffersAssigneeOnlyForProjectTasks)
