@@ -36,7 +36,9 @@ struct DraggedTask;
 //     connect(provider.get(), &LiveValueBase::changed, list, [=] { list->setRows(buildRows(...)); });
 //
 // Rows are painted by one delegate (no widget per task) and updated by key, so a
-// write to one task repaints one row and the scroll position stays. The view wires
+// write to one task repaints one row and the scroll position stays. A task row the
+// screen gave no labels, subtask counts, project name or assignee gets them from the
+// window's TaskRowDetails, so every list shows the same row. The view wires
 // each task row to the window's task actions: the checkbox completes with undo, a
 // click opens the task (or toggles it while a selection exists), hover sets the
 // keyboard focus, a right click from 900 px opens the row menu, a drag from 700 px
