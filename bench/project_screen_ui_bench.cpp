@@ -8,7 +8,8 @@
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_detail_screen.h"
-#include "features/tasks/presentation/project_task_list.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -95,7 +96,7 @@ void openProjectToFirstFrame(benchmark::State& state, ProjectFile& file)
         const QImage frame = window.grab().toImage();
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
-        if (!screen->taskList() || screen->taskList()->listModel()->rowCount() < kSections)
+        if (!screen->taskList() || screen->taskList()->listModel().rowCount() < kSections)
             state.SkipWithError("the first frame showed no task list");
         window.hide();
         QApplication::processEvents();
@@ -132,7 +133,7 @@ void BM_WriteWithDashboardAndListWatched(benchmark::State& state)
     screen->resize(window.size());
     window.show();
     QApplication::processEvents();
-    ProjectTaskListModel* model = screen->taskList()->listModel();
+    const TaskListModel* model = &screen->taskList()->listModel();
     auto* dashboard = screen->findChild<ProjectDashboardCard*>();
     TaskController& tasks = *file.scope().read(taskControllerProvider);
     // Let every watched value arrive before timing.
@@ -146,8 +147,8 @@ void BM_WriteWithDashboardAndListWatched(benchmark::State& state)
         bool shown = false;
         while (!shown) {
             QApplication::processEvents();
-            for (const ProjectListRow& row : model->rows()) {
-                if (row.kind == ProjectListRow::Kind::Task && row.task.id == file.editedTaskId()) {
+            for (const TaskListRow& row : model->rows()) {
+                if (row.kind == TaskListRow::Kind::Task && row.task.id == file.editedTaskId()) {
                     shown = row.task.title == title;
                     break;
                 }

@@ -8,6 +8,7 @@
 #include "features/guest_access/presentation/guest_links_screen.h"
 #include "features/habits/presentation/habit_screens.h"
 #include "features/invites/presentation/join_project_screen.h"
+#include "features/labels/presentation/label_detail_screen.h"
 #include "features/labels/presentation/labels_screen.h"
 #include "features/mentions/presentation/mentions_screen.h"
 #include "features/navigation/application/app_router.h"

@@ -9,7 +9,11 @@
 #include "database/daos/project_dao.h"
 #include "features/members/presentation/members_sheet.h"
 #include "app/project_actions_menu.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/picker_row.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "database/daos/task_dao.h"
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_form_dialog.h"
@@ -172,6 +176,40 @@ TEST_F(ProjectRoutesTest, NarrowWindowOpensTheMembersPanelAsADraggableSheet)
         return app->window().findChild<MembersSheet*>() == nullptr;
     };
     EXPECT_TRUE(QTest::qWaitFor(sheetGone, 10000)) << "dragged under 0.4 it closes";
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The window's task shortcuts reach the project page's rows: the page hands its order
+// to the keyboard focus, the arrow moves onto the first task, "1" gives it P1 and
+// "e" opens it.
+TEST_F(ProjectRoutesTest, TaskShortcutsActOnTheProjectPagesRows)
+{
+    app->window().show();
+    QApplication::setActiveWindow(&app->window());
+    auto* screen = shown<ProjectDetailScreen>(QStringLiteral("/projects/") + data.workProjectId);
+    ASSERT_NE(screen, nullptr);
+    const TaskKeyboardFocus& focus = *scope.read(taskKeyboardFocusProvider);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return screen->taskList() && !screen->keyboardTaskIds().isEmpty()
+            && focus.state().visibleTaskIds == screen->keyboardTaskIds();
+    }, 20000));
+    const QString first = screen->keyboardTaskIds().first();
+    screen->taskList()->setFocus();
+    const auto press = [&](Qt::Key key) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &app->window();
+        QTest::keyClick(target, key);
+    };
+    press(Qt::Key_Down);
+    ASSERT_EQ(focus.state().activeTaskId, first);
+    press(Qt::Key_1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return db().taskDao().findById(first)->priority == 1; }, 20000));
+    press(Qt::Key_E);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->router().location() == QStringLiteral("/task/") + first; }, 20000));
 }
 
 } // namespace

@@ -3,10 +3,8 @@
 #include "features/labels/application/label_providers.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/name_prompt_dialog.h"
-#include "features/tasks/presentation/project_task_list.h"
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "shared/widgets/app_icon.h"
-#include "features/tasks/application/task_list_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/user_facing_error.h"
@@ -176,124 +174,6 @@ void LabelsScreen::confirmDelete(const LabelEntry& label)
 QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch&)
 {
     return new LabelsScreen(scope, *scope.read(shellActionsProvider));
-}
-
-} // namespace korvane
-
-namespace korvane {
-
-namespace {
-
-// "#name" over the label's open tasks.
-class LabelDetailScreen : public QWidget
-{
-public:
-    LabelDetailScreen(ProviderScope& scope, ShellActions actions, const QString& labelId)
-        : m_actions(std::move(actions))
-    {
-        setObjectName(QStringLiteral("labelDetailScreen"));
-        auto* outer = new QVBoxLayout(this);
-        if (labelId.isEmpty()) {
-            auto* missing = new AppLabel(QStringLiteral("Метка не найдена"), AppTextStyles::body(), this);
-            missing->setAlignment(Qt::AlignCenter);
-            outer->addWidget(missing);
-            return;
-        }
-        m_label = labelByIdProvider.watch(scope, labelId);
-        m_tasks = labelTasksProvider.watch(scope, labelId);
-        m_column = new QWidget(this);
-        m_column->setMaximumWidth(760);
-        auto* column = new QVBoxLayout(m_column);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
-        m_title = new AppLabel(QString(), AppTextStyles::pageTitle(), m_column);
-        m_title->setObjectName(QStringLiteral("labelTitle"));
-        column->addWidget(m_title);
-        m_body = new QVBoxLayout;
-        column->addLayout(m_body, 1);
-        auto* centring = new QHBoxLayout;
-        centring->addStretch(1);
-        centring->addWidget(m_column, 760);
-        centring->addStretch(1);
-        outer->addLayout(centring);
-        connect(m_label.get(), &LiveValueBase::changed, this, [this] { refreshTitle(); });
-        connect(m_tasks.get(), &LiveValueBase::changed, this, [this] { refreshTasks(); });
-        refreshTitle();
-        refreshTasks();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        const bool compact = width() < 900;
-        layout()->setContentsMargins(compact ? 16 : 0, compact ? 24 : 56, compact ? 16 : 0, 24);
-        QWidget::resizeEvent(event);
-    }
-
-private:
-    void refreshTitle()
-    {
-        const auto& value = m_label->value();
-        m_title->setText(value.hasData() && value.value() ? QStringLiteral("#") + value.value()->name
-                                                          : QStringLiteral("Метка"));
-    }
-
-    void refreshTasks()
-    {
-        const auto& value = m_tasks->value();
-        const int state = value.isLoading() ? 0 : value.hasError() ? 1 : value.value().isEmpty() ? 2 : 3;
-        if (state != m_state) {
-            m_state = state;
-            clearLayout(m_body);
-            m_list = nullptr;
-            if (state == 0) {
-                m_body->addWidget(new SkeletonList(4, m_column));
-            } else if (state == 1) {
-                m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column));
-            } else if (state == 2) {
-                auto* empty = new EmptyState(QStringLiteral("Задач с этой меткой пока нет"),
-                                             QStringLiteral("Назначьте метку задаче в деталях задачи."), std::nullopt, {},
-                                             m_column);
-                m_body->addWidget(empty);
-            } else {
-                m_list = new ProjectTaskList(m_column);
-                ProjectTaskList::Handlers handlers;
-                handlers.openTask = [this](const TaskEntry& task) {
-                    if (m_actions.navigate)
-                        m_actions.navigate(QStringLiteral("/task/") + task.id);
-                };
-                handlers.setCompleted = [this](const TaskEntry& task, bool) {
-                    if (m_actions.completeTask)
-                        m_actions.completeTask(task.id);
-                };
-                m_list->setHandlers(handlers);
-                m_body->addWidget(m_list, 1);
-            }
-            m_body->addStretch(state == 3 ? 0 : 1);
-        }
-        if (m_list) {
-            QList<ProjectListRow> rows;
-            for (const TaskEntry& task : value.value())
-                rows.append(ProjectListRow::taskRow(task, task.sectionId));
-            m_list->setRows(rows);
-        }
-    }
-
-    ShellActions m_actions;
-    std::shared_ptr<LiveValue<std::optional<LabelEntry>>> m_label;
-    std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
-    QWidget* m_column = nullptr;
-    AppLabel* m_title = nullptr;
-    QVBoxLayout* m_body = nullptr;
-    ProjectTaskList* m_list = nullptr;
-    int m_state = -1;
-};
-
-} // namespace
-
-QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match)
-{
-    return new LabelDetailScreen(scope, *scope.read(shellActionsProvider), match.param(QStringLiteral("id")));
 }
 
 } // namespace korvane

@@ -39,7 +39,5 @@ private:
 };
 
 QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch& match);
-// "/labels/:id": the open tasks that carry the label.
-QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match);
 
 } // namespace korvane

@@ -11,13 +11,14 @@
 #include "features/projects/presentation/project_calendar_actions.h"
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_header.h"
-#include "features/projects/presentation/project_task_completion.h"
 #include "features/projects/presentation/project_task_layout.h"
 #include "features/projects/presentation/project_task_region.h"
 #include "features/projects/presentation/section_drop.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/clear_layout.h"
@@ -302,6 +303,7 @@ void ProjectDetailScreen::refreshTasks()
     if (layout.keyboardIds)
         m_keyboardIds = *layout.keyboardIds;
 
+    m_region->setAddPreset(addPreset());
     m_region->setView(layout.view, editor);
     if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
         && hidden.hasData() && collapsed.hasData())
@@ -318,29 +320,21 @@ void ProjectDetailScreen::refreshTasks()
 ProjectTaskRegionHooks ProjectDetailScreen::regionHooks()
 {
     ProjectTaskRegionHooks hooks;
-    hooks.list.toggleCollapsed = [this](const ProjectListRow& header) {
-        m_sectionActions.setCollapsed(header.sectionId, !header.collapsed);
+    hooks.sections.toggleCollapsed = [this](const TaskListRow& header) {
+        m_sectionActions.setCollapsed(header.section->sectionId, !header.section->collapsed);
     };
-    hooks.list.openSectionMenu = [this](const ProjectListRow& header, const QPoint& at) {
-        if (header.sectionId)
-            openSectionMenu(*header.sectionId, at);
+    hooks.sections.openMenu = [this](const TaskListRow& header, const QPoint& at) {
+        if (header.section->sectionId)
+            openSectionMenu(*header.section->sectionId, at);
     };
-    hooks.list.reorderSections = [this](const QStringList& visibleOrder) {
+    hooks.sections.reorder = [this](const QStringList& visibleOrder) {
         m_sectionActions.reorder(visibleOrder, m_sections);
     };
-    hooks.list.acceptsTask = [this](const QString& taskId, const ProjectListRow& header) {
+    hooks.sections.acceptsTask = [this](const QString& taskId, const TaskListRow& header) {
         return acceptsSectionDrop(taskById(taskId), header, m_projectId, canEdit());
     };
-    hooks.list.dropTask = [this](const QString& taskId, const ProjectListRow& header) {
-        moveTaskToSection(this, m_scope, taskById(taskId), header.sectionId, header.title);
-    };
-    hooks.list.setCompleted = [this](const TaskEntry& task, bool done) { completeProjectTask(this, m_scope, task, done); };
-    hooks.list.openTask = [this](const TaskEntry& task) {
-        // An event opens in its own form; other tasks on their page.
-        if (m_project && m_project->isEvent && canEdit())
-            showEventFormDialog(this, m_scope, m_projectId, m_project->name, std::nullopt, task);
-        else if (m_actions.navigate)
-            m_actions.navigate(QStringLiteral("/task/") + task.id);
+    hooks.sections.dropTask = [this](const QString& taskId, const TaskListRow& header) {
+        moveTaskToSection(this, m_scope, taskById(taskId), header.section->sectionId, header.title);
     };
     hooks.toggleHiddenSections = [this] {
         m_hiddenOpen = !m_hiddenOpen;
@@ -348,8 +342,10 @@ ProjectTaskRegionHooks ProjectDetailScreen::regionHooks()
     };
     hooks.showSection = [this](const QString& sectionId) { hideSection(sectionId, false); };
     hooks.addTask = [this] {
-        if (m_actions.openQuickAdd)
-            m_actions.openQuickAdd();
+        // Quick add starts in this project, so the task lands here and not in the inbox.
+        const auto environment = taskViewEnvironment(m_scope);
+        if (environment->openQuickAdd)
+            environment->openQuickAdd(this, addPreset());
     };
     return hooks;
 }
@@ -365,7 +361,16 @@ void ProjectDetailScreen::openSectionMenu(const QString& sectionId, const QPoint
         m_sectionActions.openMenu(*section, canEdit(), at);
 }
 
-ProjectTaskList* ProjectDetailScreen::taskList() const
+QuickAddPreset ProjectDetailScreen::addPreset() const
+{
+    QuickAddPreset preset;
+    preset.projectId = m_projectId;
+    if (m_project)
+        preset.projectName = m_project->name;
+    return preset;
+}
+
+TaskListView* ProjectDetailScreen::taskList() const
 {
     return m_region ? m_region->list() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "features/navigation/presentation/shell_actions.h"
 #include "features/projects/presentation/primed_project_page.h"
 #include "features/projects/presentation/project_section_actions.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/providers/live_value.h"
 
 #include <QWidget>
@@ -20,9 +21,9 @@ class QVBoxLayout;
 namespace korvane {
 
 class ProjectDashboardCard;
-class ProjectTaskList;
 class ProjectTaskRegion;
 class ProviderScope;
+class TaskListView;
 struct ProjectTaskRegionHooks;
 
 // "/projects/:id": the project's header, pinned note, progress and tasks, as the
@@ -37,7 +38,7 @@ public:
 
     static constexpr int kCompactBelow = 900;
 
-    ProjectTaskList* taskList() const;
+    TaskListView* taskList() const;
     QStringList keyboardTaskIds() const { return m_keyboardIds; }
     bool isCompact() const { return width() < kCompactBelow; }
 
@@ -62,6 +63,8 @@ private:
     bool canEdit() const;
     void openSectionMenu(const QString& sectionId, const QPoint& at);
     std::optional<TaskEntry> taskById(const QString& id) const;
+    // What the page's add rows start a task with: this project.
+    QuickAddPreset addPreset() const;
 
     ProviderScope& m_scope;
     ShellActions m_actions;

@@ -10,24 +10,39 @@ namespace korvane {
 
 namespace {
 
-// The group's header, then its tasks (by index into `tasks`), open ones first.
-void appendGroup(SectionedRows& out, ProjectListRow header, const QList<TaskEntry>& tasks, const QList<int>& members)
+TaskListRow sectionHeader(const QString& groupId, const std::optional<QString>& sectionId, const QString& title)
+{
+    TaskListRow header = TaskListRow::header(title, std::nullopt, QStringLiteral("section:") + groupId);
+    header.section = TaskListSection{sectionId};
+    return header;
+}
+
+// The group's header, then its tasks (by index into `tasks`), open ones first, then
+// an editor's add row.
+void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& input, const QList<int>& members)
 {
     header.count = int(members.size());
-    const bool collapsed = header.collapsed;
-    const std::optional<QString> sectionId = header.sectionId;
+    const TaskListSection section = *header.section;
+    const QString key = header.headerKey;
     out.rows.append(std::move(header));
-    if (collapsed)
+    if (section.collapsed)
         return;
     for (const bool done : {false, true}) {
         for (const int index : members) {
-            const TaskEntry& task = tasks.at(index);
+            const TaskEntry& task = input.tasks.at(index);
             if (task.isCompleted != done)
                 continue;
-            out.rows.append(ProjectListRow::taskRow(task, sectionId));
+            TaskListRow row = TaskListRow::forTask(task);
+            row.projectName = input.projectName;
+            out.rows.append(std::move(row));
             out.keyboardIds.append(task.id);
         }
     }
+    if (!input.canEdit)
+        return;
+    TaskListRow add = TaskListRow::addTask({}, key);
+    add.section = TaskListSection{section.sectionId};
+    out.rows.append(std::move(add));
 }
 
 } // namespace
@@ -59,7 +74,7 @@ SectionedRows buildSectionedRows(const SectionedRowsInput& input)
         out.empty = true;
         return out;
     }
-    out.rows.reserve(shown + input.sections.size() + 1);
+    out.rows.reserve(shown + 2 * (input.sections.size() + 1));
     out.keyboardIds.reserve(shown);
     bool anyVisible = false;
     for (const SectionEntry& section : input.sections) {
@@ -69,19 +84,19 @@ SectionedRows buildSectionedRows(const SectionedRowsInput& input)
             anyVisible = true;
     }
     if (!loose.isEmpty() || !anyVisible) {
-        ProjectListRow header = ProjectListRow::header(kNoSectionId, std::nullopt, kNoSectionTitle);
-        header.collapsed = collapsed.contains(kNoSectionId);
-        appendGroup(out, std::move(header), input.tasks, loose);
+        TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
+        header.section->collapsed = collapsed.contains(kNoSectionId);
+        appendGroup(out, std::move(header), input, loose);
     }
     for (int i = 0; i < input.sections.size(); ++i) {
         const SectionEntry& section = input.sections[i];
         if (hidden.contains(section.id))
             continue;
-        ProjectListRow header = ProjectListRow::header(section.id, section.id, section.name);
-        header.collapsed = collapsed.contains(section.id);
-        header.hasMenu = true;
-        header.draggable = input.canEdit;
-        appendGroup(out, std::move(header), input.tasks, members[i]);
+        TaskListRow header = sectionHeader(section.id, section.id, section.name);
+        header.section->collapsed = collapsed.contains(section.id);
+        header.section->hasMenu = true;
+        header.section->draggable = input.canEdit;
+        appendGroup(out, std::move(header), input, members[i]);
     }
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
-#include "features/tasks/presentation/project_task_list.h"
+#include "features/tasks/presentation/task_list_row.h"
 
 #include <QStringList>
 
@@ -16,11 +16,12 @@ struct SectionedRowsInput
     QStringList collapsedIds;
     bool canEdit = true;
     bool includeCompleted = true; // false: completed tasks are left out
+    std::optional<QString> projectName = std::nullopt; // every task row's project chip
 };
 
 struct SectionedRows
 {
-    QList<ProjectListRow> rows;
+    QList<TaskListRow> rows;
     QList<SectionEntry> hiddenSections;
     QStringList keyboardIds; // the tasks shown, in order
     bool empty = false; // no task and no section at all: the empty state instead
@@ -29,7 +30,8 @@ struct SectionedRows
 inline const QString kNoSectionTitle = QStringLiteral("(Без раздела)");
 
 // The manual list of a project: its tasks without a (known) section under
-// "(Без раздела)", then each visible section with its tasks, open ones first.
+// "(Без раздела)", then each visible section with its tasks, open ones first, and
+// for an editor an add row under each expanded group that adds into its section.
 SectionedRows buildSectionedRows(const SectionedRowsInput& input);
 
 } // namespace korvane

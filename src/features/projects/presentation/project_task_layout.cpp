@@ -2,8 +2,8 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
+#include "features/tasks/presentation/task_screen_rows.h"
 
-#include <QHash>
 
 namespace korvane {
 
@@ -45,7 +45,8 @@ void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& lay
 void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
 {
     layout.sectioned = buildSectionedRows({input.tasks.value(), input.sections, input.hiddenSectionIds,
-                                           input.collapsedSectionIds, input.canEdit, input.showCompleted});
+                                           input.collapsedSectionIds, input.canEdit, input.showCompleted,
+                                           input.projectName});
     layout.view = layout.sectioned.empty ? ProjectTaskView::Empty : ProjectTaskView::Sectioned;
     layout.keyboardIds = layout.sectioned.keyboardIds;
 }
@@ -58,26 +59,16 @@ void layOutAsDisplayList(const ProjectTaskLayoutInput& input, ProjectTaskLayout&
     const QList<TaskEntry> candidates = shownTasks(input.tasks.value(), input.showCompleted);
     const QList<TaskEntry> filtered = applyDisplaySort(applyDisplayFilters(candidates, shown, labels), shown);
     const QString name = input.projectName;
+    const QList<GroupedTasks> groups = applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; });
+    TaskRowContext context;
+    context.labelNames = labels;
+    context.projectName = [name](const std::optional<QString>&) { return std::optional<QString>(name); };
+    // Grouped by label, a task of two labels stands in both groups; its later rows
+    // get keys of their own, and the keyboard meets it once.
+    layout.displayRows = groupedTaskRows(groups, true, context, input.canEdit);
     QStringList keyboardIds;
-    // Grouped by label, a task of two labels stands in both groups; its later
-    // rows get keys of their own.
-    QHash<QString, int> placed;
-    for (const GroupedTasks& group : applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; })) {
-        if (!group.title.isEmpty()) {
-            ProjectListRow header = ProjectListRow::header(group.title, std::nullopt, group.title);
-            header.interactive = false;
-            header.count = int(group.tasks.size());
-            layout.displayRows.append(header);
-        }
-        for (const TaskEntry& task : group.tasks) {
-            ProjectListRow row = ProjectListRow::taskRow(task, task.sectionId);
-            if (const int earlier = placed[task.id]++; earlier > 0)
-                row.key += QLatin1Char('#') + QString::number(earlier);
-            else
-                keyboardIds.append(task.id);
-            layout.displayRows.append(std::move(row));
-        }
-    }
+    for (const TaskEntry& task : filtered)
+        keyboardIds.append(task.id);
     layout.keyboardIds = keyboardIds;
     layout.view = filtered.isEmpty() ? ProjectTaskView::NoMatch : ProjectTaskView::Display;
 }

@@ -35,7 +35,7 @@ struct ProjectTaskLayout
 {
     ProjectTaskView view = ProjectTaskView::Loading;
     SectionedRows sectioned;
-    QList<ProjectListRow> displayRows;
+    QList<TaskListRow> displayRows;
     // What the calendar or the board shows.
     QList<TaskEntry> layoutTasks;
     QList<GroupedTasks> boardColumns;

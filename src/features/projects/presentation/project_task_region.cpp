@@ -4,6 +4,8 @@
 #include "features/projects/presentation/project_task_layout.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/inline_add_task_row.h"
+#include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/widgets/clear_layout.h"
@@ -26,9 +28,13 @@ ProjectTaskRegion::ProjectTaskRegion(ProviderScope& scope, QVBoxLayout* region, 
 
 void ProjectTaskRegion::setView(ProjectTaskView view, bool canEdit)
 {
-    if (view == m_view)
+    // The empty state's wording and its add controls follow the user's rights, which
+    // may arrive after the tasks; the other views take rights through their rows.
+    const bool emptyState = view == ProjectTaskView::Empty;
+    if (view == m_view && (!emptyState || canEdit == m_canEdit))
         return;
     m_view = view;
+    m_canEdit = canEdit;
     clearLayout(m_region);
     m_list = nullptr;
     m_hiddenFooter = nullptr;
@@ -60,10 +66,20 @@ void ProjectTaskRegion::setView(ProjectTaskView view, bool canEdit)
         empty->setObjectName(noMatch ? QStringLiteral("noMatchState") : QStringLiteral("projectEmptyState"));
         m_region->addSpacing(24);
         m_region->addWidget(empty);
+        if (!noMatch && canEdit) {
+            auto* add = new InlineAddTaskRow(m_body);
+            QObject::connect(add, &QAbstractButton::clicked, add, [addTask = m_hooks.addTask] {
+                if (addTask)
+                    addTask();
+            });
+            m_region->addWidget(add, 0, Qt::AlignLeft);
+        }
         m_region->addStretch(1);
     } else {
-        m_list = new ProjectTaskList(m_body);
-        m_list->setHandlers(m_hooks.list);
+        m_list = new TaskListView(taskViewEnvironment(m_scope), m_body);
+        m_list->setObjectName(QStringLiteral("projectTaskList"));
+        m_list->sections().setHandlers(m_hooks.sections);
+        m_list->setAddPreset(m_addPreset);
         m_region->addWidget(m_list, 1);
         m_hiddenFooter = new HiddenSectionsFooter(m_hooks.toggleHiddenSections, m_hooks.showSection, m_body);
         m_region->addWidget(m_hiddenFooter);
@@ -79,8 +95,16 @@ void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowConte
     if (!m_list)
         return;
     const bool sectioned = layout.view == ProjectTaskView::Sectioned;
+    m_list->setKeyboardOrder(layout.keyboardIds);
     m_list->setRows(sectioned ? layout.sectioned.rows : layout.displayRows);
     m_hiddenFooter->setSections(sectioned ? layout.sectioned.hiddenSections : QList<SectionEntry>(), hiddenSectionsOpen);
+}
+
+void ProjectTaskRegion::setAddPreset(const QuickAddPreset& preset)
+{
+    m_addPreset = preset;
+    if (m_list)
+        m_list->setAddPreset(preset);
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/tasks/presentation/project_task_list.h"
+#include "features/tasks/presentation/task_list_sections.h"
+#include "features/tasks/presentation/task_view_environment.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ class BoardLayout;
 class CalendarLayout;
 class HiddenSectionsFooter;
 class ProviderScope;
+class TaskListView;
 struct ProjectTaskLayout;
 struct TaskRowContext;
 enum class ProjectTaskView;
@@ -23,16 +25,17 @@ enum class ProjectTaskView;
 // What the widgets of the task region answer to.
 struct ProjectTaskRegionHooks
 {
-    ProjectTaskList::Handlers list;
+    TaskListSections::Handlers sections;
     std::function<void()> toggleHiddenSections;
     std::function<void(const QString& sectionId)> showSection;
-    // The empty project's "Добавить задачу".
+    // The empty project's "Добавить задачу" (the action and the add row under it).
     std::function<void()> addTask;
 };
 
 // The part of the project page that shows its tasks in the view their layout chose:
 // the list with the footer of hidden sections, the month calendar or the board, or a
-// skeleton, an error or an empty state in their place. Its widgets go into `region`,
+// skeleton, an error or an empty state in their place. The list is the task row of
+// every list, its add rows preset to the project. Its widgets go into `region`,
 // children of `body`.
 class ProjectTaskRegion
 {
@@ -43,8 +46,10 @@ public:
     // already; the empty state's wording follows `canEdit`.
     void setView(ProjectTaskView view, bool canEdit);
     void show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen);
+    // What the list's add rows start a task with.
+    void setAddPreset(const QuickAddPreset& preset);
 
-    ProjectTaskList* list() const { return m_list; }
+    TaskListView* list() const { return m_list; }
     CalendarLayout* calendar() const { return m_calendar; }
 
 private:
@@ -53,7 +58,9 @@ private:
     QWidget* m_body;
     ProjectTaskRegionHooks m_hooks;
     std::optional<ProjectTaskView> m_view;
-    ProjectTaskList* m_list = nullptr;
+    bool m_canEdit = false;
+    TaskListView* m_list = nullptr;
+    QuickAddPreset m_addPreset;
     CalendarLayout* m_calendar = nullptr;
     BoardLayout* m_board = nullptr;
     HiddenSectionsFooter* m_hiddenFooter = nullptr;

@@ -1,39 +1,23 @@
 #include "features/projects/presentation/section_drop.h"
 
-#include "database/database_providers.h"
-#include "features/tasks/application/task_controller.h"
-#include "features/tasks/application/task_controller_provider.h"
-#include "features/tasks/presentation/project_task_list.h"
-#include "shared/providers/provider_scope.h"
-#include "shared/widgets/app_snack.h"
-#include "shared/widgets/user_write.h"
-
-#include <QDebug>
-#include <QPointer>
+#include "features/tasks/application/task_actions.h"
+#include "features/tasks/presentation/task_list_row.h"
+#include "features/tasks/presentation/task_view_environment.h"
 
 namespace korvane {
 
-bool acceptsSectionDrop(const std::optional<TaskEntry>& task, const ProjectListRow& header, const QString& projectId,
+bool acceptsSectionDrop(const std::optional<TaskEntry>& task, const TaskListRow& header, const QString& projectId,
                         bool canEdit)
 {
-    return canEdit && header.interactive && task && task->projectId == projectId && task->sectionId != header.sectionId;
+    return canEdit && header.section && task && task->projectId == projectId
+        && task->sectionId != header.section->sectionId;
 }
 
 void moveTaskToSection(QWidget* host, ProviderScope& scope, const std::optional<TaskEntry>& task,
                        const std::optional<QString>& sectionId, const QString& title)
 {
-    if (!task || task->sectionId == sectionId)
-        return;
-    const QString taskId = task->id;
-    const std::optional<QString> previous = task->sectionId;
-    if (!runUserWrite(host, [&] { scope.read(taskControllerProvider)->setSection(taskId, sectionId); }))
-        return;
-    QPointer<QWidget> window = host->window();
-    AppSnack::undo(host, QStringLiteral("Задача перемещена в «") + title + QStringLiteral("»"),
-                   [account = accountLifetime(scope), undoScope = &scope, window, taskId, previous] {
-                       if (account)
-                           runUserWrite(window, [&] { undoScope->read(taskControllerProvider)->setSection(taskId, previous); });
-                   });
+    if (task)
+        taskViewEnvironment(scope)->actionsFor(host).moveToSectionWithUndo(*task, title, sectionId);
 }
 
 } // namespace korvane

@@ -1,14 +1,8 @@
 #include "features/task_views/presentation/task_screen_sources.h"
 
-#include "database/daos/members_dao.h"
-#include "database/daos/project_dao.h"
-#include "database/daos/task_dao.h"
 #include "database/live_query.h"
-#include "features/auth/application/current_user.h"
 #include "features/display/application/display_providers.h"
-#include "features/members/domain/member_display_name.h"
-#include "features/tasks/application/task_detail_providers.h"
-#include "database/database_providers.h"
+#include "features/tasks/presentation/task_row_details.h"
 #include "shared/providers/live_value.h"
 
 #include <QTimer>
@@ -18,14 +12,8 @@ namespace korvane {
 struct TaskScreenSources::Held
 {
     std::shared_ptr<LiveValue<DisplayOptions>> options;
-    std::shared_ptr<LiveQuery<QList<ProjectEntry>>> projects;
-    // Project names by id, for the run of `projects` they were made from: every task
-    // row looks its project up.
-    QHash<QString, QString> projectNames;
-    int projectNamesRun = -1;
-    std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> labels;
-    std::shared_ptr<LiveValue<QHash<QString, CheckItemCounts>>> counts;
-    std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> members;
+    // The facts rows show (projects, labels, subtask counts, members): the window's one set.
+    std::shared_ptr<TaskRowDetails> details;
     std::vector<std::shared_ptr<QObject>> followed;
 };
 
@@ -34,31 +22,14 @@ TaskScreenSources::TaskScreenSources(ProviderScope& scope, const QString& displa
     , m_held(std::make_shared<Held>())
 {
     m_held->options = displayOptionsProvider.watch(scope, displayKey);
-    m_held->projects = scope.read(projectDaoProvider)->watchActiveProjects();
-    m_held->labels = scope.read(taskDaoProvider)->watchAllTaskLabelNames();
-    m_held->counts = scope.read(taskCheckItemCountsProvider);
+    m_held->details = taskRowDetails(scope);
     connect(m_held->options.get(), &LiveValueBase::changed, this, &TaskScreenSources::schedule);
-    connect(m_held->projects.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
-    connect(m_held->labels.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
-    connect(m_held->counts.get(), &LiveValueBase::changed, this, &TaskScreenSources::schedule);
-    m_held->members = scope.read(membersDaoProvider)->watchAllProjectMembers();
-    connect(m_held->members.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
+    connect(m_held->details.get(), &TaskRowDetails::changed, this, &TaskScreenSources::schedule);
 }
 
 std::optional<TaskTileAssignee> TaskScreenSources::assigneeOf(const TaskEntry& task) const
 {
-    if (!task.projectId || !task.assigneeUserId || !m_held->members->value().hasData())
-        return std::nullopt;
-    for (const ProjectMemberRow& row : m_held->members->value().value()) {
-        if (row.member.projectId != *task.projectId || row.member.userId != *task.assigneeUserId)
-            continue;
-        TaskTileAssignee assignee;
-        assignee.userId = row.member.userId;
-        assignee.displayName = memberDisplayName(row.profile, row.member.userId, currentUserId());
-        assignee.avatarUrl = row.profile ? row.profile->avatarUrl : std::nullopt;
-        return assignee;
-    }
-    return std::nullopt;
+    return m_held->details->assigneeOf(task);
 }
 
 void TaskScreenSources::follow(std::shared_ptr<LiveValueBase> value)
@@ -86,9 +57,7 @@ void TaskScreenSources::schedule()
 
 bool TaskScreenSources::isReady() const
 {
-    return !m_held->options->value().isLoading() && !m_held->projects->value().isLoading()
-        && !m_held->labels->value().isLoading() && !m_held->counts->value().isLoading()
-        && !m_held->members->value().isLoading();
+    return !m_held->options->value().isLoading() && m_held->details->isReady();
 }
 
 DisplayOptions TaskScreenSources::displayOptions() const
@@ -99,39 +68,22 @@ DisplayOptions TaskScreenSources::displayOptions() const
 
 QList<ProjectEntry> TaskScreenSources::projects() const
 {
-    const auto& value = m_held->projects->value();
-    return value.hasData() ? value.value() : QList<ProjectEntry>();
+    return m_held->details->projects();
 }
 
 TaskLabelNames TaskScreenSources::labelNames() const
 {
-    const auto& value = m_held->labels->value();
-    return value.hasData() ? value.value() : TaskLabelNames();
+    return m_held->details->labelNames();
 }
 
 QHash<QString, CheckItemCounts> TaskScreenSources::checkCounts() const
 {
-    const auto& value = m_held->counts->value();
-    return value.hasData() ? value.value() : QHash<QString, CheckItemCounts>();
+    return m_held->details->checkCounts();
 }
 
 std::optional<QString> TaskScreenSources::projectNameOf(const std::optional<QString>& projectId) const
 {
-    if (!projectId)
-        return std::nullopt;
-    const auto& value = m_held->projects->value();
-    if (!value.hasData())
-        return std::nullopt;
-    if (m_held->projectNamesRun != m_held->projects->runCount()) {
-        m_held->projectNames.clear();
-        for (const ProjectEntry& project : value.value())
-            m_held->projectNames.insert(project.id, project.name);
-        m_held->projectNamesRun = m_held->projects->runCount();
-    }
-    const auto name = m_held->projectNames.constFind(*projectId);
-    if (name == m_held->projectNames.cend())
-        return std::nullopt;
-    return *name;
+    return m_held->details->projectNameOf(projectId);
 }
 
 ProjectNaming TaskScreenSources::projectNaming() const

@@ -49,7 +49,9 @@ bool TaskActions::attempt(const char* what, const std::function<void()>& write)
 
 std::function<void()> TaskActions::guardedUndo(std::function<void()> undo) const
 {
-    return [undo = std::move(undo), report = m_host.lateMessageSink()] {
+    return [undo = std::move(undo), report = m_host.lateMessageSink(), account = m_account, known = m_accountKnown] {
+        if (known && !account)
+            return;
         try {
             undo();
         } catch (const std::exception& error) {

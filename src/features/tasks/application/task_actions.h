@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
                 QString webAppBaseUrl = QStringLiteral("https://app.korvane.app"));
 
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+    // The account the controller belongs to (see accountLifetime): an undo pressed
+    // after it closed does nothing instead of reaching a controller that is gone.
+    void setAccount(QPointer<QObject> account) { m_account = std::move(account); m_accountKnown = true; }
 
     bool completeWithUndo(const TaskEntry& task, bool completed);
     bool archiveWithUndo(const TaskEntry& task);
@@ -71,6 +75,8 @@ private:
     SelectedTaskIds& m_selection;
     QString m_webAppBaseUrl;
     std::function<QDate()> m_today;
+    QPointer<QObject> m_account;
+    bool m_accountKnown = false;
 };
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include "features/tasks/presentation/task_list_highlight.h"
 #include "features/tasks/presentation/task_list_leaving_rows.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 #include "shared/providers/provider_scope.h"
@@ -36,6 +37,10 @@ void TaskListClick::click(int rowIndex, const QPoint& pos)
         clickTask(row, rect, pos);
         break;
     case TaskListRow::Kind::Header: {
+        if (row.section) {
+            m_view.sections().click(row, rect, pos);
+            break;
+        }
         const QRect line(rect.left(), rect.top() + 8, rect.width(), rect.height() - 16);
         const QList<QRect> actions = TaskRowDelegate::headerActionRects(line, row);
         for (int i = 0; i < actions.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "features/tasks/presentation/task_list_drag_start.h"
 #include "features/tasks/presentation/task_list_leaving_rows.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_list_swipe.h"
 #include "features/tasks/presentation/task_list_view.h"
 
@@ -54,10 +55,23 @@ bool TaskListPress::press(const QPoint& pos, Qt::MouseButton button)
 
 void TaskListPress::move(const QPoint& pos)
 {
-    if (m_row < 0 || m_onCheckbox || m_view.listModel().rowAt(m_row).kind != TaskListRow::Kind::Task)
+    if (m_row < 0 || m_onCheckbox)
         return;
     const QPoint delta = pos - m_pos;
     if (delta.manhattanLength() < QApplication::startDragDistance())
+        return;
+    const TaskListRow& row = m_view.listModel().rowAt(m_row);
+    if (row.kind == TaskListRow::Kind::Header) {
+        // A section header moves its section by its handle.
+        const QRect rect = m_view.rowRect(m_view.listModel().index(m_row));
+        if (TaskListSections::grabsHandle(rect, row, m_pos)) {
+            const int header = m_row;
+            m_row = -1;
+            m_view.sections().dragSection(header);
+        }
+        return;
+    }
+    if (row.kind != TaskListRow::Kind::Task)
         return;
     m_longPressTimer.stop();
     // Narrow windows: a sideways drag is a swipe.

@@ -30,7 +30,7 @@ bool TaskListRow::operator==(const TaskListRow& other) const
         && assignee == other.assignee && lastInGroup == other.lastInGroup && repeat == other.repeat
         && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
         && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
-        && spacerHeight == other.spacerHeight;
+        && spacerHeight == other.spacerHeight && section == other.section;
 }
 
 const CheckItemWithTask& TaskListRow::subtask() const

@@ -20,6 +20,18 @@ struct TaskTileAssignee
     bool operator==(const TaskTileAssignee&) const = default;
 };
 
+// What a row of a project's sections knows of its section. A header with one is the
+// section's header (collapse control, count, actions menu, drag handle, and a drop
+// target for tasks); an add row with one adds into that section.
+struct TaskListSection
+{
+    std::optional<QString> sectionId; // none: the tasks without a section
+    bool collapsed = false;
+    bool hasMenu = false;
+    bool draggable = false;
+    bool operator==(const TaskListSection&) const = default;
+};
+
 // One row of a task list view. Most rows are tasks; the others are the pieces a
 // screen puts between them (group headers, day headers, subtasks, the add row).
 struct TaskListRow
@@ -50,6 +62,7 @@ struct TaskListRow
     QString headerKey;                    // Header: what its buttons act on ("overdue")
     QStringList headerActions;            // Header: text buttons on the right, first in accent
     int spacerHeight = 0;                 // Spacer
+    std::optional<TaskListSection> section; // Header, AddTask: see TaskListSection
 
     const CheckItemWithTask& subtask() const;
 

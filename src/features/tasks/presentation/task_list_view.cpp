@@ -15,10 +15,12 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_press.h"
 #include "features/tasks/presentation/task_list_scroller.h"
+#include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_list_swipe.h"
 #include "features/tasks/presentation/task_row_animations.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_row_delegate.h"
+#include "features/tasks/presentation/task_row_details.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -48,6 +50,7 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     , m_delegate(new TaskRowDelegate(this))
     , m_scope(new TaskKeyboardScope(m_environment->keyboardFocus(), this))
     , m_animations(new TaskRowAnimations(this))
+    , m_details(taskRowDetails(*m_environment->scope))
     , m_highlight(std::make_unique<TaskListHighlight>(*this))
     , m_leaving(std::make_unique<TaskListLeavingRows>(*this))
     , m_autoScroll(std::make_unique<TaskListAutoScroll>(*this))
@@ -58,6 +61,7 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     , m_press(std::make_unique<TaskListPress>(*this, *m_swipe, *m_dragStart, *m_click, *m_leaving))
     , m_inlineAdd(std::make_unique<TaskListInlineAdd>(*this))
     , m_scroller(std::make_unique<TaskListScroller>(*this))
+    , m_sections(std::make_unique<TaskListSections>(*this))
 {
     connect(m_animations, &TaskRowAnimations::rowChanged, this, [this](const QString& taskId) {
         const int row = m_model->indexOfTask(taskId);
@@ -105,6 +109,8 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     });
     // The bar reports an action only for the user's own moves, the wheel's included.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { Q_EMIT handScrolled(); });
+    // Rows show labels, subtask counts and assignees their screen did not look up.
+    connect(m_details.get(), &TaskRowDetails::changed, this, &TaskListView::applyRows);
     // A picture arriving repaints what is on screen; nothing waits for it.
     connect(&AvatarImageCache::shared(), &AvatarImageCache::imageReady, viewport(), qOverload<>(&QWidget::update));
 }
@@ -142,11 +148,12 @@ void TaskListView::setRows(QList<TaskListRow> rows)
 
 void TaskListView::applyRows()
 {
+    QList<TaskListRow> rows = m_latestRows;
+    m_details->fill(rows);
     if (m_leaving->isIdle()) {
-        m_model->setRows(m_latestRows);
+        m_model->setRows(std::move(rows));
         m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
     } else {
-        QList<TaskListRow> rows = m_latestRows;
         m_leaving->keepIn(rows);
         m_model->setRows(std::move(rows));
         // Rows on their way out are no longer keyboard targets.
@@ -283,9 +290,11 @@ void TaskListView::contextMenuEvent(QContextMenuEvent* event)
 void TaskListView::openAdd(int row)
 {
     QuickAddPreset preset = m_addPreset;
-    const QDate day = m_model->rowAt(row).day;
-    if (day.isValid())
-        preset.dueDate = day;
+    const TaskListRow& addRow = m_model->rowAt(row);
+    if (addRow.day.isValid())
+        preset.dueDate = addRow.day;
+    if (addRow.section)
+        preset.sectionId = addRow.section->sectionId;
     if (m_environment->openQuickAdd) {
         m_environment->openQuickAdd(this, preset);
         return;
@@ -295,23 +304,27 @@ void TaskListView::openAdd(int row)
 
 void TaskListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    m_drop->enter(event);
+    if (!m_sections->enter(event))
+        m_drop->enter(event);
 }
 
 void TaskListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    m_drop->move(event);
+    if (!m_sections->move(event))
+        m_drop->move(event);
 }
 
 void TaskListView::dragLeaveEvent(QDragLeaveEvent* event)
 {
+    m_sections->leave();
     m_drop->leave();
     QListView::dragLeaveEvent(event);
 }
 
 void TaskListView::dropEvent(QDropEvent* event)
 {
-    m_drop->drop(event);
+    if (!m_sections->drop(event))
+        m_drop->drop(event);
 }
 
 void TaskListView::startDrag(Qt::DropActions)

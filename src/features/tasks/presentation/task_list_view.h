@@ -22,9 +22,11 @@ class TaskListLeavingRows;
 class TaskListModel;
 class TaskListPress;
 class TaskListScroller;
+class TaskListSections;
 class TaskListSwipe;
 class TaskRowAnimations;
 class TaskRowDelegate;
+class TaskRowDetails;
 struct DraggedTask;
 
 // The reusable list of task rows. A screen makes one, feeds it rows built from its
@@ -34,7 +36,9 @@ struct DraggedTask;
 //     connect(provider.get(), &LiveValueBase::changed, list, [=] { list->setRows(buildRows(...)); });
 //
 // Rows are painted by one delegate (no widget per task) and updated by key, so a
-// write to one task repaints one row and the scroll position stays. The view wires
+// write to one task repaints one row and the scroll position stays. A task row the
+// screen gave no labels, subtask counts, project name or assignee gets them from the
+// window's TaskRowDetails, so every list shows the same row. The view wires
 // each task row to the window's task actions: the checkbox completes with undo, a
 // click opens the task (or toggles it while a selection exists), hover sets the
 // keyboard focus, a right click from 900 px opens the row menu, a drag from 700 px
@@ -59,8 +63,10 @@ public:
     // A task this view completed and whose row is fading out of the list.
     bool isLeaving(const QString& taskId) const;
     TaskViewEnvironment& environment() const { return *m_environment; }
+    // The section headers of a project's list (collapse, menu, reorder, task drops).
+    TaskListSections& sections() const { return *m_sections; }
 
-    // The preset of the add rows (their own day, if any, wins).
+    // The preset of the add rows (their own day and section, if any, win).
     void setAddPreset(const QuickAddPreset& preset) { m_addPreset = preset; }
     // Rows inside a long-press drag source do not select on a long press.
     void setLongPressSelects(bool selects);
@@ -134,6 +140,7 @@ private:
     TaskRowDelegate* m_delegate;
     TaskKeyboardScope* m_scope;
     TaskRowAnimations* m_animations;
+    std::shared_ptr<TaskRowDetails> m_details;
     std::optional<QStringList> m_keyboardOrder;
     QList<TaskListRow> m_latestRows;
     QuickAddPreset m_addPreset;
@@ -149,6 +156,7 @@ private:
     std::unique_ptr<TaskListPress> m_press;
     std::unique_ptr<TaskListInlineAdd> m_inlineAdd;
     std::unique_ptr<TaskListScroller> m_scroller;
+    std::unique_ptr<TaskListSections> m_sections;
 };
 
 } // namespace korvane

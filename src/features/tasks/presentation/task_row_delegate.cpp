@@ -7,6 +7,7 @@
 #include "features/tasks/presentation/task_list_highlight.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_press.h"
+#include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_list_swipe.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_animations.h"
@@ -69,6 +70,8 @@ int TaskRowDelegate::rowHeight(const TaskListRow& row, int width, bool compact)
     case TaskListRow::Kind::Task:
         return TaskCardPainter::height(row, width, compact);
     case TaskListRow::Kind::Header:
+        if (row.section)
+            return TaskListSections::kHeaderHeight;
         return headerHeight() + (row.headerActions.isEmpty() ? 0 : 8);
     case TaskListRow::Kind::DayHeader:
         return dayHeaderHeight();
@@ -196,7 +199,10 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
         break;
     }
     case TaskListRow::Kind::Header:
-        paintHeader(*painter, option.rect, row);
+        if (row.section)
+            TaskListSections::paint(*painter, option.rect, row, index.row() == m_view->sections().dropRow());
+        else
+            paintHeader(*painter, option.rect, row);
         break;
     case TaskListRow::Kind::DayHeader:
         paintDayHeader(*painter, option.rect, row);

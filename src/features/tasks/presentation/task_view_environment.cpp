@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/task_view_environment.h"
 
+#include "database/database_providers.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
@@ -44,7 +45,9 @@ TaskKeyboardFocus& TaskViewEnvironment::keyboardFocus() const
 
 TaskActions TaskViewEnvironment::actionsFor(QWidget* view) const
 {
-    return TaskActions(std::make_shared<WidgetTaskActionHost>(view), controller(), selection(), webAppBaseUrl);
+    TaskActions actions(std::make_shared<WidgetTaskActionHost>(view), controller(), selection(), webAppBaseUrl);
+    actions.setAccount(accountLifetime(*scope));
+    return actions;
 }
 
 } // namespace korvane

@@ -11,7 +11,9 @@
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_sectioned_rows.h"
-#include "features/tasks/presentation/project_task_list.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_sections.h"
+#include "features/tasks/presentation/task_list_view.h"
 #include "features/projects/projects_fixture.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
@@ -20,7 +22,14 @@
 #include "features/project_info/presentation/pinned_info_block.h"
 #include "features/tasks/presentation/calendar_empty_day.h"
 #include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/presentation/inline_add_task_row.h"
+#include "features/tasks/presentation/task_card_painter.h"
+#include "features/tasks/presentation/task_row_delegate.h"
 #include "features/tasks/presentation/task_view_environment.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -29,6 +38,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace korvane {
 namespace {
@@ -80,11 +90,30 @@ protected:
     QStringList headerTitles()
     {
         QStringList titles;
-        for (const ProjectListRow& row : m_screen->taskList()->listModel()->rows()) {
-            if (row.kind == ProjectListRow::Kind::Header)
+        for (const TaskListRow& row : m_screen->taskList()->listModel().rows()) {
+            if (row.kind == TaskListRow::Kind::Header)
                 titles.append(row.title);
         }
         return titles;
+    }
+
+    // The row of the task, or -1.
+    int taskRow(const QString& id) const { return m_screen->taskList()->listModel().indexOfTask(id); }
+
+    void clickCheckbox(const QString& id)
+    {
+        TaskListView* list = m_screen->taskList();
+        const int row = taskRow(id);
+        ASSERT_GE(row, 0);
+        const QRect rect = list->rowRect(list->listModel().index(row));
+        const QRect box = TaskCardPainter::checkboxRect(rect, list->listModel().rowAt(row), list->isCompact());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    QString snackText() const
+    {
+        const SnackBar* snack = AppSnack::current(m_screen.get());
+        return snack ? snack->text() : QString();
     }
 
     std::unique_ptr<ProjectDetailScreen> m_screen;
@@ -101,7 +130,7 @@ TEST_F(ProjectDetailScreenTest, ShowsNoteProgressAndVisibleSections)
     EXPECT_TRUE(dashboard->isVisible());
     EXPECT_EQ(dashboard->countItems(), (QStringList{QStringLiteral("2 открыто"), QStringLiteral("2 без срока")}));
     ASSERT_TRUE(screen->taskList());
-    QAbstractItemModelTester tester(screen->taskList()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&screen->taskList()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(headerTitles(), (QStringList{kNoSectionTitle, QStringLiteral("Планирование"), QStringLiteral("Закупка"),
                                            QStringLiteral("Работы")}));
     EXPECT_EQ(screen->keyboardTaskIds(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
@@ -113,10 +142,10 @@ TEST_F(ProjectDetailScreenTest, ShowsNoteProgressAndVisibleSections)
 TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)
 {
     ProjectDetailScreen* screen = open();
-    ProjectTaskList* list = screen->taskList();
-    ASSERT_EQ(list->draggableSectionIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")}));
+    TaskListSections& sections = screen->taskList()->sections();
+    ASSERT_EQ(sections.draggableSectionIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")}));
     // The first section dropped after the last one.
-    list->dropSection(QStringLiteral("s1"), int(list->listModel()->rows().size()));
+    sections.dropSection(QStringLiteral("s1"), screen->taskList()->listModel().rowCount());
     settle();
     QStringList order;
     for (const SectionEntry& section : db().sectionDao().sectionsOf(QStringLiteral("p")))
@@ -131,21 +160,22 @@ TEST_F(ProjectDetailScreenTest, ATaskDropsOnlyOnAnotherSectionOfItsProject)
     addProject(QStringLiteral("q"), QStringLiteral("Другой"));
     addTask(QStringLiteral("x"), [](TasksCompanion& t) { t.projectId = QStringLiteral("q"); });
     ProjectDetailScreen* screen = open();
-    ProjectTaskList* list = screen->taskList();
+    TaskListView* list = screen->taskList();
     const auto headerRow = [&](const QString& title) {
-        const auto& rows = list->listModel()->rows();
+        const auto& rows = list->listModel().rows();
         for (int i = 0; i < rows.size(); ++i) {
-            if (rows[i].kind == ProjectListRow::Kind::Header && rows[i].title == title)
+            if (rows[i].kind == TaskListRow::Kind::Header && rows[i].title == title)
                 return i;
         }
         return -1;
     };
-    EXPECT_FALSE(list->dropTaskOn(QStringLiteral("x"), headerRow(QStringLiteral("Закупка")))) << "another project";
-    EXPECT_FALSE(list->dropTaskOn(QStringLiteral("a"), headerRow(QStringLiteral("Планирование")))) << "its own section";
-    EXPECT_TRUE(list->dropTaskOn(QStringLiteral("a"), headerRow(QStringLiteral("Закупка"))));
+    TaskListSections& sections = list->sections();
+    EXPECT_FALSE(sections.dropTaskOn(QStringLiteral("x"), headerRow(QStringLiteral("Закупка")))) << "another project";
+    EXPECT_FALSE(sections.dropTaskOn(QStringLiteral("a"), headerRow(QStringLiteral("Планирование")))) << "its own section";
+    EXPECT_TRUE(sections.dropTaskOn(QStringLiteral("a"), headerRow(QStringLiteral("Закупка"))));
     settle();
     EXPECT_EQ(storedTask(QStringLiteral("a")).sectionId, QStringLiteral("s2"));
-    EXPECT_TRUE(list->dropTaskOn(QStringLiteral("a"), headerRow(kNoSectionTitle)));
+    EXPECT_TRUE(sections.dropTaskOn(QStringLiteral("a"), headerRow(kNoSectionTitle)));
     settle();
     EXPECT_FALSE(storedTask(QStringLiteral("a")).sectionId.has_value());
 }
@@ -153,27 +183,148 @@ TEST_F(ProjectDetailScreenTest, ATaskDropsOnlyOnAnotherSectionOfItsProject)
 TEST_F(ProjectDetailScreenTest, AWriteChangesOneRowWithoutAReset)
 {
     ProjectDetailScreen* screen = open();
-    ProjectTaskListModel* model = screen->taskList()->listModel();
-    const int resets = model->resetCount();
+    TaskListModel* model = &screen->taskList()->listModel();
+    int resets = 0;
     int changed = 0;
+    QObject::connect(model, &QAbstractItemModel::modelReset, model, [&] { ++resets; });
     QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&] { ++changed; });
     scope().read(taskControllerProvider)->updateTask(QStringLiteral("a"), QStringLiteral("Новое название"), TaskPriority::P4);
     const auto shownTitle = [&] {
-        for (const ProjectListRow& row : model->rows()) {
-            if (row.key == QStringLiteral("a"))
+        for (const TaskListRow& row : model->rows()) {
+            if (row.kind == TaskListRow::Kind::Task && row.task.id == QStringLiteral("a"))
                 return row.task.title;
         }
         return QString();
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTitle() == QStringLiteral("Новое название"); }, 20000));
-    EXPECT_EQ(model->resetCount(), resets);
+    EXPECT_EQ(resets, 0);
     EXPECT_EQ(changed, 1);
+    const int rowsBefore = model->rowCount();
     TaskDraft draft;
     draft.title = QStringLiteral("Третья");
     draft.projectId = QStringLiteral("p");
     scope().read(taskControllerProvider)->addTask(draft);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 7; }, 20000));
-    EXPECT_EQ(model->resetCount(), resets) << "one new row is an insertion";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == rowsBefore + 1; }, 20000));
+    EXPECT_EQ(resets, 0) << "one new row is an insertion";
+}
+
+// The page's rows are the rows of every list: a completion goes through the task
+// actions, so "Отменить" undoes exactly what it did and a refused write says so.
+TEST_F(ProjectDetailScreenTest, CompletingARecurringTaskAndUndoingItRestoresTheOccurrence)
+{
+    const QDateTime due(QDate(2026, 1, 15), QTime(9, 0));
+    addTask(QStringLiteral("r"), [&](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.dueDate = due;
+        t.recurrenceRule = QStringLiteral("FREQ=DAILY");
+    });
+    open();
+    clickCheckbox(QStringLiteral("r"));
+    settle();
+    EXPECT_NE(storedTask(QStringLiteral("r")).dueDate, due) << "the series moved on";
+    ASSERT_EQ(snackText(), QStringLiteral("Задача выполнена"));
+    AppSnack::current(m_screen.get())->actionButton()->click();
+    settle();
+    EXPECT_EQ(storedTask(QStringLiteral("r")).dueDate, due);
+    EXPECT_FALSE(storedTask(QStringLiteral("r")).isCompleted);
+}
+
+TEST_F(ProjectDetailScreenTest, ARefusedCompletionSaysSoAndChangesNothing)
+{
+    open();
+    const TaskEntry before = storedTask(QStringLiteral("b"));
+    db().connection().setWriteFault(SQLITE_FULL);
+    clickCheckbox(QStringLiteral("b"));
+    db().connection().setWriteFault(std::nullopt);
+    settle();
+    EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_EQ(storedTask(QStringLiteral("b")), before);
+    EXPECT_GE(taskRow(QStringLiteral("b")), 0) << "the row stays";
+}
+
+// Rows on this page show what rows show everywhere, and the keyboard walks them.
+TEST_F(ProjectDetailScreenTest, RowsShowTheirLabelsAndCountsAndTheKeyboardWalksThem)
+{
+    db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("l"), QStringLiteral("дом")));
+    db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("a/l"), QStringLiteral("a"), QStringLiteral("l")));
+    TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("Шаг"));
+    item.isCompleted = true;
+    db().insert(db().taskCheckItems(), item);
+    db().insert(db().taskCheckItems(), TaskCheckItemsCompanion::insert(QStringLiteral("j"), QStringLiteral("a"), QStringLiteral("Ещё")));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int row = taskRow(QStringLiteral("a"));
+        return row >= 0 && !m_screen->taskList()->listModel().rowAt(row).labelNames.isEmpty();
+    }, 20000));
+    const TaskListRow& row = m_screen->taskList()->listModel().rowAt(taskRow(QStringLiteral("a")));
+    EXPECT_EQ(row.labelNames, QStringList{QStringLiteral("дом")});
+    EXPECT_EQ(row.checkDone, 1);
+    EXPECT_EQ(row.checkTotal, 2);
+    EXPECT_EQ(row.projectName, QStringLiteral("Ремонт кухни"));
+    TaskKeyboardFocus& focus = *scope().read(taskKeyboardFocusProvider);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus.state().visibleTaskIds == m_screen->keyboardTaskIds(); }, 20000));
+    EXPECT_EQ(focus.state().visibleTaskIds, (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+// Every add row of the page starts the task in this project, in the section it
+// stands under; the empty project's action and add row start it in the project too.
+TEST_F(ProjectDetailScreenTest, AddRowsStartTheTaskInTheirProjectAndSection)
+{
+    QList<QuickAddPreset> opened;
+    taskViewEnvironment(scope())->openQuickAdd = [&](QWidget*, const QuickAddPreset& preset) { opened << preset; };
+    const auto preset = [](const QString& project, const QString& name, std::optional<QString> section) {
+        QuickAddPreset expected;
+        expected.projectId = project;
+        expected.projectName = name;
+        expected.sectionId = std::move(section);
+        return expected;
+    };
+    const auto clickAddRows = [&] {
+        TaskListView* list = m_screen->taskList();
+        for (int row = 0; row < list->listModel().rowCount(); ++row) {
+            if (list->listModel().rowAt(row).kind != TaskListRow::Kind::AddTask)
+                continue;
+            const QRect button = TaskRowDelegate::addButtonRect(list->rowRect(list->listModel().index(row)));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+        }
+    };
+    const QString name = QStringLiteral("Ремонт кухни");
+
+    open();
+    clickAddRows();
+    EXPECT_EQ(opened, (QList<QuickAddPreset>{preset("p", name, std::nullopt), preset("p", name, "s1"),
+                                             preset("p", name, "s2"), preset("p", name, "s3")}))
+        << "one under each section";
+
+    opened.clear();
+    DisplayOptions byPriority;
+    byPriority.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), byPriority);
+    settle();
+    QApplication::processEvents();
+    clickAddRows();
+    EXPECT_EQ(opened, QList<QuickAddPreset>{preset("p", name, std::nullopt)}) << "after the grouped list";
+
+    opened.clear();
+    addProject(QStringLiteral("e"), QStringLiteral("Пустой"));
+    db().membersDao().addMember(QStringLiteral("e"), QStringLiteral("me"), QStringLiteral("owner"));
+    m_screen = std::make_unique<ProjectDetailScreen>(scope(), withProjectInfo(scope()), QStringLiteral("e"));
+    m_screen->resize(1000, 800);
+    m_screen->show();
+    settle();
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_screen->findChild<QWidget*>(QStringLiteral("projectEmptyState")); }, 20000));
+    QApplication::processEvents();
+    int clicked = 0;
+    for (QAbstractButton* button : m_screen->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("Добавить задачу")) {
+            button->click();
+            ++clicked;
+        }
+    }
+    EXPECT_EQ(clicked, 2) << "the empty state's action and the add row under it";
+    EXPECT_EQ(opened, (QList<QuickAddPreset>{preset("e", QStringLiteral("Пустой"), std::nullopt),
+                                             preset("e", QStringLiteral("Пустой"), std::nullopt)}));
 }
 
 TEST(SectionedRows, GroupsFollowTheSectionsAndTheirState)
@@ -201,31 +352,42 @@ TEST(SectionedRows, GroupsFollowTheSectionsAndTheirState)
     };
     const QList<Case> cases{
         {"nothing at all", {}, {}, {}, true},
-        {"one hidden section, no task", {{}, {section("s")}, {"s"}, {}, true}, {"h:__no_section__"}, {}},
-        {"sections without loose tasks", {{task("a", "s")}, {section("s")}, {}, {}, true}, {"h:s", "a"}, {"a"}},
+        {"one hidden section, no task", {{}, {section("s")}, {"s"}, {}, true}, {"h:section:__no_section__", "add"}, {}},
+        {"sections without loose tasks", {{task("a", "s")}, {section("s")}, {}, {}, true}, {"h:section:s", "t:a", "add"}, {"a"}},
         {"deleted section's task is loose", {{task("a", "gone")}, {section("s")}, {}, {}, true},
-         {"h:__no_section__", "a", "h:s"}, {"a"}},
+         {"h:section:__no_section__", "t:a", "add", "h:section:s", "add"}, {"a"}},
         {"done after open", {{task("d", "s", true), task("o", "s")}, {section("s")}, {}, {}, true},
-         {"h:s", "o", "d"}, {"o", "d"}},
-        {"collapsed keeps header, drops tasks", {{task("a", "s"), task("b", std::nullopt)}, {section("s")}, {}, {"s", "__no_section__"}, true},
-         {"h:__no_section__", "h:s"}, {}},
+         {"h:section:s", "t:o", "t:d", "add"}, {"o", "d"}},
+        {"collapsed keeps header, drops tasks and the add row",
+         {{task("a", "s"), task("b", std::nullopt)}, {section("s")}, {}, {"s", "__no_section__"}, true},
+         {"h:section:__no_section__", "h:section:s"}, {}},
         {"hidden section's tasks vanish", {{task("a", "s"), task("b", "t")}, {section("s"), section("t")}, {"s"}, {}, true},
-         {"h:t", "b"}, {"b"}},
+         {"h:section:t", "t:b", "add"}, {"b"}},
+        {"a viewer gets no add rows", {{task("a", "s")}, {section("s")}, {}, {}, false}, {"h:section:s", "t:a"}, {"a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SectionedRows rows = buildSectionedRows(c.input);
         QStringList keys;
-        for (const ProjectListRow& row : rows.rows)
-            keys.append(row.key);
+        for (const TaskListRow& row : rows.rows)
+            keys.append(row.kind == TaskListRow::Kind::AddTask ? QStringLiteral("add") : row.key());
         EXPECT_EQ(rows.empty, c.empty);
         EXPECT_EQ(keys, c.keys);
         EXPECT_EQ(rows.keyboardIds, c.keyboard);
+        // Each add row adds into the section it stands under.
+        std::optional<QString> group;
+        for (const TaskListRow& row : rows.rows) {
+            if (row.kind == TaskListRow::Kind::Header) {
+                group = row.section->sectionId;
+            } else if (row.kind == TaskListRow::Kind::AddTask) {
+                EXPECT_EQ(row.section->sectionId, group);
+            }
+        }
     }
     // Only an editor may drag sections.
-    EXPECT_FALSE(buildSectionedRows({{}, {section("s")}, {}, {}, false}).rows.last().draggable);
-    EXPECT_EQ(ProjectTaskList::reorderedSectionIds({"a", "b", "c"}, 0, 3), (QStringList{"b", "c", "a"}));
-    EXPECT_EQ(ProjectTaskList::reorderedSectionIds({"a", "b", "c"}, 2, 0), (QStringList{"c", "a", "b"}));
+    EXPECT_FALSE(buildSectionedRows({{}, {section("s")}, {}, {}, false}).rows.last().section->draggable);
+    EXPECT_EQ(TaskListSections::reorderedSectionIds({"a", "b", "c"}, 0, 3), (QStringList{"b", "c", "a"}));
+    EXPECT_EQ(TaskListSections::reorderedSectionIds({"a", "b", "c"}, 2, 0), (QStringList{"c", "a", "b"}));
 }
 
 TEST_F(ProjectDetailScreenTest, AProjectDeletedWhileOpenShowsNotFound)
@@ -284,13 +446,15 @@ TEST_F(ProjectDetailScreenTest, GroupedByLabelATaskOfTwoLabelsStandsInBothGroups
     byLabel.groupBy = DisplayGroupBy::Label;
     scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), byLabel);
     ProjectDetailScreen* screen = open();
-    QAbstractItemModelTester tester(screen->taskList()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&screen->taskList()->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     QStringList shown;
     QSet<QString> keys;
-    for (const ProjectListRow& row : screen->taskList()->listModel()->rows()) {
-        shown << (row.kind == ProjectListRow::Kind::Header ? row.title : row.task.id);
-        keys.insert(row.key);
+    for (const TaskListRow& row : screen->taskList()->listModel().rows()) {
+        if (row.kind != TaskListRow::Kind::Header && row.kind != TaskListRow::Kind::Task)
+            continue;
+        shown << (row.kind == TaskListRow::Kind::Header ? row.title : row.task.id);
+        keys.insert(row.key());
     }
     EXPECT_EQ(shown, (QStringList{"дом", "a", "срочно", "a", "Без метки", "b"}));
     EXPECT_EQ(keys.size(), shown.size());

@@ -1,5 +1,6 @@
-#include "features/projects/presentation/project_task_completion.h"
 #include "features/projects/presentation/section_drop.h"
+#include "features/tasks/application/task_actions.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/provider_fixture.h"
@@ -14,9 +15,8 @@
 namespace korvane {
 namespace {
 
-// The project page's own writes (completing a task, moving it into a section): a
-// refused write says so and stores nothing; an undo after the account closed does
-// nothing instead of reading a scope that is gone.
+// The project page's writes (completing a task as its rows do, moving it into a
+// section): a refused write says so and stores nothing; an undo stores the old state.
 class ProjectPageWritesTest : public test::ProviderFixture
 {
 public:
@@ -47,7 +47,8 @@ TEST_F(ProjectPageWritesTest, ARefusedWriteSaysSoAndStoresNothing)
         const char* action;
         std::function<void(ProjectPageWritesTest&)> run;
     } cases[] = {
-        {"complete", [](ProjectPageWritesTest& t) { completeProjectTask(&t.window, t.scope(), t.stored(), true); }},
+        {"complete",
+         [](ProjectPageWritesTest& t) { taskViewEnvironment(t.scope())->actionsFor(&t.window).completeWithUndo(t.stored(), true); }},
         {"move to a section",
          [](ProjectPageWritesTest& t) {
              moveTaskToSection(&t.window, t.scope(), t.stored(), QStringLiteral("s"), QStringLiteral("Позже"));
@@ -74,7 +75,7 @@ TEST_F(ProjectPageWritesTest, UndoStoresTheOldStateAndARefusedUndoSaysSo)
     EXPECT_EQ(stored().sectionId, QStringLiteral("s"));
     EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
 
-    completeProjectTask(&window, scope(), stored(), true);
+    taskViewEnvironment(scope())->actionsFor(&window).completeWithUndo(stored(), true);
     ASSERT_TRUE(stored().isCompleted);
     AppSnack::current(&window)->actionButton()->click();
     EXPECT_FALSE(stored().isCompleted);

@@ -151,6 +151,55 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
     EXPECT_TRUE(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds.isEmpty());
 }
 
+// A result row shows what the task's row shows on every list, though the search
+// screen looks up none of it: labels, subtask counts and the assignee, and these
+// follow later changes.
+TEST_F(SearchScreenTest, ResultRowsShowLabelsCheckCountsAndTheAssignee)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Работа"));
+    db().insert(db().projectMembers(), ProjectMembersCompanion::insert(QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("anna")));
+    ProfilesCompanion profile = ProfilesCompanion::insert(QStringLiteral("anna"));
+    profile.displayName = QStringLiteral("Анна Смирнова");
+    db().insert(db().profiles(), profile);
+    addTask(QStringLiteral("a"), [](TasksCompanion& t) {
+        t.title = QStringLiteral("Позвонить поставщику");
+        t.projectId = QStringLiteral("p");
+        t.assigneeUserId = QStringLiteral("anna");
+    });
+    addTask(QStringLiteral("b"), [](TasksCompanion& t) { t.title = QStringLiteral("Позвонить маме"); });
+    db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("l"), QStringLiteral("звонки")));
+    db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("a/l"), QStringLiteral("a"), QStringLiteral("l")));
+    TaskCheckItemsCompanion done = TaskCheckItemsCompanion::insert(QStringLiteral("i1"), QStringLiteral("a"), QStringLiteral("Найти номер"));
+    done.isCompleted = true;
+    db().insert(db().taskCheckItems(), done);
+    db().insert(db().taskCheckItems(), TaskCheckItemsCompanion::insert(QStringLiteral("i2"), QStringLiteral("a"), QStringLiteral("Договориться")));
+
+    screen->input()->setText(QStringLiteral("позвонить"));
+    settle();
+    ASSERT_NE(results(), nullptr);
+    const auto row = [&](const QString& id) {
+        const int at = results()->listModel().indexOfTask(id);
+        return at < 0 ? TaskListRow() : results()->listModel().rowAt(at);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row(QStringLiteral("a")).labelNames.isEmpty(); }, 20000));
+    const TaskListRow a = row(QStringLiteral("a"));
+    EXPECT_EQ(a.labelNames, QStringList{QStringLiteral("звонки")});
+    EXPECT_EQ(a.checkDone, 1);
+    EXPECT_EQ(a.checkTotal, 2);
+    ASSERT_TRUE(a.assignee.has_value());
+    EXPECT_EQ(a.assignee->displayName, QStringLiteral("Анна Смирнова"));
+    EXPECT_EQ(a.projectName, QStringLiteral("Работа"));
+    const TaskListRow b = row(QStringLiteral("b"));
+    EXPECT_TRUE(b.labelNames.isEmpty());
+    EXPECT_EQ(b.checkTotal, 0);
+    EXPECT_FALSE(b.assignee.has_value());
+    EXPECT_FALSE(b.projectName.has_value()) << "shown as the inbox";
+
+    // The label leaves the task: the row follows without a new search.
+    db().customStatement(QStringLiteral("DELETE FROM task_labels WHERE id = 'a/l'"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("a")).labelNames.isEmpty(); }, 20000));
+}
+
 TEST_F(SearchScreenTest, SavingTheSearchAsAFilterStoresTheWholeText)
 {
     screen->input()->setText(QStringLiteral("  п1 молоко "));

@@ -181,3 +181,31 @@ TEST_F(TaskActionsTest, AFailedUndoReportsWithoutTheView)
 
 } // namespace
 } // namespace korvane
+
+namespace korvane {
+namespace {
+
+// An undo pressed after its account closed (sign-out, another account) writes
+// nothing: the controller it would reach belongs to the closed account.
+TEST_F(TaskActionsTest, AnUndoAfterTheAccountClosedDoesNothing)
+{
+    addTask(QStringLiteral("t"));
+    auto account = std::make_unique<QObject>();
+    TaskActions guarded = actions();
+    guarded.setAccount(account.get());
+    ASSERT_TRUE(guarded.completeWithUndo(task(QStringLiteral("t")), true));
+    account.reset();
+    host.undo();
+    EXPECT_TRUE(task(QStringLiteral("t")).isCompleted);
+    EXPECT_TRUE(host.lateMessages.isEmpty());
+
+    // While the account is open the same undo reopens the task.
+    account = std::make_unique<QObject>();
+    guarded.setAccount(account.get());
+    ASSERT_TRUE(guarded.completeWithUndo(task(QStringLiteral("t")), false));
+    host.undo();
+    EXPECT_TRUE(task(QStringLiteral("t")).isCompleted);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,67 @@
+#include "features/labels/presentation/label_detail_screen.h"
+#include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/presentation/task_card_painter.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
+#include "support/provider_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+namespace korvane {
+namespace {
+
+// The label page lists the label's tasks as the rows of every list: with their
+// labels, handed to the keyboard, completed with an undo.
+class LabelDetailScreenTest : public test::ProviderFixture
+{
+protected:
+    LabelDetailScreenTest()
+    {
+        db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("l"), QStringLiteral("звонки")));
+        for (const char* id : {"a", "b"}) {
+            const QString taskId = QString::fromLatin1(id);
+            addTask(taskId);
+            db().insert(db().taskLabels(), TaskLabelsCompanion::insert(taskId + QStringLiteral("/l"), taskId, QStringLiteral("l")));
+        }
+        screen = std::make_unique<LabelDetailScreen>(scope(), QStringLiteral("l"));
+        screen->resize(1000, 700);
+        screen->show();
+        settle();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<LabelDetailScreen> screen;
+};
+
+TEST_F(LabelDetailScreenTest, RowsShowTheirLabelsReachTheKeyboardAndCompleteWithUndo)
+{
+    TaskListView* list = screen->taskList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return list->listModel().rowCount() == 2 && !list->listModel().rowAt(0).labelNames.isEmpty();
+    }, 20000));
+    EXPECT_EQ(list->listModel().rowAt(0).labelNames, QStringList{QStringLiteral("звонки")});
+    const TaskKeyboardFocus& focus = *scope().read(taskKeyboardFocusProvider);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus.state().visibleTaskIds.size() == 2; }, 20000));
+    EXPECT_EQ(focus.state().visibleTaskIds, list->listModel().taskIds());
+
+    const TaskListRow row = list->listModel().rowAt(0);
+    const QRect box = TaskCardPainter::checkboxRect(list->rowRect(list->listModel().index(0)), row, list->isCompact());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    settle();
+    EXPECT_TRUE(storedTask(row.task.id).isCompleted);
+    const SnackBar* snack = AppSnack::current(screen.get());
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(), QStringLiteral("Задача выполнена"));
+    snack->actionButton()->click();
+    settle();
+    EXPECT_FALSE(storedTask(row.task.id).isCompleted);
+}
+
+} // namespace
+} // namespace korvane
