@@ -29,8 +29,8 @@ struct OpenResults
     explicit OpenResults(BenchTaskDatabase& bench)
     {
         TaskDao& dao = bench.dao();
-        for (const ProjectEntry& project : bench.db().select(bench.db().projects()))
-            add(dao.watchProject(project.id));
+        for (int i = 0; i < kProjects; ++i)
+            add(dao.watchProject(QStringLiteral("project-%1").arg(i)));
         add(dao.watchInbox());
         add(dao.watchToday(bench.now()));
         add(dao.watchOverdue(bench.now()));
@@ -60,7 +60,7 @@ void report(benchmark::State& state, const OpenResults& open)
     state.counters["told_per_write"] = double(open.heard) / double(std::max<qint64>(1, state.iterations()));
 }
 
-// An inbox task moves between priorities: the inbox and all-open lists change.
+// An inbox task moves between priorities: only the inbox and all-open lists change.
 void BM_WriteTouchingOneTask(benchmark::State& state)
 {
     BenchTaskDatabase bench;
