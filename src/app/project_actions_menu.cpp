@@ -112,7 +112,7 @@ void addSection(QWidget* host, ProviderScope& scope, const QString& projectId)
     NamePromptOptions options;
     options.title = QStringLiteral("Новый раздел");
     options.submitLabel = QStringLiteral("Создать");
-    QPointer<QWidget> guard(host);
+    QPointer<QWidget> guard(host->window());
     showNamePrompt(host, options, [guard, &scope, projectId](std::optional<QString> name) {
         if (!guard || !name || name->isEmpty())
             return;
@@ -153,8 +153,10 @@ void deleteProject(QWidget* host, ProviderScope& scope, const ShellActions& acti
                                           QStringLiteral("Удалить"), AppButtonVariant::Danger);
     if (!route)
         return;
-    QPointer<QWidget> guard(host);
-    route->onFinished(host, [guard, &scope, actions, project, leaveTo](const QVariant& answer) {
+    // The answer and the role check report into the window: the menu button that
+    // opened the dialog may be rebuilt by a live change meanwhile.
+    QPointer<QWidget> guard(host->window());
+    route->onFinished(route, [guard, &scope, actions, project, leaveTo](const QVariant& answer) {
         if (!answer.toBool() || !guard)
             return;
         const std::optional<QString> userId = currentUserId();

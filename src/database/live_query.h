@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <concepts>
 #include <functional>
 
 namespace korvane {
@@ -39,9 +40,13 @@ private:
     int m_runCount = 0;
 };
 
+// Each run compares its result with the last one and says `changed` only when they
+// differ: a write to a table the query reads often leaves its rows as they were.
 template<typename T>
 class LiveQuery : public LiveQueryBase
 {
+    static_assert(std::equality_comparable<T>, "a live query compares each new result with the last one");
+
 public:
     LiveQuery(QSet<QString> tables, std::function<T()> query)
         : LiveQueryBase(std::move(tables))
@@ -54,12 +59,16 @@ public:
 protected:
     void run() override
     {
+        AsyncValue<T> next = AsyncValue<T>::loading();
         try {
-            m_value = AsyncValue<T>::data(m_query());
+            next = AsyncValue<T>::data(m_query());
         } catch (const std::exception& error) {
             qWarning() << "live query failed:" << error.what();
-            m_value = AsyncValue<T>::error(QString::fromUtf8(error.what()));
+            next = AsyncValue<T>::error(QString::fromUtf8(error.what()));
         }
+        if (next == m_value)
+            return;
+        m_value = std::move(next);
         Q_EMIT changed();
     }
 

@@ -1,6 +1,7 @@
 #include "database/daos/members_dao.h"
 #include "database/daos/pinned_info_dao.h"
 #include "database/daos/project_dao.h"
+#include "database/daos/section_dao.h"
 #include "features/project_info/presentation/pinned_info_editor.h"
 #include "features/projects/application/project_delete_gate.h"
 #include "features/projects/application/project_providers.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,62 @@ TEST_F(ProjectActionsTest, AnUnsharedProjectIsDeletedWithoutAskingAndCancelKeeps
     ASSERT_TRUE(click(QStringLiteral("confirmButton")));
     EXPECT_FALSE(db().projectDao().findById(QStringLiteral("p")).has_value());
     EXPECT_EQ(gate->asked, 0);
+}
+
+// A live change (a sync download, a member joining) rebuilds the card or the header
+// whose menu button opened a dialog: the dialog's answer still does its work.
+TEST_F(ProjectActionsTest, ADialogStillActsWhenTheButtonThatOpenedItIsGone)
+{
+    struct Case
+    {
+        const char* name;
+        ProjectAction action;
+        std::function<void()> answer;
+        std::function<void()> check;
+    };
+    const auto type = [this](const QString& text) {
+        settle();
+        const QList<QLineEdit*> fields = m_host.findChildren<QLineEdit*>();
+        ASSERT_FALSE(fields.isEmpty());
+        fields.last()->setText(text);
+    };
+    const QList<Case> cases{
+        {"Изменить проект", ProjectAction::Rename,
+         [&] {
+             type(QStringLiteral("Новое имя"));
+             ASSERT_TRUE(click(QStringLiteral("submitButton")));
+         },
+         [&] { EXPECT_EQ(db().projectDao().findById(QStringLiteral("p"))->name, QStringLiteral("Новое имя")); }},
+        {"Новый раздел", ProjectAction::AddSection,
+         [&] {
+             type(QStringLiteral("Этапы"));
+             ASSERT_TRUE(click(QStringLiteral("submitButton")));
+         },
+         [&] {
+             const QList<SectionEntry> sections = db().sectionDao().sectionsOf(QStringLiteral("p"));
+             ASSERT_EQ(sections.size(), 1);
+             EXPECT_EQ(sections.first().name, QStringLiteral("Этапы"));
+         }},
+        {"Удалить проект?", ProjectAction::Delete, [&] { ASSERT_TRUE(click(QStringLiteral("confirmButton"))); },
+         [&] { EXPECT_FALSE(db().projectDao().findById(QStringLiteral("p")).has_value()); }},
+    };
+    setCurrentUserId(QStringLiteral("me"));
+    auto gate = std::make_shared<ScriptedDeleteGate>();
+    scope().overrideWithValue(projectDeleteGateProvider, std::shared_ptr<ProjectDeleteGate>(gate));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!db().projectDao().findById(QStringLiteral("p")))
+            addProject(QStringLiteral("p"), QStringLiteral("Старое"));
+        valueOf(scope().read(allProjectMembersProvider));
+        auto* menuButton = new QPushButton(QStringLiteral("⋮"), &m_host);
+        menuButton->show();
+        runProjectAction(menuButton, scope(), {}, c.action, *db().projectDao().findById(QStringLiteral("p")),
+                         QStringLiteral("/browse"));
+        settle();
+        delete menuButton;
+        c.answer();
+        c.check();
+    }
 }
 
 TEST_F(ProjectActionsTest, ANoteChangedMeanwhileGoesToTheConflictChoices)

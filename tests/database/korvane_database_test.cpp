@@ -1,6 +1,7 @@
 #include "database/daos/task_dao.h"
 #include "database/sync/sync_client.h"
 #include "database/database_providers.h"
+#include "shared/providers/live_value.h"
 #include "support/database_fixture.h"
 
 #include <QSignalSpy>
@@ -147,6 +148,81 @@ TEST_F(KorvaneDatabaseTest, DownloadedRowsReachWatchersAndABadRowIsSkipped)
     test::drainEvents();
     ASSERT_TRUE(titles->value().hasData());
     EXPECT_EQ(titles->value().value(), QStringList{"С сервера"});
+}
+
+// A write to a table a query reads often leaves the query's result as it was: the
+// query runs again, but its watchers (and the values derived from it) hear nothing.
+TEST_F(KorvaneDatabaseTest, AResultIsReportedOnlyWhenItChanged)
+{
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    const auto titles = watchTitles();
+    const auto count = deriveLiveValue<int>(titles, [](const QStringList& shown) { return int(shown.size()); });
+    test::drainEvents();
+    ASSERT_EQ(count->value().value(), 1);
+    QSignalSpy titlesChanged(titles.get(), &LiveQueryBase::changed);
+    QSignalSpy countChanged(count.get(), &LiveValueBase::changed);
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> write;
+        int titlesHeard;
+        int countHeard;
+    };
+    const QList<Step> steps{
+        {"a column the query does not show", [&] {
+             TasksCompanion priority;
+             priority.priority = 1;
+             db().update(db().tasks(), priority, QStringLiteral("id = ?"), {QStringLiteral("a")});
+         }, 0, 0},
+        {"the same title again", [&] {
+             TasksCompanion title;
+             title.title = QStringLiteral("Альфа");
+             db().update(db().tasks(), title, QStringLiteral("id = ?"), {QStringLiteral("a")});
+         }, 0, 0},
+        {"a new title: the list changes, its size does not", [&] {
+             TasksCompanion title;
+             title.title = QStringLiteral("Бета");
+             db().update(db().tasks(), title, QStringLiteral("id = ?"), {QStringLiteral("a")});
+         }, 1, 0},
+        {"a new task", [&] { addTask(QStringLiteral("b"), QStringLiteral("Гамма")); }, 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int runsBefore = titles->runCount();
+        titlesChanged.clear();
+        countChanged.clear();
+        step.write();
+        test::drainEvents();
+        EXPECT_EQ(titles->runCount(), runsBefore + 1) << "the query itself runs again each time";
+        EXPECT_EQ(titlesChanged.count(), step.titlesHeard);
+        EXPECT_EQ(countChanged.count(), step.countHeard);
+    }
+}
+
+TEST_F(KorvaneDatabaseTest, AFailureIsReportedOnceUntilTheQueryAnswersAgain)
+{
+    bool failing = false;
+    const auto answer = db().watch<int>({QStringLiteral("tasks")}, [&failing]() -> int {
+        if (failing)
+            throw std::runtime_error("disk I/O error");
+        return 7;
+    });
+    test::drainEvents();
+    QSignalSpy heard(answer.get(), &LiveQueryBase::changed);
+    failing = true;
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    test::drainEvents();
+    ASSERT_TRUE(answer->value().hasError());
+    EXPECT_EQ(heard.count(), 1);
+    addTask(QStringLiteral("b"), QStringLiteral("Бета"));
+    test::drainEvents();
+    EXPECT_EQ(heard.count(), 1) << "the same failure again is no news";
+    failing = false;
+    addTask(QStringLiteral("c"), QStringLiteral("Гамма"));
+    test::drainEvents();
+    EXPECT_EQ(answer->value().value(), 7);
+    EXPECT_EQ(heard.count(), 2);
 }
 
 TEST_F(KorvaneDatabaseTest, WatcherIsReleasedWhenNobodyListens)

@@ -88,8 +88,11 @@ void IncrementalHabitValues::loadAll()
             values.insert(habit.key(), std::move(days));
     }
     m_loaded = true;
+    // A reload after many writes may well find the same values.
+    const bool same = value().hasData() && value().value() == values;
     setValue(AsyncValue<HabitValuesByHabit>::data(std::move(values)));
-    Q_EMIT changed();
+    if (!same)
+        Q_EMIT changed();
 }
 
 void IncrementalHabitValues::applyRows(const QSet<qint64>& rowIds)

@@ -19,6 +19,8 @@ struct MentionInboxRow
     std::optional<TaskEntry> task;
     std::optional<ProfileEntry> actor;
     std::optional<ProjectEntry> project;
+
+    bool operator==(const MentionInboxRow&) const = default;
 };
 
 } // namespace korvane

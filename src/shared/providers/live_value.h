@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <concepts>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,21 +24,31 @@ Q_SIGNALS:
 
 // The current value of a provider (loading, data or error) that tells its watchers
 // when it changes. It keeps alive whatever it is computed from.
+//
+// A live value says `changed` only when what it holds did change: setting an equal
+// value is silent. Screens repaint, re-sort and re-measure on `changed`, and a sync
+// download or a write elsewhere re-runs many values whose rows stay the same.
 template<typename T>
 class LiveValue : public LiveValueBase
 {
+    static_assert(std::equality_comparable<T>, "a live value compares each new result with the last one");
+
 public:
     const AsyncValue<T>& value() const { return m_value; }
 
     void setValue(AsyncValue<T> value)
     {
+        if (value == m_value)
+            return;
         m_value = std::move(value);
         Q_EMIT changed();
     }
 
     // Moves the value out (leaving it loading, without telling anyone), so that the
-    // owner can change a list in place instead of copying it.
+    // owner can change a list in place instead of copying it; `putBack` returns it,
+    // also without telling anyone: the owner knows whether its edit changed a row.
     AsyncValue<T> takeValue() { return std::exchange(m_value, AsyncValue<T>::loading()); }
+    void putBack(AsyncValue<T> value) { m_value = std::move(value); }
 
     void keepAlive(std::shared_ptr<void> source) { m_sources.push_back(std::move(source)); }
     void releaseSources() { m_sources.clear(); }

@@ -32,6 +32,9 @@ public:
     const T& value() const { return *m_data; }
     QString errorMessage() const { return m_error.value_or(QString()); }
 
+    // Two values are equal when both load, both hold equal data or both failed alike.
+    bool operator==(const AsyncValue&) const = default;
+
 private:
     std::optional<T> m_data;
     std::optional<QString> m_error;

@@ -40,6 +40,14 @@ void AppButton::setAppIcon(AppIcon icon)
     update();
 }
 
+void AppButton::setVariant(AppButtonVariant variant)
+{
+    if (variant == m_variant)
+        return;
+    m_variant = variant;
+    update();
+}
+
 void AppButton::setCompact(bool compact)
 {
     m_compact = compact;

@@ -30,6 +30,7 @@ public:
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
     AppButtonVariant variant() const { return m_variant; }
+    void setVariant(AppButtonVariant variant);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -79,7 +79,9 @@ void showNamePrompt(QWidget* context, NamePromptOptions options, std::function<v
         420);
     if (!route)
         return;
-    route->onFinished(context, [done = std::move(done)](const QVariant& value) {
+    // The answer goes out while the dialog's own route lives, not only while `context`
+    // does: a live change may rebuild the button that opened the dialog.
+    route->onFinished(route, [done = std::move(done)](const QVariant& value) {
         done(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
 }

@@ -43,7 +43,8 @@ private:
     AppLabel* m_error;
 };
 
-// `done` gets the trimmed text the dialog closed with, or none when cancelled.
+// `done` gets the trimmed text the dialog closed with, or none when cancelled, even
+// when `context` has gone meanwhile (the dialog lives in its window).
 void showNamePrompt(QWidget* context, NamePromptOptions options, std::function<void(std::optional<QString>)> done);
 
 } // namespace korvane

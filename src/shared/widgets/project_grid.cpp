@@ -22,6 +22,24 @@ void ProjectGrid::addCard(QWidget* card)
     place();
 }
 
+void ProjectGrid::setCards(const QList<QWidget*>& cards)
+{
+    for (QWidget* card : std::as_const(m_cards)) {
+        if (!cards.contains(card)) {
+            card->hide();
+            card->deleteLater();
+        }
+    }
+    m_cards = cards;
+    for (QWidget* card : cards) {
+        if (card->parentWidget() != this)
+            card->setParent(this);
+        card->show();
+    }
+    updateGeometry();
+    place();
+}
+
 int ProjectGrid::columnsFor(int width) const
 {
     // As few columns as keep every card within its largest width.

@@ -19,6 +19,10 @@ public:
                          int gap = kGap);
 
     void addCard(QWidget* card);
+    // The cards in this order: kept ones move, new ones join, and those left out go
+    // after the current event (one may be the host of a running menu or click).
+    void setCards(const QList<QWidget*>& cards);
+    const QList<QWidget*>& cards() const { return m_cards; }
     int columnsFor(int width) const;
 
     bool hasHeightForWidth() const override { return true; }

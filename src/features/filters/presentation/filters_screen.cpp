@@ -158,16 +158,33 @@ public:
         connect(m_pressTimer, &QTimer::timeout, this, &SavedFilterList::startDrag);
     }
 
+    // The rows in this order: kept ones move, new ones join, and those left out go
+    // after the current event (one may hold the focus or the click that led here).
     void setRows(const QStringList& ids, const QList<FilterRow*>& rows)
     {
-        clearLayout(m_column);
+        for (FilterRow* row : std::as_const(m_rows)) {
+            m_column->removeWidget(row);
+            if (!rows.contains(row)) {
+                row->hide();
+                row->deleteLater();
+            }
+        }
         m_ids = ids;
         m_rows = rows;
         for (FilterRow* row : rows) {
-            row->setParent(this);
-            row->installEventFilter(this);
+            if (row->parentWidget() != this) {
+                row->setParent(this);
+                row->installEventFilter(this);
+            }
             m_column->addWidget(row);
+            row->show();
         }
+    }
+
+    FilterRow* rowOf(const QString& id) const
+    {
+        const qsizetype at = m_ids.indexOf(id);
+        return at < 0 ? nullptr : m_rows.at(at);
     }
 
     const QStringList& ids() const { return m_ids; }
@@ -385,22 +402,25 @@ void FiltersScreen::buildOverview()
 
 void FiltersScreen::renderSaved()
 {
-    // Rebuilt once the drag is over: its rows are still in use.
+    // Updated once the drag is over: its rows are still in use.
     if (m_savedList && m_savedList->isDragging()) {
         m_savedRenderPending = true;
         return;
     }
     m_savedRenderPending = false;
-    const AsyncValue<QList<FilterEntry>>& shown = m_saved->value();
+    const AsyncValue<QList<FilterEntry>>& value = m_saved->value();
     // The rows already say this (a reorder moved them before the store did): keep them.
-    if (m_savedList && shown.hasData() && showsTheSameRows(shown.value(), m_savedShown))
+    if (m_savedList && value.hasData() && showsTheSameRows(value.value(), m_savedShown))
         return;
-    m_savedShown = shown.hasData() ? shown.value() : QList<FilterEntry>();
+    m_savedShown = value.hasData() ? value.value() : QList<FilterEntry>();
+    if (m_savedList && value.hasData() && !value.value().isEmpty()) {
+        showSavedRows(value.value());
+        return;
+    }
     clearLayout(m_savedColumn);
     m_savedList = nullptr;
     m_savedCounts.clear();
     auto* parent = m_savedColumn->parentWidget();
-    const AsyncValue<QList<FilterEntry>>& value = m_saved->value();
     if (value.isLoading()) {
         for (int i = 0; i < 2; ++i)
             m_savedColumn->addWidget(new SkeletonRow(44, parent));
@@ -433,34 +453,75 @@ void FiltersScreen::renderSaved()
                 QTimer::singleShot(0, this, &FiltersScreen::renderSaved);
         },
         parent);
+    m_savedColumn->addWidget(m_savedList);
+    showSavedRows(value.value());
+}
+
+// A live change of the saved filters renames, adds, drops and moves rows in place: a
+// row or its menu button may hold the focus, the pointer or an open menu.
+void FiltersScreen::showSavedRows(const QList<FilterEntry>& saved)
+{
     QStringList ids;
     QList<FilterRow*> rows;
-    for (const FilterEntry& filter : value.value()) {
-        auto* row = new FilterRow(AppIcon::Bookmark, AppColors::accent(), filter.name);
-        row->setObjectName(QStringLiteral("savedFilter:") + filter.id);
-        auto tasks = filteredTasksProvider.watch(m_scope, filter.query);
-        followCount(row, tasks);
-        m_savedCounts.push_back(tasks);
-        auto* more = new AppIconButton(AppIcon::More, QStringLiteral("Действия"), nullptr, 28);
-        more->setObjectName(QStringLiteral("filterActions"));
-        connect(more, &QAbstractButton::clicked, this, [this, more, filter] {
-            QMenu menu;
-            QAction* rename = menu.addAction(QStringLiteral("Переименовать"));
-            QAction* remove = menu.addAction(QStringLiteral("Удалить"));
-            // Live counts rebuild these rows: the menu must outlive a row that goes.
-            QAction* chosen = execPopupMenu(menu, more, more->mapToGlobal(QPoint(0, more->height())));
-            if (chosen == rename)
-                showRenameFilterDialog(this, m_scope, filter.name, filter.id);
-            else if (chosen == remove)
-                removeFilter(filter);
-        });
-        row->setTrailing(more);
-        connect(row, &QAbstractButton::clicked, this, [this, filter] { showFilter(filter.name, filter.query); });
+    QHash<QString, SavedCount> counts;
+    for (const FilterEntry& filter : saved) {
+        FilterRow* row = m_savedList->rowOf(filter.id);
+        if (!row)
+            row = makeSavedRow(filter.id);
+        if (row->text() != filter.name) {
+            row->setText(filter.name);
+            row->setAccessibleName(filter.name);
+        }
+        SavedCount count = m_savedCounts.value(filter.id);
+        if (!count.tasks || count.query != filter.query) {
+            if (count.tasks)
+                disconnect(count.tasks.get(), nullptr, row, nullptr);
+            count = {filter.query, filteredTasksProvider.watch(m_scope, filter.query)};
+            followCount(row, count.tasks);
+        }
+        counts.insert(filter.id, count);
         ids.append(filter.id);
         rows.append(row);
     }
+    m_savedCounts = counts;
     m_savedList->setRows(ids, rows);
-    m_savedColumn->addWidget(m_savedList);
+}
+
+FilterRow* FiltersScreen::makeSavedRow(const QString& id)
+{
+    auto* row = new FilterRow(AppIcon::Bookmark, AppColors::accent(), QString());
+    row->setObjectName(QStringLiteral("savedFilter:") + id);
+    auto* more = new AppIconButton(AppIcon::More, QStringLiteral("Действия"), nullptr, 28);
+    more->setObjectName(QStringLiteral("filterActions"));
+    // The row stays while the filter does, so it acts on the filter as stored now.
+    connect(more, &QAbstractButton::clicked, this, [this, more, id] {
+        QMenu menu;
+        QAction* rename = menu.addAction(QStringLiteral("Переименовать"));
+        QAction* remove = menu.addAction(QStringLiteral("Удалить"));
+        QAction* chosen = execPopupMenu(menu, more, more->mapToGlobal(QPoint(0, more->height())));
+        const std::optional<FilterEntry> filter = savedFilter(id);
+        if (!filter)
+            return;
+        if (chosen == rename)
+            showRenameFilterDialog(this, m_scope, filter->name, filter->id);
+        else if (chosen == remove)
+            removeFilter(*filter);
+    });
+    row->setTrailing(more);
+    connect(row, &QAbstractButton::clicked, this, [this, id] {
+        if (const std::optional<FilterEntry> filter = savedFilter(id))
+            showFilter(filter->name, filter->query);
+    });
+    return row;
+}
+
+std::optional<FilterEntry> FiltersScreen::savedFilter(const QString& id) const
+{
+    for (const FilterEntry& filter : m_savedShown) {
+        if (filter.id == id)
+            return filter;
+    }
+    return std::nullopt;
 }
 
 void FiltersScreen::removeFilter(const FilterEntry& filter)

@@ -7,6 +7,7 @@
 #include "database/tables/tasks_table.h"
 #include "shared/providers/live_value.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +55,9 @@ private:
     void buildOverview();
     void buildResults();
     void renderSaved();
+    void showSavedRows(const QList<FilterEntry>& saved);
+    FilterRow* makeSavedRow(const QString& id);
+    std::optional<FilterEntry> savedFilter(const QString& id) const;
     void renderLabels();
     void renderResults();
     void removeFilter(const FilterEntry& filter);
@@ -65,7 +69,13 @@ private:
     std::shared_ptr<LiveValue<QList<FilterEntry>>> m_saved;
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> m_labels;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
-    std::vector<std::shared_ptr<QObject>> m_savedCounts;
+    // The live list behind each saved filter's count, with the query it was made for.
+    struct SavedCount
+    {
+        QString query;
+        std::shared_ptr<LiveValue<QList<TaskEntry>>> tasks;
+    };
+    QHash<QString, SavedCount> m_savedCounts;
     std::vector<std::shared_ptr<QObject>> m_labelCounts;
     std::vector<std::shared_ptr<QObject>> m_builtInCounts;
     QStackedWidget* m_pages = nullptr;

@@ -32,6 +32,8 @@ struct OwnerProfile
     std::optional<QString> email{};
     std::optional<QString> displayName{};
     std::optional<QString> avatarUrl{};
+
+    bool operator==(const OwnerProfile&) const = default;
 };
 
 // The members as listed, with the project's owner put in front as a synthetic row

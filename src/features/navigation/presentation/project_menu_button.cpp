@@ -12,7 +12,7 @@ ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellAc
 {
     setObjectName(QStringLiteral("projectMenuButton:") + m_project.id);
     setToolTip(QStringLiteral("Действия с проектом"));
-    setAccessibleName(QStringLiteral("Действия с проектом «") + m_project.name + QStringLiteral("»"));
+    setProject(m_project);
     setIcon(appQIcon(AppIcon::More, AppColors::textMuted(), iconSize));
     setIconSize(QSize(iconSize, iconSize));
     setAutoRaise(true);
@@ -25,6 +25,12 @@ ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellAc
         if (m_actions.openProjectMenu)
             m_actions.openProjectMenu(this, m_project, mapToGlobal(QPoint(0, height())));
     });
+}
+
+void ProjectMenuButton::setProject(ProjectEntry project)
+{
+    m_project = std::move(project);
+    setAccessibleName(QStringLiteral("Действия с проектом «") + m_project.name + QStringLiteral("»"));
 }
 
 } // namespace korvane

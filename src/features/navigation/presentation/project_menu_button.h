@@ -16,6 +16,8 @@ public:
     ProjectMenuButton(ProjectEntry project, int iconSize, ShellActions actions, QWidget* parent = nullptr);
 
     const ProjectEntry& project() const { return m_project; }
+    // A live change of the project: the same button carries on.
+    void setProject(ProjectEntry project);
 
 private:
     ProjectEntry m_project;

@@ -27,13 +27,20 @@ ProjectCard::ProjectCard(const ProjectEntry& project, QWidget* menuButton, std::
 {
     setObjectName(QStringLiteral("projectCard:") + project.id);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(project.name);
-    setToolTip(project.name);
+    setProject(project);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding, 0, 8, 0);
     row->addStretch(1);
     if (m_menuButton)
         row->addWidget(m_menuButton, 0, Qt::AlignVCenter);
+}
+
+void ProjectCard::setProject(const ProjectEntry& project)
+{
+    m_project = project;
+    setAccessibleName(project.name);
+    setToolTip(project.name);
+    update();
 }
 
 QRect ProjectCard::textArea() const

@@ -19,6 +19,8 @@ public:
                 QWidget* parent = nullptr);
 
     const ProjectEntry& project() const { return m_project; }
+    // A live change of the project repaints the same card.
+    void setProject(const ProjectEntry& project);
     QString shownName() const;
 
 protected:

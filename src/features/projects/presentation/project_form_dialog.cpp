@@ -242,7 +242,9 @@ void showProjectFormDialog(QWidget* context, const ProjectFormOptions& options,
         context, [options](ModalRoute& opened) { return new ProjectFormDialog(options, &opened); }, 440);
     if (!route)
         return;
-    route->onFinished(context, [done = std::move(done)](const QVariant& value) {
+    // Answered while the dialog's route lives: the button that opened it may be rebuilt
+    // by a live change while the form is open.
+    route->onFinished(route, [done = std::move(done)](const QVariant& value) {
         if (!value.isValid()) {
             done(std::nullopt);
             return;
@@ -259,7 +261,7 @@ void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::functi
     options.title = QStringLiteral("Новый проект");
     options.submitLabel = QStringLiteral("Создать");
     options.showFavorite = true;
-    QPointer<QWidget> guard(context);
+    QPointer<QWidget> guard(context->window());
     showProjectFormDialog(context, options, [guard, &scope, done](std::optional<ProjectFormResult> result) {
         if (!result || !guard) {
             done(std::nullopt);
@@ -280,7 +282,7 @@ void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::functi
 
 void createAndOpenProject(QWidget* context, ProviderScope& scope, std::function<void(const QString&)> navigate)
 {
-    QPointer<QWidget> guard(context);
+    QPointer<QWidget> guard(context->window());
     showCreateProjectDialog(context, scope, [guard, navigate](std::optional<QString> id) {
         if (id && guard && navigate)
             navigate(QStringLiteral("/projects/") + *id);
@@ -297,7 +299,7 @@ void editProjectWithForm(QWidget* context, ProviderScope& scope, const QString& 
     options.submitLabel = QStringLiteral("Сохранить");
     options.initialName = project->name;
     options.initialColor = project->color;
-    QPointer<QWidget> guard(context);
+    QPointer<QWidget> guard(context->window());
     showProjectFormDialog(context, options, [guard, &scope, projectId](std::optional<ProjectFormResult> result) {
         if (!result)
             return;

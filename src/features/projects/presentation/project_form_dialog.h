@@ -63,7 +63,8 @@ private:
     QString m_color;
 };
 
-// Opens the form as a dialog; `done` gets the result, or none when cancelled.
+// Opens the form as a dialog; `done` gets the result, or none when cancelled, also
+// when `context` has gone meanwhile. The flows below report into `context`'s window.
 void showProjectFormDialog(QWidget* context, const ProjectFormOptions& options,
                            std::function<void(std::optional<ProjectFormResult>)> done);
 // "Новый проект": creates the project from the form; `done` gets its id or none.

@@ -176,14 +176,39 @@ void ProjectsScreen::resizeEvent(QResizeEvent* event)
         page->widget()->layout()->setContentsMargins(compact ? QMargins(16, 20, 16, 20) : QMargins(24, 32, 24, 32));
 }
 
+// A live change of the projects or their members updates the cards in place: a card's
+// menu button may hold the focus or be the host of an open menu.
 void ProjectsScreen::rebuild()
 {
-    clearLayout(m_body);
     const AsyncValue<ProjectList>& active = m_scope.read(projectsProvider)->value();
     const AsyncValue<ProjectList>& archivedValue = m_scope.read(archivedProjectsProvider)->value();
     const ProjectList archived = archivedValue.hasData() ? archivedValue.value() : ProjectList();
+    const Body body = active.isLoading()                               ? Body::Loading
+        : active.hasError()                                            ? Body::Failed
+        : active.value().isEmpty() && archived.isEmpty()               ? Body::Empty
+                                                                       : Body::Listed;
+    showBody(body);
+    if (body != Body::Listed)
+        return;
+    showCards(active.value());
+    showArchive(archived);
+}
 
-    if (active.isLoading()) {
+void ProjectsScreen::showBody(Body body)
+{
+    if (body == m_shownBody)
+        return;
+    m_shownBody = body;
+    clearLayout(m_body);
+    m_grid = nullptr;
+    m_cards.clear();
+    m_menus.clear();
+    m_archiveSpot = nullptr;
+    m_archiveShown.clear();
+    switch (body) {
+    case Body::None:
+        return;
+    case Body::Loading: {
         auto* grid = new ProjectGrid(m_content);
         grid->setObjectName(QStringLiteral("projectsLoading"));
         for (int i = 0; i < 6; ++i)
@@ -191,11 +216,10 @@ void ProjectsScreen::rebuild()
         m_body->addWidget(grid);
         return;
     }
-    if (active.hasError()) {
+    case Body::Failed:
         m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
         return;
-    }
-    if (active.value().isEmpty() && archived.isEmpty()) {
+    case Body::Empty: {
         auto* empty = new EmptyState(QStringLiteral("Проектов пока нет"), QStringLiteral("Создайте проект для группировки задач."),
                                      QStringLiteral("Создать проект"),
                                      [this] { createAndOpenProject(this, m_scope, m_actions.navigate); },
@@ -205,23 +229,65 @@ void ProjectsScreen::rebuild()
         m_body->addWidget(empty);
         return;
     }
-    auto* grid = new ProjectGrid(m_content);
-    grid->setObjectName(QStringLiteral("projectGrid"));
-    for (const ProjectEntry& project : active.value()) {
-        auto* menu = new ProjectMenuButton(project, kMenuIconSize, m_actions);
-        grid->addCard(new ProjectCard(project, menu, [this, id = project.id] {
-            if (m_actions.navigate)
-                m_actions.navigate(QStringLiteral("/projects/") + id);
-        }));
-    }
-    m_body->addWidget(grid);
-    if (!archived.isEmpty()) {
-        m_body->addSpacing(28);
-        m_body->addWidget(buildArchiveSection(archived));
+    case Body::Listed:
+        m_grid = new ProjectGrid(m_content);
+        m_grid->setObjectName(QStringLiteral("projectGrid"));
+        m_body->addWidget(m_grid);
+        m_archiveSpot = new QVBoxLayout;
+        m_archiveSpot->setContentsMargins(0, 0, 0, 0);
+        m_archiveSpot->setSpacing(0);
+        m_body->addLayout(m_archiveSpot);
+        return;
     }
 }
 
-QWidget* ProjectsScreen::buildArchiveSection(const ProjectList& archived)
+void ProjectsScreen::showCards(const ProjectList& projects)
+{
+    QList<QWidget*> cards;
+    QHash<QString, ProjectCard*> kept;
+    QHash<QString, ProjectMenuButton*> keptMenus;
+    for (const ProjectEntry& project : projects) {
+        ProjectCard* card = m_cards.take(project.id);
+        ProjectMenuButton* menu = m_menus.take(project.id);
+        if (card) {
+            card->setProject(project);
+            menu->setProject(project);
+        } else {
+            menu = new ProjectMenuButton(project, kMenuIconSize, m_actions);
+            card = new ProjectCard(project, menu, [this, id = project.id] {
+                if (m_actions.navigate)
+                    m_actions.navigate(QStringLiteral("/projects/") + id);
+            });
+        }
+        kept.insert(project.id, card);
+        keptMenus.insert(project.id, menu);
+        cards << card;
+    }
+    // The cards of projects that went are left out, and the grid lets them go.
+    m_cards = kept;
+    m_menus = keptMenus;
+    m_grid->setCards(cards);
+}
+
+void ProjectsScreen::showArchive(const ProjectList& archived)
+{
+    const AsyncValue<QList<ProjectMemberRow>>& members = m_scope.read(allProjectMembersProvider)->value();
+    const std::optional<QString> userId = currentUserId();
+    QList<std::pair<ProjectEntry, bool>> rows;
+    for (const ProjectEntry& project : archived)
+        rows.append({project, members.hasData() && canEditProject(project, membersOf(members.value(), project.id), userId)});
+    // Rebuilt only when what it shows changed: a "Восстановить" button may hold the focus.
+    if (rows == m_archiveShown)
+        return;
+    m_archiveShown = rows;
+    clearLayout(m_archiveSpot);
+    if (rows.isEmpty())
+        return;
+    m_archiveSpot->addSpacing(28);
+    m_archiveSpot->addWidget(buildArchiveSection(rows));
+}
+
+QWidget* ProjectsScreen::buildArchiveSection(const QList<std::pair<ProjectEntry, bool>>& rows)
 {
     auto* section = new QWidget(m_content);
     section->setObjectName(QStringLiteral("archiveSection"));
@@ -231,18 +297,16 @@ QWidget* ProjectsScreen::buildArchiveSection(const ProjectList& archived)
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(new AppLabel(QStringLiteral("Архив"), AppTextStyles::sectionTitle(), section));
-    auto* count = new AppLabel(QString::number(archived.size()), AppTextStyles::caption(), section);
+    auto* count = new AppLabel(QString::number(rows.size()), AppTextStyles::caption(), section);
     count->setObjectName(QStringLiteral("archiveCount"));
     count->setTone(AppColorToken::TextMuted);
     heading->addWidget(count);
     heading->addStretch(1);
     column->addLayout(heading);
-    const AsyncValue<QList<ProjectMemberRow>>& members = m_scope.read(allProjectMembersProvider)->value();
-    const std::optional<QString> userId = currentUserId();
-    for (const ProjectEntry& project : archived) {
-        const bool canRestore = members.hasData() && canEditProject(project, membersOf(members.value(), project.id), userId);
+    for (const auto& row : rows) {
+        const ProjectEntry& project = row.first;
         column->addWidget(new ArchivedProjectRow(
-            project, canRestore,
+            project, row.second,
             [this, id = project.id] {
                 if (m_actions.navigate)
                     m_actions.navigate(QStringLiteral("/projects/") + id);

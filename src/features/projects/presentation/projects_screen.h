@@ -1,8 +1,10 @@
 #pragma once
 
+#include "database/tables/projects_table.h"
 #include "features/navigation/domain/route_table.h"
 #include "features/navigation/presentation/shell_actions.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -30,9 +32,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    enum class Body { None, Loading, Failed, Empty, Listed };
+
     void rebuild();
-    QWidget* buildArchiveSection(const QList<struct ProjectEntry>& archived);
-    void restore(const struct ProjectEntry& project);
+    void showBody(Body body);
+    void showCards(const QList<ProjectEntry>& projects);
+    void showArchive(const QList<ProjectEntry>& archived);
+    QWidget* buildArchiveSection(const QList<std::pair<ProjectEntry, bool>>& rows);
+    void restore(const ProjectEntry& project);
 
     ProviderScope& m_scope;
     ShellActions m_actions;
@@ -40,6 +47,13 @@ private:
     QVBoxLayout* m_body = nullptr;
     QWidget* m_content = nullptr;
     QList<class AppButton*> m_headerButtons;
+    Body m_shownBody = Body::None;
+    class ProjectGrid* m_grid = nullptr;
+    QHash<QString, class ProjectCard*> m_cards;
+    QHash<QString, class ProjectMenuButton*> m_menus;
+    QVBoxLayout* m_archiveSpot = nullptr;
+    // The archived projects as shown, each with whether it may be restored.
+    QList<std::pair<ProjectEntry, bool>> m_archiveShown;
 };
 
 // "/projects" with the window's actions.

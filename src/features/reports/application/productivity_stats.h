@@ -25,6 +25,11 @@ struct CompletedTaskRef
     QDateTime completedAt;
 
     const TaskEntry& task() const { return tasks->at(index); }
+    // The same completion of the same row, whichever snapshot holds it.
+    bool operator==(const CompletedTaskRef& other) const
+    {
+        return completedAt == other.completedAt && task() == other.task();
+    }
 };
 
 struct DailyCompletedStat
@@ -39,12 +44,14 @@ struct ProjectCompletedStat
     std::optional<QString> projectId; // none: tasks without a project
     QString name;
     int count = 0;
+    bool operator==(const ProjectCompletedStat&) const = default;
 };
 
 struct LabelCompletedStat
 {
     QString name;
     int count = 0;
+    bool operator==(const LabelCompletedStat&) const = default;
 };
 
 // One advance of a recurring task: it counts as a completion while the task stays open.
@@ -70,6 +77,7 @@ struct ProductivityStats
     QList<CompletedTaskRef> completedThisWeekTasks;
     QList<TaskEntry> overdueTasks;
     QHash<QDate, QList<CompletedTaskRef>> completedByDay;
+    bool operator==(const ProductivityStats&) const = default;
 };
 
 // Everything one calculation reads.

@@ -14,7 +14,6 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/chip.h"
-#include "shared/widgets/clear_layout.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_row.h"
@@ -44,6 +43,7 @@ ActivityTab::ActivityTab(ProviderScope& scope, QWidget* parent)
     new WrapLayout(m_chips, 8);
     m_chips->layout()->setContentsMargins(0, 12, 0, 0);
     column->addWidget(m_chips);
+    buildChips();
 
     m_pages = new QStackedWidget(this);
     m_list = new QListView;
@@ -100,7 +100,7 @@ QList<Chip*> ActivityTab::chips() const
 {
     QList<Chip*> shown;
     for (int i = 0; i < m_chips->layout()->count(); ++i) {
-        if (auto* chip = qobject_cast<Chip*>(m_chips->layout()->itemAt(i)->widget()))
+        if (auto* chip = qobject_cast<Chip*>(m_chips->layout()->itemAt(i)->widget()); chip && !chip->isHidden())
             shown << chip;
     }
     return shown;
@@ -129,57 +129,68 @@ void ActivityTab::refreshFeed()
     m_pages->setCurrentIndex(feed.value().isEmpty() ? 1 : 0);
 }
 
-void ActivityTab::refreshChips()
+void ActivityTab::buildChips()
 {
-    const ActivityFeedFilter& filter = m_filter->filter();
-    // Later, not now: a chip or the reset button may be the one whose click got here.
-    clearLayout(m_chips->layout());
-    m_chips->setVisible(!filter.isDefault());
-    if (filter.isDefault())
-        return;
     auto notifier = m_filter;
-    const auto add = [this](QWidget* chip) { m_chips->layout()->addWidget(chip); };
     // A click anywhere on a filter's chip drops the filter, as its cross does.
-    const auto addFilter = [this, &add](const QString& label, std::function<void()> drop) {
-        auto* chip = new Chip(label, m_chips);
+    const auto addFilter = [this](std::function<void()> drop) {
+        auto* chip = new Chip(QString(), m_chips);
         chip->setTone(ChipTone::Surface);
         chip->setRemovable(true, QStringLiteral("Убрать фильтр"));
         connect(chip, &Chip::clicked, m_filter.get(), drop);
         connect(chip, &Chip::removeRequested, m_filter.get(), drop);
-        add(chip);
+        m_chips->layout()->addWidget(chip);
+        return chip;
     };
-    if (filter.includeInbox || filter.projectId) {
-        QString label = QStringLiteral("Входящие");
-        if (!filter.includeInbox) {
-            const auto project = m_lookups->project(*filter.projectId);
-            label = project ? project->name : QStringLiteral("Проект");
-        }
-        addFilter(label, [notifier] { notifier->setProject(std::nullopt); });
-    }
-    if (filter.userId) {
-        QString label = QStringLiteral("Сотрудник");
-        if (filter.userId == currentUserId()) {
-            label = QStringLiteral("Я");
-        } else if (const auto profile = m_lookups->profile(*filter.userId)) {
-            if (profile->displayName)
-                label = *profile->displayName;
-            else if (profile->email)
-                label = *profile->email;
-        }
-        addFilter(label, [notifier] { notifier->setUser(std::nullopt); });
-    }
-    if (!filter.groups.isEmpty()) {
-        const qint64 count = filter.groups.size();
-        addFilter(QString::number(count) + QStringLiteral(" ")
-                      + russianPlural(count, QStringLiteral("тип"), QStringLiteral("типа"), QStringLiteral("типов")),
-                  [notifier] { notifier->setGroups({}); });
-    }
-    auto* reset = new AppButton(QStringLiteral("Сбросить"), AppButtonVariant::Ghost);
+    m_projectChip = addFilter([notifier] { notifier->setProject(std::nullopt); });
+    m_userChip = addFilter([notifier] { notifier->setUser(std::nullopt); });
+    m_groupsChip = addFilter([notifier] { notifier->setGroups({}); });
+    auto* reset = new AppButton(QStringLiteral("Сбросить"), AppButtonVariant::Ghost, m_chips);
     reset->setObjectName(QStringLiteral("resetFilters"));
     reset->setAppIcon(AppIcon::Close);
     reset->setCompact(true);
     connect(reset, &AppButton::clicked, notifier.get(), [notifier] { notifier->clearAll(); });
-    add(reset);
+    m_chips->layout()->addWidget(reset);
+}
+
+void ActivityTab::refreshChips()
+{
+    const ActivityFeedFilter& filter = m_filter->filter();
+    m_chips->setVisible(!filter.isDefault());
+    const auto show = [](Chip* chip, const std::optional<QString>& label) {
+        if (label && chip->text() != *label)
+            chip->setText(*label);
+        chip->setVisible(label.has_value());
+    };
+    std::optional<QString> project;
+    if (filter.includeInbox || filter.projectId) {
+        project = QStringLiteral("Входящие");
+        if (!filter.includeInbox) {
+            const auto entry = m_lookups->project(*filter.projectId);
+            project = entry ? entry->name : QStringLiteral("Проект");
+        }
+    }
+    show(m_projectChip, project);
+    std::optional<QString> user;
+    if (filter.userId) {
+        user = QStringLiteral("Сотрудник");
+        if (filter.userId == currentUserId()) {
+            user = QStringLiteral("Я");
+        } else if (const auto profile = m_lookups->profile(*filter.userId)) {
+            if (profile->displayName)
+                user = *profile->displayName;
+            else if (profile->email)
+                user = *profile->email;
+        }
+    }
+    show(m_userChip, user);
+    std::optional<QString> groups;
+    if (!filter.groups.isEmpty()) {
+        const qint64 count = filter.groups.size();
+        groups = QString::number(count) + QStringLiteral(" ")
+            + russianPlural(count, QStringLiteral("тип"), QStringLiteral("типа"), QStringLiteral("типов"));
+    }
+    show(m_groupsChip, groups);
 }
 
 void ActivityTab::openEntry(int row)

@@ -41,6 +41,7 @@ protected:
 
 private:
     void refreshFeed();
+    void buildChips();
     void refreshChips();
 
     ProviderScope& m_scope;
@@ -50,6 +51,11 @@ private:
     std::shared_ptr<ReportsLookups> m_lookups;
     std::shared_ptr<TaskCalendarDay> m_calendarDay;
     QWidget* m_chips;
+    // Made once and relabelled or hidden: a live change of a name must not free the
+    // chip under the pointer or the keyboard focus.
+    Chip* m_projectChip = nullptr;
+    Chip* m_userChip = nullptr;
+    Chip* m_groupsChip = nullptr;
     QStackedWidget* m_pages;
     QListView* m_list;
     ActivityFeedModel* m_model;

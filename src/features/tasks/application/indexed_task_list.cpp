@@ -54,22 +54,31 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
 {
     // Taken out so that no second reference makes the change copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
+    bool edited = false;
     for (const QString& id : taskIds) {
+        const IndexedTask* task = m_index->find(id);
+        const bool listed = task && test(*task);
         if (const auto old = m_members.constFind(id); old != m_members.cend()) {
             const auto at = std::lower_bound(m_order.begin(), m_order.end(), *old) - m_order.begin();
+            // Same place, same row: a write the list does not show.
+            if (listed && *old == task->order && tasks.at(at) == task->task)
+                continue;
             tasks.removeAt(at);
             m_order.erase(m_order.begin() + at);
             m_members.erase(old);
+            edited = true;
         }
-        const IndexedTask* task = m_index->find(id);
-        if (!task || !test(*task))
+        if (!listed)
             continue;
         const auto at = std::lower_bound(m_order.begin(), m_order.end(), task->order) - m_order.begin();
         tasks.insert(at, task->task);
         m_order.insert(m_order.begin() + at, task->order);
         m_members.insert(id, task->order);
+        edited = true;
     }
-    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    if (edited)
+        Q_EMIT changed();
 }
 
 } // namespace korvane

@@ -60,6 +60,7 @@ private:
     {
         bool everything = false;
         QList<TaskEntry> rows; // all visible tasks, or the ones stamped since the last look
+        bool operator==(const TaskChanges&) const = default;
     };
 
     TaskChanges readChanges();

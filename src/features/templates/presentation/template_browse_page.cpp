@@ -5,9 +5,9 @@
 #include "features/templates/presentation/template_categories.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon.h"
+#include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/empty_state.h"
@@ -30,9 +30,14 @@ namespace {
 class CategoryRow : public QWidget
 {
 public:
-    CategoryRow(const TemplateCategory& category, bool selected, std::function<void()> onClick, QWidget* parent)
+    CategoryRow(const TemplateCategory& category, std::function<void()> onClick, QWidget* parent)
         : QWidget(parent)
+        , m_icon(category.id == kAllTemplatesCategoryId ? AppIcon::Grid
+                     : category.id == kMyTemplatesCategoryId ? AppIcon::Person
+                                                             : AppIcon::StarFilled)
         , m_onClick(std::move(onClick))
+        , m_mark(new AppIconView(m_icon, 18, AppColorToken::TextSecondary, this))
+        , m_label(new AppLabel(category.label, AppTextStyles::body(), this))
     {
         setObjectName(QStringLiteral("category:") + category.id);
         setCursor(Qt::PointingHandCursor);
@@ -40,20 +45,23 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 0, 10, 0);
         row->setSpacing(10);
-        const AppIcon icon = category.id == kAllTemplatesCategoryId ? AppIcon::Grid
-            : category.id == kMyTemplatesCategoryId                 ? AppIcon::Person
-                                                                    : AppIcon::StarFilled;
-        row->addWidget(new AppIconView(icon, 18, selected ? AppColorToken::Accent : AppColorToken::TextSecondary, this));
+        row->addWidget(m_mark);
+        row->addWidget(m_label, 1);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setSelected(false);
+    }
+
+    void setSelected(bool selected)
+    {
+        m_mark->setTone(selected ? AppColorToken::Accent : AppColorToken::TextSecondary);
         AppTextStyle style = AppTextStyles::body();
         if (selected)
             style.font.setWeight(QFont::DemiBold);
-        auto* label = new AppLabel(category.label, style, this);
-        label->setTone(selected ? AppColorToken::TextPrimary : AppColorToken::TextSecondary);
-        row->addWidget(label, 1);
-        if (selected)
-            setStyleSheet(QStringLiteral("CategoryRow, QWidget#%1 { background: %2; border-radius: 8px; }")
-                              .arg(objectName(), AppColors::surface().name()));
-        setAttribute(Qt::WA_StyledBackground, true);
+        m_label->setTextStyle(style);
+        m_label->setTone(selected ? AppColorToken::TextPrimary : AppColorToken::TextSecondary);
+        setStyleSheet(selected ? QStringLiteral("QWidget#%1 { background: %2; border-radius: 8px; }")
+                                     .arg(objectName(), AppColors::surface().name())
+                               : QString());
     }
 
 protected:
@@ -64,125 +72,188 @@ protected:
     }
 
 private:
+    AppIcon m_icon;
     std::function<void()> m_onClick;
+    AppIconView* m_mark;
+    AppLabel* m_label;
 };
 
 } // namespace
 
-QWidget* createTemplateBrowsePage(const TemplateBrowseInputs& inputs, const TemplateBrowseActions& actions,
-                                  QWidget* parent)
+TemplateBrowsePage::TemplateBrowsePage(bool mobile, const QString& query, TemplateBrowseActions actions,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_mobile(mobile)
+    , m_actions(std::move(actions))
+    , m_search(new QLineEdit(query, this))
 {
-    auto* page = new QWidget(parent);
-    auto* outer = inputs.mobile ? static_cast<QBoxLayout*>(new QVBoxLayout(page)) : new QHBoxLayout(page);
+    auto* outer = mobile ? static_cast<QBoxLayout*>(new QVBoxLayout(this)) : new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* search = new QLineEdit(inputs.query, page);
-    search->setObjectName(QStringLiteral("templateSearch"));
-    search->setProperty("dense", true);
-    search->setPlaceholderText(QStringLiteral("Поиск по шаблонам"));
-    search->addAction(appQIcon(AppIcon::Search, AppColors::textMuted()), QLineEdit::LeadingPosition);
-    QObject::connect(search, &QLineEdit::textEdited, page, actions.queryEdited);
+    m_search->setObjectName(QStringLiteral("templateSearch"));
+    m_search->setProperty("dense", true);
+    m_search->setPlaceholderText(QStringLiteral("Поиск по шаблонам"));
+    m_search->addAction(appQIcon(AppIcon::Search, AppColors::textMuted()), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_actions.queryEdited)
+            m_actions.queryEdited(text);
+    });
 
-    QString categoryLabel;
-    for (const TemplateCategory& category : templateCategories()) {
-        if (category.id == inputs.categoryId)
-            categoryLabel = category.label;
-    }
-    auto* close = galleryIconButton(AppIcon::Close, AppColors::textSecondary(), QStringLiteral("Закрыть"), page);
-    QObject::connect(close, &QToolButton::clicked, page, actions.close);
+    auto* close = galleryIconButton(AppIcon::Close, AppColors::textSecondary(), QStringLiteral("Закрыть"), this);
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_actions.close)
+            m_actions.close();
+    });
     AppTextStyle bold = AppTextStyles::sectionTitle();
     bold.font.setWeight(QFont::Bold);
 
-    auto* right = new QWidget(page);
+    auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
-    if (inputs.mobile) {
+    if (mobile) {
         auto* header = new QHBoxLayout;
         header->setContentsMargins(16, 8, 8, 8);
-        header->addWidget(new AppLabel(QStringLiteral("Шаблоны"), bold, page), 1);
+        header->addWidget(new AppLabel(QStringLiteral("Шаблоны"), bold, this), 1);
         header->addWidget(close);
         outer->addLayout(header);
         auto* searchRow = new QHBoxLayout;
         searchRow->setContentsMargins(16, 0, 16, 8);
-        searchRow->addWidget(search);
+        searchRow->addWidget(m_search);
         outer->addLayout(searchRow);
         auto* chips = new QHBoxLayout;
         chips->setContentsMargins(16, 0, 16, 4);
         chips->setSpacing(6);
-        for (const TemplateCategory& category : templateCategories()) {
-            auto* chip = new Chip(category.label, page);
-            chip->setObjectName(QStringLiteral("category:") + category.id);
-            chip->setSelected(category.id == inputs.categoryId);
-            // Choosing rebuilds this page, so the choice waits until the click has returned.
-            QObject::connect(chip, &Chip::clicked, chip,
-                             [select = actions.selectCategory, id = category.id] { select(id); }, Qt::QueuedConnection);
-            chips->addWidget(chip);
-        }
+        buildCategories(chips, this);
         chips->addStretch(1);
         outer->addLayout(chips);
         outer->addWidget(right, 1);
     } else {
-        auto* left = new QWidget(page);
+        auto* left = new QWidget(this);
         left->setFixedWidth(240);
         auto* leftColumn = new QVBoxLayout(left);
         leftColumn->setContentsMargins(16, 18, 16, 16);
         leftColumn->setSpacing(6);
         leftColumn->addWidget(new AppLabel(QStringLiteral("Шаблоны"), bold, left));
         leftColumn->addSpacing(8);
-        leftColumn->addWidget(search);
+        leftColumn->addWidget(m_search);
         leftColumn->addSpacing(8);
-        for (const TemplateCategory& category : templateCategories()) {
-            leftColumn->addWidget(new CategoryRow(category, category.id == inputs.categoryId,
-                                                  [select = actions.selectCategory, id = category.id] { select(id); },
-                                                  left));
-        }
+        buildCategories(leftColumn, left);
         leftColumn->addStretch(1);
         outer->addWidget(left);
-        auto* line = new QFrame(page);
+        auto* line = new QFrame(this);
         line->setFixedWidth(1);
         line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::borderMuted().name()));
         outer->addWidget(line);
         auto* header = new QHBoxLayout;
         header->setContentsMargins(16, 14, 10, 6);
-        auto* heading = new AppLabel(categoryLabel, AppTextStyles::sectionTitle(), right);
-        heading->setObjectName(QStringLiteral("categoryHeading"));
-        header->addWidget(heading, 1);
+        m_heading = new AppLabel(QString(), AppTextStyles::sectionTitle(), right);
+        m_heading->setObjectName(QStringLiteral("categoryHeading"));
+        header->addWidget(m_heading, 1);
         header->addWidget(close);
         rightColumn->addLayout(header);
         outer->addWidget(right, 1);
     }
+    m_results = new QVBoxLayout;
+    m_results->setContentsMargins(0, 0, 0, 0);
+    m_results->setSpacing(0);
+    rightColumn->addLayout(m_results, 1);
 
-    if (inputs.shown.isEmpty()) {
-        const bool mine = inputs.categoryId == kMyTemplatesCategoryId;
-        auto* empty = new EmptyState(
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("templateGridHolder"));
+    holder->setStyleSheet(QStringLiteral("QWidget#templateGridHolder { background: transparent; }"));
+    m_gridColumn = new QVBoxLayout(holder);
+    m_gridColumn->setContentsMargins(16, 16, 16, 16);
+    m_gridColumn->addStretch(1);
+    m_scroll = makePlainScrollArea(right);
+    m_scroll->setWidget(holder);
+    m_results->addWidget(m_scroll, 1);
+}
+
+void TemplateBrowsePage::buildCategories(QBoxLayout* into, QWidget* owner)
+{
+    for (const TemplateCategory& category : templateCategories()) {
+        const auto select = [this, id = category.id] {
+            if (m_actions.selectCategory)
+                m_actions.selectCategory(id);
+        };
+        if (m_mobile) {
+            auto* chip = new Chip(category.label, owner);
+            chip->setObjectName(QStringLiteral("category:") + category.id);
+            connect(chip, &Chip::clicked, this, select);
+            into->addWidget(chip);
+            m_categoryMarks << chip;
+        } else {
+            auto* row = new CategoryRow(category, select, owner);
+            into->addWidget(row);
+            m_categoryMarks << row;
+        }
+    }
+}
+
+void TemplateBrowsePage::setContent(const QString& categoryId, const QList<ProjectTemplate>& shown)
+{
+    if (categoryId != m_categoryId || !m_showsAny)
+        markCategory(categoryId);
+    if (!m_showsAny || categoryId != m_categoryId || shown != m_shown)
+        showTemplates(categoryId, shown);
+    m_categoryId = categoryId;
+    m_shown = shown;
+    m_showsAny = true;
+}
+
+void TemplateBrowsePage::markCategory(const QString& categoryId)
+{
+    const QList<TemplateCategory>& categories = templateCategories();
+    for (qsizetype i = 0; i < categories.size() && i < m_categoryMarks.size(); ++i) {
+        const bool selected = categories.at(i).id == categoryId;
+        if (auto* chip = qobject_cast<Chip*>(m_categoryMarks.at(i)))
+            chip->setSelected(selected);
+        else
+            static_cast<CategoryRow*>(m_categoryMarks.at(i))->setSelected(selected);
+        if (selected && m_heading)
+            m_heading->setText(categories.at(i).label);
+    }
+}
+
+void TemplateBrowsePage::showTemplates(const QString& categoryId, const QList<ProjectTemplate>& shown)
+{
+    // The cards hold no focus: a new set of them replaces the old grid, while the
+    // scroll area and the search field stay.
+    if (m_grid) {
+        m_gridColumn->removeWidget(m_grid);
+        m_grid->hide();
+        m_grid->deleteLater();
+        m_grid = nullptr;
+    }
+    if (m_empty) {
+        m_results->removeWidget(m_empty);
+        m_empty->hide();
+        m_empty->deleteLater();
+        m_empty = nullptr;
+    }
+    m_scroll->setVisible(!shown.isEmpty());
+    if (shown.isEmpty()) {
+        const bool mine = categoryId == kMyTemplatesCategoryId;
+        m_empty = new EmptyState(
             mine ? QStringLiteral("Своих шаблонов пока нет") : QStringLiteral("Ничего не найдено"),
             mine ? QStringLiteral("Откройте меню проекта и выберите «Сохранить как шаблон» - он появится здесь на всех "
                                   "устройствах.")
                  : QStringLiteral("Попробуйте изменить запрос или категорию."),
-            std::nullopt, {}, right);
-        empty->setObjectName(QStringLiteral("templatesEmpty"));
-        rightColumn->addSpacing(32);
-        rightColumn->addWidget(empty);
-        rightColumn->addStretch(1);
-    } else {
-        auto* grid = new ProjectGrid(nullptr, 280, 236, 12);
-        grid->setObjectName(QStringLiteral("templateGrid"));
-        for (const ProjectTemplate& entry : inputs.shown)
-            grid->addCard(new TemplateCard(entry, [open = actions.open, entry] { open(entry); }));
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("templateGridHolder"));
-        holder->setStyleSheet(QStringLiteral("QWidget#templateGridHolder { background: transparent; }"));
-        auto* holderColumn = new QVBoxLayout(holder);
-        holderColumn->setContentsMargins(16, 16, 16, 16);
-        holderColumn->addWidget(grid);
-        holderColumn->addStretch(1);
-        QScrollArea* scroll = makePlainScrollArea(right);
-        scroll->setWidget(holder);
-        rightColumn->addWidget(scroll, 1);
+            std::nullopt, {}, this);
+        m_empty->setObjectName(QStringLiteral("templatesEmpty"));
+        m_results->insertWidget(0, m_empty, 1);
+        return;
     }
-    return page;
+    m_grid = new ProjectGrid(nullptr, 280, 236, 12);
+    m_grid->setObjectName(QStringLiteral("templateGrid"));
+    for (const ProjectTemplate& entry : shown)
+        m_grid->addCard(new TemplateCard(entry, [this, entry] {
+            if (m_actions.open)
+                m_actions.open(entry);
+        }));
+    m_gridColumn->insertWidget(0, m_grid);
 }
 
 } // namespace korvane

@@ -29,17 +29,25 @@ TemplateGallery::TemplateGallery(ProviderScope& scope, std::optional<ProjectEntr
     , m_navigate(std::move(navigate))
     , m_route(route)
     , m_pages(new QStackedWidget(this))
-    , m_gridPage(new QWidget(this))
 {
     setObjectName(QStringLiteral("templateGallery"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_pages);
-    m_pages->addWidget(m_gridPage);
+    TemplateBrowseActions actions;
+    actions.selectCategory = [this](const QString& id) { selectCategory(id); };
+    actions.queryEdited = [this](const QString& text) {
+        m_query = text;
+        refreshGrid();
+    };
+    actions.open = [this](const ProjectTemplate& entry) { preview(entry); };
+    actions.close = [this] { close(); };
+    m_browse = new TemplateBrowsePage(m_mobile, m_query, std::move(actions), this);
+    m_pages->addWidget(m_browse);
     const auto templates = m_scope.read(userTemplatesProvider);
     m_templatesSource = templates;
-    connect(templates.get(), &LiveValueBase::changed, this, &TemplateGallery::rebuildGrid);
-    rebuildGrid();
+    connect(templates.get(), &LiveValueBase::changed, this, &TemplateGallery::refreshGrid);
+    refreshGrid();
 }
 
 TemplateGallery::~TemplateGallery() = default;
@@ -47,13 +55,15 @@ TemplateGallery::~TemplateGallery() = default;
 void TemplateGallery::selectCategory(const QString& id)
 {
     m_category = id;
-    rebuildGrid();
+    refreshGrid();
 }
 
 void TemplateGallery::setQuery(const QString& query)
 {
     m_query = query;
-    rebuildGrid();
+    if (m_browse->search()->text() != query)
+        m_browse->search()->setText(query);
+    refreshGrid();
 }
 
 QStringList TemplateGallery::shownTemplateNames() const
@@ -67,40 +77,15 @@ void TemplateGallery::close()
         m_route->close();
 }
 
-void TemplateGallery::rebuildGrid()
+void TemplateGallery::refreshGrid()
 {
-    // The page is made anew, so a kept query shows in a new search field too.
-    const bool searchHadFocus = m_gridPage->findChild<QLineEdit*>() && m_gridPage->findChild<QLineEdit*>()->hasFocus();
     const auto& stored = m_scope.read(userTemplatesProvider)->value();
-    TemplateBrowseInputs inputs;
-    inputs.mobile = m_mobile;
-    inputs.categoryId = m_category;
-    inputs.query = m_query;
-    inputs.shown = visibleTemplates(m_category, m_query, stored.hasData() ? stored.value() : QList<ProjectTemplate>());
+    const QList<ProjectTemplate> shown =
+        visibleTemplates(m_category, m_query, stored.hasData() ? stored.value() : QList<ProjectTemplate>());
     m_shown.clear();
-    for (const ProjectTemplate& entry : std::as_const(inputs.shown))
+    for (const ProjectTemplate& entry : shown)
         m_shown.append(entry.name);
-    TemplateBrowseActions actions;
-    actions.selectCategory = [this](const QString& id) { selectCategory(id); };
-    actions.queryEdited = [this](const QString& text) {
-        m_query = text;
-        QTimer::singleShot(0, this, &TemplateGallery::rebuildGrid);
-    };
-    actions.open = [this](const ProjectTemplate& entry) { preview(entry); };
-    actions.close = [this] { close(); };
-    QWidget* page = createTemplateBrowsePage(inputs, actions, this);
-
-    m_pages->removeWidget(m_gridPage);
-    m_gridPage->deleteLater();
-    m_gridPage = page;
-    m_pages->insertWidget(0, m_gridPage);
-    if (!m_selected)
-        m_pages->setCurrentWidget(m_gridPage);
-    if (searchHadFocus) {
-        auto* search = m_gridPage->findChild<QLineEdit*>();
-        search->setFocus();
-        search->setCursorPosition(int(m_query.size()));
-    }
+    m_browse->setContent(m_category, shown);
 }
 
 void TemplateGallery::preview(const std::optional<ProjectTemplate>& entry)
@@ -112,7 +97,7 @@ void TemplateGallery::preview(const std::optional<ProjectTemplate>& entry)
         m_previewPage = nullptr;
     }
     if (!entry) {
-        m_pages->setCurrentWidget(m_gridPage);
+        m_pages->setCurrentWidget(m_browse);
         return;
     }
     TemplatePreviewActions actions;

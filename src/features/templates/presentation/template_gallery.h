@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class AppButton;
+class TemplateBrowsePage;
 class LiveValueBase;
 class ModalRoute;
 class ProviderScope;
@@ -40,7 +41,7 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
-    void rebuildGrid();
+    void refreshGrid();
     void editSelected();
     void deleteSelected();
     void close();
@@ -56,9 +57,7 @@ private:
     std::optional<ProjectTemplate> m_selected;
     bool m_busy = false;
     QStackedWidget* m_pages;
-    QWidget* m_gridPage;
-    QVBoxLayout* m_gridHolder = nullptr;
-    QWidget* m_categoryPanel = nullptr;
+    TemplateBrowsePage* m_browse = nullptr;
     QWidget* m_previewPage = nullptr;
     QList<QString> m_shown;
 };

@@ -14,6 +14,8 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -203,6 +205,48 @@ TEST_F(FiltersScreenTest, ADropReordersTheSameRowsOrChangesNothingWhenTheWriteFa
     EXPECT_EQ(stored, moved);
     // The row that moved is the one that was there, not a copy made anew.
     EXPECT_EQ(window.findChild<FilterRow*>(ids.first()), first);
+}
+
+// A filter renamed, added or removed (here, or by a sync download) changes the list in
+// place: the row the user is on keeps its focus, and it follows its filter's new name
+// and query.
+TEST_F(FiltersScreenTest, ALiveChangeUpdatesTheSavedRowsInPlace)
+{
+    const QString kept = db().filterDao().createFilter(QStringLiteral("Срочное"), QStringLiteral("п1"));
+    const QString dropped = db().filterDao().createFilter(QStringLiteral("Лишнее"), QStringLiteral("п2"));
+    addTask("urgent", [](TasksCompanion& t) { t.priority = qint64(1); });
+    settle();
+    const QPointer<FilterRow> row = window.findChild<FilterRow*>(QStringLiteral("savedFilter:") + kept);
+    const QPointer<FilterRow> leaving = window.findChild<FilterRow*>(QStringLiteral("savedFilter:") + dropped);
+    ASSERT_TRUE(row && leaving);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    row->setFocus();
+    ASSERT_TRUE(row->hasFocus());
+    EXPECT_EQ(row->count(), std::optional<int>(1));
+
+    FiltersCompanion edit;
+    edit.name = QStringLiteral("Очень срочное");
+    edit.query = QStringLiteral("п4");
+    db().update(db().filters(), edit, QStringLiteral("id = ?"), {kept});
+    db().deleteWhere(db().filters(), QStringLiteral("id = ?"), {dropped});
+    const QString added = db().filterDao().createFilter(QStringLiteral("Новое"), QStringLiteral("п3"));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(savedFilterNamesOnScreen(window),
+              (QStringList{QStringLiteral("savedFilter:") + kept, QStringLiteral("savedFilter:") + added}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(window.findChild<FilterRow*>(QStringLiteral("savedFilter:") + kept), row.data());
+    EXPECT_EQ(row->text(), QStringLiteral("Очень срочное"));
+    EXPECT_EQ(row->count(), std::optional<int>(0)) << "the count follows the new query, which matches nothing";
+    EXPECT_TRUE(row->hasFocus());
+    EXPECT_FALSE(leaving);
+
+    row->click();
+    settle();
+    EXPECT_EQ(window.findChild<AppLabel*>(QStringLiteral("filterTitle"))->text(), QStringLiteral("Очень срочное"));
+    EXPECT_EQ(window.findChild<AppLabel*>(QStringLiteral("filterCount"))->text(), QStringLiteral("Задач: 0"));
 }
 
 } // namespace

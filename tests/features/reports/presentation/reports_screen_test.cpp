@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 #include <QUuid>
 
@@ -228,6 +229,30 @@ TEST_F(ReportsScreenTest, ChipsNameTheFilterAndRemoveOnlyTheirPart)
     reset->click();
     EXPECT_TRUE(filter->filter().isDefault());
     EXPECT_FALSE(tab->chipRow()->isVisibleTo(screen));
+}
+
+// A project renamed meanwhile (here, or by a sync download) relabels its chip; the
+// chip is the same widget, so the pointer or the keyboard focus on it stays.
+TEST_F(ReportsScreenTest, AChipIsRelabelledInPlaceWhenItsProjectIsRenamed)
+{
+    ReportsScreen* screen = openReports();
+    ActivityTab* tab = screen->activityTab();
+    scope.read(activityFeedFilterProvider)->setProject(workId);
+    settle();
+    ASSERT_EQ(chipLabels(tab), QStringList{QStringLiteral("Работа")});
+    const QPointer<Chip> chip = tab->chips().first();
+    app->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+    chip->setFocus();
+    ASSERT_TRUE(chip->hasFocus());
+
+    ProjectsCompanion rename;
+    rename.name = QStringLiteral("Офис");
+    db().update(db().projects(), rename, QStringLiteral("id = ?"), {workId});
+    QTRY_COMPARE(chipLabels(tab), QStringList{QStringLiteral("Офис")});
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(tab->chips().first(), chip.data());
+    EXPECT_TRUE(chip->hasFocus());
 }
 
 TEST_F(ReportsScreenTest, StatisticsTabHidesTheFilterControls)

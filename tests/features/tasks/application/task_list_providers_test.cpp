@@ -1,5 +1,6 @@
 #include "database/daos/task_dao.h"
 #include "features/display/application/display_providers.h"
+#include "features/projects/application/project_providers.h"
 #include "features/search/application/search_providers.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
@@ -167,6 +168,71 @@ TEST_F(TaskListProvidersTest, KeyedFamiliesAreReleasedWhenNobodyWatches)
     settle();
     EXPECT_EQ(liveQueries(), before);
     EXPECT_EQ(filteredTasksProvider.liveCount(scope()), 0);
+}
+
+// The screens repaint on every `changed`: a write tells only the lists whose rows it
+// changed, each once, and a write no list shows tells none.
+TEST_F(TaskListProvidersTest, AWriteNotifiesOnlyTheListsWhoseRowsItChanged)
+{
+    addProject("p", "Работа");
+    addTask("inbox", [&](TasksCompanion& t) { t.dueDate = at(m_now.date(), 9); });
+    addTask("work", [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
+    struct Watched
+    {
+        const char* name;
+        std::shared_ptr<LiveValueBase> value;
+    };
+    const QList<Watched> watched{
+        {"today", scope().read(todayTasksProvider)},
+        {"inbox", scope().read(inboxTasksProvider)},
+        {"inbox count", scope().read(inboxCountProvider)},
+        {"filter #работа", filteredTasksProvider.watch(scope(), QStringLiteral("#работа"))},
+        {"projects", scope().read(projectsProvider)},
+    };
+    settle();
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (const Watched& entry : watched)
+        spies << std::make_shared<QSignalSpy>(entry.value.get(), &LiveValueBase::changed);
+    const auto retitle = [this](const char* id, const char* title) {
+        TaskDetailsUpdate update;
+        update.title = QString::fromUtf8(title);
+        db().taskDao().updateTaskDetails(QString::fromUtf8(id), update);
+    };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> write;
+        QStringList heard;
+    };
+    const QList<Step> steps{
+        {"the same values written again", [&] {
+             TasksCompanion same;
+             same.title = QStringLiteral("Задача work");
+             db().update(db().tasks(), same, QStringLiteral("id = ?"), {QStringLiteral("work")});
+         }, {}},
+        {"a project task renamed", [&] { retitle("work", "Отчёт"); }, {"filter #работа"}},
+        {"an inbox task renamed", [&] { retitle("inbox", "Купить хлеб"); }, {"today", "inbox"}},
+        {"a project task added", [&] { addTask("work2", [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); }); },
+         {"filter #работа"}},
+        {"the project's colour", [&] {
+             ProjectsCompanion colour;
+             colour.color = QStringLiteral("#FF0000");
+             db().update(db().projects(), colour, QStringLiteral("id = ?"), {QStringLiteral("p")});
+         }, {"projects"}},
+        {"an inbox task added", [&] { addTask("inbox2"); }, {"inbox", "inbox count"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const auto& spy : spies)
+            spy->clear();
+        step.write();
+        settle();
+        for (qsizetype i = 0; i < watched.size(); ++i) {
+            SCOPED_TRACE(watched.at(i).name);
+            EXPECT_EQ(spies.at(i)->count(), step.heard.contains(QString::fromUtf8(watched.at(i).name)) ? 1 : 0);
+        }
+    }
 }
 
 // The filtered lists read from the in-memory index; the repository's filtered

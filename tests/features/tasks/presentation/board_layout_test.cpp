@@ -4,6 +4,7 @@
 #include "features/tasks/presentation/task_view_fixture.h"
 
 #include <QPointer>
+#include <QScrollBar>
 
 namespace korvane {
 namespace {
@@ -52,6 +53,36 @@ TEST_F(BoardLayoutTest, ALiveChangeUpdatesTheColumnsInPlace)
     pump();
     ASSERT_TRUE(dragged);
     EXPECT_TRUE(dragged->isHidden());
+}
+
+// The user scrolled down a long column and sideways along the board; a live change of
+// some rows (another device edits one, a new task arrives) leaves both where they were.
+TEST_F(BoardLayoutTest, ALiveChangeKeepsEachColumnsScrollAndTheBoards)
+{
+    QList<TaskEntry> many;
+    for (int i = 0; i < 80; ++i)
+        many << task(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
+    QList<GroupedTasks> shown;
+    for (int column = 0; column < 6; ++column)
+        shown << GroupedTasks{QStringLiteral("Колонка %1").arg(column), column == 0 ? many : QList<TaskEntry>{}};
+    board->setColumns(shown, context);
+    pump();
+    QScrollBar* rows = columns().at(0)->list()->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 300) << "the column must be long enough to scroll";
+    rows->setValue(300);
+    QScrollBar* sideways = board->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum() / 2);
+    const int boardScroll = sideways->value();
+
+    many[40].title = QStringLiteral("Изменено на другом устройстве");
+    many << task(QStringLiteral("new"));
+    shown[0].tasks = many;
+    board->setColumns(shown, context);
+    pump();
+    EXPECT_EQ(rowsOf(0), 81);
+    EXPECT_EQ(columns().at(0)->list()->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(board->horizontalScrollBar()->value(), boardScroll);
 }
 
 TEST_F(BoardLayoutTest, AColumnThatGoesIsDeletedOnlyAfterTheCurrentEvent)

@@ -1,0 +1,96 @@
+// How many of the open live results a write sets off, with 10,000 tasks: the lists of
+// every project, the inbox, today, overdue, upcoming and all open tasks, plus the
+// project list and the label names. A write touching one task should tell only the
+// lists that show it; a write that changes no shown row should tell none. Each
+// iteration times the write and the updates it causes; the counters give the lists
+// told per write.
+#include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
+#include "support/bench_task_database.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace korvane;
+using namespace korvane::bench;
+
+namespace {
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The open results and how often each has said `changed`.
+struct OpenResults
+{
+    explicit OpenResults(BenchTaskDatabase& bench)
+    {
+        TaskDao& dao = bench.dao();
+        for (int i = 0; i < kProjects; ++i)
+            add(dao.watchProject(QStringLiteral("project-%1").arg(i)));
+        add(dao.watchInbox());
+        add(dao.watchToday(bench.now()));
+        add(dao.watchOverdue(bench.now()));
+        add(dao.watchUpcoming(bench.now()));
+        add(dao.watchAllOpen());
+        add(dao.watchAllTaskLabelNames());
+        KorvaneDatabase& db = bench.db();
+        add(db.watch<QList<ProjectEntry>>({QStringLiteral("projects"), QStringLiteral("tasks")},
+                                         [&db] { return db.select(db.projects(), QStringLiteral("ORDER BY name")); }));
+        settle();
+        heard = 0;
+    }
+
+    void add(std::shared_ptr<LiveQueryBase> result)
+    {
+        QObject::connect(result.get(), &LiveQueryBase::changed, [this] { ++heard; });
+        results.push_back(std::move(result));
+    }
+
+    std::vector<std::shared_ptr<LiveQueryBase>> results;
+    qint64 heard = 0;
+};
+
+void report(benchmark::State& state, const OpenResults& open)
+{
+    state.counters["results_open"] = double(open.results.size());
+    state.counters["told_per_write"] = double(open.heard) / double(std::max<qint64>(1, state.iterations()));
+}
+
+// An inbox task moves between priorities: only the inbox and all-open lists change.
+void BM_WriteTouchingOneTask(benchmark::State& state)
+{
+    BenchTaskDatabase bench;
+    OpenResults open(bench);
+    qint64 priority = 1;
+    for (auto _ : state) {
+        priority = priority == 1 ? 4 : 1;
+        bench.dao().updateTaskDetails(bench.inboxTaskId(), {.priority = priority});
+        settle();
+    }
+    report(state, open);
+}
+BENCHMARK(BM_WriteTouchingOneTask)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same values written again (as a sync download repeating rows does): every
+// result over the tasks runs again, none is told.
+void BM_WriteChangingNoShownRow(benchmark::State& state)
+{
+    BenchTaskDatabase bench;
+    OpenResults open(bench);
+    KorvaneDatabase& db = bench.db();
+    const TaskEntry task = *db.selectOne(db.tasks(), QStringLiteral("WHERE id = ?1"), {bench.inboxTaskId()});
+    TasksCompanion same;
+    same.title = task.title;
+    for (auto _ : state) {
+        db.update(db.tasks(), same, QStringLiteral("id = ?1"), {task.id});
+        settle();
+    }
+    report(state, open);
+}
+BENCHMARK(BM_WriteChangingNoShownRow)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "database/daos/members_dao.h"
+#include "features/auth/application/current_user.h"
+#include "features/projects/presentation/project_card.h"
+#include "features/projects/presentation/projects_screen.h"
+#include "features/projects/projects_fixture.h"
+#include "shared/widgets/project_grid.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class ProjectsScreenTest : public test::ProjectsFixture
+{
+protected:
+    ProjectsScreenTest() { setCurrentUserId(QStringLiteral("me")); }
+
+    ProjectsScreen* open()
+    {
+        m_window.resize(1000, 700);
+        auto* screen = new ProjectsScreen(scope(), {}, &m_window);
+        screen->resize(m_window.size());
+        m_window.show();
+        m_window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        settle();
+        return screen;
+    }
+
+    QStringList shownNames(ProjectsScreen* screen) const
+    {
+        QStringList names;
+        if (auto* grid = screen->findChild<ProjectGrid*>(QStringLiteral("projectGrid"))) {
+            for (QWidget* card : grid->cards())
+                names << static_cast<ProjectCard*>(card)->project().name;
+        }
+        return names;
+    }
+
+    QWidget m_window;
+};
+
+// Writes to projects, members or profiles (a sync download, a member joining) reach the
+// grid while the user may be on a card's menu button: the cards change in place.
+TEST_F(ProjectsScreenTest, ALiveChangeUpdatesTheCardsInPlace)
+{
+    addProject(QStringLiteral("a"), QStringLiteral("Альфа"));
+    addProject(QStringLiteral("b"), QStringLiteral("Бета"));
+    ProjectsScreen* screen = open();
+    ASSERT_EQ(shownNames(screen), (QStringList{QStringLiteral("Альфа"), QStringLiteral("Бета")}));
+    const QPointer<ProjectCard> card = screen->findChild<ProjectCard*>(QStringLiteral("projectCard:a"));
+    const QPointer<QWidget> menuButton = screen->findChild<QWidget*>(QStringLiteral("projectMenuButton:a"));
+    const QPointer<ProjectCard> leaving = screen->findChild<ProjectCard*>(QStringLiteral("projectCard:b"));
+    ASSERT_TRUE(card && menuButton && leaving);
+    menuButton->setFocus();
+    ASSERT_TRUE(menuButton->hasFocus());
+
+    ProjectsCompanion rename;
+    rename.name = QStringLiteral("Альфа и омега");
+    db().update(db().projects(), rename, QStringLiteral("id = ?"), {QStringLiteral("a")});
+    db().membersDao().addMember(QStringLiteral("a"), QStringLiteral("friend"), QStringLiteral("member"));
+    db().deleteWhere(db().projects(), QStringLiteral("id = ?"), {QStringLiteral("b")});
+    addProject(QStringLiteral("c"), QStringLiteral("Гамма"));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(shownNames(screen), (QStringList{QStringLiteral("Альфа и омега"), QStringLiteral("Гамма")}));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(menuButton);
+    EXPECT_EQ(screen->findChild<ProjectCard*>(QStringLiteral("projectCard:a")), card.data());
+    EXPECT_TRUE(menuButton->hasFocus());
+    EXPECT_FALSE(leaving) << "the card of a deleted project goes";
+}
+
+} // namespace
+} // namespace korvane
