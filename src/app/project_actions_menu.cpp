@@ -17,6 +17,7 @@
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "shared/widgets/name_prompt_dialog.h"
 #include "features/projects/presentation/project_form_dialog.h"
+#include "features/projects/presentation/project_section_actions.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/widgets/app_icon.h"
@@ -105,19 +106,6 @@ QList<ProjectMemberRow> loadedMembers(ProviderScope& scope, const QString& proje
     if (loaded)
         *loaded = all.hasData();
     return all.hasData() ? membersOf(all.value(), projectId) : QList<ProjectMemberRow>();
-}
-
-void addSection(QWidget* host, ProviderScope& scope, const QString& projectId)
-{
-    NamePromptOptions options;
-    options.title = QStringLiteral("Новый раздел");
-    options.submitLabel = QStringLiteral("Создать");
-    QPointer<QWidget> guard(host);
-    showNamePrompt(host, options, [guard, &scope, projectId](std::optional<QString> name) {
-        if (!guard || !name || name->isEmpty())
-            return;
-        runUserWrite(guard, [&] { scope.read(sectionControllerProvider)->createSection(projectId, *name); });
-    });
 }
 
 void exportCsv(QWidget* host, ProviderScope& scope, const ProjectEntry& project)
@@ -256,7 +244,7 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
             showPinnedInfoEditor(host, scope, project.id);
             break;
         case ProjectAction::AddSection:
-            addSection(host, scope, project.id);
+            ProjectSectionActions(scope, project.id, host).add();
             break;
         case ProjectAction::Duplicate: {
             const QString copy = controller.duplicateProject(project.id);

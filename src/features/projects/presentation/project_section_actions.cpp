@@ -91,11 +91,12 @@ void ProjectSectionActions::add() const
     NamePromptOptions options;
     options.title = QStringLiteral("Новый раздел");
     options.submitLabel = QStringLiteral("Создать");
-    options.accept = [this](const QString& name) -> std::optional<QString> {
+    // The prompt may outlive this object (the project menu makes one for a single add).
+    options.accept = [&scope = m_scope, projectId = m_projectId](const QString& name) -> std::optional<QString> {
         if (name.isEmpty())
             return std::nullopt;
         try {
-            m_scope.read(sectionControllerProvider)->createSection(m_projectId, name);
+            scope.read(sectionControllerProvider)->createSection(projectId, name);
         } catch (const UserFacingError& error) {
             return error.message();
         } catch (const std::exception& error) {
