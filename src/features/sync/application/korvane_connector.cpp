@@ -5,6 +5,7 @@
 #include "database/sync/sync_upload_error.h"
 #include "database/sync/task_patch_intent_store.h"
 #include "shared/backend/backend_error.h"
+#include "features/sync/application/refused_pinned_note.h"
 #include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "features/sync/application/upload_read_ahead.h"
@@ -317,6 +318,8 @@ QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString tabl
     if (!refusal)
         co_return;
     if (changes.size() == 1) {
+        if (keepRefusedPinnedNote(database, table, changes.first(), *refusal))
+            co_return;
         UploadDropCount::instance().increment();
         qWarning().noquote() << QString::fromUtf8("Skipped un-syncable %1 %2 %3: %4")
                                     .arg(table, lowerOpName(op), changes.first().id, refusal->message());
