@@ -30,6 +30,7 @@
 #include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/util/user_facing_error.h"
+#include "shared/util/web_app_link.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/user_write.h"
@@ -256,7 +257,7 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
             showMembersSheet(host, scope, project.id, project.userId);
             break;
         case ProjectAction::CopyLink:
-            QGuiApplication::clipboard()->setText(actions.webAppBaseUrl + QStringLiteral("/p/") + project.id);
+            QGuiApplication::clipboard()->setText(webAppLink(actions.webAppBaseUrl, QStringLiteral("p"), project.id));
             say(host, QStringLiteral("Ссылка скопирована - откроется у участников проекта"));
             break;
         case ProjectAction::GuestAccess:

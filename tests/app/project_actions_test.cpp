@@ -13,6 +13,7 @@
 #include "shared/widgets/app_button.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -227,6 +228,20 @@ TEST_F(ProjectActionsTest, OverLongNamesShowTheLimitAndKeepTheText)
     EXPECT_TRUE(db().sectionDao().sectionsOf(QStringLiteral("p")).isEmpty());
 }
 
+TEST_F(ProjectActionsTest, TheMembersLinkHasOneSlashWhateverTheBaseEndsWith)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Дом"));
+    const ProjectEntry project = *db().projectDao().findById(QStringLiteral("p"));
+    for (const QString& base : {QStringLiteral("https://korvane.app"), QStringLiteral("https://korvane.app/"),
+                                QStringLiteral("https://korvane.app//")}) {
+        SCOPED_TRACE(base.toStdString());
+        ShellActions actions;
+        actions.webAppBaseUrl = base;
+        runProjectAction(&m_host, scope(), actions, ProjectAction::CopyLink, project, QStringLiteral("/browse"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://korvane.app/p/p"));
+    }
+}
+
 TEST_F(ProjectActionsTest, TheNoteCounterStopsSavesOverTheLimit)
 {
     addProject(QStringLiteral("p"), QStringLiteral("Проект"));
@@ -281,6 +296,27 @@ TEST_F(ProjectActionsTest, TheEventFormStoresTimesFeeAndPlaceInItsProject)
     EXPECT_EQ(edit.error(), QString());
     EXPECT_EQ(storedTask(event.id).feeAmount, 150050);
     EXPECT_EQ(storedTask(event.id).endsAt, event.endsAt);
+}
+
+TEST_F(ProjectActionsTest, AFailedEventSaveSaysSoInWordsAndKeepsTheForm)
+{
+    addProject(QStringLiteral("e"), QStringLiteral("Концерты"));
+    EventForm form(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), std::nullopt, QDate(2026, 3, 10), nullptr,
+                   &m_host);
+    form.show();
+    form.titleField()->setText(QStringLiteral("Ночной концерт"));
+    for (const int fault : {SQLITE_FULL, SQLITE_IOERR}) {
+        SCOPED_TRACE(fault);
+        db().connection().setWriteFault(fault);
+        form.submit();
+        db().connection().setWriteFault(std::nullopt);
+        EXPECT_EQ(form.error(), QStringLiteral("Не удалось сохранить. Попробуйте ещё раз."));
+        EXPECT_EQ(form.titleField()->text(), QStringLiteral("Ночной концерт"));
+        EXPECT_TRUE(db().taskDao().projectTasks(QStringLiteral("e")).isEmpty());
+    }
+    form.submit();
+    EXPECT_EQ(form.error(), QString());
+    EXPECT_EQ(db().taskDao().projectTasks(QStringLiteral("e")).size(), 1);
 }
 
 } // namespace
