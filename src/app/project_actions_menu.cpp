@@ -11,6 +11,7 @@
 #include "features/project_info/presentation/pinned_info_editor.h"
 #include "features/projects/application/project_controller.h"
 #include "features/projects/application/project_csv_exporter.h"
+#include "features/projects/application/project_csv_file.h"
 #include "features/projects/application/project_delete_gate.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
@@ -38,7 +39,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
@@ -123,12 +123,8 @@ void exportCsv(QWidget* host, ProviderScope& scope, const ProjectEntry& project)
                                        guard, QStringLiteral("Сохранить CSV"), suggested, QStringLiteral("CSV (*.csv)"));
                                    if (path.isEmpty())
                                        return;
-                                   QFile file(path);
-                                   // A byte-order mark so spreadsheet programs read the text as UTF-8.
-                                   if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") < 0
-                                       || file.write(csv.toUtf8()) < 0) {
+                                   if (!saveCsvFile(path, csv))
                                        AppSnack::show(guard, QStringLiteral("Не удалось сохранить файл"));
-                                   }
                                }},
                    4000);
 }
