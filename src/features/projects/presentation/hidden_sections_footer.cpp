@@ -64,7 +64,7 @@ void HiddenSectionsFooter::setSections(const QList<SectionEntry>& hidden, bool o
     auto* row = new QHBoxLayout(toggle);
     row->setContentsMargins(4, 6, 4, 6);
     row->setSpacing(6);
-    row->addWidget(iconLabel(open ? AppIcon::ChevronDown : AppIcon::ChevronUp, AppColors::textMuted(), 14, toggle));
+    row->addWidget(iconLabel(open ? AppIcon::ChevronDown : AppIcon::ChevronRight, AppColors::textMuted(), 14, toggle));
     auto* label = new AppLabel(QStringLiteral("Скрытые разделы (%1)").arg(hidden.size()), AppTextStyles::bodySmall(), toggle);
     label->setObjectName(QStringLiteral("hiddenSectionsLabel"));
     label->setTone(AppColorToken::TextSecondary);

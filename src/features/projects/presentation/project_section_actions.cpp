@@ -29,7 +29,6 @@ void ProjectSectionActions::openMenu(const SectionEntry& section, bool canEdit, 
     auto* menu = new QMenu(m_host);
     menu->setObjectName(QStringLiteral("sectionMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setToolTip(QStringLiteral("Действия раздела"));
     if (canEdit)
         menu->addAction(QStringLiteral("Переименовать"), m_host, [this, section] { rename(section); });
     menu->addAction(QStringLiteral("Скрыть раздел"), m_host, [this, id = section.id] { setHidden(id, true); });

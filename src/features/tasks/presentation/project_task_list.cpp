@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 #include <QPointer>
 
@@ -108,6 +110,9 @@ QVariant ProjectTaskListModel::data(const QModelIndex& index, int role) const
     const ProjectListRow& row = m_rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return row.kind == ProjectListRow::Kind::Header ? row.title : row.task.title;
+    // What a tap on a header's chevron does, for screen readers.
+    if (role == Qt::AccessibleDescriptionRole && row.kind == ProjectListRow::Kind::Header && row.interactive)
+        return row.collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
     return {};
 }
 
@@ -206,6 +211,35 @@ QRect ProjectTaskDelegate::checkRect(const QRect& row)
     return QRect(row.left() + 4, row.top(), 32, row.height());
 }
 
+QString ProjectTaskDelegate::headerHint(const QRect& row, const ProjectListRow& header, const QPoint& pos)
+{
+    if (header.kind != ProjectListRow::Kind::Header)
+        return {};
+    if (handleRect(row, header).contains(pos))
+        return QStringLiteral("Перетащить раздел");
+    const QRect chevron = chevronRect(row, header);
+    if (chevron.width() > 0 && chevron.contains(pos))
+        return header.collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
+    if (header.hasMenu && menuRect(row).contains(pos))
+        return QStringLiteral("Действия раздела");
+    return {};
+}
+
+bool ProjectTaskDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const auto* model = static_cast<const ProjectTaskListModel*>(index.model());
+    const QString hint = headerHint(option.rect, model->rowAt(index.row()), event->pos());
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), hint, view, option.rect);
+    return true;
+}
+
 void ProjectTaskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = static_cast<const ProjectTaskListModel*>(index.model());
@@ -236,7 +270,7 @@ void ProjectTaskDelegate::paintHeader(QPainter& painter, const QRect& rect, cons
                        AppColors::textMuted());
     const QRect chevron = chevronRect(rect, row);
     if (chevron.width() > 0)
-        paintAppIcon(painter, row.collapsed ? AppIcon::ChevronUp : AppIcon::ChevronDown,
+        paintAppIcon(painter, row.collapsed ? AppIcon::ChevronRight : AppIcon::ChevronDown,
                        QRectF(chevron.center().x() - 8, chevron.center().y() - 8, 16, 16), AppColors::textMuted());
     AppTextStyle title = AppTextStyles::body();
     title.font.setWeight(QFont::DemiBold);

@@ -82,6 +82,12 @@ public:
     static QRect chevronRect(const QRect& row, const ProjectListRow& header);
     static QRect menuRect(const QRect& row);
     static QRect checkRect(const QRect& row);
+    // What the control under `pos` of a header row says as tooltip and to screen
+    // readers: the collapse button, the drag handle or the actions button; empty elsewhere.
+    static QString headerHint(const QRect& row, const ProjectListRow& header, const QPoint& pos);
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The row a drop is highlighted on, or -1.
     void setDropRow(int row) { m_dropRow = row; }
