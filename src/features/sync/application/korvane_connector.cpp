@@ -305,6 +305,16 @@ void KorvaneConnector::undoRefused(SyncDatabase& database, const QString& table,
 QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes,
                                             std::optional<PreparedUpload::BulkWrite> bulkWrite)
 {
+    if (table == QLatin1String("project_pinned_info")) {
+        // Each note save is judged alone: one may have to wait behind a kept text.
+        if (changes.size() > 1) {
+            for (const CrudEntry& change : changes)
+                co_await uploadGroup(database, table, op, QList<CrudEntry>(1, change));
+            co_return;
+        }
+        if (holdBackPinnedNote(database, table, changes.first()))
+            co_return;
+    }
     std::optional<RestRefusal> refusal;
     try {
         if (bulkWrite)

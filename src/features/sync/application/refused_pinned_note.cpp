@@ -43,13 +43,9 @@ std::optional<std::pair<QString, QString>> projectAndText(Connection& connection
     return std::pair{*projectId, *body};
 }
 
-} // namespace
-
-bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const CrudEntry& change,
-                           const RestRefusal& refusal)
+// Keeps the change's text aside, puts the server's copy of the note back and reports it.
+void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& change)
 {
-    if (!isPinnedNoteConflict(table, refusal))
-        return false;
     QString projectId;
     try {
         Connection& connection = database.connection();
@@ -57,7 +53,7 @@ bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const C
         const auto kept = projectAndText(connection, change);
         if (!kept) {
             qWarning() << "sync: refused pinned note" << change.id << "is gone; nothing to keep";
-            return true;
+            return;
         }
         projectId = kept->first;
         KeptPinnedNoteStore(connection).keep(projectId, kept->second);
@@ -66,9 +62,36 @@ bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const C
     } catch (const std::exception& error) {
         // Left in place, the text stays on this device as it was typed.
         qWarning() << "sync: could not keep the refused pinned note" << change.id << error.what();
-        return true;
+        return;
     }
     UploadDropCount::instance().reportPinnedNoteConflict(projectId);
+}
+
+} // namespace
+
+bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const CrudEntry& change,
+                           const RestRefusal& refusal)
+{
+    if (!isPinnedNoteConflict(table, refusal))
+        return false;
+    keepAside(database, table, change);
+    return true;
+}
+
+bool holdBackPinnedNote(SyncDatabase& database, const QString& table, const CrudEntry& change)
+{
+    if (table != QLatin1String("project_pinned_info"))
+        return false;
+    std::optional<std::pair<QString, QString>> note;
+    try {
+        note = projectAndText(database.connection(), change);
+        if (!note || !KeptPinnedNoteStore(database.connection()).kept(note->first))
+            return false;
+    } catch (const std::exception& error) {
+        qWarning() << "sync: could not look for a kept pinned note" << change.id << error.what();
+        return false;
+    }
+    keepAside(database, table, change);
     return true;
 }
 
