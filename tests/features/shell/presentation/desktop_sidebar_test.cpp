@@ -57,7 +57,6 @@ protected:
         return rows;
     }
 
-    // Before the sidebar, so that it outlives the rename a closing sidebar submits.
     std::optional<QString> refuseRename;
     QString projectId;
     std::unique_ptr<ShellNavData> data;
@@ -151,6 +150,9 @@ TEST_F(DesktopSidebarTest, ARefusedRenameSaysWhyAndKeepsTheTypedName)
     EXPECT_EQ(messages, QStringList{*refuseRename});
     EXPECT_TRUE(field->isVisible());
     EXPECT_EQ(field->text(), tooLong);
+    // Left open, the field would submit again as the sidebar closes after the lists.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->isVisible());
 }
 
 // Under the window's own style the field keeps the whole height of its letters.
