@@ -8,6 +8,7 @@
 #include "app/auth_gateway.h"
 #include "app/command_palette_launcher.h"
 #include "app/project_actions_menu.h"
+#include "app/refused_pinned_notes.h"
 #include "app/root_state_feeds.h"
 #include "app/route_screen_factory.h"
 #include "app/screen_hooks.h"
@@ -144,6 +145,10 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     // A change the server refused for want of rights is undone on this device: say so.
     connect(m_scope.read(uploadDropCountProvider), &UploadDropCount::refused, this,
             [this] { showMessage(QStringLiteral("Нет прав на изменение в этом проекте - правка отменена")); });
+    // Pinned-note texts the backend refused wait for the person's choice; once the
+    // window shows its data they are offered, and later ones as sync keeps them.
+    connect(m_window.get(), &AppWindow::dataFramePainted, this,
+            [this] { followRefusedPinnedNotes(m_window.get(), m_scope, m_db, this); });
     if (m_options.runSideJobs)
         startRootState();
     onLocationChanged();

@@ -11,12 +11,14 @@
 #include "features/project_info/presentation/pinned_info_editor.h"
 #include "features/projects/application/project_controller.h"
 #include "features/projects/application/project_csv_exporter.h"
+#include "features/projects/application/project_csv_file.h"
 #include "features/projects/application/project_delete_gate.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "shared/widgets/name_prompt_dialog.h"
 #include "features/projects/presentation/project_form_dialog.h"
+#include "features/projects/presentation/project_section_actions.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/widgets/app_icon.h"
@@ -29,6 +31,7 @@
 #include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/util/user_facing_error.h"
+#include "shared/util/web_app_link.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/user_write.h"
@@ -36,7 +39,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
@@ -107,19 +109,6 @@ QList<ProjectMemberRow> loadedMembers(ProviderScope& scope, const QString& proje
     return all.hasData() ? membersOf(all.value(), projectId) : QList<ProjectMemberRow>();
 }
 
-void addSection(QWidget* host, ProviderScope& scope, const QString& projectId)
-{
-    NamePromptOptions options;
-    options.title = QStringLiteral("Новый раздел");
-    options.submitLabel = QStringLiteral("Создать");
-    QPointer<QWidget> guard(host->window());
-    showNamePrompt(host, options, [guard, &scope, projectId](std::optional<QString> name) {
-        if (!guard || !name || name->isEmpty())
-            return;
-        runUserWrite(guard, [&] { scope.read(sectionControllerProvider)->createSection(projectId, *name); });
-    });
-}
-
 void exportCsv(QWidget* host, ProviderScope& scope, const ProjectEntry& project)
 {
     const QString csv = ProjectCsvExporter(*scope.read(databaseProvider)).buildCsv(project.id);
@@ -134,12 +123,8 @@ void exportCsv(QWidget* host, ProviderScope& scope, const ProjectEntry& project)
                                        guard, QStringLiteral("Сохранить CSV"), suggested, QStringLiteral("CSV (*.csv)"));
                                    if (path.isEmpty())
                                        return;
-                                   QFile file(path);
-                                   // A byte-order mark so spreadsheet programs read the text as UTF-8.
-                                   if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") < 0
-                                       || file.write(csv.toUtf8()) < 0) {
+                                   if (!saveCsvFile(path, csv))
                                        AppSnack::show(guard, QStringLiteral("Не удалось сохранить файл"));
-                                   }
                                }},
                    4000);
 }
@@ -258,7 +243,7 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
             showPinnedInfoEditor(host, scope, project.id);
             break;
         case ProjectAction::AddSection:
-            addSection(host, scope, project.id);
+            ProjectSectionActions(scope, project.id, host).add();
             break;
         case ProjectAction::Duplicate: {
             const QString copy = controller.duplicateProject(project.id);
@@ -270,7 +255,7 @@ void runProjectAction(QWidget* host, ProviderScope& scope, const ShellActions& a
             showMembersSheet(host, scope, project.id, project.userId);
             break;
         case ProjectAction::CopyLink:
-            QGuiApplication::clipboard()->setText(actions.webAppBaseUrl + QStringLiteral("/p/") + project.id);
+            QGuiApplication::clipboard()->setText(webAppLink(actions.webAppBaseUrl, QStringLiteral("p"), project.id));
             say(host, QStringLiteral("Ссылка скопирована - откроется у участников проекта"));
             break;
         case ProjectAction::GuestAccess:

@@ -6,6 +6,9 @@
 #include "features/projects/application/project_delete_gate.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/presentation/event_form.h"
+#include "features/projects/presentation/project_form_dialog.h"
+#include "shared/widgets/name_prompt_dialog.h"
+#include "database/daos/section_dao.h"
 #include "app/project_actions_menu.h"
 #include "features/projects/projects_fixture.h"
 #include "shared/theme/app_motion.h"
@@ -13,6 +16,7 @@
 #include "shared/widgets/time_chip.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -231,6 +235,74 @@ TEST_F(ProjectActionsTest, ANoteChangedMeanwhileGoesToTheConflictChoices)
     }
 }
 
+TEST_F(ProjectActionsTest, OverLongNamesShowTheLimitAndKeepTheText)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Дом"));
+    const ProjectEntry project = *db().projectDao().findById(QStringLiteral("p"));
+    const QString tooLong = QString(81, QChar(0x0416));
+    const QString limit = QStringLiteral("Название не может быть длиннее 80 символов");
+    // Submits the open dialog with `text` typed; its field and the error it shows.
+    using Submit = std::function<std::pair<QLineEdit*, QString>(const QString& text)>;
+    const Submit projectForm = [this](const QString& text) -> std::pair<QLineEdit*, QString> {
+        const QList<ProjectFormDialog*> forms = m_host.findChildren<ProjectFormDialog*>();
+        if (forms.isEmpty())
+            return {nullptr, QString()};
+        QLineEdit* field = forms.last()->findChild<QLineEdit*>(QStringLiteral("projectNameField"));
+        field->setText(text);
+        forms.last()->submit();
+        return {field, forms.last()->error()};
+    };
+    const Submit namePrompt = [this](const QString& text) -> std::pair<QLineEdit*, QString> {
+        const QList<NamePromptDialog*> prompts = m_host.findChildren<NamePromptDialog*>();
+        if (prompts.isEmpty())
+            return {nullptr, QString()};
+        prompts.last()->field()->setText(text);
+        prompts.last()->submit();
+        return {prompts.last()->field(), prompts.last()->error()};
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        Submit submit;
+    };
+    const QList<Case> cases{
+        {"create form", [this] { showCreateProjectDialog(&m_host, scope(), [](std::optional<QString>) {}); }, projectForm},
+        {"edit form", [this] { editProjectWithForm(&m_host, scope(), QStringLiteral("p")); }, projectForm},
+        {"menu's new section",
+         [this, project] { runProjectAction(&m_host, scope(), {}, ProjectAction::AddSection, project, QStringLiteral("/browse")); },
+         namePrompt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        const auto [field, error] = c.submit(tooLong);
+        settle();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(error, limit);
+        EXPECT_TRUE(field->isVisible()) << "the dialog stays open";
+        EXPECT_EQ(field->text(), tooLong);
+        ASSERT_TRUE(click(QStringLiteral("cancelButton")));
+    }
+    EXPECT_EQ(db().projectDao().allNames(), QStringList{QStringLiteral("Дом")});
+    EXPECT_TRUE(db().sectionDao().sectionsOf(QStringLiteral("p")).isEmpty());
+}
+
+TEST_F(ProjectActionsTest, TheMembersLinkHasOneSlashWhateverTheBaseEndsWith)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Дом"));
+    const ProjectEntry project = *db().projectDao().findById(QStringLiteral("p"));
+    for (const QString& base : {QStringLiteral("https://korvane.app"), QStringLiteral("https://korvane.app/"),
+                                QStringLiteral("https://korvane.app//")}) {
+        SCOPED_TRACE(base.toStdString());
+        ShellActions actions;
+        actions.webAppBaseUrl = base;
+        runProjectAction(&m_host, scope(), actions, ProjectAction::CopyLink, project, QStringLiteral("/browse"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://korvane.app/p/p"));
+    }
+}
+
 TEST_F(ProjectActionsTest, TheNoteCounterStopsSavesOverTheLimit)
 {
     addProject(QStringLiteral("p"), QStringLiteral("Проект"));
@@ -346,6 +418,28 @@ TEST_F(ProjectActionsTest, TheEventFormsTimesArePickedInTheTimePicker)
     EXPECT_EQ(events.first().dueDate, QDateTime(QDate(2026, 3, 10), QTime(20, 15)));
     EXPECT_EQ(events.first().endsAt, std::nullopt);
     AppMotion::setReducedOverride(std::nullopt);
+}
+
+
+TEST_F(ProjectActionsTest, AFailedEventSaveSaysSoInWordsAndKeepsTheForm)
+{
+    addProject(QStringLiteral("e"), QStringLiteral("Концерты"));
+    EventForm form(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), std::nullopt, QDate(2026, 3, 10), nullptr,
+                   &m_host);
+    form.show();
+    form.titleField()->setText(QStringLiteral("Ночной концерт"));
+    for (const int fault : {SQLITE_FULL, SQLITE_IOERR}) {
+        SCOPED_TRACE(fault);
+        db().connection().setWriteFault(fault);
+        form.submit();
+        db().connection().setWriteFault(std::nullopt);
+        EXPECT_EQ(form.error(), QStringLiteral("Не удалось сохранить. Попробуйте ещё раз."));
+        EXPECT_EQ(form.titleField()->text(), QStringLiteral("Ночной концерт"));
+        EXPECT_TRUE(db().taskDao().projectTasks(QStringLiteral("e")).isEmpty());
+    }
+    form.submit();
+    EXPECT_EQ(form.error(), QString());
+    EXPECT_EQ(db().taskDao().projectTasks(QStringLiteral("e")).size(), 1);
 }
 
 } // namespace

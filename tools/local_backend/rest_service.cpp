@@ -8,6 +8,7 @@
 #include "local_backend/caller_resolver.h"
 #include "local_backend/change_committer.h"
 #include "local_backend/json_row.h"
+#include "local_backend/pinned_note_revision.h"
 #include "local_backend/rest_error.h"
 #include "local_backend/row_access.h"
 #include "local_backend/sql_params.h"
@@ -291,7 +292,9 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
                 write.bindAll(values);
                 write.execute();
             }
-            check.require(table, before, *StoredRow::read(m_connection, table, id));
+            const StoredRow after = *StoredRow::read(m_connection, table, id);
+            check.require(table, before, after);
+            requirePinnedNoteRevision(table, before, after);
             changes.rowChanged(table.name, id);
             ids << id;
         }
@@ -363,6 +366,7 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
             if (!after)
                 throw RestError::rowSecurity(table.name, true);
             check.require(table, before, *after);
+            requirePinnedNoteRevision(table, before, *after);
             if (finalId != id)
                 changes.rowChanged(table.name, id);
             changes.rowChanged(table.name, finalId);

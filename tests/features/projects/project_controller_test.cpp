@@ -110,6 +110,46 @@ TEST_F(ProjectControllerTest, RefusesBadNamesWithTheirMessagesAndWritesNothing)
     EXPECT_EQ(project(work).name.size(), 80);
 }
 
+TEST_F(ProjectControllerTest, OneOfTwoProjectsThatShareANameStaysEditable)
+{
+    // Two projects named alike, as sync and shared projects bring them.
+    addProject(QStringLiteral("p1"), QStringLiteral("Дом"));
+    addProject(QStringLiteral("p2"), QStringLiteral("Дом"));
+    addProject(QStringLiteral("p3"), QStringLiteral("Работа"));
+    struct Case
+    {
+        const char* name;
+        QString id;
+        std::optional<QString> text;
+        QString color;
+        std::optional<QString> refusal;
+    };
+    const QList<Case> cases{
+        {"colour with the unchanged name, first", QStringLiteral("p1"), QStringLiteral("Дом"), QStringLiteral("#F0635E"), {}},
+        {"colour with the unchanged name, second", QStringLiteral("p2"), QStringLiteral(" Дом "), QStringLiteral("#2BB673"), {}},
+        {"colour alone", QStringLiteral("p2"), std::nullopt, QStringLiteral("#A978FF"), {}},
+        {"renamed to a name another has", QStringLiteral("p3"), QStringLiteral("Дом"), QStringLiteral("#8A8A8A"),
+         QStringLiteral("Проект с таким названием уже есть")},
+        {"renamed to a free name", QStringLiteral("p2"), QStringLiteral("Дача"), QStringLiteral("#FFB84D"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProjectEntry before = project(c.id);
+        ProjectChanges changes;
+        changes.name = c.text;
+        changes.color = c.color;
+        try {
+            controller().updateProject(c.id, changes);
+            EXPECT_FALSE(c.refusal) << "accepted";
+            EXPECT_EQ(project(c.id).color, c.color);
+            EXPECT_EQ(project(c.id).name, c.text ? c.text->trimmed() : before.name);
+        } catch (const UserFacingError& error) {
+            EXPECT_EQ(std::optional<QString>(error.message()), c.refusal);
+            EXPECT_EQ(project(c.id), before);
+        }
+    }
+}
+
 TEST_F(ProjectControllerTest, DuplicatingALongNameStaysWithinTheLimit)
 {
     const QString id = controller().createProject(QString(78, QLatin1Char('x')), QStringLiteral("#4D8DFF"));

@@ -1,6 +1,10 @@
 #include "features/projects/application/project_csv_exporter.h"
+#include "features/projects/application/project_csv_file.h"
 #include "features/projects/domain/project_csv.h"
 #include "features/projects/projects_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,37 @@ TEST_F(ProjectCsvExportTest, ExportsLiveTasksWithSectionsAndLabels)
     EXPECT_EQ(exporter.buildCsv(QStringLiteral("p")),
               header + QStringLiteral("\r\n\"Купить плитку; клей\";;Кухня;P1;05.03.2026 09:30;;дом, срочно;нет")
                   + QStringLiteral("\r\nЗадача b;'=1+1;;P4;;;;да"));
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(ProjectCsvFileTest, ASaveSaysWhetherEveryByteReachedTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char* name;
+        QString path;
+        bool saved;
+    };
+    const QList<Case> cases{
+        {"a new file", dir.filePath(QStringLiteral("new.csv")), true},
+        {"no such folder", dir.filePath(QStringLiteral("missing/out.csv")), false},
+        // Opening and writing go through; the flush meets a full disk.
+        {"a full disk", QStringLiteral("/dev/full"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveCsvFile(c.path, QStringLiteral("Название;Раздел")), c.saved);
+    }
+    QFile written(dir.filePath(QStringLiteral("new.csv")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Название;Раздел").toUtf8());
 }
 
 } // namespace

@@ -188,15 +188,101 @@ TEST_F(TemplateControllerTest, SignedInWritesMoveLocalTemplatesIntoTheProfileAnd
               QStringList{QStringLiteral("Общий 2")});
 }
 
+// The stored list as JSON elements, for comparing what a write kept.
+QJsonArray storedArray(const std::optional<QString>& text)
+{
+    return QJsonDocument::fromJson(text.value_or(QString()).toUtf8()).array();
+}
+
+// The list as the profile of `userId` holds it, or the local one without a user.
+QJsonArray storedTemplates(KorvaneDatabase& db, const std::optional<QString>& userId)
+{
+    if (!userId)
+        return storedArray(SettingsRepository(db).readValue(QStringLiteral("project_templates")));
+    const std::optional<QString> prefs = db.profileDao().findProfile(*userId)->viewPrefs;
+    return QJsonDocument::fromJson(prefs.value_or(QString()).toUtf8()).object().value(QStringLiteral("projectTemplates")).toArray();
+}
+
 TEST_F(TemplateControllerTest, AMalformedStoredTemplateSurvivesTheNextSave)
 {
-    // A template another version wrote with a field we cannot read stays out of
-    // the list but is not what wipes the others.
+    // Entries another version wrote that this one cannot read stay out of the list
+    // shown here, and every write puts them back exactly as they were.
+    const QJsonValue unreadable =
+        QJsonDocument::fromJson(R"({"id":"n1","name":42,"layout":{"kind":"board"}})").object();
     SettingsRepository(db()).writeValue(QStringLiteral("project_templates"),
-                                        QStringLiteral("[{\"name\":\"Хороший\"},{\"name\":42}]"));
+                                        QStringLiteral(R"([{"name":"Хороший"},{"id":"n1","name":42,"layout":{"kind":"board"}},7])"));
     const QString id = projects().createProject(QStringLiteral("Новый"), QStringLiteral("#4D8DFF"));
     templates().saveFromProject(project(id));
     EXPECT_EQ(namesOf(templates().readUserTemplates()), (QStringList{QStringLiteral("Хороший"), QStringLiteral("Новый")}));
+    templates().deleteTemplate(templates().readUserTemplates().last().id);
+
+    const QJsonArray stored = storedArray(SettingsRepository(db()).readValue(QStringLiteral("project_templates")));
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored.at(1), unreadable);
+    EXPECT_EQ(stored.at(2), QJsonValue(7));
+}
+
+TEST_F(TemplateControllerTest, ATemplateFromANewerVersionSurvivesASaveHere)
+{
+    // A newer version adds keys, at the top and inside tasks, and one entry whose
+    // known key holds a kind this version does not read.
+    const QString newer = QStringLiteral(
+        R"({"id":"t1","name":"Поход","description":"","category":"Мои шаблоны","isEvent":false,"color":null,)"
+        R"("icon":"tent","sections":[{"name":"","tasks":[{"title":"Палатка","priority":4,"labels":["снаряжение"]}]}]})");
+    const QString unreadable = QStringLiteral(R"({"id":"t2","name":"Ремонт","isEvent":"maybe","sections":[]})");
+    const QJsonObject newerObject = QJsonDocument::fromJson(newer.toUtf8()).object();
+    const QJsonObject unreadableObject = QJsonDocument::fromJson(unreadable.toUtf8()).object();
+
+    struct Case
+    {
+        const char* name;
+        bool signedIn;
+    };
+    for (const Case& c : {Case{"signed out", false}, Case{"signed in", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString list = QStringLiteral("[") + newer + QStringLiteral(",") + unreadable + QStringLiteral("]");
+        if (c.signedIn) {
+            setCurrentUserId(QStringLiteral("u"));
+            ProfileFields fields;
+            fields.viewPrefs = QStringLiteral(R"({"projectTemplates":)") + list + QStringLiteral("}");
+            db().profileDao().upsertProfile(QStringLiteral("u"), fields);
+            SettingsRepository(db()).writeValue(QStringLiteral("project_templates"), QString());
+        } else {
+            SettingsRepository(db()).writeValue(QStringLiteral("project_templates"), list);
+        }
+        const QString id = projects().createProject(QStringLiteral("Дача ") + QString::fromUtf8(c.name),
+                                                    QStringLiteral("#4D8DFF"));
+        templates().saveFromProject(project(id));
+
+        const std::optional<QString> user = c.signedIn ? std::optional<QString>(QStringLiteral("u")) : std::nullopt;
+        const QJsonArray stored = storedTemplates(db(), user);
+        ASSERT_EQ(stored.size(), 3);
+        EXPECT_EQ(stored.at(0).toObject(), newerObject) << "an untouched entry goes back exactly as stored";
+        EXPECT_EQ(stored.at(2).toObject(), unreadableObject);
+
+        // Editing the readable one keeps the top-level keys this version does not know.
+        ProjectTemplate edited = templates().readUserTemplates().first();
+        edited.name = QStringLiteral("Большой поход");
+        templates().updateTemplate(edited);
+        const QJsonArray afterEdit = storedTemplates(db(), user);
+        ASSERT_EQ(afterEdit.size(), 3);
+        EXPECT_EQ(afterEdit.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Большой поход"));
+        EXPECT_EQ(afterEdit.at(0).toObject().value(QStringLiteral("icon")).toString(), QStringLiteral("tent"));
+        EXPECT_EQ(afterEdit.at(2).toObject(), unreadableObject);
+    }
+}
+
+TEST_F(TemplateControllerTest, APlaceholderInTheProjectNameStaysInTheDescription)
+{
+    const QStringList names{QStringLiteral("Бюджет %1"), QStringLiteral("%2 и %3"), QStringLiteral("100%"),
+                            QStringLiteral("%L1 %n")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString id = projects().createProject(name, QStringLiteral("#4D8DFF"));
+        addSection(QStringLiteral("s-") + id, id, QStringLiteral("Раздел"), 0);
+        const ProjectTemplate saved = templates().saveFromProject(project(id));
+        EXPECT_EQ(saved.description, QStringLiteral("Сохранён из проекта «") + name + QStringLiteral("»: 1 разд., 0 задач."));
+    }
 }
 
 } // namespace

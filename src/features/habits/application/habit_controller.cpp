@@ -3,6 +3,7 @@
 #include "database/daos/habit_dao.h"
 #include "features/habits/application/habit_reminders.h"
 #include "features/habits/domain/date_key.h"
+#include "features/habits/domain/habit_number.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/widgets_bridge/application/widget_providers.h"
@@ -29,8 +30,9 @@ QString checkedName(const QString& name)
 
 double checkedValue(double value)
 {
-    if (!std::isfinite(value) || std::abs(value) > HabitController::kMaxValue)
-        throw UserFacingError(QStringLiteral("Введите число от 0 до 1 000 000 000"));
+    // Below 0 is allowed: a negative amount clears the day, as 0 does.
+    if (!std::isfinite(value) || std::abs(value) > kMaxHabitNumber)
+        throw UserFacingError(habitNumberRefusal());
     return value;
 }
 

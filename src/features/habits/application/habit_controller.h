@@ -33,7 +33,6 @@ class HabitController
 {
 public:
     static constexpr int kMaxNameLength = 200;
-    static constexpr double kMaxValue = 1e9;
 
     explicit HabitController(ProviderScope& scope)
         : m_scope(scope)

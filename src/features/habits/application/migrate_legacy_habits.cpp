@@ -52,9 +52,12 @@ void migrate(KorvaneDatabase& db, const QString& userId)
     const bool hasMarks = backup.hasMarks();
     if (!hasHabits && !hasMarks)
         return;
-    // A file synced by another account is not this user's to claim.
-    if (const std::optional<QString> owner = backup.fileAccountId(); owner && *owner != userId) {
-        qWarning() << "legacy habits left in place: the file belongs to another account";
+    // Only the account that synced this file may claim what it parked: a file synced
+    // by another account, or one that never recorded its account, keeps the backups
+    // rather than handing them to whoever signs in first.
+    const std::optional<QString> owner = backup.fileAccountId();
+    if (!owner || *owner != userId) {
+        qWarning() << "legacy habits left in place: the file is not known to be this account's";
         return;
     }
     QSet<QString> copied;

@@ -9,7 +9,8 @@ qint64 dateKeyFor(const QDate& localDate)
 
 qint64 dateKeyFor(const QDateTime& moment)
 {
-    return dateKeyFor(moment.toLocalTime().date());
+    // Read in the value's own zone: a UTC value counts on its UTC day, a local one on its local day.
+    return dateKeyFor(moment.date());
 }
 
 } // namespace korvane

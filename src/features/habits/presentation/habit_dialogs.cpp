@@ -1,5 +1,6 @@
 #include "features/habits/presentation/habit_dialogs.h"
 
+#include "features/habits/domain/habit_number.h"
 #include "features/habits/presentation/habit_format.h"
 #include "features/habits/presentation/habit_sheet_entry.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace korvane {
 
@@ -134,6 +134,11 @@ ModalRoute* showHabitValueDialog(QWidget* context, const HabitRow& habit, double
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         field->setFont(AppTextStyles::body().font);
         column->addWidget(field);
+        auto* error = new AppLabel(QString(), AppTextStyles::caption().withColor(AppColorToken::Danger), content);
+        error->setObjectName(QStringLiteral("habitValueError"));
+        error->setWordWrap(true);
+        error->hide();
+        column->addWidget(error);
         column->addSpacing(20);
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
@@ -144,7 +149,17 @@ ModalRoute* showHabitValueDialog(QWidget* context, const HabitRow& habit, double
         buttons->addWidget(cancel);
         buttons->addWidget(save);
         column->addLayout(buttons);
-        const auto submit = [&route, field] { route.close(parseHabitValue(field->text())); };
+        // Text that is no amount keeps the dialog open: the day's value stays as it was.
+        const auto submit = [&route, field, error] {
+            const std::optional<double> parsed = parseHabitValue(field->text());
+            if (parsed) {
+                route.close(*parsed);
+                return;
+            }
+            error->setText(habitNumberRefusal());
+            error->show();
+        };
+        QObject::connect(field, &QLineEdit::textEdited, error, &QWidget::hide);
         QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(); });
         QObject::connect(save, &AppButton::clicked, content, submit);
         QObject::connect(field, &QLineEdit::returnPressed, content, submit);
@@ -153,11 +168,14 @@ ModalRoute* showHabitValueDialog(QWidget* context, const HabitRow& habit, double
     });
 }
 
-double parseHabitValue(const QString& text)
+std::optional<double> parseHabitValue(const QString& text)
 {
-    bool ok = false;
-    const double value = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    const std::optional<double> value = readHabitNumber(text);
+    if (!value || !isHabitNumberInRange(*value))
+        return std::nullopt;
+    return value;
 }
 
 bool habitValueReachesTarget(const HabitRow& habit, double value)

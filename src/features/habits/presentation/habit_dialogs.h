@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace korvane {
@@ -23,8 +25,9 @@ ModalRoute* confirmHabitDelete(QWidget* context, const HabitRow& habit);
 // Asks for a measurable habit's amount on a day; the result is the parsed number.
 ModalRoute* showHabitValueDialog(QWidget* context, const HabitRow& habit, double value);
 
-// The typed amount: "2,5" and "2.5" read alike; anything unreadable is 0, which clears the day.
-double parseHabitValue(const QString& text);
+// The typed amount: "2,5" and "2.5" read alike, and an empty field is 0, which clears
+// the day. None for text that is no number or lies outside 0 to kMaxHabitNumber.
+std::optional<double> parseHabitValue(const QString& text);
 
 // Whether a stored amount reaches the habit's daily target.
 bool habitValueReachesTarget(const HabitRow& habit, double value);

@@ -1,6 +1,6 @@
 #include "features/habits/presentation/habit_form_rules.h"
 
-#include <cmath>
+#include "features/habits/domain/habit_number.h"
 
 namespace korvane {
 
@@ -41,9 +41,7 @@ QList<HabitFrequency> habitFrequencyOptions(const HabitFrequency& current)
 
 double parseHabitTarget(const QString& text)
 {
-    bool ok = false;
-    const double value = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return readHabitNumber(text).value_or(0.0);
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "features/habits/presentation/habit_form_screen.h"
 
 #include "features/habits/application/habit_controller.h"
+#include "features/habits/domain/habit_number.h"
 #include "features/habits/presentation/habit_format.h"
 #include "features/habits/presentation/habit_form_rules.h"
 #include "shared/theme/app_colors.h"
@@ -49,6 +50,17 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, QWidget
         column->addWidget(below);
     }
     return box;
+}
+
+// A danger-coloured caption under a field, hidden until there is something to say.
+QLabel* errorLabel()
+{
+    auto* label = new QLabel;
+    label->setFont(AppTextStyles::caption().font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger().name()));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
 }
 
 QLineEdit* lineField(const QString& hint, const QString& name)
@@ -175,10 +187,7 @@ void HabitFormScreen::build()
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(12);
     m_name = lineField(QString(), QStringLiteral("Название"));
-    m_nameError = new QLabel;
-    m_nameError->setFont(AppTextStyles::caption().font);
-    m_nameError->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::danger().name()));
-    m_nameError->hide();
+    m_nameError = errorLabel();
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_nameError->hide(); });
     connect(m_name, &QLineEdit::returnPressed, this, &HabitFormScreen::save);
     nameRow->addWidget(labelled(QStringLiteral("Название"), m_name, column, m_nameError), 1);
@@ -204,7 +213,9 @@ void HabitFormScreen::build()
     targetRow->setSpacing(12);
     m_target = lineField(QStringLiteral("напр.: 15"), QStringLiteral("Цель"));
     m_target->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    targetRow->addWidget(labelled(QStringLiteral("Цель"), m_target, m_measurableFields), 1);
+    m_targetError = errorLabel();
+    connect(m_target, &QLineEdit::textEdited, this, [this] { m_targetError->hide(); });
+    targetRow->addWidget(labelled(QStringLiteral("Цель"), m_target, m_measurableFields, m_targetError), 1);
     m_targetType = new ChoiceCombo;
     m_targetType->setAccessibleName(QStringLiteral("Тип цели"));
     m_targetType->setMinimumHeight(44);
@@ -368,6 +379,12 @@ void HabitFormScreen::save()
         m_nameError->show();
         return;
     }
+    const double target = m_measurable ? parseHabitTarget(m_target->text()) : 0.0;
+    if (!isHabitNumberInRange(target)) {
+        m_targetError->setText(habitNumberRefusal());
+        m_targetError->show();
+        return;
+    }
     m_saving = true;
     m_save->setEnabled(false);
     HabitDraft draft;
@@ -376,7 +393,7 @@ void HabitFormScreen::save()
     draft.color = m_color;
     draft.measurable = m_measurable;
     draft.unit = m_unit->text();
-    draft.target = m_measurable ? parseHabitTarget(m_target->text()) : 0.0;
+    draft.target = target;
     draft.atMost = m_measurable && m_targetType->currentData().toBool();
     draft.frequency = m_frequencyValue;
     draft.reminderMinutes = m_reminderMinutes;

@@ -36,6 +36,7 @@ public:
     QComboBox* targetTypeField() const { return m_targetType; }
     QPushButton* reminderField() const { return m_reminder; }
     QLabel* nameError() const { return m_nameError; }
+    QLabel* targetError() const { return m_targetError; }
     AppButton* saveButton() const { return m_save; }
     bool isMeasurable() const { return m_measurable; }
     QString colorText() const { return m_color; }
@@ -76,6 +77,7 @@ private:
     QWidget* m_measurableFields = nullptr;
     QLineEdit* m_unit = nullptr;
     QLineEdit* m_target = nullptr;
+    QLabel* m_targetError = nullptr;
     QComboBox* m_targetType = nullptr;
     QComboBox* m_frequency = nullptr;
     QWidget* m_frequencyBox = nullptr;

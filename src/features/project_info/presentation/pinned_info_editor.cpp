@@ -97,7 +97,11 @@ PinnedInfoEditor::PinnedInfoEditor(ProviderScope& scope, QString projectId, Moda
     connect(m_save, &AppButton::clicked, this, [this] { save(false); });
     refresh();
     // Read after the first frame so the dialog opens at once.
-    QTimer::singleShot(0, this, &PinnedInfoEditor::load);
+    QTimer::singleShot(0, this, [this] {
+        // A refused text may have been shown over the note already.
+        if (!m_loaded)
+            load();
+    });
 }
 
 QString PinnedInfoEditor::counterText() const
@@ -163,13 +167,7 @@ void PinnedInfoEditor::save(bool force)
     } catch (const PinnedInfoConflict&) {
         m_saving = false;
         refresh();
-        Q_EMIT conflicted();
-        if (!guard)
-            return;
-        showPinnedConflictDialog(this, [guard](std::optional<PinnedConflictChoice> choice) {
-            if (guard && choice)
-                guard->answerConflict(*choice);
-        });
+        askAboutConflict();
     } catch (const std::exception& error) {
         qWarning() << "saving the pinned note failed:" << error.what();
         m_saving = false;
@@ -178,8 +176,32 @@ void PinnedInfoEditor::save(bool force)
     }
 }
 
+void PinnedInfoEditor::askAboutConflict()
+{
+    QPointer<PinnedInfoEditor> guard(this);
+    Q_EMIT conflicted();
+    if (!guard)
+        return;
+    showPinnedConflictDialog(this, [guard](std::optional<PinnedConflictChoice> choice) {
+        if (guard && choice)
+            guard->answerConflict(*choice);
+    });
+}
+
+void PinnedInfoEditor::showRefusedText(const QString& text)
+{
+    if (!m_loaded)
+        load();
+    if (!m_loaded)
+        return;
+    m_field->setPlainText(text);
+    refresh();
+    askAboutConflict();
+}
+
 void PinnedInfoEditor::answerConflict(PinnedConflictChoice choice)
 {
+    Q_EMIT conflictAnswered();
     switch (choice) {
     case PinnedConflictChoice::Copy:
         QGuiApplication::clipboard()->setText(m_field->toPlainText());
@@ -241,6 +263,23 @@ void showPinnedInfoEditor(QWidget* context, ProviderScope& scope, const QString&
     options.maxWidth = 620;
     showAdaptiveModal(
         context, [&scope, projectId](ModalRoute& route) { return new PinnedInfoEditor(scope, projectId, &route); },
+        options);
+}
+
+ModalRoute* showRefusedPinnedNote(QWidget* context, ProviderScope& scope, const QString& projectId,
+                                  const QString& text, std::function<void()> answered)
+{
+    AdaptiveModalOptions options;
+    options.isScrollControlled = true;
+    options.maxWidth = 620;
+    return showAdaptiveModal(
+        context,
+        [&scope, projectId, text, answered = std::move(answered)](ModalRoute& route) {
+            auto* editor = new PinnedInfoEditor(scope, projectId, &route);
+            QObject::connect(editor, &PinnedInfoEditor::conflictAnswered, editor, answered);
+            QTimer::singleShot(0, editor, [editor, text] { editor->showRefusedText(text); });
+            return editor;
+        },
         options);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QPlainTextEdit;
@@ -40,14 +41,20 @@ public:
     void load();
     void save(bool force = false);
     void answerConflict(PinnedConflictChoice choice);
+    // A text of this device that another device's save made the backend refuse: it
+    // goes into the field over the current note, and the conflict choices follow.
+    void showRefusedText(const QString& text);
 
 Q_SIGNALS:
     // A save met a newer note; the choices are shown next.
     void conflicted();
+    // One of the conflict choices was taken.
+    void conflictAnswered();
 
 private:
     void refresh();
     void togglePreview();
+    void askAboutConflict();
 
     ProviderScope& m_scope;
     QString m_projectId;
@@ -69,6 +76,10 @@ private:
 };
 
 void showPinnedInfoEditor(QWidget* context, ProviderScope& scope, const QString& projectId);
+// The editor with a refused text of this device and the conflict choices over it;
+// `answered` runs once a choice is taken.
+ModalRoute* showRefusedPinnedNote(QWidget* context, ProviderScope& scope, const QString& projectId,
+                                  const QString& text, std::function<void()> answered);
 // The three answers to a note that changed meanwhile; `done` gets the choice or none.
 void showPinnedConflictDialog(QWidget* context, std::function<void(std::optional<PinnedConflictChoice>)> done);
 

@@ -34,7 +34,11 @@ void ProjectController::updateProject(const QString& id, const ProjectChanges& c
     ProjectChanges checked = changes;
     if (changes.name) {
         checked.name = checkedProjectName(*changes.name);
-        const auto holder = m_projects.findIdByName(*checked.name);
+        // Names that sync or sharing brought in twice stay editable: only a name the
+        // user changed is held against the others.
+        const std::optional<ProjectEntry> current = m_projects.findById(id);
+        const bool renamed = !current || current->name != *checked.name;
+        const auto holder = renamed ? m_projects.findIdByName(*checked.name) : std::nullopt;
         if (holder && *holder != id)
             throw UserFacingError(QStringLiteral("Проект с таким названием уже есть"));
     }

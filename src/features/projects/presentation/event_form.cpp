@@ -21,6 +21,7 @@
 #include "shared/util/russian_locale.h"
 #include "shared/widgets/time_chip.h"
 
+#include <QDebug>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -326,7 +327,9 @@ void EventForm::submit()
         m_saving = false;
         m_submit->setText(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"));
         m_submit->setEnabled(true);
-        setError(QStringLiteral("Не удалось сохранить: ") + QString::fromUtf8(error.what()));
+        // The cause goes to the log; the person gets words they can act on.
+        qWarning() << "saving an event failed:" << error.what();
+        setError(QStringLiteral("Не удалось сохранить. Попробуйте ещё раз."));
         return;
     }
     QWidget* host = window();

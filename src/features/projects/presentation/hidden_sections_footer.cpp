@@ -58,7 +58,7 @@ void HiddenSectionsFooter::setSections(const QList<SectionEntry>& hidden, bool o
     auto* row = new QHBoxLayout(toggle);
     row->setContentsMargins(4, 6, 4, 6);
     row->setSpacing(6);
-    row->addWidget(new AppIconView(open ? AppIcon::ChevronDown : AppIcon::ChevronUp, 14, AppColorToken::TextMuted, toggle));
+    row->addWidget(new AppIconView(open ? AppIcon::ChevronDown : AppIcon::ChevronRight, 14, AppColorToken::TextMuted, toggle));
     auto* label = new AppLabel(QStringLiteral("Скрытые разделы (%1)").arg(hidden.size()), AppTextStyles::bodySmall(), toggle);
     label->setObjectName(QStringLiteral("hiddenSectionsLabel"));
     label->setTone(AppColorToken::TextSecondary);

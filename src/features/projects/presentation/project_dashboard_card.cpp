@@ -243,7 +243,7 @@ void ProjectDashboardCard::rebuild()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
         auto* chevron = new QLabel(line);
-        chevron->setPixmap(appQIcon(m_breakdownOpen ? AppIcon::ChevronDown : AppIcon::ChevronUp,
+        chevron->setPixmap(appQIcon(m_breakdownOpen ? AppIcon::ChevronDown : AppIcon::ChevronRight,
                                      AppColors::textMuted(), 14)
                                .pixmap(14, 14));
         row->addWidget(chevron);

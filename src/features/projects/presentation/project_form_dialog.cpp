@@ -3,6 +3,7 @@
 #include "database/daos/project_dao.h"
 #include "features/projects/application/project_controller.h"
 #include "features/projects/application/project_providers.h"
+#include "features/projects/domain/name_limits.h"
 #include "shared/widgets/app_icon.h"
 #include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
@@ -221,9 +222,12 @@ void ProjectFormDialog::pickCustom()
 
 void ProjectFormDialog::submit()
 {
-    const QString name = m_name->text().trimmed();
-    if (name.isEmpty()) {
-        setError(QStringLiteral("Введите название проекта"));
+    // A name the controller would refuse keeps the form open with the text as typed.
+    QString name;
+    try {
+        name = checkedProjectName(m_name->text());
+    } catch (const UserFacingError& refusal) {
+        setError(refusal.message());
         return;
     }
     if (!m_route)
@@ -271,6 +275,10 @@ void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::functi
             const QString id =
                 scope.read(projectControllerProvider)->createProject(result->name, result->color, result->favorite);
             done(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+        } catch (const UserFacingError& refusal) {
+            if (guard)
+                AppSnack::show(guard, refusal.message());
+            done(std::nullopt);
         } catch (const std::exception& error) {
             qWarning() << "creating a project failed:" << error.what();
             if (guard)

@@ -68,7 +68,8 @@ private:
 void showProjectFormDialog(QWidget* context, const ProjectFormOptions& options,
                            std::function<void(std::optional<ProjectFormResult>)> done);
 // "Новый проект": creates the project from the form; `done` gets its id or none.
-// A failed write shows "Не удалось создать проект. Попробуйте ещё раз.".
+// A name the controller would refuse keeps the form open with its message; a failed
+// write shows "Не удалось создать проект. Попробуйте ещё раз.".
 void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::function<void(std::optional<QString>)> done);
 // The create flow, then `navigate` to the new project.
 void createAndOpenProject(QWidget* context, ProviderScope& scope, std::function<void(const QString&)> navigate);

@@ -29,7 +29,6 @@ void ProjectSectionActions::openMenu(const SectionEntry& section, bool canEdit, 
     auto* menu = new QMenu(m_host);
     menu->setObjectName(QStringLiteral("sectionMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setToolTip(QStringLiteral("Действия раздела"));
     if (canEdit)
         menu->addAction(QStringLiteral("Переименовать"), m_host, [this, section] { rename(section); });
     menu->addAction(QStringLiteral("Скрыть раздел"), m_host, [this, id = section.id] { setHidden(id, true); });
@@ -91,11 +90,12 @@ void ProjectSectionActions::add() const
     NamePromptOptions options;
     options.title = QStringLiteral("Новый раздел");
     options.submitLabel = QStringLiteral("Создать");
-    options.accept = [this](const QString& name) -> std::optional<QString> {
+    // The prompt may outlive this object (the project menu makes one for a single add).
+    options.accept = [&scope = m_scope, projectId = m_projectId](const QString& name) -> std::optional<QString> {
         if (name.isEmpty())
             return std::nullopt;
         try {
-            m_scope.read(sectionControllerProvider)->createSection(m_projectId, name);
+            scope.read(sectionControllerProvider)->createSection(projectId, name);
         } catch (const UserFacingError& error) {
             return error.message();
         } catch (const std::exception& error) {

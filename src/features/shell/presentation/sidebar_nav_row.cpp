@@ -1,6 +1,7 @@
 #include "features/shell/presentation/sidebar_nav_row.h"
 
 #include "features/tasks/presentation/task_drag.h"
+#include "shared/util/user_facing_error.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 
@@ -296,7 +297,9 @@ void SidebarNavRow::submitRename()
         m_saving = false;
         m_field->setEnabled(true);
         m_field->setFocus();
-        Q_EMIT renameFailed(QStringLiteral("Не удалось переименовать проект"));
+        // A refusal (too long, taken) says why; the field keeps the typed name.
+        const auto* refusal = dynamic_cast<const UserFacingError*>(&error);
+        Q_EMIT renameFailed(refusal ? refusal->message() : QStringLiteral("Не удалось переименовать проект"));
     }
 }
 

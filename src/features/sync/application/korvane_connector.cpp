@@ -5,6 +5,7 @@
 #include "database/sync/sync_upload_error.h"
 #include "database/sync/task_patch_intent_store.h"
 #include "shared/backend/backend_error.h"
+#include "features/sync/application/refused_pinned_note.h"
 #include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "features/sync/application/upload_read_ahead.h"
@@ -304,6 +305,16 @@ void KorvaneConnector::undoRefused(SyncDatabase& database, const QString& table,
 QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString table, CrudEntry::Op op, QList<CrudEntry> changes,
                                             std::optional<PreparedUpload::BulkWrite> bulkWrite)
 {
+    if (table == QLatin1String("project_pinned_info")) {
+        // Each note save is judged alone: one may have to wait behind a kept text.
+        if (changes.size() > 1) {
+            for (const CrudEntry& change : changes)
+                co_await uploadGroup(database, table, op, QList<CrudEntry>(1, change));
+            co_return;
+        }
+        if (holdBackPinnedNote(database, table, changes.first()))
+            co_return;
+    }
     std::optional<RestRefusal> refusal;
     try {
         if (bulkWrite)
@@ -317,6 +328,8 @@ QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString tabl
     if (!refusal)
         co_return;
     if (changes.size() == 1) {
+        if (keepRefusedPinnedNote(database, table, changes.first(), *refusal))
+            co_return;
         UploadDropCount::instance().increment();
         qWarning().noquote() << QString::fromUtf8("Skipped un-syncable %1 %2 %3: %4")
                                     .arg(table, lowerOpName(op), changes.first().id, refusal->message());

@@ -41,4 +41,11 @@ void UploadDropCount::reportRefusal(const QString& table, const QString& id)
     Q_EMIT refused(table, id);
 }
 
+void UploadDropCount::reportPinnedNoteConflict(const QString& projectId)
+{
+    if (passedToOwnThread([this, projectId] { reportPinnedNoteConflict(projectId); }))
+        return;
+    Q_EMIT pinnedNoteConflicted(projectId);
+}
+
 } // namespace korvane

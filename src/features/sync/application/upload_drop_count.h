@@ -20,10 +20,14 @@ public:
     void increment();
     // A change the server refused for want of rights, now undone on this device.
     void reportRefusal(const QString& table, const QString& id);
+    // A pinned note of this device refused because another device saved it first;
+    // its text waits in KeptPinnedNoteStore.
+    void reportPinnedNoteConflict(const QString& projectId);
 
 Q_SIGNALS:
     void changed(int value);
     void refused(const QString& table, const QString& id);
+    void pinnedNoteConflicted(const QString& projectId);
 
 private:
     UploadDropCount();

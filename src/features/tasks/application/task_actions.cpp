@@ -8,6 +8,7 @@
 #include "features/tasks/domain/task_priority.h"
 #include "shared/util/local_date_time.h"
 #include "shared/util/user_facing_error.h"
+#include "shared/util/web_app_link.h"
 
 #include <QDebug>
 
@@ -22,9 +23,6 @@ TaskActions::TaskActions(std::shared_ptr<TaskActionHost> host, TaskController& c
     , m_webAppBaseUrl(std::move(webAppBaseUrl))
     , m_today([] { return QDate::currentDate(); })
 {
-    // Links are the base and "/t/<id>": a base given with a trailing slash keeps one.
-    while (m_webAppBaseUrl.endsWith(QLatin1Char('/')))
-        m_webAppBaseUrl.chop(1);
 }
 
 QString TaskActions::failureText(const std::exception& error)
@@ -225,7 +223,7 @@ bool TaskActions::moveToSectionWithUndo(const TaskEntry& task, const QString& se
 
 bool TaskActions::copyTaskLink(const TaskEntry& task)
 {
-    m_host.copyText(m_webAppBaseUrl + QStringLiteral("/t/") + task.id);
+    m_host.copyText(webAppLink(m_webAppBaseUrl, QStringLiteral("t"), task.id));
     if (m_host.isMounted())
         m_host.showMessage(QStringLiteral("Ссылка скопирована"));
     return true;

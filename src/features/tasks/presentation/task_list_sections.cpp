@@ -51,6 +51,19 @@ QRect TaskListSections::menuRect(const QRect& row)
     return QRect(row.right() - kMenuWidth + 1, row.top(), kMenuWidth, row.height());
 }
 
+QString TaskListSections::headerHint(const QRect& row, const TaskListRow& header, const QPoint& pos)
+{
+    if (header.kind != TaskListRow::Kind::Header || !header.section)
+        return {};
+    if (handleRect(row, header).contains(pos))
+        return QStringLiteral("Перетащить раздел");
+    if (chevronRect(row, header).contains(pos))
+        return header.section->collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
+    if (header.section->hasMenu && menuRect(row).contains(pos))
+        return QStringLiteral("Действия раздела");
+    return {};
+}
+
 void TaskListSections::paint(QPainter& painter, const QRect& rect, const TaskListRow& header, bool dropTarget)
 {
     painter.save();

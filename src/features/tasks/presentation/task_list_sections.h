@@ -49,6 +49,9 @@ public:
     static QRect chevronRect(const QRect& row, const TaskListRow& header);
     static QRect menuRect(const QRect& row);
     static void paint(QPainter& painter, const QRect& rect, const TaskListRow& header, bool dropTarget);
+    // What the control under `pos` of a section header says as its tooltip: the
+    // drag handle, the collapse button or the actions button; empty elsewhere.
+    static QString headerHint(const QRect& row, const TaskListRow& header, const QPoint& pos);
 
     // A click released on a section header.
     void click(const TaskListRow& header, const QRect& rect, const QPoint& pos);

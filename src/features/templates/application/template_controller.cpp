@@ -11,7 +11,9 @@
 #include "features/tasks/application/section_controller.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/domain/task_draft.h"
+#include "features/templates/domain/stored_template_list.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 
@@ -52,15 +54,25 @@ void TemplateController::modifyUserTemplates(const std::function<void(QList<Proj
 {
     KorvaneDatabase& db = *m_services.database;
     const std::optional<QString> userId = m_services.currentUser ? m_services.currentUser() : std::nullopt;
+    // The stored lists are written back through StoredTemplateList, so entries that
+    // another version wrote and this one cannot read stay as they were.
     db.transaction([&] {
-        QList<ProjectTemplate> templates = readUserTemplates();
-        change(templates);
+        const StoredTemplateList local =
+            StoredTemplateList::fromText(SettingsRepository(db).readValue(kLocalTemplatesSettingKey));
         if (!userId) {
-            SettingsRepository(db).writeValue(kLocalTemplatesSettingKey, ProjectTemplate::encodeList(templates));
+            QList<ProjectTemplate> templates = local.templates();
+            change(templates);
+            const QJsonDocument document(local.toJsonArray(templates));
+            SettingsRepository(db).writeValue(kLocalTemplatesSettingKey,
+                                              QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
             return;
         }
         ViewPrefsStore(db).modifyOrReset(*userId, [&](QJsonObject& prefs) {
-            prefs.insert(kProjectTemplatesViewPrefKey, ProjectTemplate::toJsonArray(templates));
+            StoredTemplateList stored = StoredTemplateList::fromJsonValue(prefs.value(kProjectTemplatesViewPrefKey));
+            QList<ProjectTemplate> templates = mergeTemplateLists(stored.templates(), local.templates());
+            stored.append(local);
+            change(templates);
+            prefs.insert(kProjectTemplatesViewPrefKey, stored.toJsonArray(templates));
         });
         // The local list has moved into the profile.
         SettingsRepository(db).writeValue(kLocalTemplatesSettingKey, QString());
@@ -94,10 +106,9 @@ ProjectTemplate TemplateController::saveFromProject(const ProjectEntry& project)
     }
     entry.id = QStringLiteral("user-") + QString::number(now().toMSecsSinceEpoch());
     entry.name = project.name;
+    // One call fills all three places, so a "%1" in the name stays text.
     entry.description = QStringLiteral("Сохранён из проекта «%1»: %2 разд., %3 задач.")
-                            .arg(project.name)
-                            .arg(sections.size())
-                            .arg(tasks.size());
+                            .arg(project.name, QString::number(sections.size()), QString::number(tasks.size()));
     entry.category = kMyTemplatesCategory;
     entry.isEvent = project.isEvent;
     entry.color = project.color;

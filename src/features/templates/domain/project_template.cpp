@@ -1,8 +1,8 @@
 #include "features/templates/domain/project_template.h"
 
 #include "features/settings/domain/view_prefs.h"
+#include "features/templates/domain/stored_template_list.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QSet>
 
@@ -152,31 +152,17 @@ QString ProjectTemplate::encodeList(const QList<ProjectTemplate>& templates)
 
 QList<ProjectTemplate> ProjectTemplate::fromJsonArray(const QJsonArray& array)
 {
-    QList<ProjectTemplate> templates;
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            continue;
-        try {
-            templates.append(fromJson(element.toObject()));
-        } catch (const std::invalid_argument& error) {
-            qWarning() << "skipping a stored template:" << error.what();
-        }
-    }
-    return templates;
+    return StoredTemplateList::fromJsonValue(array).templates();
 }
 
 QList<ProjectTemplate> ProjectTemplate::decodeList(const std::optional<QString>& text)
 {
-    if (!text || text->isEmpty())
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
-    return document.isArray() ? fromJsonArray(document.array()) : QList<ProjectTemplate>();
+    return StoredTemplateList::fromText(text).templates();
 }
 
 QList<ProjectTemplate> decodeTemplatesFromViewPrefs(const std::optional<QString>& viewPrefs)
 {
-    const QJsonValue value = decodeJsonMap(viewPrefs).value(kProjectTemplatesViewPrefKey);
-    return value.isArray() ? ProjectTemplate::fromJsonArray(value.toArray()) : QList<ProjectTemplate>();
+    return StoredTemplateList::fromJsonValue(decodeJsonMap(viewPrefs).value(kProjectTemplatesViewPrefKey)).templates();
 }
 
 const QList<ProjectTemplate>& builtInTemplates()

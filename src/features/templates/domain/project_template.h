@@ -51,8 +51,9 @@ struct ProjectTemplate
 
     static QString encodeList(const QList<ProjectTemplate>& templates);
     static QJsonArray toJsonArray(const QList<ProjectTemplate>& templates);
-    // The readable templates of a JSON array: a malformed element is skipped (and
-    // logged) so one bad entry never hides the others.
+    // The readable templates of a JSON array: a malformed element is left out (and
+    // logged) so one bad entry never hides the others; StoredTemplateList keeps it
+    // for writing the list back.
     static QList<ProjectTemplate> fromJsonArray(const QJsonArray& array);
     static QList<ProjectTemplate> decodeList(const std::optional<QString>& text);
 

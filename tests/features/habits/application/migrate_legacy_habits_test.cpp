@@ -38,6 +38,13 @@ protected:
         db().customStatement(QStringLiteral("INSERT INTO habit_entries_backup_v18 VALUES (?1, ?2, ?3)"), {habitId, key, value});
     }
 
+    // The account the file records as the one that synced it.
+    void recordFileAccount(const QString& userId)
+    {
+        db().customStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT)"));
+        db().customStatement(QStringLiteral("INSERT OR REPLACE INTO sync_meta VALUES ('account_id', ?1)"), {userId});
+    }
+
     bool backupsRemain()
     {
         return !db().customSelectRows(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE '%backup_v18'")).isEmpty();
@@ -65,6 +72,7 @@ TEST_F(MigrateLegacyHabitsTest, CopiesHabitsAndTheirMarksThenDropsTheBackups)
     addLegacyMark("old", 20240501, 4.0);
     addLegacyMark("old", 20240502, 0.0);
     addLegacyMark("orphan", 20240501, 1.0);
+    recordFileAccount(QStringLiteral("u1"));
     setCurrentUserId(QStringLiteral("u1"));
     migrateLegacyHabits(db());
 
@@ -83,6 +91,7 @@ TEST_F(MigrateLegacyHabitsTest, CopiesHabitsAndTheirMarksThenDropsTheBackups)
 
 TEST_F(MigrateLegacyHabitsTest, KeepsExistingHabitsAndNewerMarks)
 {
+    recordFileAccount(QStringLiteral("u1"));
     setCurrentUserId(QStringLiteral("u1"));
     HabitsCompanion existing = HabitsCompanion::insert("old", "Синхронизированная");
     db().insert(db().habits(), existing);
@@ -98,19 +107,34 @@ TEST_F(MigrateLegacyHabitsTest, KeepsExistingHabitsAndNewerMarks)
 TEST_F(MigrateLegacyHabitsTest, ANullRequiredColumnStopsBeforeTheDrop)
 {
     db().customStatement(QStringLiteral("UPDATE habits_backup_v18 SET color = NULL"));
+    recordFileAccount(QStringLiteral("u1"));
     setCurrentUserId(QStringLiteral("u1"));
     migrateLegacyHabits(db());
     EXPECT_TRUE(backupsRemain());
 }
 
-TEST_F(MigrateLegacyHabitsTest, LeavesAnotherAccountsFileAlone)
+TEST_F(MigrateLegacyHabitsTest, OnlyTheAccountThatSyncedTheFileClaimsItsHabits)
 {
-    db().customStatement(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_meta (key TEXT PRIMARY KEY NOT NULL, value TEXT)"));
-    db().customStatement(QStringLiteral("INSERT OR REPLACE INTO sync_meta VALUES ('account_id', 'someone-else')"));
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> fileAccount;
+        bool claimed;
+    };
+    const QList<Case> cases{
+        {"another account's file", QStringLiteral("someone-else"), false},
+        {"a file that never recorded its account", std::nullopt, false},
+        {"this account's file", QStringLiteral("u1"), true},
+    };
     setCurrentUserId(QStringLiteral("u1"));
-    migrateLegacyHabits(db());
-    EXPECT_TRUE(backupsRemain());
-    EXPECT_TRUE(db().habitDao().allHabits(true).isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fileAccount)
+            recordFileAccount(*c.fileAccount);
+        migrateLegacyHabits(db());
+        EXPECT_EQ(backupsRemain(), !c.claimed);
+        EXPECT_EQ(db().habitDao().findHabit("old").has_value(), c.claimed);
+    }
 }
 
 } // namespace

@@ -33,15 +33,24 @@ TEST(DateKeyTest, LocalMidnightsAcrossDaylightSavingChangesGiveConsecutiveDays)
     }
 }
 
-TEST(DateKeyTest, AnInstantCountsOnTheLocalDayItFallsOn)
+TEST(DateKeyTest, ADateTimeCountsOnTheDayOfItsOwnZone)
 {
     const QTimeZone utc = QTimeZone::utc();
-    // 22:30 UTC on 26 October is 00:30 summer time on the 27th in Berlin.
-    EXPECT_EQ(dateKeyFor(QDateTime(QDate(2024, 10, 26), QTime(22, 30), utc)), 20241027);
-    // 23:30 UTC on 27 October is 00:30 winter time on the 28th.
-    EXPECT_EQ(dateKeyFor(QDateTime(QDate(2024, 10, 27), QTime(23, 30), utc)), 20241028);
-    // The last minute before local midnight stays on its day.
-    EXPECT_EQ(dateKeyFor(QDateTime(QDate(2024, 3, 31), QTime(23, 59))), 20240331);
+    struct Case
+    {
+        QDateTime moment;
+        qint64 key;
+    };
+    const QList<Case> cases{
+        // Already 1 January in Berlin, still 31 December in UTC.
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 30), utc), 20261231},
+        {QDateTime(QDate(2024, 10, 26), QTime(22, 30), utc), 20241026},
+        {QDateTime(QDate(2024, 10, 26), QTime(22, 30), QTimeZone(QByteArrayLiteral("Asia/Tokyo"))), 20241026},
+        {QDateTime(QDate(2024, 3, 31), QTime(23, 59)), 20240331},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 20270101},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dateKeyFor(c.moment), c.key) << c.moment.toString(Qt::ISODateWithMs).toStdString();
     EXPECT_EQ(dateKeyFor(QDate(987, 1, 5)), 9870105);
 }
 

@@ -98,12 +98,24 @@ TEST(HabitFormRulesTest, ValuesColoursAndFrequencies)
     for (const auto& [text, value] : QList<std::pair<QString, double>>{
              {"1,5", 1.5}, {"1.5", 1.5}, {" 12 ", 12.0}, {"abc", 0.0}, {"", 0.0}, {"inf", 0.0}}) {
         EXPECT_DOUBLE_EQ(parseHabitTarget(text), value) << text.toStdString();
-        EXPECT_DOUBLE_EQ(parseHabitValue(text), value) << text.toStdString();
     }
     EXPECT_EQ(habitColorHex(habitPaletteColors().at(3)), "#2BB673");
     EXPECT_EQ(habitSwatchColor("nonsense"), QColor(0x14B8A6));
     EXPECT_EQ(habitFrequencyOptions({4, 7}).first(), (HabitFrequency{4, 7}));
     EXPECT_EQ(habitFrequencyOptions({1, 7}).size(), 6);
+}
+
+TEST(HabitFormRulesTest, ADayAmountIsReadOnlyFromANumberItCanKeep)
+{
+    // None means the dialog refuses the text and the day keeps its value.
+    const QList<std::pair<QString, std::optional<double>>> cases{
+        {"1,5", 1.5},           {"1.5", 1.5},           {" 12 ", 12.0},        {"", 0.0},
+        {"   ", 0.0},           {"0", 0.0},             {"1000000000", 1e9},   {"abc", std::nullopt},
+        {"12 км", std::nullopt}, {"1.2.3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"-1", std::nullopt},   {"1e10", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(parseHabitValue(text), expected) << text.toStdString();
 }
 
 TEST(HabitFormRulesTest, ConfettiOnlyWhenTheTargetIsReached)

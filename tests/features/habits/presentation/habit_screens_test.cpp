@@ -90,6 +90,42 @@ TEST_F(HabitScreensTest, ARowClickOpensTheHabitAndReducedMotionShowsNoConfetti)
     EXPECT_TRUE(screen.window()->findChildren<ConfettiBurst*>().isEmpty());
 }
 
+TEST_F(HabitScreensTest, AnAmountThatIsNoNumberIsRefusedAndTheDayKeepsItsValue)
+{
+    const QString id = addHabit("Бег", true, 10);
+    const QDate today = QDate::currentDate();
+    controller().setValue(QDateTime(today, QTime(0, 0)), id, 5);
+    HabitsScreen screen(scope());
+    screen.resize(900, 600);
+    screen.show();
+    settle();
+    auto marks = habitMarksForProvider.watch(scope(), id);
+
+    screen.onCellClicked(*db().habitDao().findHabit(id), today, 5.0);
+    settle();
+    auto* field = screen.window()->findChild<QLineEdit*>("habitValueField");
+    ASSERT_NE(field, nullptr);
+    auto* error = screen.window()->findChild<QLabel*>("habitValueError");
+    ASSERT_NE(error, nullptr);
+    for (const QString& text : {QStringLiteral("12 км"), QStringLiteral("inf"), QStringLiteral("1.2.3"),
+                                QStringLiteral("2000000000")}) {
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(error->isVisible()) << text.toStdString();
+        EXPECT_EQ(error->text(), "Введите число от 0 до 1 000 000 000");
+        EXPECT_EQ(field->text(), text) << "the typed text stays for correcting";
+        EXPECT_EQ(valueOf(marks), (HabitValues{{dateKeyFor(today), 5.0}})) << text.toStdString();
+    }
+
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(error->isVisible());
+    field->setText("7,5");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(valueOf(marks), (HabitValues{{dateKeyFor(today), 7.5}}));
+}
+
 TEST_F(HabitScreensTest, ArchiveViewListsArchivedHabits)
 {
     addHabit("Активная");
@@ -130,6 +166,24 @@ TEST_F(HabitScreensTest, FormRefusesABlankNameAndSavesTargetsWithACommaOrPoint)
     EXPECT_EQ(habits.first().type, 1);
     EXPECT_DOUBLE_EQ(habits.first().target, 1.5);
     EXPECT_EQ(habits.first().color, "#2BB673");
+}
+
+TEST_F(HabitScreensTest, ATargetOutOfRangeIsRefusedUnderTheTargetField)
+{
+    HabitFormScreen form(scope(), std::nullopt, true);
+    form.show();
+    form.nameField()->setText("Бег");
+    for (const QString& target : {QStringLiteral("2000000000"), QStringLiteral("-3")}) {
+        form.targetField()->setText(target);
+        form.save();
+        EXPECT_TRUE(form.targetError()->isVisible()) << target.toStdString();
+        EXPECT_EQ(form.targetError()->text(), "Введите число от 0 до 1 000 000 000");
+        EXPECT_FALSE(form.nameError()->isVisible());
+        EXPECT_EQ(form.targetField()->text(), target);
+        EXPECT_TRUE(db().habitDao().allHabits(true).isEmpty());
+    }
+    QTest::keyClick(form.targetField(), Qt::Key_Backspace);
+    EXPECT_FALSE(form.targetError()->isVisible());
 }
 
 TEST_F(HabitScreensTest, EditingFillsTheFormOnceWithTheStoredFrequency)

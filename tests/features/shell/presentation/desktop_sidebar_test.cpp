@@ -6,6 +6,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/util/user_facing_error.h"
 #include "support/database_fixture.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,8 @@ protected:
         ShellActions actions;
         actions.renameProject = [this](const QString& id, const QString& name) {
             renames.append(id + QLatin1Char('=') + name);
+            if (refuseRename)
+                throw UserFacingError(*refuseRename);
             if (failRename)
                 throw std::runtime_error("offline");
         };
@@ -54,6 +57,7 @@ protected:
         return rows;
     }
 
+    std::optional<QString> refuseRename;
     QString projectId;
     std::unique_ptr<ShellNavData> data;
     SidebarRenameRequest request;
@@ -130,6 +134,24 @@ TEST_F(DesktopSidebarTest, AFailedRenameKeepsTheFieldOpenAndSaysSo)
     failRename = false;
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(renames.size(), 2);
+    EXPECT_FALSE(field->isVisible());
+}
+
+TEST_F(DesktopSidebarTest, ARefusedRenameSaysWhyAndKeepsTheTypedName)
+{
+    const QString tooLong(81, QChar(0x0416));
+    refuseRename = QStringLiteral("Название не может быть длиннее 80 символов");
+    request.request(projectId);
+    QCoreApplication::processEvents();
+    auto* field = sidebar->findChild<QLineEdit*>(QStringLiteral("sidebarRenameField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(tooLong);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(messages, QStringList{*refuseRename});
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text(), tooLong);
+    // Left open, the field would submit again as the sidebar closes after the lists.
+    QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(field->isVisible());
 }
 
