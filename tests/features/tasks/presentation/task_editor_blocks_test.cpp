@@ -44,6 +44,8 @@ TEST_F(TaskEditorBlocksTest, RecurrenceSheetKeepsTheAnchorAndItsBounds)
         {"daily:150", [](RecurrenceSheet& s) { s.stepInterval(1); s.stepInterval(-1); }, QStringLiteral("daily:149")},
         {"daily", [](RecurrenceSheet& s) { s.stepInterval(-1); }, QStringLiteral("daily")},
         {"weekdays:3", {}, QStringLiteral("weekdays")},
+        {"weekdays:3", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Daily); }, QStringLiteral("daily:3")},
+        {"weekdays:3", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Weekly); }, QStringLiteral("weekly:3")},
         {"hourly", {}, std::nullopt}, // unknown: opens on "Без повтора"
         {"daily:4", [](RecurrenceSheet& s) { s.chooseUnit(std::nullopt); }, std::nullopt},
     };
