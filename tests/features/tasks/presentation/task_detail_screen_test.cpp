@@ -5,6 +5,7 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
+#include "features/tasks/presentation/task_event_card.h"
 #include "shared/widgets/app_icon_button.h"
 
 #include <QPlainTextEdit>
@@ -204,6 +205,40 @@ TEST_F(TaskDetailScreenTest, TheMobileTopBarNamesTheProjectEvenWhenArchived)
         MobileTaskDetail* detail = openScreen(600)->mobileDetail();
         ASSERT_NE(detail, nullptr);
         EXPECT_EQ(detail->shownProjectName(), c.shown);
+        m_screen.reset();
+        pump();
+    }
+}
+
+// The editors of a task in an event project show its event card; other tasks none.
+TEST_F(TaskDetailScreenTest, EveryEditorShowsTheEventCardOfAnEventProjectsTask)
+{
+    addProject(QStringLiteral("p-event"), QStringLiteral("Концерт"));
+    ProjectsCompanion event;
+    event.isEvent = true;
+    db().update(db().projects(), event, QStringLiteral("id = ?1"), {QStringLiteral("p-event")});
+    joinAs(QStringLiteral("p-event"), QStringLiteral("member"));
+    const struct {
+        std::optional<QString> projectId;
+        int width;
+        bool shown;
+    } cases[] = {
+        {QStringLiteral("p-event"), 1000, true},
+        {QStringLiteral("p-event"), 600, true},
+        {QStringLiteral("p-work"), 1000, false},
+        {QStringLiteral("p-work"), 600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectId->toStdString() + " at " + std::to_string(c.width));
+        db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) {
+            t.projectId = c.projectId;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+        TaskDetailScreen* screen = openScreen(c.width);
+        pump();
+        TaskEventCard* card = screen->panel() ? screen->panel()->eventCard() : screen->mobileDetail()->eventCard();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(!card->isHidden(), c.shown);
         m_screen.reset();
         pump();
     }
