@@ -71,8 +71,14 @@ void TaskEditSession::takeFromStored(bool onlyUntouched)
     take(TaskEditField::Labels, m_labels, m_storedLabels);
 }
 
-bool TaskEditSession::edit(TaskEditField field)
+template<typename T>
+bool TaskEditSession::change(TaskEditField field, T& working, const T& value)
 {
+    if (m_readOnly)
+        return false;
+    if (value == working)
+        return true;
+    working = value;
     m_dirty.insert(field);
     scheduleSave();
     return true;
@@ -80,83 +86,45 @@ bool TaskEditSession::edit(TaskEditField field)
 
 bool TaskEditSession::setTitle(const QString& title)
 {
-    if (m_readOnly)
-        return false;
-    if (title == m_title)
-        return true;
-    m_title = title;
-    m_titleTyped = true;
-    return edit(TaskEditField::Title);
+    const bool accepted = change(TaskEditField::Title, m_title, title);
+    if (accepted && isDirty(TaskEditField::Title))
+        m_titleTyped = true;
+    return accepted;
 }
 
 bool TaskEditSession::setNote(const QString& note)
 {
-    if (m_readOnly)
-        return false;
-    if (note == m_note)
-        return true;
-    m_note = note;
-    return edit(TaskEditField::Note);
+    return change(TaskEditField::Note, m_note, note);
 }
 
 bool TaskEditSession::setPriority(TaskPriority priority)
 {
-    if (m_readOnly)
-        return false;
-    if (priority == m_priority)
-        return true;
-    m_priority = priority;
-    return edit(TaskEditField::Priority);
+    return change(TaskEditField::Priority, m_priority, priority);
 }
 
 bool TaskEditSession::setDueDate(const std::optional<QDateTime>& due)
 {
-    if (m_readOnly)
-        return false;
-    if (due == m_dueDate)
-        return true;
-    m_dueDate = due;
-    return edit(TaskEditField::DueDate);
+    return change(TaskEditField::DueDate, m_dueDate, due);
 }
 
 bool TaskEditSession::setDeadline(const std::optional<QDateTime>& deadline)
 {
-    if (m_readOnly)
-        return false;
-    if (deadline == m_deadline)
-        return true;
-    m_deadline = deadline;
-    return edit(TaskEditField::Deadline);
+    return change(TaskEditField::Deadline, m_deadline, deadline);
 }
 
 bool TaskEditSession::setReminderAt(const std::optional<QDateTime>& reminderAt)
 {
-    if (m_readOnly)
-        return false;
-    if (reminderAt == m_reminderAt)
-        return true;
-    m_reminderAt = reminderAt;
-    return edit(TaskEditField::Reminder);
+    return change(TaskEditField::Reminder, m_reminderAt, reminderAt);
 }
 
 bool TaskEditSession::setRecurrenceRule(const std::optional<QString>& rule)
 {
-    if (m_readOnly)
-        return false;
-    if (rule == m_recurrenceRule)
-        return true;
-    m_recurrenceRule = rule;
-    return edit(TaskEditField::Recurrence);
+    return change(TaskEditField::Recurrence, m_recurrenceRule, rule);
 }
 
 bool TaskEditSession::setProjectId(const std::optional<QString>& projectId)
 {
-    if (m_readOnly)
-        return false;
-    if (projectId == m_projectId)
-        return true;
-    m_projectId = projectId;
-    return edit(TaskEditField::Project);
+    return change(TaskEditField::Project, m_projectId, projectId);
 }
 
 bool TaskEditSession::setLabels(const QStringList& names)
@@ -164,10 +132,7 @@ bool TaskEditSession::setLabels(const QStringList& names)
     if (m_readOnly)
         return false;
     m_labelsLoaded = true; // a choice made before the stored labels arrived wins over them
-    if (names == m_labels)
-        return true;
-    m_labels = names;
-    return edit(TaskEditField::Labels);
+    return change(TaskEditField::Labels, m_labels, names);
 }
 
 void TaskEditSession::revertTitle()

@@ -129,7 +129,9 @@ Q_SIGNALS:
     void quickEditApplied(const QString& message);
 
 private:
-    bool edit(TaskEditField field);
+    // Changes one field of the working copy as the user's edit and restarts the timer.
+    template<typename T>
+    bool change(TaskEditField field, T& working, const T& value);
     void scheduleSave();
     void cancelTimer();
     bool canWrite() const;
