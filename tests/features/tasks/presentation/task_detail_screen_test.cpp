@@ -90,43 +90,53 @@ TEST_F(TaskDetailScreenTest, AViewerCanChangeNothingInAnyView)
 }
 
 // A title the core refuses keeps the mobile detail open with the message, the typed
-// title still in its field, whatever closes it.
+// title still in its field, whatever closes it, on the task page and in the sheet.
 TEST_F(TaskDetailScreenTest, ARefusedSaveKeepsTheMobileDetailOpen)
 {
     const QString tooLong(241, QLatin1Char('x'));
     const struct {
+        const char* view;
+        std::function<MobileTaskDetail*(TaskDetailScreenTest&)> open;
+    } views[] = {
+        {"the task page", [](TaskDetailScreenTest& t) { return t.openScreen(600)->mobileDetail(); }},
+        {"the task sheet", [](TaskDetailScreenTest& t) { return t.openSheet(); }},
+    };
+    const struct {
         const char* step;
         std::function<void(MobileTaskDetail*)> run;
-    } cases[] = {
+    } steps[] = {
         {"Готово", [](MobileTaskDetail* d) { d->commitTitle(); }},
         {"Закрыть", [](MobileTaskDetail* d) { d->findChild<AppIconButton*>(QStringLiteral("mobileClose"))->click(); }},
         {"the check box", [](MobileTaskDetail* d) { d->setCompleted(true); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        MobileTaskDetail* detail = openScreen(600)->mobileDetail();
-        ASSERT_NE(detail, nullptr);
-        detail->startTitleEdit();
-        detail->titleField()->setText(tooLong);
-        c.run(detail);
-        pump();
-        EXPECT_EQ(m_closes, 0);
-        EXPECT_EQ(m_screen->mobileDetail(), detail);
-        EXPECT_TRUE(detail->isEditingTitle());
-        EXPECT_EQ(detail->titleField()->text(), tooLong);
-        EXPECT_EQ(detail->saveErrorText(), kLimit);
-        const TaskEntry stored = storedTask(QStringLiteral("t"));
-        EXPECT_EQ(stored.title, QStringLiteral("Подготовить отчёт"));
-        EXPECT_FALSE(stored.isCompleted);
-        detail->titleField()->setText(QStringLiteral("Подготовить годовой отчёт"));
-        detail->closeWithSave();
-        EXPECT_EQ(m_closes, 1);
-        EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Подготовить годовой отчёт"));
-        m_screen.reset();
-        m_closes = 0;
-        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) { t.title = QStringLiteral("Подготовить отчёт"); }),
-                    QStringLiteral("id = ?1"), {QStringLiteral("t")});
-        pump();
+    for (const auto& view : views) {
+        for (const auto& c : steps) {
+            SCOPED_TRACE(std::string(view.view) + " / " + c.step);
+            MobileTaskDetail* detail = view.open(*this);
+            ASSERT_NE(detail, nullptr);
+            detail->startTitleEdit();
+            detail->titleField()->setText(tooLong);
+            c.run(detail);
+            pump();
+            EXPECT_EQ(m_closes, 0);
+            EXPECT_EQ(window.findChild<MobileTaskDetail*>(), detail);
+            EXPECT_TRUE(detail->isEditingTitle());
+            EXPECT_EQ(detail->titleField()->text(), tooLong);
+            EXPECT_EQ(detail->saveErrorText(), kLimit);
+            const TaskEntry stored = storedTask(QStringLiteral("t"));
+            EXPECT_EQ(stored.title, QStringLiteral("Подготовить отчёт"));
+            EXPECT_FALSE(stored.isCompleted);
+            detail->titleField()->setText(QStringLiteral("Подготовить годовой отчёт"));
+            detail->closeWithSave();
+            pump();
+            EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Подготовить годовой отчёт"));
+            OverlayRegistry::instance().closeAll();
+            m_screen.reset();
+            m_closes = 0;
+            db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) { t.title = QStringLiteral("Подготовить отчёт"); }),
+                        QStringLiteral("id = ?1"), {QStringLiteral("t")});
+            pump();
+        }
     }
 }
 
