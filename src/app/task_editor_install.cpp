@@ -1,5 +1,6 @@
 #include "app/task_editor_install.h"
 
+#include "features/projects/presentation/event_form.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -20,6 +21,10 @@ void installTaskEditor(ProviderScope& scope, std::function<QWidget*()> window)
         initial.projectName = preset.projectName;
         initial.sectionId = preset.sectionId;
         showQuickAddDialog(context, *shared, initial);
+    };
+    environment->editEvent = [shared](QWidget* context, const QString& projectId, const QString& projectName,
+                                      const TaskEntry& task) {
+        showEventFormDialog(context, *shared, projectId, projectName, std::nullopt, task);
     };
     std::weak_ptr<TaskViewEnvironment> weak = environment;
     environment->openTask = [shared, window, weak](const TaskEntry& task) {

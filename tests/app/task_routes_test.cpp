@@ -1,5 +1,5 @@
 #include "features/tasks/presentation/task_detail_panel.h"
-#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/application/task_edit_session.h"
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"

@@ -39,14 +39,8 @@ TEST(JourneyTest, TwoDevicesConflict)
     SyncDevice other(journey.backend());
     other.signIn(QStringLiteral("ilya@example.ru"), JourneyHarness::password());
     other.connect();
-    std::optional<TaskEntry> shared;
-    ASSERT_TRUE(journey.waitUntil([&] {
-        for (const QString& row : other.titles()) {
-            if (row.endsWith(QLatin1Char('=') + kTask))
-                shared = other.db().taskDao().findById(row.section(QLatin1Char('='), 0, 0));
-        }
-        return shared.has_value();
-    }, 20'000)) << "the other device never got the sample task";
+    const std::optional<TaskEntry> shared = other.waitForTask(kTask);
+    ASSERT_TRUE(shared.has_value()) << "the other device never got the sample task";
 
     other.disconnect();
     journey.backend().stop();

@@ -1,5 +1,6 @@
 #include "support/sync_device.h"
 
+#include "database/daos/task_dao.h"
 #include "database/sqlite/statement.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/await_task.h"
@@ -73,6 +74,19 @@ QStringList SyncDevice::titles()
     while (query.step())
         rows << query.text(0);
     return rows;
+}
+
+std::optional<TaskEntry> SyncDevice::waitForTask(const QString& title, int timeoutMs)
+{
+    std::optional<TaskEntry> found;
+    waitFor([&] {
+        for (const QString& row : titles()) {
+            if (row.endsWith(QLatin1Char('=') + title))
+                found = m_database->taskDao().findById(row.section(QLatin1Char('='), 0, 0));
+        }
+        return found.has_value();
+    }, timeoutMs);
+    return found;
 }
 
 qint64 SyncDevice::count(const QString& table)

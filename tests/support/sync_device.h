@@ -52,6 +52,8 @@ public:
     qint64 exec(const QString& sql, const QList<SqlValue>& values = {});
     // "id=title" of every task, by id.
     QStringList titles();
+    // The task of this title once sync has brought it here; none after the timeout.
+    std::optional<TaskEntry> waitForTask(const QString& title, int timeoutMs = 20000);
     qint64 count(const QString& table);
     // Processes events until `done` holds; false after the timeout.
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 15000);

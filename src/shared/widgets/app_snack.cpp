@@ -2,7 +2,7 @@
 
 #include "shared/theme/app_motion.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 #include <QPointer>
 #include <QWidget>

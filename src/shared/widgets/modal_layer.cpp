@@ -289,7 +289,7 @@ void ModalLayer::mousePressEvent(QMouseEvent* event)
 {
     // The panel keeps its own presses, so anything that reaches here was outside.
     if (!m_closing && m_options.barrierDismissible)
-        m_route->dismiss();
+        m_route->requestDismiss();
     event->accept();
 }
 
@@ -297,7 +297,7 @@ void ModalLayer::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         if (m_options.barrierDismissible)
-            m_route->dismiss();
+            m_route->requestDismiss();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -16,6 +16,13 @@ void ModalRoute::close(const QVariant& result)
     Q_EMIT closeRequested();
 }
 
+void ModalRoute::requestDismiss()
+{
+    if (m_closed || (m_dismissGuard && !m_dismissGuard()))
+        return;
+    dismiss();
+}
+
 void ModalRoute::onFinished(QObject* receiver, std::function<void(const QVariant&)> onResult)
 {
     connect(this, &ModalRoute::finished, receiver, [onResult = std::move(onResult)](const QVariant& result) {

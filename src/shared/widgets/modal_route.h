@@ -23,6 +23,10 @@ public:
 
     void close(const QVariant& result = {});
     void dismiss() { close(); }
+    // The user's own dismissal (Escape, a click outside): the content may refuse it,
+    // e.g. while closing would lose what was typed.
+    void requestDismiss();
+    void setDismissGuard(std::function<bool()> allow) { m_dismissGuard = std::move(allow); }
     bool isClosed() const { return m_closed; }
 
     // Calls `onResult` with the result unless `receiver` is gone by then.
@@ -35,6 +39,7 @@ Q_SIGNALS:
 
 private:
     bool m_closed = false;
+    std::function<bool()> m_dismissGuard;
 };
 
 // Builds the content of a sheet or dialog; the content may keep `route` to close it

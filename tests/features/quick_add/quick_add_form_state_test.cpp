@@ -185,4 +185,42 @@ TEST(QuickAddFormStateTest, APresetDayStartsWhereTheClockDoesWhenItsMidnightIsSk
     }
 }
 
+// The user's default priority for new tasks: a priority typed in the line or chosen
+// by hand wins over it, and choosing the default itself is no hand choice.
+TEST(QuickAddFormStateTest, TheDefaultPriorityAppliesWhenNothingNamesOne)
+{
+    struct Case
+    {
+        const char* name;
+        TaskPriority defaultPriority;
+        std::function<void(QuickAddFormState&)> hand;
+        const char* line;
+        TaskPriority given;
+    };
+    const QList<Case> cases = {
+        {"nothing named: the default", TaskPriority::P2, {}, "Созвон", TaskPriority::P2},
+        {"no default set: p4", TaskPriority::P4, {}, "Созвон", TaskPriority::P4},
+        {"typed p1 wins", TaskPriority::P2, {}, "Созвон p1", TaskPriority::P1},
+        {"chosen by hand wins over the line", TaskPriority::P2,
+         [](QuickAddFormState& s) { s.choosePriority(TaskPriority::P3); }, "Созвон p1", TaskPriority::P3},
+        {"p4 chosen by hand over a default", TaskPriority::P2,
+         [](QuickAddFormState& s) { s.choosePriority(TaskPriority::P4); }, "Созвон", TaskPriority::P4},
+        {"the default chosen by hand lets a typed one apply", TaskPriority::P2,
+         [](QuickAddFormState& s) { s.choosePriority(TaskPriority::P2); }, "Созвон p1", TaskPriority::P1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuickAddInitialValues initial;
+        initial.defaultPriority = c.defaultPriority;
+        QuickAddFormState state(initial);
+        if (c.hand)
+            c.hand(state);
+        const std::optional<ParseResult> parse = parseOrNothing(QString::fromUtf8(c.line));
+        ASSERT_TRUE(parse.has_value());
+        state.takeParse(parse);
+        EXPECT_EQ(state.effectivePriority(), c.given);
+        EXPECT_EQ(state.draft(*parse, QString()).priority, c.given);
+    }
+}
+
 } // namespace korvane

@@ -1,6 +1,6 @@
 #include "shared/theme/theme_fixture.h"
 #include "shared/widgets/app_snack.h"
-#include "shared/widgets/fake_timer_source.h"
+#include "support/fake_timer_source.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "features/auth/presentation/resend_cooldown.h"
 
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 namespace korvane {
 

@@ -34,6 +34,11 @@ bool QuickAddFormState::takeParse(const std::optional<ParseResult>& parse)
     return true;
 }
 
+void QuickAddFormState::choosePriority(TaskPriority priority)
+{
+    m_priority = priority == m_initial.defaultPriority ? std::nullopt : std::optional<TaskPriority>(priority);
+}
+
 void QuickAddFormState::chooseDueDate(const std::optional<QDateTime>& due)
 {
     m_manualDueDate = due;
@@ -69,9 +74,11 @@ std::optional<QDateTime> QuickAddFormState::effectiveDeadline(const std::optiona
 
 TaskPriority QuickAddFormState::effectivePriority(const std::optional<ParseResult>& parse) const
 {
-    if (m_priority != TaskPriority::P4)
-        return m_priority;
-    return parse ? parse->priority : TaskPriority::P4;
+    if (m_priority)
+        return *m_priority;
+    if (parse && parse->priority != TaskPriority::P4)
+        return parse->priority;
+    return m_initial.defaultPriority;
 }
 
 TaskDraft QuickAddFormState::draft(const ParseResult& parse, const QString& note) const

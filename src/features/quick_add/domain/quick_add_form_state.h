@@ -17,6 +17,8 @@ struct QuickAddInitialValues
     std::optional<QString> projectId{};
     std::optional<QString> projectName{};
     std::optional<QString> sectionId{};
+    // The user's priority for a new task, taken when neither a choice nor the line names one.
+    TaskPriority defaultPriority = TaskPriority::P4;
 };
 
 // The form's due date for a day chosen by its opener or its menu: the first moment of
@@ -38,8 +40,8 @@ public:
     // The due date chosen in the menu or the date sheet (none: "Без срока").
     void chooseDueDate(const std::optional<QDateTime>& due);
     void chooseDeadline(const std::optional<QDateTime>& deadline);
-    // P4 returns to no hand choice, so a typed priority applies again.
-    void choosePriority(TaskPriority priority) { m_priority = priority; }
+    // The default priority returns to no hand choice, so a typed priority applies again.
+    void choosePriority(TaskPriority priority);
     void chooseReminder(const std::optional<QDateTime>& reminder) { m_reminderAt = reminder; }
     // A project of the list (its id and name) or, with none, the inbox.
     void chooseProject(const std::optional<QString>& id, const std::optional<QString>& name);
@@ -70,7 +72,7 @@ private:
     std::optional<QDateTime> m_manualDeadline;
     bool m_deadlineChosen = false;
     std::optional<QDateTime> m_reminderAt;
-    TaskPriority m_priority = TaskPriority::P4;
+    std::optional<TaskPriority> m_priority;
     std::optional<QString> m_projectId;
     std::optional<QString> m_projectName;
     std::optional<QString> m_sectionId;

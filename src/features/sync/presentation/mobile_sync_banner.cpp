@@ -7,7 +7,7 @@
 #include "features/sync/domain/sync_status_texts.h"
 #include "features/sync/presentation/sync_refresh_action.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 #include <QPainter>
 

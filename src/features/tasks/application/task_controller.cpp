@@ -43,6 +43,13 @@ void TaskController::updateTask(const QString& id, const QString& title, TaskPri
     m_alerts->rescheduleTask(id);
 }
 
+void TaskController::editTask(const QString& id, const TaskFieldEdits& edits)
+{
+    m_repository->editTask(id, edits);
+    runAfterWriteHook();
+    m_alerts->rescheduleTask(id);
+}
+
 QStringList TaskController::setCompleted(const QString& id, bool done)
 {
     const QStringList completedItems = m_repository->setCompleted(done, id);

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "database/value.h"
+#include "features/tasks/domain/task_priority.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace korvane {
 
-// The optional columns of a full task edit: absent leaves a column as stored,
-// present with a value sets it, present with NULL clears it.
+// The columns of a task edit: absent leaves a column as stored, present with a value
+// sets it, present with NULL clears it. The title and the priority are never cleared.
 struct TaskFieldEdits
 {
+    std::optional<QString> title{};
+    std::optional<TaskPriority> priority{};
     Value<QString> note{};
     Value<QDateTime> dueDate{};
     Value<QDateTime> deadline{};

@@ -102,12 +102,22 @@ std::optional<QString> TaskRepository::resolveProjectName(const std::optional<QS
 
 void TaskRepository::updateTask(const QString& id, const QString& title, TaskPriority priority, const TaskFieldEdits& edits)
 {
-    const QString trimmed = requireTitle(title);
-    const qint64 priorityValue = taskPriorityValue(priority);
+    TaskFieldEdits full = edits;
+    full.title = title;
+    full.priority = priority;
+    editTask(id, full);
+}
+
+void TaskRepository::editTask(const QString& id, const TaskFieldEdits& edits)
+{
+    const std::optional<QString> editedTitle = edits.title ? std::optional<QString>(requireTitle(*edits.title))
+                                                           : std::nullopt;
     m_db.transaction([&] {
         const std::optional<TaskEntry> stored = m_tasks.findById(id);
         if (!stored)
             return;
+        const QString trimmed = editedTitle.value_or(stored->title);
+        const qint64 priorityValue = edits.priority ? qint64(taskPriorityValue(*edits.priority)) : stored->priority;
 
         Value<QString> rule;
         if (edits.recurrenceRule.isPresent()) {
@@ -119,7 +129,8 @@ void TaskRepository::updateTask(const QString& id, const QString& title, TaskPri
         if (!edits.reminderAt.isPresent() && edits.dueDate.isPresent() && stored->reminderAt)
             reminder = shiftedReminderForReschedule(edits.dueDate.optional(), stored->dueDate, stored->reminderAt);
 
-        TaskDetailsUpdate update{.title = trimmed, .priority = priorityValue};
+        TaskDetailsUpdate update{.title = editedTitle, .priority = edits.priority ? std::optional<qint64>(priorityValue)
+                                                                                   : std::nullopt};
         copyEditedColumns(update, edits, reminder, rule);
         if (projectChanged)
             update.sectionId = Value<QString>::null();
@@ -148,8 +159,10 @@ void TaskRepository::updateTask(const QString& id, const QString& title, TaskPri
             return;
 
         TasksCompanion edit;
-        edit.title = trimmed;
-        edit.priority = priorityValue;
+        if (editedTitle)
+            edit.title = *editedTitle;
+        if (edits.priority)
+            edit.priority = priorityValue;
         copyEditedColumns(edit, edits, reminder, rule);
         recordTaskPatchIntent(m_db.taskConflictDao(), *stored, edit);
 

@@ -44,6 +44,10 @@ public:
     // Throws UserFacingError("Введите название задачи") for a blank title.
     QString addTask(const TaskDraft& draft, const std::optional<QString>& userId);
     void updateTask(const QString& id, const QString& title, TaskPriority priority, const TaskFieldEdits& edits = {});
+    // Writes only the columns `edits` carries: a field edited on one device does not
+    // overwrite a field changed elsewhere meanwhile. A title it carries is checked
+    // as in updateTask.
+    void editTask(const QString& id, const TaskFieldEdits& edits);
     // Applies a quick-add line to a stored task, all in one transaction.
     QuickEditResult applyQuickEditToTask(const QString& text, const QString& taskId, const std::optional<QString>& userId);
 

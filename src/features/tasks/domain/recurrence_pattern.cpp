@@ -68,8 +68,9 @@ std::optional<RecurrencePattern> RecurrencePattern::parse(const std::optional<QS
         return std::nullopt;
     RecurrencePattern pattern;
     pattern.unit = *unit;
-    // "weekdays" has no interval of its own; a stray one is ignored.
-    if (parts.size() > 1 && pattern.unit != RecurrenceUnit::Weekdays) {
+    // Read for every unit: "weekdays" does not use it, but a change of unit in the
+    // sheet carries it over to the new unit.
+    if (parts.size() > 1) {
         bool ok = false;
         const int interval = parts.at(1).trimmed().toInt(&ok);
         pattern.interval = ok && interval >= 1 ? interval : 1;

@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_comments.h"
 
+#include "features/tasks/application/comment_drafts.h"
+
 #include "features/auth/application/current_user.h"
 #include "features/members/application/project_member_providers.h"
 #include "features/mentions/application/mention_candidate_providers.h"
@@ -387,6 +389,7 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     m_error->hide();
     editorColumn->addWidget(m_error);
     m_mentions = new MentionInput(scope, projectId, m_field, suggestions);
+    m_field->setPlainText(CommentDrafts::take(taskId));
     connect(send, &AppIconButton::clicked, this, &TaskCommentComposer::send);
     if (projectId) {
         const auto live = canEditProjectProvider.watch(scope, *projectId);
@@ -412,6 +415,12 @@ void TaskCommentComposer::followRole()
     const bool viewer = live && live->value().hasData() && !live->value().value();
     m_editor->setVisible(!viewer);
     m_viewerNote->setVisible(viewer);
+}
+
+TaskCommentComposer::~TaskCommentComposer()
+{
+    // Closing the editor does not drop an unsent comment.
+    CommentDrafts::keep(m_taskId, m_field->toPlainText());
 }
 
 bool TaskCommentComposer::eventFilter(QObject* watched, QEvent* event)

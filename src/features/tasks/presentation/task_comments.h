@@ -96,6 +96,7 @@ class TaskCommentComposer : public QWidget
 public:
     TaskCommentComposer(ProviderScope& scope, const QString& taskId, const std::optional<QString>& projectId,
                         QWidget* parent = nullptr);
+    ~TaskCommentComposer() override;
 
     QPlainTextEdit* field() const { return m_field; }
     bool isReadOnlyNote() const;

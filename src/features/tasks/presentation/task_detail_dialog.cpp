@@ -3,6 +3,7 @@
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_provider.h"
 #include "features/tasks/domain/sheet_release.h"
+#include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "shared/theme/app_colors.h"
@@ -99,11 +100,13 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
         [&scope, task, hooks, height, width, window](ModalRoute& route) -> QWidget* {
             QPointer<ModalRoute> self(&route);
             // Made inside the window, so that moving it into the dialog keeps its style.
-            auto* panel = new TaskDetailPanel(scope, task, hooks, [self] {
+            auto* panel = new TaskDetailPanel(scope, openTaskEditSession(scope, task), hooks, [self] {
                 if (self && !self->isClosed())
                     self->close(true);
             }, window);
             panel->hide();
+            QPointer<TaskDetailPanel> guarded(panel);
+            route.setDismissGuard([guarded] { return !guarded || guarded->allowDismissal(); });
             QObject::connect(&route, &ModalRoute::finished, panel, &TaskDetailPanel::storeOnDismissal);
             // The two-column form takes all the height the dialog allows.
             panel->setFramed(false);

@@ -22,8 +22,11 @@
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_conflict_banner.h"
-#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/application/task_edit_session.h"
+#include "features/tasks/presentation/editor_project.h"
 #include "features/tasks/presentation/task_editor_actions.h"
+#include "features/tasks/presentation/task_event_card.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/popup_menu.h"
 #include "shared/theme/app_colors.h"
@@ -41,6 +44,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -112,25 +116,20 @@ const T* dataOf(const std::shared_ptr<void>& source)
 
 } // namespace
 
-TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, TaskEditorHooks hooks,
+TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditSession> session, TaskEditorHooks hooks,
                                  std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
-    , m_task(task)
     , m_hooks(std::move(hooks))
     , m_onClose(std::move(onClose))
-    , m_session(std::make_unique<TaskEditSession>(*scope.read(taskControllerProvider), task))
+    , m_session(std::move(session))
+    , m_project(new EditorProject(scope, this))
 {
     setObjectName(QStringLiteral("taskDetailPanel"));
     setAttribute(Qt::WA_StyledBackground, false);
     m_projects = scope.read(projectsProvider);
     m_allLabels = scope.read(labelsProvider);
-    if (task.projectId) {
-        m_projectById = projectDetailProvider.watch(scope, *task.projectId);
-        m_canEdit = canEditProjectProvider.watch(scope, *task.projectId);
-    }
-    const auto taskLabels = taskLabelsProvider.watch(scope, task.id);
-    m_taskLabels = taskLabels;
+    m_project->follow(m_session->projectId());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -152,37 +151,36 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, Ta
     // The columns are placed once the panel's width is known (its first resize):
     // placing them twice costs a full layout of every comment.
 
-    connect(m_session.get(), &TaskEditSession::workingCopyReloaded, this, &TaskDetailPanel::refreshFromSession);
-    connect(m_session.get(), &TaskEditSession::saveErrorChanged, this, [this] {
+    TaskEditSession* core = m_session.get();
+    connect(core, &TaskEditSession::workingCopyChanged, this, &TaskDetailPanel::refreshFromSession);
+    connect(core, &TaskEditSession::storedRowChanged, this, &TaskDetailPanel::followStoredRow);
+    connect(core, &TaskEditSession::readOnlyChanged, this, &TaskDetailPanel::refreshReadOnly);
+    connect(core, &TaskEditSession::saveErrorChanged, this, [this] {
         m_saveError->setMessage(m_session->saveError().value_or(QString()));
         m_saveError->setVisible(m_session->saveError().has_value());
     });
-    connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
-    auto* projects = static_cast<LiveValueBase*>(m_projects.get());
-    connect(projects, &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
-    if (m_projectById)
-        connect(static_cast<LiveValueBase*>(m_projectById.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
-    connect(static_cast<LiveValueBase*>(m_allLabels.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshLabels);
-    connect(taskLabels.get(), &LiveValueBase::changed, this, [this, taskLabels] {
-        if (m_session->labelsLoaded() || !taskLabels->value().hasData())
-            return;
-        QStringList names;
-        for (const LabelEntry& label : taskLabels->value().value())
-            names << label.name;
-        m_session->loadLabels(names);
-        refreshLabels();
+    connect(core, &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
+    connect(static_cast<LiveValueBase*>(m_projects.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshProjects);
+    connect(m_project, &EditorProject::changed, this, [this] {
+        refreshProjects();
+        m_eventCard->setTask(task(), m_project->isEvent());
     });
-    if (taskLabels->value().hasData())
-        Q_EMIT taskLabels->changed();
-    if (m_canEdit)
-        connect(static_cast<LiveValueBase*>(m_canEdit.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshReadOnly);
+    connect(static_cast<LiveValueBase*>(m_allLabels.get()), &LiveValueBase::changed, this, &TaskDetailPanel::refreshLabels);
     qApp->installEventFilter(this);
     refreshFromSession();
     refreshReadOnly();
+    // A session handed over from another view may hold a refusal already.
+    m_saveError->setMessage(m_session->saveError().value_or(QString()));
+    m_saveError->setVisible(m_session->saveError().has_value());
     QTimer::singleShot(0, this, [this] {
         if (!m_readOnly)
             m_title->setFocus(Qt::OtherFocusReason);
     });
+}
+
+const TaskEntry& TaskDetailPanel::task() const
+{
+    return m_session->task();
 }
 
 TaskDetailPanel::~TaskDetailPanel()
@@ -220,14 +218,14 @@ QSize TaskDetailPanel::sizeHint() const
     return {kMaxWidth, 720};
 }
 
-void TaskDetailPanel::setTask(const TaskEntry& task)
+void TaskDetailPanel::followStoredRow()
 {
-    m_task = task;
-    m_session->setTask(task);
-    m_check->setChecked(task.isCompleted);
-    m_check->setPriority(int(task.priority));
-    m_checkList->setTask(task);
-    m_assignee->setTask(task);
+    const TaskEntry& row = task();
+    m_check->setChecked(row.isCompleted);
+    m_check->setPriority(int(row.priority));
+    m_checkList->setTask(row);
+    m_assignee->setTask(row);
+    m_eventCard->setTask(row, m_project->isEvent());
 }
 
 QWidget* TaskDetailPanel::buildTopBar()
@@ -267,8 +265,8 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     titleRow->setSpacing(8);
     m_check = new RoundCheckBox(20, content);
     m_check->setObjectName(QStringLiteral("panelCheck"));
-    m_check->setChecked(m_task.isCompleted);
-    m_check->setPriority(int(m_task.priority));
+    m_check->setChecked(task().isCompleted);
+    m_check->setPriority(int(task().priority));
     connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
     titleRow->addWidget(m_check, 0, Qt::AlignTop);
     m_title = new QuickAddTitleField(true, content);
@@ -308,15 +306,20 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_session->setNote(m_note->toPlainText()); });
     m_note->installEventFilter(this);
     column->addSpacing(12);
-    m_conflict = new TaskConflictBanner(m_scope, m_task.id, content);
+    m_conflict = new TaskConflictBanner(m_scope, task().id, content);
     column->addWidget(m_conflict);
     column->addSpacing(m_conflict->isVisible() ? 12 : 0);
+    m_eventCard = new TaskEventCard(content);
+    m_eventCard->setObjectName(QStringLiteral("panelEventCard"));
+    m_eventCard->setTask(task(), m_project->isEvent());
+    m_eventCard->setOnEdit([this] { editEvent(); });
+    column->addWidget(m_eventCard);
     m_saveError = new InlineError(QString(), content);
     m_saveError->setObjectName(QStringLiteral("panelSaveError"));
     m_saveError->hide();
     column->addWidget(m_saveError);
     column->addSpacing(12);
-    m_checkList = new TaskCheckList(m_scope, m_task, content);
+    m_checkList = new TaskCheckList(m_scope, task(), content);
     column->addWidget(m_checkList);
     column->addSpacing(24);
     column->addWidget(line(content));
@@ -328,10 +331,10 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     head->addStretch();
     column->addLayout(head);
     column->addSpacing(8);
-    m_comments = new TaskCommentList(m_scope, m_task.id, m_task.projectId, content);
+    m_comments = new TaskCommentList(m_scope, task().id, task().projectId, content);
     column->addWidget(m_comments);
     column->addSpacing(8);
-    m_composer = new TaskCommentComposer(m_scope, m_task.id, m_task.projectId, content);
+    m_composer = new TaskCommentComposer(m_scope, task().id, task().projectId, content);
     column->addWidget(m_composer);
     column->addStretch();
     return content;
@@ -452,7 +455,7 @@ QWidget* TaskDetailPanel::buildMetaColumn(QWidget* parent)
     };
     connect(addLabelButton, &AppIconButton::clicked, this, add);
     connect(m_labelInput, &QLineEdit::returnPressed, this, add);
-    m_assignee = new TaskAssigneeRow(m_scope, m_task, meta);
+    m_assignee = new TaskAssigneeRow(m_scope, task(), meta);
     entry(QStringLiteral("Ответственный"), m_assignee);
     column->addStretch();
     return meta;
@@ -565,6 +568,10 @@ void TaskDetailPanel::refreshFromSession()
         const QSignalBlocker block(m_title);
         m_title->setText(m_session->title());
     }
+    if (m_note->toPlainText() != m_session->note()) {
+        const QSignalBlocker block(m_note);
+        m_note->setPlainText(m_session->note());
+    }
     const TaskPriority priority = m_session->priority();
     m_priorityBox->setCurrentIndex(int(priority));
     auto* flag = m_meta->findChild<AppIconView*>(QStringLiteral("panelPriorityFlag"));
@@ -579,6 +586,7 @@ void TaskDetailPanel::refreshFromSession()
     const bool repeats = normalizeRecurrenceRule(m_session->recurrenceRule()).has_value();
     m_recurrenceRow->setText(recurrenceRuleLabel(m_session->recurrenceRule()), repeats);
     m_recurrenceRow->setClearable(repeats);
+    m_project->follow(m_session->projectId());
     refreshProjects();
     refreshLabels();
 }
@@ -597,19 +605,8 @@ void TaskDetailPanel::refreshProjects()
 {
     const std::optional<QString>& current = m_session->projectId();
     const QList<ProjectEntry>* projects = dataOf<QList<ProjectEntry>>(m_projects);
-    std::optional<QString> name;
-    if (current && projects) {
-        for (const ProjectEntry& project : *projects) {
-            if (project.id == *current)
-                name = project.name;
-        }
-    }
-    // An archived project is not listed, but it is still the task's project.
-    if (current && !name && current == m_task.projectId) {
-        if (const auto* stored = dataOf<std::optional<ProjectEntry>>(m_projectById); stored && *stored)
-            name = (*stored)->name;
-    }
-    m_projectName->setText(current ? name.value_or(QString()) : QStringLiteral("Входящие"));
+    m_project->follow(current);
+    m_projectName->setText(m_project->name());
     m_projectIcon->setIcon(current ? AppIcon::Tag : AppIcon::Inbox);
     auto* boxIcon = m_meta->findChild<AppIconView*>(QStringLiteral("panelProjectBoxIcon"));
     if (boxIcon)
@@ -625,8 +622,9 @@ void TaskDetailPanel::refreshProjects()
                 selected = m_projectBox->count() - 1;
         }
     }
-    if (current && selected == 0 && name) {
-        m_projectBox->addItem(*name, *current);
+    // An archived project is not listed, but it is still the task's project.
+    if (current && selected == 0 && m_project->project()) {
+        m_projectBox->addItem(m_project->name(), *current);
         selected = m_projectBox->count() - 1;
     }
     m_projectBox->setCurrentIndex(selected);
@@ -660,8 +658,7 @@ void TaskDetailPanel::refreshLabels()
 
 void TaskDetailPanel::refreshReadOnly()
 {
-    auto* live = static_cast<LiveValue<bool>*>(m_canEdit.get());
-    m_readOnly = live && live->value().hasData() && !live->value().value();
+    m_readOnly = m_session->isReadOnly();
     m_title->setReadOnly(m_readOnly);
     m_note->setReadOnly(m_readOnly);
     m_check->setEnabled(!m_readOnly);
@@ -698,13 +695,19 @@ bool TaskDetailPanel::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     auto* target = qobject_cast<QWidget*>(watched);
     const bool inside = target && (target == this || isAncestorOf(target));
+    // The comment, subtask and label fields inside the panel keep their own Enter
+    // (with or without Control): an unsent comment is sent, not dropped by a close.
+    const bool ownField = target == m_note || target == m_title || m_title->isAncestorOf(target);
+    const bool otherField = inside && !ownField
+        && (qobject_cast<QPlainTextEdit*>(target) || qobject_cast<QLineEdit*>(target) || qobject_cast<QTextEdit*>(target));
+    if (otherField)
+        return QWidget::eventFilter(watched, event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::ControlModifier && target && target->window() == window() && isVisible() && isTopmost()) {
         QMetaObject::invokeMethod(this, &TaskDetailPanel::closeAndFlush, Qt::QueuedConnection);
         return true;
     }
-    // A plain Enter in the note ends editing like Enter anywhere else in the panel;
-    // the comment and subtask fields keep their own Enter.
+    // A plain Enter in the note ends editing like Enter anywhere else in the panel.
     if (watched == m_note && mods == Qt::NoModifier && inside) {
         QMetaObject::invokeMethod(this, &TaskDetailPanel::closeAndFlush, Qt::QueuedConnection);
         return true;
@@ -719,6 +722,15 @@ void TaskDetailPanel::closeAndFlush()
     if (!m_session->closeAndFlush())
         return;
     close();
+}
+
+bool TaskDetailPanel::allowDismissal()
+{
+    if (m_closing || m_session->saveNow())
+        return true;
+    // The message stands under the note; the snack says why the dialog stays.
+    AppSnack::show(this, m_session->saveError().value_or(TaskEditSession::kGenericSaveError));
+    return false;
 }
 
 void TaskDetailPanel::storeOnDismissal()
@@ -738,7 +750,7 @@ void TaskDetailPanel::close()
 void TaskDetailPanel::setCompleted(bool done)
 {
     if (!done) {
-        reopenFromEditor(this, m_scope, m_task.id);
+        reopenFromEditor(this, m_scope, task().id);
         return;
     }
     // The edits go first; a refused save keeps the panel open with its message.
@@ -746,7 +758,7 @@ void TaskDetailPanel::setCompleted(bool done)
         m_check->setChecked(false);
         return;
     }
-    completeFromEditor(this, m_scope, m_task.id);
+    completeFromEditor(this, m_scope, task().id);
     close();
 }
 
@@ -768,9 +780,12 @@ void TaskDetailPanel::showMoreMenu()
     QPointer<TaskDetailPanel> self(this);
     if (!chosen || !self)
         return;
+    const TaskEntry row = task();
     if (chosen == duplicate) {
-        m_session->flushSave();
-        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_task);
+        // A copy of what the user sees: a refused save keeps the panel with its message.
+        if (!m_session->saveNow())
+            return;
+        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(task());
         if (!self || copyId.isEmpty())
             return;
         auto navigate = m_hooks.navigate;
@@ -778,14 +793,23 @@ void TaskDetailPanel::showMoreMenu()
         if (navigate)
             navigate(QStringLiteral("/task/") + copyId);
     } else if (chosen == copy) {
-        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(m_task);
+        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(row);
     } else if (chosen == archive) {
-        taskEditorActions(this, m_scope).archiveWithUndo(m_task);
+        taskEditorActions(this, m_scope).archiveWithUndo(row);
         close();
     } else if (chosen == remove) {
-        taskEditorActions(this, m_scope).deleteWithToast(m_task);
+        taskEditorActions(this, m_scope).deleteWithToast(row);
         close();
     }
+}
+
+void TaskDetailPanel::editEvent()
+{
+    const auto environment = taskViewEnvironment(m_scope);
+    const auto& project = m_project->project();
+    if (!environment->editEvent || !project || m_readOnly)
+        return;
+    environment->editEvent(this, project->id, project->name, task());
 }
 
 void TaskDetailPanel::pickDate(bool deadline)

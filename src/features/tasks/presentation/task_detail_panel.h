@@ -28,13 +28,16 @@ class TaskAssigneeRow;
 class TaskCheckList;
 class TaskCommentComposer;
 class TaskCommentList;
+class EditorProject;
 class TaskConflictBanner;
 class TaskEditSession;
+class TaskEventCard;
 
 // The desktop editor of one task: title, note and the embedded blocks on the left,
 // the meta rows (project, dates, priority, reminder, recurrence, labels, assignee) on
-// the right from a width of 840, one column below. No save button: edits are written
-// 350 ms after the last one and whatever is pending when it closes.
+// the right from a width of 840, one column below. A view over the task's editing
+// core: no save button, the core writes the user's edits 350 ms after the last one
+// and whatever is pending when the panel closes.
 class TaskDetailPanel : public QWidget
 {
     Q_OBJECT
@@ -44,13 +47,9 @@ public:
     static constexpr int kWideFrom = 840;
     static constexpr int kMetaWidth = 320;
 
-    TaskDetailPanel(ProviderScope& scope, const TaskEntry& task, TaskEditorHooks hooks, std::function<void()> onClose,
-                    QWidget* parent = nullptr);
+    TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditSession> session, TaskEditorHooks hooks,
+                    std::function<void()> onClose, QWidget* parent = nullptr);
     ~TaskDetailPanel() override;
-
-    // A newer row of the task (the completion mark and the embedded blocks follow it;
-    // the working copy does not).
-    void setTask(const TaskEntry& task);
     // Inside a dialog the dialog draws the frame; on the task page the panel does.
     void setFramed(bool framed)
     {
@@ -67,13 +66,17 @@ public:
     QComboBox* priorityBox() const { return m_priorityBox; }
     QString shownProjectName() const;
     QString saveErrorText() const;
+    TaskEventCard* eventCard() const { return m_eventCard; }
     SideActionRow* dueRow() const { return m_dueRow; }
     SideActionRow* recurrenceRow() const { return m_recurrenceRow; }
 
     // The close-with-save step of "Закрыть", Enter and Ctrl+Enter.
     void closeAndFlush();
-    // Taken down by its dialog (Escape, a click outside): what was typed is stored at
-    // once, not when the panel is freed a turn later, so reopening shows it.
+    // Escape or a click outside the dialog: true when what was typed is stored, so
+    // the dialog may go; a refused save keeps it open with the message.
+    bool allowDismissal();
+    // Taken down by its dialog: what was typed is stored at once, not when the panel
+    // is freed a turn later, so reopening shows it.
     void storeOnDismissal();
     void setCompleted(bool done);
     void addLabel(const QString& name);
@@ -94,21 +97,25 @@ private:
     void arrange(bool wide);
     void followWidth();
     void refreshFromSession();
+    void followStoredRow();
     void refreshProjects();
     void refreshLabels();
     void refreshReadOnly();
     void close();
     void showMoreMenu();
+    void editEvent();
     void pickDate(bool deadline);
     void pickReminder();
     void pickRecurrence();
     bool isTopmost() const;
 
+    const TaskEntry& task() const;
+
     ProviderScope& m_scope;
-    TaskEntry m_task;
     TaskEditorHooks m_hooks;
     std::function<void()> m_onClose;
-    std::unique_ptr<TaskEditSession> m_session;
+    std::shared_ptr<TaskEditSession> m_session;
+    EditorProject* m_project;
     bool m_wide = true;
     bool m_narrowCheckPending = false;
     bool m_readOnly = false;
@@ -132,6 +139,7 @@ private:
     QPlainTextEdit* m_note = nullptr;
     InlineError* m_saveError = nullptr;
     TaskConflictBanner* m_conflict = nullptr;
+    TaskEventCard* m_eventCard = nullptr;
     TaskCheckList* m_checkList = nullptr;
     TaskCommentList* m_comments = nullptr;
     TaskCommentComposer* m_composer = nullptr;
@@ -147,9 +155,6 @@ private:
 
     std::shared_ptr<void> m_projects;
     std::shared_ptr<void> m_allLabels;
-    std::shared_ptr<void> m_taskLabels;
-    std::shared_ptr<void> m_canEdit;
-    std::shared_ptr<void> m_projectById;
 };
 
 } // namespace korvane

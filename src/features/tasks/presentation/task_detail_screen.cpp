@@ -20,6 +20,11 @@
 #include "features/tasks/domain/reminder_outcome_message.h"
 #include "features/tasks/domain/reminder_presets.h"
 #include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/editor_project.h"
+#include "features/tasks/presentation/open_task_edit_session.h"
+#include "features/tasks/presentation/task_event_card.h"
+#include "features/tasks/presentation/task_view_environment.h"
+#include "shared/widgets/inline_error.h"
 #include "shared/widgets/chip.h"
 #include "features/tasks/presentation/recurrence_picker.h"
 #include "features/tasks/presentation/reminder_picker.h"
@@ -30,7 +35,7 @@
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_conflict_banner.h"
 #include "features/tasks/presentation/task_detail_panel.h"
-#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/application/task_edit_session.h"
 #include "features/tasks/presentation/task_editor_actions.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/popup_menu.h"
@@ -91,16 +96,15 @@ QString labelsPillLabel(const QStringList& names)
 class MetaPill : public QWidget
 {
 public:
-    MetaPill(AppIcon icon, const QString& label, bool set, const QColor& colour, QWidget* parent)
+    MetaPill(AppIcon icon, const QString& label, bool clearable, bool set, const QColor& colour, QWidget* parent)
         : QWidget(parent)
         , m_set(set)
         , m_colour(colour)
     {
         setObjectName(QStringLiteral("metaPill"));
-        setCursor(Qt::PointingHandCursor);
         setMinimumHeight(40);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 0, set ? 2 : 12, 0);
+        row->setContentsMargins(12, 0, clearable ? 2 : 12, 0);
         row->setSpacing(6);
         const QColor content = set ? colour : AppColors::textSecondary();
         row->addWidget(new AppIconView(icon, 16, content, this));
@@ -111,7 +115,7 @@ public:
         text->setText(QFontMetrics(font).elidedText(label, Qt::ElideRight, 180));
         setLabelColour(text, content);
         row->addWidget(text);
-        if (set) {
+        if (clearable) {
             m_clear = new AppIconButton(AppIcon::Close, QStringLiteral("Убрать"), this);
             m_clear->setFixedSize(32, 32);
             row->addWidget(m_clear);
@@ -175,23 +179,22 @@ QWidget* divider(QWidget* parent)
 
 } // namespace
 
-MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, TaskEditorHooks hooks,
+MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEditSession> session, TaskEditorHooks hooks,
                                    std::function<void()> onClose, std::function<void(const QString&)> onOpenTask,
                                    bool inSheet, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
-    , m_task(task)
     , m_hooks(std::move(hooks))
     , m_onClose(std::move(onClose))
     , m_onOpenTask(std::move(onOpenTask))
-    , m_session(std::make_unique<TaskEditSession>(*scope.read(taskControllerProvider), task))
+    , m_session(std::move(session))
+    , m_project(new EditorProject(scope, this))
     , m_projectName(new QLabel(this))
 {
     setObjectName(QStringLiteral("mobileTaskDetail"));
     m_session->setSaveDelay(kNoteSaveDelayMs);
-    m_projects = scope.read(projectsProvider);
-    const auto labels = taskLabelsProvider.watch(scope, task.id);
-    m_labels = labels;
+    m_project->follow(m_session->projectId());
+    const TaskEntry& task = m_session->task();
     if (!inSheet) {
         // A palette fill: a style sheet on this frame would restyle everything in it.
         QPalette palette = this->palette();
@@ -220,6 +223,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     barRow->addWidget(chevron);
     barRow->addStretch();
     auto* menu = new AppIconButton(AppIcon::None, QStringLiteral("Меню"), bar);
+    menu->setObjectName(QStringLiteral("mobileMenu"));
     auto* dots = new AppIconView(AppIcon::MoreVertical, 20, AppColorToken::TextSecondary, menu);
     dots->move(8, 8);
     barRow->addWidget(menu);
@@ -234,6 +238,7 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     m_check = new RoundCheckBox(22, content);
+    m_check->setObjectName(QStringLiteral("mobileCheck"));
     m_check->setChecked(task.isCompleted);
     m_check->setPriority(int(task.priority));
     connect(m_check, &RoundCheckBox::clicked, this, [this](bool checked) { setCompleted(checked); });
@@ -282,7 +287,21 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     noteRow->addWidget(m_note);
     list->addLayout(noteRow);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_session->setNote(m_note->toPlainText()); });
+    m_saveError = new InlineError(QString(), content);
+    m_saveError->setObjectName(QStringLiteral("mobileSaveError"));
+    m_saveError->hide();
+    list->addWidget(m_saveError);
     list->addWidget(new TaskConflictBanner(scope, task.id, content));
+    m_eventCard = new TaskEventCard(content);
+    m_eventCard->setObjectName(QStringLiteral("mobileEventCard"));
+    m_eventCard->setTask(task, m_project->isEvent());
+    m_eventCard->setOnEdit([this] {
+        const auto environment = taskViewEnvironment(m_scope);
+        const auto& project = m_project->project();
+        if (environment->editEvent && project && !m_session->isReadOnly())
+            environment->editEvent(this, project->id, project->name, m_session->task());
+    });
+    list->addWidget(m_eventCard);
     m_pills = new QWidget(content);
     m_pills->setObjectName(QStringLiteral("mobilePills"));
     m_pillLayout = new WrapLayout(m_pills, 6);
@@ -315,34 +334,48 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, 
     composerRow->addWidget(new TaskCommentComposer(scope, task.id, task.projectId, composerHolder));
     column->addWidget(composerHolder);
 
-    connect(m_session.get(), &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
-    connect(labels.get(), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
-    connect(static_cast<LiveValueBase*>(m_projects.get()), &LiveValueBase::changed, this, &MobileTaskDetail::refresh);
+    TaskEditSession* core = m_session.get();
+    connect(core, &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
+    connect(core, &TaskEditSession::workingCopyChanged, this, &MobileTaskDetail::refresh);
+    connect(core, &TaskEditSession::storedRowChanged, this, &MobileTaskDetail::followStoredRow);
+    connect(core, &TaskEditSession::readOnlyChanged, this, &MobileTaskDetail::refresh);
+    connect(core, &TaskEditSession::saveErrorChanged, this, &MobileTaskDetail::showSaveError);
+    connect(m_project, &EditorProject::changed, this, [this] {
+        m_eventCard->setTask(m_session->task(), m_project->isEvent());
+        refresh();
+    });
+    showSaveError();
     refresh();
 }
 
 MobileTaskDetail::~MobileTaskDetail()
 {
-    // A title still being edited is stored through the quick-add grammar by the
-    // session's final save, like every other pending edit.
+    // A title still being edited stays the core's typed title: the view that takes
+    // over shows it, and the final save runs it through the quick-add grammar.
     if (m_editingTitle && !m_titleField->text().trimmed().isEmpty())
         m_session->setTitle(m_titleField->text().trimmed());
 }
 
-void MobileTaskDetail::setTask(const TaskEntry& task)
+void MobileTaskDetail::followStoredRow()
 {
-    const TaskEntry previous = m_task;
-    m_task = task;
-    m_session->followStoredRow(previous, task, !m_note->hasFocus());
-    if (!m_note->hasFocus() && previous.note != task.note) {
-        const QSignalBlocker block(m_note);
-        m_note->setPlainText(task.note.value_or(QString()));
-    }
+    const TaskEntry& task = m_session->task();
     m_check->setChecked(task.isCompleted);
     m_check->setPriority(int(task.priority));
     m_checkList->setTask(task);
     m_assignee->setTask(task);
+    m_eventCard->setTask(task, m_project->isEvent());
     refresh();
+}
+
+void MobileTaskDetail::showSaveError()
+{
+    m_saveError->setMessage(m_session->saveError().value_or(QString()));
+    m_saveError->setVisible(m_session->saveError().has_value());
+}
+
+QString MobileTaskDetail::saveErrorText() const
+{
+    return m_saveError->isHidden() ? QString() : m_saveError->message();
 }
 
 QStringList MobileTaskDetail::pillLabels() const
@@ -357,21 +390,24 @@ QString MobileTaskDetail::shownProjectName() const
 
 void MobileTaskDetail::refresh()
 {
+    const TaskEntry& task = m_session->task();
+    const bool readOnly = m_session->isReadOnly();
     QFont titleFont = AppTextStyles::pageTitle().font;
     titleFont.setPixelSize(AppTextStyles::scaled(24));
-    titleFont.setStrikeOut(m_task.isCompleted);
+    titleFont.setStrikeOut(task.isCompleted);
     m_titleLabel->setFont(titleFont);
-    m_titleLabel->setText(m_task.title);
-    setLabelColour(m_titleLabel, (m_task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()));
-    std::optional<QString> name;
-    auto* projects = static_cast<LiveValue<QList<ProjectEntry>>*>(m_projects.get());
-    if (m_session->projectId() && projects->value().hasData()) {
-        for (const ProjectEntry& project : projects->value().value()) {
-            if (project.id == *m_session->projectId())
-                name = project.name;
-        }
+    m_titleLabel->setText(m_session->title());
+    setLabelColour(m_titleLabel, (task.isCompleted ? AppColors::textMuted() : AppColors::textPrimary()));
+    if (m_note->toPlainText() != m_session->note()) {
+        const QSignalBlocker block(m_note);
+        m_note->setPlainText(m_session->note());
     }
-    m_projectName->setText(name.value_or(QStringLiteral("Входящие")));
+    m_note->setReadOnly(readOnly);
+    m_check->setEnabled(!readOnly);
+    m_checkList->setReadOnly(readOnly);
+    m_assignee->setReadOnly(readOnly);
+    m_project->follow(m_session->projectId());
+    m_projectName->setText(m_project->name());
     buildPills();
 }
 
@@ -387,12 +423,7 @@ void MobileTaskDetail::buildPills()
         std::function<void()> tap;
         std::function<void()> clear;
     };
-    QStringList labelNames;
-    auto* labels = static_cast<LiveValue<QList<LabelEntry>>*>(m_labels.get());
-    if (labels->value().hasData()) {
-        for (const LabelEntry& label : labels->value().value())
-            labelNames << label.name;
-    }
+    const QStringList labelNames = m_session->labels();
     const auto& due = m_session->dueDate();
     const TaskPriority priority = m_session->priority();
     const auto& reminder = m_session->reminderAt();
@@ -437,15 +468,21 @@ void MobileTaskDetail::buildPills()
          }},
         {AppIcon::Tag, labelNames.isEmpty() ? QStringLiteral("Метки") : labelsPillLabel(labelNames), !labelNames.isEmpty(),
          AppColors::accent(), [this] { pickLabels(); },
-         [this] { runUserWrite(this, [this] { m_scope.read(taskControllerProvider)->setTaskLabels(m_task.id, {}); }); }},
+         [this] {
+             m_session->setLabels({});
+             saveNow();
+         }},
     };
     m_pillLabels.clear();
     for (const bool wantSet : {true, false}) {
         for (const Pill& pill : pills) {
             if (pill.set != wantSet)
                 continue;
-            auto* widget = new MetaPill(pill.icon, pill.label, pill.set, pill.colour, m_pills);
-            widget->onTap = pill.tap;
+            // A viewer sees the values, and no pill opens a picker or clears one.
+            const bool editable = !m_session->isReadOnly();
+            auto* widget = new MetaPill(pill.icon, pill.label, pill.set && editable, pill.set, pill.colour, m_pills);
+            if (editable)
+                widget->onTap = pill.tap;
             if (widget->clearButton()) {
                 const auto clear = pill.clear;
                 connect(widget->clearButton(), &AppIconButton::clicked, this, [clear] { QTimer::singleShot(0, clear); });
@@ -464,8 +501,10 @@ void MobileTaskDetail::saveNow()
 
 void MobileTaskDetail::startTitleEdit()
 {
+    if (m_session->isReadOnly() || m_editingTitle)
+        return;
     m_editingTitle = true;
-    m_titleField->setText(m_task.title);
+    m_titleField->setText(m_session->title());
     m_titleLabel->hide();
     m_titleEditor->show();
     m_titleField->setFocus();
@@ -476,16 +515,21 @@ void MobileTaskDetail::commitTitle()
     if (!m_editingTitle || m_committing)
         return;
     m_committing = true;
+    const QString text = m_titleField->text().trimmed();
+    bool stored = true;
+    if (text.isEmpty()) {
+        m_session->revertTitle();
+    } else {
+        m_session->setTitle(text);
+        stored = m_session->commitTitleQuickEdit();
+    }
+    m_committing = false;
+    // A refused title stays in its field with the message, for the user to mend.
+    if (!stored)
+        return;
     m_editingTitle = false;
     m_titleEditor->hide();
     m_titleLabel->show();
-    const QString text = m_titleField->text().trimmed();
-    if (!text.isEmpty()) {
-        m_session->setTitle(text);
-        // Pending note edits are stored first, then the line is applied.
-        m_session->commitTitleQuickEdit();
-    }
-    m_committing = false;
     refresh();
 }
 
@@ -493,7 +537,8 @@ void MobileTaskDetail::closeWithSave()
 {
     if (m_editingTitle)
         commitTitle();
-    m_session->saveNow();
+    if (m_editingTitle || !m_session->closeAndFlush())
+        return;
     if (m_onClose)
         m_onClose();
 }
@@ -501,17 +546,16 @@ void MobileTaskDetail::closeWithSave()
 void MobileTaskDetail::setCompleted(bool done)
 {
     if (!done) {
-        reopenFromEditor(this, m_scope, m_task.id);
+        reopenFromEditor(this, m_scope, m_session->taskId());
         return;
     }
     if (m_editingTitle)
         commitTitle();
-    if (!m_session->flushBeforeCompletion()) {
+    if (m_editingTitle || !m_session->flushBeforeCompletion()) {
         m_check->setChecked(false);
-        AppSnack::show(this, m_session->saveError().value_or(QStringLiteral("Не удалось сохранить изменения")));
         return;
     }
-    completeFromEditor(this, m_scope, m_task.id);
+    completeFromEditor(this, m_scope, m_session->taskId());
     if (m_onClose)
         m_onClose();
 }
@@ -584,20 +628,14 @@ void MobileTaskDetail::pickRecurrence()
 void MobileTaskDetail::pickLabels()
 {
     const auto all = m_scope.read(labelsProvider);
-    QStringList selection;
-    auto* current = static_cast<LiveValue<QList<LabelEntry>>*>(m_labels.get());
-    if (current->value().hasData()) {
-        for (const LabelEntry& label : current->value().value())
-            selection << label.name;
-    }
+    const QStringList selection = m_session->labels();
     const QList<LabelEntry> labels = all->value().hasData() ? all->value().value() : QList<LabelEntry>{};
     AppSheetOptions options;
     options.showDragHandle = false;
-    ProviderScope* scope = &m_scope;
-    const QString taskId = m_task.id;
+    QPointer<MobileTaskDetail> self(this);
     showAppSheet(
         this,
-        [labels, selection, scope, taskId](ModalRoute& route) {
+        [labels, selection, self](ModalRoute& route) {
             auto* body = new QWidget;
             auto* column = new QVBoxLayout(body);
             column->setContentsMargins(20, 16, 20, 20);
@@ -630,10 +668,16 @@ void MobileTaskDetail::pickLabels()
             }
             auto* save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, body);
             column->addWidget(save, 0, Qt::AlignRight);
-            QObject::connect(save, &AppButton::clicked, body, [&route, chosen, scope, taskId, body] {
-                // A failed save keeps the sheet open with the choice, under its message.
-                if (runUserWrite(body, [&] { scope->read(taskControllerProvider)->setTaskLabels(taskId, *chosen); }))
+            QObject::connect(save, &AppButton::clicked, body, [&route, chosen, self, body] {
+                if (!self)
+                    return;
+                // A refused save keeps the sheet open with the choice, under its message.
+                self->m_session->setLabels(*chosen);
+                if (self->m_session->saveNow()) {
                     route.close(true);
+                    return;
+                }
+                AppSnack::show(body, self->m_session->saveError().value_or(TaskEditSession::kGenericSaveError));
             });
             return body;
         },
@@ -649,13 +693,20 @@ void MobileTaskDetail::showMoreMenu()
     QAction* archive = menu.addAction(appQIcon(AppIcon::Archive, AppColors::textSecondary()), QStringLiteral("Архивировать"));
     menu.addSeparator();
     QAction* remove = menu.addAction(appQIcon(AppIcon::Delete, AppColors::danger()), QStringLiteral("Удалить"));
+    const bool readOnly = m_session->isReadOnly();
+    duplicate->setEnabled(!readOnly);
+    archive->setEnabled(!readOnly);
+    remove->setEnabled(!readOnly);
     QAction* chosen = execPopupMenu(menu, this, mapToGlobal(QPoint(std::max(0, width() - 216), 80)));
     QPointer<MobileTaskDetail> self(this);
     if (!chosen || !self)
         return;
+    const TaskEntry row = m_session->task();
     if (chosen == duplicate) {
-        m_session->saveNow();
-        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_task);
+        // A copy of what the user sees: a refused save keeps the detail with its message.
+        if (!m_session->saveNow())
+            return;
+        const QString copyId = taskEditorActions(this, m_scope).duplicateWithToast(m_session->task());
         if (!self || copyId.isEmpty())
             return;
         if (m_onOpenTask)
@@ -663,13 +714,13 @@ void MobileTaskDetail::showMoreMenu()
         else if (m_hooks.navigate)
             m_hooks.navigate(QStringLiteral("/task/") + copyId);
     } else if (chosen == copy) {
-        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(m_task);
+        taskEditorActions(this, m_scope, m_hooks.webAppBaseUrl).copyTaskLink(row);
     } else if (chosen == archive) {
-        taskEditorActions(this, m_scope).archiveWithUndo(m_task);
+        taskEditorActions(this, m_scope).archiveWithUndo(row);
         if (m_onClose)
             m_onClose();
     } else if (chosen == remove) {
-        taskEditorActions(this, m_scope).deleteWithToast(m_task);
+        taskEditorActions(this, m_scope).deleteWithToast(row);
         if (m_onClose)
             m_onClose();
     }
@@ -787,25 +838,24 @@ void TaskDetailScreen::follow()
         return;
     }
     m_shownTask = true;
+    // One editing core for the screen's life: the view built after crossing 900 px
+    // shows the same working copy, pending edits and message as the one before.
+    if (!m_session)
+        m_session = openTaskEditSession(m_scope, *row);
     const bool mobile = width() > 0 ? width() < kMobileBelow : (window() && window()->width() < kMobileBelow);
-    if (m_mobile == mobile) {
-        if (auto* detail = mobileDetail())
-            detail->setTask(*row);
-        else if (auto* desktop = m_child ? m_child->findChild<TaskDetailPanel*>() : nullptr)
-            desktop->setTask(*row);
-        return;
-    }
+    if (m_mobile == mobile)
+        return; // the core follows the stored row itself
     m_mobile = mobile;
     const auto closeScreen = [this] { close(); };
     if (mobile) {
-        showChild(new MobileTaskDetail(m_scope, *row, m_hooks, closeScreen, m_onOpenTask, m_inSheet, this));
+        showChild(new MobileTaskDetail(m_scope, m_session, m_hooks, closeScreen, m_onOpenTask, m_inSheet, this));
         return;
     }
     auto* holder = new QWidget(this);
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(16, 16, 16, 16);
     centre->addStretch();
-    auto* desktop = new TaskDetailPanel(m_scope, *row, m_hooks, closeScreen, holder);
+    auto* desktop = new TaskDetailPanel(m_scope, m_session, m_hooks, closeScreen, holder);
     desktop->setMaximumWidth(TaskDetailPanel::kMaxWidth);
     desktop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     centre->addWidget(desktop, 100);

@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class EditorProject;
+class InlineError;
 class ProviderScope;
 class QuickAddTitleField;
 class RoundCheckBox;
@@ -23,11 +25,13 @@ class TaskAssigneeRow;
 class TaskCheckList;
 class TaskDetailPanel;
 class TaskEditSession;
+class TaskEventCard;
 class WrapLayout;
 
-// The full-height editor of narrow windows: the title (edited on a tap and run
-// through the quick-add grammar when done), the note saved 400 ms after typing, six
-// meta pills whose pickers save at once, the blocks of the task and the composer.
+// The full-height editor of narrow windows, a view over the task's editing core: the
+// title (edited on a tap and run through the quick-add grammar when done), the note
+// saved 400 ms after typing, six meta pills whose pickers save at once, the blocks of
+// the task and the composer.
 class MobileTaskDetail : public QWidget
 {
     Q_OBJECT
@@ -35,11 +39,10 @@ class MobileTaskDetail : public QWidget
 public:
     static constexpr int kNoteSaveDelayMs = 400;
 
-    MobileTaskDetail(ProviderScope& scope, const TaskEntry& task, TaskEditorHooks hooks, std::function<void()> onClose,
-                     std::function<void(const QString&)> onOpenTask, bool inSheet, QWidget* parent = nullptr);
+    MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEditSession> session, TaskEditorHooks hooks,
+                     std::function<void()> onClose, std::function<void(const QString&)> onOpenTask, bool inSheet,
+                     QWidget* parent = nullptr);
     ~MobileTaskDetail() override;
-
-    void setTask(const TaskEntry& task);
 
     TaskEditSession& session() { return *m_session; }
     QPlainTextEdit* noteField() const { return m_note; }
@@ -47,6 +50,9 @@ public:
     // "label" of each pill in shown order, set ones first.
     QStringList pillLabels() const;
     QString shownProjectName() const;
+    QString saveErrorText() const;
+    bool isEditingTitle() const { return m_editingTitle; }
+    TaskEventCard* eventCard() const { return m_eventCard; }
 
     void startTitleEdit();
     void commitTitle();
@@ -57,6 +63,8 @@ public:
 private:
     void buildPills();
     void refresh();
+    void followStoredRow();
+    void showSaveError();
     void pickDate();
     void pickPriority();
     void pickReminder();
@@ -67,11 +75,11 @@ private:
     void saveNow();
 
     ProviderScope& m_scope;
-    TaskEntry m_task;
     TaskEditorHooks m_hooks;
     std::function<void()> m_onClose;
     std::function<void(const QString&)> m_onOpenTask;
-    std::unique_ptr<TaskEditSession> m_session;
+    std::shared_ptr<TaskEditSession> m_session;
+    EditorProject* m_project;
     bool m_editingTitle = false;
     bool m_committing = false;
 
@@ -81,13 +89,13 @@ private:
     QWidget* m_titleEditor;
     QuickAddTitleField* m_titleField;
     QPlainTextEdit* m_note;
+    InlineError* m_saveError;
+    TaskEventCard* m_eventCard;
     QWidget* m_pills;
     WrapLayout* m_pillLayout;
     QStringList m_pillLabels;
     TaskCheckList* m_checkList;
     TaskAssigneeRow* m_assignee;
-    std::shared_ptr<void> m_labels;
-    std::shared_ptr<void> m_projects;
 };
 
 // One task by id: the page of "/task/:id" and the content of the task sheet. Below a
@@ -127,6 +135,7 @@ private:
     bool m_closed = false;
     std::optional<bool> m_mobile;
     std::shared_ptr<void> m_source;
+    std::shared_ptr<TaskEditSession> m_session;
     QWidget* m_child = nullptr;
     QVBoxLayout* m_layout;
 };

@@ -44,6 +44,9 @@ struct TaskViewEnvironment
     std::function<void(const TaskEntry& task)> openTask;
     std::function<void(QWidget* context, const QuickAddPreset& preset)> openQuickAdd;
     std::function<void(const QString& location)> navigate;
+    // The event form for a task of an event project (the editors' event card).
+    std::function<void(QWidget* context, const QString& projectId, const QString& projectName, const TaskEntry& task)>
+        editEvent;
 
     TaskController& controller() const;
     SelectedTaskIds& selection() const;

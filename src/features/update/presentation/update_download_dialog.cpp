@@ -8,7 +8,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "shared/widgets/app_button.h"
 
 #include "features/auth/presentation/fake_account_actions.h"
-#include "shared/widgets/fake_timer_source.h"
+#include "support/fake_timer_source.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,11 @@
 #include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "support/scoped_local_time_zone.h"
+#include "database/live_query.h"
+#include "features/projects/application/project_providers.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/application/settings_repository.h"
+#include "shared/widgets/overlay_registry.h"
 #include "shared/widgets/chip.h"
 #include "support/provider_fixture.h"
 
@@ -143,6 +148,59 @@ TEST_F(QuickAddDialogTest, OpenedForADayWhoseMidnightIsSkippedItPresetsThatDay)
     ASSERT_TRUE(due.has_value());
     ASSERT_TRUE(due->isValid());
     EXPECT_EQ(due->toLocalTime().date(), day);
+}
+
+// The settings' default priority and default project: quick add opened from no list
+// preselects the project while it is active, and a new task takes the priority
+// unless the line or a choice names one.
+TEST_F(QuickAddDialogTest, QuickAddFromNoListTakesTheDefaultProjectAndPriority)
+{
+    SettingsRepository settings(db());
+    settings.setDefaultPriority(TaskPriority::P2);
+    addProject(QStringLiteral("p-old"), QStringLiteral("Старый"));
+    ProjectsCompanion archived;
+    archived.isArchived = true;
+    db().update(db().projects(), archived, QStringLiteral("id = ?1"), {QStringLiteral("p-old")});
+    const struct {
+        QString preferred;
+        QString line;
+        QString shown;
+        std::optional<QString> projectId;
+        qint64 priority;
+    } cases[] = {
+        {QStringLiteral("p-home"), QStringLiteral("Полить цветы"), QStringLiteral("Дом"), QStringLiteral("p-home"), 2},
+        {QStringLiteral("p-home"), QStringLiteral("Полить цветы p1"), QStringLiteral("Дом"), QStringLiteral("p-home"), 1},
+        {QStringLiteral("p-old"), QStringLiteral("Полить цветы"), QStringLiteral("Входящие"), std::nullopt, 2},
+        {QString(), QStringLiteral("Полить цветы"), QStringLiteral("Входящие"), std::nullopt, 2},
+    };
+    window.show();
+    // The window reads the settings and the projects from its start.
+    const auto loadedSettings = scope().read(appSettingsProvider);
+    const auto loadedProjects = scope().read(projectsProvider);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString() + " / " + c.preferred.toStdString());
+        db().deleteWhere(db().tasks(), QStringLiteral("1 = 1"));
+        settings.setDefaultQuickAddProjectId(c.preferred);
+        settle();
+        const QList<QuickAddDialogContent*> before = window.findChildren<QuickAddDialogContent*>();
+        openQuickAdd(&window, scope());
+        settle();
+        QuickAddDialogContent* form = nullptr;
+        for (QuickAddDialogContent* candidate : window.findChildren<QuickAddDialogContent*>()) {
+            if (!before.contains(candidate))
+                form = candidate; // the previous form may still be leaving
+        }
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->shownProjectName(), c.shown);
+        type(*form, c.line);
+        form->submit();
+        ASSERT_EQ(stored().size(), 1);
+        EXPECT_EQ(stored().first().projectId, c.projectId);
+        EXPECT_EQ(stored().first().priority, c.priority);
+        OverlayRegistry::instance().closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    }
 }
 
 } // namespace korvane::test

@@ -5,7 +5,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 
-#include "shared/widgets/fake_timer_source.h"
+#include "support/fake_timer_source.h"
 
 #include <QToolButton>
 

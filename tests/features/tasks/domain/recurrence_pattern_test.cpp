@@ -44,13 +44,39 @@ TEST(RecurrencePatternTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
         const auto pattern = RecurrencePattern::parse(stored);
         const QString written = pattern ? pattern->toRule() : QString();
         EXPECT_EQ(written, QString::fromUtf8(c.writtenBack));
-        if (pattern) {
+        if (pattern && pattern->unit != RecurrenceUnit::Weekdays) {
             // Writing back and reading again keeps every part, the anchor included.
             EXPECT_EQ(RecurrencePattern::parse(written), pattern);
             EXPECT_EQ(recurrenceRuleLabel(written), QString::fromUtf8(c.label));
         }
     }
     EXPECT_EQ(recurrenceRuleLabel(std::nullopt), QStringLiteral("Без повтора"));
+}
+
+// The interval is read for every unit; only the weekday rule's text and label leave it out.
+TEST(RecurrencePatternTest, WeekdaysKeepTheirIntervalForAChangeOfUnit)
+{
+    const struct {
+        const char* stored;
+        int interval;
+        RecurrenceUnit switchedTo;
+        const char* written;
+    } cases[] = {
+        {"weekdays:3", 3, RecurrenceUnit::Daily, "daily:3"},
+        {"weekdays:3", 3, RecurrenceUnit::Weekdays, "weekdays"},
+        {"weekdays", 1, RecurrenceUnit::Daily, "daily"},
+        {"weekdays:0", 1, RecurrenceUnit::Monthly, "monthly"},
+        {"WEEKDAYS:12", 12, RecurrenceUnit::Yearly, "yearly:12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto pattern = RecurrencePattern::parse(QString::fromLatin1(c.stored));
+        ASSERT_TRUE(pattern.has_value());
+        EXPECT_EQ(pattern->interval, c.interval);
+        EXPECT_EQ(recurrenceRuleLabel(QString::fromLatin1(c.stored)), QStringLiteral("По будням"));
+        pattern->unit = c.switchedTo;
+        EXPECT_EQ(pattern->toRule(), QString::fromLatin1(c.written));
+    }
 }
 
 TEST(RecurrencePatternTest, NormalizeKeepsAnUnknownUnitAsSet)

@@ -1,16 +1,22 @@
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_detail_panel.h"
-#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/application/task_edit_session.h"
 #include "features/tasks/presentation/side_rows.h"
 #include "features/tasks/presentation/task_action_row.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_icon_button.h"
 
+#include "features/tasks/presentation/task_event_card.h"
+#include "shared/widgets/modal_layer.h"
+
 #include <QComboBox>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +26,7 @@ namespace {
 
 class TaskDetailPanelTest : public TaskEditorFixture
 {
-protected:
+public:
     TaskDetailPanel* openPanel()
     {
         showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
@@ -34,7 +40,59 @@ protected:
         QApplication::sendEvent(target, &press);
         pump();
     }
+
+    // Another device changes the task; sync stores the row and the panel follows.
+    void changeElsewhere(const std::function<void(TasksCompanion&)>& change)
+    {
+        TasksCompanion edit;
+        change(edit);
+        db().update(db().tasks(), edit, QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+    }
+
+    void pressEscape()
+    {
+        ModalLayer* top = nullptr;
+        for (ModalLayer* layer : window.findChildren<ModalLayer*>()) {
+            if (layer->isVisible())
+                top = layer;
+        }
+        ASSERT_NE(top, nullptr);
+        QTest::keyClick(top, Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pump();
+    }
+
+    // Picks an entry of the pop-up menu that the next step opens.
+    static void chooseFromNextMenu(const QString& text)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == text) {
+                    poll->deleteLater();
+                    poll->stop();
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+        });
+        poll->start();
+    }
+
+    void clickClose(TaskDetailPanel* panel)
+    {
+        panel->findChild<AppIconButton*>(QStringLiteral("panelClose"))->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pump();
+    }
 };
+
+const QDateTime kElsewhereDue(QDate(2026, 3, 2), QTime(10, 0));
 
 } // namespace
 
@@ -210,6 +268,153 @@ TEST_F(TaskDetailPanelTest, NarrowDialogStacksTheColumnsAndRowsShowTheWorkingCop
     Q_EMIT panel->dueRow()->cleared();
     EXPECT_EQ(panel->dueRow()->text(), QStringLiteral("Добавить срок"));
     EXPECT_FALSE(panel->dueRow()->isClearable());
+}
+
+// Another device renames the task or sets its date while the panel is open: the panel
+// shows it, and neither the close nor a note-only edit writes the old values back.
+TEST_F(TaskDetailPanelTest, EditsElsewhereAreShownAndSurviveTheClose)
+{
+    const struct {
+        const char* name;
+        std::function<void(TaskDetailPanelTest&, TaskDetailPanel*)> steps;
+        QString shownTitle;
+        QString storedTitle;
+        std::optional<QDateTime> storedDue;
+        std::optional<QString> storedNote;
+    } cases[] = {
+        {"renamed elsewhere, closed with the title untouched",
+         [](TaskDetailPanelTest& t, TaskDetailPanel*) {
+             t.changeElsewhere([](TasksCompanion& row) { row.title = QStringLiteral("Отчёт для Анны"); });
+         },
+         QStringLiteral("Отчёт для Анны"), QStringLiteral("Отчёт для Анны"), std::nullopt, std::nullopt},
+        {"a date set elsewhere, then only the note edited",
+         [](TaskDetailPanelTest& t, TaskDetailPanel* panel) {
+             t.changeElsewhere([](TasksCompanion& row) { row.dueDate = kElsewhereDue; });
+             panel->noteField()->setPlainText(QStringLiteral("цифры"));
+         },
+         QStringLiteral("Подготовить отчёт"), QStringLiteral("Подготовить отчёт"), kElsewhereDue, QStringLiteral("цифры")},
+        {"the note typed first, then renamed and dated elsewhere",
+         [](TaskDetailPanelTest& t, TaskDetailPanel* panel) {
+             panel->noteField()->setPlainText(QStringLiteral("цифры"));
+             t.changeElsewhere([](TasksCompanion& row) {
+                 row.title = QStringLiteral("Отчёт для Анны");
+                 row.dueDate = kElsewhereDue;
+             });
+         },
+         QStringLiteral("Отчёт для Анны"), QStringLiteral("Отчёт для Анны"), kElsewhereDue, QStringLiteral("цифры")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& row) {
+            row.title = QStringLiteral("Подготовить отчёт");
+            row.dueDate = std::nullopt;
+            row.note = std::nullopt;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+        TaskDetailPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        c.steps(*this, panel);
+        EXPECT_EQ(panel->titleField()->text(), c.shownTitle);
+        if (c.storedDue)
+            EXPECT_TRUE(panel->dueRow()->isClearable());
+        clickClose(panel);
+        EXPECT_EQ(window.findChild<TaskDetailPanel*>(), nullptr);
+        const TaskEntry stored = storedTask(QStringLiteral("t"));
+        EXPECT_EQ(stored.title, c.storedTitle);
+        EXPECT_EQ(stored.dueDate, c.storedDue);
+        EXPECT_EQ(stored.note, c.storedNote);
+    }
+}
+
+// The comment composer keeps its Enter and Control+Enter; an unsent comment outlives
+// the close and is there again when the task opens next.
+TEST_F(TaskDetailPanelTest, AnUnsentCommentIsSentOrKeptNeverDropped)
+{
+    TaskDetailPanel* panel = openPanel();
+    auto* composer = panel->findChild<TaskCommentComposer*>();
+    ASSERT_NE(composer, nullptr);
+    composer->field()->setPlainText(QStringLiteral("Готово, проверьте"));
+    ctrlEnter(composer->field());
+    EXPECT_NE(window.findChild<TaskDetailPanel*>(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("task_comments")), 1);
+    EXPECT_TRUE(composer->field()->toPlainText().isEmpty());
+
+    composer->field()->setPlainText(QStringLiteral("черновик ответа"));
+    clickClose(panel);
+    ASSERT_EQ(window.findChild<TaskDetailPanel*>(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("task_comments")), 1);
+    panel = openPanel();
+    EXPECT_EQ(panel->findChild<TaskCommentComposer*>()->field()->toPlainText(), QStringLiteral("черновик ответа"));
+}
+
+// Escape, a click outside and "Дублировать" never drop a title the core refuses:
+// the panel stays with the message; once mended, Escape stores it and closes.
+TEST_F(TaskDetailPanelTest, ARefusedTitleKeepsThePanelOpenWithItsMessage)
+{
+    const QString tooLong(241, QLatin1Char('x'));
+    const QString limit = QStringLiteral("Название задачи должно быть не длиннее 240 символов");
+    const struct {
+        const char* name;
+        std::function<void(TaskDetailPanelTest&, TaskDetailPanel*)> leave;
+    } cases[] = {
+        {"Escape", [](TaskDetailPanelTest& t, TaskDetailPanel*) { t.pressEscape(); }},
+        {"a click outside",
+         [](TaskDetailPanelTest& t, TaskDetailPanel*) {
+             for (ModalLayer* layer : t.window.findChildren<ModalLayer*>())
+                 QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(2, 2));
+             pump();
+         }},
+        {"Дублировать",
+         [](TaskDetailPanelTest&, TaskDetailPanel* panel) {
+             chooseFromNextMenu(QStringLiteral("Дублировать"));
+             panel->findChild<AppIconButton*>(QStringLiteral("panelMore"))->click();
+             pump();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDetailPanel* panel = openPanel();
+        panel->titleField()->setText(tooLong);
+        c.leave(*this, panel);
+        ASSERT_EQ(window.findChild<TaskDetailPanel*>(), panel);
+        EXPECT_EQ(panel->saveErrorText(), limit);
+        EXPECT_EQ(panel->titleField()->text(), tooLong);
+        EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Подготовить отчёт"));
+        EXPECT_EQ(count(QStringLiteral("tasks")), 1); // nothing duplicated
+        panel->titleField()->setText(QStringLiteral("Подготовить отчёт"));
+        pressEscape();
+        EXPECT_EQ(window.findChild<TaskDetailPanel*>(), nullptr);
+    }
+}
+
+// The top bar names the task's project, an archived one too; "Входящие" for the
+// inbox and for an id that no project has.
+TEST_F(TaskDetailPanelTest, TheTopBarNamesTheProjectOrTheInbox)
+{
+    addProject(QStringLiteral("p-old"), QStringLiteral("Старый"));
+    ProjectsCompanion archived;
+    archived.isArchived = true;
+    db().update(db().projects(), archived, QStringLiteral("id = ?1"), {QStringLiteral("p-old")});
+    const struct {
+        std::optional<QString> projectId;
+        QString shown;
+    } cases[] = {
+        {std::nullopt, QStringLiteral("Входящие")},
+        {QStringLiteral("p-work"), QStringLiteral("Работа")},
+        {QStringLiteral("p-old"), QStringLiteral("Старый")},
+        {QStringLiteral("p-unknown"), QStringLiteral("Входящие")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectId.value_or(QStringLiteral("inbox")).toStdString());
+        db().connection().execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) { t.projectId = c.projectId; }),
+                    QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        db().connection().execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        TaskDetailPanel panel(scope(), openTaskEditSession(scope(), storedTask(QStringLiteral("t"))), {}, {}, &window);
+        EXPECT_FALSE(panel.shownProjectName().isEmpty()); // also while the projects load
+        pump();
+        EXPECT_EQ(panel.shownProjectName(), c.shown);
+    }
 }
 
 } // namespace korvane::test

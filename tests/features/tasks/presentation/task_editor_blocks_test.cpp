@@ -6,7 +6,8 @@
 #include "features/tasks/presentation/task_conflict_banner.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_detail_screen.h"
-#include "features/tasks/presentation/task_edit_session.h"
+#include "features/tasks/application/task_edit_session.h"
+#include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "features/tasks/presentation/wrapped_text.h"
 #include "shared/widgets/app_button.h"
@@ -44,6 +45,8 @@ TEST_F(TaskEditorBlocksTest, RecurrenceSheetKeepsTheAnchorAndItsBounds)
         {"daily:150", [](RecurrenceSheet& s) { s.stepInterval(1); s.stepInterval(-1); }, QStringLiteral("daily:149")},
         {"daily", [](RecurrenceSheet& s) { s.stepInterval(-1); }, QStringLiteral("daily")},
         {"weekdays:3", {}, QStringLiteral("weekdays")},
+        {"weekdays:3", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Daily); }, QStringLiteral("daily:3")},
+        {"weekdays:3", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Weekly); }, QStringLiteral("weekly:3")},
         {"hourly", {}, std::nullopt}, // unknown: opens on "Без повтора"
         {"daily:4", [](RecurrenceSheet& s) { s.chooseUnit(std::nullopt); }, std::nullopt},
     };
@@ -65,13 +68,15 @@ TEST_F(TaskEditorBlocksTest, MobileDetailSavesTheNoteOnCloseAndKeepsItThroughATi
     window.resize(390, 844);
     int closes = 0;
     {
-        MobileTaskDetail detail(scope(), storedTask(QStringLiteral("t")), {}, [&] { ++closes; }, {}, false, &window);
+        MobileTaskDetail detail(scope(), openTaskEditSession(scope(), storedTask(QStringLiteral("t"))), {}, [&] { ++closes; }, {}, false, &window);
+        pump(); // the right to edit is known
         detail.noteField()->setPlainText(QStringLiteral("взять ноутбук"));
         detail.closeWithSave(); // well within 400 ms
         EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("взять ноутбук"));
         EXPECT_EQ(closes, 1);
     }
-    MobileTaskDetail detail(scope(), storedTask(QStringLiteral("t")), {}, {}, {}, false, &window);
+    MobileTaskDetail detail(scope(), openTaskEditSession(scope(), storedTask(QStringLiteral("t"))), {}, {}, {}, false, &window);
+    pump();
     detail.noteField()->setPlainText(QStringLiteral("новая заметка"));
     detail.startTitleEdit();
     detail.titleField()->setText(QStringLiteral("Подготовить отчёт завтра"));
@@ -91,7 +96,7 @@ TEST_F(TaskEditorBlocksTest, MobilePillsListTheSetOnesFirst)
     link(QStringLiteral("t"), first);
     link(QStringLiteral("t"), addLabel(QStringLiteral("авто")));
     link(QStringLiteral("t"), addLabel(QStringLiteral("срочно")));
-    MobileTaskDetail detail(scope(), storedTask(QStringLiteral("t")), {}, {}, {}, false, &window);
+    MobileTaskDetail detail(scope(), openTaskEditSession(scope(), storedTask(QStringLiteral("t"))), {}, {}, {}, false, &window);
     pump();
     const QStringList pills = detail.pillLabels();
     ASSERT_EQ(pills.size(), 6);

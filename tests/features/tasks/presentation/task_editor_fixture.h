@@ -12,7 +12,8 @@
 namespace korvane::test {
 
 // A database behind a provider scope and a shown window for the task editor's views,
-// with motion reduced so sheets open and close at once.
+// with motion reduced so sheets open and close at once. The signed-in user is a member
+// of the task's project, so the editors accept edits.
 class TaskEditorFixture : public ProviderFixture
 {
 protected:
@@ -26,6 +27,7 @@ protected:
             task.title = QStringLiteral("Подготовить отчёт");
             task.projectId = QStringLiteral("p-work");
         });
+        joinAs(QStringLiteral("p-work"), QStringLiteral("member"));
     }
 
     ~TaskEditorFixture() override
@@ -58,6 +60,7 @@ protected:
         settle();
     }
 
+public:
     QWidget window;
 };
 

@@ -8,7 +8,7 @@
 #include "shared/widgets/modal_route.h"
 
 #include "features/auth/presentation/fake_account_actions.h"
-#include "shared/widgets/fake_timer_source.h"
+#include "support/fake_timer_source.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

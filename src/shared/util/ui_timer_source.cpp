@@ -1,4 +1,4 @@
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 #include <QTimer>
 

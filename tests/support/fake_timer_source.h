@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 #include <QPointer>
 

@@ -1,0 +1,257 @@
+#include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/tasks/application/task_edit_session.h"
+#include "features/tasks/presentation/round_check_box.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/task_detail_screen.h"
+#include "features/tasks/presentation/task_editor_fixture.h"
+#include "features/tasks/presentation/task_event_card.h"
+#include "shared/widgets/app_icon_button.h"
+
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace korvane::test {
+
+namespace {
+
+class TaskDetailScreenTest : public TaskEditorFixture
+{
+public:
+    // The task page at a width: below 900 the mobile detail, else the panel.
+    TaskDetailScreen* openScreen(int width)
+    {
+        m_screen = std::make_unique<TaskDetailScreen>(scope(), QStringLiteral("t"), TaskEditorHooks{},
+                                                      [this] { ++m_closes; }, nullptr, false, &window);
+        m_screen->resize(width, 700);
+        m_screen->show();
+        pump();
+        return m_screen.get();
+    }
+
+    // The task sheet of a narrow window.
+    MobileTaskDetail* openSheet()
+    {
+        window.resize(390, 844);
+        showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
+        pump();
+        return window.findChild<MobileTaskDetail*>();
+    }
+
+    void resizeScreen(int width)
+    {
+        m_screen->resize(width, 700);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<TaskDetailScreen> m_screen;
+    int m_closes = 0;
+};
+
+const QString kLimit = QStringLiteral("Название задачи должно быть не длиннее 240 символов");
+
+} // namespace
+
+// A viewer of a shared project reads the task in every view and can change nothing.
+TEST_F(TaskDetailScreenTest, AViewerCanChangeNothingInAnyView)
+{
+    becomeViewerOf(QStringLiteral("p-work"));
+    const struct {
+        const char* view;
+        std::function<MobileTaskDetail*(TaskDetailScreenTest&)> open;
+    } cases[] = {
+        {"the task page", [](TaskDetailScreenTest& t) { return t.openScreen(600)->mobileDetail(); }},
+        {"the task sheet", [](TaskDetailScreenTest& t) { return t.openSheet(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        MobileTaskDetail* detail = c.open(*this);
+        ASSERT_NE(detail, nullptr);
+        EXPECT_TRUE(detail->session().isReadOnly());
+        detail->startTitleEdit();
+        EXPECT_FALSE(detail->isEditingTitle());
+        EXPECT_TRUE(detail->noteField()->isReadOnly());
+        EXPECT_FALSE(detail->findChild<RoundCheckBox*>(QStringLiteral("mobileCheck"))->isEnabled());
+        EXPECT_EQ(detail->findChild<AppIconButton*>(QStringLiteral("Убрать")), nullptr);
+        for (QWidget* pill : detail->findChildren<QWidget*>(QStringLiteral("metaPill")))
+            EXPECT_TRUE(pill->findChildren<AppIconButton*>().isEmpty());
+        EXPECT_FALSE(detail->session().setTitle(QStringLiteral("Чужое")));
+        detail->closeWithSave();
+        pump();
+        EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Подготовить отчёт"));
+        OverlayRegistry::instance().closeAll();
+        m_screen.reset();
+        pump();
+    }
+}
+
+// A title the core refuses keeps the mobile detail open with the message, the typed
+// title still in its field, whatever closes it, on the task page and in the sheet.
+TEST_F(TaskDetailScreenTest, ARefusedSaveKeepsTheMobileDetailOpen)
+{
+    const QString tooLong(241, QLatin1Char('x'));
+    const struct {
+        const char* view;
+        std::function<MobileTaskDetail*(TaskDetailScreenTest&)> open;
+    } views[] = {
+        {"the task page", [](TaskDetailScreenTest& t) { return t.openScreen(600)->mobileDetail(); }},
+        {"the task sheet", [](TaskDetailScreenTest& t) { return t.openSheet(); }},
+    };
+    const struct {
+        const char* step;
+        std::function<void(MobileTaskDetail*)> run;
+    } steps[] = {
+        {"Готово", [](MobileTaskDetail* d) { d->commitTitle(); }},
+        {"Закрыть", [](MobileTaskDetail* d) { d->findChild<AppIconButton*>(QStringLiteral("mobileClose"))->click(); }},
+        {"the check box", [](MobileTaskDetail* d) { d->setCompleted(true); }},
+    };
+    for (const auto& view : views) {
+        for (const auto& c : steps) {
+            SCOPED_TRACE(std::string(view.view) + " / " + c.step);
+            MobileTaskDetail* detail = view.open(*this);
+            ASSERT_NE(detail, nullptr);
+            detail->startTitleEdit();
+            detail->titleField()->setText(tooLong);
+            c.run(detail);
+            pump();
+            EXPECT_EQ(m_closes, 0);
+            EXPECT_EQ(window.findChild<MobileTaskDetail*>(), detail);
+            EXPECT_TRUE(detail->isEditingTitle());
+            EXPECT_EQ(detail->titleField()->text(), tooLong);
+            EXPECT_EQ(detail->saveErrorText(), kLimit);
+            const TaskEntry stored = storedTask(QStringLiteral("t"));
+            EXPECT_EQ(stored.title, QStringLiteral("Подготовить отчёт"));
+            EXPECT_FALSE(stored.isCompleted);
+            detail->titleField()->setText(QStringLiteral("Подготовить годовой отчёт"));
+            detail->closeWithSave();
+            pump();
+            EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Подготовить годовой отчёт"));
+            OverlayRegistry::instance().closeAll();
+            m_screen.reset();
+            m_closes = 0;
+            db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) { t.title = QStringLiteral("Подготовить отчёт"); }),
+                        QStringLiteral("id = ?1"), {QStringLiteral("t")});
+            pump();
+        }
+    }
+}
+
+// Crossing 900 px while editing hands the same working copy to the other view: what
+// was typed is shown there and stored, never replaced by the row read before it.
+TEST_F(TaskDetailScreenTest, CrossingNineHundredPixelsKeepsWhatWasTyped)
+{
+    const struct {
+        const char* name;
+        int from;
+        int to;
+        bool savedBeforeTheSwitch;
+    } cases[] = {
+        {"panel to mobile, unsaved", 1000, 600, false},
+        {"panel to mobile, saved a moment ago", 1000, 600, true},
+        {"mobile to panel, unsaved", 600, 1000, false},
+        {"mobile to panel, saved a moment ago", 600, 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDetailScreen* screen = openScreen(c.from);
+        QPlainTextEdit* note = screen->panel() ? screen->panel()->noteField() : screen->mobileDetail()->noteField();
+        note->setPlainText(QStringLiteral("взять ноутбук"));
+        if (c.savedBeforeTheSwitch)
+            ASSERT_TRUE((screen->panel() ? screen->panel()->session() : screen->mobileDetail()->session()).saveNow());
+        resizeScreen(c.to);
+        QPlainTextEdit* shown = screen->panel() ? screen->panel()->noteField() : screen->mobileDetail()->noteField();
+        ASSERT_NE(shown, note);
+        EXPECT_EQ(shown->toPlainText(), QStringLiteral("взять ноутбук"));
+        pump();
+        EXPECT_EQ(shown->toPlainText(), QStringLiteral("взять ноутбук"));
+        if (auto* detail = screen->mobileDetail()) {
+            detail->startTitleEdit();
+            detail->titleField()->setText(QStringLiteral("Подготовить отчёт завтра"));
+            detail->closeWithSave();
+        } else {
+            screen->panel()->titleField()->setText(QStringLiteral("Подготовить отчёт завтра"));
+            screen->panel()->closeAndFlush();
+        }
+        pump();
+        const TaskEntry stored = storedTask(QStringLiteral("t"));
+        EXPECT_EQ(stored.note, QStringLiteral("взять ноутбук"));
+        EXPECT_EQ(stored.title, QStringLiteral("Подготовить отчёт"));
+        m_screen.reset();
+        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+            t.note = std::nullopt;
+            t.dueDate = std::nullopt;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+    }
+}
+
+// The mobile top bar names the task's project, an archived one too.
+TEST_F(TaskDetailScreenTest, TheMobileTopBarNamesTheProjectEvenWhenArchived)
+{
+    addProject(QStringLiteral("p-old"), QStringLiteral("Старый"));
+    const struct {
+        std::optional<QString> projectId;
+        bool archive;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("p-work"), false, QStringLiteral("Работа")},
+        {QStringLiteral("p-old"), true, QStringLiteral("Старый")},
+        {std::nullopt, false, QStringLiteral("Входящие")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (c.archive) {
+            ProjectsCompanion archived;
+            archived.isArchived = true;
+            db().update(db().projects(), archived, QStringLiteral("id = ?1"), {*c.projectId});
+        }
+        db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) { t.projectId = c.projectId; }),
+                    QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+        MobileTaskDetail* detail = openScreen(600)->mobileDetail();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->shownProjectName(), c.shown);
+        m_screen.reset();
+        pump();
+    }
+}
+
+// The editors of a task in an event project show its event card; other tasks none.
+TEST_F(TaskDetailScreenTest, EveryEditorShowsTheEventCardOfAnEventProjectsTask)
+{
+    addProject(QStringLiteral("p-event"), QStringLiteral("Концерт"));
+    ProjectsCompanion event;
+    event.isEvent = true;
+    db().update(db().projects(), event, QStringLiteral("id = ?1"), {QStringLiteral("p-event")});
+    joinAs(QStringLiteral("p-event"), QStringLiteral("member"));
+    const struct {
+        std::optional<QString> projectId;
+        int width;
+        bool shown;
+    } cases[] = {
+        {QStringLiteral("p-event"), 1000, true},
+        {QStringLiteral("p-event"), 600, true},
+        {QStringLiteral("p-work"), 1000, false},
+        {QStringLiteral("p-work"), 600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.projectId->toStdString() + " at " + std::to_string(c.width));
+        db().update(db().tasks(), TasksCompanion().copyWith([&](TasksCompanion& t) {
+            t.projectId = c.projectId;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+        TaskDetailScreen* screen = openScreen(c.width);
+        pump();
+        TaskEventCard* card = screen->panel() ? screen->panel()->eventCard() : screen->mobileDetail()->eventCard();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(!card->isHidden(), c.shown);
+        m_screen.reset();
+        pump();
+    }
+}
+
+} // namespace korvane::test
