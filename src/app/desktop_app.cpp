@@ -1,5 +1,6 @@
 #include "app/desktop_app.h"
 
+#include "app/account_alerts.h"
 #include "app/account_layer.h"
 #include "app/account_workspace.h"
 #include "app/app_window.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
@@ -120,9 +122,12 @@ bool DesktopApp::start(const QString& link)
     }
 
     // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
+    // Each account's alerts are kept with its own files (see openWorkspace). Older
+    // versions kept every account's in one file here, which could fire one account's
+    // reminders for another: it goes.
     m_notifications = std::make_unique<DesktopNotificationService>();
-    m_notifications->useScheduleFile(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("scheduled_alerts.json")));
+    QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                      .filePath(QStringLiteral("scheduled_alerts.json")));
     NotificationService::setInstance(m_notifications.get());
     auto systemHost = std::make_shared<DesktopSystemHost>();
     auto digest = std::make_shared<DailyDigestScheduler>(*m_notifications);
@@ -163,6 +168,7 @@ bool DesktopApp::start(const QString& link)
 bool DesktopApp::openWorkspace()
 {
     m_workspace = std::make_unique<AccountWorkspace>(korvaneDatabaseFile(), [this](AccountSession& session) {
+        useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
         connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app, &KorvaneApp::openExternalLink);

@@ -6,6 +6,7 @@
 #include "shared/util/method_channel.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <algorithm>
 
@@ -30,7 +31,12 @@ InMemoryNotificationService::InMemoryNotificationService(QObject* parent)
 
 void InMemoryNotificationService::useScheduleFile(const QString& path)
 {
+    if (path == m_scheduleFile)
+        return;
+    forgetSchedule();
     m_scheduleFile = path;
+    if (path.isEmpty())
+        return;
     const QDateTime current = now();
     QList<PendingAlert> missed;
     for (const PendingAlert& alert : AlertScheduleFile::load(path)) {
@@ -42,6 +48,14 @@ void InMemoryNotificationService::useScheduleFile(const QString& path)
     pendingChanged();
     for (const PendingAlert& alert : missed)
         deliver(alert);
+}
+
+void InMemoryNotificationService::forgetSchedule()
+{
+    m_pending.clear();
+    m_timer.stop();
+    if (!m_scheduleFile.isEmpty() && QFile::exists(m_scheduleFile) && !QFile::remove(m_scheduleFile))
+        qWarning() << "notifications: cannot remove the alert schedule" << m_scheduleFile;
 }
 
 void InMemoryNotificationService::initialize()

@@ -34,8 +34,11 @@ public:
 
     void setClock(Clock now) { m_now = std::move(now); }
     // Loads the alerts kept in the file (showing or dropping missed ones) and keeps
-    // every later change there.
+    // every later change there. The alerts used before (another account's) are
+    // cancelled and their file removed: they must never fire for whoever follows.
+    // An empty path keeps the alerts in memory only.
     void useScheduleFile(const QString& path);
+    const QString& scheduleFile() const { return m_scheduleFile; }
 
     void initialize() override;
     void scheduleTaskReminder(const std::optional<QString>& body, ReminderKind kind, const QString& taskId,
@@ -64,6 +67,7 @@ protected:
 
 private:
     void schedule(const PendingAlert& alert);
+    void forgetSchedule();
     void cancel(int id);
     void pendingChanged();
     void armTimer();
