@@ -19,7 +19,6 @@
 #include "features/notifications/presentation/desktop_notification_service.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
-#include "features/shell/domain/shell_shortcuts.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "shared/backend/auth_client.h"
@@ -201,7 +200,7 @@ void DesktopApp::attachDesktop()
     m_desktop = std::make_unique<DesktopIntegration>(*m_desktopHost, DesktopIntegration::Actions{[this] {
                                                          m_desktop->showAndFocusWindow();
                                                          if (KorvaneApp* app = currentApp())
-                                                             app->triggerShortcut(ShellIntent::QuickAdd);
+                                                             app->captureQuickTask();
                                                      },
                                                                                                  [] { QApplication::quit(); }});
     // Work that must not delay the frame with the window's data: the release check
