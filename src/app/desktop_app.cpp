@@ -211,8 +211,8 @@ void DesktopApp::attachDesktop()
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
         tryBestEffortSync([this] { m_desktop->attach(); });
         m_notifications->setTrayIcon(m_desktopHost->trayIcon());
-        // Hidden in the tray is not closed; without a tray, closing the window ends the app.
-        QApplication::setQuitOnLastWindowClosed(!m_desktopHost->hasTray());
+        // From now on each close decides whether it hides to the tray or ends the app.
+        QApplication::setQuitOnLastWindowClosed(!m_desktop->isAttached());
     }, Qt::SingleShotConnection);
 }
 
