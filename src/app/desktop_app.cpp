@@ -2,6 +2,7 @@
 
 #include "app/account_alerts.h"
 #include "app/account_layer.h"
+#include "app/app_icon.h"
 #include "app/account_workspace.h"
 #include "app/app_window.h"
 #include "app/desktop_session.h"
@@ -100,6 +101,9 @@ bool DesktopApp::start(const QString& link)
     case SingleInstanceGuard::Claim::Refused:
         return fail(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
     }
+
+    // The window, the tray and the task switcher show the app's own icon.
+    QApplication::setWindowIcon(korvaneAppIcon());
 
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
