@@ -215,6 +215,8 @@ void DesktopApp::attachDesktop()
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
         tryBestEffortSync([this] { m_desktop->attach(); });
         m_notifications->setTrayIcon(m_desktopHost->trayIcon());
+        // Whether anything can show a notification here, for the settings to say.
+        m_notifications->probeServer();
         // From now on each close decides whether it hides to the tray or ends the app.
         QApplication::setQuitOnLastWindowClosed(!m_desktop->isAttached());
     }, Qt::SingleShotConnection);

@@ -354,6 +354,7 @@ TEST_F(DesktopWorkspaceTest, RemindersBelongToTheirAccount)
     await(actions().signIn(other, kPassword, false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
     EXPECT_TRUE(alerts->pendingAlerts().isEmpty());
+    alerts->scheduleWriter().waitForDone();
     EXPECT_FALSE(QFile::exists(firstFile));
     EXPECT_EQ(fireAfterTheirTime(), 0);
 
@@ -362,6 +363,7 @@ TEST_F(DesktopWorkspaceTest, RemindersBelongToTheirAccount)
     settle();
     ASSERT_EQ(workspace->accountId(), std::nullopt);
     EXPECT_TRUE(alerts->pendingAlerts().isEmpty());
+    alerts->scheduleWriter().waitForDone();
     EXPECT_FALSE(QFile::exists(secondFile));
     EXPECT_EQ(fireAfterTheirTime(), 0);
 
