@@ -8,6 +8,7 @@
 #include "features/auth/presentation/resend_cooldown.h"
 #include "features/auth/presentation/verify_email_screen.h"
 #include "shared/widgets/app_button.h"
+#include "shared/backend/credential_store_status.h"
 
 #include "features/auth/presentation/fake_account_actions.h"
 #include "shared/widgets/fake_timer_source.h"
@@ -348,6 +349,26 @@ TEST_F(AuthScreensTest, ResetSavesTheNewPasswordAfterTheCode)
     failing.submit();
     settle();
     EXPECT_EQ(failing.errorMessage(), QStringLiteral("Неверный или просроченный код. Запросите новый."));
+}
+
+// Without a credential store nothing can be remembered: the box is off and
+// disabled, and the page says why.
+TEST_F(AuthScreensTest, WithoutACredentialStoreRememberIsOffAndTheReasonShown)
+{
+    CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
+    LoginScreen screen(actions);
+    settle();
+    EXPECT_FALSE(screen.rememberBox()->isEnabled());
+    EXPECT_FALSE(screen.rememberBox()->isChecked());
+    auto* reason = screen.findChild<QWidget*>(QStringLiteral("rememberProblem"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisibleTo(&screen));
+    EXPECT_EQ(reason->property("text").toString(), CredentialStoreStatus::missingStoreText());
+
+    // The store answers again (unlocked, say): the box can be ticked.
+    CredentialStoreStatus::instance().setProblem({});
+    EXPECT_TRUE(screen.rememberBox()->isEnabled());
+    EXPECT_FALSE(reason->isVisibleTo(&screen));
 }
 
 // Counts the layout requests any object receives while it is installed.
