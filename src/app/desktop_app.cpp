@@ -1,6 +1,8 @@
 #include "app/desktop_app.h"
 
+#include "app/account_alerts.h"
 #include "app/account_layer.h"
+#include "app/app_icon.h"
 #include "app/account_workspace.h"
 #include "app/app_window.h"
 #include "app/desktop_session.h"
@@ -18,7 +20,6 @@
 #include "features/notifications/presentation/desktop_notification_service.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/shell/application/single_instance_guard.h"
-#include "features/shell/domain/shell_shortcuts.h"
 #include "features/update/application/update_check.h"
 #include "features/update/application/update_providers.h"
 #include "shared/backend/auth_client.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
@@ -100,6 +102,9 @@ bool DesktopApp::start(const QString& link)
         return fail(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
     }
 
+    // The window, the tray and the task switcher show the app's own icon.
+    QApplication::setWindowIcon(korvaneAppIcon());
+
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
     applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
@@ -120,9 +125,12 @@ bool DesktopApp::start(const QString& link)
     }
 
     // Reminders are shown by the desktop; the tray that shows them comes after the first frame.
+    // Each account's alerts are kept with its own files (see openWorkspace). Older
+    // versions kept every account's in one file here, which could fire one account's
+    // reminders for another: it goes.
     m_notifications = std::make_unique<DesktopNotificationService>();
-    m_notifications->useScheduleFile(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("scheduled_alerts.json")));
+    QFile::remove(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                      .filePath(QStringLiteral("scheduled_alerts.json")));
     NotificationService::setInstance(m_notifications.get());
     auto systemHost = std::make_shared<DesktopSystemHost>();
     auto digest = std::make_shared<DailyDigestScheduler>(*m_notifications);
@@ -163,6 +171,7 @@ bool DesktopApp::start(const QString& link)
 bool DesktopApp::openWorkspace()
 {
     m_workspace = std::make_unique<AccountWorkspace>(korvaneDatabaseFile(), [this](AccountSession& session) {
+        useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
         connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app, &KorvaneApp::openExternalLink);
@@ -195,7 +204,7 @@ void DesktopApp::attachDesktop()
     m_desktop = std::make_unique<DesktopIntegration>(*m_desktopHost, DesktopIntegration::Actions{[this] {
                                                          m_desktop->showAndFocusWindow();
                                                          if (KorvaneApp* app = currentApp())
-                                                             app->triggerShortcut(ShellIntent::QuickAdd);
+                                                             app->captureQuickTask();
                                                      },
                                                                                                  [] { QApplication::quit(); }});
     // Work that must not delay the frame with the window's data: the release check
@@ -206,8 +215,10 @@ void DesktopApp::attachDesktop()
         tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
         tryBestEffortSync([this] { m_desktop->attach(); });
         m_notifications->setTrayIcon(m_desktopHost->trayIcon());
-        // Hidden in the tray is not closed; without a tray, closing the window ends the app.
-        QApplication::setQuitOnLastWindowClosed(!m_desktopHost->hasTray());
+        // Whether anything can show a notification here, for the settings to say.
+        m_notifications->probeServer();
+        // From now on each close decides whether it hides to the tray or ends the app.
+        QApplication::setQuitOnLastWindowClosed(!m_desktop->isAttached());
     }, Qt::SingleShotConnection);
 }
 

@@ -26,7 +26,9 @@
 #include "features/navigation/application/mobile_nav_history.h"
 #include "features/navigation/presentation/shell_actions.h"
 #include "features/navigation/presentation/shell_actions_provider.h"
+#include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_entry.h"
+#include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/reports/presentation/reports_screen_factory.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/shell/application/app_root_state.h"
@@ -50,6 +52,7 @@
 #include "features/widgets_bridge/application/widget_action_gate.h"
 #include "features/widgets_bridge/application/widget_action_tokens.h"
 #include "features/widgets_bridge/application/widget_quick_add_request.h"
+#include "shared/widgets/modal_layer.h"
 #include "features/widgets_bridge/application/widget_request_providers.h"
 #include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "shared/providers/provider_scope.h"
@@ -358,6 +361,21 @@ void KorvaneApp::navigateForward()
 {
     if (const auto next = m_history->takeForward())
         m_router->go(*next);
+}
+
+void KorvaneApp::captureQuickTask()
+{
+    if (!m_auth.currentUser())
+        return;
+    for (const ModalLayer* layer : m_window->findChildren<ModalLayer*>()) {
+        if (layer->isClosing())
+            continue;
+        if (auto* form = layer->findChild<QuickAddDialogContent*>()) {
+            form->titleField()->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    triggerShortcut(ShellIntent::QuickAdd);
 }
 
 void KorvaneApp::triggerShortcut(ShellIntent intent)

@@ -72,6 +72,10 @@ public:
     // A link from the command line or a later start: shows the window and opens it.
     void openExternalLink(const QString& link);
     void triggerShortcut(ShellIntent intent);
+    // Quick add asked for from outside the window (the tray, Ctrl+Alt+Space): a form
+    // already open gets the keyboard instead of a second one, and nobody signed in
+    // means no form (the caller shows the window with its sign-in page).
+    void captureQuickTask();
     void showMessage(const QString& message);
     // What a control whose screen is not wired yet shows.
     static QString notAvailableYetMessage() { return QStringLiteral("Эта функция пока недоступна"); }

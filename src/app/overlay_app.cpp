@@ -1,6 +1,7 @@
 #include "app/overlay_app.h"
 
 #include "app/account_session.h"
+#include "app/app_icon.h"
 #include "app/account_workspace.h"
 #include "database/open_korvane_connection.h"
 #include "features/notifications/application/in_memory_notification_service.h"
@@ -149,6 +150,7 @@ void OverlayApp::build(const QString& routeName)
 int overlayMain(const QString& routeName)
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(korvaneAppIcon());
     OverlayApp overlay;
     if (!overlay.start(routeName))
         return 0;

@@ -1,3 +1,4 @@
+#include "app/account_alerts.h"
 #include "app/account_layer.h"
 #include "app/account_workspace.h"
 #include "app/app_window.h"
@@ -18,11 +19,14 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/navigation/application/app_router.h"
 #include "shared/backend/backend_test_support.h"
+#include "database/sync/account_database_file.h"
 #include "support/deferred_secret_store.h"
+#include "support/recording_notification_service.h"
 #include "support/temp_database.h"
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,7 +104,11 @@ protected:
         publishBackendClient(client.get());
         await(client->auth().initialize());
         accounts = std::make_unique<AccountLayer>(*client, std::make_shared<DeviceSettings>(deviceSettingsFile(dir.path())));
+        alerts = std::make_unique<test::RecordingNotificationService>();
+        alerts->setNow(alertClock);
+        NotificationService::setInstance(alerts.get());
         workspace = std::make_unique<AccountWorkspace>(dir.path(), [this](AccountSession& session) {
+            useAccountAlerts(*alerts, workspace->accountId(), session.file());
             KorvaneAppOptions options;
             options.runSideJobs = false;
             buildDesktopSession(session, *accounts, options);
@@ -112,6 +120,8 @@ protected:
     void stop()
     {
         workspace.reset();
+        NotificationService::setInstance(nullptr);
+        alerts.reset();
         accounts.reset();
         publishBackendClient(nullptr);
         client.reset();
@@ -154,6 +164,9 @@ protected:
     FakeResponse updatePasswordAnswer = FakeResponse::json(200, R"({"id":"user-1","email":"a@example.com"})");
     std::unique_ptr<BackendClient> client;
     std::unique_ptr<AccountLayer> accounts;
+    // The desktop's alerts, on a clock the test sets; a restart gets a new service.
+    QDateTime alertClock{QDate(2026, 3, 10), QTime(12, 0)};
+    std::unique_ptr<test::RecordingNotificationService> alerts;
     std::unique_ptr<AccountWorkspace> workspace;
 };
 
@@ -324,6 +337,58 @@ TEST_F(DesktopWorkspaceTest, ARegistrationsDemoDataGoesOnlyToItsOwnAccount)
     await(actions().signIn(registered, kPassword, false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
     EXPECT_EQ(pendingInWindow(), QStringLiteral("1"));
+}
+
+// One account's reminders never fire for another account, nor after its sign-out,
+// nor as missed ones at the next start; while it stays signed in they outlive a restart.
+TEST_F(DesktopWorkspaceTest, RemindersBelongToTheirAccount)
+{
+    const QString other = QStringLiteral("b@example.com");
+    const QString firstFile = accountAlertScheduleFile(kUser, accountDatabaseFile(dir.path(), kUser));
+    const QString secondFile =
+        accountAlertScheduleFile(QStringLiteral("user-2"), accountDatabaseFile(dir.path(), QStringLiteral("user-2")));
+    const QDateTime at = alertClock.addSecs(30 * 60);
+    const auto remind = [&](const QString& taskId, const QString& title) {
+        alerts->scheduleTaskReminder(std::nullopt, ReminderKind::Reminder, taskId, title, at);
+    };
+    const auto fireAfterTheirTime = [&] {
+        alerts->setNow(at.addSecs(60));
+        alerts->deliverDueAlerts();
+        alerts->setNow(alertClock);
+        return alerts->shown.size();
+    };
+
+    signIn();
+    remind(QStringLiteral("t1"), QStringLiteral("Позвонить Анне"));
+    restart();
+    ASSERT_EQ(workspace->accountId(), kUser);
+    ASSERT_EQ(alerts->pendingAlerts().size(), 1);
+    EXPECT_TRUE(QFile::exists(firstFile));
+
+    // Another account signs in over the first.
+    await(actions().signIn(other, kPassword, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
+    EXPECT_TRUE(alerts->pendingAlerts().isEmpty());
+    alerts->scheduleWriter().waitForDone();
+    EXPECT_FALSE(QFile::exists(firstFile));
+    EXPECT_EQ(fireAfterTheirTime(), 0);
+
+    remind(QStringLiteral("t2"), QStringLiteral("Отчёт Бориса"));
+    await(actions().signOut());
+    settle();
+    ASSERT_EQ(workspace->accountId(), std::nullopt);
+    EXPECT_TRUE(alerts->pendingAlerts().isEmpty());
+    alerts->scheduleWriter().waitForDone();
+    EXPECT_FALSE(QFile::exists(secondFile));
+    EXPECT_EQ(fireAfterTheirTime(), 0);
+
+    // Back after the alert's time: nothing missed is shown for either account.
+    alertClock = at.addSecs(5 * 60);
+    restart();
+    await(actions().signIn(other, kPassword, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
+    EXPECT_TRUE(alerts->shown.isEmpty());
+    EXPECT_TRUE(alerts->pendingAlerts().isEmpty());
 }
 
 } // namespace

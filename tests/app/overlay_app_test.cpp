@@ -4,6 +4,7 @@
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
 #include "app/overlay_app.h"
+#include "shared/backend/credential_store_status.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/account_actions_provider.h"
@@ -26,6 +27,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,6 +220,19 @@ TEST_F(OverlayAppTest, NobodySignedInShowsThePromptThatOpensTheApp)
         ASSERT_TRUE(waitForCall(QStringLiteral("close")));
         EXPECT_EQ(calls, (QStringList{QStringLiteral("ready"), QStringLiteral("open /today"), QStringLiteral("close")}));
     }
+}
+
+// Without a credential store the main window's session never reaches the overlay:
+// its prompt names the missing store instead of asking to sign in again.
+TEST_F(OverlayAppTest, WithoutACredentialStoreThePromptNamesIt)
+{
+    CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
+    const std::shared_ptr<void> restore(nullptr, [](void*) { CredentialStoreStatus::instance().setProblem({}); });
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    auto* text = overlay->window()->findChild<QLabel*>(QStringLiteral("overlayLoginText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("хранилище паролей"))) << text->text().toStdString();
 }
 
 // The built executable on the overlay route, in a home of its own beside a main

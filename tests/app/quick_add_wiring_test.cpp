@@ -108,4 +108,42 @@ TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)
     EXPECT_EQ(app->router().path(), QStringLiteral("/today"));
 }
 
+// Quick add asked for from outside the window (the tray, Ctrl+Alt+Space) opens one
+// form: asking again gives the open form the keyboard; a form on its way out does
+// not count; nobody signed in means no form over the sign-in page.
+TEST_F(QuickAddWiringTest, QuickAddFromOutsideOpensOneFormAndNoneWhileSignedOut)
+{
+    const auto openForms = [&] {
+        int count = 0;
+        for (auto* form : app->window().findChildren<QuickAddDialogContent*>())
+            count += form->isVisible() ? 1 : 0;
+        return count;
+    };
+    app->captureQuickTask();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openForms(), 1);
+    QuickAddDialogContent* form = openForm();
+    form->setFocus();
+    app->captureQuickTask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openForms(), 1);
+    EXPECT_TRUE(form->titleField()->hasFocus() || form->titleField()->isAncestorOf(QApplication::focusWidget()));
+
+    // Closed while its exit still runs: the next request opens a fresh one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    app->captureQuickTask();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openForms() == 1 && openForm() != form; }, 20000));
+    OverlayRegistry::instance().closeAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openForm() == nullptr; }, 20000));
+
+    auth.setUser(std::nullopt);
+    QCoreApplication::processEvents();
+    app->captureQuickTask();
+    app->captureQuickTask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openForm(), nullptr);
+}
+
 } // namespace korvane

@@ -56,7 +56,15 @@ public:
     QList<PendingAlert> shown;
 
 protected:
-    void deliver(const PendingAlert& alert) override { shown << alert; }
+    void deliver(const PendingAlert& alert) override
+    {
+        shown << alert;
+        reportDelivery(alert.id, path);
+    }
+
+public:
+    // The way every alert goes.
+    NotificationPath path = NotificationPath::Desktop;
 
 private:
     QDateTime m_now = QDateTime(QDate(2026, 1, 15), QTime(12, 0));

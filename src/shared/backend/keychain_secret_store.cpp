@@ -1,5 +1,7 @@
 #include "shared/backend/keychain_secret_store.h"
 
+#include "shared/backend/credential_store_status.h"
+
 #include <QDebug>
 
 #include <qcoro/qcorosignal.h>
@@ -31,14 +33,20 @@ QCoro::Task<QKeychain::Error> run(QKeychain::Job& job, std::chrono::milliseconds
 {
     job.start();
     const auto finished = co_await qCoro(&job, &QKeychain::Job::finished, timeout);
-    if (!finished)
+    if (!finished) {
+        CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
         throw SecretStoreUnavailable("the credential store did not answer");
-    co_return job.error();
+    }
+    const QKeychain::Error error = job.error();
+    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
+        CredentialStoreStatus::instance().setProblem({});
+    co_return error;
 }
 
 [[noreturn]] void fail(const QKeychain::Job& job)
 {
     qWarning() << "credential store failed:" << job.errorString();
+    CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
     throw SecretStoreUnavailable("the credential store refused the request");
 }
 

@@ -64,7 +64,8 @@ void ColumnPage::refit()
     // The viewport, not the page: a vertical scroll bar takes part of the width.
     const int width = std::clamp(m_scroll->viewport()->width() - 2 * kMargin, 0, m_maxWidth);
     m_content->setFixedWidth(width);
-    m_column->invalidate();
+    // No invalidate here: a child that changed has already invalidated the column, and
+    // invalidating posts a layout request, which would call this again without end.
     const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
                                                      : m_column->totalSizeHint().height();
     if (m_content->minimumHeight() != height || m_content->maximumHeight() != height)

@@ -116,6 +116,11 @@ void ModalLayer::install(QWidget* content)
     }
 }
 
+bool ModalLayer::isClosing() const
+{
+    return m_route->isClosed();
+}
+
 ModalLayer::~ModalLayer()
 {
     // A window closing under an open modal still answers its caller, with none.

@@ -62,6 +62,8 @@ public:
     ModalPresentation presentation() const { return m_options.presentation; }
     QWidget* panel() const;
     QWidget* content() const { return m_content; }
+    // Closed while the exit still runs.
+    bool isClosing() const;
     // The panel's rectangle when fully shown, for the current window size.
     QRect restingPanelGeometry() const;
 

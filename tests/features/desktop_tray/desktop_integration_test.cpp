@@ -106,12 +106,28 @@ TEST_F(DesktopIntegrationTest, CloseHidesOnlyWhileATrayCanBringTheWindowBack)
         SCOPED_TRACE(c.name);
         FakeDesktopHost desktop;
         desktop.trayAvailable = c.trayAvailable;
-        DesktopIntegration subject(desktop, {});
+        int quitsHere = 0;
+        DesktopIntegration subject(desktop, {{}, [&] { ++quitsHere; }});
         if (c.attach)
             subject.attach();
         EXPECT_EQ(subject.handleCloseRequest(), c.closes);
         EXPECT_EQ(desktop.log.contains(QStringLiteral("hide")), !c.closes);
+        // Closed for good while attached: nothing is left to bring the app back.
+        EXPECT_EQ(quitsHere, c.closes && c.attach ? 1 : 0);
     }
+}
+
+// Whether closing quits is decided at each close: the tray can go (a panel restart)
+// and come back while the app runs.
+TEST_F(DesktopIntegrationTest, EachCloseAsksWhetherTheTrayIsStillThere)
+{
+    integration.attach();
+    EXPECT_FALSE(integration.handleCloseRequest());
+    EXPECT_EQ(quits, 0);
+    host.showWindow();
+    host.tray = false;
+    EXPECT_TRUE(integration.handleCloseRequest());
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(DesktopIntegrationTest, TrayAndHotKeyReachTheirActions)

@@ -70,6 +70,8 @@ TEST_F(AlertScheduleRestartTest, AlertsSurviveARestartAndMissedOnesShowOnceWhile
         EXPECT_EQ(shown, c.shownAtStart);
         EXPECT_EQ(next->pendingAlerts().size(), c.stillWaiting);
         // A shown or dropped alert is gone from the file too: a third start shows nothing.
+        next->saveSchedule();
+        next->scheduleWriter().waitForDone();
         auto third = start(c.reopenedAt);
         EXPECT_TRUE(third->shown.isEmpty());
         EXPECT_EQ(third->pendingAlerts(), next->pendingAlerts());
@@ -88,6 +90,7 @@ TEST_F(AlertScheduleRestartTest, DueAlertsFireOnTimeAfterTheRestart)
     ASSERT_EQ(next->shown.size(), 1);
     EXPECT_EQ(next->shown.first().body, QStringLiteral("Срок сегодня в 20:30"));
     EXPECT_EQ(next->shown.first().payload, QStringLiteral("task:t1"));
+    next.reset(); // the app closes
     EXPECT_TRUE(start(m_evening.addSecs(31 * 60))->shown.isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/login_screen.h"
 
+#include "shared/backend/credential_store_status.h"
+
 #include "features/auth/domain/email_format.h"
 
 #include "features/auth/domain/auth_wording.h"
@@ -44,6 +46,10 @@ LoginScreen::LoginScreen(AccountActions& actions, QString next, QWidget* parent)
     m_remember->setObjectName(QStringLiteral("rememberBox"));
     m_remember->setChecked(true);
     addWidget(m_remember);
+    // Without a credential store nothing can be remembered: the box says why instead.
+    m_rememberProblem = addMessage(QStringLiteral("rememberProblem"), AppColorToken::TextMuted);
+    connect(&CredentialStoreStatus::instance(), &CredentialStoreStatus::changed, this, &LoginScreen::showRememberState);
+    showRememberState();
     m_error = addMessage(QStringLiteral("errorMessage"), AppColorToken::Danger);
     addSpacing(16);
     m_submit = new AppButton(QStringLiteral("Войти"), AppButtonVariant::Primary, this);
@@ -119,6 +125,15 @@ void LoginScreen::setBusy(bool busy)
     m_busy = busy;
     m_submit->setText(busy ? QStringLiteral("Вход…") : QStringLiteral("Войти"));
     m_submit->setEnabled(!busy);
+}
+
+void LoginScreen::showRememberState()
+{
+    const QString problem = CredentialStoreStatus::instance().problem();
+    m_remember->setEnabled(problem.isEmpty());
+    if (!problem.isEmpty())
+        m_remember->setChecked(false);
+    showMessage(m_rememberProblem, problem);
 }
 
 } // namespace korvane

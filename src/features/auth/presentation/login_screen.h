@@ -38,12 +38,14 @@ Q_SIGNALS:
 private:
     QCoro::Task<> fillFromMemory();
     void setBusy(bool busy);
+    void showRememberState();
 
     AccountActions& m_actions;
     QString m_next;
     AuthField* m_email;
     AuthField* m_password;
     QCheckBox* m_remember;
+    AppLabel* m_rememberProblem;
     AppLabel* m_error;
     AppButton* m_submit;
     bool m_busy = false;

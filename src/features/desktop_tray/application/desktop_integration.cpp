@@ -66,10 +66,19 @@ void DesktopIntegration::detach()
 
 bool DesktopIntegration::handleCloseRequest()
 {
-    if (m_quitting || !m_attached || !m_host.hasTray())
+    if (m_quitting || !m_attached)
         return true;
-    tryBestEffortSync([&] { m_host.hideWindow(); });
-    return false;
+    // Asked at every close: the tray may have gone since start (a panel restart).
+    if (m_host.hasTray()) {
+        tryBestEffortSync([&] { m_host.hideWindow(); });
+        return false;
+    }
+    // Hidden without a tray, nobody could reach the app again: closing ends it.
+    m_quitting = true;
+    tryBestEffortSync([&] { m_host.destroyTray(); });
+    if (m_actions.quit)
+        m_actions.quit();
+    return true;
 }
 
 void DesktopIntegration::showAndFocusWindow()

@@ -30,7 +30,8 @@ public:
     bool isAttached() const { return m_attached; }
 
     // The window's close button. True when the window may really close: with no
-    // tray the app would be unreachable once hidden, so it closes (and quits) then.
+    // tray at the moment of the close the app would be unreachable once hidden, so
+    // the window closes and the app quits.
     bool handleCloseRequest();
     void showAndFocusWindow();
     // The installer has started: leave without hiding to the tray.

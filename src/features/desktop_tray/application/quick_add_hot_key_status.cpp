@@ -8,12 +8,4 @@ QuickAddHotKeyStatus& QuickAddHotKeyStatus::instance()
     return status;
 }
 
-void QuickAddHotKeyStatus::setProblem(const QString& problem)
-{
-    if (problem == m_problem)
-        return;
-    m_problem = problem;
-    Q_EMIT changed();
-}
-
 } // namespace korvane

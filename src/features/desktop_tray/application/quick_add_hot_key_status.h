@@ -1,28 +1,17 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "shared/util/problem_status.h"
 
 namespace korvane {
 
 // Whether the system-wide quick-add key could be registered, for the settings to
 // show when it could not (another program may own the combination).
-class QuickAddHotKeyStatus : public QObject
+class QuickAddHotKeyStatus : public ProblemStatus
 {
     Q_OBJECT
 
 public:
     static QuickAddHotKeyStatus& instance();
-
-    // Empty while registered or not tried.
-    QString problem() const { return m_problem; }
-    void setProblem(const QString& problem);
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    QString m_problem;
 };
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -94,6 +95,14 @@ bool QtDesktopHost::isTrayAvailable() const
 
 void QtDesktopHost::showTray(const QString& tooltip, const QList<TrayMenuEntry>& menu)
 {
+    // An icon without a picture is an empty spot in the panel that nobody finds: no
+    // tray then, so the window's close button ends the app instead of hiding it.
+    const QIcon icon = QApplication::windowIcon();
+    if (icon.isNull() || icon.availableSizes().isEmpty()) {
+        qWarning() << "desktop: the app has no icon to show in the tray; closing the window will quit";
+        destroyTray();
+        return;
+    }
     m_menu = std::make_unique<QMenu>();
     for (const TrayMenuEntry& entry : menu) {
         if (entry.key.isEmpty()) {
@@ -106,7 +115,7 @@ void QtDesktopHost::showTray(const QString& tooltip, const QList<TrayMenuEntry>&
                 trayMenuChosen(key);
         });
     }
-    m_tray = std::make_unique<QSystemTrayIcon>(QIcon::fromTheme(QStringLiteral("korvane"), QApplication::windowIcon()));
+    m_tray = std::make_unique<QSystemTrayIcon>(icon);
     m_tray->setToolTip(tooltip);
     m_tray->setContextMenu(m_menu.get());
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -124,7 +133,7 @@ void QtDesktopHost::destroyTray()
 
 bool QtDesktopHost::hasTray() const
 {
-    return m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+    return m_tray && m_tray->isVisible() && !m_tray->icon().isNull() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool QtDesktopHost::registerQuickAddHotKey(QString& error)

@@ -1,9 +1,9 @@
 #include "features/notifications/application/freedesktop_notifications.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDebug>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -12,26 +12,66 @@ namespace korvane {
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
-// A server that does not answer quickly is treated as absent.
-constexpr int kCallTimeoutMs = 1500;
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
 } // namespace
 
-bool FreedesktopNotifications::notify(int id, const QString& title, const QString& body)
+FreedesktopNotifications::FreedesktopNotifications(QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , m_bus(std::move(bus))
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kService).value())
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
-                                                      kService, QStringLiteral("Notify"));
+}
+
+void FreedesktopNotifications::notify(int id, const QString& title, const QString& body, Answer answered)
+{
     // The payload is not sent: nothing reads a chosen notification back.
-    call << QStringLiteral("Korvane") << m_serverIds.value(id, 0u) << QString() << title << body << QStringList()
-         << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("korvane")}} << -1;
-    const QDBusReply<uint> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (!reply.isValid())
-        return false;
-    m_serverIds.insert(id, reply.value());
-    return true;
+    const QVariantList arguments{QStringLiteral("Korvane"),
+                                 QVariant::fromValue(m_serverIds.value(id, 0u)),
+                                 QStringLiteral("korvane"), // the icon installed with the app
+                                 title,
+                                 body,
+                                 QStringList(),
+                                 QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("korvane")}},
+                                 -1};
+    call(QStringLiteral("Notify"), arguments,
+         [this, id](const QVariantList& reply) {
+             if (!reply.isEmpty())
+                 m_serverIds.insert(id, reply.first().toUInt());
+         },
+         std::move(answered));
+}
+
+void FreedesktopNotifications::probe(Answer answered)
+{
+    call(QStringLiteral("GetServerInformation"), {}, [](const QVariantList&) {}, std::move(answered));
+}
+
+void FreedesktopNotifications::call(const QString& method, const QVariantList& arguments,
+                                    std::function<void(const QVariantList&)> took, Answer answered)
+{
+    if (!m_bus.isConnected()) {
+        // Answered on a later turn, like a real reply.
+        QMetaObject::invokeMethod(this, [answered] { answered(QStringLiteral("нет сеанса D-Bus")); }, Qt::QueuedConnection);
+        return;
+    }
+    // No check that the server runs first: the bus starts one that is installed to
+    // start on demand, and only a failed call means there is none.
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    message.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, took = std::move(took), answered = std::move(answered)] {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (watcher->isError()) {
+                    qWarning().noquote() << "notifications: the notification server did not take the call:"
+                                         << watcher->error().name() << watcher->error().message();
+                    answered(QStringLiteral("служба org.freedesktop.Notifications не отвечает"));
+                    return;
+                }
+                took(reply.arguments());
+                answered(QString());
+            });
 }
 
 } // namespace korvane

@@ -26,22 +26,62 @@ InMemoryNotificationService::InMemoryNotificationService(QObject* parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &InMemoryNotificationService::deliverDueAlerts);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kScheduleSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, &InMemoryNotificationService::saveSchedule);
+}
+
+InMemoryNotificationService::~InMemoryNotificationService()
+{
+    saveSchedule();
+    m_writer.waitForDone();
 }
 
 void InMemoryNotificationService::useScheduleFile(const QString& path)
 {
+    if (path == m_scheduleFile)
+        return;
+    forgetSchedule();
     m_scheduleFile = path;
+    if (path.isEmpty())
+        return;
+    // A removal of this same file (its account signed out a moment ago) lands first.
+    m_writer.waitForDone();
     const QDateTime current = now();
+    const QList<PendingAlert> stored = AlertScheduleFile::load(path);
     QList<PendingAlert> missed;
-    for (const PendingAlert& alert : AlertScheduleFile::load(path)) {
+    for (const PendingAlert& alert : stored) {
         if (alert.when >= current)
             m_pending.insert(alert.id, alert);
         else if (alert.when.secsTo(current) <= kMissedAlertGraceSeconds)
             missed.append(alert);
     }
-    pendingChanged();
+    // Shown and dropped alerts leave the file too.
+    if (m_pending.size() != stored.size())
+        pendingChanged();
+    else
+        armTimer();
     for (const PendingAlert& alert : missed)
         deliver(alert);
+}
+
+void InMemoryNotificationService::forgetSchedule()
+{
+    m_pending.clear();
+    m_timer.stop();
+    m_saveTimer.stop();
+    m_saveDue = false;
+    if (!m_scheduleFile.isEmpty())
+        m_writer.remove(m_scheduleFile);
+}
+
+void InMemoryNotificationService::saveSchedule()
+{
+    m_saveTimer.stop();
+    if (!m_saveDue || m_scheduleFile.isEmpty())
+        return;
+    m_saveDue = false;
+    m_writer.save(m_scheduleFile, m_pending.values());
 }
 
 void InMemoryNotificationService::initialize()
@@ -55,9 +95,10 @@ void InMemoryNotificationService::scheduleTaskReminder(const std::optional<QStri
 {
     initialize();
     const int id = taskAlertId(taskId, kind);
-    cancel(id);
-    if (!when || *when < now())
+    if (!when || *when < now()) {
+        cancel(id);
         return;
+    }
     schedule({id, title, body.value_or(defaultAlertBody(kind)), QStringLiteral("task:") + taskId, *when});
 }
 
@@ -77,6 +118,8 @@ void InMemoryNotificationService::cancelAllTaskReminders()
     } catch (const std::exception& error) {
         qWarning().noquote() << "notifications: the platform's cancel-all failed:" << error.what();
     }
+    if (m_pending.isEmpty())
+        return;
     m_pending.clear();
     pendingChanged();
 }
@@ -107,9 +150,19 @@ void InMemoryNotificationService::openNotificationSettings()
         qInfo() << "notifications: this platform has no notification settings page";
 }
 
-void InMemoryNotificationService::showTestNotification()
+void InMemoryNotificationService::showTestNotification(std::function<void(NotificationPath)> shown)
 {
     initialize();
+    if (shown) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(this, &InMemoryNotificationService::delivered, this,
+                        [once, shown = std::move(shown)](int id, NotificationPath path) {
+                            if (id != kTestNotificationId)
+                                return;
+                            QObject::disconnect(*once);
+                            shown(path);
+                        });
+    }
     deliver({kTestNotificationId, QStringLiteral("Уведомления включены"), QStringLiteral("Так выглядит напоминание о задаче."),
              QString(), now()});
 }
@@ -156,22 +209,36 @@ std::optional<PendingAlert> InMemoryNotificationService::pendingAlert(int id) co
 void InMemoryNotificationService::deliverDueAlerts()
 {
     const QDateTime current = now();
+    bool delivered = false;
     for (const PendingAlert& alert : pendingAlerts()) {
         if (alert.when > current)
             break;
         m_pending.remove(alert.id);
         deliver(alert);
+        delivered = true;
     }
-    pendingChanged();
+    if (delivered)
+        pendingChanged();
+    else
+        armTimer();
 }
 
 void InMemoryNotificationService::deliver(const PendingAlert& alert)
 {
     qInfo().noquote() << "notification" << alert.id << alert.title << "-" << alert.body;
+    reportDelivery(alert.id, NotificationPath::Nowhere);
+}
+
+void InMemoryNotificationService::reportDelivery(int id, NotificationPath path)
+{
+    QMetaObject::invokeMethod(this, [this, id, path] { Q_EMIT delivered(id, path); }, Qt::QueuedConnection);
 }
 
 void InMemoryNotificationService::schedule(const PendingAlert& alert)
 {
+    // A planning pass hands over every alert again; one that is already so changes nothing.
+    if (const auto kept = m_pending.constFind(alert.id); kept != m_pending.cend() && *kept == alert)
+        return;
     m_pending.insert(alert.id, alert);
     pendingChanged();
 }
@@ -184,8 +251,10 @@ void InMemoryNotificationService::cancel(int id)
 
 void InMemoryNotificationService::pendingChanged()
 {
-    if (!m_scheduleFile.isEmpty())
-        AlertScheduleFile::save(m_scheduleFile, m_pending.values());
+    if (!m_scheduleFile.isEmpty()) {
+        m_saveDue = true;
+        m_saveTimer.start();
+    }
     armTimer();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/notifications/application/notification_path.h"
 #include "features/notifications/application/self_test_outcome.h"
 #include "features/notifications/domain/reminder_kind.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korvane {
@@ -42,7 +44,8 @@ public:
     virtual bool canScheduleExact() = 0;
     virtual void openExactAlarmSettings() = 0;
     virtual void openNotificationSettings() = 0;
-    virtual void showTestNotification() = 0;
+    // `shown` hears, perhaps on a later turn, which way it went.
+    virtual void showTestNotification(std::function<void(NotificationPath)> shown = {}) = 0;
     // A notification of the app's own (not a task's), shown at once.
     virtual void showNow(int id, const QString& title, const QString& body) = 0;
     virtual SelfTestOutcome scheduleSelfTest() = 0;

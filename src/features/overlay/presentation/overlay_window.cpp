@@ -1,5 +1,7 @@
 #include "features/overlay/presentation/overlay_window.h"
 
+#include "shared/backend/credential_store_status.h"
+
 #include "features/overlay/application/overlay_host.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "shared/backend/current_user.h"
@@ -66,8 +68,14 @@ QWidget* OverlayWindow::buildLoginPrompt()
     column->setSpacing(12);
     auto* title = new QLabel(QStringLiteral("Войдите в Korvane"), prompt);
     title->setFont(AppTextStyles::sectionTitle().font);
+    // A session kept nowhere cannot reach this window: say that rather than ask to sign in again.
+    const bool noStore = !CredentialStoreStatus::instance().problem().isEmpty();
     auto* text = new QLabel(
-        QStringLiteral("Чтобы работать с задачами из виджета, сначала войдите в аккаунт в приложении."), prompt);
+        noStore ? QStringLiteral("Вход из приложения сюда не передаётся: хранилище паролей (Secret Service или KWallet) "
+                                 "не отвечает. Добавьте задачу в самом приложении.")
+                : QStringLiteral("Чтобы работать с задачами из виджета, сначала войдите в аккаунт в приложении."),
+        prompt);
+    text->setObjectName(QStringLiteral("overlayLoginText"));
     text->setWordWrap(true);
     text->setFont(AppTextStyles::body().font);
     QPalette muted = text->palette();

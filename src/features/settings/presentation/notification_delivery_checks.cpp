@@ -1,6 +1,7 @@
 #include "features/settings/presentation/notification_delivery_checks.h"
 
 #include "features/desktop_tray/application/quick_add_hot_key_status.h"
+#include "features/notifications/application/notification_delivery_status.h"
 #include "features/notifications/application/notification_service.h"
 #include "shared/widgets/app_icon_view.h"
 #include "features/settings/presentation/settings_row.h"
@@ -62,6 +63,7 @@ NotificationDeliveryChecks::NotificationDeliveryChecks(NotificationService& noti
                                                   "для Korvane."),
                                    this))
     , m_hotKeyRow(new SettingsRow(AppIcon::Keyboard, QStringLiteral("Быстрый захват недоступен"), {}, this))
+    , m_deliveryRow(new SettingsRow(AppIcon::BellOff, QStringLiteral("Уведомления не показываются"), {}, this))
 {
     setObjectName(QStringLiteral("notificationDeliveryChecks"));
     auto* column = new QVBoxLayout(this);
@@ -78,8 +80,14 @@ NotificationDeliveryChecks::NotificationDeliveryChecks(NotificationService& noti
     m_hotKeyRow->setIcon(AppIcon::Keyboard, AppColorToken::Danger);
     m_hotKeyRow->setFocusPolicy(Qt::NoFocus);
     m_hotKeyRow->setCursor(Qt::ArrowCursor);
-    for (SettingsRow* row : {m_testRow, m_exactRow, m_batteryRow, m_hotKeyRow})
+    m_deliveryRow->setObjectName(QStringLiteral("deliveryProblemRow"));
+    m_deliveryRow->setIcon(AppIcon::BellOff, AppColorToken::Danger);
+    m_deliveryRow->setFocusPolicy(Qt::NoFocus);
+    m_deliveryRow->setCursor(Qt::ArrowCursor);
+    for (SettingsRow* row : {m_deliveryRow, m_testRow, m_exactRow, m_batteryRow, m_hotKeyRow})
         column->addWidget(row);
+    connect(&NotificationDeliveryStatus::instance(), &NotificationDeliveryStatus::changed, this,
+            &NotificationDeliveryChecks::showRows);
     // A quick-add key the desktop refused is said here rather than failing silently.
     connect(&QuickAddHotKeyStatus::instance(), &QuickAddHotKeyStatus::changed, this, &NotificationDeliveryChecks::showRows);
     connect(m_testRow, &SettingsRow::activated, this, &NotificationDeliveryChecks::runTest);
@@ -124,6 +132,9 @@ void NotificationDeliveryChecks::showRows()
     const QString hotKeyProblem = QuickAddHotKeyStatus::instance().problem();
     m_hotKeyRow->setSubtitle(hotKeyProblem + QStringLiteral(" Ctrl+Alt+Space не откроет быструю задачу из других программ."));
     m_hotKeyRow->setVisible(!hotKeyProblem.isEmpty());
+    const QString deliveryProblem = NotificationDeliveryStatus::instance().problem();
+    m_deliveryRow->setSubtitle(deliveryProblem);
+    m_deliveryRow->setVisible(!deliveryProblem.isEmpty());
 }
 
 void NotificationDeliveryChecks::runTest()
@@ -148,12 +159,18 @@ void NotificationDeliveryChecks::showExactAlarmPrompt()
                    kPromptMs);
 }
 
+SnackAction NotificationDeliveryChecks::openSettingsAction()
+{
+    return {QStringLiteral("Открыть"), [self = QPointer(this)] {
+                // The message outlives the settings page it came from.
+                if (self)
+                    self->m_notifications.openNotificationSettings();
+            }};
+}
+
 void NotificationDeliveryChecks::performTest()
 {
-    const SnackAction openSettings{QStringLiteral("Открыть"), [self = QPointer(this)] {
-                                       if (self)
-                                           self->m_notifications.openNotificationSettings();
-                                   }};
+    const SnackAction openSettings = openSettingsAction();
     try {
         if (!m_notifications.ensurePermissions()) {
             AppSnack::show(this,
@@ -161,24 +178,15 @@ void NotificationDeliveryChecks::performTest()
                                           "настройки Korvane и включите уведомления."),
                            openSettings, kPromptMs);
         } else {
-            m_notifications.showTestNotification();
-            switch (m_notifications.scheduleSelfTest()) {
-            case SelfTestOutcome::Exact:
-                AppSnack::show(this, QStringLiteral("Мгновенное уведомление отправлено. Следующее придёт через ~10 секунд."));
-                break;
-            case SelfTestOutcome::Inexact:
-                m_exactAllowed = false;
-                showRows();
-                showExactAlarmPrompt();
-                break;
-            case SelfTestOutcome::Failed:
-                AppSnack::show(this,
-                               QStringLiteral("Не удалось запланировать уведомление. Проверьте системные настройки "
-                                              "уведомлений Korvane."),
-                               openSettings);
-                break;
-            }
+            // What the page says waits for the way the notification really went.
+            auto outcome = std::make_shared<std::optional<SelfTestOutcome>>();
+            m_notifications.showTestNotification([self = QPointer(this), outcome](NotificationPath path) {
+                if (self && self->m_testing)
+                    self->finishTest(path, *outcome);
+            });
+            *outcome = m_notifications.scheduleSelfTest();
             refresh();
+            return;
         }
     } catch (const std::exception& error) {
         qDebug().noquote() << "Notification self-test failed: " << error.what();
@@ -188,6 +196,38 @@ void NotificationDeliveryChecks::performTest()
     }
     m_testing = false;
     showRows();
+}
+
+void NotificationDeliveryChecks::finishTest(NotificationPath path, std::optional<SelfTestOutcome> outcome)
+{
+    m_testing = false;
+    showRows();
+    if (path == NotificationPath::Nowhere) {
+        const QString why = NotificationDeliveryStatus::instance().problem();
+        AppSnack::show(this, why.isEmpty() ? QStringLiteral("Уведомление не показано: на этом рабочем столе их нечем "
+                                                            "показать. Оно записано в журнал.")
+                                           : why);
+        return;
+    }
+    switch (outcome.value_or(SelfTestOutcome::Failed)) {
+    case SelfTestOutcome::Exact:
+        AppSnack::show(this, path == NotificationPath::TrayBalloon
+                                 ? QStringLiteral("Уведомление показано в трее: службы уведомлений на этом рабочем столе "
+                                                  "нет. Следующее придёт через ~10 секунд.")
+                                 : QStringLiteral("Мгновенное уведомление отправлено. Следующее придёт через ~10 секунд."));
+        break;
+    case SelfTestOutcome::Inexact:
+        m_exactAllowed = false;
+        showRows();
+        showExactAlarmPrompt();
+        break;
+    case SelfTestOutcome::Failed:
+        AppSnack::show(this,
+                       QStringLiteral("Не удалось запланировать уведомление. Проверьте системные настройки "
+                                      "уведомлений Korvane."),
+                       openSettingsAction());
+        break;
+    }
 }
 
 } // namespace korvane

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "features/notifications/application/battery_optimization.h"
+#include "features/notifications/application/notification_path.h"
+#include "features/notifications/application/self_test_outcome.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace korvane {
 
 class NotificationService;
 class SettingsRow;
+struct SnackAction;
 
 // Proves that notifications arrive: one shown at once through the path real alerts
 // take, one scheduled ten seconds ahead. Offers the system settings when the platform
@@ -38,6 +42,8 @@ public:
     SettingsRow* exactAlarmRow() const { return m_exactRow; }
     SettingsRow* batteryRow() const { return m_batteryRow; }
     SettingsRow* hotKeyProblemRow() const { return m_hotKeyRow; }
+    // Shown when nothing on this desktop can show a notification, saying why.
+    SettingsRow* deliveryProblemRow() const { return m_deliveryRow; }
 
     void refresh();
     // Starts the test on the next turn of the event loop; a running test is not repeated.
@@ -45,8 +51,11 @@ public:
 
 private:
     void performTest();
+    // The test notification went `path`; the scheduled one was planned with `outcome`.
+    void finishTest(NotificationPath path, std::optional<SelfTestOutcome> outcome);
     void showRows();
     void showExactAlarmPrompt();
+    SnackAction openSettingsAction();
 
     NotificationService& m_notifications;
     Platform m_platform;
@@ -58,6 +67,7 @@ private:
     SettingsRow* m_exactRow;
     SettingsRow* m_batteryRow;
     SettingsRow* m_hotKeyRow;
+    SettingsRow* m_deliveryRow;
 };
 
 } // namespace korvane

@@ -24,7 +24,7 @@ constexpr int kAnswerTimeoutMs = 2000;
 constexpr char kAccepted = '1';
 constexpr qint64 kHeaderBytes = sizeof(quint32);
 
-uint currentUserId()
+uint systemUserId()
 {
 #ifdef Q_OS_UNIX
     return uint(::getuid());
@@ -37,7 +37,7 @@ bool isSameUser(const QLocalSocket& socket)
 {
 #ifdef Q_OS_UNIX
     const std::optional<uint> peer = localPeerUserId(socket);
-    return peer && *peer == currentUserId();
+    return peer && *peer == systemUserId();
 #else
     Q_UNUSED(socket);
     return true;
@@ -89,7 +89,7 @@ QString SingleInstanceGuard::defaultServerName()
     // refuses one that belongs to someone else.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return serverNameFor(runtime, currentUserId(), data);
+    return serverNameFor(runtime, systemUserId(), data);
 }
 
 SingleInstanceGuard::Claim SingleInstanceGuard::claim(const QString& message)

@@ -8,6 +8,7 @@
 #include "features/auth/presentation/resend_cooldown.h"
 #include "features/auth/presentation/verify_email_screen.h"
 #include "shared/widgets/app_button.h"
+#include "shared/backend/credential_store_status.h"
 
 #include "features/auth/presentation/fake_account_actions.h"
 #include "support/fake_timer_source.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -347,6 +349,81 @@ TEST_F(AuthScreensTest, ResetSavesTheNewPasswordAfterTheCode)
     failing.submit();
     settle();
     EXPECT_EQ(failing.errorMessage(), QStringLiteral("Неверный или просроченный код. Запросите новый."));
+}
+
+// Without a credential store nothing can be remembered: the box is off and
+// disabled, and the page says why.
+TEST_F(AuthScreensTest, WithoutACredentialStoreRememberIsOffAndTheReasonShown)
+{
+    CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
+    LoginScreen screen(actions);
+    settle();
+    EXPECT_FALSE(screen.rememberBox()->isEnabled());
+    EXPECT_FALSE(screen.rememberBox()->isChecked());
+    auto* reason = screen.findChild<QWidget*>(QStringLiteral("rememberProblem"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisibleTo(&screen));
+    EXPECT_EQ(reason->property("text").toString(), CredentialStoreStatus::missingStoreText());
+
+    // The store answers again (unlocked, say): the box can be ticked.
+    CredentialStoreStatus::instance().setProblem({});
+    EXPECT_TRUE(screen.rememberBox()->isEnabled());
+    EXPECT_FALSE(reason->isVisibleTo(&screen));
+}
+
+// Counts the layout requests any object receives while it is installed.
+class LayoutRequestCounter : public QObject
+{
+public:
+    LayoutRequestCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutRequestCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Idleness is measured over a window of time: the event loop runs for that long.
+void runEventLoopFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(AuthScreensTest, AnIdleSignInPageStopsLayingItselfOut)
+{
+    LoginScreen screen(actions);
+    screen.resize(900, 700);
+    screen.show();
+    runEventLoopFor(300);
+
+    LayoutRequestCounter counter;
+    runEventLoopFor(1000);
+    EXPECT_LE(counter.count, 3);
+
+    // A message line shown later still gets its room, and the page settles again.
+    auto* link = screen.findChild<QPushButton*>(QStringLiteral("forgotLink"));
+    const int linkTop = link->mapTo(&screen, QPoint(0, 0)).y();
+    actions.failure = QStringLiteral("Invalid login credentials (400, invalid_credentials)");
+    screen.emailField()->setText(QStringLiteral("anna@example.com"));
+    screen.submit();
+    runEventLoopFor(300);
+    auto* error = screen.findChild<QWidget*>(QStringLiteral("errorMessage"));
+    ASSERT_TRUE(error->isVisible());
+    EXPECT_GT(error->height(), 0);
+    EXPECT_GE(error->parentWidget()->height(), error->geometry().bottom());
+    EXPECT_NE(link->mapTo(&screen, QPoint(0, 0)).y(), linkTop);
+    counter.count = 0;
+    runEventLoopFor(1000);
+    EXPECT_LE(counter.count, 3);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "features/settings/presentation/accent_color_setting.h"
 #include "features/settings/presentation/binding_recorder_dialog.h"
 #include "features/settings/presentation/collab_notifications_setting.h"
+#include "features/notifications/application/notification_delivery_status.h"
 #include "features/settings/presentation/notification_delivery_checks.h"
 #include "features/settings/presentation/quick_add_actions_setting.h"
 #include "features/settings/presentation/settings_dropdown.h"
@@ -258,6 +259,39 @@ TEST_F(SettingsScreensTest, DeliveryTestShowsTheRealAlertPathOnceAndReportsTheOu
     checks.testRow()->activate();
     settle();
     EXPECT_TRUE(snackText().startsWith(QStringLiteral("Не удалось запланировать уведомление.")));
+    host.layout()->removeWidget(&checks);
+    checks.setParent(nullptr);
+}
+
+// The test says which way its notification really went, and a desktop where none
+// can be shown gets a row that says so and why.
+TEST_F(SettingsScreensTest, DeliveryTestReportsThePathTakenAndAMissingWayIsShown)
+{
+    ScriptedNotifications scripted;
+    NotificationDeliveryChecks checks(scripted, DeliveryPlatform{});
+    host.layout()->addWidget(&checks);
+    host.show();
+    EXPECT_FALSE(checks.deliveryProblemRow()->isVisibleTo(&host));
+
+    scripted.path = NotificationPath::TrayBalloon;
+    checks.testRow()->activate();
+    settle();
+    EXPECT_TRUE(snackText().startsWith(QStringLiteral("Уведомление показано в трее")));
+    EXPECT_FALSE(checks.isTesting());
+
+    const QString why = QStringLiteral("Уведомления не могут быть показаны на этом рабочем столе: нет сеанса D-Bus, и "
+                                       "значка в трее нет. Напоминания только записываются в журнал.");
+    NotificationDeliveryStatus::instance().setProblem(why);
+    EXPECT_TRUE(checks.deliveryProblemRow()->isVisibleTo(&host));
+    EXPECT_EQ(checks.deliveryProblemRow()->subtitle(), why);
+    scripted.path = NotificationPath::Nowhere;
+    checks.testRow()->activate();
+    settle();
+    EXPECT_EQ(snackText(), why);
+    EXPECT_FALSE(checks.isTesting());
+
+    NotificationDeliveryStatus::instance().setProblem({});
+    EXPECT_FALSE(checks.deliveryProblemRow()->isVisibleTo(&host));
     host.layout()->removeWidget(&checks);
     checks.setParent(nullptr);
 }

@@ -1,6 +1,11 @@
 #include "features/tasks/application/task_controller_fixture.h"
 
+#include "features/notifications/application/alert_schedule_file.h"
+
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace korvane {
 namespace {
@@ -182,6 +187,33 @@ TEST_F(TaskAlertSchedulingTest, AFailedBatchStopsTheWholeJob)
     waitFor(controller().syncNotifications());
     EXPECT_LT(notifications().pendingAlerts().size(), 10);
     EXPECT_FALSE(notifications().takeCalls().contains(QStringLiteral("cancel done")));
+}
+
+// A planning pass writes the schedule file once, off the UI thread, and a pass that
+// changes nothing does not write it at all.
+TEST_F(TaskAlertSchedulingTest, APlanningPassWritesTheScheduleOnceOffTheUiThread)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scheduled_alerts.json"));
+    notifications().useScheduleFile(file);
+    QList<QThread*> writers;
+    QObject::connect(&notifications().scheduleWriter(), &AlertScheduleWriter::saved, &notifications().scheduleWriter(),
+                     [&](const QString&) { writers << QThread::currentThread(); }, Qt::DirectConnection);
+    for (int i = 0; i < 11; ++i)
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [](TasksCompanion& t) { t.dueDate = at(2026, 1, 16, 9); });
+
+    waitFor(controller().syncNotifications());
+    QSignalSpy saved(&notifications().scheduleWriter(), &AlertScheduleWriter::saved);
+    ASSERT_TRUE(saved.wait(5000));
+    notifications().scheduleWriter().waitForDone();
+    ASSERT_EQ(writers.size(), 1);
+    EXPECT_NE(writers.first(), QThread::currentThread());
+    EXPECT_EQ(AlertScheduleFile::load(file).size(), 11);
+
+    waitFor(controller().syncNotifications());
+    notifications().saveSchedule();
+    notifications().scheduleWriter().waitForDone();
+    EXPECT_EQ(writers.size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "features/notifications/application/notification_delivery_status.h"
+#include "features/notifications/presentation/desktop_notification_service.h"
+#include "support/private_session_bus.h"
+
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace korvane {
+namespace {
+
+const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
+
+// A notification server on the private bus that records what it was asked to show.
+class FakeNotificationServer : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == QLatin1String("Notify")) {
+            const QVariantList arguments = message.arguments();
+            shown << arguments.value(3).toString();
+            icons << arguments.value(2).toString();
+            connection.send(message.createReply(QVariant::fromValue(uint(shown.size()))));
+            return true;
+        }
+        if (message.member() == QLatin1String("GetServerInformation")) {
+            connection.send(message.createReply(
+                {QStringLiteral("fake"), QStringLiteral("korvane tests"), QStringLiteral("1"), QStringLiteral("1.2")}));
+            return true;
+        }
+        return false;
+    }
+
+    QStringList shown;
+    QStringList icons;
+};
+
+class DesktopNotificationServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!bus.isRunning())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        NotificationDeliveryStatus::instance().setProblem({});
+    }
+
+    void TearDown() override
+    {
+        NotificationDeliveryStatus::instance().setProblem({});
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+    }
+
+    // The server comes up on the bus under its well-known name.
+    void startServer()
+    {
+        QDBusConnection connection = bus.connect(QStringLiteral("server"));
+        ASSERT_TRUE(connection.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &server));
+        ASSERT_TRUE(connection.registerService(kNotifications));
+    }
+
+    // Shows the test notification and waits until the service says which way it went.
+    static std::optional<NotificationPath> showTest(DesktopNotificationService& service)
+    {
+        std::optional<NotificationPath> path;
+        service.showTestNotification([&](NotificationPath taken) { path = taken; });
+        QTest::qWaitFor([&] { return path.has_value(); }, 3 * FreedesktopNotifications::kCallTimeoutMs);
+        return path;
+    }
+
+    test::PrivateSessionBus bus;
+    FakeNotificationServer server;
+};
+
+TEST_F(DesktopNotificationServiceTest, ANotificationGoesToTheServerWithTheAppsIcon)
+{
+    startServer();
+    DesktopNotificationService service(bus.connect(QStringLiteral("client")));
+    EXPECT_EQ(showTest(service), NotificationPath::Desktop);
+    EXPECT_EQ(server.shown, QStringList{QStringLiteral("Уведомления включены")});
+    EXPECT_EQ(server.icons, QStringList{QStringLiteral("korvane")});
+    EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
+}
+
+// Nothing answers and there is no tray (the offscreen platform has none): the test
+// says so, and the settings learn why.
+TEST_F(DesktopNotificationServiceTest, WithoutAServerOrATrayNothingIsClaimedAndTheReasonIsKept)
+{
+    DesktopNotificationService service(bus.connect(QStringLiteral("client")));
+    EXPECT_EQ(showTest(service), NotificationPath::Nowhere);
+    const QString problem = NotificationDeliveryStatus::instance().problem();
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("Уведомления не могут быть показаны на этом рабочем столе")));
+    EXPECT_TRUE(problem.contains(QStringLiteral("org.freedesktop.Notifications"))) << problem.toStdString();
+
+    // A server that comes later is used: nothing was decided once and for all.
+    startServer();
+    EXPECT_EQ(showTest(service), NotificationPath::Desktop);
+    EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
+}
+
+TEST_F(DesktopNotificationServiceTest, WithoutASessionBusTheReasonSaysSo)
+{
+    DesktopNotificationService service(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                      QStringLiteral("client")));
+    service.probeServer();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !NotificationDeliveryStatus::instance().problem().isEmpty(); }, 5000));
+    EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().contains(QStringLiteral("нет сеанса D-Bus")));
+}
+
+} // namespace
+} // namespace korvane
