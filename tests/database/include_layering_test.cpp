@@ -15,11 +15,12 @@ namespace {
 enum class Layer { Kit, KitWidgets, Storage, Domain, Services, TaskUi, Screens, Top, Unknown };
 
 // The features whose widgets every screen may use: the task widgets, quick add, the
-// display panel, navigation and the copy button of shared links.
+// display panel, navigation, the copy button of shared links and a task's attachments.
 bool isTaskUiFeature(const QString& feature)
 {
     static const QStringList features{QStringLiteral("tasks"), QStringLiteral("quick_add"), QStringLiteral("display"),
-                                      QStringLiteral("navigation"), QStringLiteral("link_sharing")};
+                                      QStringLiteral("navigation"), QStringLiteral("link_sharing"),
+                                      QStringLiteral("attachments")};
     return features.contains(feature);
 }
 

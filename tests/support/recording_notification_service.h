@@ -45,6 +45,16 @@ public:
         InMemoryNotificationService::cancelAllTaskReminders();
     }
 
+    // Showing a mention notification for this task throws.
+    QString failMentionOf;
+
+    void showMentionNotification(const QString& body, const QString& taskId, const QString& title) override
+    {
+        if (!failMentionOf.isEmpty() && taskId == failMentionOf)
+            throw std::runtime_error("the desktop refused the notification");
+        InMemoryNotificationService::showMentionNotification(body, taskId, title);
+    }
+
     QStringList takeCalls()
     {
         QStringList taken = calls;

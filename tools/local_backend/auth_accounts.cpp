@@ -160,6 +160,11 @@ void AuthAccounts::revokeTokenFamily(const QString& sessionId, const QString& at
                                                   "WHERE session_id = ?1"));
     update.bindAll({sessionId, at});
     update.execute();
+    // The session goes too, so that the newest token, just revoked, cannot pass for
+    // a tolerated reuse and start the family again.
+    Statement remove(m_connection, QStringLiteral("DELETE FROM auth_sessions WHERE id = ?1"));
+    remove.bind(1, sessionId);
+    remove.execute();
 }
 
 std::optional<StoredRefreshToken> AuthAccounts::activeRefreshToken(const QString& sessionId)

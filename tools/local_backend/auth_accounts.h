@@ -71,7 +71,8 @@ public:
     void insertRefreshToken(const StoredRefreshToken& token, const QString& at);
     std::optional<StoredRefreshToken> refreshToken(const QString& digest);
     void revokeRefreshToken(const QString& digest, const QString& at);
-    // A session's tokens form one family: reuse of a spent one revokes them all.
+    // A session's tokens form one family: reuse of a spent one revokes them all
+    // and ends the session.
     void revokeTokenFamily(const QString& sessionId, const QString& at);
     // The session's newest token that is still usable.
     std::optional<StoredRefreshToken> activeRefreshToken(const QString& sessionId);

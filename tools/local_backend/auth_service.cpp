@@ -229,6 +229,9 @@ BackendReply AuthService::refreshGrant(const BackendRequest& request, const QJso
     const std::optional<StoredRefreshToken> stored = m_accounts.refreshToken(digest);
     if (!stored)
         return authError(request, 400, u"refresh_token_not_found"_s, u"Invalid Refresh Token: Refresh Token Not Found"_s);
+    // A revoked family ends its session: none of its tokens opens it again.
+    if (!m_accounts.sessionExists(stored->sessionId))
+        return authError(request, 400, u"session_not_found"_s, u"Invalid Refresh Token: Session Not Found"_s);
     if (stored->revoked) {
         // A spent token used again after the reuse interval means it leaked: the
         // whole family dies, the thief's newer tokens with it.
@@ -240,8 +243,6 @@ BackendReply AuthService::refreshGrant(const BackendRequest& request, const QJso
             return authError(request, 400, u"refresh_token_already_used"_s, u"Invalid Refresh Token: Already Used"_s);
         }
     }
-    if (!m_accounts.sessionExists(stored->sessionId))
-        return authError(request, 400, u"session_not_found"_s, u"Invalid Refresh Token: Session Not Found"_s);
     const std::optional<AuthUser> user = m_accounts.userById(stored->userId);
     if (!user)
         return authError(request, 400, u"refresh_token_not_found"_s, u"Invalid Refresh Token: Refresh Token Not Found"_s);

@@ -61,9 +61,12 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
         {"sign-in-attempts", &options.signInAttempts, "Failed password sign-ins per address within the window before 429."},
         {"attempt-window", &options.attemptWindowSeconds, "Seconds of the sign-in attempt window."},
         {"code-requests-per-hour", &options.codeRequestsPerHour, "Codes mailed to one address within an hour."},
-        {"header-timeout-ms", &options.headerTimeoutMs, "Milliseconds for a request's headers to arrive."},
-        {"body-timeout-ms", &options.bodyTimeoutMs, "Milliseconds for a request's body to arrive after its headers."},
-        {"max-connections", &options.maxConnections, "Open connections at most."}};
+        {"header-timeout-ms", &options.headerTimeoutMs,
+         "Milliseconds for a request's headers to arrive, from the connection's start or the previous answer (default: 10 s)."},
+        {"body-timeout-ms", &options.bodyTimeoutMs, "Milliseconds for a request's body to arrive after its headers (default: 30 s)."},
+        {"max-connections", &options.maxConnections,
+         "Open connections at most (default: 256), kept below the open-file limit; at the cap the connection waiting longest for a "
+         "request's headers is closed for the new one."}};
     for (const NumberOption& number : numbers) {
         parser.addOption({QString::fromLatin1(number.name), QString::fromLatin1(number.description), QStringLiteral("N"),
                           QString::number(*number.target)});

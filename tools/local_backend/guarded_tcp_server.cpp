@@ -15,9 +15,10 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, socket, &QTcpSocket::abort);
     }
 
-    void awaitHeaders(int timeoutMs)
+    void awaitHeaders(int timeoutMs, quint64 order)
     {
         m_inHeaders = true;
+        m_headWaitOrder = order;
         m_tail.clear();
         m_timer.start(timeoutMs);
     }
@@ -39,11 +40,17 @@ public:
 
     void stop() { m_timer.stop(); }
 
+    // Waiting for a request's head (idle, or the head only partly sent), not
+    // handling or answering a request.
+    bool awaitingHead() const { return m_inHeaders && m_timer.isActive(); }
+    quint64 headWaitOrder() const { return m_headWaitOrder; }
+
 private:
     QTcpSocket* m_socket;
     QTimer m_timer;
     QByteArray m_tail;
     bool m_inHeaders = true;
+    quint64 m_headWaitOrder = 0;
 };
 
 GuardedTcpServer::GuardedTcpServer(ConnectionLimits limits, QObject* parent)
@@ -54,7 +61,7 @@ GuardedTcpServer::GuardedTcpServer(ConnectionLimits limits, QObject* parent)
 
 void GuardedTcpServer::incomingConnection(qintptr handle)
 {
-    if (m_deadlines.size() >= m_limits.maxConnections) {
+    if (m_deadlines.size() >= m_limits.maxConnections && !evictIdlest()) {
         refuse(handle);
         return;
     }
@@ -68,10 +75,11 @@ void GuardedTcpServer::incomingConnection(qintptr handle)
     auto* deadline = new RequestDeadline(socket);
     m_deadlines.insert(socket, deadline);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_deadlines.remove(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_deadlines.remove(socket); });
     // Connected before the HTTP server's own handler, so the bytes are still there.
     const int bodyTimeoutMs = m_limits.bodyTimeoutMs;
     connect(socket, &QTcpSocket::readyRead, deadline, [deadline, bodyTimeoutMs] { deadline->bytesArrived(bodyTimeoutMs); });
-    deadline->awaitHeaders(m_limits.headerTimeoutMs);
+    deadline->awaitHeaders(m_limits.headerTimeoutMs, ++m_headWaits);
     addPendingConnection(socket);
 }
 
@@ -96,7 +104,25 @@ void GuardedTcpServer::requestReceived(QTcpSocket* socket)
 void GuardedTcpServer::requestAnswered(QTcpSocket* socket)
 {
     if (RequestDeadline* deadline = m_deadlines.value(socket))
-        deadline->awaitHeaders(m_limits.headerTimeoutMs);
+        deadline->awaitHeaders(m_limits.headerTimeoutMs, ++m_headWaits);
+}
+
+bool GuardedTcpServer::evictIdlest()
+{
+    QTcpSocket* idlest = nullptr;
+    quint64 oldest = 0;
+    for (auto it = m_deadlines.cbegin(); it != m_deadlines.cend(); ++it) {
+        const RequestDeadline* deadline = it.value();
+        if (deadline->awaitingHead() && (!idlest || deadline->headWaitOrder() < oldest)) {
+            idlest = it.key();
+            oldest = deadline->headWaitOrder();
+        }
+    }
+    if (!idlest)
+        return false;
+    m_deadlines.remove(idlest);
+    idlest->abort();
+    return true;
 }
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include "local_backend/backend_store.h"
 #include "local_backend/caller_resolver.h"
 #include "local_backend/change_committer.h"
+#include "local_backend/descriptor_budget.h"
 #include "local_backend/dev_mailbox.h"
 #include "local_backend/fault_plan.h"
 #include "local_backend/guarded_tcp_server.h"
@@ -73,7 +74,10 @@ LocalBackend::~LocalBackend() = default;
 
 quint16 LocalBackend::listen()
 {
-    auto* server = new GuardedTcpServer({m_options.headerTimeoutMs, m_options.bodyTimeoutMs, m_options.maxConnections}, this);
+    const int connectionCap = DescriptorBudget::connectionCap(m_options.maxConnections);
+    if (connectionCap < m_options.maxConnections)
+        qWarning("open-file limit: at most %d connections instead of %d", connectionCap, m_options.maxConnections);
+    auto* server = new GuardedTcpServer({m_options.headerTimeoutMs, m_options.bodyTimeoutMs, connectionCap}, this);
     if (!server->listen(QHostAddress::LocalHost, m_options.port))
         return 0;
     m_port = server->serverPort();

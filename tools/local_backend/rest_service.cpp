@@ -9,6 +9,7 @@
 #include "local_backend/change_committer.h"
 #include "local_backend/json_row.h"
 #include "local_backend/pinned_note_revision.h"
+#include "local_backend/profile_lookup.h"
 #include "local_backend/rest_error.h"
 #include "local_backend/row_access.h"
 #include "local_backend/sql_params.h"
@@ -181,8 +182,13 @@ BackendReply RestService::select(const BackendRequest& request, const SyncTable&
 {
     const QStringList columns = selectedColumns(request, table);
     SqlParams params;
-    QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY rowid"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name),
-                                                                     whereClause(request, table, caller, params, AccessMode::Read));
+    QString where = whereClause(request, table, caller, params, AccessMode::Read);
+    if (table.name == u"profiles"_s && caller.isUser()) {
+        const RequestFilter filter = parseRequestFilter(request.query, kReservedParameters);
+        if (const std::optional<QString> found = ProfileLookup::condition(filter, columns, params))
+            where = u"(%1) OR %2"_s.arg(where, *found);
+    }
+    QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY rowid"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name), where);
     if (request.hasQuery(u"limit"_s) || request.hasQuery(u"offset"_s)) {
         bool limitOk = true;
         bool offsetOk = true;
@@ -384,6 +390,12 @@ BackendReply RestService::remove(const BackendRequest& request, const SyncTable&
     const QByteArray removed = m_committer.commit([&](ChangeSet& changes) {
         const QStringList ids = caller.isUser() ? matchingIds(request, table, caller, AccessMode::Delete) : QStringList();
         requireWritable(request, table, caller, ids);
+        const CallerProjects roles(m_connection, caller.userId);
+        const WrittenRowCheck check(m_connection, roles);
+        for (const QString& id : ids) {
+            if (const std::optional<StoredRow> row = StoredRow::read(m_connection, table, id))
+                check.requireRemovable(table, *row);
+        }
         const QByteArray rows = wantsRepresentation(request) ? readRows(table, ids) : QByteArray();
         Statement write(m_connection, u"DELETE FROM %1 WHERE id = ?1"_s.arg(quoteIdentifier(table.name)));
         for (const QString& id : ids) {

@@ -74,9 +74,9 @@ QString accessCondition(const QString& table, AccessMode mode, const QString& us
     if (hasColumn(table, u"mentioned_user_id"_s) && mode == AccessMode::Update)
         return u"((mentioned_user_id = %1 AND project_id IN %4) OR (project_id IS NULL AND %2) OR project_id IN %3)"_s.arg(
             user, own, projects, projectsOf(user, {}));
-    if (write)
-        return u"((project_id IS NULL AND %1) OR project_id IN %2)"_s.arg(own, projects);
-    return u"(%1 OR project_id IN %2)"_s.arg(own, projects);
+    // Owning a row grants nothing inside a project: leaving the project ends access
+    // to the rows one created there as well.
+    return u"((project_id IS NULL AND %1) OR project_id IN %2)"_s.arg(own, projects);
 }
 
 } // namespace korvane

@@ -39,6 +39,20 @@ void WrittenRowCheck::require(const SyncTable& table, const std::optional<Stored
         throw RestError::rowSecurity(table.name, true);
 }
 
+void WrittenRowCheck::requireRemovable(const SyncTable& table, const StoredRow& row) const
+{
+    if (table.name != u"project_members"_s)
+        return;
+    const QString projectId = row.text(u"project_id"_s);
+    const QString member = row.text(u"user_id"_s);
+    if (isProjectOwner(member, projectId))
+        throw RestError::rowSecurity(table.name, true);
+    if (member == m_caller.userId())
+        return; // leaving
+    if (!m_caller.canManage(projectId) || !mayTouchMembership(row))
+        throw RestError::rowSecurity(table.name, true);
+}
+
 bool WrittenRowCheck::allowed(const SyncTable& table, const std::optional<StoredRow>& before, const StoredRow& after) const
 {
     const QString& me = m_caller.userId();
@@ -79,9 +93,26 @@ bool WrittenRowCheck::membershipAllowed(const std::optional<StoredRow>& before, 
     // A manager grants no more than their own rights, and touches no one above them.
     if (CallerProjects::rank(role) < 0 || CallerProjects::rank(role) > ownRank)
         return false;
-    if (before && CallerProjects::rank(before->text(u"role"_s).toLower()) > ownRank)
+    if (before && !mayTouchMembership(*before))
         return false;
     return true;
+}
+
+bool WrittenRowCheck::mayTouchMembership(const StoredRow& membership) const
+{
+    const QString projectId = membership.text(u"project_id"_s);
+    const QString member = membership.text(u"user_id"_s);
+    if (member != m_caller.userId() && isProjectOwner(member, projectId))
+        return false;
+    const int ownRank = CallerProjects::rank(m_caller.role(projectId));
+    return CallerProjects::rank(membership.text(u"role"_s).toLower()) <= ownRank;
+}
+
+bool WrittenRowCheck::isProjectOwner(const QString& userId, const QString& projectId) const
+{
+    Statement owner(m_connection, u"SELECT 1 FROM projects WHERE id = ?1 AND user_id = ?2"_s);
+    owner.bindAll({projectId, userId});
+    return owner.step();
 }
 
 bool WrittenRowCheck::taskEditable(const QString& taskId) const

@@ -18,7 +18,8 @@ struct SyncTable;
 //  - a row in a project needs a role there that may edit (not viewer); a row in no
 //    project must be the caller's own;
 //  - memberships are written by the project's owner or admins, never above their
-//    own role; a project's owner never changes;
+//    own role; a project's owner never changes, and the owner's own membership is
+//    theirs alone;
 //  - a mention names only someone who shares its project.
 class WrittenRowCheck
 {
@@ -26,10 +27,16 @@ public:
     WrittenRowCheck(Connection& connection, const CallerProjects& caller) : m_connection(connection), m_caller(caller) { }
 
     void require(const SyncTable& table, const std::optional<StoredRow>& before, const StoredRow& after) const;
+    // A row about to be deleted. Memberships follow the rules of changing them: a
+    // member may leave, a manager removes no one above their own role, and nobody
+    // removes the project's owner.
+    void requireRemovable(const SyncTable& table, const StoredRow& row) const;
 
 private:
     bool allowed(const SyncTable& table, const std::optional<StoredRow>& before, const StoredRow& after) const;
     bool membershipAllowed(const std::optional<StoredRow>& before, const StoredRow& after) const;
+    bool mayTouchMembership(const StoredRow& membership) const;
+    bool isProjectOwner(const QString& userId, const QString& projectId) const;
     bool taskEditable(const QString& taskId) const;
     bool isMentionReadMark(const std::optional<StoredRow>& before, const StoredRow& after) const;
     bool sharesProject(const QString& userId, const QString& projectId) const;

@@ -120,4 +120,10 @@ bool NotificationDao::claimDelivery(const QString& dedupeKey)
     return inserted > 0;
 }
 
+void NotificationDao::releaseDelivery(const QString& dedupeKey)
+{
+    m_db.customStatement(QStringLiteral("DELETE FROM notification_receipts WHERE dedupe_key = ?1"), {dedupeKey},
+                         {{kNotificationReceipts, TableUpdate::Kind::Delete}});
+}
+
 } // namespace korvane

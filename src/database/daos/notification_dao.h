@@ -49,6 +49,8 @@ public:
 
     // True for exactly one claim of a key on this device, however claims overlap.
     bool claimDelivery(const QString& dedupeKey);
+    // Gives a claimed key back after the delivery failed, so a later claim succeeds.
+    void releaseDelivery(const QString& dedupeKey);
 
 private:
     QList<NotificationEntry> inbox();

@@ -94,6 +94,23 @@ TEST(ProjectJoinerTest, TokenStatusesEndOnTheRightFace)
     }
 }
 
+// Once a password was asked, a later refusal of the link itself still shows.
+TEST(ProjectJoinerTest, ARefusalAfterThePasswordFaceIsShownAsSuch)
+{
+    for (const JoinStatus later : {JoinStatus::Expired, JoinStatus::Exhausted, JoinStatus::Invalid}) {
+        Calls calls;
+        JoinStatus next = JoinStatus::PasswordRequired;
+        auto flow = joiner(QStringLiteral("tok"), std::nullopt, calls, [&] { return result(next); });
+        test::await(ProjectJoiner::join(flow, QString()));
+        ASSERT_TRUE(flow->state().needsPassword);
+        next = later;
+        test::await(ProjectJoiner::join(flow, QStringLiteral("secret")));
+        EXPECT_FALSE(flow->state().needsPassword);
+        EXPECT_TRUE(flow->state().error.has_value());
+        EXPECT_EQ(flow->state().passwordError, std::nullopt);
+    }
+}
+
 TEST(ProjectJoinerTest, FailuresAndMissingInvites)
 {
     const struct {

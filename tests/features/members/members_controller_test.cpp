@@ -179,6 +179,33 @@ TEST_F(MembersControllerTest, RemoveAndChangeRoleKeepTheOwner)
     EXPECT_EQ(test::await(controller.removeMember(QStringLiteral("missing"))), 0);
 }
 
+// The sheet offers the creator member controls without a membership row of theirs;
+// the controller must agree.
+TEST_F(MembersControllerTest, TheCreatorWithoutARowAddsAndRemovesMembers)
+{
+    const QString ownerRow = db().membersDao().findMember(projectId, kOwner)->id;
+    db().membersDao().removeMember(ownerRow);
+    ASSERT_EQ(roleOf(kOwner), std::nullopt);
+
+    profiles = QJsonArray{profile(kAnna, QStringLiteral("anna@mail.ru"), QStringLiteral("Анна"))};
+    EXPECT_EQ(refusalOf([&] { test::await(controller.addMember(projectId, QStringLiteral("anna@mail.ru"))); }), QString());
+    EXPECT_EQ(roleOf(kAnna), QStringLiteral("member"));
+    const QString annaRow = db().membersDao().findMember(projectId, kAnna)->id;
+    EXPECT_EQ(test::await(controller.changeRole(annaRow, MemberRole::Admin)), 1);
+    EXPECT_EQ(test::await(controller.removeMember(annaRow)), 1);
+    EXPECT_EQ(roleOf(kAnna), std::nullopt);
+
+    // Nobody else counts as owner for lack of a row, and the creator's own row,
+    // whatever it says, is the owner's.
+    db().membersDao().addMember(projectId, kAnna, QStringLiteral("admin"));
+    db().membersDao().addMember(projectId, kOwner, QStringLiteral("member"));
+    caller = kAnna;
+    EXPECT_FALSE(refusalOf([&] { test::await(controller.removeMember(db().membersDao().findMember(projectId, kOwner)->id)); }).isEmpty());
+    EXPECT_EQ(roleOf(kOwner), QStringLiteral("member"));
+    caller = kIvan;
+    EXPECT_FALSE(refusalOf([&] { test::await(controller.addMember(projectId, QStringLiteral("anna@mail.ru"))); }).isEmpty());
+}
+
 TEST_F(MembersControllerTest, EnsureProfilesAsksEachIdOnceAndSwallowsFailures)
 {
     test::await(controller.ensureProfiles({QString(), QString()}));

@@ -33,6 +33,20 @@ TEST_F(ProjectMemberProvidersTest, TheCreatorEditsWithoutAMembershipRowUntilMade
     EXPECT_FALSE(valueOf(canEdit));
 }
 
+// The members sheet, the invite links and the controller read the same role: the
+// creator without a row is the owner.
+TEST_F(ProjectMemberProvidersTest, TheCreatorWithoutARowIsTheOwner)
+{
+    addProjectMadeBy(QStringLiteral("p-mine"), QStringLiteral("u-me"));
+    addProjectMadeBy(QStringLiteral("p-theirs"), QStringLiteral("u-other"));
+    const auto mine = myProjectRoleProvider.watch(scope(), QStringLiteral("p-mine"));
+    const auto theirs = myProjectRoleProvider.watch(scope(), QStringLiteral("p-theirs"));
+    EXPECT_EQ(valueOf(mine), MemberRole::Owner);
+    EXPECT_EQ(valueOf(theirs), std::nullopt);
+    db().membersDao().addMember(QStringLiteral("p-theirs"), QStringLiteral("u-me"), QStringLiteral("admin"));
+    EXPECT_EQ(valueOf(theirs), MemberRole::Admin);
+}
+
 TEST_F(ProjectMemberProvidersTest, AnotherUsersProjectNeedsAMembershipThatIsNotViewer)
 {
     addProjectMadeBy(QStringLiteral("p-theirs"), QStringLiteral("u-other"));

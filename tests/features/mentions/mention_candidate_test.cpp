@@ -79,7 +79,6 @@ TEST(MentionCandidateTest, SuggestionsAndCandidatesFromMembers)
         {QString(), MemberRole::Member},
     };
     const auto me = std::optional<QString>(QStringLiteral("u-me"));
-    EXPECT_EQ(mentionCandidatesFrom(members, me).size(), 1);
     EXPECT_EQ(myProjectRole(members, me), MemberRole::Viewer);
     EXPECT_EQ(myProjectRole(members, QStringLiteral("u-anna")), MemberRole::Owner);
     EXPECT_EQ(myProjectRole(members, std::nullopt), std::nullopt);

@@ -110,6 +110,33 @@ TEST_F(MentionNotifierTest, PreferencesDecideWhatIsShown)
     }
 }
 
+TEST_F(MentionNotifierTest, OneFailingNotificationSilencesNoOtherAndIsTriedAgain)
+{
+    mention(QStringLiteral("seed"), QStringLiteral("anna"));
+    runOnce();
+    db().insert(db().tasks(), TasksCompanion::insert(QStringLiteral("t2"), QStringLiteral("План")));
+    mention(QStringLiteral("m1"), QStringLiteral("anna"));
+    mention(QStringLiteral("m2"), QStringLiteral("anna"), QStringLiteral("t2"));
+    mention(QStringLiteral("m3"), QStringLiteral("anna"));
+    m_service.failMentionOf = QStringLiteral("t2");
+    EXPECT_THROW(runOnce(), std::runtime_error) << "the failure still reaches the caller's guard";
+    QStringList titles;
+    for (const PendingAlert& alert : m_service.shown)
+        titles << alert.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Вас упомянули: Отчёт"), QStringLiteral("Вас упомянули: Отчёт")}));
+    const QSet<QString> handled = db().mentionDao().readReceipts();
+    EXPECT_TRUE(handled.contains(QStringLiteral("m1")) && handled.contains(QStringLiteral("m3")));
+    EXPECT_FALSE(handled.contains(QStringLiteral("m2"))) << "no receipt for a notification never shown";
+
+    m_service.failMentionOf.clear();
+    m_service.shown.clear();
+    runOnce();
+    runOnce();
+    ASSERT_EQ(m_service.shown.size(), 1) << "the failed one is shown once on a later run, the others not again";
+    EXPECT_EQ(m_service.shown.first().title, QStringLiteral("Вас упомянули: План"));
+    EXPECT_TRUE(db().mentionDao().readReceipts().contains(QStringLiteral("m2")));
+}
+
 TEST_F(MentionNotifierTest, PendingItemsFromRowsAndTheOldLog)
 {
     mention(QStringLiteral("mine"), QStringLiteral("anna"));

@@ -4,6 +4,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/mentions/application/mention_candidates.h"
 #include "features/mentions/application/mention_controller.h"
+#include "features/mentions/application/mention_candidate_providers.h"
 #include "features/mentions/application/mention_providers.h"
 #include "features/notifications/application/notification_center_controller.h"
 #include "features/notifications/application/notification_center_providers.h"
@@ -95,6 +96,18 @@ TEST_F(MentionProvidersTest, CandidatesAreMembersThenOwnerWithoutSelf)
     EXPECT_EQ(candidates[0].insertLabel(), QStringLiteral("Анна"));
     EXPECT_EQ(candidates[1].userId, QStringLiteral("owner"));
     EXPECT_EQ(candidates[1].insertLabel(), QStringLiteral("oleg"));
+
+    // What the composer reads is that same list, kept live: the creator, who has no
+    // membership row, can be mentioned.
+    setCurrentUserId(QStringLiteral("me"));
+    const auto live = mentionCandidatesProvider.watch(scope, QStringLiteral("p1"));
+    test::drainEvents();
+    ASSERT_TRUE(live->value().hasData());
+    EXPECT_EQ(live->value().value(), candidates);
+    db().membersDao().addMember(QStringLiteral("p1"), QStringLiteral("vera"), QStringLiteral("viewer"));
+    test::drainEvents();
+    EXPECT_EQ(live->value().value().size(), 3);
+    setCurrentUserId(std::nullopt);
 }
 
 TEST_F(MentionProvidersTest, NotificationCentreShowsOnlyTheSignedInUsersEntries)

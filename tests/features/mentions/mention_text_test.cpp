@@ -158,6 +158,40 @@ TEST_F(ResolveMentionsTest, PicksResolveSharedLabelsWhileStillInTheBody)
     EXPECT_EQ(resolveMentions(s("@Оль"), m_people, picked, s("me")), MentionMap{});
 }
 
+// Names that start with another person's name: the longest name written at an "@"
+// wins and is taken whole, typed or picked.
+TEST(ResolveOverlappingNamesTest, TheLongestNameAtAnAtWins)
+{
+    const QList<MentionCandidate> people{person("anna", "Анна"), person("annap", "Анна Петрова"), person("me", "Мария"),
+                                         person("mariap", "Мария Петрова"), person("petr", std::nullopt, "анна.п@x.ru")};
+    const MentionSelection pickedPetrova{s("annap"), s("Анна Петрова")};
+    const MentionSelection pickedAnna{s("anna"), s("Анна")};
+    struct Case
+    {
+        const char* name;
+        const char* body;
+        QList<MentionSelection> picks;
+        MentionMap expected;
+    };
+    const QList<Case> cases{
+        {"typed longer name", "@Анна Петрова, привет", {}, {{s("annap"), s("Анна Петрова")}}},
+        {"typed in other case", "@анна петрова!", {}, {{s("annap"), s("Анна Петрова")}}},
+        {"picked longer name", "@Анна Петрова привет", {pickedPetrova}, {{s("annap"), s("Анна Петрова")}}},
+        {"picked shorter name, then the longer typed", "@Анна и @Анна Петрова", {pickedAnna},
+         {{s("anna"), s("Анна")}, {s("annap"), s("Анна Петрова")}}},
+        {"shorter name alone", "@Анна, привет", {}, {{s("anna"), s("Анна")}}},
+        {"shorter name before a different word", "@Анна Петровна", {}, {{s("anna"), s("Анна")}}},
+        {"longer name inside a longer word", "@Анна Петровавна", {}, {{s("anna"), s("Анна")}}},
+        {"the signed-in user's longer name", "@Мария Петрова", {}, {{s("mariap"), s("Мария Петрова")}}},
+        {"e-mail name with a dot", "@анна.п готово", {}, {{s("petr"), s("анна.п")}}},
+        {"stale pick of the shorter name", "@Анна Петрова", {pickedAnna}, {{s("annap"), s("Анна Петрова")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(resolveMentions(s(c.body), people, c.picks, s("me")), c.expected);
+    }
+}
+
 TEST(MentionSpansTest, HighlightsKnownLabelsAfterAWordStart)
 {
     struct Case { const char* text; QStringList labels; QList<MentionSpan> spans; };

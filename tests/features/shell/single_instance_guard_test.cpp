@@ -129,5 +129,49 @@ TEST_F(SingleInstanceGuardTest, TheSocketIsPerUserAndDataDirectoryInAPrivatePlac
               QFile::Permissions());
 }
 
+// Without a usable runtime directory (an ssh session, another user's
+// pre-created one) the socket goes to a directory only this user can open, never
+// to the shared temp directory where another local user could take the name.
+TEST_F(SingleInstanceGuardTest, WithoutAUsableRuntimeDirectoryTheSocketStaysPrivate)
+{
+    QTemporaryDir base;
+    const QString privateRuntime = base.filePath(QStringLiteral("runtime"));
+    const QString openRuntime = base.filePath(QStringLiteral("open"));
+    const QString fallback = base.filePath(QStringLiteral("data/instance"));
+    ASSERT_TRUE(QDir().mkpath(privateRuntime) && QDir().mkpath(openRuntime));
+    QFile::setPermissions(privateRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(openRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                           | QFile::WriteOther | QFile::ExeOther);
+    struct Case
+    {
+        const char* name;
+        QString runtime;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"private runtime directory", privateRuntime, privateRuntime},
+        {"no runtime directory", QString(), fallback},
+        {"runtime directory open to others", openRuntime, fallback},
+        {"runtime directory missing", base.filePath(QStringLiteral("gone")), fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SingleInstanceGuard::socketDirectory(c.runtime, fallback), c.expected);
+        EXPECT_TRUE(SingleInstanceGuard::isPrivateDirectory(c.expected));
+    }
+    // A fallback left open by someone's umask is closed before use.
+    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    EXPECT_EQ(SingleInstanceGuard::socketDirectory(QString(), fallback), fallback);
+    EXPECT_TRUE(SingleInstanceGuard::isPrivateDirectory(fallback));
+
+    // The guard works there as anywhere.
+    const QString name = SingleInstanceGuard::serverNameFor(fallback, uint(::getuid()), QStringLiteral("/data"));
+    EXPECT_TRUE(name.startsWith(fallback + u'/'));
+    RunningInstance running(name);
+    EXPECT_EQ(running.claim(), SingleInstanceGuard::Claim::Claimed);
+    SingleInstanceGuard later(name);
+    EXPECT_EQ(later.claim(QStringLiteral("korvane://task/1")), SingleInstanceGuard::Claim::HandedOver);
+}
+
 } // namespace
 } // namespace korvane

@@ -65,9 +65,6 @@ TEST_F(AuthFlowTest, SignUpConfirmSignInRefreshAndSignOut)
     ASSERT_EQ(rotated.status, 200);
     const QString nextRefresh = rotated.object().value("refresh_token").toString();
     EXPECT_NE(nextRefresh, refresh);
-    const HttpResult reused = http.auth("POST", u"/token?grant_type=refresh_token"_s, {{"refresh_token", refresh}});
-    EXPECT_EQ(reused.status, 400);
-    EXPECT_EQ(reused.object().value("code"), u"refresh_token_already_used"_s);
 
     const QString token = rotated.object().value("access_token").toString();
     EXPECT_EQ(http.auth("GET", u"/user"_s, {}, token).object().value("email"), email);
@@ -79,9 +76,19 @@ TEST_F(AuthFlowTest, SignUpConfirmSignInRefreshAndSignOut)
     const QString otherToken = verified.object().value("access_token").toString();
     EXPECT_EQ(http.auth("GET", u"/user"_s, {}, otherToken).status, 200);
 
-    // Sign out everywhere ends every session of the account.
+    // A spent token used again ends its session.
     const HttpResult third = http.auth("POST", u"/token?grant_type=password"_s, credentials);
-    EXPECT_EQ(http.auth("POST", u"/logout"_s, {}, third.object().value("access_token").toString()).status, 204);
+    const QString thirdRefresh = third.object().value("refresh_token").toString();
+    const HttpResult thirdRotated = http.auth("POST", u"/token?grant_type=refresh_token"_s, {{"refresh_token", thirdRefresh}});
+    ASSERT_EQ(thirdRotated.status, 200);
+    const HttpResult reused = http.auth("POST", u"/token?grant_type=refresh_token"_s, {{"refresh_token", thirdRefresh}});
+    EXPECT_EQ(reused.status, 400);
+    EXPECT_EQ(reused.object().value("code"), u"refresh_token_already_used"_s);
+    EXPECT_EQ(http.auth("GET", u"/user"_s, {}, thirdRotated.object().value("access_token").toString()).status, 403);
+
+    // Sign out everywhere ends every session of the account.
+    const HttpResult fourth = http.auth("POST", u"/token?grant_type=password"_s, credentials);
+    EXPECT_EQ(http.auth("POST", u"/logout"_s, {}, fourth.object().value("access_token").toString()).status, 204);
     EXPECT_EQ(http.auth("GET", u"/user"_s, {}, otherToken).status, 403);
     EXPECT_EQ(http.auth("POST", u"/token?grant_type=refresh_token"_s,
                         {{"refresh_token", verified.object().value("refresh_token").toString()}})

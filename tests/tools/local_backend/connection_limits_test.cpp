@@ -1,6 +1,10 @@
 #include "backend_test.h"
+#include "sync_stream_reader.h"
+
+#include "local_backend/descriptor_budget.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -71,17 +75,18 @@ protected:
     }
 };
 
-TEST_F(ConnectionLimitsTest, HalfSentRequestsAreCutAndCannotLockEveryoneOut)
+TEST_F(ConnectionLimitsTest, HalfSentRequestsAreCutAtTheirDeadline)
 {
     struct Case
     {
         const char* name;
         QByteArray sent;
+        bool headFinished;
     };
     const QList<Case> cases{
-        {"nothing sent", {}},
-        {"headers never finished", "GET /rest/v1/tasks HTTP/1.1\r\nHost: 127.0.0.1\r\n"},
-        {"body never finished", "POST /rest/v1/tasks HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n{\"id\":"},
+        {"nothing sent", {}, false},
+        {"headers never finished", "GET /rest/v1/tasks HTTP/1.1\r\nHost: 127.0.0.1\r\n", false},
+        {"body never finished", "POST /rest/v1/tasks HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\n{\"id\":", true},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -91,8 +96,13 @@ TEST_F(ConnectionLimitsTest, HalfSentRequestsAreCutAndCannotLockEveryoneOut)
             held.back()->write(testCase.sent);
             held.back()->flush();
         }
-        const QByteArray refused = rawRequest("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        EXPECT_TRUE(refused.startsWith("HTTP/1.1 503")) << "over the limit: " << refused.toStdString();
+        const QByteArray answer = rawRequest("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        // At the cap a connection still waiting for its head gives way. (Whether the
+        // server saw a whole head before the newcomer came is a race here; the streams
+        // test below shows that requests under way keep their connections.)
+        if (!testCase.headFinished) {
+            EXPECT_FALSE(answer.startsWith("HTTP/1.1 503")) << answer.toStdString();
+        }
         for (auto& socket : held)
             EXPECT_TRUE(closedWithin(*socket, 10 * kTimeoutMs)) << "a held connection is cut";
         EXPECT_TRUE(serverAnswers()) << "the server serves again";
@@ -133,6 +143,90 @@ TEST_F(ConnectionLimitsTest, RequestsMustNameThisMachine)
     for (const Case& testCase : cases) {
         const QByteArray answer = rawRequest("GET /nowhere HTTP/1.1\r\nHost: " + testCase.host + "\r\n\r\n");
         EXPECT_TRUE(answer.startsWith(QByteArray("HTTP/1.1 " + testCase.status))) << testCase.host.toStdString() << ": " << answer.toStdString();
+    }
+}
+
+// Head time-outs far longer than the test: only giving way at the cap frees room.
+class ConnectionCapTest : public ConnectionLimitsTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_backend = std::make_unique<LocalBackendProcess>(QStringList{
+            u"--header-timeout-ms"_s, u"60000"_s, u"--max-connections"_s, QString::number(kMaxConnections)});
+    }
+};
+
+TEST_F(ConnectionCapTest, AClientReopeningHeldConnectionsLocksNoOneOut)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    const auto holdOne = [&] {
+        held.push_back(connectRaw());
+        held.back()->write("GET /rest/v1/tasks HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        held.back()->flush();
+    };
+    for (int i = 0; i < kMaxConnections; ++i)
+        holdOne();
+    // The attacker keeps opening more, as fast as it likes; others still get in.
+    for (int round = 0; round < 3 * kMaxConnections; ++round) {
+        SCOPED_TRACE(round);
+        holdOne();
+        const QByteArray answer = rawRequest("GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        ASSERT_TRUE(answer.startsWith("HTTP/1.1 404")) << answer.toStdString();
+    }
+    // It was always the oldest held connection that gave way: what is still open is
+    // the newest few. (A newcomer may arrive before the server has seen the last
+    // request's connection close, so one more may have gone.)
+    const size_t mostOpen = kMaxConnections - 1;
+    bool seenOpen = false;
+    for (size_t i = 0; i < held.size(); ++i) {
+        const bool closed = closedWithin(*held.at(i), i + mostOpen < held.size() ? 2000 : 100);
+        if (i + mostOpen < held.size())
+            EXPECT_TRUE(closed) << i;
+        EXPECT_FALSE(seenOpen && closed) << i << " closed while an older one stays open";
+        seenOpen = seenOpen || !closed;
+    }
+    EXPECT_TRUE(seenOpen) << "the newest held connection is still open";
+}
+
+TEST_F(ConnectionCapTest, RequestsUnderWayKeepTheirConnections)
+{
+    const TestAccount account = http.signUp(u"cap-streams"_s);
+    const QJsonObject body{{"buckets", QJsonArray{}}, {"raw_data", true}, {"client_id", "cap"}};
+    std::vector<std::unique_ptr<SyncStreamReader>> streams;
+    for (int i = 0; i < kMaxConnections; ++i) {
+        streams.push_back(std::make_unique<SyncStreamReader>(backend(), account.accessToken, body));
+        ASSERT_TRUE(streams.back()->waitForCompletions(1)) << streams.back()->errorBody().toStdString();
+    }
+    const QByteArray refused = rawRequest("GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503")) << "every connection busy: " << refused.toStdString();
+    for (const auto& stream : streams)
+        EXPECT_FALSE(stream->ended()) << "no stream is cut for the newcomer";
+    streams.front()->close();
+    streams.erase(streams.begin());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return rawRequest("GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n").startsWith("HTTP/1.1 404");
+    }, 5000)) << "a freed connection makes room";
+}
+
+TEST(DescriptorBudgetTest, TheCapStaysBelowTheOpenFileLimit)
+{
+    struct Case
+    {
+        int requested;
+        long long openFileLimit;
+        int cap;
+    };
+    const QList<Case> cases{
+        {256, -1, 256},
+        {256, 4096, 256},
+        {256, 256, 256 - int(DescriptorBudget::kReserved)},
+        {256, 64, 64 - int(DescriptorBudget::kReserved)},
+        {256, 10, 1},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(DescriptorBudget::connectionCap(testCase.requested, testCase.openFileLimit), testCase.cap)
+            << testCase.requested << " under " << testCase.openFileLimit;
     }
 }
 

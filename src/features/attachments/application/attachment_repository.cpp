@@ -2,52 +2,28 @@
 
 #include "database/daos/attachment_dao.h"
 #include "database/korvane_database.h"
+#include "features/attachments/application/file_fingerprint.h"
 #include "features/attachments/domain/attachment_policy.h"
 #include "database/database_providers.h"
-
-#include <QCryptographicHash>
-#include <QFile>
 
 #include <stdexcept>
 
 namespace korvane {
 
-namespace {
-
-struct FileFingerprint
-{
-    qint64 size = 0;
-    QString sha256;
-};
-
-// One streamed read: the size and the digest describe the same bytes.
-FileFingerprint fingerprintOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the attachment: " + file.errorString().toStdString());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    FileFingerprint fingerprint;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(256 * 1024);
-        if (chunk.isEmpty() && file.error() != QFile::NoError)
-            throw std::runtime_error("cannot read the attachment: " + file.errorString().toStdString());
-        fingerprint.size += chunk.size();
-        if (fingerprint.size > kMaxAttachmentBytes)
-            break; // refused anyway; no need to read the rest
-        hash.addData(chunk);
-    }
-    fingerprint.sha256 = QString::fromLatin1(hash.result().toHex());
-    return fingerprint;
-}
-
-} // namespace
-
 std::optional<QString> AttachmentRepository::enqueueFile(const QString& path, const QString& fileName,
                                                          const QString& mimeType, const std::optional<QString>& projectId,
                                                          const QString& taskId)
 {
-    const FileFingerprint fingerprint = fingerprintOf(path);
+    return enqueueFingerprinted(path, FileFingerprint::of(path), fileName, mimeType, projectId, taskId);
+}
+
+std::optional<QString> AttachmentRepository::enqueueFingerprinted(const QString& path, const FileFingerprint& fingerprint,
+                                                                  const QString& fileName, const QString& mimeType,
+                                                                  const std::optional<QString>& projectId,
+                                                                  const QString& taskId)
+{
+    if (!fingerprint.error.isEmpty())
+        throw std::runtime_error("cannot read the attachment: " + fingerprint.error.toStdString());
     if (attachmentRejectionReason(fingerprint.size))
         return std::nullopt;
     AttachmentDao& dao = m_db.attachmentDao();

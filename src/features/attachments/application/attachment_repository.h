@@ -13,6 +13,7 @@
 namespace korvane {
 
 class KorvaneDatabase;
+struct FileFingerprint;
 
 // A task's files: their rows and this device's upload queue. The bytes themselves
 // are not sent yet: drainQueue is the hand-off to a transfer that does not exist,
@@ -30,6 +31,11 @@ public:
     // and the recorded size come from one read of the same bytes.
     std::optional<QString> enqueueFile(const QString& path, const QString& fileName, const QString& mimeType,
                                        const std::optional<QString>& projectId, const QString& taskId);
+    // The same with the file already read (FileFingerprint::of, off the UI thread);
+    // throws when it could not be read.
+    std::optional<QString> enqueueFingerprinted(const QString& path, const FileFingerprint& fingerprint,
+                                                const QString& fileName, const QString& mimeType,
+                                                const std::optional<QString>& projectId, const QString& taskId);
     void retry(const QString& uploadId);
     void cancel(const QString& uploadId);
     // The attachment leaves every list, and its upload (if still queued) is dropped.

@@ -1,6 +1,7 @@
 #include "features/attachments/presentation/task_attachments_section.h"
 
 #include "features/attachments/application/attachment_repository.h"
+#include "features/attachments/application/file_fingerprint.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -21,6 +22,9 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace korvane {
 
@@ -208,15 +212,29 @@ void TaskAttachmentsSection::pickAndEnqueue()
         AppSnack::show(this, *refusal);
         return;
     }
+    enqueue(this, *path);
+}
+
+QCoro::Task<> TaskAttachmentsSection::enqueue(QPointer<TaskAttachmentsSection> self, QString path)
+{
+    // Reading and hashing up to 25 MiB happens on a worker thread; the window stays live.
+    const FileFingerprint fingerprint = co_await QtConcurrent::run(&FileFingerprint::of, path);
+    if (!self)
+        co_return;
+    const QString fileName = QFileInfo(path).fileName();
     const QString failed = QStringLiteral("Не удалось приложить файл");
     std::optional<QString> id;
-    const bool queued = runUserWrite(this, [&] {
-        id = m_repository->enqueueFile(*path, info.fileName(), attachmentMimeFor(info.fileName()), m_projectId, m_taskId);
+    const bool queued = runUserWrite(self, [&] {
+        id = self->m_repository->enqueueFingerprinted(path, fingerprint, fileName, attachmentMimeFor(fileName),
+                                                      self->m_projectId, self->m_taskId);
     }, failed);
-    if (!self || !queued)
-        return;
-    AppSnack::show(this, id ? QStringLiteral("Файл добавлен в очередь") : failed);
-    m_repository->drainQueue();
+    if (!self)
+        co_return;
+    if (queued) {
+        AppSnack::show(self, id ? QStringLiteral("Файл добавлен в очередь") : failed);
+        self->m_repository->drainQueue();
+    }
+    Q_EMIT self->fileHandled();
 }
 
 } // namespace korvane

@@ -6,7 +6,10 @@
 #include "features/attachments/domain/attachment_policy.h"
 #include "shared/providers/provider_scope.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -32,9 +35,15 @@ public:
                            bool enabled = kAttachmentsEnabled, QWidget* parent = nullptr);
 
     void setFilePicker(FilePicker picker) { m_pickFile = std::move(picker); }
+    // Asks for a file and queues it; the file is read and hashed off the UI thread,
+    // and fileHandled() follows once it is queued or refused.
     void pickAndEnqueue();
 
+Q_SIGNALS:
+    void fileHandled();
+
 private:
+    static QCoro::Task<> enqueue(QPointer<TaskAttachmentsSection> self, QString path);
     void refresh();
     QWidget* rowFor(const AttachmentEntry& attachment, const std::optional<PendingAttachmentUploadEntry>& upload);
     void confirmDelete(const AttachmentEntry& attachment, const std::optional<PendingAttachmentUploadEntry>& upload);

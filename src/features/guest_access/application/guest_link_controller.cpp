@@ -62,20 +62,30 @@ QCoro::Task<GuestLinkSecret> GuestLinkController::rotate(QString linkId, QString
     co_return co_await keepIssued(self, std::move(secret), std::move(projectId));
 }
 
-QCoro::Task<> GuestLinkController::revoke(QString linkId, QString projectId)
+QCoro::Task<bool> GuestLinkController::revoke(QString linkId, QString projectId)
 {
     const QPointer<GuestLinkController> self(this);
     const std::shared_ptr<GuestLinkAdminRepository> repository = m_services.repository();
     co_await repository->revoke(linkId);
+    // The account closed meanwhile: its link texts went with it.
     if (!self)
-        co_return;
-    // The server no longer accepts the text, so a copy left by a closed account opens nothing.
-    if (const std::shared_ptr<LinkSecretStore> secrets = m_services.secrets())
-        co_await secrets->forget(linkId);
-    if (!self)
-        co_return;
-    Q_EMIT self->secretChanged(linkId);
-    Q_EMIT self->linksChanged(projectId);
+        co_return true;
+    // The link is revoked from here on: a text that cannot be forgotten is its own
+    // note, never a failed revoke. The server refuses the text, so a leftover copy
+    // opens nothing.
+    bool forgotten = true;
+    try {
+        if (const std::shared_ptr<LinkSecretStore> secrets = m_services.secrets ? m_services.secrets() : nullptr)
+            co_await secrets->forget(linkId);
+    } catch (const std::exception& error) {
+        qWarning() << "guest links: the revoked link's text could not be forgotten:" << error.what();
+        forgotten = false;
+    }
+    if (self) {
+        Q_EMIT self->secretChanged(linkId);
+        Q_EMIT self->linksChanged(projectId);
+    }
+    co_return forgotten;
 }
 
 QCoro::Task<> GuestLinkController::setActive(bool active, QString linkId, QString projectId)

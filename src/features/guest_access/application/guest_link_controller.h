@@ -38,7 +38,9 @@ public:
 
     QCoro::Task<GuestLinkSecret> create(GuestLinkDraft draft, QString projectId);
     QCoro::Task<GuestLinkSecret> rotate(QString linkId, QString projectId);
-    QCoro::Task<> revoke(QString linkId, QString projectId);
+    // Fails only when the backend did not revoke; answers whether the link's text
+    // is gone from this device too.
+    QCoro::Task<bool> revoke(QString linkId, QString projectId);
     QCoro::Task<> setActive(bool active, QString linkId, QString projectId);
 
     // The full link text of a fresh secret.

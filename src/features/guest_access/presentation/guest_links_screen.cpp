@@ -289,6 +289,7 @@ QCoro::Task<> GuestLinksScreen::createLink(std::weak_ptr<bool> alive, GuestLinks
     const std::shared_ptr<GuestLinkController> controller = self->m_services.controller;
     std::exception_ptr failure;
     std::optional<GuestLinkSecret> secret;
+    bool textForgotten = true;
     try {
         secret = co_await controller->create(std::move(draft), self->m_projectId);
     } catch (...) {
@@ -350,11 +351,12 @@ QCoro::Task<> GuestLinksScreen::runAction(std::weak_ptr<bool> alive, GuestLinksS
     }
     std::exception_ptr failure;
     std::optional<GuestLinkSecret> secret;
+    bool textForgotten = true;
     try {
         switch (action) {
         case GuestLinkAction::Rotate: secret = co_await controller->rotate(link.id, projectId); break;
         case GuestLinkAction::ToggleActive: co_await controller->setActive(!link.isActive, link.id, projectId); break;
-        case GuestLinkAction::Revoke: co_await controller->revoke(link.id, projectId); break;
+        case GuestLinkAction::Revoke: textForgotten = co_await controller->revoke(link.id, projectId); break;
         }
     } catch (...) {
         failure = std::current_exception();
@@ -373,7 +375,11 @@ QCoro::Task<> GuestLinksScreen::runAction(std::weak_ptr<bool> alive, GuestLinksS
     case GuestLinkAction::ToggleActive:
         AppSnack::show(self, link.isActive ? QStringLiteral("Ссылка приостановлена") : QStringLiteral("Ссылка возобновлена"));
         break;
-    case GuestLinkAction::Revoke: AppSnack::show(self, QStringLiteral("Гостевая ссылка отозвана")); break;
+    case GuestLinkAction::Revoke:
+        AppSnack::show(self, textForgotten ? QStringLiteral("Гостевая ссылка отозвана")
+                                           : QStringLiteral("Гостевая ссылка отозвана. Её текст не удалось стереть с этого "
+                                                            "устройства, но открыть её больше нельзя."));
+        break;
     }
 }
 

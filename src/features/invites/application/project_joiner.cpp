@@ -71,6 +71,10 @@ void ProjectJoiner::fail(const QString& message)
 {
     update([message](JoinState& state) {
         state.busy = false;
+        // A refusal after the password was asked (expired, used up, revoked) is shown
+        // as such, not hidden behind the password face.
+        state.needsPassword = false;
+        state.passwordError.reset();
         state.error = message;
     });
 }

@@ -154,7 +154,7 @@ void JoinProjectScreen::join()
 void JoinProjectScreen::refresh()
 {
     const JoinState& state = m_joiner->state();
-    // Busy first, then the password face: once asked for, the password face stays.
+    // Busy first, then the password face while a password is asked for, else the error.
     m_faces->setCurrentIndex(state.busy ? 0 : (state.needsPassword ? 1 : 2));
     m_status->setText(state.status);
     m_error->setText(state.error.value_or(QString()));

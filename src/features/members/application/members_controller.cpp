@@ -2,6 +2,7 @@
 
 #include "database/daos/members_dao.h"
 #include "database/daos/profile_dao.h"
+#include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
 #include "shared/backend/remote_calls.h"
 #include "features/invites/domain/invite_password_errors.h"
@@ -75,9 +76,18 @@ std::optional<MemberRole> MembersController::roleOf(const QString& projectId, co
     if (!userId || userId->isEmpty())
         return std::nullopt;
     const std::optional<ProjectMemberEntry> row = m_db.membersDao().findMember(projectId, *userId);
-    if (!row)
-        return std::nullopt;
-    return memberRoleFromText(row->role);
+    const std::optional<ProjectEntry> project = m_db.projectDao().findById(projectId);
+    return projectRoleOf(userId, project ? project->userId : std::nullopt,
+                         row ? std::optional(memberRoleFromText(row->role)) : std::nullopt);
+}
+
+std::optional<MemberRole> MembersController::targetRoleOf(const ProjectMemberEntry& row)
+{
+    // The creator is the owner whatever their row says: nobody removes or demotes them.
+    const std::optional<ProjectEntry> project = m_db.projectDao().findById(row.projectId);
+    if (project && project->userId == row.userId)
+        return MemberRole::Owner;
+    return memberRoleFromText(row.role);
 }
 
 void MembersController::requireChangeAllowed(const QString& projectId, std::optional<MemberRole> target,
@@ -119,7 +129,7 @@ QCoro::Task<qint64> MembersController::removeMember(QString memberId)
         const std::optional<ProjectMemberEntry> row = m_db.membersDao().memberById(memberId);
         if (!row)
             return;
-        requireChangeAllowed(row->projectId, memberRoleFromText(row->role), std::nullopt);
+        requireChangeAllowed(row->projectId, targetRoleOf(*row), std::nullopt);
         removed = m_db.membersDao().removeMember(memberId);
     });
     co_return removed;
@@ -132,7 +142,7 @@ QCoro::Task<qint64> MembersController::changeRole(QString memberId, MemberRole r
         const std::optional<ProjectMemberEntry> row = m_db.membersDao().memberById(memberId);
         if (!row)
             return;
-        requireChangeAllowed(row->projectId, memberRoleFromText(row->role), role);
+        requireChangeAllowed(row->projectId, targetRoleOf(*row), role);
         changed = m_db.membersDao().updateMemberRole(memberId, memberRoleName(role));
     });
     co_return changed;

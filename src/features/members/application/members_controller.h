@@ -13,6 +13,7 @@
 namespace korvane {
 
 class KorvaneDatabase;
+struct ProjectMemberEntry;
 class RemoteCalls;
 
 // The one place that adds, removes and re-roles project members, resolves a typed
@@ -46,6 +47,8 @@ public:
 
 private:
     std::optional<MemberRole> roleOf(const QString& projectId, const std::optional<QString>& userId);
+    // The role of the membership being changed or removed.
+    std::optional<MemberRole> targetRoleOf(const ProjectMemberEntry& row);
     void cacheProfile(const QString& userId, const QJsonObject& row);
     void requireChangeAllowed(const QString& projectId, std::optional<MemberRole> target,
                               std::optional<MemberRole> newRole);

@@ -1,5 +1,7 @@
 #include "features/members/application/members_providers.h"
 
+#include "features/members/application/project_member_providers.h"
+
 #include "database/daos/members_dao.h"
 #include "database/daos/profile_dao.h"
 #include "database/korvane_database.h"
@@ -7,6 +9,8 @@
 #include "shared/backend/backend_client.h"
 #include "features/auth/application/current_user.h"
 #include "database/database_providers.h"
+
+#include <QDebug>
 
 namespace korvane {
 
@@ -41,6 +45,42 @@ const FamilyProvider<QString, LiveValue<OwnerProfile>> knownProfileProvider{
                 }
                 return known;
             });
+    }};
+
+const FamilyProvider<QString, LiveValue<QString>> projectMemberProfilesProvider{
+    "projectMemberProfilesProvider", [](ProviderScope& scope, const QString& projectId) {
+        auto members = projectMemberListProvider.watch(scope, projectId);
+        auto result = std::make_shared<LiveValue<QString>>();
+        LiveValue<QString>* target = result.get();
+        LiveValue<QList<ProjectMember>>* memberList = members.get();
+        ProviderScope* owner = &scope; // outlives what it provides
+        auto update = [target, memberList, owner] {
+            QStringList ids;
+            if (memberList->value().hasData()) {
+                for (const ProjectMember& member : memberList->value().value()) {
+                    if (!member.userId.isEmpty())
+                        ids << member.userId;
+                }
+            }
+            ids.sort();
+            ids.removeDuplicates();
+            const QString key = ids.join(QLatin1Char(','));
+            if (target->value().hasData() && target->value().value() == key)
+                return;
+            target->setValue(AsyncValue<QString>::data(key));
+            if (ids.isEmpty())
+                return;
+            try {
+                owner->read(membersControllerProvider)->ensureProfiles(ids);
+            } catch (const std::exception& error) {
+                // Without a backend there is nothing to fetch; the cached profiles stay.
+                qDebug() << "member profiles not fetched:" << error.what();
+            }
+        };
+        QObject::connect(memberList, &LiveValueBase::changed, target, update);
+        result->keepAlive(std::move(members));
+        update();
+        return result;
     }};
 
 } // namespace korvane

@@ -17,5 +17,9 @@ extern const Provider<std::shared_ptr<MembersController>> membersControllerProvi
 // A user's profile as known on this device: the synced profile, each field falling
 // back to the local cache of other users' profiles.
 extern const FamilyProvider<QString, LiveValue<OwnerProfile>> knownProfileProvider;
+// Keeps the cached profiles of a project's members fresh: its value is the members'
+// user ids, sorted and joined by ","; each time that set changes (not a role or a
+// profile) and is not empty, their profiles are fetched. Watching it is what counts.
+extern const FamilyProvider<QString, LiveValue<QString>> projectMemberProfilesProvider;
 
 } // namespace korvane

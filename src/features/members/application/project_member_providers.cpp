@@ -55,36 +55,46 @@ const FamilyProvider<QString, LiveValue<QList<ProjectMember>>> projectMemberList
 
 const FamilyProvider<QString, LiveValue<std::optional<MemberRole>>> myProjectRoleProvider{
     "myProjectRoleProvider", [](ProviderScope& scope, const QString& projectId) {
-        return deriveLiveValue<std::optional<MemberRole>>(projectMemberListProvider.watch(scope, projectId),
-                                                          [](const QList<ProjectMember>& members) {
-                                                              return myProjectRole(members, currentUserId());
-                                                          });
-    }};
-
-const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider{
-    "canEditProjectProvider", [](ProviderScope& scope, const QString& projectId) {
         auto members = projectMemberListProvider.watch(scope, projectId);
         auto project = scope.read(databaseProvider)->projectDao().watchById(projectId);
-        auto result = std::make_shared<LiveValue<bool>>();
-        LiveValue<bool>* target = result.get();
+        auto result = std::make_shared<LiveValue<std::optional<MemberRole>>>();
+        LiveValue<std::optional<MemberRole>>* target = result.get();
         LiveValue<QList<ProjectMember>>* memberList = members.get();
         LiveQuery<std::optional<ProjectEntry>>* projectRow = project.get();
-        // Loading and failures read as "cannot edit", never as a pending state.
+        // Known once both the memberships and the project's creator are read.
         auto update = [target, memberList, projectRow] {
-            bool editable = false;
-            if (memberList->value().hasData() && projectRow->value().hasData()) {
-                const std::optional<ProjectEntry>& row = projectRow->value().value();
-                const std::optional<QString> userId = currentUserId();
-                editable = canEditProject(myProjectRole(memberList->value().value(), userId),
-                                          row ? row->userId : std::nullopt, userId);
-            }
-            if (!target->value().hasData() || target->value().value() != editable)
-                target->setValue(AsyncValue<bool>::data(editable));
+            if (!memberList->value().hasData() || !projectRow->value().hasData())
+                return;
+            const std::optional<ProjectEntry>& row = projectRow->value().value();
+            const std::optional<QString> userId = currentUserId();
+            const std::optional<MemberRole> role =
+                projectRoleOf(userId, row ? row->userId : std::nullopt, myProjectRole(memberList->value().value(), userId));
+            if (!target->value().hasData() || target->value().value() != role)
+                target->setValue(AsyncValue<std::optional<MemberRole>>::data(role));
         };
         QObject::connect(memberList, &LiveValueBase::changed, target, update);
         QObject::connect(projectRow, &LiveQueryBase::changed, target, update);
         result->keepAlive(std::move(members));
         result->keepAlive(std::move(project));
+        update();
+        return result;
+    }};
+
+const FamilyProvider<QString, LiveValue<bool>> canEditProjectProvider{
+    "canEditProjectProvider", [](ProviderScope& scope, const QString& projectId) {
+        auto role = myProjectRoleProvider.watch(scope, projectId);
+        auto result = std::make_shared<LiveValue<bool>>();
+        LiveValue<bool>* target = result.get();
+        LiveValue<std::optional<MemberRole>>* myRole = role.get();
+        // Loading and failures read as "cannot edit", never as a pending state.
+        auto update = [target, myRole] {
+            const bool editable =
+                myRole->value().hasData() && myRole->value().value() && *myRole->value().value() != MemberRole::Viewer;
+            if (!target->value().hasData() || target->value().value() != editable)
+                target->setValue(AsyncValue<bool>::data(editable));
+        };
+        QObject::connect(myRole, &LiveValueBase::changed, target, update);
+        result->keepAlive(std::move(role));
         update();
         return result;
     }};

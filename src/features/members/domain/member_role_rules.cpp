@@ -33,14 +33,28 @@ bool looksLikeUserId(const QString& text)
     return pattern.match(text).hasMatch();
 }
 
-bool canEditProject(std::optional<MemberRole> myRole, const std::optional<QString>& creatorId,
-                    const std::optional<QString>& userId)
+std::optional<MemberRole> projectRoleOf(const std::optional<QString>& userId, const std::optional<QString>& creatorId,
+                                        std::optional<MemberRole> membershipRole)
 {
     if (!userId || userId->isEmpty())
-        return false;
-    if (myRole)
-        return *myRole != MemberRole::Viewer;
-    return creatorId == userId;
+        return std::nullopt;
+    if (membershipRole)
+        return membershipRole;
+    if (creatorId == userId)
+        return MemberRole::Owner;
+    return std::nullopt;
+}
+
+bool managesMembers(std::optional<MemberRole> projectRole)
+{
+    return projectRole && isManagerRole(*projectRole);
+}
+
+bool canEditProject(std::optional<MemberRole> membershipRole, const std::optional<QString>& creatorId,
+                    const std::optional<QString>& userId)
+{
+    const std::optional<MemberRole> role = projectRoleOf(userId, creatorId, membershipRole);
+    return role && *role != MemberRole::Viewer;
 }
 
 } // namespace korvane

@@ -17,10 +17,18 @@ MemberRole roleAfterAdd(std::optional<MemberRole> existing);
 QString memberChangeRefusal(std::optional<MemberRole> actor, std::optional<MemberRole> target,
                             std::optional<MemberRole> newRole);
 
-// Who may change a project, its sections and its tasks: a signed-in member whose role
-// is not viewer; without a membership row, the project's creator (a project made on
-// this device has no owner row until the backend adds one); nobody else.
-bool canEditProject(std::optional<MemberRole> myRole, const std::optional<QString>& creatorId,
+// A user's role in a project, the one rule the members sheet, the members
+// controller, the editors and mentions share: the role of the user's membership
+// row; without one, owner for the project's creator (a project made on this device
+// has no owner row until the backend adds one); none when signed out or not in it.
+std::optional<MemberRole> projectRoleOf(const std::optional<QString>& userId, const std::optional<QString>& creatorId,
+                                        std::optional<MemberRole> membershipRole);
+// Owners and admins manage members and links.
+bool managesMembers(std::optional<MemberRole> projectRole);
+
+// Who may change a project, its sections and its tasks: anyone whose project role
+// (projectRoleOf) is not viewer.
+bool canEditProject(std::optional<MemberRole> membershipRole, const std::optional<QString>& creatorId,
                     const std::optional<QString>& userId);
 
 // A text of 8-4-4-4-12 hexadecimal digits, any letter case.

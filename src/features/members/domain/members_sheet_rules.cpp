@@ -1,20 +1,26 @@
 #include "features/members/domain/members_sheet_rules.h"
 
+#include "features/members/domain/member_role_rules.h"
+
 namespace korvane {
+
+std::optional<MemberRole> MembersViewer::projectRole() const
+{
+    return projectRoleOf(userId, projectOwner, role);
+}
 
 bool canManageMembers(const MembersViewer& viewer)
 {
-    if (!viewer.userId || viewer.userId->isEmpty())
-        return false;
-    return viewer.isCreator() || (viewer.role && isManagerRole(*viewer.role));
+    return managesMembers(viewer.projectRole());
 }
 
 bool isMemberEditable(const ProjectMember& member, const MembersViewer& viewer)
 {
-    if (!canManageMembers(viewer) || member.role == MemberRole::Owner || member.userId == viewer.userId)
+    if (!canManageMembers(viewer) || member.role == MemberRole::Owner || member.userId == viewer.userId
+        || member.userId == viewer.projectOwner)
         return false;
     if (member.role == MemberRole::Admin)
-        return viewer.role == MemberRole::Owner || viewer.isCreator();
+        return viewer.projectRole() == MemberRole::Owner;
     return true;
 }
 

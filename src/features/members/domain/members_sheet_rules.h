@@ -16,14 +16,16 @@ struct MembersViewer
     std::optional<MemberRole> role;      // the viewer's membership role, if any
     std::optional<QString> projectOwner; // the user who created the project, if known
 
-    bool isCreator() const { return userId && !userId->isEmpty() && projectOwner == userId; }
+    // The viewer's role by the members feature's one rule (projectRoleOf).
+    std::optional<MemberRole> projectRole() const;
 };
 
-// Owners, admins and the project's creator manage members and links.
+// Owners and admins (the creator without a membership row counts as owner) manage
+// members and links.
 bool canManageMembers(const MembersViewer& viewer);
 // Whether the viewer gets role and remove controls on `member`: never on an owner or
-// on themselves, and only the owner (or creator) unseats an admin, as the backend
-// refuses it otherwise.
+// on themselves, and only an owner unseats an admin, as the backend refuses it
+// otherwise.
 bool isMemberEditable(const ProjectMember& member, const MembersViewer& viewer);
 
 // The owner's profile fields for the synthetic row.

@@ -4,33 +4,19 @@
 #include "database/database_providers.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
-#include "features/members/application/project_member_providers.h"
-
-#include <QSet>
+#include "features/members/application/members_providers.h"
+#include "features/mentions/application/mention_candidates.h"
 
 namespace korvane {
 
-QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& members,
-                                              const std::optional<QString>& currentUserId)
-{
-    QList<MentionCandidate> candidates;
-    QSet<QString> seen;
-    for (const ProjectMember& member : members) {
-        if (member.userId.isEmpty() || seen.contains(member.userId)
-            || (currentUserId && member.userId == *currentUserId))
-            continue;
-        seen.insert(member.userId);
-        candidates << MentionCandidate{member.userId, member.displayName, member.email};
-    }
-    return candidates;
-}
-
 const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mentionCandidatesProvider{
     "mentionCandidatesProvider", [](ProviderScope& scope, const QString& projectId) {
-        return deriveLiveValue<QList<MentionCandidate>>(projectMemberListProvider.watch(scope, projectId),
-                                                        [](const QList<ProjectMember>& members) {
-                                                            return mentionCandidatesFrom(members, currentUserId());
-                                                        });
+        KorvaneDatabase* db = scope.read(databaseProvider);
+        auto candidates = deriveLiveValue<QList<MentionCandidate>>(watchMentionCandidates(*db, projectId),
+                                                                   [](const QList<MentionCandidate>& list) { return list; });
+        // Fetched profiles land in the tables the list watches, so names fill in.
+        candidates->keepAlive(projectMemberProfilesProvider.watch(scope, projectId));
+        return candidates;
     }};
 
 const FamilyProvider<QString, LiveValue<QList<TaskCommentMentionEntry>>> taskMentionsProvider{

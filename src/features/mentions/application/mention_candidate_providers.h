@@ -1,7 +1,6 @@
 #pragma once
 
 #include "database/tables/task_comment_mentions_table.h"
-#include "features/members/domain/project_member.h"
 #include "features/mentions/domain/mention_candidate.h"
 #include "shared/providers/family_provider.h"
 #include "shared/providers/live_value.h"
@@ -13,14 +12,12 @@
 
 namespace korvane {
 
-// The project's members who can be mentioned: without the signed-in user, without
-// repeats; empty while the members load.
+// Who can be mentioned in the project (mentionCandidatesOf: its members, then its
+// creator, who may have no membership row; never the signed-in user), kept live,
+// with the members' profiles fetched while watched.
 extern const FamilyProvider<QString, LiveValue<QList<MentionCandidate>>> mentionCandidatesProvider;
 
 // The live mention rows of a task that are not deleted.
 extern const FamilyProvider<QString, LiveValue<QList<TaskCommentMentionEntry>>> taskMentionsProvider;
-
-QList<MentionCandidate> mentionCandidatesFrom(const QList<ProjectMember>& members,
-                                              const std::optional<QString>& currentUserId);
 
 } // namespace korvane

@@ -12,6 +12,8 @@
 #include "shared/backend/current_user.h"
 #include "database/database_providers.h"
 
+#include <exception>
+
 namespace korvane {
 
 namespace {
@@ -55,26 +57,47 @@ void MentionNotifier::process(const QList<PendingMentionNotification>& items)
     }
     if (fresh.isEmpty())
         return;
-    // Recorded before showing: a failure while showing never repeats a notification.
-    mentions.recordReceipts(idsOf(fresh));
     const MentionAlertPolicy policy = m_context.policy ? m_context.policy(*userId) : MentionAlertPolicy{};
-    if (policy.shows())
-        notify(fresh, policy);
+    if (!policy.shows()) {
+        // Arrived while notifications are off: handled, and silent for good.
+        mentions.recordReceipts(idsOf(fresh));
+        return;
+    }
+    notify(fresh, policy);
 }
 
 void MentionNotifier::notify(const QList<PendingMentionNotification>& fresh, const MentionAlertPolicy& policy)
 {
+    // Each mention gets its receipt once its own notification is out, so one that
+    // fails neither silences the others nor is marked handled: a later run tries it
+    // again. The first failure is passed on after the rest were tried.
+    std::exception_ptr firstFailure;
     for (const PendingMentionNotification& item : fresh) {
-        // The delivery key is claimed only for a notification about to be shown.
-        if (m_context.notifications && !m_context.notifications->claimDelivery(QStringLiteral("mention:") + item.id))
+        const QString deliveryKey = QStringLiteral("mention:") + item.id;
+        // The delivery key guards against two runs showing the same mention; a key
+        // already taken means an earlier run showed it.
+        if (m_context.notifications && !m_context.notifications->claimDelivery(deliveryKey)) {
+            m_context.mentions.recordReceipts({item.id});
             continue;
+        }
         const QString title = item.title.isEmpty() ? QStringLiteral("Вас упомянули в комментарии")
                                                    : QStringLiteral("Вас упомянули: ") + item.title;
         const QString body = policy.showPreview && !item.preview.isEmpty()
                                  ? item.preview
                                  : QStringLiteral("Откройте задачу, чтобы прочитать комментарий.");
-        m_context.service.showMentionNotification(body, item.taskId, title);
+        try {
+            m_context.service.showMentionNotification(body, item.taskId, title);
+        } catch (...) {
+            if (m_context.notifications)
+                m_context.notifications->releaseDelivery(deliveryKey);
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+            continue;
+        }
+        m_context.mentions.recordReceipts({item.id});
     }
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
 }
 
 const Provider<std::shared_ptr<MentionNotifier>> mentionNotifierProvider{

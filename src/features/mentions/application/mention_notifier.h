@@ -31,7 +31,8 @@ struct MentionAlertPolicy
 // Shows one notification per new mention of the signed-in user, once per device.
 // A user's first list on this device is only recorded, so signing in (or switching
 // accounts) never floods the desktop with old mentions; mentions that arrive while
-// notifications are off are recorded too and stay silent later.
+// notifications are off are recorded too and stay silent later. Otherwise a mention
+// is recorded only once its notification was shown.
 class MentionNotifier
 {
 public:
@@ -49,7 +50,8 @@ public:
     {
     }
 
-    // Failures pass on to the caller; a call while another runs returns at once.
+    // Failures pass on to the caller (after every fresh mention was tried); a call
+    // while another runs returns at once.
     void process(const QList<PendingMentionNotification>& items);
 
 private:

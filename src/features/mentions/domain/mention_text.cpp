@@ -66,6 +66,36 @@ QStringList labelsOf(const MentionCandidate& candidate)
     return labels;
 }
 
+// The labels the body names, lower-cased: at each "@" that starts a word, the
+// longest label written there that ends a word. Its whole text is taken, so
+// "@Анна Петрова" names "анна петрова" and not also "анна".
+QSet<QString> writtenLabels(const QString& body, const QStringList& labels)
+{
+    QStringList longestFirst;
+    for (const QString& label : labels) {
+        const QString key = label.trimmed().toLower();
+        if (!key.isEmpty() && !longestFirst.contains(key))
+            longestFirst.append(key);
+    }
+    std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QSet<QString> written;
+    for (qsizetype at = body.indexOf(kAt); at >= 0; at = body.indexOf(kAt, at + 1)) {
+        if (!startsWord(body, at))
+            continue;
+        for (const QString& label : std::as_const(longestFirst)) {
+            const qsizetype end = at + 1 + label.size();
+            if (end <= body.size() && QStringView(body).mid(at + 1, label.size()).compare(label, Qt::CaseInsensitive) == 0
+                && endsWord(body, end)) {
+                written.insert(label);
+                at = end - 1;
+                break;
+            }
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 std::optional<QString> activeMentionQuery(const QString& text, int cursor)
@@ -162,11 +192,20 @@ MentionMap resolveMentions(const QString& body, const QList<MentionCandidate>& c
     const auto isSelf = [&selfId](const QString& userId) { return selfId && userId == *selfId; };
 
     QHash<QString, MentionCandidate> byId;
-    for (const MentionCandidate& candidate : candidates)
+    QStringList allLabels;
+    for (const MentionCandidate& candidate : candidates) {
         byId.insert(candidate.userId, candidate);
+        allLabels << candidate.insertLabel() << labelsOf(candidate);
+    }
+    for (const MentionSelection& selection : selections)
+        allLabels << selection.label;
+    // Every name counts for what a mention covers, the signed-in user's too, so a
+    // shorter name inside a longer one never names a second person.
+    const QSet<QString> written = writtenLabels(body, allLabels);
+    const auto isWritten = [&written](const QString& label) { return written.contains(label.trimmed().toLower()); };
 
     for (const MentionSelection& selection : selections) {
-        if (isSelf(selection.userId) || selection.label.isEmpty() || !containsMention(body, selection.label))
+        if (isSelf(selection.userId) || selection.label.isEmpty() || !isWritten(selection.label))
             continue;
         const auto known = byId.constFind(selection.userId);
         putMention(result, selection.userId, known != byId.cend() ? known->insertLabel() : selection.label);
@@ -187,7 +226,7 @@ MentionMap resolveMentions(const QString& body, const QList<MentionCandidate>& c
     }
     for (const QString& label : labelOrder) {
         const QList<MentionCandidate>& holders = index.value(label);
-        if (holders.size() == 1 && containsMention(body, label))
+        if (holders.size() == 1 && isWritten(label))
             putMention(result, holders.first().userId, holders.first().insertLabel());
     }
     return result;

@@ -40,7 +40,9 @@ bool isAmbiguousLabel(const MentionCandidate& candidate, const QList<MentionCand
 // label is not the start of a longer word ("@анна" is not found in "@аннабель").
 bool containsMention(const QString& body, const QString& label);
 // Who a comment body mentions: picked people still named in it, and people whose
-// label is typed and belongs to nobody else. Never the signed-in user.
+// label is typed and belongs to nobody else. At each "@" the longest name written
+// there counts, so "@Анна Петрова" does not also mention "Анна". Never the
+// signed-in user.
 MentionMap resolveMentions(const QString& body, const QList<MentionCandidate>& candidates,
                            const QList<MentionSelection>& selections, const std::optional<QString>& selfId);
 // The body cut into plain pieces and highlighted "@label" pieces.

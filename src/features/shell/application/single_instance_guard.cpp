@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -86,17 +87,60 @@ QString SingleInstanceGuard::serverNameFor(const QString& runtimeDirectory, uint
 QString SingleInstanceGuard::defaultServerName()
 {
     // Qt makes the runtime directory (mode 0700) when the session did not, and
-    // refuses one that belongs to someone else.
+    // answers nothing for one that belongs to someone else: then the socket goes
+    // to a private directory of the app's own, never to the shared temp directory.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return serverNameFor(runtime, systemUserId(), data);
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + QStringLiteral("/instance");
+    return serverNameFor(socketDirectory(runtime, fallback), systemUserId(), data);
+}
+
+bool SingleInstanceGuard::isPrivateDirectory(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+#ifdef Q_OS_UNIX
+    if (info.ownerId() != systemUserId())
+        return false;
+#endif
+    const QFile::Permissions shared = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    return (info.permissions() & shared) == QFile::Permissions();
+}
+
+QString SingleInstanceGuard::socketDirectory(const QString& runtimeDirectory, const QString& fallbackDirectory)
+{
+    if (isPrivateDirectory(runtimeDirectory))
+        return runtimeDirectory;
+    if (fallbackDirectory.isEmpty() || !QDir().mkpath(fallbackDirectory))
+        return {};
+    // Ours only: a directory someone else made there is not used at all.
+    const QFileInfo info(fallbackDirectory);
+#ifdef Q_OS_UNIX
+    if (info.ownerId() != systemUserId())
+        return {};
+#endif
+    QFile::setPermissions(fallbackDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                                 | QFile::WriteUser | QFile::ExeUser);
+    return isPrivateDirectory(fallbackDirectory) ? fallbackDirectory : QString();
 }
 
 SingleInstanceGuard::Claim SingleInstanceGuard::claim(const QString& message)
 {
-    const Claim sent = sendToRunning(message);
-    if (sent != Claim::Claimed)
-        return sent;
+    switch (sendToRunning(message)) {
+    case Answer::Taken: return Claim::HandedOver;
+    case Answer::NotTaken: return Claim::Refused;
+    case Answer::Stranger:
+        // Another user's socket under our name tells nothing about our own window:
+        // run without handing links over rather than quit.
+        qWarning() << "single instance: the socket" << m_serverName << "belongs to another user; running without it";
+        return Claim::Claimed;
+    case Answer::NoneRunning: break;
+    }
     // Nobody answered: a socket file left by a crashed instance is stale.
     QLocalServer::removeServer(m_serverName);
     m_server = new QLocalServer(this);
@@ -111,24 +155,24 @@ SingleInstanceGuard::Claim SingleInstanceGuard::claim(const QString& message)
 
 bool SingleInstanceGuard::handOver(const QString& message) const
 {
-    return sendToRunning(message) == Claim::HandedOver;
+    return sendToRunning(message) == Answer::Taken;
 }
 
-SingleInstanceGuard::Claim SingleInstanceGuard::sendToRunning(const QString& message) const
+SingleInstanceGuard::Answer SingleInstanceGuard::sendToRunning(const QString& message) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     // Start-up runs before the event loop, so a short wait here blocks nothing.
     if (!socket.waitForConnected(kConnectTimeoutMs))
-        return Claim::Claimed;
+        return Answer::NoneRunning;
     if (!isSameUser(socket)) {
         qWarning() << "single instance: the socket" << m_serverName << "belongs to another user; the link is not sent";
-        return Claim::Refused;
+        return Answer::Stranger;
     }
     const QByteArray payload = message.toUtf8();
     if (payload.size() > kMaxMessageBytes) {
         qWarning() << "single instance: the link is too long to hand over:" << payload.size() << "bytes";
-        return Claim::Refused;
+        return Answer::NotTaken;
     }
     socket.write(framed(payload));
     socket.waitForBytesWritten(kConnectTimeoutMs);
@@ -137,7 +181,7 @@ SingleInstanceGuard::Claim SingleInstanceGuard::sendToRunning(const QString& mes
     while (!accepted && socket.waitForReadyRead(kAnswerTimeoutMs))
         accepted = socket.read(1) == QByteArray(1, kAccepted);
     socket.disconnectFromServer();
-    return accepted ? Claim::HandedOver : Claim::Refused;
+    return accepted ? Answer::Taken : Answer::NotTaken;
 }
 
 void SingleInstanceGuard::onNewConnection()

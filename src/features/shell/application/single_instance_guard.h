@@ -11,9 +11,10 @@ class QLocalSocket;
 namespace korvane {
 
 // One main window per user and data directory: the first process listens on a
-// local socket in the user's private runtime directory that only this user can
-// open; a later one hands its link (or an empty one to just show the window) to it
-// and exits. Each link travels as one length-prefixed message, so a long or crafted
+// local socket in a directory only this user can open (the runtime directory, or
+// the app's own private one where that cannot be used); a later one hands its link
+// (or an empty one to just show the window) to it and exits. A socket of another
+// user under that name is never trusted, and never stops the app from starting. Each link travels as one length-prefixed message, so a long or crafted
 // link can never arrive as two; a message over the limit is dropped whole. Both
 // ends check that the other runs as the same user.
 class SingleInstanceGuard : public QObject
@@ -27,8 +28,8 @@ public:
         Claimed,
         // The running instance took the link; this process should end.
         HandedOver,
-        // Another instance holds the socket but did not take the link; this process
-        // should end and say so.
+        // Another instance of this user holds the socket but did not take the link;
+        // this process should end and say so.
         Refused,
     };
 
@@ -39,9 +40,14 @@ public:
     ~SingleInstanceGuard() override;
 
     // The socket for this user and data directory: "korvane-<hash>" in the user's
-    // runtime directory ($XDG_RUNTIME_DIR, or a private one Qt makes with mode 0700).
+    // runtime directory ($XDG_RUNTIME_DIR, or a private one Qt makes with mode 0700),
+    // else in a 0700 directory under the app's data directory.
     static QString defaultServerName();
     static QString serverNameFor(const QString& runtimeDirectory, uint userId, const QString& dataDirectory);
+    // The runtime directory when it is this user's and closed to others; else
+    // `fallbackDirectory`, made and closed (0700) when it is this user's; else empty.
+    static QString socketDirectory(const QString& runtimeDirectory, const QString& fallbackDirectory);
+    static bool isPrivateDirectory(const QString& path);
 
     Claim claim(const QString& message);
     // Hands `message` to the running instance without ever claiming the socket (the
@@ -53,7 +59,16 @@ Q_SIGNALS:
     void messageReceived(const QString& message);
 
 private:
-    Claim sendToRunning(const QString& message) const;
+    enum class Answer
+    {
+        NoneRunning,
+        Taken,
+        NotTaken,
+        // The socket is another user's.
+        Stranger,
+    };
+
+    Answer sendToRunning(const QString& message) const;
     void onNewConnection();
     void readMessage(QLocalSocket* socket);
 

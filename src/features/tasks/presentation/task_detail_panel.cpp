@@ -21,6 +21,7 @@
 #include "features/tasks/presentation/task_assignee_row.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_comments.h"
+#include "features/attachments/presentation/task_attachments_section.h"
 #include "features/tasks/presentation/task_conflict_banner.h"
 #include "features/tasks/application/task_edit_session.h"
 #include "features/tasks/presentation/editor_project.h"
@@ -321,6 +322,14 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     column->addSpacing(12);
     m_checkList = new TaskCheckList(m_scope, task(), content);
     column->addWidget(m_checkList);
+    // Switched off, the section is an empty box of no size.
+    auto* attachments = new TaskAttachmentsSection(m_scope, m_task.id, m_task.projectId, kAttachmentsEnabled, content);
+    if (kAttachmentsEnabled) {
+        column->addSpacing(16);
+        column->addWidget(attachments);
+    } else {
+        attachments->hide();
+    }
     column->addSpacing(24);
     column->addWidget(line(content));
     column->addSpacing(12);

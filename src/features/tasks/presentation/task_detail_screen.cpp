@@ -1,4 +1,5 @@
 #include "features/tasks/presentation/task_detail_screen.h"
+#include "features/attachments/presentation/task_attachments_section.h"
 
 #include "database/live_query.h"
 #include "features/labels/application/label_providers.h"
@@ -309,6 +310,12 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEdi
     list->addWidget(m_pills);
     m_checkList = new TaskCheckList(scope, task, content);
     list->addWidget(m_checkList);
+    // Switched off, the section is an empty box of no size.
+    auto* attachments = new TaskAttachmentsSection(scope, task.id, task.projectId, kAttachmentsEnabled, content);
+    if (kAttachmentsEnabled)
+        list->addWidget(attachments);
+    else
+        attachments->hide();
     m_assignee = new TaskAssigneeRow(scope, task, content);
     list->addWidget(m_assignee);
     auto* head = new QHBoxLayout;

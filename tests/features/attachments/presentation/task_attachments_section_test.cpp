@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,8 +77,11 @@ TEST_F(TaskAttachmentsSectionTest, AttachOnceRefuseEmptyAndDeleteAfterConfirming
     EXPECT_TRUE(statuses().isEmpty());
 
     picked = file(QStringLiteral("смета.pdf"), QByteArray(2048, 'x'));
+    QSignalSpy handled(section, &TaskAttachmentsSection::fileHandled);
     section->pickAndEnqueue();
     section->pickAndEnqueue(); // the same content again
+    EXPECT_TRUE(statuses().isEmpty()) << "the file is read off the UI thread, after the pick returns";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 2; }, 5000));
     settle();
     EXPECT_EQ(snack(), QStringLiteral("Файл добавлен в очередь"));
     EXPECT_EQ(statuses(), QStringList{QStringLiteral("2 КБ · В очереди")});

@@ -263,6 +263,32 @@ TEST_F(GuestLinksScreenTest, RevokingAndReissuingAskFirst)
     EXPECT_EQ(snack(), QStringLiteral("Не удалось выполнить действие."));
 }
 
+// Where no credential store answers, forgetting the text fails after the server
+// revoked: the link is shown revoked, with a note about the text, not as a failure.
+TEST_F(GuestLinksScreenTest, ARevokeWithoutACredentialStoreStillShowsTheLinkRevoked)
+{
+    rows = QJsonArray{json(R"({"id":"g1","is_active":true})")};
+    open();
+    secrets.setAvailable(false);
+    remote.onRpc = [this](const QString& name, const QJsonObject&) -> QJsonValue {
+        if (name == QLatin1String("revoke_project_guest_link"))
+            rows = QJsonArray{};
+        if (name == QLatin1String("list_project_guest_links"))
+            return rows;
+        return json(R"({"id":"g1"})");
+    };
+    screen->handle(tile(QStringLiteral("g1"))->link(), GuestLinkAction::Revoke);
+    ASSERT_TRUE(click(QStringLiteral("confirmButton")));
+    EXPECT_EQ(callsOf(QStringLiteral("revoke_project_guest_link")), 1);
+    EXPECT_TRUE(snack().startsWith(QStringLiteral("Гостевая ссылка отозвана. "))) << snack().toStdString();
+    EXPECT_NE(snack(), QStringLiteral("Не удалось выполнить действие."));
+    EXPECT_EQ(tile(QStringLiteral("g1")), nullptr) << "the list loaded again without the revoked link";
+
+    // No credential store object at all: the same.
+    GuestLinkController bare(GuestLinkController::Services{[this] { return repository; }, {}, QStringLiteral("https://x")});
+    EXPECT_TRUE(test::await(bare.revoke(QStringLiteral("g1"), QStringLiteral("p1"))));
+}
+
 TEST_F(GuestLinksScreenTest, CopyingALinkWithoutItsTextHereOffersANewOne)
 {
     rows = QJsonArray{json(R"({"id":"g1","is_active":true})")};

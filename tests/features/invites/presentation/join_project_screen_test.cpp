@@ -52,10 +52,12 @@ TEST(JoinProjectScreenTest, StartsBusyAndOpensTheJoinedProject)
     EXPECT_EQ(page.spy->at(0).at(0).toString(), QStringLiteral("/projects/p1"));
 }
 
-TEST(JoinProjectScreenTest, PasswordFaceStaysUntilTheJoinSucceeds)
+// The password face stays while the password is the question; a later refusal of
+// the link itself (here: expired) is shown on the error face, not hidden behind it.
+TEST(JoinProjectScreenTest, PasswordFaceGivesWayToALaterRefusal)
 {
     JoinPage page({JoinResult{JoinStatus::PasswordRequired}, JoinResult{JoinStatus::PasswordInvalid},
-                   JoinResult{JoinStatus::Expired}, JoinResult{JoinStatus::Ok, QStringLiteral("p2")}});
+                   JoinResult{JoinStatus::Expired}});
     page.screen->start();
     page.settle();
     EXPECT_EQ(page.screen->faceName(), QStringLiteral("password"));
@@ -70,13 +72,9 @@ TEST(JoinProjectScreenTest, PasswordFaceStaysUntilTheJoinSucceeds)
 
     QTest::keyClick(page.screen->passwordField(), Qt::Key_Return);
     page.settle();
-    EXPECT_EQ(page.screen->faceName(), QStringLiteral("password"));
+    EXPECT_EQ(page.screen->faceName(), QStringLiteral("error"));
     EXPECT_EQ(page.screen->errorText(), QStringLiteral("Срок действия ссылки истёк. Попросите новую."));
-
-    QTest::keyClick(page.screen->passwordField(), Qt::Key_Return);
-    page.settle();
-    ASSERT_EQ(page.spy->size(), 1);
-    EXPECT_EQ(page.spy->at(0).at(0).toString(), QStringLiteral("/projects/p2"));
+    EXPECT_TRUE(page.spy->isEmpty());
 }
 
 TEST(JoinProjectScreenTest, RefusalShowsTheErrorFace)

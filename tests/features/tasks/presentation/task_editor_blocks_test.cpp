@@ -127,6 +127,7 @@ TEST_F(TaskEditorBlocksTest, ComposerKeepsTheTextUntilItIsStoredAndViewersGetANo
 
 TEST_F(TaskEditorBlocksTest, SuggestionsFollowMembersThatArriveAfterTheAtSign)
 {
+    joinAs(QStringLiteral("p-work"), QStringLiteral("member")); // signed out, nobody can be mentioned
     TaskCommentComposer composer(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
     composer.show();
     auto* suggestions = composer.findChild<MentionSuggestions*>();

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace korvane {
+
+// How many connections the backend may hold open at once: what was asked for, but
+// always leaving descriptors below the process's open-file limit for its data
+// file, its journal, the listening socket and the files it serves. Without that,
+// connections would use up the descriptors before the cap refused any.
+class DescriptorBudget
+{
+public:
+    static constexpr long long kReserved = 32;
+
+    static int connectionCap(int requested);
+    // The same for a given soft open-file limit (negative: unlimited).
+    static int connectionCap(int requested, long long openFileLimit);
+};
+
+} // namespace korvane
