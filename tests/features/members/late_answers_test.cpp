@@ -145,7 +145,7 @@ TEST_F(LateAnswersTest, AnswersAfterASwitchOfAccountWriteNothing)
          }},
         {"revoking a guest link",
          [](ProviderScope& scope) {
-             return scope.read(guestLinkControllerProvider)->revoke(QStringLiteral("l1"), QStringLiteral("p"));
+             return dropValue(scope.read(guestLinkControllerProvider)->revoke(QStringLiteral("l1"), QStringLiteral("p")));
          }},
         {"keeping link texts, the second waiting for the first",
          [](ProviderScope& scope) -> QCoro::Task<> {

@@ -323,7 +323,7 @@ QWidget* TaskDetailPanel::buildContentColumn(QWidget* parent)
     m_checkList = new TaskCheckList(m_scope, task(), content);
     column->addWidget(m_checkList);
     // Switched off, the section is an empty box of no size.
-    auto* attachments = new TaskAttachmentsSection(m_scope, m_task.id, m_task.projectId, kAttachmentsEnabled, content);
+    auto* attachments = new TaskAttachmentsSection(m_scope, task().id, task().projectId, kAttachmentsEnabled, content);
     if (kAttachmentsEnabled) {
         column->addSpacing(16);
         column->addWidget(attachments);
