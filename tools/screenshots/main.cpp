@@ -9,7 +9,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/parse_accent_hex.h"
-#include "shared/widgets/ui_timer_source.h"
+#include "shared/util/ui_timer_source.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
