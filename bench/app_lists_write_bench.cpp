@@ -36,7 +36,7 @@ struct Writer
     void write()
     {
         priority = priority == 1 ? 4 : 1;
-        bench.dao().updateTaskDetails(bench.todayTaskId(), {.priority = taskPriorityFromValue(priority)});
+        bench.dao().updateTaskDetails(bench.todayTaskId(), {.priority = priority});
     }
 };
 
@@ -136,7 +136,7 @@ void runListUpdate(benchmark::State& state, const std::function<LiveTaskList(Ben
     for (auto _ : state) {
         priority = priority == 1 ? 4 : 1;
         const int runs = list->runCount();
-        bench.dao().updateTaskDetails(id, {.priority = taskPriorityFromValue(priority)});
+        bench.dao().updateTaskDetails(id, {.priority = priority});
         while (list->runCount() == runs)
             QCoreApplication::processEvents();
         benchmark::DoNotOptimize(list->value().value().size());

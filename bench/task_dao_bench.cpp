@@ -49,7 +49,7 @@ void runListAfterWrite(benchmark::State& state, const LiveTaskList& list, const 
     for (auto _ : state) {
         priority = priority == 1 ? 4 : 1;
         const int runs = list->runCount();
-        dao.updateTaskDetails(editedId, {.priority = taskPriorityFromValue(priority)});
+        dao.updateTaskDetails(editedId, {.priority = priority});
         awaitRun(list, runs);
         benchmark::DoNotOptimize(list->value().value().size());
     }

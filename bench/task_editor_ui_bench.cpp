@@ -11,6 +11,7 @@
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
@@ -139,7 +140,7 @@ void BM_PanelParts(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        auto* panel = new TaskDetailPanel(f.scope(), task, {}, {}, &f.window());
+        auto* panel = new TaskDetailPanel(f.scope(), openTaskEditSession(f.scope(), task), {}, {}, &f.window());
         panel->resize(980, 700);
         construct += clock.nsecsElapsed();
         clock.restart();

@@ -83,7 +83,7 @@ void BM_WriteWithFilterAndSearchWatched(benchmark::State& state)
         priority = priority == 1 ? 4 : 1;
         const int filteredBefore = filteredUpdates;
         const int searchedBefore = searchedUpdates;
-        dao.updateTaskDetails(edited, {.priority = taskPriorityFromValue(priority)});
+        dao.updateTaskDetails(edited, {.priority = priority});
         while (filteredUpdates == filteredBefore || searchedUpdates == searchedBefore)
             QCoreApplication::processEvents();
     }
