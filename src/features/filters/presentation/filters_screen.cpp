@@ -9,6 +9,7 @@
 #include "features/filters/domain/system_filter.h"
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
+#include "features/filters/presentation/saved_filter_list.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -29,15 +30,9 @@
 #include "shared/widgets/clear_layout.h"
 #include "shared/widgets/user_write.h"
 
-#include <QApplication>
 #include <QDebug>
-#include <QDrag>
-#include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -51,8 +46,6 @@ namespace korvane {
 namespace {
 
 constexpr int kMaxColumnWidth = 900;
-constexpr int kLongPressMs = 450;
-const QString kFilterMime = QStringLiteral("application/x-korvane-saved-filter");
 
 QColor builtInColor(const SystemFilter& filter)
 {
@@ -133,192 +126,6 @@ bool showsTheSameRows(const QList<FilterEntry>& a, const QList<FilterEntry>& b)
 }
 
 } // namespace
-
-// The saved filters in their order; a row is dragged to a new place after a long
-// press.
-class SavedFilterList : public QWidget
-{
-public:
-    // Stores the new order; false when that failed (the rows then stay as they were).
-    using Reordered = std::function<bool(const QStringList& ids)>;
-
-    SavedFilterList(Reordered onReordered, std::function<void()> onDragEnded, QWidget* parent)
-        : QWidget(parent)
-        , m_column(new QVBoxLayout(this))
-        , m_onReordered(std::move(onReordered))
-        , m_onDragEnded(std::move(onDragEnded))
-        , m_pressTimer(new QTimer(this))
-    {
-        setObjectName(QStringLiteral("savedFilters"));
-        m_column->setContentsMargins(0, 0, 0, 0);
-        m_column->setSpacing(0);
-        setAcceptDrops(true);
-        m_pressTimer->setSingleShot(true);
-        m_pressTimer->setInterval(kLongPressMs);
-        connect(m_pressTimer, &QTimer::timeout, this, &SavedFilterList::startDrag);
-    }
-
-    // The rows in this order: kept ones move, new ones join, and those left out go
-    // after the current event (one may hold the focus or the click that led here).
-    void setRows(const QStringList& ids, const QList<FilterRow*>& rows)
-    {
-        for (FilterRow* row : std::as_const(m_rows)) {
-            m_column->removeWidget(row);
-            if (!rows.contains(row)) {
-                row->hide();
-                row->deleteLater();
-            }
-        }
-        m_ids = ids;
-        m_rows = rows;
-        for (FilterRow* row : rows) {
-            if (row->parentWidget() != this) {
-                row->setParent(this);
-                row->installEventFilter(this);
-            }
-            m_column->addWidget(row);
-            row->show();
-        }
-    }
-
-    FilterRow* rowOf(const QString& id) const
-    {
-        const qsizetype at = m_ids.indexOf(id);
-        return at < 0 ? nullptr : m_rows.at(at);
-    }
-
-    const QStringList& ids() const { return m_ids; }
-    // A row is being dragged: the list must not be rebuilt under the drag.
-    bool isDragging() const { return m_dragRunning; }
-
-    // The gap a drop at `y` lands in: 0 above the first row, the size below the last.
-    int gapAt(int y) const
-    {
-        for (int i = 0; i < m_rows.size(); ++i) {
-            if (y < m_rows.at(i)->geometry().center().y())
-                return i;
-        }
-        return int(m_rows.size());
-    }
-
-    void drop(int from, int gap)
-    {
-        if (from < 0 || from >= m_ids.size())
-            return;
-        const QStringList order = reorderedIds(m_ids, from, gap);
-        if (order == m_ids || !m_onReordered(order))
-            return;
-        moveRows(order);
-    }
-
-    // Puts the same rows in the new order; none is deleted or made anew.
-    void moveRows(const QStringList& order)
-    {
-        QList<FilterRow*> rows;
-        for (const QString& id : order)
-            rows.append(m_rows.at(m_ids.indexOf(id)));
-        for (FilterRow* row : rows)
-            m_column->removeWidget(row);
-        for (FilterRow* row : rows)
-            m_column->addWidget(row);
-        m_ids = order;
-        m_rows = rows;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* row = qobject_cast<FilterRow*>(watched);
-        if (!row)
-            return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_pressed = int(m_rows.indexOf(row));
-            m_pressPos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            m_pressTimer->start();
-        } else if (event->type() == QEvent::MouseMove) {
-            const QPoint now = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if ((now - m_pressPos).manhattanLength() > QApplication::startDragDistance())
-                m_pressTimer->stop();
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            if (m_dragStarted) {
-                m_dragStarted = false;
-                return true; // the drag ended: no click
-            }
-            m_pressTimer->stop();
-        }
-        return false;
-    }
-
-    void dragEnterEvent(QDragEnterEvent* event) override
-    {
-        if (event->mimeData()->hasFormat(kFilterMime))
-            event->acceptProposedAction();
-    }
-
-    void dragMoveEvent(QDragMoveEvent* event) override
-    {
-        m_dropGap = gapAt(event->position().toPoint().y());
-        update();
-        event->acceptProposedAction();
-    }
-
-    void dragLeaveEvent(QDragLeaveEvent*) override
-    {
-        m_dropGap = -1;
-        update();
-    }
-
-    void dropEvent(QDropEvent* event) override
-    {
-        const int from = event->mimeData()->data(kFilterMime).toInt();
-        const int gap = gapAt(event->position().toPoint().y());
-        m_dropGap = -1;
-        event->acceptProposedAction();
-        drop(from, gap);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_dropGap < 0)
-            return;
-        QPainter painter(this);
-        const int y = m_dropGap < m_rows.size() ? m_rows.at(m_dropGap)->y() : height() - 1;
-        painter.fillRect(QRect(8, y - 1, width() - 16, 2), AppColors::accent());
-    }
-
-private:
-    void startDrag()
-    {
-        if (m_pressed < 0 || m_pressed >= m_rows.size())
-            return;
-        m_dragStarted = true;
-        m_dragRunning = true;
-        QPointer<SavedFilterList> self(this);
-        auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setData(kFilterMime, QByteArray::number(m_pressed));
-        drag->setMimeData(data);
-        drag->setPixmap(m_rows.at(m_pressed)->grab());
-        drag->exec(Qt::MoveAction);
-        if (!self)
-            return;
-        m_dragRunning = false;
-        if (m_onDragEnded)
-            m_onDragEnded();
-    }
-
-    QVBoxLayout* m_column;
-    Reordered m_onReordered;
-    std::function<void()> m_onDragEnded;
-    QTimer* m_pressTimer;
-    QStringList m_ids;
-    QList<FilterRow*> m_rows;
-    int m_pressed = -1;
-    QPoint m_pressPos;
-    bool m_dragStarted = false;
-    bool m_dragRunning = false;
-    int m_dropGap = -1;
-};
 
 FiltersScreen::FiltersScreen(ProviderScope& scope, FiltersScreenHooks hooks, QWidget* parent)
     : QWidget(parent)
