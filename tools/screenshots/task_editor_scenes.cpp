@@ -16,6 +16,8 @@
 #include "features/tasks/presentation/reminder_picker.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_assignee_row.h"
+#include "features/tasks/presentation/spread_by_days_sheet.h"
+#include "features/tasks/presentation/subtask_editor_sheet.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "database/database_providers.h"

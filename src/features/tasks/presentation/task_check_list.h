@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class ProviderScope;
+class TaskCheckItemRow;
 
 // The subtasks of a task: a header with the done count, a progress bar, one row per
 // subtask (tick, title with its date, delete with undo) and an add row. Redraws from
@@ -35,6 +36,7 @@ public:
 
 private:
     void rebuild();
+    void showRows();
 
     ProviderScope& m_scope;
     TaskEntry m_task;
@@ -46,21 +48,8 @@ private:
     class ProgressBar* m_progress;
     QWidget* m_rows;
     QVBoxLayout* m_rowLayout;
+    QList<TaskCheckItemRow*> m_rowWidgets;
     QWidget* m_add;
 };
-
-// The subtask editor: adds (and stays open for the next one) or edits one subtask.
-void showSubtaskEditorSheet(QWidget* context, ProviderScope& scope, const std::optional<TaskCheckItemEntry>& item,
-                            const std::optional<QString>& parentTaskId);
-
-// The sheet that spreads the open subtasks over a range of days.
-void showSpreadByDaysSheet(QWidget* context, ProviderScope& scope, const std::optional<QDateTime>& deadline,
-                           int openCount, const QString& taskId);
-
-// The range the spread sheet starts with: today, and the deadline's day when it is
-// not in the past, else a week after today.
-std::pair<QDate, QDate> initialSpreadRange(const QDate& today, const std::optional<QDateTime>& deadline);
-// "Подзадач: 3 · на 8 дн." or, skipping weekends, "… · по будням в промежутке 8 дн.".
-QString spreadSummary(int openCount, const QDate& start, const QDate& end, bool skipWeekends);
 
 } // namespace korvane

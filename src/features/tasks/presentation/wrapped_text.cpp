@@ -18,6 +18,24 @@ WrappedText::WrappedText(const QString& text, const QFont& font, const QColor& c
     setSizePolicy(policy);
 }
 
+void WrappedText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_heights.clear();
+    updateGeometry();
+    update();
+}
+
+void WrappedText::setColour(const QColor& colour)
+{
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
 void WrappedText::setAccents(const QList<Accent>& accents, const QColor& colour)
 {
     m_accents = accents;
@@ -27,6 +45,8 @@ void WrappedText::setAccents(const QList<Accent>& accents, const QColor& colour)
 
 void WrappedText::setStrikeOut(bool strikeOut)
 {
+    if (m_font.strikeOut() == strikeOut)
+        return;
     m_font.setStrikeOut(strikeOut);
     m_heights.clear();
     updateGeometry();

@@ -23,6 +23,8 @@ public:
     WrappedText(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColour(const QColor& colour);
     void setAccents(const QList<Accent>& accents, const QColor& colour);
     void setStrikeOut(bool strikeOut);
 

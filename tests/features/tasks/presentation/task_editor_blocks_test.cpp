@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/mention_body_text.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/tasks/presentation/recurrence_picker.h"
+#include "features/tasks/presentation/spread_by_days_sheet.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_conflict_banner.h"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "database/tables/task_check_items_table.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace korvane {
+
+class AppIconButton;
+class AppIconView;
+class RoundCheckBox;
+class WrappedText;
+
+// One subtask of the check list: its tick, its title with the date below, and a
+// delete button. A change of the stored row is applied to the same widgets, so a
+// live update never takes the tick or the button from under the pointer or the focus.
+class TaskCheckItemRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TaskCheckItemRow(const TaskCheckItemEntry& item, bool readOnly, QWidget* parent = nullptr);
+
+    void setItem(const TaskCheckItemEntry& item, bool readOnly);
+    const TaskCheckItemEntry& item() const { return m_item; }
+
+Q_SIGNALS:
+    void toggleRequested(const QString& itemId, bool done);
+    void editRequested(const TaskCheckItemEntry& item);
+    void removeRequested(const QString& itemId);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TaskCheckItemEntry m_item;
+    bool m_readOnly = false;
+    RoundCheckBox* m_tick;
+    QWidget* m_body;
+    WrappedText* m_title;
+    QWidget* m_due;
+    AppIconView* m_dueIcon;
+    QLabel* m_dueText;
+    AppIconButton* m_remove;
+};
+
+} // namespace korvane
