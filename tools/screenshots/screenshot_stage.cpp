@@ -1,6 +1,7 @@
 #include "screenshot_stage.h"
 
 #include "database/daos/task_row_mirror.h"
+#include "shared/widgets/skeleton_list.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,8 +62,16 @@ void ScreenshotStage::settle()
 {
     QElapsedTimer settle;
     settle.start();
-    // A window's task rows may still be read in the background: the picture shows them.
-    while (settle.elapsed() < 60 || (TaskRowMirror::backgroundReadsRunning() > 0 && settle.elapsed() < 5000)) {
+    // A window's task rows may still be read in the background, and a list shows its
+    // placeholder rows until they arrive: the picture shows the rows. On a busy
+    // machine that takes longer; a scene that stays loading is shot after 5 s.
+    const auto loading = [this] {
+        if (TaskRowMirror::backgroundReadsRunning() > 0)
+            return true;
+        const QList<SkeletonList*> placeholders = m_window->findChildren<SkeletonList*>();
+        return std::any_of(placeholders.cbegin(), placeholders.cend(), [](SkeletonList* list) { return list->isVisible(); });
+    };
+    while (settle.elapsed() < 60 || (loading() && settle.elapsed() < 5000)) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -10,7 +10,6 @@
 #include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
 #include "shared/widgets/thin_scroll_area_style.h"
-#include "shared/widgets/clear_layout.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -231,7 +230,8 @@ SidebarNavRow* DesktopSidebar::addRow(QVBoxLayout* layout, const SidebarItem& it
             m_actions.navigate(row->item().route);
     });
     row->setSelected(isSidebarRouteActive(m_path, item.route) && item.route != QStringLiteral("/templates"));
-    layout->addWidget(row);
+    if (layout)
+        layout->addWidget(row);
     return row;
 }
 
@@ -245,14 +245,11 @@ QLabel* DesktopSidebar::sectionTitle(const QString& text)
 
 void DesktopSidebar::rebuildSections()
 {
-    // Rebuilt from the live data; a row in the middle of a rename keeps its place.
+    // A row in the middle of a rename keeps its place until the rename ends.
     for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
         if (row && row->isRenaming())
             return;
     }
-    clearLayout(m_sectionsLayout);
-    m_sectionRows.clear();
-
     const QList<ProjectEntry> projects = m_data.projects();
     m_builtProjects = projects;
     m_builtLabels = m_data.labels();
@@ -270,28 +267,88 @@ void DesktopSidebar::rebuildSections()
                                QColor::fromRgba(projectColorArgb(label.color))});
     }
 
-    auto addSectionRow = [this](const SidebarItem& item) {
-        SidebarNavRow* row = addRow(m_sectionsLayout, item);
-        row->setParent(m_sections);
-        if (projectIdFromRoute(item.route)) {
-            row->setRenameHandler([this, route = item.route](const QString& name) { renameProject(route, name); });
-            connect(row, &SidebarNavRow::secondaryTapped, this,
-                    [this, route = item.route](const QPoint& at) { showProjectMenu(route, at); });
-            connect(row, &SidebarNavRow::renameFailed, this, [this](const QString& message) {
-                if (m_actions.showMessage)
-                    m_actions.showMessage(message);
-            });
-            makeDropTarget(row);
-        }
-        m_sectionRows.append(row);
-    };
-
-    if (!favourites.isEmpty()) {
-        m_sectionsLayout->addWidget(sectionTitle(QStringLiteral("Избранное")));
-        for (const SidebarItem& item : favourites)
-            addSectionRow(item);
+    // The same rows are kept, updated and put in the new order: one may hold a drop
+    // in progress, the pointer's press or the focus. Keys tell the favourite copy of a
+    // project's row from its row under "Мои проекты".
+    QHash<QString, SidebarNavRow*> kept;
+    for (const QPointer<SidebarNavRow>& row : std::as_const(m_sectionRows)) {
+        if (row)
+            kept.insert(row->property("sectionKey").toString(), row);
     }
+    QList<QWidget*> order;
+    QList<QPointer<SidebarNavRow>> rows;
+    auto place = [&](const QString& key, const SidebarItem& item) {
+        SidebarNavRow* row = kept.take(key);
+        if (row) {
+            row->setItem(item);
+        } else {
+            row = addSectionRow(item);
+            row->setProperty("sectionKey", key);
+        }
+        order.append(row);
+        rows.append(row);
+    };
+    if (!favourites.isEmpty()) {
+        order.append(favouritesTitle());
+        for (const SidebarItem& item : favourites)
+            place(QStringLiteral("favourite:") + item.route, item);
+    }
+    order.append(projectsHeader());
+    for (const ProjectEntry& project : projects)
+        place(QStringLiteral("project:") + project.id, projectItem(project));
+    place(QStringLiteral("all"), {QStringLiteral("/projects"), QStringLiteral("Все проекты"), AppIcon::Folder,
+                                  static_cast<int>(projects.size()), std::nullopt});
 
+    for (SidebarNavRow* gone : std::as_const(kept)) {
+        m_sectionsLayout->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (m_favouritesTitle) {
+        m_favouritesTitle->setVisible(!favourites.isEmpty());
+        if (favourites.isEmpty())
+            m_sectionsLayout->removeWidget(m_favouritesTitle);
+    }
+    for (int at = 0; at < order.size(); ++at) {
+        if (m_sectionsLayout->indexOf(order.at(at)) != at) {
+            m_sectionsLayout->removeWidget(order.at(at));
+            m_sectionsLayout->insertWidget(at, order.at(at));
+        }
+    }
+    m_sectionRows = rows;
+    refreshSelection();
+    answerRenameRequest();
+}
+
+SidebarNavRow* DesktopSidebar::addSectionRow(const SidebarItem& item)
+{
+    SidebarNavRow* row = addRow(nullptr, item); // placed in order by the caller
+    row->setParent(m_sections);
+    row->show();
+    if (projectIdFromRoute(item.route)) {
+        row->setRenameHandler([this, route = item.route](const QString& name) { renameProject(route, name); });
+        connect(row, &SidebarNavRow::secondaryTapped, this,
+                [this, route = item.route](const QPoint& at) { showProjectMenu(route, at); });
+        connect(row, &SidebarNavRow::renameFailed, this, [this](const QString& message) {
+            if (m_actions.showMessage)
+                m_actions.showMessage(message);
+        });
+        makeDropTarget(row);
+    }
+    return row;
+}
+
+QLabel* DesktopSidebar::favouritesTitle()
+{
+    if (!m_favouritesTitle)
+        m_favouritesTitle = sectionTitle(QStringLiteral("Избранное"));
+    return m_favouritesTitle;
+}
+
+QWidget* DesktopSidebar::projectsHeader()
+{
+    if (m_projectsHeader)
+        return m_projectsHeader;
     auto* header = new QWidget(m_sections);
     auto* headerRow = new QHBoxLayout(header);
     // The title keeps its top padding; the button sits level with its text.
@@ -312,12 +369,8 @@ void DesktopSidebar::rebuildSections()
             m_actions.createProject();
     });
     headerRow->addWidget(add, 0, Qt::AlignBottom);
-    m_sectionsLayout->addWidget(header);
-    for (const ProjectEntry& project : projects)
-        addSectionRow(projectItem(project));
-    addSectionRow({QStringLiteral("/projects"), QStringLiteral("Все проекты"), AppIcon::Folder,
-                   static_cast<int>(projects.size()), std::nullopt});
-    answerRenameRequest();
+    m_projectsHeader = header;
+    return header;
 }
 
 void DesktopSidebar::refreshCounts()

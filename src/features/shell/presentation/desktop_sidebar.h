@@ -44,8 +44,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A row for `item`, added to `layout` when one is given.
     SidebarNavRow* addRow(QVBoxLayout* layout, const SidebarItem& item);
     void rebuildSections();
+    SidebarNavRow* addSectionRow(const SidebarItem& item);
+    QLabel* favouritesTitle();
+    QWidget* projectsHeader();
     void refreshCounts();
     void refreshSelection();
     void answerRenameRequest();
@@ -68,6 +72,8 @@ private:
     bool m_sectionsBuilt = false;
     QWidget* m_sections = nullptr;
     QVBoxLayout* m_sectionsLayout = nullptr;
+    QLabel* m_favouritesTitle = nullptr;
+    QWidget* m_projectsHeader = nullptr;
     SidebarNavRow* m_settingsRow = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "database/daos/project_changes.h"
 #include "database/daos/project_dao.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/shell/application/sidebar_rename_request.h"
@@ -13,6 +14,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 namespace korvane {
@@ -235,6 +237,35 @@ TEST_F(DesktopSidebarTest, UndoMovesTheTaskBackAndAFailedMoveSaysSo)
     failMove = true;
     drop(inbox, {QStringLiteral("t2"), QStringLiteral("Позвонить"), projectId});
     EXPECT_EQ(messages, QStringList{QStringLiteral("Не удалось переместить задачу")});
+}
+
+// Another device renames the project, adds one and takes the favourite mark off:
+// the rows that stay are the same widgets (one may hold a drop or the pointer's
+// press), updated and in the stored order.
+TEST_F(DesktopSidebarTest, LiveChangesUpdateTheSameRows)
+{
+    const QList<SidebarNavRow*> before = projectRows();
+    ASSERT_EQ(before.size(), 2);
+    QPointer<SidebarNavRow> favourite = before[0];
+    QPointer<SidebarNavRow> mine = before[1];
+    QPointer<SidebarNavRow> all = rowOf(*sidebar, QStringLiteral("/projects"));
+
+    db().projectDao().updateProject(projectId, {.name = QStringLiteral("Дача")});
+    const QString other = db().projectDao().createProject(QStringLiteral("Работа"), QStringLiteral("u1"));
+    QTRY_VERIFY(rowOf(*sidebar, QStringLiteral("/projects/") + other) != nullptr);
+    QTRY_COMPARE(mine->item().title, QStringLiteral("Дача"));
+    EXPECT_EQ(favourite->item().title, QStringLiteral("Дача"));
+    EXPECT_EQ(projectRows(), (QList<SidebarNavRow*>{favourite, mine}));
+    EXPECT_EQ(rowOf(*sidebar, QStringLiteral("/projects")), all.data());
+    EXPECT_EQ(all->item().count, 2);
+    SidebarNavRow* otherRow = rowOf(*sidebar, QStringLiteral("/projects/") + other);
+    QTRY_VERIFY(otherRow->y() > mine->y() && all->y() > otherRow->y());
+
+    db().projectDao().updateProject(projectId, {.isFavorite = false});
+    QTRY_COMPARE(projectRows().size(), 1);
+    EXPECT_EQ(projectRows().first(), mine.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(favourite.isNull());
 }
 
 } // namespace
