@@ -68,10 +68,7 @@ TEST_F(ProjectMemberProvidersTest, AnotherUsersProjectNeedsAMembershipThatIsNotV
 TEST_F(ProjectMemberProvidersTest, MemberProfilesAreFetchedOncePerSetOfMembers)
 {
     auto remote = std::make_shared<test::FakeRemoteCalls>();
-    remote->onSelect = [](const test::FakeRemoteCalls::Select&) {
-        return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("u-anna")},
-                                      {QStringLiteral("display_name"), QStringLiteral("Анна")}}};
-    };
+    remote->answerWithProfile(QStringLiteral("u-anna"), QStringLiteral("Анна"));
     scope().overrideWithValue(remoteCallsProvider, std::static_pointer_cast<RemoteCalls>(remote));
     addProjectMadeBy(QStringLiteral("p"), QStringLiteral("u-me"));
     const auto profiles = projectMemberProfilesProvider.watch(scope(), QStringLiteral("p"));

@@ -17,10 +17,7 @@ class EventFormTest : public test::ProjectsFixture
 protected:
     EventFormTest()
     {
-        remote->onSelect = [](const test::FakeRemoteCalls::Select&) {
-            return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("u-anna")},
-                                          {QStringLiteral("display_name"), QStringLiteral("Анна")}}};
-        };
+        remote->answerWithProfile(QStringLiteral("u-anna"), QStringLiteral("Анна"));
         scope().overrideWithValue(remoteCallsProvider, std::static_pointer_cast<RemoteCalls>(remote));
         addProject(QStringLiteral("p1"), QStringLiteral("Гастроли"));
     }

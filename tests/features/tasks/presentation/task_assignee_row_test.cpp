@@ -20,10 +20,7 @@ class TaskAssigneeRowTest : public test::TaskViewFixture
 protected:
     TaskAssigneeRowTest()
     {
-        remote->onSelect = [](const test::FakeRemoteCalls::Select&) {
-            return QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("u-anna")},
-                                          {QStringLiteral("display_name"), QStringLiteral("Анна")}}};
-        };
+        remote->answerWithProfile(QStringLiteral("u-anna"), QStringLiteral("Анна"));
         scope().overrideWithValue(remoteCallsProvider, std::static_pointer_cast<RemoteCalls>(remote));
         addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
         db().membersDao().addMember(QStringLiteral("p1"), QStringLiteral("u-anna"), QStringLiteral("member"));
@@ -31,6 +28,18 @@ protected:
             t.projectId = QStringLiteral("p1");
             t.assigneeUserId = QStringLiteral("u-anna");
         });
+    }
+
+    // How many profile fetches have been asked for once the picker is open over `host`.
+    qsizetype fetchesWithPickerOpen(QWidget* host)
+    {
+        QPointer<ModalRoute> route = showAssigneePicker(host, scope(), storedTask(QStringLiteral("t1")));
+        pump();
+        const qsizetype fetches = remote->selects.size();
+        if (route)
+            route->close();
+        pump();
+        return fetches;
     }
 
     std::shared_ptr<test::FakeRemoteCalls> remote = std::make_shared<test::FakeRemoteCalls>();
@@ -44,23 +53,12 @@ TEST_F(TaskAssigneeRowTest, TheRowFetchesTheMembersProfilesAndShowsTheName)
     EXPECT_EQ(remote->selects.first().table, QStringLiteral("profiles"));
 
     // The picker opened from the row shares the row's fetch.
-    QPointer<ModalRoute> route = showAssigneePicker(row, scope(), storedTask(QStringLiteral("t1")));
-    pump();
-    EXPECT_EQ(remote->selects.size(), 1);
-    if (route)
-        route->close();
-    pump();
+    EXPECT_EQ(fetchesWithPickerOpen(row), 1);
 }
 
 TEST_F(TaskAssigneeRowTest, ThePickerAloneFetchesTheProfilesItNames)
 {
-    auto* host = mount(new QWidget);
-    QPointer<ModalRoute> route = showAssigneePicker(host, scope(), storedTask(QStringLiteral("t1")));
-    pump();
-    EXPECT_EQ(remote->selects.size(), 1);
-    if (route)
-        route->close();
-    pump();
+    EXPECT_EQ(fetchesWithPickerOpen(mount(new QWidget)), 1);
 }
 
 } // namespace
