@@ -24,6 +24,7 @@ struct CandidateSources
     std::shared_ptr<LiveQuery<std::optional<ProjectEntry>>> project;
     std::optional<QString> ownerId;
     std::shared_ptr<LiveValue<OwnerProfile>> ownerProfile;
+    QMetaObject::Connection ownerProfileChanges;
 };
 
 void updateCandidates(LiveValue<QList<MentionCandidate>>* target, CandidateSources& sources)
@@ -35,12 +36,13 @@ void updateCandidates(LiveValue<QList<MentionCandidate>>* target, CandidateSourc
         ownerId = project.value()->userId;
     if (ownerId != sources.ownerId) {
         sources.ownerId = ownerId;
+        QObject::disconnect(sources.ownerProfileChanges);
         sources.ownerProfile.reset();
         if (ownerId) {
             sources.ownerProfile = knownProfileProvider.watch(*sources.scope, *ownerId);
             CandidateSources* watched = &sources;
-            QObject::connect(sources.ownerProfile.get(), &LiveValueBase::changed, target,
-                             [target, watched] { updateCandidates(target, *watched); });
+            sources.ownerProfileChanges = QObject::connect(sources.ownerProfile.get(), &LiveValueBase::changed, target,
+                                                           [target, watched] { updateCandidates(target, *watched); });
         }
     }
     // Members or a project still loading, or failed, add nobody.
