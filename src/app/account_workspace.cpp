@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
+#include "app/legacy_habit_prompt.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/auth_providers.h"
 #include "features/invites/application/link_secret_sign_out.h"
@@ -101,6 +102,8 @@ void AccountWorkspace::openAt(const std::optional<QString>& userId, const QStrin
         m_session->app->window().setGeometry(m_windowGeometry);
         m_session->app->window().show();
     }
+    if (userId)
+        offerLegacyHabits(*m_session, m_signedOutFile, *userId);
     Q_EMIT sessionOpened();
 }
 

@@ -3,7 +3,9 @@
 #include "app/account_workspace.h"
 #include "app/app_window.h"
 #include "app/desktop_session.h"
+#include "database/daos/habit_dao.h"
 #include "database/device_settings.h"
+#include "database/sqlite/connection.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/application/auth_credentials_store.h"
@@ -12,6 +14,7 @@
 #include "shared/backend/current_user.h"
 #include "features/auth/application/account_actions.h"
 #include "features/auth/application/account_actions_provider.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/auth_field.h"
 #include "features/auth/presentation/code_field.h"
 #include "features/auth/presentation/login_screen.h"
@@ -389,6 +392,57 @@ TEST_F(DesktopWorkspaceTest, RemindersBelongToTheirAccount)
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
     EXPECT_TRUE(alerts->shown.isEmpty());
     EXPECT_TRUE(alerts->pendingAlerts().isEmpty());
+}
+
+// An older single-file version kept its habits in the signed-out file without
+// recording whose they were. The account that signs in is asked; one that leaves
+// them is not asked again, and the next account can still take them.
+TEST_F(DesktopWorkspaceTest, OldHabitsOfNoAccountAreOfferedAtSignIn)
+{
+    {
+        Connection legacy(dir.path());
+        legacy.execute(QStringLiteral(
+            "CREATE TABLE habits_backup_v18 (id TEXT, name TEXT, question TEXT, color TEXT, type INTEGER, unit TEXT, "
+            "target REAL, target_type INTEGER, freq_numerator INTEGER, freq_denominator INTEGER, reminder_minutes INTEGER, "
+            "notes TEXT, sort_order INTEGER, is_archived INTEGER)"));
+        legacy.execute(QStringLiteral("INSERT INTO habits_backup_v18 VALUES ('old-run', 'Бег', '', '#FF0000', 0, '', 0, 0, "
+                                      "1, 1, NULL, '', 0, 0)"));
+    }
+    const auto question = [&] {
+        return workspace->session().app->window().findChild<QWidget*>(QStringLiteral("confirmDialog"));
+    };
+    const auto answer = [&](const char* button) {
+        QWidget* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = question()) != nullptr; }, 20000));
+        if (!dialog)
+            return;
+        auto* choice = dialog->findChild<AppButton*>(QLatin1String(button));
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(dialog->findChild<AppButton*>(QStringLiteral("cancelButton"))->text(), QStringLiteral("Оставить"));
+        EXPECT_EQ(dialog->findChild<AppButton*>(QStringLiteral("confirmButton"))->text(), QStringLiteral("Перенести"));
+        choice->click();
+        settle();
+    };
+    const auto oldHabit = [&] { return workspace->session().database().habitDao().findHabit(QStringLiteral("old-run")); };
+
+    signIn();
+    answer("cancelButton"); // "Оставить"
+    EXPECT_FALSE(oldHabit());
+    await(actions().signOut());
+    settle();
+    signIn();
+    settle();
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_FALSE(oldHabit());
+
+    await(actions().signOut());
+    settle();
+    await(actions().signIn(QStringLiteral("b@example.com"), kPassword, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
+    answer("confirmButton"); // "Перенести"
+    ASSERT_TRUE(oldHabit());
+    EXPECT_EQ(oldHabit()->userId, QStringLiteral("user-2"));
+    EXPECT_EQ(oldHabit()->name, QStringLiteral("Бег"));
 }
 
 } // namespace

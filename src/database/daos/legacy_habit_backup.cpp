@@ -1,55 +1,71 @@
 #include "database/daos/legacy_habit_backup.h"
 
-#include "database/korvane_database.h"
+#include "database/sqlite/connection.h"
+#include "database/sqlite/statement.h"
 
 namespace korvane {
 
-namespace {
-
-bool tableExists(KorvaneDatabase& db, const QString& name)
+QList<ResultRow> LegacyHabitBackup::rows(const QString& sql, const QList<SqlValue>& arguments)
 {
-    return !db.customSelectRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 LIMIT 1"),
-                                {name})
+    Statement statement(m_connection, sql);
+    statement.bindAll(arguments);
+    QList<ResultRow> result;
+    while (statement.step()) {
+        ResultRow row;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            row.insert(statement.columnName(i), statement.value(i));
+        result.append(row);
+    }
+    return result;
+}
+
+bool LegacyHabitBackup::tableExists(const QString& name)
+{
+    return !rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 LIMIT 1"), {name})
                 .isEmpty();
 }
 
-} // namespace
-
 bool LegacyHabitBackup::hasHabits()
 {
-    return tableExists(m_db, QStringLiteral("habits_backup_v18"));
+    return tableExists(QStringLiteral("habits_backup_v18"));
 }
 
 bool LegacyHabitBackup::hasMarks()
 {
-    return tableExists(m_db, QStringLiteral("habit_entries_backup_v18"));
+    return tableExists(QStringLiteral("habit_entries_backup_v18"));
+}
+
+qint64 LegacyHabitBackup::habitCount()
+{
+    if (!hasHabits())
+        return 0;
+    return rows(QStringLiteral("SELECT COUNT(*) AS n FROM habits_backup_v18")).first().value(QStringLiteral("n")).toInteger();
 }
 
 QList<ResultRow> LegacyHabitBackup::habitRows()
 {
-    return m_db.customSelectRows(QStringLiteral("SELECT * FROM habits_backup_v18"));
+    return rows(QStringLiteral("SELECT * FROM habits_backup_v18"));
 }
 
 QList<ResultRow> LegacyHabitBackup::markRows()
 {
-    return m_db.customSelectRows(QStringLiteral("SELECT * FROM habit_entries_backup_v18"));
+    return rows(QStringLiteral("SELECT * FROM habit_entries_backup_v18"));
 }
 
 void LegacyHabitBackup::drop()
 {
-    m_db.customStatement(QStringLiteral("DROP TABLE IF EXISTS habit_entries_backup_v18"));
-    m_db.customStatement(QStringLiteral("DROP TABLE IF EXISTS habits_backup_v18"));
+    m_connection.execute(QStringLiteral("DROP TABLE IF EXISTS habit_entries_backup_v18"));
+    m_connection.execute(QStringLiteral("DROP TABLE IF EXISTS habits_backup_v18"));
 }
 
 std::optional<QString> LegacyHabitBackup::fileAccountId()
 {
-    if (!tableExists(m_db, QStringLiteral("sync_meta")))
+    if (!tableExists(QStringLiteral("sync_meta")))
         return std::nullopt;
-    const QList<ResultRow> rows =
-        m_db.customSelectRows(QStringLiteral("SELECT value FROM sync_meta WHERE key = 'account_id' LIMIT 1"));
-    if (rows.isEmpty() || !rows.first().value(QStringLiteral("value")).isText())
+    const QList<ResultRow> found = rows(QStringLiteral("SELECT value FROM sync_meta WHERE key = 'account_id' LIMIT 1"));
+    if (found.isEmpty() || !found.first().value(QStringLiteral("value")).isText())
         return std::nullopt;
-    return rows.first().value(QStringLiteral("value")).toText();
+    return found.first().value(QStringLiteral("value")).toText();
 }
 
 } // namespace korvane

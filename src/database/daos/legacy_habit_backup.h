@@ -8,20 +8,23 @@
 
 namespace korvane {
 
-class KorvaneDatabase;
+class Connection;
 
 // Habits and marks that an older schema left parked in "habits_backup_v18" and
-// "habit_entries_backup_v18", read once and dropped.
+// "habit_entries_backup_v18", read once and dropped. Works on any connection: the
+// account's own file, or the signed-out file an older single-file version used.
 class LegacyHabitBackup
 {
 public:
-    explicit LegacyHabitBackup(KorvaneDatabase& database)
-        : m_db(database)
+    explicit LegacyHabitBackup(Connection& connection)
+        : m_connection(connection)
     {
     }
 
     bool hasHabits();
     bool hasMarks();
+    // How many habits are parked; 0 without the table.
+    qint64 habitCount();
     // Every row by column name.
     QList<ResultRow> habitRows();
     QList<ResultRow> markRows();
@@ -30,7 +33,10 @@ public:
     std::optional<QString> fileAccountId();
 
 private:
-    KorvaneDatabase& m_db;
+    QList<ResultRow> rows(const QString& sql, const QList<SqlValue>& arguments = {});
+    bool tableExists(const QString& name);
+
+    Connection& m_connection;
 };
 
 } // namespace korvane

@@ -11,7 +11,7 @@
 namespace korvane {
 
 ModalRoute* showConfirmDialog(QWidget* context, const QString& title, const QString& text,
-                              const QString& confirmLabel, AppButtonVariant confirmVariant)
+                              const QString& confirmLabel, AppButtonVariant confirmVariant, const QString& cancelLabel)
 {
     return showModalDialog(context, [=](ModalRoute& route) {
         auto* content = new QWidget;
@@ -28,7 +28,7 @@ ModalRoute* showConfirmDialog(QWidget* context, const QString& title, const QStr
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
         buttons->addStretch(1);
-        auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, content);
+        auto* cancel = new AppButton(cancelLabel, AppButtonVariant::Ghost, content);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         auto* confirm = new AppButton(confirmLabel, confirmVariant, content);
         confirm->setObjectName(QStringLiteral("confirmButton"));

@@ -4,6 +4,7 @@
 #include "shared/backend/backend_error.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 
 #include <functional>
@@ -27,6 +28,13 @@ public:
         return QJsonValue();
     };
     QList<Select> selects;
+
+    // Every select finds the one profile `userId` named `displayName`.
+    void answerWithProfile(const QString& userId, const QString& displayName)
+    {
+        const QJsonArray rows{QJsonObject{{QStringLiteral("id"), userId}, {QStringLiteral("display_name"), displayName}}};
+        onSelect = [rows](const Select&) { return rows; };
+    }
     QList<QPair<QString, QJsonObject>> rpcs;
 
     QCoro::Task<QJsonArray> select(QString table, QStringList, QList<RestFilter> filters,

@@ -1,5 +1,7 @@
 #include "database/daos/members_dao.h"
+#include "features/members/application/members_providers.h"
 #include "features/members/application/project_member_providers.h"
+#include "fake_remote_calls.h"
 #include "support/provider_fixture.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,46 @@ TEST_F(ProjectMemberProvidersTest, AnotherUsersProjectNeedsAMembershipThatIsNotV
 
     // A project this device does not have reads as not editable.
     EXPECT_FALSE(valueOf(canEditProjectProvider.watch(scope(), QStringLiteral("p-gone"))));
+}
+
+// The profiles of a project's members are fetched while someone watches them, once
+// per set of member ids: a role or a profile changing fetches nothing, a person
+// joining fetches again.
+TEST_F(ProjectMemberProvidersTest, MemberProfilesAreFetchedOncePerSetOfMembers)
+{
+    auto remote = std::make_shared<test::FakeRemoteCalls>();
+    remote->answerWithProfile(QStringLiteral("u-anna"), QStringLiteral("Анна"));
+    scope().overrideWithValue(remoteCallsProvider, std::static_pointer_cast<RemoteCalls>(remote));
+    addProjectMadeBy(QStringLiteral("p"), QStringLiteral("u-me"));
+    const auto profiles = projectMemberProfilesProvider.watch(scope(), QStringLiteral("p"));
+    EXPECT_EQ(valueOf(profiles), QString());
+    EXPECT_TRUE(remote->selects.isEmpty()); // nobody to fetch
+
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("u-anna"), QStringLiteral("member"));
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("u-boris"), QStringLiteral("viewer"));
+    EXPECT_EQ(valueOf(profiles), QStringLiteral("u-anna,u-boris"));
+    ASSERT_EQ(remote->selects.size(), 1);
+    EXPECT_EQ(remote->selects.first().table, QStringLiteral("profiles"));
+    // What was fetched is what the members' list shows.
+    const auto members = projectMemberListProvider.watch(scope(), QStringLiteral("p"));
+    const auto member = [&](const QString& userId) {
+        for (const ProjectMember& m : valueOf(members)) {
+            if (m.userId == userId)
+                return m;
+        }
+        return ProjectMember{};
+    };
+    EXPECT_EQ(member(QStringLiteral("u-anna")).shownName(), QStringLiteral("Анна"));
+
+    const QString borisRow = member(QStringLiteral("u-boris")).id;
+    db().membersDao().updateMemberRole(borisRow, QStringLiteral("admin"));
+    db().membersDao().upsertMemberProfile(QStringLiteral("u-boris"), {.email = std::nullopt, .displayName = QStringLiteral("Борис")});
+    settle();
+    EXPECT_EQ(remote->selects.size(), 1);
+
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("u-vera"), QStringLiteral("member"));
+    EXPECT_EQ(valueOf(profiles), QStringLiteral("u-anna,u-boris,u-vera"));
+    EXPECT_EQ(remote->selects.size(), 2);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "database/daos/mention_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
-#include "features/mentions/application/mention_candidates.h"
 #include "features/mentions/application/mention_controller.h"
 #include "features/mentions/application/mention_candidate_providers.h"
 #include "features/mentions/application/mention_providers.h"
@@ -88,23 +87,43 @@ TEST_F(MentionProvidersTest, CandidatesAreMembersThenOwnerWithoutSelf)
     db().membersDao().addMember(QStringLiteral("p1"), QStringLiteral("me"), QStringLiteral("member"));
     db().membersDao().addMember(QStringLiteral("p1"), QStringLiteral("anna"), QStringLiteral("member"));
     db().membersDao().upsertMemberProfile(QStringLiteral("anna"), {.email = QStringLiteral("anna@x.ru"), .displayName = QStringLiteral("Анна")});
-    db().membersDao().upsertMemberProfile(QStringLiteral("owner"), {.email = QStringLiteral("oleg@x.ru"), .displayName = std::nullopt});
 
-    EXPECT_TRUE(mentionCandidatesOf(db(), QStringLiteral("p1"), std::nullopt).isEmpty());
-    const QList<MentionCandidate> candidates = mentionCandidatesOf(db(), QStringLiteral("p1"), QStringLiteral("me"));
-    ASSERT_EQ(candidates.size(), 2);
-    EXPECT_EQ(candidates[0].insertLabel(), QStringLiteral("Анна"));
-    EXPECT_EQ(candidates[1].userId, QStringLiteral("owner"));
-    EXPECT_EQ(candidates[1].insertLabel(), QStringLiteral("oleg"));
-
-    // What the composer reads is that same list, kept live: the creator, who has no
-    // membership row, can be mentioned.
-    setCurrentUserId(QStringLiteral("me"));
     const auto live = mentionCandidatesProvider.watch(scope, QStringLiteral("p1"));
     test::drainEvents();
     ASSERT_TRUE(live->value().hasData());
-    EXPECT_EQ(live->value().value(), candidates);
+    EXPECT_TRUE(live->value().value().isEmpty()); // signed out
+
+    // The creator, who has no membership row, can be mentioned; the signed-in user cannot.
+    setCurrentUserId(QStringLiteral("me"));
+    test::drainEvents();
+    QList<MentionCandidate> candidates = live->value().value();
+    ASSERT_EQ(candidates.size(), 2);
+    EXPECT_EQ(candidates[0].insertLabel(), QStringLiteral("Анна"));
+    EXPECT_EQ(candidates[1].userId, QStringLiteral("owner"));
+    EXPECT_EQ(candidates[1].insertLabel(), QStringLiteral("owner"));
+
+    // Profiles that arrive later fill the names in: the owner's from the cache.
+    db().membersDao().upsertMemberProfile(QStringLiteral("owner"), {.email = QStringLiteral("oleg@x.ru"), .displayName = std::nullopt});
+    test::drainEvents();
+    EXPECT_EQ(live->value().value()[1].insertLabel(), QStringLiteral("oleg"));
+
     db().membersDao().addMember(QStringLiteral("p1"), QStringLiteral("vera"), QStringLiteral("viewer"));
+    test::drainEvents();
+    EXPECT_EQ(live->value().value().size(), 3);
+
+    // Another creator (a synced correction) is followed, with that person's profile.
+    db().membersDao().upsertMemberProfile(QStringLiteral("boris"), {.email = std::nullopt, .displayName = QStringLiteral("Борис")});
+    ProjectsCompanion moved;
+    moved.userId = QStringLiteral("boris");
+    db().update(db().projects(), moved, QStringLiteral("id = ?1"), {QStringLiteral("p1")});
+    test::drainEvents();
+    candidates = live->value().value();
+    ASSERT_EQ(candidates.size(), 3);
+    EXPECT_EQ(candidates.last().userId, QStringLiteral("boris"));
+    EXPECT_EQ(candidates.last().insertLabel(), QStringLiteral("Борис"));
+
+    // An owner who is also a member keeps the member entry, first.
+    db().membersDao().addMember(QStringLiteral("p1"), QStringLiteral("boris"), QStringLiteral("admin"));
     test::drainEvents();
     EXPECT_EQ(live->value().value().size(), 3);
     setCurrentUserId(std::nullopt);

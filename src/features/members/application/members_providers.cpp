@@ -28,10 +28,11 @@ const Provider<std::shared_ptr<MembersController>> membersControllerProvider{
 const FamilyProvider<QString, LiveValue<OwnerProfile>> knownProfileProvider{
     "knownProfileProvider", [](ProviderScope& scope, const QString& userId) {
         KorvaneDatabase* db = scope.read(databaseProvider);
-        return deriveLiveValue<OwnerProfile>(
-            db->profileDao().watchProfile(userId), [db, userId](const std::optional<ProfileEntry>& profile) {
+        // Either table may bring the name: the synced profile or a fetched one cached here.
+        auto query = db->watch<OwnerProfile>(
+            {QStringLiteral("profiles"), QStringLiteral("member_profiles")}, [db, userId] {
                 OwnerProfile known;
-                if (profile) {
+                if (const auto profile = db->profileDao().findProfile(userId)) {
                     known.email = profile->email;
                     known.displayName = profile->displayName;
                     known.avatarUrl = profile->avatarUrl;
@@ -45,6 +46,7 @@ const FamilyProvider<QString, LiveValue<OwnerProfile>> knownProfileProvider{
                 }
                 return known;
             });
+        return deriveLiveValue<OwnerProfile>(query, [](const OwnerProfile& known) { return known; });
     }};
 
 const FamilyProvider<QString, LiveValue<QString>> projectMemberProfilesProvider{

@@ -1,6 +1,8 @@
 #include "features/projects/presentation/event_form.h"
 
 #include "features/auth/application/current_user.h"
+#include "features/members/application/members_providers.h"
+#include "features/members/application/project_member_providers.h"
 #include "features/members/domain/member_display_name.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/domain/event_form_rules.h"
@@ -44,6 +46,21 @@ QLabel* fieldLabel(const QString& text, QWidget* parent)
     auto* label = new AppLabel(text, AppTextStyles::caption(), parent);
     label->setTone(AppColorToken::TextSecondary);
     return label;
+}
+
+// The name the project's screens show for a member: the signed-in user is "Вы"
+// until a name is known, and nobody is shown by a bare id.
+QString eventAssigneeName(const ProjectMember& member)
+{
+    std::optional<ProfileEntry> profile;
+    if (member.displayName || member.email) {
+        ProfileEntry known;
+        known.id = member.userId;
+        known.displayName = member.displayName;
+        known.email = member.email;
+        profile = known;
+    }
+    return memberDisplayName(profile, member.userId, currentUserId());
 }
 
 } // namespace
@@ -154,15 +171,13 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     m_assignee->setObjectName(QStringLiteral("eventAssignee"));
     m_assigneeId = m_task ? m_task->assigneeUserId : std::nullopt;
     m_assignee->addItem(QStringLiteral("Не назначен"));
-    const auto& members = m_scope.read(allProjectMembersProvider)->value();
-    if (members.hasData()) {
-        for (const ProjectMemberRow& row : membersOf(members.value(), m_projectId)) {
-            const QString shown = memberDisplayName(row.profile, row.member.userId, currentUserId());
-            m_assignee->addItem(shown, row.member.userId);
-            if (m_assigneeId == row.member.userId)
-                m_assignee->setCurrentIndex(m_assignee->count() - 1);
-        }
-    }
+    // The project's members with their profiles, fetched while the form is open; the
+    // list follows them in place as they arrive.
+    const auto members = projectMemberListProvider.watch(m_scope, m_projectId);
+    m_members = members;
+    m_memberProfiles = projectMemberProfilesProvider.watch(m_scope, m_projectId);
+    connect(members.get(), &LiveValueBase::changed, this, &EventForm::refreshAssignees);
+    refreshAssignees();
     connect(m_assignee, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_assignee->itemData(index);
         m_assigneeId = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
@@ -192,6 +207,21 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     connect(m_currency, &QLineEdit::returnPressed, this, &EventForm::submit);
     if (!editing)
         QTimer::singleShot(0, m_title, qOverload<>(&QWidget::setFocus));
+}
+
+void EventForm::refreshAssignees()
+{
+    const auto* live = static_cast<LiveValue<QList<ProjectMember>>*>(m_members.get());
+    if (!live || !live->value().hasData())
+        return;
+    while (m_assignee->count() > 1)
+        m_assignee->removeItem(m_assignee->count() - 1);
+    m_assignee->setCurrentIndex(0);
+    for (const ProjectMember& member : live->value().value()) {
+        m_assignee->addItem(eventAssigneeName(member), member.userId);
+        if (m_assigneeId == member.userId)
+            m_assignee->setCurrentIndex(m_assignee->count() - 1);
+    }
 }
 
 TimeChip* EventForm::timeField(const QString& unsetLabel, const QString& setPrefix, bool start)

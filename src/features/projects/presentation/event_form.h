@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -47,6 +48,8 @@ protected:
 private:
     TimeChip* timeField(const QString& unsetLabel, const QString& setPrefix, bool start);
     void refreshTimes();
+    // Fills the assignee list from the project's members, keeping the choice.
+    void refreshAssignees();
     void setError(const QString& text);
 
     ProviderScope& m_scope;
@@ -66,6 +69,8 @@ private:
     QLineEdit* m_currency;
     QComboBox* m_assignee;
     std::optional<QString> m_assigneeId;
+    std::shared_ptr<void> m_members;
+    std::shared_ptr<void> m_memberProfiles;
     AppLabel* m_error;
     AppButton* m_submit;
     bool m_saving = false;

@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/task_assignee_row.h"
 
 #include "features/auth/application/current_user.h"
+#include "features/members/application/members_providers.h"
 #include "features/members/application/project_member_providers.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -69,10 +70,12 @@ void TaskAssigneeRow::setTask(const TaskEntry& task)
     m_task = task;
     if (projectChanged) {
         m_members.reset();
+        m_profiles.reset();
         if (m_task.projectId) {
             const auto live = projectMemberListProvider.watch(m_scope, *m_task.projectId);
             m_members = live;
             connect(live.get(), &LiveValueBase::changed, this, &TaskAssigneeRow::rebuild);
+            m_profiles = projectMemberProfilesProvider.watch(m_scope, *m_task.projectId);
         }
     }
     rebuild();
@@ -153,6 +156,8 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
         return nullptr;
     const QString projectId = *task.projectId;
     const auto live = projectMemberListProvider.watch(scope, projectId);
+    // The members' profiles are fetched while the picker is open.
+    std::shared_ptr<void> profiles = projectMemberProfilesProvider.watch(scope, projectId);
     AdaptiveModalOptions options;
     options.isScrollControlled = true;
     options.maxWidth = 420;
@@ -202,7 +207,7 @@ ModalRoute* showAssigneePicker(QWidget* context, ProviderScope& scope, const Tas
         },
         options);
     QPointer<QWidget> caller(context);
-    route->onFinished(context, [&scope, task, projectId, caller](const QVariant& result) {
+    route->onFinished(context, [&scope, task, projectId, caller, profiles](const QVariant& result) {
         if (!result.isValid())
             return;
         const QVariantMap choice = result.toMap();

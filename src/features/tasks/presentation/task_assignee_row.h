@@ -41,6 +41,8 @@ private:
     ProviderScope& m_scope;
     TaskEntry m_task;
     std::shared_ptr<void> m_members;
+    // Keeps the members' profiles fetched while the row shows the project.
+    std::shared_ptr<void> m_profiles;
     QWidget* m_content = nullptr;
     QLabel* m_text = nullptr;
     bool m_readOnly = false;
