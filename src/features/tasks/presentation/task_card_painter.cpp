@@ -26,6 +26,7 @@ constexpr int kCheckboxBox = 26;
 constexpr int kDeleteBox = 28;
 constexpr int kAvatar = 22;
 constexpr int kBadgeMax = 130;
+constexpr int kBadgeMinBeside = 72;
 constexpr int kChipIcon = 14;
 constexpr int kLocationMax = 220;
 const QColor kViolet(0xA9, 0x78, 0xFF);
@@ -240,18 +241,21 @@ bool badgeGoesBelow(bool compact, int badgeWidth, int space, int titleAdvance)
     return compact && titleAdvance + 8 + badgeWidth > space;
 }
 
-// The badge at the right end of the chips' last line when it fits there, else on a
-// line of its own; returns the bottom of what is placed.
+// The badge at the right end of the chips' last line while at least kBadgeMinBeside
+// of it fits there (the name elided), else on a line of its own; returns the bottom
+// of what is placed.
 int placeBadgeBelow(CardLayout& layout, int badgeWidth, int chipHeight, int bottom)
 {
     const QRect content = layout.content;
-    const int width = std::min(badgeWidth, content.width());
+    int width = std::min(badgeWidth, content.width());
     const int height = layout.badge.height();
     int lineTop = bottom + 4;
     int lineHeight = height;
     if (!layout.chips.isEmpty()) {
         const QRect last = layout.chips.last().box;
-        if (last.right() + 8 + width <= content.right()) {
+        const int room = content.right() - last.right() - 8;
+        if (room >= std::min(width, kBadgeMinBeside)) {
+            width = std::min(width, room);
             lineTop = last.top();
             lineHeight = chipHeight;
         }
@@ -293,7 +297,6 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
 
     const int contentWidth = std::max(40, rightEdge - contentLeft + 1);
     layout.content = QRect(contentLeft, top, contentWidth, 0);
-    layout.badgeText = fitText(caption, badge, std::min(badgeWidth, contentWidth) - 4 - 13);
     layout.titleLineHeight = done ? fonts.titleDoneLineHeight : fonts.titleLineHeight;
     layout.titleLines = titleLines(row.task.title, done ? fonts.titleDone : fonts.title, titleMetrics, contentWidth,
                                    compact ? 3 : 2);
@@ -319,6 +322,7 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
     }
     if (badgeBelow)
         y = placeBadgeBelow(layout, badgeWidth, chipHeight, y);
+    layout.badgeText = fitText(caption, badge, layout.badge.width() - 4 - 13);
     if (!row.labelNames.isEmpty()) {
         y += 6;
         const int pillHeight = caption.height() + 8;
