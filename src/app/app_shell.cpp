@@ -49,8 +49,14 @@ void AppShell::setScreen(QWidget* screen)
 {
     if (m_screen == screen)
         return;
-    if (m_screen)
+    if (m_screen) {
+        // Out of the host's layout at once: until it is freed it would keep half of
+        // the host and push the new screen down.
+        if (QWidget* host = m_screen->parentWidget(); host && host->layout())
+            host->layout()->removeWidget(m_screen);
+        m_screen->hide();
         m_screen->deleteLater();
+    }
     m_screen = screen;
     placeScreen();
 }

@@ -166,6 +166,28 @@ TEST_F(KorvaneAppTest, LayoutFollowsTheWidth)
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("desktopScreenHost"))->layout()->contentsMargins().left(), 48);
 }
 
+// Going to another page, the new screen takes the whole host at once: the page it
+// replaces leaves the layout before it is freed, so it never pushes the new one down.
+TEST_F(KorvaneAppTest, ANewPageFillsTheHostBeforeTheOldOneIsFreed)
+{
+    signIn();
+    AppWindow& window = app->window();
+    window.show();
+    QCoreApplication::processEvents();
+    auto* host = window.findChild<QWidget*>(QStringLiteral("desktopScreenHost"));
+    ASSERT_NE(host, nullptr);
+    for (const char* location : {"/inbox", "/upcoming", "/today"}) {
+        SCOPED_TRACE(location);
+        app->router().go(QString::fromLatin1(location));
+        host->layout()->activate(); // laid out as the next frame would, old page not freed yet
+        ASSERT_EQ(host->layout()->count(), 1);
+        QWidget* screen = host->layout()->itemAt(0)->widget();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->geometry().top(), 0);
+        EXPECT_EQ(screen->height(), host->height());
+    }
+}
+
 TEST_F(KorvaneAppTest, TheHiddenLayoutDoesNotHoldANarrowWindowWide)
 {
     signIn();

@@ -16,6 +16,7 @@
 #include "shared/providers/provider_scope.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextCursor>
@@ -91,19 +92,31 @@ void typeMention(QWidget* window)
     }
 }
 
+// The task's panel over a blank screen, "@Иг" typed into its composer.
+void openWithMention(ScreenshotStage& stage)
+{
+    auto* blank = new QWidget;
+    blank->setAttribute(Qt::WA_StyledBackground);
+    blank->setObjectName(QStringLiteral("stageBlank"));
+    stage.setScreen(blank);
+    ProviderScope& scope = previewScope();
+    KorvaneDatabase* db = scope.read(databaseProvider);
+    showTaskDetailPanel(stage.window(), scope, *db->selectOne(db->tasks(), QStringLiteral("WHERE id = ?1"), {kTask}));
+    typeMention(stage.window());
+}
+
 } // namespace
 
 void registerMentionScreenshotScenes(ScreenshotRegistry& registry)
 {
-    registry.add(QStringLiteral("mention_suggestions"), [](ScreenshotStage& stage) {
-        auto* blank = new QWidget;
-        blank->setAttribute(Qt::WA_StyledBackground);
-        blank->setObjectName(QStringLiteral("stageBlank"));
-        stage.setScreen(blank);
-        ProviderScope& scope = previewScope();
-        KorvaneDatabase* db = scope.read(databaseProvider);
-        showTaskDetailPanel(stage.window(), scope, *db->selectOne(db->tasks(), QStringLiteral("WHERE id = ?1"), {kTask}));
-        typeMention(stage.window());
+    registry.add(QStringLiteral("mention_suggestions"), [](ScreenshotStage& stage) { openWithMention(stage); });
+    // Down moved the highlight to the second person; Enter would pick them.
+    registry.add(QStringLiteral("mention_suggestions_keyboard"), [](ScreenshotStage& stage) {
+        openWithMention(stage);
+        if (auto* composer = stage.window()->findChild<TaskCommentComposer*>()) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(composer->field(), &down);
+        }
     });
 }
 

@@ -318,6 +318,40 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
         stage.setScreen(page);
         list->scrollToTop();
     });
+
+    // Long titles beside long and short project names: on a phone the title keeps
+    // the width and the badge goes under it.
+    registry.add(QStringLiteral("task_row_long_titles"), [today](ScreenshotStage& stage) {
+        auto data = std::make_shared<TaskStage>();
+        static std::vector<std::shared_ptr<TaskStage>> kept;
+        kept.push_back(data);
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(24, 24, 24, 24);
+        auto* list = new TaskListView(taskViewEnvironment(data->scope), page);
+        layout->addWidget(list);
+        const QDateTime due = localDateTime(today.addDays(1), QTime(9, 30));
+        list->setRows({
+            TaskListRow::header(QStringLiteral("Длинные названия"), 4),
+            rowFor(QStringLiteral("Позвонить в поликлинику и записаться к терапевту на четверг"), [](TaskListRow& r) {
+                r.projectName = QStringLiteral("Маркетинговые исследования рынка");
+            }),
+            rowFor(QStringLiteral("Подготовить квартальный отчёт для руководства и разослать его"), [&](TaskListRow& r) {
+                r.projectName = QStringLiteral("Работа");
+                r.task.dueDate = due;
+                r.task.priority = 1;
+            }),
+            rowFor(QStringLiteral("Согласовать смету ремонта кухни с подрядчиком и внести предоплату"), [&](TaskListRow& r) {
+                r.projectName = QStringLiteral("Ремонт кухни и гостиной");
+                r.task.dueDate = due;
+                r.labelNames = {QStringLiteral("дом")};
+                r.assignee = TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt};
+            }),
+            rowFor(QStringLiteral("Купить хлеб"), [](TaskListRow& r) { r.projectName = QStringLiteral("Маркетинговые исследования рынка"); }),
+        });
+        stage.setScreen(page);
+        list->scrollToTop();
+    });
 }
 
 } // namespace korvane

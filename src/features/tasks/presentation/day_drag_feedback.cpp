@@ -13,6 +13,7 @@ namespace korvane {
 namespace {
 
 constexpr int kShadow = 18;
+constexpr int kCardMaxWidth = 320;
 
 } // namespace
 
@@ -21,9 +22,20 @@ int dayDragFeedbackMargin()
     return kShadow;
 }
 
+QPoint dayDragHotSpot()
+{
+    // The shadow spreads about 8 px round the card: 14 and 12 keep the pointer clear of it.
+    return {kShadow - 14, kShadow - 12};
+}
+
+int dayDragCardWidth(int rowWidth)
+{
+    return rowWidth > 0 ? std::min(rowWidth, kCardMaxWidth) : kCardMaxWidth;
+}
+
 QPixmap dayDragFeedback(const TaskEntry& task, int width, qreal devicePixelRatio)
 {
-    const int cardWidth = width > 0 ? width : 320;
+    const int cardWidth = dayDragCardWidth(width);
     const AppTextStyle title = AppTextStyles::taskTitle();
     const QFontMetrics metrics(title.font);
     const int cardHeight = 10 + std::max(20, title.lineHeightPx()) + 10;

@@ -3,6 +3,7 @@
 #include "database/tables/tasks_table.h"
 
 #include <QPixmap>
+#include <QPoint>
 
 namespace korvane {
 
@@ -13,5 +14,10 @@ namespace korvane {
 QPixmap dayDragFeedback(const TaskEntry& task, int width, qreal devicePixelRatio);
 // Where the shadow leaves the card inside that picture.
 int dayDragFeedbackMargin();
+// The picture's point under the pointer: above and left of the card (outside its
+// shadow too), so the card trails the pointer and the day under it stays in sight.
+QPoint dayDragHotSpot();
+// The card's width for a row this wide: the row's, at most 320, so it stays a label.
+int dayDragCardWidth(int rowWidth);
 
 } // namespace korvane

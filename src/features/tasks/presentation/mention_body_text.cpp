@@ -83,17 +83,18 @@ void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates
                                        const QList<MentionCandidate>& allCandidates)
 {
     m_candidates = candidates;
+    m_rows.clear();
+    m_highlighted = 0;
     QLayout* column = layout();
     clearLayout(column);
     const QList<MentionCandidate>& judged = allCandidates.isEmpty() ? candidates : allCandidates;
     for (const MentionCandidate& candidate : candidates) {
         auto* row = new QPushButton(this);
         row->setFlat(true);
+        // The text field keeps focus, so typing goes on after a click.
+        row->setFocusPolicy(Qt::NoFocus);
         row->setCursor(Qt::PointingHandCursor);
         row->setAccessibleName(nameOf(candidate));
-        row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left; }"
-                                          "QPushButton:hover { background: %1; }")
-                               .arg(AppColors::surfaceHover().name()));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(8, 6, 8, 6);
         line->setSpacing(8);
@@ -113,8 +114,38 @@ void MentionSuggestions::setCandidates(const QList<MentionCandidate>& candidates
         row->setMinimumHeight(isAmbiguousLabel(candidate, judged) ? 48 : 36);
         connect(row, &QPushButton::clicked, this, [this, candidate] { Q_EMIT candidatePicked(candidate); });
         column->addWidget(row);
+        m_rows.append(row);
     }
+    paintHighlight();
     setVisible(!candidates.isEmpty());
+}
+
+void MentionSuggestions::moveHighlight(int step)
+{
+    const int count = int(m_candidates.size());
+    if (count == 0)
+        return;
+    m_highlighted = ((m_highlighted + step) % count + count) % count;
+    paintHighlight();
+}
+
+bool MentionSuggestions::pickHighlighted()
+{
+    if (!isOpen() || m_highlighted >= m_candidates.size())
+        return false;
+    Q_EMIT candidatePicked(m_candidates.at(m_highlighted));
+    return true;
+}
+
+void MentionSuggestions::paintHighlight()
+{
+    const QString hover = AppColors::surfaceHover().name();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QString base = i == m_highlighted ? QStringLiteral("background: %1;").arg(hover) : QString();
+        m_rows.at(i)->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 8px; text-align: left; %1 }"
+                                                   "QPushButton:hover { background: %2; }")
+                                        .arg(base, hover));
+    }
 }
 
 } // namespace korvane

@@ -27,7 +27,7 @@ private:
 };
 
 // The people matching what is typed after "@", one row each; a second line tells
-// apart people who share a label.
+// apart people who share a label. One row is highlighted: the one the keyboard picks.
 class MentionSuggestions : public QFrame
 {
     Q_OBJECT
@@ -36,14 +36,25 @@ public:
     explicit MentionSuggestions(QWidget* parent = nullptr);
 
     // `allCandidates` judges which labels are shared; empty means the shown rows.
+    // The highlight goes back to the first row.
     void setCandidates(const QList<MentionCandidate>& candidates, const QList<MentionCandidate>& allCandidates = {});
     const QList<MentionCandidate>& candidates() const { return m_candidates; }
+    bool isOpen() const { return !isHidden() && !m_candidates.isEmpty(); }
+    int highlighted() const { return m_highlighted; }
+    // Moves the highlight by `step` rows, wrapping round at either end.
+    void moveHighlight(int step);
+    // Emits candidatePicked for the highlighted row; false when nothing shows.
+    bool pickHighlighted();
 
 Q_SIGNALS:
     void candidatePicked(const korvane::MentionCandidate& candidate);
 
 private:
+    void paintHighlight();
+
     QList<MentionCandidate> m_candidates;
+    QList<QWidget*> m_rows;
+    int m_highlighted = 0;
 };
 
 } // namespace korvane

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace korvane {
 
 QWidget* sideLabel(const QString& text, QWidget* parent)
@@ -95,9 +97,22 @@ bool SideActionRow::isClearable() const
     return !m_clear->isHidden();
 }
 
+void SideActionRow::mousePressEvent(QMouseEvent* event)
+{
+    // Kept here, so the press never reaches a sheet behind the row (which would start
+    // dragging it and never hear of the release).
+    m_pressed = !m_readOnly && event->button() == Qt::LeftButton;
+    if (!m_pressed)
+        event->ignore();
+}
+
 void SideActionRow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_readOnly && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A release that began elsewhere (a press on a dialog that closed meanwhile) is not a tap.
+    const bool pressedHere = std::exchange(m_pressed, false);
+    if (pressedHere && !m_readOnly && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
 }
 

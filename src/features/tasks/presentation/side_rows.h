@@ -40,6 +40,7 @@ Q_SIGNALS:
     void cleared();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -53,6 +54,7 @@ private:
     bool m_active = false;
     bool m_readOnly = false;
     bool m_hovered = false;
+    bool m_pressed = false;
 };
 
 } // namespace korvane

@@ -26,6 +26,7 @@ constexpr int kCheckboxBox = 26;
 constexpr int kDeleteBox = 28;
 constexpr int kAvatar = 22;
 constexpr int kBadgeMax = 130;
+constexpr int kBadgeMinBeside = 72;
 constexpr int kChipIcon = 14;
 constexpr int kLocationMax = 220;
 const QColor kViolet(0xA9, 0x78, 0xFF);
@@ -233,6 +234,36 @@ QStringList titleLines(const QString& title, const QFont& font, const QFontMetri
     return lines;
 }
 
+// On a narrow row a title that does not fit on one line beside the project badge
+// keeps the whole width: the badge moves under it, to the right of the chips.
+bool badgeGoesBelow(bool compact, int badgeWidth, int space, int titleAdvance)
+{
+    return compact && titleAdvance + 8 + badgeWidth > space;
+}
+
+// The badge at the right end of the chips' last line while at least kBadgeMinBeside
+// of it fits there (the name elided), else on a line of its own; returns the bottom
+// of what is placed.
+int placeBadgeBelow(CardLayout& layout, int badgeWidth, int chipHeight, int bottom)
+{
+    const QRect content = layout.content;
+    int width = std::min(badgeWidth, content.width());
+    const int height = layout.badge.height();
+    int lineTop = bottom + 4;
+    int lineHeight = height;
+    if (!layout.chips.isEmpty()) {
+        const QRect last = layout.chips.last().box;
+        const int room = content.right() - last.right() - 8;
+        if (room >= std::min(width, kBadgeMinBeside)) {
+            width = std::min(width, room);
+            lineTop = last.top();
+            lineHeight = chipHeight;
+        }
+    }
+    layout.badge = QRect(content.right() - width + 1, lineTop + (lineHeight - height) / 2, width, height);
+    return std::max(bottom, lineTop + lineHeight);
+}
+
 CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
 {
     CardLayout layout;
@@ -253,18 +284,22 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
         layout.avatar = QRect(rightEdge - kAvatar + 1, top + 1, kAvatar, kAvatar);
         rightEdge -= kAvatar + 8;
     }
+    const int contentLeft = layout.checkbox.right() + 1 + 12;
+    const bool done = row.task.isCompleted;
+    const QFontMetrics& titleMetrics = done ? *fonts.titleDoneMetrics : *fonts.titleMetrics;
     const QString badge = taskProjectBadgeText(row.projectName);
     const int badgeWidth = std::min(kBadgeMax, captionAdvance(badge) + 4 + 13);
-    layout.badgeText = fitText(caption, badge, badgeWidth - 4 - 13);
+    const bool badgeBelow = badgeGoesBelow(compact, badgeWidth, rightEdge - contentLeft + 1,
+                                           titleMetrics.horizontalAdvance(row.task.title));
     layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
-    rightEdge -= badgeWidth + 8;
+    if (!badgeBelow)
+        rightEdge -= badgeWidth + 8;
 
-    const int contentLeft = layout.checkbox.right() + 1 + 12;
     const int contentWidth = std::max(40, rightEdge - contentLeft + 1);
-    const bool done = row.task.isCompleted;
+    layout.content = QRect(contentLeft, top, contentWidth, 0);
     layout.titleLineHeight = done ? fonts.titleDoneLineHeight : fonts.titleLineHeight;
-    layout.titleLines = titleLines(row.task.title, done ? fonts.titleDone : fonts.title,
-                                   done ? *fonts.titleDoneMetrics : *fonts.titleMetrics, contentWidth, compact ? 3 : 2);
+    layout.titleLines = titleLines(row.task.title, done ? fonts.titleDone : fonts.title, titleMetrics, contentWidth,
+                                   compact ? 3 : 2);
     int y = top + int(layout.titleLines.size()) * layout.titleLineHeight;
 
     TaskRowFacts facts{row.task, row.projectName, row.labelNames, row.checkDone, row.checkTotal, std::nullopt};
@@ -285,6 +320,9 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
         }
         y += chipHeight;
     }
+    if (badgeBelow)
+        y = placeBadgeBelow(layout, badgeWidth, chipHeight, y);
+    layout.badgeText = fitText(caption, badge, layout.badge.width() - 4 - 13);
     if (!row.labelNames.isEmpty()) {
         y += 6;
         const int pillHeight = caption.height() + 8;
@@ -358,6 +396,13 @@ QColor TaskCardPainter::priorityColor(int priorityValue)
 int TaskCardPainter::height(const TaskListRow& row, int width, bool compact)
 {
     return layoutCard(QRect(0, 0, width, 1000), row, compact).height;
+}
+
+TaskCardText TaskCardPainter::textAt(const TaskListRow& row, int width, bool compact)
+{
+    const CardLayout layout = layoutCard(QRect(0, 0, width, 1000), row, compact);
+    const int titleBottom = layout.content.top() + int(layout.titleLines.size()) * layout.titleLineHeight;
+    return {layout.titleLines, layout.content.width(), titleBottom, layout.badgeText, layout.badge};
 }
 
 QRect TaskCardPainter::checkboxRect(const QRect& rect, const TaskListRow& row, bool compact)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QStringList>
 
 class QPainter;
 
@@ -23,6 +24,16 @@ struct TaskCardState
     double opacity = 1;        // a completed row fading out of the list
 };
 
+// Where a row's title and project badge go and what of them shows.
+struct TaskCardText
+{
+    QStringList titleLines;
+    int titleWidth = 0;
+    int titleBottom = 0;
+    QString badgeText; // elided to fit the badge
+    QRect badge;
+};
+
 // The look of a task row (TaskCard): checkbox, title, chips line, label chips, project
 // badge, assignee avatar and, on wide windows, the delete button. Height and hit
 // areas come from the same layout as the painting, so clicks land where things are
@@ -35,6 +46,7 @@ public:
     // The row's height at this width, gap included.
     static int height(const TaskListRow& row, int width, bool compact);
     static void paint(QPainter& painter, const QRect& rect, const TaskListRow& row, const TaskCardState& state);
+    static TaskCardText textAt(const TaskListRow& row, int width, bool compact);
 
     // Hit areas inside the row rect.
     static QRect checkboxRect(const QRect& rect, const TaskListRow& row, bool compact);

@@ -86,6 +86,7 @@ MentionInput::MentionInput(ProviderScope& scope, const std::optional<QString>& p
         // Members that load (or change) after "@" was typed still show up.
         connect(live.get(), &LiveValueBase::changed, this, &MentionInput::showSuggestions);
     }
+    field->installEventFilter(this);
     connect(field, &QPlainTextEdit::textChanged, this, &MentionInput::follow);
     connect(field, &QPlainTextEdit::cursorPositionChanged, this, &MentionInput::follow);
     connect(suggestions, &MentionSuggestions::candidatePicked, this, &MentionInput::insert);
@@ -101,7 +102,67 @@ void MentionInput::reset()
 {
     m_picks.clear();
     m_query.reset();
+    m_dismissedAt.reset();
     m_suggestions->setCandidates({});
+}
+
+bool MentionInput::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (watched != m_field || !key || !m_suggestions->isOpen())
+        return QObject::eventFilter(watched, event);
+    auto* press = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed here, so no shortcut of the window (closing the panel) takes the key.
+        if (handlesKey(*press))
+            event->accept();
+        return false;
+    }
+    return handleKey(*press);
+}
+
+bool MentionInput::handlesKey(const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MentionInput::handleKey(const QKeyEvent& key)
+{
+    if (!handlesKey(key))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        m_suggestions->moveHighlight(-1);
+        return true;
+    case Qt::Key_Down:
+        m_suggestions->moveHighlight(1);
+        return true;
+    case Qt::Key_Escape:
+        m_dismissedAt = queryStart();
+        m_suggestions->setCandidates({});
+        return true;
+    default:
+        return m_suggestions->pickHighlighted();
+    }
+}
+
+std::optional<int> MentionInput::queryStart() const
+{
+    if (!m_query)
+        return std::nullopt;
+    return m_field->textCursor().position() - int(m_query->size()) - 1;
 }
 
 void MentionInput::follow()
@@ -110,12 +171,18 @@ void MentionInput::follow()
     if (query == m_query)
         return;
     m_query = query;
+    if (m_dismissedAt && queryStart() != m_dismissedAt)
+        m_dismissedAt.reset();
     showSuggestions();
 }
 
 void MentionInput::showSuggestions()
 {
     const QList<MentionCandidate> all = candidates();
+    if (m_dismissedAt) {
+        m_suggestions->setCandidates({});
+        return;
+    }
     m_suggestions->setCandidates(filterMentionSuggestions(all, m_query), all);
 }
 
@@ -388,6 +455,8 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     editorColumn->addLayout(row);
     m_error->hide();
     editorColumn->addWidget(m_error);
+    // Installed after the composer's own filter, so it sees keys first: Enter on the
+    // suggestions picks one instead of sending.
     m_mentions = new MentionInput(scope, projectId, m_field, suggestions);
     m_field->setPlainText(CommentDrafts::take(taskId));
     connect(send, &AppIconButton::clicked, this, &TaskCommentComposer::send);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -26,6 +27,8 @@ QString mentionBodyHtml(const QString& body, const QStringList& labels);
 
 // The comment field's mention support: the query at the cursor, the suggestions it
 // gives and the picks made, for a field of a task in a project (none: no suggestions).
+// While suggestions show, Enter and Tab pick the highlighted one, Up and Down move
+// the highlight and Escape closes them until the next "@".
 class MentionInput : public QObject
 {
     Q_OBJECT
@@ -38,7 +41,13 @@ public:
     QList<MentionSelection>& picks() { return m_picks; }
     void reset();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    static bool handlesKey(const QKeyEvent& key);
+    bool handleKey(const QKeyEvent& key);
+    std::optional<int> queryStart() const;
     void follow();
     void showSuggestions();
     void insert(const MentionCandidate& candidate);
@@ -47,6 +56,8 @@ private:
     MentionSuggestions* m_suggestions;
     std::shared_ptr<void> m_candidates;
     std::optional<QString> m_query;
+    // Where the "@" of the suggestions closed with Escape stands.
+    std::optional<int> m_dismissedAt;
     QList<MentionSelection> m_picks;
 };
 

@@ -19,7 +19,7 @@ TaskListDragStart::TaskListDragStart(TaskListView& view, TaskListAutoScroll& aut
 {
 }
 
-void TaskListDragStart::drag(int row, const QPoint& pressPos, bool toDay)
+void TaskListDragStart::drag(int row, bool toDay)
 {
     const TaskListModel& model = m_view.listModel();
     const TaskEntry task = model.rowAt(row).task;
@@ -31,7 +31,7 @@ void TaskListDragStart::drag(int row, const QPoint& pressPos, bool toDay)
     // The drag turns its own event loop until the drop; what the drop writes may
     // rebuild the screen that holds this list, deleting it (and this) meanwhile.
     QPointer<TaskListView> self(&m_view);
-    runDrag(task, pressed, pressPos, toDay);
+    runDrag(task, pressed, toDay);
     if (!self)
         return;
     m_autoScroll.stop();
@@ -42,7 +42,7 @@ void TaskListDragStart::drag(int row, const QPoint& pressPos, bool toDay)
         m_view.update(model.index(rowNow));
 }
 
-void TaskListDragStart::runDrag(const TaskEntry& task, const QModelIndex& pressed, const QPoint& pressPos, bool toDay)
+void TaskListDragStart::runDrag(const TaskEntry& task, const QModelIndex& pressed, bool toDay)
 {
     if (m_runner) {
         m_runner(&m_view, task);
@@ -52,14 +52,9 @@ void TaskListDragStart::runDrag(const TaskEntry& task, const QModelIndex& presse
         runTaskDrag(&m_view, task);
         return;
     }
-    // Carried to a day: the row's own width, held where it was grabbed.
-    const QRect rect = m_view.rowRect(pressed);
-    const QPixmap card = dayDragFeedback(task, rect.width(), m_view.devicePixelRatioF());
-    const int margin = dayDragFeedbackMargin();
-    const int cardBottom = int(card.height() / card.devicePixelRatio()) - margin - 8;
-    const QPoint grab(pressPos.x() - rect.left() + margin,
-                      std::clamp(pressPos.y() - rect.top() + margin, margin, std::max(margin, cardBottom - 1)));
-    runTaskDrag(&m_view, task, card, grab);
+    // Carried to a day: the card trails the pointer, so the day it points at shows.
+    const QPixmap card = dayDragFeedback(task, m_view.rowRect(pressed).width(), m_view.devicePixelRatioF());
+    runTaskDrag(&m_view, task, card, dayDragHotSpot());
 }
 
 } // namespace korvane

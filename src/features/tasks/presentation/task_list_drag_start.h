@@ -28,13 +28,13 @@ public:
     void setRunner(Runner runner) { m_runner = std::move(runner); }
     QString draggingTaskId() const { return m_draggingTaskId; }
 
-    // Drags the task of `row`, pressed at `pressPos`; `toDay` after a long press.
+    // Drags the task of `row`; `toDay` after a long press.
     // The view may be gone when this returns.
-    void drag(int row, const QPoint& pressPos, bool toDay);
+    void drag(int row, bool toDay);
 
 private:
     // Returns when the drag ends; touches nothing after it.
-    void runDrag(const TaskEntry& task, const QModelIndex& pressed, const QPoint& pressPos, bool toDay);
+    void runDrag(const TaskEntry& task, const QModelIndex& pressed, bool toDay);
 
     TaskListView& m_view;
     TaskListAutoScroll& m_autoScroll;

@@ -122,7 +122,7 @@ void TaskListPress::drag()
     const int row = m_row;
     // The drag takes the press over.
     m_row = -1;
-    m_dragStart.drag(row, m_pos, m_longPressed);
+    m_dragStart.drag(row, m_longPressed);
 }
 
 } // namespace korvane
