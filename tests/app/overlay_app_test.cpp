@@ -160,8 +160,9 @@ TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
         }
         return false;
     };
-    // The main window plans alerts in a full pass some seconds after its start; the
-    // bound is generous so that a loaded machine still sees that pass.
+    // The main window plans the task when its task list shows it: as a change, or in
+    // its first list when the overlay wrote before that list arrived. Neither waits
+    // for the full pass some seconds after start; the bound only stops a broken run.
     EXPECT_TRUE(QTest::qWaitFor(planned, 30000)) << "the main window did not plan the overlay's reminder";
 }
 
