@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/desktop_session.h"
 #include "app/korvane_app.h"
+#include "app/unstored_session_notice.h"
 #include "app/window_placement.h"
 #include "database/device_settings.h"
 #include "database/open_korvane_connection.h"
@@ -56,6 +57,7 @@ DesktopApp::~DesktopApp()
     // The window and its session go before the services they use.
     m_desktop.reset();
     m_desktopHost.reset();
+    m_sessionNotice.reset();
     m_workspace.reset();
     if (m_notifications) {
         NotificationService::setInstance(nullptr);
@@ -149,6 +151,8 @@ bool DesktopApp::start(const QString& link)
         return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
     }
     m_accounts = std::make_unique<AccountLayer>(m_backend->client(), m_device);
+    m_sessionNotice = std::make_unique<UnstoredSessionNotice>(m_backend->client().auth(), *m_device,
+                                                              [this]() -> QWidget* { return m_window.data(); });
     m_appOptions = std::make_unique<KorvaneAppOptions>();
     m_appOptions->systemPrefersDark = systemPrefersDark;
     if (!openWorkspace())

@@ -21,6 +21,7 @@ class DeviceSettings;
 class KorvaneApp;
 class QtDesktopHost;
 class SingleInstanceGuard;
+class UnstoredSessionNotice;
 struct KorvaneAppOptions;
 
 // The desktop application as one object: the single-instance guard, the theme, the
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<DesktopNotificationService> m_notifications;
     std::shared_ptr<DeviceSettings> m_device;
     std::unique_ptr<AccountLayer> m_accounts;
+    std::unique_ptr<UnstoredSessionNotice> m_sessionNotice;
     std::unique_ptr<KorvaneAppOptions> m_appOptions;
     std::unique_ptr<AccountWorkspace> m_workspace;
     std::unique_ptr<QtDesktopHost> m_desktopHost;

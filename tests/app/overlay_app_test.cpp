@@ -4,6 +4,8 @@
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
 #include "app/overlay_app.h"
+#include "app/unstored_session_notice.h"
+#include "database/device_settings.h"
 #include "shared/backend/credential_store_status.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
@@ -231,6 +233,22 @@ TEST_F(OverlayAppTest, WithoutACredentialStoreThePromptNamesIt)
     const std::shared_ptr<void> restore(nullptr, [](void*) { CredentialStoreStatus::instance().setProblem({}); });
     auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
     ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    auto* text = overlay->window()->findChild<QLabel*>(QStringLiteral("overlayLoginText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("хранилище паролей"))) << text->text().toStdString();
+}
+
+// The main window noted that the store could not keep its session: the overlay
+// does not ask the store (which may take its whole time-out to fail) and names the
+// missing store at once. A session still in the store from before is not used.
+TEST_F(OverlayAppTest, AfterTheMainWindowCouldNotStoreItsSessionThePromptNamesTheStoreWithoutAskingIt)
+{
+    storeSession();
+    DeviceSettings(deviceSettingsFile(signedOutFile)).writeValue(UnstoredSessionNotice::kDeviceKey, QStringLiteral("1"));
+    const std::shared_ptr<void> restore(nullptr, [](void*) { CredentialStoreStatus::instance().setProblem({}); });
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    EXPECT_EQ(overlay->window()->quickAdd(), nullptr);
     auto* text = overlay->window()->findChild<QLabel*>(QStringLiteral("overlayLoginText"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().contains(QStringLiteral("хранилище паролей"))) << text->text().toStdString();
