@@ -150,9 +150,7 @@ void OverlayApp::build(const QString& routeName)
         QTimer::singleShot(0, m_window, [] { OverlayHost::markReady(); });
         return;
     }
-    // A task is edited in the main window; anything else just closes.
-    if (location.startsWith(QStringLiteral("/task/")))
-        OverlayHost::openInApp(location);
+    // Nothing to show ("/closing"): the window closes at once.
     OverlayHost::close();
 }
 

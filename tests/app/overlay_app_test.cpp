@@ -182,7 +182,7 @@ TEST_F(OverlayAppTest, EscapeClosesWithoutAddingAnything)
     EXPECT_TRUE(overlay->session()->database().select(overlay->session()->database().tasks()).isEmpty());
 }
 
-TEST_F(OverlayAppTest, RoutesWithoutAFormCloseOrHandOverAtOnce)
+TEST_F(OverlayAppTest, RoutesWithoutASheetCloseAtOnce)
 {
     struct Case
     {
@@ -193,7 +193,6 @@ TEST_F(OverlayAppTest, RoutesWithoutAFormCloseOrHandOverAtOnce)
     const Case cases[] = {
         {"/overlay/task/", true, {QStringLiteral("close")}},
         {"/overlay/projects/p1", true, {QStringLiteral("close")}},
-        {"/overlay/task/t1", true, {QStringLiteral("open /task/t1"), QStringLiteral("close")}},
     };
     storeSession();
     for (const Case& entry : cases) {
