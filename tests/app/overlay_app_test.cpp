@@ -12,7 +12,10 @@
 #include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/notifications/application/in_memory_notification_service.h"
+#include "features/overlay/presentation/overlay_sheet.h"
 #include "features/overlay/presentation/overlay_window.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/task_detail_screen.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/shell/application/single_instance_guard.h"
@@ -202,6 +205,79 @@ TEST_F(OverlayAppTest, RoutesWithoutASheetCloseAtOnce)
         ASSERT_TRUE(waitForCall(QStringLiteral("close")));
         EXPECT_EQ(calls, entry.expected);
     }
+}
+
+// A task route opens that task's editor in the overlay's own sheet, most of the
+// screen's height; a press around it closes the overlay, once.
+TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
+{
+    storeSession();
+    {
+        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+        mainWindow.database().insert(mainWindow.database().tasks(),
+                                     TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
+    }
+    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    OverlayWindow* window = overlay->window();
+    window->show();
+    DraggableTaskSheet* sheet = window->taskSheet();
+    ASSERT_NE(sheet, nullptr);
+    // The overlay is narrow: the task shows as on a phone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet->screen()->mobileDetail() != nullptr || sheet->screen()->showsMissingTask(); }, 20000));
+    ASSERT_NE(sheet->screen()->mobileDetail(), nullptr);
+    const auto showsTitle = [&] {
+        for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("Позвонить маме")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(showsTitle, 5000));
+    EXPECT_NEAR(double(sheet->height()) / window->height(), OverlayWindow::kTaskSheetSize, 0.01);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sheet()->isAnimating(); }, 5000));
+    const QPoint above(window->width() / 2, window->sheet()->cardGeometry().top() / 2);
+    QTest::mousePress(window->sheet(), Qt::LeftButton, Qt::NoModifier, above);
+    QTest::mousePress(window->sheet(), Qt::LeftButton, Qt::NoModifier, above);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+    QTest::qWait(OverlaySheet::kExitMs);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("ready"), QStringLiteral("close")}));
+}
+
+// Where the task editor goes from the overlay: another task opens in its place,
+// "/today" closes, anything else goes to the main window and closes.
+TEST_F(OverlayAppTest, TheTaskSheetFollowsTheOverlaysRoutes)
+{
+    storeSession();
+    struct Case
+    {
+        const char* location;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"/today", {QStringLiteral("close")}},
+        {"/projects/p1", {QStringLiteral("open /projects/p1"), QStringLiteral("close")}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.location);
+        auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+        ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+        calls.clear();
+        overlay->window()->followLocation(QString::fromUtf8(entry.location));
+        overlay->window()->followLocation(QString::fromUtf8(entry.location));
+        EXPECT_EQ(calls, entry.expected);
+        calls.clear();
+    }
+
+    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    DraggableTaskSheet* first = overlay->window()->taskSheet();
+    overlay->window()->followLocation(QStringLiteral("/task/t2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->window()->taskSheet() != first; }, 5000));
+    EXPECT_NE(overlay->window()->taskSheet(), nullptr);
+    EXPECT_FALSE(calls.contains(QStringLiteral("close")));
 }
 
 TEST_F(OverlayAppTest, NobodySignedInShowsThePromptThatOpensTheApp)

@@ -135,6 +135,8 @@ void OverlayWindow::showTask(const QString& id)
 
 void OverlayWindow::followLocation(const QString& location)
 {
+    if (m_closed)
+        return;
     const QString path = QUrl(location).path();
     if (path.startsWith(QStringLiteral("/task/")) && path.size() > 6) {
         // After the click that asked for it has finished in the sheet it replaces.
