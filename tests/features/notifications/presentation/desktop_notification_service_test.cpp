@@ -4,6 +4,8 @@
 
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ protected:
 
     test::PrivateSessionBus bus;
     FakeNotificationServer server;
+    QTemporaryDir logDir;
 };
 
 TEST_F(DesktopNotificationServiceTest, ANotificationGoesToTheServerWithTheAppsIcon)
@@ -104,6 +107,20 @@ TEST_F(DesktopNotificationServiceTest, WithoutAServerOrATrayNothingIsClaimedAndT
     startServer();
     EXPECT_EQ(showTest(service), NotificationPath::Desktop);
     EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
+}
+
+// A server that the bus starts on demand owns no name until the first call: the
+// call itself starts it, and the notification is shown.
+TEST_F(DesktopNotificationServiceTest, AServerStartedOnDemandShowsTheNotification)
+{
+    const QString shownLog = logDir.filePath(QStringLiteral("shown.txt"));
+    ASSERT_TRUE(bus.addActivatableService(kNotifications, QStringLiteral(KORVANE_FAKE_NOTIFICATION_SERVER) + QLatin1Char(' ') + shownLog));
+    DesktopNotificationService service(bus.connect(QStringLiteral("client")));
+    EXPECT_EQ(showTest(service), NotificationPath::Desktop);
+    EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
+    QFile shown(shownLog);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(shown.readAll()).trimmed(), QStringLiteral("Уведомления включены"));
 }
 
 TEST_F(DesktopNotificationServiceTest, WithoutASessionBusTheReasonSaysSo)
