@@ -25,6 +25,7 @@
 #include "shared/backend/in_memory_secret_store.h"
 #include "shared/widgets/app_button.h"
 #include "support/await_task.h"
+#include "support/layout_request_counter.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,6 +245,23 @@ TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
     ASSERT_TRUE(waitForCall(QStringLiteral("close")));
     QTest::qWait(OverlaySheet::kExitMs);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("ready"), QStringLiteral("close")}));
+}
+
+// A shown overlay, with the form or a task, settles: it does not keep laying itself out.
+TEST_F(OverlayAppTest, AnIdleOverlayStopsLayingItselfOut)
+{
+    storeSession();
+    for (const char* route : {"/overlay/quick-add", "/overlay/task/t1"}) {
+        SCOPED_TRACE(route);
+        calls.clear();
+        auto overlay = startOverlay(QString::fromUtf8(route));
+        ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+        overlay->window()->show();
+        test::runEventLoopFor(600);
+        test::LayoutRequestCounter counter;
+        test::runEventLoopFor(1000);
+        EXPECT_LE(counter.count, 3);
+    }
 }
 
 // Where the task editor goes from the overlay: another task opens in its place,
