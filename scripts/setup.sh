@@ -10,7 +10,7 @@ packages=(
     libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     qcoro-qt6-dev qtkeychain-qt6-dev libxcb1-dev
     qt6-translations-l10n
-    fonts-roboto xvfb
+    fonts-roboto xvfb dbus-daemon
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "app/guarded_application.h"
 #include "app/overlay_app.h"
 #include "app/russian_locale.h"
+#include "app/start_arguments.h"
 #include "features/update/application/update_providers.h"
 
 #include <QApplication>
@@ -9,30 +10,6 @@
 #include <QTranslator>
 
 #include <ctime>
-
-namespace {
-
-// "--route=/overlay/quick-add" as the host passes it, and the first plain argument
-// as a link ("korvane://…" or a web address).
-struct StartArguments
-{
-    QString route;
-    QString link;
-};
-
-StartArguments readArguments(const QStringList& arguments)
-{
-    StartArguments result;
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument.startsWith(QStringLiteral("--route=")))
-            result.route = argument.mid(8);
-        else if (!argument.startsWith(QStringLiteral("-")) && result.link.isEmpty())
-            result.link = argument;
-    }
-    return result;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -51,13 +28,13 @@ int main(int argc, char* argv[])
     const auto translator = korvane::applyRussianLocale();
 
     using namespace korvane;
-    const StartArguments start = readArguments(QApplication::arguments());
+    const StartArguments start = StartArguments::read(QApplication::arguments());
     // The quick-add overlay is a short-lived window of its own beside the main one.
     if (start.route.startsWith(QStringLiteral("/overlay")))
         return overlayMain(start.route);
 
     DesktopApp desktop;
-    if (!desktop.start(start.link))
+    if (!desktop.start(start.message))
         return desktop.exitCode();
     return QApplication::exec();
 }

@@ -7,6 +7,8 @@
 #include "app/app_window.h"
 #include "app/desktop_session.h"
 #include "app/korvane_app.h"
+#include "app/start_arguments.h"
+#include "app/unstored_session_notice.h"
 #include "app/window_placement.h"
 #include "database/device_settings.h"
 #include "database/open_korvane_connection.h"
@@ -56,6 +58,7 @@ DesktopApp::~DesktopApp()
     // The window and its session go before the services they use.
     m_desktop.reset();
     m_desktopHost.reset();
+    m_sessionNotice.reset();
     m_workspace.reset();
     if (m_notifications) {
         NotificationService::setInstance(nullptr);
@@ -88,11 +91,11 @@ bool DesktopApp::notificationsEnabled() const
     }
 }
 
-bool DesktopApp::start(const QString& link)
+bool DesktopApp::start(const QString& message)
 {
-    // A second start hands its link to the running window and ends.
+    // A second start hands its message to the running window and ends.
     m_guard = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::defaultServerName());
-    switch (m_guard->claim(link)) {
+    switch (m_guard->claim(message)) {
     case SingleInstanceGuard::Claim::Claimed:
         break;
     case SingleInstanceGuard::Claim::HandedOver:
@@ -149,6 +152,8 @@ bool DesktopApp::start(const QString& link)
         return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
     }
     m_accounts = std::make_unique<AccountLayer>(m_backend->client(), m_device);
+    m_sessionNotice = std::make_unique<UnstoredSessionNotice>(m_backend->client().auth(), *m_device,
+                                                              [this]() -> QWidget* { return m_window.data(); });
     m_appOptions = std::make_unique<KorvaneAppOptions>();
     m_appOptions->systemPrefersDark = systemPrefersDark;
     if (!openWorkspace())
@@ -163,9 +168,26 @@ bool DesktopApp::start(const QString& link)
             WindowPlacement::remember(current->window(), *m_device);
     });
     korvane.window().show();
-    if (!link.isEmpty())
-        korvane.openExternalLink(link);
+    if (!message.isEmpty())
+        takeMessage(message);
     return true;
+}
+
+void DesktopApp::takeMessage(const QString& message)
+{
+    if (message == StartArguments::kQuickAddOption) {
+        captureQuickTask();
+        return;
+    }
+    if (KorvaneApp* app = currentApp())
+        app->openExternalLink(message);
+}
+
+void DesktopApp::captureQuickTask()
+{
+    m_desktop->showAndFocusWindow();
+    if (KorvaneApp* app = currentApp())
+        app->captureQuickTask();
 }
 
 bool DesktopApp::openWorkspace()
@@ -174,7 +196,8 @@ bool DesktopApp::openWorkspace()
         useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
-        connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app, &KorvaneApp::openExternalLink);
+        connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app,
+                [this](const QString& message) { takeMessage(message); });
     });
     // The file of the account whose stored session is already known, else the signed-out one.
     const auto& stored = m_backend->client().auth().currentSession();
@@ -201,12 +224,8 @@ void DesktopApp::attachDesktop()
 {
     // The window hides to the tray; the tray and Ctrl+Alt+Space bring it back.
     m_desktopHost = std::make_unique<QtDesktopHost>([this]() -> QWidget* { return m_window.data(); });
-    m_desktop = std::make_unique<DesktopIntegration>(*m_desktopHost, DesktopIntegration::Actions{[this] {
-                                                         m_desktop->showAndFocusWindow();
-                                                         if (KorvaneApp* app = currentApp())
-                                                             app->captureQuickTask();
-                                                     },
-                                                                                                 [] { QApplication::quit(); }});
+    m_desktop = std::make_unique<DesktopIntegration>(
+        *m_desktopHost, DesktopIntegration::Actions{[this] { captureQuickTask(); }, [] { QApplication::quit(); }});
     // Work that must not delay the frame with the window's data: the release check
     // and the tray. The first pass over the reminders is the root state's, a few
     // seconds later.

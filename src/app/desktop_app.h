@@ -21,6 +21,7 @@ class DeviceSettings;
 class KorvaneApp;
 class QtDesktopHost;
 class SingleInstanceGuard;
+class UnstoredSessionNotice;
 struct KorvaneAppOptions;
 
 // The desktop application as one object: the single-instance guard, the theme, the
@@ -41,9 +42,10 @@ public:
     explicit DesktopApp(Options options = {}, QObject* parent = nullptr);
     ~DesktopApp() override;
 
-    // Everything up to the shown window. `link` is opened once it is there. False
-    // when the app must end at once, with exitCode() telling how.
-    bool start(const QString& link);
+    // Everything up to the shown window. `message` (a link, or the quick-add option
+    // of the command line) is taken once it is there. False when the app must end
+    // at once, with exitCode() telling how.
+    bool start(const QString& message);
     int exitCode() const { return m_exitCode; }
 
     // The window of the account session now open (it is rebuilt when the account changes).
@@ -54,6 +56,11 @@ private:
     bool fail(const QString& message, int exitCode = 1);
     bool openWorkspace();
     void attachDesktop();
+    // A start's message, this process's or a later one's: a link opens in the window,
+    // the quick-add option does what the tray's "Быстрая задача" does.
+    void takeMessage(const QString& message);
+    // Shows the window and opens quick add over it (or gives an open form the keyboard).
+    void captureQuickTask();
     // The open account's "notifications on" setting; the morning summary follows it.
     bool notificationsEnabled() const;
 
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<DesktopNotificationService> m_notifications;
     std::shared_ptr<DeviceSettings> m_device;
     std::unique_ptr<AccountLayer> m_accounts;
+    std::unique_ptr<UnstoredSessionNotice> m_sessionNotice;
     std::unique_ptr<KorvaneAppOptions> m_appOptions;
     std::unique_ptr<AccountWorkspace> m_workspace;
     std::unique_ptr<QtDesktopHost> m_desktopHost;

@@ -28,7 +28,6 @@
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_entry.h"
-#include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/reports/presentation/reports_screen_factory.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/shell/application/app_root_state.h"
@@ -52,7 +51,6 @@
 #include "features/widgets_bridge/application/widget_action_gate.h"
 #include "features/widgets_bridge/application/widget_action_tokens.h"
 #include "features/widgets_bridge/application/widget_quick_add_request.h"
-#include "shared/widgets/modal_layer.h"
 #include "features/widgets_bridge/application/widget_request_providers.h"
 #include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "shared/providers/provider_scope.h"
@@ -367,14 +365,6 @@ void KorvaneApp::captureQuickTask()
 {
     if (!m_auth.currentUser())
         return;
-    for (const ModalLayer* layer : m_window->findChildren<ModalLayer*>()) {
-        if (layer->isClosing())
-            continue;
-        if (auto* form = layer->findChild<QuickAddDialogContent*>()) {
-            form->titleField()->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    }
     triggerShortcut(ShellIntent::QuickAdd);
 }
 

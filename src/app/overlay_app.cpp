@@ -3,6 +3,8 @@
 #include "app/account_session.h"
 #include "app/app_icon.h"
 #include "app/account_workspace.h"
+#include "app/unstored_session_notice.h"
+#include "database/device_settings.h"
 #include "database/open_korvane_connection.h"
 #include "features/notifications/application/in_memory_notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
@@ -13,9 +15,11 @@
 #include "features/widgets_bridge/application/widget_providers.h"
 #include "features/widgets_bridge/application/widget_snapshot_service.h"
 #include "shared/backend/backend_client.h"
+#include "shared/backend/credential_store_status.h"
 #include "shared/backend/current_user.h"
 #include "shared/backend/keychain_secret_store.h"
 #include "shared/theme/app_theme.h"
+#include "shared/util/best_effort.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -110,8 +114,14 @@ void OverlayApp::build(const QString& routeName)
         m_ownSecrets = std::make_unique<KeychainSecretStore>();
         secrets = m_ownSecrets.get();
     }
+    const QString signedOutFile = m_options.signedOutFile.isEmpty() ? korvaneDatabaseFile() : m_options.signedOutFile;
     m_sessionStorage = std::make_unique<OverlaySessionStorage>(*secrets, config.sessionStorageKey());
-    m_client = std::make_unique<BackendClient>(config, m_sessionStorage.get());
+    // The main window could not store its session: the store holds none to read,
+    // and asking it could keep this window waiting until it times out.
+    const bool sessionNotStored = mainSessionNotStored(signedOutFile);
+    if (sessionNotStored)
+        CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
+    m_client = std::make_unique<BackendClient>(config, sessionNotStored ? nullptr : m_sessionStorage.get());
     publishBackendClient(m_client.get());
     AuthClient& auth = m_client->auth();
     auth.initialize();
@@ -122,7 +132,6 @@ void OverlayApp::build(const QString& routeName)
     }
 
     // The same file the main window runs on; its sync client is never connected here.
-    const QString signedOutFile = m_options.signedOutFile.isEmpty() ? korvaneDatabaseFile() : m_options.signedOutFile;
     m_session = std::make_unique<AccountSession>(AccountWorkspace::fileFor(signedOutFile, currentUserId()));
     ProviderScope& scope = m_session->scope();
     // Alerts planned here would die with this short-lived process: the main window
@@ -141,10 +150,14 @@ void OverlayApp::build(const QString& routeName)
         QTimer::singleShot(0, m_window, [] { OverlayHost::markReady(); });
         return;
     }
-    // A task is edited in the main window; anything else just closes.
-    if (location.startsWith(QStringLiteral("/task/")))
-        OverlayHost::openInApp(location);
+    // Nothing to show ("/closing"): the window closes at once.
     OverlayHost::close();
+}
+
+bool OverlayApp::mainSessionNotStored(const QString& signedOutFile)
+{
+    return tryBestEffortSync([&] { return UnstoredSessionNotice::isNoted(DeviceSettings(deviceSettingsFile(signedOutFile))); })
+        .value_or(false);
 }
 
 int overlayMain(const QString& routeName)

@@ -54,6 +54,7 @@ public:
 
 private:
     void build(const QString& routeName);
+    static bool mainSessionNotStored(const QString& signedOutFile);
     OverlayHost::Channel desktopChannel();
 
     Options m_options;

@@ -4,13 +4,18 @@
 #include "app/auth_gateway.h"
 #include "app/korvane_app.h"
 #include "app/overlay_app.h"
+#include "app/unstored_session_notice.h"
+#include "database/device_settings.h"
 #include "shared/backend/credential_store_status.h"
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "features/notifications/application/in_memory_notification_service.h"
+#include "features/overlay/presentation/overlay_sheet.h"
 #include "features/overlay/presentation/overlay_window.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/task_detail_screen.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/shell/application/single_instance_guard.h"
@@ -20,6 +25,7 @@
 #include "shared/backend/in_memory_secret_store.h"
 #include "shared/widgets/app_button.h"
 #include "support/await_task.h"
+#include "support/layout_request_counter.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,8 +166,9 @@ TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
         }
         return false;
     };
-    // The main window plans alerts in a full pass some seconds after its start; the
-    // bound is generous so that a loaded machine still sees that pass.
+    // The main window plans the task when its task list shows it: as a change, or in
+    // its first list when the overlay wrote before that list arrived. Neither waits
+    // for the full pass some seconds after start; the bound only stops a broken run.
     EXPECT_TRUE(QTest::qWaitFor(planned, 30000)) << "the main window did not plan the overlay's reminder";
 }
 
@@ -179,7 +186,7 @@ TEST_F(OverlayAppTest, EscapeClosesWithoutAddingAnything)
     EXPECT_TRUE(overlay->session()->database().select(overlay->session()->database().tasks()).isEmpty());
 }
 
-TEST_F(OverlayAppTest, RoutesWithoutAFormCloseOrHandOverAtOnce)
+TEST_F(OverlayAppTest, RoutesWithoutASheetCloseAtOnce)
 {
     struct Case
     {
@@ -190,7 +197,6 @@ TEST_F(OverlayAppTest, RoutesWithoutAFormCloseOrHandOverAtOnce)
     const Case cases[] = {
         {"/overlay/task/", true, {QStringLiteral("close")}},
         {"/overlay/projects/p1", true, {QStringLiteral("close")}},
-        {"/overlay/task/t1", true, {QStringLiteral("open /task/t1"), QStringLiteral("close")}},
     };
     storeSession();
     for (const Case& entry : cases) {
@@ -200,6 +206,96 @@ TEST_F(OverlayAppTest, RoutesWithoutAFormCloseOrHandOverAtOnce)
         ASSERT_TRUE(waitForCall(QStringLiteral("close")));
         EXPECT_EQ(calls, entry.expected);
     }
+}
+
+// A task route opens that task's editor in the overlay's own sheet, most of the
+// screen's height; a press around it closes the overlay, once.
+TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
+{
+    storeSession();
+    {
+        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+        mainWindow.database().insert(mainWindow.database().tasks(),
+                                     TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
+    }
+    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    OverlayWindow* window = overlay->window();
+    window->show();
+    DraggableTaskSheet* sheet = window->taskSheet();
+    ASSERT_NE(sheet, nullptr);
+    // The overlay is narrow: the task shows as on a phone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sheet->screen()->mobileDetail() != nullptr || sheet->screen()->showsMissingTask(); }, 20000));
+    ASSERT_NE(sheet->screen()->mobileDetail(), nullptr);
+    const auto showsTitle = [&] {
+        for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("Позвонить маме")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(showsTitle, 5000));
+    EXPECT_NEAR(double(sheet->height()) / window->height(), OverlayWindow::kTaskSheetSize, 0.01);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sheet()->isAnimating(); }, 5000));
+    const QPoint above(window->width() / 2, window->sheet()->cardGeometry().top() / 2);
+    QTest::mousePress(window->sheet(), Qt::LeftButton, Qt::NoModifier, above);
+    QTest::mousePress(window->sheet(), Qt::LeftButton, Qt::NoModifier, above);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+    QTest::qWait(OverlaySheet::kExitMs);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("ready"), QStringLiteral("close")}));
+}
+
+// A shown overlay, with the form or a task, settles: it does not keep laying itself out.
+TEST_F(OverlayAppTest, AnIdleOverlayStopsLayingItselfOut)
+{
+    storeSession();
+    for (const char* route : {"/overlay/quick-add", "/overlay/task/t1"}) {
+        SCOPED_TRACE(route);
+        calls.clear();
+        auto overlay = startOverlay(QString::fromUtf8(route));
+        ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+        overlay->window()->show();
+        test::runEventLoopFor(600);
+        test::LayoutRequestCounter counter;
+        test::runEventLoopFor(1000);
+        EXPECT_LE(counter.count, 3);
+    }
+}
+
+// Where the task editor goes from the overlay: another task opens in its place,
+// "/today" closes, anything else goes to the main window and closes.
+TEST_F(OverlayAppTest, TheTaskSheetFollowsTheOverlaysRoutes)
+{
+    storeSession();
+    struct Case
+    {
+        const char* location;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"/today", {QStringLiteral("close")}},
+        {"/projects/p1", {QStringLiteral("open /projects/p1"), QStringLiteral("close")}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.location);
+        auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+        ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+        calls.clear();
+        overlay->window()->followLocation(QString::fromUtf8(entry.location));
+        overlay->window()->followLocation(QString::fromUtf8(entry.location));
+        EXPECT_EQ(calls, entry.expected);
+        calls.clear();
+    }
+
+    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    DraggableTaskSheet* first = overlay->window()->taskSheet();
+    overlay->window()->followLocation(QStringLiteral("/task/t2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->window()->taskSheet() != first; }, 5000));
+    EXPECT_NE(overlay->window()->taskSheet(), nullptr);
+    EXPECT_FALSE(calls.contains(QStringLiteral("close")));
 }
 
 TEST_F(OverlayAppTest, NobodySignedInShowsThePromptThatOpensTheApp)
@@ -230,6 +326,22 @@ TEST_F(OverlayAppTest, WithoutACredentialStoreThePromptNamesIt)
     const std::shared_ptr<void> restore(nullptr, [](void*) { CredentialStoreStatus::instance().setProblem({}); });
     auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
     ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    auto* text = overlay->window()->findChild<QLabel*>(QStringLiteral("overlayLoginText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("хранилище паролей"))) << text->text().toStdString();
+}
+
+// The main window noted that the store could not keep its session: the overlay
+// does not ask the store (which may take its whole time-out to fail) and names the
+// missing store at once. A session still in the store from before is not used.
+TEST_F(OverlayAppTest, AfterTheMainWindowCouldNotStoreItsSessionThePromptNamesTheStoreWithoutAskingIt)
+{
+    storeSession();
+    DeviceSettings(deviceSettingsFile(signedOutFile)).writeValue(UnstoredSessionNotice::kDeviceKey, QStringLiteral("1"));
+    const std::shared_ptr<void> restore(nullptr, [](void*) { CredentialStoreStatus::instance().setProblem({}); });
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    EXPECT_EQ(overlay->window()->quickAdd(), nullptr);
     auto* text = overlay->window()->findChild<QLabel*>(QStringLiteral("overlayLoginText"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().contains(QStringLiteral("хранилище паролей"))) << text->text().toStdString();

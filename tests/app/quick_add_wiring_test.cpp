@@ -4,6 +4,8 @@
 #include "database/daos/task_dao.h"
 #include "features/auth/application/account_actions_provider.h"
 #include "features/auth/presentation/fake_account_actions.h"
+#include "features/desktop_tray/application/desktop_integration.h"
+#include "features/desktop_tray/presentation/qt_desktop_host.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/navigation/application/app_router.h"
@@ -144,6 +146,39 @@ TEST_F(QuickAddWiringTest, QuickAddFromOutsideOpensOneFormAndNoneWhileSignedOut)
     app->captureQuickTask();
     QCoreApplication::processEvents();
     EXPECT_EQ(openForm(), nullptr);
+}
+
+// Ctrl+Alt+Space as the desktop app wires it, through the real desktop host: the
+// window comes back from the tray with one form, and a second press while it is
+// open gives that form the keyboard.
+TEST_F(QuickAddWiringTest, TheHotKeyPressedTwiceWithTheWindowHiddenOpensOneForm)
+{
+    QtDesktopHost host([this]() -> QWidget* { return &app->window(); });
+    std::unique_ptr<DesktopIntegration> integration;
+    integration = std::make_unique<DesktopIntegration>(host, DesktopIntegration::Actions{[&] {
+                                                           integration->showAndFocusWindow();
+                                                           app->captureQuickTask();
+                                                       },
+                                                                                           [] {}});
+    integration->attach();
+    ASSERT_TRUE(host.hotKeyPressed);
+    app->window().hide();
+
+    host.hotKeyPressed();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->window().isVisible());
+    ASSERT_NE(openForm(), nullptr);
+    QuickAddDialogContent* form = openForm();
+    host.hotKeyPressed();
+    QCoreApplication::processEvents();
+    int visible = 0;
+    for (auto* each : app->window().findChildren<QuickAddDialogContent*>())
+        visible += each->isVisible() ? 1 : 0;
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(openForm(), form);
+    // The field the window gives the keyboard to (this platform may not activate the window).
+    EXPECT_EQ(app->window().focusWidget(), form->titleField());
+    integration->detach();
 }
 
 } // namespace korvane

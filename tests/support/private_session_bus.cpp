@@ -1,5 +1,6 @@
 #include "support/private_session_bus.h"
 
+#include <QDBusMessage>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
@@ -46,6 +47,22 @@ PrivateSessionBus::~PrivateSessionBus()
         m_daemon.terminate();
         m_daemon.waitForFinished(3000);
     }
+}
+
+bool PrivateSessionBus::addActivatableService(const QString& serviceName, const QString& command) const
+{
+    QFile file(m_dir.filePath(serviceName + QStringLiteral(".service")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(serviceName, command).toUtf8());
+    file.close();
+    // The bus reads its service directory again when asked to.
+    QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("korvane-test-reload"));
+    const QDBusMessage reload = bus.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+    QDBusConnection::disconnectFromBus(QStringLiteral("korvane-test-reload"));
+    return reload.type() == QDBusMessage::ReplyMessage;
 }
 
 QDBusConnection PrivateSessionBus::connect(const QString& name) const

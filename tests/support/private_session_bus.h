@@ -19,6 +19,8 @@ public:
     const QString& address() const { return m_address; }
     // A new connection to the bus under `name` (each name is one connection).
     QDBusConnection connect(const QString& name) const;
+    // Lets the bus start `command` when something calls `serviceName` while nobody owns it.
+    bool addActivatableService(const QString& serviceName, const QString& command) const;
 
 private:
     QTemporaryDir m_dir;

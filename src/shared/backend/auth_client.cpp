@@ -28,18 +28,21 @@ QString codeVerifierKey(const BackendConfig& config)
 }
 
 // Best effort: a secret that cannot be stored stays in memory only.
-QCoro::Task<> storeQuietly(SecretStore* secrets, QString key, std::optional<QString> value)
+// True when the store took the change.
+QCoro::Task<bool> storeQuietly(SecretStore* secrets, QString key, std::optional<QString> value)
 {
     if (!secrets)
-        co_return;
+        co_return false;
     try {
         if (value)
             co_await secrets->write(key, *value);
         else
             co_await secrets->remove(key);
+        co_return true;
     } catch (const std::exception& error) {
         qWarning() << "auth: secret not stored:" << error.what();
     }
+    co_return false;
 }
 
 } // namespace
@@ -133,12 +136,19 @@ void AuthClient::setSession(const std::optional<AuthSession>& session, AuthEvent
     m_events.publish(AuthEvent{kind, m_session, revokedByServer});
 }
 
-void AuthClient::persistSession()
+QCoro::Task<> AuthClient::persistSession()
 {
+    if (!m_secrets)
+        co_return;
     std::optional<QString> text;
     if (m_session)
         text = QString::fromUtf8(QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
-    storeQuietly(m_secrets, m_config.sessionStorageKey(), text);
+    const QPointer<AuthClient> alive(this);
+    const quint64 generation = m_sessionGeneration;
+    const bool stored = co_await storeQuietly(m_secrets, m_config.sessionStorageKey(), text);
+    // A later session has its own write, and its own answer.
+    if (alive && generation == m_sessionGeneration)
+        Q_EMIT sessionStored(stored);
 }
 
 QCoro::Task<std::optional<CodeChallenge>> AuthClient::startCodeFlow(bool recovery)

@@ -79,12 +79,16 @@ public:
 
 Q_SIGNALS:
     void initializationFinished();
+    // After each write (or removal) of the session in the credential store: whether
+    // the store now holds what this client holds. False means a restart will not
+    // find this sign-in.
+    void sessionStored(bool stored);
 
 private:
     qint64 now() const { return m_nowSeconds(); }
     bool isExpiring(const AuthSession& session) const;
     void setSession(const std::optional<AuthSession>& session, AuthEventKind kind, bool revokedByServer = false);
-    void persistSession();
+    QCoro::Task<> persistSession();
     using UserCall = std::function<QCoro::Task<BackendUser>(AuthApi&, QString, QString)>;
     // A user call with a fresh token; a token the server calls bad is refreshed once.
     QCoro::Task<std::pair<BackendUser, QString>> withUserToken(UserCall call, QString argument);

@@ -11,12 +11,15 @@ namespace korvane {
 
 namespace {
 
-const char* const kCurrentSnackProperty = "korvaneCurrentSnack";
-
+// Looked up among the window's children rather than remembered: a message that has
+// left is deleted, and a remembered pointer would outlive it.
 SnackBar* shownIn(QWidget* window)
 {
-    auto* snack = window->property(kCurrentSnackProperty).value<QObject*>();
-    return qobject_cast<SnackBar*>(snack);
+    for (SnackBar* snack : window->findChildren<SnackBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!snack->isClosing())
+            return snack;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -31,7 +34,6 @@ void AppSnack::show(QWidget* context, const QString& text, std::optional<SnackAc
 
     const qint64 duration = durationMs.value_or(kDefaultDurationMs);
     auto* snack = new SnackBar(window, text, action ? std::optional<QString>(action->label) : std::nullopt);
-    window->setProperty(kCurrentSnackProperty, QVariant::fromValue<QObject*>(snack));
     if (action && action->onPressed)
         QObject::connect(snack, &SnackBar::actionTriggered, snack, action->onPressed);
 
@@ -57,8 +59,7 @@ void AppSnack::undo(QWidget* context, const QString& text, std::function<void()>
 
 SnackBar* AppSnack::current(QWidget* context)
 {
-    SnackBar* snack = shownIn(context->window());
-    return snack && !snack->isClosing() ? snack : nullptr;
+    return shownIn(context->window());
 }
 
 } // namespace korvane

@@ -191,6 +191,33 @@ TEST_F(AppRootStateTest, RemindersFollowTheTaskListIncrementallyAndDebounced)
     EXPECT_EQ(take(), QStringList{QStringLiteral("resched:a")});
 }
 
+// A task written before the first list arrived (the overlay wrote it while the
+// window started) is in that list already: the first list plans the tasks that may
+// still alert instead of leaving them to the full pass, and only those.
+TEST_F(AppRootStateTest, TheFirstListPlansTheTasksThatMayStillAlert)
+{
+    const QDateTime morning(clock.day, QTime(9, 0));
+    TaskEntry reminded = task("reminded");
+    reminded.reminderAt = morning.addDays(1);
+    TaskEntry dueToday = task("due");
+    dueToday.dueDate = QDateTime(clock.day, QTime(0, 0));
+    TaskEntry deadline = task("deadline");
+    deadline.deadline = morning.addDays(30);
+    TaskEntry past = task("past");
+    past.reminderAt = morning.addDays(-1);
+    past.dueDate = morning.addDays(-2);
+    state->onAllTasks({task("plain"), reminded, past, dueToday, deadline});
+    clock.advance(AppRootState::kReminderDebounceMs - 1);
+    EXPECT_TRUE(take().isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(take(), QStringList{QStringLiteral("resched:deadline+due+reminded")});
+
+    // The same list again is no change.
+    state->onAllTasks({task("plain"), reminded, past, dueToday, deadline});
+    clock.advance(AppRootState::kReminderDebounceMs);
+    EXPECT_TRUE(take().isEmpty());
+}
+
 TEST_F(AppRootStateTest, TimersAfterTheFirstFrameAndTheDayCheck)
 {
     state->afterFirstFrame(); // the failing session guard does not stop the rest

@@ -347,14 +347,25 @@ TEST_F(AuthClientTest, AClientWithoutAutomaticRefreshNeverSpendsABorrowedSession
     EXPECT_EQ(borrower.auth().currentSession()->accessToken, QStringLiteral("access-1"));
 }
 
-TEST_F(AuthClientTest, WithoutACredentialStoreTheSessionStaysInMemory)
+// Each write of the session says whether the store took it, so the app can tell
+// the person that a restart will not find this sign-in.
+TEST_F(AuthClientTest, WithoutACredentialStoreTheSessionStaysInMemoryAndSaysItWasNotStored)
 {
+    QSignalSpy stored(&auth(), &AuthClient::sessionStored);
     secrets.setAvailable(false);
     signIn();
     QCoreApplication::processEvents();
     EXPECT_TRUE(auth().currentSession());
+    ASSERT_EQ(stored.count(), 1);
+    EXPECT_FALSE(stored.takeFirst().at(0).toBool());
     secrets.setAvailable(true);
     EXPECT_TRUE(secrets.entries().isEmpty());
+
+    // The store answers again: the next session is kept and says so.
+    signIn(QStringLiteral("access-2"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(stored.count(), 1);
+    EXPECT_TRUE(stored.takeFirst().at(0).toBool());
 }
 
 TEST(BackendConfigTest, PlainHttpOnlyForLoopbackHosts)

@@ -30,6 +30,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/inline_error.h"
+#include "shared/widgets/modal_layer.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 
@@ -534,9 +535,31 @@ void QuickAddDialogContent::pickProject()
     }
 }
 
+namespace {
+
+// The quick-add form open over the window, if any; one on its way out does not count.
+QuickAddDialogContent* openQuickAddForm(QWidget* window)
+{
+    for (const ModalLayer* layer : window->findChildren<ModalLayer*>()) {
+        if (layer->isClosing())
+            continue;
+        if (auto* form = layer->findChild<QuickAddDialogContent*>())
+            return form;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ModalRoute* showQuickAddDialog(QWidget* context, ProviderScope& scope, QuickAddInitialValues initial)
 {
     QWidget* window = context->window();
+    // Asked for again (the hot key, the tray, a link) while a form is open: that
+    // form gets the keyboard instead of a second one stacking over it.
+    if (QuickAddDialogContent* open = openQuickAddForm(window)) {
+        open->titleField()->setFocus(Qt::ActiveWindowFocusReason);
+        return nullptr;
+    }
     const auto settings = scope.read(appSettingsProvider);
     if (settings->value().hasData())
         initial.defaultPriority = settings->value().value().defaultPriority;

@@ -89,7 +89,8 @@ private:
 };
 
 // Opens the quick-add form: a dialog at most 620 wide from a window width of 700,
-// else a bottom sheet.
+// else a bottom sheet. A form already open over the window gets the keyboard
+// instead, and the answer is null.
 ModalRoute* showQuickAddDialog(QWidget* context, ProviderScope& scope, QuickAddInitialValues initial = {});
 
 } // namespace korvane

@@ -225,11 +225,7 @@ void AppRootState::onSyncStatus()
 void AppRootState::followTaskSchedules(const QList<TaskEntry>& tasks)
 {
     if (!m_taskSchedules) {
-        QHash<QString, TaskSchedule> schedules;
-        schedules.reserve(tasks.size());
-        for (const TaskEntry& task : tasks)
-            schedules.insert(task.id, TaskSchedule::of(task));
-        m_taskSchedules = std::move(schedules);
+        takeBaseline(tasks);
         return;
     }
     // Kept up to date in place: a write changes a few tasks of thousands. The
@@ -268,8 +264,32 @@ void AppRootState::followTaskSchedules(const QList<TaskEntry>& tasks)
             it = known.erase(it);
         }
     }
-    if (!anyChanged)
-        return;
+    if (anyChanged)
+        queueResync();
+}
+
+void AppRootState::takeBaseline(const QList<TaskEntry>& tasks)
+{
+    // A task written before this first list arrived (by the overlay, or synced in
+    // while the window started) is in it already, so no later change would plan it:
+    // the tasks that may still alert are planned now. Planning skips alerts that
+    // are already as they should be, so the rest costs little.
+    QHash<QString, TaskSchedule> schedules;
+    schedules.reserve(tasks.size());
+    const QDate today = m_clock.today();
+    for (const TaskEntry& task : tasks) {
+        TaskSchedule schedule = TaskSchedule::of(task);
+        if (schedule.hasTimeFrom(today))
+            m_pendingResyncTaskIds.insert(task.id);
+        schedules.insert(task.id, std::move(schedule));
+    }
+    m_taskSchedules = std::move(schedules);
+    if (!m_pendingResyncTaskIds.isEmpty())
+        queueResync();
+}
+
+void AppRootState::queueResync()
+{
     if (!m_resyncDebounce)
         m_resyncDebounce = m_clock.createTimer();
     m_resyncDebounce->start(kReminderDebounceMs, false, [this] { onResyncDebounce(); });

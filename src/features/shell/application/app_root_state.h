@@ -92,6 +92,8 @@ private:
     // Cancels the reminders of tasks that left the list and queues a resync of those
     // whose schedule changed.
     void followTaskSchedules(const QList<TaskEntry>& tasks);
+    void takeBaseline(const QList<TaskEntry>& tasks);
+    void queueResync();
     void onResyncDebounce();
     void run(const std::function<void()>& job);
 

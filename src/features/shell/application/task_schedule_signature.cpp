@@ -29,4 +29,13 @@ TaskSchedule TaskSchedule::of(const TaskEntry& task)
     return {task.reminderAt, task.dueDate, task.deadline, task.assigneeUserId};
 }
 
+bool TaskSchedule::hasTimeFrom(const QDate& day) const
+{
+    for (const std::optional<QDateTime>* time : {&reminderAt, &dueDate, &deadline}) {
+        if (*time && time->value().date() >= day)
+            return true;
+    }
+    return false;
+}
+
 } // namespace korvane

@@ -23,6 +23,8 @@ struct TaskSchedule
     std::optional<QString> assigneeUserId;
 
     static TaskSchedule of(const TaskEntry& task);
+    // Whether a time of it falls on `day` or later, so that it may still alert.
+    bool hasTimeFrom(const QDate& day) const;
     bool operator==(const TaskSchedule&) const = default;
 };
 

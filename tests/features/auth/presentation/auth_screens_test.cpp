@@ -12,6 +12,7 @@
 
 #include "features/auth/presentation/fake_account_actions.h"
 #include "support/fake_timer_source.h"
+#include "support/layout_request_counter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,35 +372,10 @@ TEST_F(AuthScreensTest, WithoutACredentialStoreRememberIsOffAndTheReasonShown)
     EXPECT_FALSE(reason->isVisibleTo(&screen));
 }
 
-// Counts the layout requests any object receives while it is installed.
-class LayoutRequestCounter : public QObject
-{
-public:
-    LayoutRequestCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~LayoutRequestCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Idleness is measured over a window of time: the event loop runs for that long.
-void runEventLoopFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 TEST_F(AuthScreensTest, AnIdleSignInPageStopsLayingItselfOut)
 {
+    using test::LayoutRequestCounter;
+    using test::runEventLoopFor;
     LoginScreen screen(actions);
     screen.resize(900, 700);
     screen.show();

@@ -1,7 +1,6 @@
 #include "features/desktop_tray/presentation/x11_global_hot_key.h"
+#include "support/xvfb_server.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,27 +19,9 @@ class XvfbTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            GTEST_SKIP() << "Xvfb is not installed";
-        // The server picks a free display itself and names it on stdout: choosing one
-        // here races with other tests starting servers at the same moment.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        ASSERT_TRUE(m_server.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 20000));
-        bool ok = false;
-        const int display = m_server.readLine().trimmed().toInt(&ok);
-        ASSERT_TRUE(ok);
-        m_name = QStringLiteral(":%1").arg(display);
-    }
-
-    void TearDown() override
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(3000);
-        }
+        if (const QString problem = m_xvfb.start(); !problem.isEmpty())
+            GTEST_SKIP() << problem.toStdString();
+        m_name = m_xvfb.display();
     }
 
     xcb_connection_t* connect()
@@ -54,8 +35,8 @@ protected:
         return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     }
 
+    test::XvfbServer m_xvfb;
     QString m_name;
-    QProcess m_server;
 };
 
 TEST_F(XvfbTest, GrabsCtrlAltSpaceOnTheRootWindowAndReportsAnotherClientsGrab)

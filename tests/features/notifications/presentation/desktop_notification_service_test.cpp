@@ -1,9 +1,12 @@
 #include "features/notifications/application/notification_delivery_status.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
+#include "support/fake_notification_server.h"
 #include "support/private_session_bus.h"
 
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,33 +17,6 @@ namespace korvane {
 namespace {
 
 const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
-
-// A notification server on the private bus that records what it was asked to show.
-class FakeNotificationServer : public QDBusVirtualObject
-{
-public:
-    QString introspect(const QString&) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.member() == QLatin1String("Notify")) {
-            const QVariantList arguments = message.arguments();
-            shown << arguments.value(3).toString();
-            icons << arguments.value(2).toString();
-            connection.send(message.createReply(QVariant::fromValue(uint(shown.size()))));
-            return true;
-        }
-        if (message.member() == QLatin1String("GetServerInformation")) {
-            connection.send(message.createReply(
-                {QStringLiteral("fake"), QStringLiteral("korvane tests"), QStringLiteral("1"), QStringLiteral("1.2")}));
-            return true;
-        }
-        return false;
-    }
-
-    QStringList shown;
-    QStringList icons;
-};
 
 class DesktopNotificationServiceTest : public testing::Test
 {
@@ -77,7 +53,14 @@ protected:
     }
 
     test::PrivateSessionBus bus;
-    FakeNotificationServer server;
+    // Records what the server on the private bus was asked to show.
+    QStringList shown;
+    QStringList icons;
+    test::FakeNotificationServer server{[this](const QString& summary, const QString& icon) {
+        shown << summary;
+        icons << icon;
+    }};
+    QTemporaryDir logDir;
 };
 
 TEST_F(DesktopNotificationServiceTest, ANotificationGoesToTheServerWithTheAppsIcon)
@@ -85,8 +68,8 @@ TEST_F(DesktopNotificationServiceTest, ANotificationGoesToTheServerWithTheAppsIc
     startServer();
     DesktopNotificationService service(bus.connect(QStringLiteral("client")));
     EXPECT_EQ(showTest(service), NotificationPath::Desktop);
-    EXPECT_EQ(server.shown, QStringList{QStringLiteral("Уведомления включены")});
-    EXPECT_EQ(server.icons, QStringList{QStringLiteral("korvane")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Уведомления включены")});
+    EXPECT_EQ(icons, QStringList{QStringLiteral("korvane")});
     EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
 }
 
@@ -104,6 +87,20 @@ TEST_F(DesktopNotificationServiceTest, WithoutAServerOrATrayNothingIsClaimedAndT
     startServer();
     EXPECT_EQ(showTest(service), NotificationPath::Desktop);
     EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
+}
+
+// A server that the bus starts on demand owns no name until the first call: the
+// call itself starts it, and the notification is shown.
+TEST_F(DesktopNotificationServiceTest, AServerStartedOnDemandShowsTheNotification)
+{
+    const QString shownLog = logDir.filePath(QStringLiteral("shown.txt"));
+    ASSERT_TRUE(bus.addActivatableService(kNotifications, QStringLiteral(KORVANE_FAKE_NOTIFICATION_SERVER) + QLatin1Char(' ') + shownLog));
+    DesktopNotificationService service(bus.connect(QStringLiteral("client")));
+    EXPECT_EQ(showTest(service), NotificationPath::Desktop);
+    EXPECT_TRUE(NotificationDeliveryStatus::instance().problem().isEmpty());
+    QFile shown(shownLog);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(shown.readAll()).trimmed(), QStringLiteral("Уведомления включены"));
 }
 
 TEST_F(DesktopNotificationServiceTest, WithoutASessionBusTheReasonSaysSo)
