@@ -256,3 +256,30 @@ TEST(ProductivityStatsTest, OnlyTheSignedInUsersOwnCompletionsCount)
 
 } // namespace
 } // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The overdue list holds open tasks due before today, earliest first, tasks due at
+// the same time in their input order, whole rows as given.
+TEST(ProductivityStatsTest, OverdueTasksInDueOrderWithTiesInInputOrder)
+{
+    ProductivityStatsInput input;
+    input.now = kNow;
+    input.tasks = {dueTask("late", at(kToday.addDays(-1), 9)),       dueTask("tie-a", at(kToday.addDays(-3), 8)),
+                   dueTask("today", at(kToday, 8)),                   dueTask("first", at(kToday.addDays(-40), 23)),
+                   dueTask("tie-b", at(kToday.addDays(-3), 8)),       task("done", at(kToday.addDays(-5), 10)),
+                   dueTask("tie-c", at(kToday.addDays(-3), 8))};
+    input.tasks[3].note = QStringLiteral("заметка");
+    input.tasks[5].dueDate = at(kToday.addDays(-6), 10); // completed: not overdue
+    const ProductivityStats stats = ProductivityStatsService::calculate(input);
+    QStringList ids;
+    for (const TaskEntry& overdue : stats.overdueTasks)
+        ids << overdue.id;
+    EXPECT_EQ(ids, (QStringList{"first", "tie-a", "tie-b", "tie-c", "late"}));
+    EXPECT_EQ(stats.overdueCount, 5);
+    EXPECT_EQ(stats.overdueTasks.first(), input.tasks[3]);
+}
+
+} // namespace
+} // namespace korvane

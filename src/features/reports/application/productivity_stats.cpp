@@ -61,6 +61,7 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
                            &task.id});
     }
     std::unordered_map<const QChar*, int> indexOfText;
+    indexOfText.reserve(size_t(input.tasks.size()));
     for (const RecurringCompletion& advance : input.recurring) {
         const QDate day = advance.at.date();
         if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
@@ -162,7 +163,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     QHash<QDate, int> countsByDay;
     countsByDay.reserve(400);
     // Project slots: 0 for no project, then each id in order of first completion.
-    std::unordered_map<QString, int, StringKeyHash, StringKeyEqual> projectSlots;
+    FlatStringMap<int> projectSlots(64); // keyed by ids in the input
     QList<const std::optional<QString>*> projectOrder;
     QList<int> projectCounts;
     int noProjectSlot = -1;
@@ -170,15 +171,15 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
         int slot = -1;
         if (!*projectId) {
             slot = noProjectSlot;
-        } else if (const auto found = projectSlots.find(**projectId); found != projectSlots.end()) {
-            slot = found->second;
+        } else if (const int* found = projectSlots.find(**projectId)) {
+            slot = *found;
         }
         if (slot < 0) {
             slot = static_cast<int>(projectOrder.size());
             projectOrder.append(projectId);
             projectCounts.append(0);
             if (*projectId)
-                projectSlots.emplace(**projectId, slot);
+                projectSlots.tryEmplace(**projectId, slot);
             else
                 noProjectSlot = slot;
         }
@@ -243,12 +244,18 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     }
     stats.completedToday = countsByDay.value(today);
 
-    for (const TaskEntry& task : input.tasks) {
+    // Sorted as keys and places, then copied once: moving whole rows about while
+    // sorting them cost as much as the rest of the overdue list.
+    std::vector<std::pair<qint64, int>> overdue;
+    for (int i = 0; i < input.tasks.size(); ++i) {
+        const TaskEntry& task = input.tasks[i];
         if (!task.isCompleted && task.dueDate && task.dueDate->date() < today)
-            stats.overdueTasks.append(task);
+            overdue.emplace_back(wallClockKey(*task.dueDate), i);
     }
-    std::stable_sort(stats.overdueTasks.begin(), stats.overdueTasks.end(),
-                     [](const TaskEntry& a, const TaskEntry& b) { return wallClockKey(*a.dueDate) < wallClockKey(*b.dueDate); });
+    std::stable_sort(overdue.begin(), overdue.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    stats.overdueTasks.reserve(qsizetype(overdue.size()));
+    for (const auto& [key, index] : overdue)
+        stats.overdueTasks.append(input.tasks[index]);
     stats.overdueCount = static_cast<int>(stats.overdueTasks.size());
 
     const SharedTasks shared = std::make_shared<const QList<TaskEntry>>(input.tasks);
