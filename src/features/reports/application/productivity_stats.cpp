@@ -127,6 +127,47 @@ QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events, i
     return toRefs(std::move(keyed), tasks);
 }
 
+// The places of (day, task) pairs in one flat table: a calculation meets tens of
+// thousands of them, and a node-based hash allocated as it filled.
+class DayTaskPlaces
+{
+public:
+    explicit DayTaskPlaces(size_t expected)
+    {
+        size_t capacity = 16;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+    }
+
+    // The place kept for `key`; a key not seen yet keeps `place` and gives -1.
+    int findOrAdd(qint64 key, int place)
+    {
+        quint64 hash = quint64(key) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+        for (size_t at = size_t(hash) & m_mask;; at = (at + 1) & m_mask) {
+            Slot& slot = m_slots[at];
+            if (slot.place < 0) {
+                slot = {key, place};
+                return -1;
+            }
+            if (slot.key == key)
+                return slot.place;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        qint64 key = 0;
+        int place = -1;
+    };
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
+
 template<typename Row>
 QList<Row> topRows(QList<Row> rows)
 {
@@ -267,20 +308,18 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
     // Per day, each task once at its latest time that day.
     QHash<QDate, QList<KeyedRef>> keyedByDay;
-    QHash<qint64, int> placeOf;
-    placeOf.reserve(events.size());
+    DayTaskPlaces placeOf(size_t(events.size()));
     for (const CompletionEvent& event : events) {
         if (event.taskIndex < 0)
             continue;
         QList<KeyedRef>& refs = keyedByDay[event.day];
         const qint64 dayTask = event.day.toJulianDay() * input.tasks.size() + event.taskIndex;
-        const auto place = placeOf.constFind(dayTask);
-        if (place == placeOf.cend()) {
-            placeOf.insert(dayTask, static_cast<int>(refs.size()));
+        const int place = placeOf.findOrAdd(dayTask, static_cast<int>(refs.size()));
+        if (place < 0) {
             refs.append({event.key, event.taskIndex, event.at});
-        } else if (event.key > refs[*place].key) {
-            refs[*place].key = event.key;
-            refs[*place].at = event.at;
+        } else if (event.key > refs[place].key) {
+            refs[place].key = event.key;
+            refs[place].at = event.at;
         }
     }
     stats.completedByDay.reserve(keyedByDay.size());
