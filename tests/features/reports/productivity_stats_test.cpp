@@ -283,3 +283,33 @@ TEST(ProductivityStatsTest, OverdueTasksInDueOrderWithTiesInInputOrder)
 
 } // namespace
 } // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Each day lists a task once, at its latest completion that day, latest first; the
+// counts take every completion.
+TEST(ProductivityStatsTest, EachDayListsATaskOnceAtItsLatestCompletion)
+{
+    ProductivityStatsInput input;
+    input.now = kNow;
+    input.rangeDays = 7;
+    input.tasks = {task("r", std::nullopt), task("a", at(kToday, 10))};
+    input.recurring = {{at(kToday, 9), QStringLiteral("r"), std::nullopt},
+                       {at(kToday, 11), QStringLiteral("r"), std::nullopt},
+                       {at(kToday.addDays(-1), 10), QStringLiteral("r"), std::nullopt},
+                       {at(kToday, 8), QStringLiteral("r"), std::nullopt}};
+    const ProductivityStats stats = ProductivityStatsService::calculate(input);
+    const auto listed = [&](const QDate& day) {
+        QStringList shown;
+        for (const CompletedTaskRef& ref : stats.completedByDay.value(day))
+            shown << ref.task().id + QLatin1Char('@') + ref.completedAt.time().toString(QStringLiteral("HH"));
+        return shown;
+    };
+    EXPECT_EQ(listed(kToday), (QStringList{"r@11", "a@10"}));
+    EXPECT_EQ(listed(kToday.addDays(-1)), (QStringList{"r@10"}));
+    EXPECT_EQ(stats.completedToday, 4);
+}
+
+} // namespace
+} // namespace korvane
