@@ -151,15 +151,23 @@ const QList<DisplaySortBy> kSorts{DisplaySortBy::Manual, DisplaySortBy::Smart,  
 const QList<DisplayGroupBy> kGroups{DisplayGroupBy::None, DisplayGroupBy::Label, DisplayGroupBy::DueDate,
                                     DisplayGroupBy::Priority, DisplayGroupBy::Project};
 
-void BM_DisplayPipeline(benchmark::State& state)
+// The sort, grouping and completed flag of a case's arguments.
+DisplayOptions optionsOf(const benchmark::State& state)
 {
-    const ScreenInput& input = screenInput();
     DisplayOptions options;
     options.sortBy = kSorts.at(state.range(0));
     options.groupBy = kGroups.at(state.range(1));
     options.showCompleted = state.range(2) != 0;
+    return options;
+}
+
+const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
+
+void BM_DisplayPipeline(benchmark::State& state)
+{
+    const ScreenInput& input = screenInput();
+    const DisplayOptions options = optionsOf(state);
     const QList<TaskEntry>& tasks = options.showCompleted ? input.withCompleted : input.open;
-    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
     const QDate today = QDate::currentDate();
     // The screen keeps its cache from one run to the next.
     DisplayPipelineCache cache;
@@ -186,12 +194,8 @@ BENCHMARK(BM_DisplayPipeline)
 void BM_DisplayPipelineFirstRun(benchmark::State& state)
 {
     const ScreenInput& input = screenInput();
-    DisplayOptions options;
-    options.sortBy = kSorts.at(state.range(0));
-    options.groupBy = kGroups.at(state.range(1));
-    options.showCompleted = state.range(2) != 0;
+    const DisplayOptions options = optionsOf(state);
     const QList<TaskEntry>& tasks = options.showCompleted ? input.withCompleted : input.open;
-    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
     const QDate today = QDate::currentDate();
     bench::BudgetClock clock;
     for (auto _ : state) {
@@ -213,7 +217,6 @@ void BM_DisplayPipelineFirstRunEmptyCache(benchmark::State& state)
     options.sortBy = kSorts.at(state.range(0));
     options.groupBy = kGroups.at(state.range(1));
     options.showCompleted = true;
-    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
     const QDate today = QDate::currentDate();
     for (auto _ : state) {
         DisplayPipelineCache cache;

@@ -13,10 +13,10 @@
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
 
+#include "support/bench_keys.h"
 #include "support/bench_settle.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -86,14 +86,7 @@ Workspace& workspace()
     return instance;
 }
 
-// Types one key into `field` as a person would: a press and a release.
-void typeKey(QWidget* field, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &release);
-}
+using bench::typeKey;
 
 // Lays out and paints the window now, as the next frame would.
 void paintNow(QWidget& window)

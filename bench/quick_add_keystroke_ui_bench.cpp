@@ -13,10 +13,9 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
-#include "support/bench_settle.h"
+#include "support/bench_keys.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -53,13 +52,9 @@ private:
     ProviderScope m_scope;
 };
 
-void typeKey(QWidget* field, const QChar character)
+void typeCharacter(QWidget* field, const QChar character)
 {
-    const int key = character == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_unknown);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
-    QApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
-    QApplication::sendEvent(field, &release);
+    bench::typeKey(field, character == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_unknown), QString(character));
 }
 
 void BM_QuickAddKeystrokeToPaint(benchmark::State& state)
@@ -82,7 +77,7 @@ void BM_QuickAddKeystrokeToPaint(benchmark::State& state)
             at = 0;
             state.ResumeTiming();
         }
-        typeKey(field, kLine.at(at++));
+        typeCharacter(field, kLine.at(at++));
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
