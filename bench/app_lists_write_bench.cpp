@@ -1,29 +1,40 @@
 // One task write with 10,000 tasks while the lists the app keeps open after its
-// first frame are watched (the sidebar's counts and the root state's today, overdue
-// and all-open lists feeding its reactions): from the write until every list has
-// delivered. Beside it, in the same run: the same write with no list open, and with
+// first frame are watched (the sidebar's counts, the root state's today, overdue
+// and all-open lists feeding its reactions, and the Today screen's own lists): from
+// the write until every list has delivered. Beside it, in the same run: the same write with no list open, and with
 // the same lists as plain queries that run again in full (how the lists worked
 // before they were kept from the changed rows). Each benchmark fills its own file.
 #include "database/daos/task_dao.h"
 #include "features/shell/application/app_root_state.h"
 #include "features/shell/application/root_clock.h"
 #include "features/shell/application/shell_nav_data.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "database/database_providers.h"
+#include "shared/providers/provider_scope.h"
+#include "support/bench_settle.h"
 #include "support/bench_task_database.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 using namespace korvane;
 using namespace korvane::bench;
 
 namespace {
 
-// Runs the queued list updates of the write.
-void settle()
+// Lists of tasks that show the written task show it at its new priority.
+bool showsPriority(const AsyncValue<QList<TaskEntry>>& list, const QString& taskId, qint64 priority)
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    if (!list.hasData())
+        return false;
+    for (const TaskEntry& task : list.value()) {
+        if (task.id == taskId)
+            return task.priority == priority;
+    }
+    return true;
 }
 
 // The write the benchmarks time: a task of today's list changes its priority, so
@@ -37,6 +48,37 @@ struct Writer
     {
         priority = priority == 1 ? 4 : 1;
         bench.dao().updateTaskDetails(bench.todayTaskId(), {.priority = priority});
+    }
+};
+
+// The written task's rows as the open lists hold them; each list in `queries` must
+// also have run since the write (a list that does not show the task shows no change).
+struct Deliveries
+{
+    std::vector<std::function<const AsyncValue<QList<TaskEntry>>&()>> lists;
+    std::vector<LiveQueryBase*> queries;
+    std::vector<int> runsBefore;
+
+    void beforeWrite()
+    {
+        runsBefore.clear();
+        for (const LiveQueryBase* query : queries)
+            runsBefore.push_back(query->runCount());
+    }
+
+    void settleAfter(const Writer& writer)
+    {
+        settle([&] {
+            for (size_t i = 0; i < queries.size(); ++i) {
+                if (queries[i]->runCount() == runsBefore[i])
+                    return false;
+            }
+            for (const auto& list : lists) {
+                if (!showsPriority(list(), writer.bench.todayTaskId(), writer.priority))
+                    return false;
+            }
+            return true;
+        });
     }
 };
 
@@ -67,7 +109,7 @@ void BM_WriteAlone(benchmark::State& state)
     Writer writer{bench};
     for (auto _ : state) {
         writer.write();
-        settle();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_WriteAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -75,13 +117,28 @@ BENCHMARK(BM_WriteAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 void BM_WriteWithAppListsOpen(benchmark::State& state)
 {
     BenchTaskDatabase bench;
-    ShellNavData nav(bench.db(), QStringLiteral("user-1"), bench.now());
+    ProviderScope scope;
+    scope.overrideWithValue(databaseProvider, &bench.db());
+    ShellNavData nav(scope, QStringLiteral("user-1"));
     RootStateLists root(bench.db(), bench.now());
-    settle();
+    // The Today screen's own lists, as it opens them.
+    const auto today = scope.read(todayTasksProvider);
+    const auto overdue = scope.read(overdueTasksProvider);
+    const auto completed = scope.read(completedTodayProvider);
+    Deliveries deliveries;
+    for (const auto& list : {today, overdue, completed})
+        deliveries.lists.push_back([list]() -> const AsyncValue<QList<TaskEntry>>& { return list->value(); });
+    for (const LiveTaskList& list : {root.today, root.overdue, root.all}) {
+        deliveries.lists.push_back([list]() -> const AsyncValue<QList<TaskEntry>>& { return list->value(); });
+        deliveries.queries.push_back(list.get());
+    }
+    settle([&] { return nav.hasSettled() && today->value().hasData() && overdue->value().hasData()
+                                && completed->value().hasData() && root.all->value().hasData(); });
     Writer writer{bench};
     for (auto _ : state) {
+        deliveries.beforeWrite();
         writer.write();
-        settle();
+        deliveries.settleAfter(writer);
     }
     state.counters["all_open"] = double(root.all->value().value().size());
     state.counters["inbox"] = double(nav.inboxCount().value_or(-1));
@@ -109,16 +166,20 @@ void BM_WriteWithFullRerunListsOpen(benchmark::State& state)
         {QString(), {}},
     };
     std::vector<std::shared_ptr<LiveQuery<QList<TaskEntry>>>> lists;
+    Deliveries deliveries;
     for (const auto& [where, arguments] : queries) {
-        lists.push_back(db.watch<QList<TaskEntry>>({QStringLiteral("tasks")}, [&db, clause = open + where + order, arguments] {
+        lists.push_back(db.watch<QList<TaskEntry>>({QStringLiteral("tasks")}, [&db, clause = QString(open + where + order), arguments] {
             return db.select(db.tasks(), QStringLiteral("WHERE ") + clause, arguments);
         }));
+        deliveries.queries.push_back(lists.back().get());
+        deliveries.lists.push_back([list = lists.back()]() -> const AsyncValue<QList<TaskEntry>>& { return list->value(); });
     }
-    settle();
+    settle([&] { return std::all_of(lists.begin(), lists.end(), [](const auto& list) { return list->value().hasData(); }); });
     Writer writer{bench};
     for (auto _ : state) {
+        deliveries.beforeWrite();
         writer.write();
-        settle();
+        deliveries.settleAfter(writer);
     }
     state.counters["all_open"] = double(lists.back()->value().value().size());
 }
@@ -130,15 +191,14 @@ void runListUpdate(benchmark::State& state, const std::function<LiveTaskList(Ben
 {
     BenchTaskDatabase bench;
     const LiveTaskList list = open(bench);
-    settle();
+    settle([&] { return list->value().hasData(); });
     const QString id = edited(bench);
     qint64 priority = 1;
     for (auto _ : state) {
         priority = priority == 1 ? 4 : 1;
         const int runs = list->runCount();
         bench.dao().updateTaskDetails(id, {.priority = priority});
-        while (list->runCount() == runs)
-            QCoreApplication::processEvents();
+        settle([&] { return list->runCount() != runs; });
         benchmark::DoNotOptimize(list->value().value().size());
     }
     state.counters["rows"] = double(list->value().value().size());

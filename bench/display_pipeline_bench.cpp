@@ -3,7 +3,7 @@
 // showCompleted: the screen's open list (or its list with the completed ones), its
 // label names, filter, one sort, one grouping, into positions in the list, with the
 // cache the screen keeps from one build to the next; the first build, with an empty
-// cache, is measured apart. The reference beside them is one plain copy of the list
+// cache, is measured apart in all 60 combinations. The reference beside them is one plain copy of the list
 // with the completed tasks. The input is read once from a file of this benchmark's own
 // and never written.
 #include "database/daos/task_dao.h"
@@ -14,6 +14,7 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/display/domain/display_pipeline_cache.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "support/bench_budget.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -150,15 +151,23 @@ const QList<DisplaySortBy> kSorts{DisplaySortBy::Manual, DisplaySortBy::Smart,  
 const QList<DisplayGroupBy> kGroups{DisplayGroupBy::None, DisplayGroupBy::Label, DisplayGroupBy::DueDate,
                                     DisplayGroupBy::Priority, DisplayGroupBy::Project};
 
-void BM_DisplayPipeline(benchmark::State& state)
+// The sort, grouping and completed flag of a case's arguments.
+DisplayOptions optionsOf(const benchmark::State& state)
 {
-    const ScreenInput& input = screenInput();
     DisplayOptions options;
     options.sortBy = kSorts.at(state.range(0));
     options.groupBy = kGroups.at(state.range(1));
     options.showCompleted = state.range(2) != 0;
+    return options;
+}
+
+const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
+
+void BM_DisplayPipeline(benchmark::State& state)
+{
+    const ScreenInput& input = screenInput();
+    const DisplayOptions options = optionsOf(state);
     const QList<TaskEntry>& tasks = options.showCompleted ? input.withCompleted : input.open;
-    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
     const QDate today = QDate::currentDate();
     // The screen keeps its cache from one run to the next.
     DisplayPipelineCache cache;
@@ -180,16 +189,34 @@ BENCHMARK(BM_DisplayPipeline)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A screen's first build: its cache starts empty, so every title is lower-cased and
-// every task's labels looked up.
+// A screen's first build, in each of the 60 combinations: with no cache, as Today,
+// Upcoming and a project build every time; beside it the plain copy of the list.
 void BM_DisplayPipelineFirstRun(benchmark::State& state)
+{
+    const ScreenInput& input = screenInput();
+    const DisplayOptions options = optionsOf(state);
+    const QList<TaskEntry>& tasks = options.showCompleted ? input.withCompleted : input.open;
+    const QDate today = QDate::currentDate();
+    bench::BudgetClock clock;
+    for (auto _ : state) {
+        clock.start();
+        const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(tasks, options, input.labels, naming,
+                                                                                   today, false, nullptr);
+        benchmark::DoNotOptimize(groups.data());
+        clock.stop();
+    }
+    clock.reportBudget(state, 5.0, "copy");
+}
+
+// The task list screen's first build: its cache starts empty, so every title is
+// lower-cased and every task's labels looked up (the costliest orders and groups).
+void BM_DisplayPipelineFirstRunEmptyCache(benchmark::State& state)
 {
     const ScreenInput& input = screenInput();
     DisplayOptions options;
     options.sortBy = kSorts.at(state.range(0));
     options.groupBy = kGroups.at(state.range(1));
     options.showCompleted = true;
-    const ProjectNaming naming = [](const std::optional<QString>& id) { return id.value_or(QStringLiteral("Входящие")); };
     const QDate today = QDate::currentDate();
     for (auto _ : state) {
         DisplayPipelineCache cache;
@@ -198,16 +225,9 @@ void BM_DisplayPipelineFirstRun(benchmark::State& state)
         benchmark::DoNotOptimize(groups.data());
     }
 }
-BENCHMARK(BM_DisplayPipelineFirstRun)
+BENCHMARK(BM_DisplayPipelineFirstRunEmptyCache)
     ->ArgNames({"sort", "group"})
-    ->ArgsProduct({{0, 2}, {0, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-// Grouped by label, the first build in every order.
-BENCHMARK(BM_DisplayPipelineFirstRun)
-    ->ArgNames({"sort", "group"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1}})
+    ->ArgsProduct({{1, 2}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -236,14 +256,25 @@ BENCHMARK(BM_DisplaySortWithoutCache)
 void BM_CopyOfTheList(benchmark::State& state)
 {
     const ScreenInput& input = screenInput();
+    bench::BudgetClock clock;
     for (auto _ : state) {
+        clock.start();
         QList<TaskEntry> copy;
         copy.reserve(input.withCompleted.size());
         for (const TaskEntry& task : input.withCompleted)
             copy.append(task);
         benchmark::DoNotOptimize(copy.data());
+        clock.stop();
     }
+    clock.reportReference(state, "copy");
 }
 BENCHMARK(BM_CopyOfTheList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// After the reference, so that each prints its ratio to it.
+BENCHMARK(BM_DisplayPipelineFirstRun)
+    ->ArgNames({"sort", "group", "completed"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

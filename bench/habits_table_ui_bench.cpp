@@ -14,6 +14,7 @@
 #include "features/habits/presentation/habits_screen.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "database/database_providers.h"
+#include "support/bench_settle.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -60,12 +61,7 @@ struct HabitBenchData
     }
 };
 
-
-void settleUntil(const std::function<bool()>& ready)
-{
-    for (int i = 0; i < 1000 && !ready(); ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using bench::settle;
 
 void BM_HabitsTableFirstFrame(benchmark::State& state)
 {
@@ -74,7 +70,7 @@ void BM_HabitsTableFirstFrame(benchmark::State& state)
         HabitsScreen screen(bench.scope);
         screen.resize(1000, 800);
         screen.show();
-        settleUntil([&] { return screen.table()->habitCount() == kHabits; });
+        settle([&] { return screen.table()->habitCount() == kHabits; });
         const QPixmap frame = screen.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }
@@ -87,7 +83,7 @@ void BM_HabitsTableMarkToggle(benchmark::State& state)
     HabitsScreen screen(bench.scope);
     screen.resize(1000, 800);
     screen.show();
-    settleUntil([&] { return screen.table()->habitCount() == kHabits; });
+    settle([&] { return screen.table()->habitCount() == kHabits; });
     HabitController& controller = *bench.scope.read(habitControllerProvider);
     auto marks = bench.scope.read(habitMarksProvider);
     double value = 0;
@@ -95,7 +91,7 @@ void BM_HabitsTableMarkToggle(benchmark::State& state)
         int changes = 0;
         auto connection = QObject::connect(marks.get(), &LiveValueBase::changed, [&] { ++changes; });
         value = controller.toggleMark(QDateTime::currentDateTime(), bench.firstHabit, value) ? 1.0 : 0.0;
-        settleUntil([&] { return changes > 0; });
+        settle([&] { return changes > 0; });
         screen.table()->viewport()->repaint();
         QObject::disconnect(connection);
     }
@@ -108,7 +104,7 @@ void BM_HabitsTableRepaintOnly(benchmark::State& state)
     HabitsScreen screen(bench.scope);
     screen.resize(1000, 800);
     screen.show();
-    settleUntil([&] { return screen.table()->habitCount() == kHabits; });
+    settle([&] { return screen.table()->habitCount() == kHabits; });
     for (auto _ : state)
         screen.table()->viewport()->repaint();
 }
@@ -118,11 +114,11 @@ void BM_ReadEveryMark(benchmark::State& state)
 {
     HabitBenchData bench;
     const auto all = bench.db->habitDao().watchAllDayValues();
-    settleUntil([&] { return all->value().hasData(); });
+    settle([&] { return all->value().hasData(); });
     for (auto _ : state) {
         const int runs = all->runCount();
         all->invalidate();
-        settleUntil([&] { return all->runCount() > runs; });
+        settle([&] { return all->runCount() > runs; });
     }
 }
 BENCHMARK(BM_ReadEveryMark)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -6,22 +6,19 @@
 // told per write.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
+#include "support/bench_settle.h"
 #include "support/bench_task_database.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 using namespace korvane;
 using namespace korvane::bench;
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 // The open results and how often each has said `changed`.
 struct OpenResults
@@ -40,8 +37,28 @@ struct OpenResults
         KorvaneDatabase& db = bench.db();
         add(db.watch<QList<ProjectEntry>>({QStringLiteral("projects"), QStringLiteral("tasks")},
                                          [&db] { return db.select(db.projects(), QStringLiteral("ORDER BY name")); }));
-        settle();
+        settle([this] {
+            return std::all_of(results.begin(), results.end(), [](const auto& result) { return result->runCount() > 0; });
+        });
         heard = 0;
+    }
+
+    // Runs `write`, then the event loop until every result over the tasks has run again.
+    template<typename Write>
+    void writeAndSettle(Write write)
+    {
+        const QSet<QString> tasks{QStringLiteral("tasks")};
+        std::vector<int> runs;
+        for (const auto& result : results)
+            runs.push_back(result->runCount());
+        write();
+        settle([&] {
+            for (size_t i = 0; i < results.size(); ++i) {
+                if (results[i]->reads(tasks) && results[i]->runCount() == runs[i])
+                    return false;
+            }
+            return true;
+        });
     }
 
     void add(std::shared_ptr<LiveQueryBase> result)
@@ -68,8 +85,7 @@ void BM_WriteTouchingOneTask(benchmark::State& state)
     qint64 priority = 1;
     for (auto _ : state) {
         priority = priority == 1 ? 4 : 1;
-        bench.dao().updateTaskDetails(bench.inboxTaskId(), {.priority = priority});
-        settle();
+        open.writeAndSettle([&] { bench.dao().updateTaskDetails(bench.inboxTaskId(), {.priority = priority}); });
     }
     report(state, open);
 }
@@ -86,8 +102,7 @@ void BM_WriteChangingNoShownRow(benchmark::State& state)
     TasksCompanion same;
     same.title = task.title;
     for (auto _ : state) {
-        db.update(db.tasks(), same, QStringLiteral("id = ?1"), {task.id});
-        settle();
+        open.writeAndSettle([&] { db.update(db.tasks(), same, QStringLiteral("id = ?1"), {task.id}); });
     }
     report(state, open);
 }

@@ -1,6 +1,5 @@
-// One keystroke of the command palette (match, list, model update) and one keystroke
-// of the search page up to its painted result, over 10,000 tasks, 200 projects and
-// 300 labels.
+// One keystroke of the command palette and one of the search page, each typed as a
+// key event up to its painted result, over 10,000 tasks, 200 projects and 300 labels.
 #include "app/auth_gateway.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
@@ -13,6 +12,9 @@
 #include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
+
+#include "support/bench_keys.h"
+#include "support/bench_settle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -84,10 +86,13 @@ Workspace& workspace()
     return instance;
 }
 
-void settle()
+using bench::typeKey;
+
+// Lays out and paints the window now, as the next frame would.
+void paintNow(QWidget& window)
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
 }
 
 void BM_PaletteKeystroke(benchmark::State& state)
@@ -108,20 +113,24 @@ void BM_PaletteKeystroke(benchmark::State& state)
         }
         return false;
     };
-    while (!foundTasks())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    settle();
+    palette->field()->setText(QStringLiteral("пров"));
+    bench::settle(foundTasks);
+    paintNow(window);
     // Typing one more letter, then taking it back: every step is a new query.
-    const QString queries[] = {QStringLiteral("пров"), QStringLiteral("прове"), QStringLiteral("подг"),
-                               QStringLiteral("под")};
-    int step = 0;
+    bool typed = false;
     for (auto _ : state) {
-        palette->field()->setText(queries[step++ % 4]);
-        if (!foundTasks())
-            state.SkipWithError("no task rows");
+        typed = !typed;
+        if (typed)
+            typeKey(palette->field(), Qt::Key_unknown, QStringLiteral("е"));
+        else
+            typeKey(palette->field(), Qt::Key_Backspace);
+        bench::settle(foundTasks);
+        paintNow(window);
     }
+    if (palette->field()->text() != QStringLiteral("пров") && palette->field()->text() != QStringLiteral("прове"))
+        state.SkipWithError("the keys did not reach the field");
     palette->closePalette();
-    settle();
+    QApplication::processEvents();
 }
 BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -134,17 +143,18 @@ void BM_SearchKeystrokeToPaint(benchmark::State& state)
     screen->setGeometry(window.rect());
     window.show();
     screen->input()->setText(QStringLiteral("Поз"));
-    while (!screen->findChild<QWidget*>(QStringLiteral("taskResults"))->isVisible())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    settle();
-    const QString queries[] = {QStringLiteral("Поз"), QStringLiteral("Позв"), QStringLiteral("отч"),
-                               QStringLiteral("отчё")};
-    int step = 0;
+    const auto results = screen->findChild<QWidget*>(QStringLiteral("taskResults"));
+    bench::settle([&] { return results->isVisible(); });
+    paintNow(window);
+    bool typed = false;
     for (auto _ : state) {
-        screen->input()->setText(queries[step++ % 4]);
-        // Layout and paint now, as the next frame would.
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        window.repaint();
+        typed = !typed;
+        if (typed)
+            typeKey(screen->input(), Qt::Key_unknown, QStringLiteral("в"));
+        else
+            typeKey(screen->input(), Qt::Key_Backspace);
+        QApplication::processEvents();
+        paintNow(window);
     }
 }
 BENCHMARK(BM_SearchKeystrokeToPaint)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,8 @@
 #include "features/reports/application/stats_range.h"
 #include "features/settings/application/settings_providers.h"
 #include "database/database_providers.h"
+#include "support/bench_budget.h"
+#include "support/bench_settle.h"
 #include "support/bench_task_database.h"
 
 #include <QCoreApplication>
@@ -120,6 +122,10 @@ public:
     {
         KorvaneDatabase& db = m_bench.db();
         m_tasks = db.taskDao().allOpen(true);
+        for (const TaskEntry& task : std::as_const(m_tasks)) {
+            if (!task.isCompleted && !task.isArchived)
+                m_open.append(task);
+        }
         std::mt19937 random(11);
         db.transaction([&] {
             for (int i = 0; i < kActivityRows; ++i) {
@@ -137,7 +143,8 @@ public:
     }
 
     KorvaneDatabase& db() { return m_bench.db(); }
-    const QList<TaskEntry>& openTasks() const { return m_tasks; }
+    // The open tasks the statistics can see (each completed once at most).
+    const QList<TaskEntry>& openTasks() const { return m_open; }
 
     // The window's live source: tasks, projects and labels come from its watched
     // queries; each recalculation brings the log's completions up to date and calculates.
@@ -146,15 +153,14 @@ public:
         auto source = std::make_unique<ProductivityStatsSource>(db(), m_scope.read(appSettingsProvider),
                                                                 std::make_shared<StatsRange>(), nullptr,
                                                                 [] { return std::optional<QString>(QStringLiteral("me")); });
-        for (int i = 0; i < 1000 && !source->value().hasData(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        source->recompute(); // the first look reads the whole log
+        bench::settle([&] { return source->value().hasData(); });
         return source;
     }
 
 private:
     korvane::bench::BenchTaskDatabase m_bench;
     QList<TaskEntry> m_tasks;
+    QList<TaskEntry> m_open;
     ProviderScope m_scope;
 };
 
@@ -172,17 +178,23 @@ void BM_RecomputeFromDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_RecomputeFromDatabase)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// What the tab does after a task is completed: the task list changed (its live list
-// is brought up to date outside the timing) and the log has one more completion.
+// What the tab does after a task is completed, as a person meets it: from the write
+// (the task completed and its log row, in one transaction) until the source has told
+// its new statistics, with the visible-task list brought up to date on the way.
 void BM_RecomputeAfterCompletion(benchmark::State& state)
 {
     StatsDatabase data;
     auto source = data.openSource();
     KorvaneDatabase& db = data.db();
+    int told = 0;
+    QObject::connect(source.get(), &LiveValueBase::changed, [&told] { ++told; });
+    bench::BudgetClock clock;
     int next = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const TaskEntry& task = data.openTasks().at(next++ % data.openTasks().size());
+        const TaskEntry& task = data.openTasks().at(next++);
+        const int completedToday = source->value().value().completedToday;
+        const int toldBefore = told;
+        clock.start();
         db.transaction([&] {
             db.update(db.tasks(), TasksCompanion{.isCompleted = true, .completedAt = QDateTime::currentDateTime()},
                       QStringLiteral("id = ?1"), {task.id});
@@ -192,15 +204,11 @@ void BM_RecomputeAfterCompletion(benchmark::State& state)
             row.userId = Value<QString>(QStringLiteral("me"));
             db.insert(db.activityLog(), row);
         });
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        state.ResumeTiming();
-        source->recompute();
-        benchmark::DoNotOptimize(source->value());
+        bench::settle([&] { return told > toldBefore && source->value().value().completedToday > completedToday; });
+        clock.stop();
     }
+    clock.reportBudget(state, 20.0, "whole_log");
 }
-BENCHMARK(BM_RecomputeAfterCompletion)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
 // Reference in the same run: the recalculation as it was, reading the log's whole
 // completion rows and summing them before calculating.
 void BM_RecomputeReadingTheWholeLog(benchmark::State& state)
@@ -210,7 +218,9 @@ void BM_RecomputeReadingTheWholeLog(benchmark::State& state)
     const QList<TaskEntry> tasks = db.taskDao().allOpen(true);
     const QHash<QString, QStringList> labels = db.taskDao().allTaskLabelNames();
     const QStringList types{QStringLiteral("recurring_task_advanced"), QStringLiteral("task_completed")};
+    bench::BudgetClock clock;
     for (auto _ : state) {
+        clock.start();
         ProductivityStatsInput input;
         input.now = QDateTime::currentDateTime();
         input.tasks = tasks;
@@ -218,8 +228,11 @@ void BM_RecomputeReadingTheWholeLog(benchmark::State& state)
         benchmark::DoNotOptimize(db.activityLogDao().countOfTypes(types));
         addLoggedCompletions(input, db.activityLogDao().entriesOfTypes(types), QStringLiteral("me"));
         benchmark::DoNotOptimize(ProductivityStatsService::calculate(input));
+        clock.stop();
     }
+    clock.reportReference(state, "whole_log");
 }
 BENCHMARK(BM_RecomputeReadingTheWholeLog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecomputeAfterCompletion)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

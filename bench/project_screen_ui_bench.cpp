@@ -1,5 +1,8 @@
-// A project of 5,000 tasks in 20 sections: opening its screen to the first painted
-// frame, and one task write while the screen (its list and progress card) watches.
+// A project of 5,000 tasks in 20 sections, in a database file as the app keeps it:
+// opening its screen to the first painted frame that shows its task rows, beside a
+// bare QListView painting the same 5,000 titles (the reference); and one task write
+// while the screen (its list and progress card) watches.
+#include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
@@ -17,8 +20,16 @@
 #include "database/database_providers.h"
 #include "shared/theme/app_theme.h"
 
+#include "support/bench_budget.h"
+#include "support/bench_settle.h"
+
 #include <QApplication>
 #include <QImage>
+#include <QListView>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <benchmark/benchmark.h>
 
@@ -66,10 +77,27 @@ public:
     }
 
     ProviderScope& scope() { return m_scope; }
+    // A scope of its own for one opening, so that no value an earlier opening read
+    // is still held: each opening is a first one.
+    std::unique_ptr<ProviderScope> freshScope()
+    {
+        auto scope = std::make_unique<ProviderScope>();
+        scope->overrideWithValue(databaseProvider, &m_db);
+        scope->overrideWithValue(notificationServiceProvider, static_cast<NotificationService*>(&m_notifications));
+        return scope;
+    }
     const QString& editedTaskId() const { return m_editedTaskId; }
+    QStringList titles()
+    {
+        QStringList titles;
+        for (const TaskEntry& task : m_db.taskDao().projectTasks(kProjectId, true))
+            titles << task.title;
+        return titles;
+    }
 
 private:
-    std::unique_ptr<SyncDatabase> m_sync = SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema());
+    QTemporaryDir m_dir;
+    std::unique_ptr<SyncDatabase> m_sync = SyncDatabase::open(m_dir.filePath(QStringLiteral("project.sqlite")), powerSyncSchema());
     QueryConnection m_connection{*m_sync};
     KorvaneDatabase m_db{m_connection};
     InMemoryNotificationService m_notifications;
@@ -83,46 +111,91 @@ ProjectFile& projectFile()
     return file;
 }
 
-// Opens the project screen and grabs its first frame (layout and paint of everything it
-// shows) once per iteration.
-void openProjectToFirstFrame(benchmark::State& state, ProjectFile& file)
+// Task rows the project's list shows.
+int taskRows(const ProjectDetailScreen& screen)
 {
+    if (!screen.taskList())
+        return 0;
+    int tasks = 0;
+    for (const TaskListRow& row : screen.taskList()->listModel().rows())
+        tasks += row.kind == TaskListRow::Kind::Task ? 1 : 0;
+    return tasks;
+}
+
+// Opens the project screen in a fresh scope (`prepare` readies it first, untimed),
+// waits until its list holds the task rows, and grabs the frame (layout and paint of
+// everything it shows), once per iteration.
+void openProjectToFirstFrame(benchmark::State& state, ProjectFile& file,
+                             const std::function<void(ProviderScope&)>& prepare = {})
+{
+    bench::BudgetClock clock;
+    int shown = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ProviderScope> scope = file.freshScope();
+        if (prepare)
+            prepare(*scope);
+        state.ResumeTiming();
+        clock.start();
         QWidget window;
         window.resize(1280, 800);
-        auto* screen = new ProjectDetailScreen(file.scope(), {}, kProjectId, &window);
+        auto* screen = new ProjectDetailScreen(*scope, {}, kProjectId, &window);
         screen->resize(window.size());
         window.show();
+        bench::settle([&] { return taskRows(*screen) > 0; });
         const QImage frame = window.grab().toImage();
         benchmark::DoNotOptimize(frame.constBits());
+        clock.stop();
         state.PauseTiming();
-        if (!screen->taskList() || screen->taskList()->listModel().rowCount() < kSections)
-            state.SkipWithError("the first frame showed no task list");
+        shown = taskRows(*screen);
         window.hide();
+        delete screen;
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["task_rows"] = shown;
+    clock.reportBudget(state, 33.0, "bare_list");
 }
+
+// The reference: a bare QListView showing the same 5,000 titles, to its first frame.
+void BM_BareListOfTheProjectTitles(benchmark::State& state)
+{
+    const QStringList titles = projectFile().titles();
+    bench::BudgetClock clock;
+    for (auto _ : state) {
+        clock.start();
+        QListView view;
+        view.setUniformItemSizes(true); // as a long plain list would be set up
+        view.resize(1280, 800);
+        QStringListModel model(titles);
+        view.setModel(&model);
+        view.show();
+        const QImage frame = view.grab().toImage();
+        benchmark::DoNotOptimize(frame.constBits());
+        clock.stop();
+    }
+    clock.reportReference(state, "bare_list");
+}
+BENCHMARK(BM_BareListOfTheProjectTitles)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OpenProjectScreenToFirstFrame(benchmark::State& state)
 {
     ProjectFile& file = projectFile();
     openProjectToFirstFrame(state, file);
 }
-BENCHMARK(BM_OpenProjectScreenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenProjectScreenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same while the lists the running app's sidebar watches are open (they keep the
 // in-memory copy of the task rows that the first frame can then be built from).
 void BM_OpenProjectScreenWithSidebarListsOpen(benchmark::State& state)
 {
-    ProjectFile& file = projectFile();
-    const auto inbox = file.scope().read(inboxTasksProvider);
-    const auto today = file.scope().read(todayTasksProvider);
-    for (int i = 0; i < 50 && (inbox->value().isLoading() || today->value().isLoading()); ++i)
-        QApplication::processEvents();
-    openProjectToFirstFrame(state, file);
+    openProjectToFirstFrame(state, projectFile(), [](ProviderScope& scope) {
+        const auto inbox = scope.read(inboxTasksProvider);
+        const auto today = scope.read(todayTasksProvider);
+        bench::settle([&] { return inbox->value().hasData() && today->value().hasData(); });
+    });
 }
-BENCHMARK(BM_OpenProjectScreenWithSidebarListsOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenProjectScreenWithSidebarListsOpen)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_WriteWithDashboardAndListWatched(benchmark::State& state)
 {

@@ -2,7 +2,11 @@
 // write to one task, opening a list, opening the Today, Inbox and Upcoming screens,
 // completing a task on each, and scrolling the upcoming feed 400 days ahead. Each
 // frame figure sits next to painting an empty route of the same size in the same run
-// (BM_EmptyRouteFrame): their ratio is the figure to watch.
+// (BM_EmptyRouteFrame): their ratio is the figure to watch. The screens read a
+// database file, as the app does (its task rows load on a reader of their own); each
+// case has its own file, so completing tasks in one leaves the next unchanged, and
+// each opening has a fresh scope, so that it is a first one. The sidebar's lists stay
+// open beside, as in the app.
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
@@ -28,6 +32,10 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "features/tasks/application/task_list_providers.h"
+#include "support/bench_settle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +54,7 @@ public:
     BenchData()
     {
         scope.overrideWithValue(databaseProvider, database.get());
+        sidebar.overrideWithValue(databaseProvider, database.get());
         const QDate today = QDate::currentDate();
         QRandomGenerator random(11);
         database->transaction([&] {
@@ -68,10 +77,28 @@ public:
         });
     }
 
-    std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema());
+    // A scope of its own for one opening: nothing an earlier opening read is held.
+    std::unique_ptr<ProviderScope> freshScope()
+    {
+        auto fresh = std::make_unique<ProviderScope>();
+        fresh->overrideWithValue(databaseProvider, database.get());
+        return fresh;
+    }
+
+    // Opens the lists the sidebar keeps open in the app and waits for them.
+    void openSidebarLists()
+    {
+        const auto inbox = sidebar.read(inboxTasksProvider);
+        const auto today = sidebar.read(todayTasksProvider);
+        bench::settle([&] { return inbox->value().hasData() && today->value().hasData(); });
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(dir.filePath(QStringLiteral("views.sqlite")), powerSyncSchema());
     std::unique_ptr<QueryConnection> connection = std::make_unique<QueryConnection>(*sync);
     std::unique_ptr<KorvaneDatabase> database = std::make_unique<KorvaneDatabase>(*connection);
     ProviderScope scope;
+    ProviderScope sidebar;
 };
 
 BenchData& data()
@@ -85,6 +112,12 @@ void pump()
 {
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
+}
+
+// Until the screen's list shows task rows.
+void settleRows(TaskPage& page)
+{
+    bench::settle([&] { return !page.list()->listModel().taskIds().isEmpty(); });
 }
 
 // Until a long list has measured all its rows (a batch per event-loop turn).
@@ -196,18 +229,24 @@ BENCHMARK(BM_OpenListOf10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using Factory = QWidget* (*)(ProviderScope&, const RouteMatch&);
 
-// From creating the route's screen to its first painted frame with rows.
+// From creating the route's screen to its first painted frame with rows, in a fresh
+// scope each time, over a file of this case's own.
 void openScreen(benchmark::State& state, Factory factory)
 {
-    BenchData& bench = data();
+    BenchData bench;
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    bench.openSidebarLists();
     for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ProviderScope> scope = bench.freshScope();
+        state.ResumeTiming();
         QWidget window;
         window.resize(kWindow);
-        QWidget* screen = factory(bench.scope, RouteMatch{});
+        auto* screen = static_cast<TaskPage*>(factory(*scope, RouteMatch{}));
         screen->setParent(&window);
         screen->setGeometry(QRect(QPoint(), kWindow));
         window.show();
-        pump();
+        settleRows(*screen);
         benchmark::DoNotOptimize(frame(window));
         state.PauseTiming();
         delete screen;
@@ -223,17 +262,20 @@ BENCHMARK(BM_OpenToday)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenInbox)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenUpcoming)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// From completing the first task of a screen to the updated frame (undone untimed).
+// From completing the first task of a screen until its list no longer shows it, and
+// the updated frame (undone untimed), over a file of this case's own.
 void completeOn(benchmark::State& state, Factory factory)
 {
-    BenchData& bench = data();
+    BenchData bench;
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    bench.openSidebarLists();
     QWidget window;
     window.resize(kWindow);
     auto* screen = static_cast<TaskPage*>(factory(bench.scope, RouteMatch{}));
     screen->setParent(&window);
     screen->setGeometry(QRect(QPoint(), kWindow));
     window.show();
-    pump();
+    settleRows(*screen);
     for (auto _ : state) {
         const QStringList ids = screen->list()->listModel().taskIds();
         if (ids.isEmpty()) {
@@ -242,13 +284,13 @@ void completeOn(benchmark::State& state, Factory factory)
         }
         const TaskEntry task = *bench.database->taskDao().findById(ids.first());
         screen->environment().actionsFor(screen).completeWithUndo(task, true);
-        pump();
+        bench::settle([&] { return !screen->list()->listModel().taskIds().contains(task.id); });
         benchmark::DoNotOptimize(frame(window));
         state.PauseTiming();
         screen->environment().controller().setCompleted(task.id, false);
         if (task.dueDate)
             screen->environment().controller().setDueDate(task.id, task.dueDate);
-        pump();
+        bench::settle([&] { return screen->list()->listModel().taskIds().contains(task.id); });
         state.ResumeTiming();
     }
     delete screen;
@@ -264,7 +306,8 @@ BENCHMARK(BM_CompleteOnUpcoming)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The feed from today to the day 400 days ahead and back, one painted frame each.
 void BM_ScrollUpcomingTo400Days(benchmark::State& state)
 {
-    BenchData& bench = data();
+    BenchData bench;
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
     QWidget window;
     window.resize(kWindow);
     auto* screen = static_cast<UpcomingScreen*>(createUpcomingScreen(bench.scope, RouteMatch{}));

@@ -5,14 +5,15 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace korvane {
 
 // A map from strings to small values in one flat table probed in place, for ids
 // looked up tens of thousands of times in one pass: no node allocated per entry, and
-// only a matching hash reads the stored key's text. The keys are not copied: they
-// must outlive the map.
+// only a matching hash reads the stored key's text, found from the slot itself. The
+// keys are not copied: they must outlive the map unchanged.
 template<typename Value>
 class FlatStringMap
 {
@@ -38,7 +39,7 @@ public:
     {
         const size_t hash = StringKeyHash()(key);
         for (size_t at = hash & m_mask; m_slots[at].key; at = (at + 1) & m_mask) {
-            if (m_slots[at].hash == hash && StringKeyEqual()(*m_slots[at].key, key))
+            if (m_slots[at].hash == hash && m_slots[at].holds(key))
                 return &m_slots[at].value;
         }
         return nullptr;
@@ -49,17 +50,25 @@ private:
     {
         size_t hash = 0;
         const QString* key = nullptr;
+        const QChar* units = nullptr; // the key's text, read without going through the key
+        qsizetype size = 0;
         Value value{};
+
+        bool holds(const QString& text) const
+        {
+            return size == text.size()
+                && (units == text.constData() || std::memcmp(units, text.constData(), size_t(size) * sizeof(char16_t)) == 0);
+        }
     };
 
     void place(const QString& key, size_t hash, const Value& value)
     {
         size_t at = hash & m_mask;
         for (; m_slots[at].key; at = (at + 1) & m_mask) {
-            if (m_slots[at].hash == hash && StringKeyEqual()(*m_slots[at].key, key))
+            if (m_slots[at].hash == hash && m_slots[at].holds(key))
                 return;
         }
-        m_slots[at] = {hash, &key, value};
+        m_slots[at] = {hash, &key, key.constData(), key.size(), value};
         ++m_size;
     }
 

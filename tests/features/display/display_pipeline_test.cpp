@@ -366,3 +366,64 @@ TEST(DisplayNameSort, SharedBeginningsAndPrefixesSortAsThePlainOrder)
 }
 
 } // namespace
+
+namespace {
+
+QList<TaskEntry> plainNameOrder(QList<TaskEntry> tasks)
+{
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const TaskEntry& a, const TaskEntry& b) { return a.title.toLower() < b.title.toLower(); });
+    return tasks;
+}
+
+// Screens without a cache of their own share the lower-cased titles of earlier
+// builds: a list of the same tasks again, a short list between long ones, a renamed
+// task and a list over other tasks all still sort as the plain order, Cyrillic
+// capitals and ё included.
+TEST(DisplayNameSort, BuildsInTurnSortAsThePlainOrder)
+{
+    const QStringList words{QStringLiteral("Ёлка"), QStringLiteral("ёж"), QStringLiteral("Яблоко"),
+                            QStringLiteral("арбуз"), QStringLiteral("Арбуз"), QStringLiteral("Zebra"),
+                            QStringLiteral("жук"), QStringLiteral("Жук 2"), QStringLiteral("е")};
+    QList<TaskEntry> tasks;
+    for (int i = 0; i < 5000; ++i)
+        tasks.append(makeTask(QString::number(i), [&](TaskEntry& t) { t.title = words.at(i % words.size()) + QString::number(i % 37); }));
+    DisplayOptions options;
+    options.sortBy = DisplaySortBy::Name;
+    EXPECT_EQ(idsOf(applyDisplaySort(tasks, options, kToday)), idsOf(plainNameOrder(tasks)));
+    const QList<TaskEntry> few = tasks.mid(100, 12);
+    EXPECT_EQ(idsOf(applyDisplaySort(few, options, kToday)), idsOf(plainNameOrder(few)));
+    QList<TaskEntry> renamed = tasks;
+    renamed[7].title = QStringLiteral("0 первая");
+    renamed[8].title = QStringLiteral("ЁЁЁ последняя"); // ё after я
+    const QStringList order = idsOf(applyDisplaySort(renamed, options, kToday));
+    EXPECT_EQ(order, idsOf(plainNameOrder(renamed)));
+    EXPECT_EQ(order.first(), QStringLiteral("7"));
+    EXPECT_EQ(order.last(), QStringLiteral("8"));
+    QList<TaskEntry> others;
+    for (int i = 0; i < 300; ++i)
+        others.append(makeTask(QStringLiteral("o%1").arg(i), [&](TaskEntry& t) { t.title = QStringLiteral("Другое %1").arg(i % 17); }));
+    EXPECT_EQ(idsOf(applyDisplaySort(others, options, kToday)), idsOf(plainNameOrder(others)));
+    EXPECT_EQ(idsOf(applyDisplaySort(tasks, options, kToday)), idsOf(plainNameOrder(tasks)));
+}
+
+// Label groups of builds without a cache follow the label names of each build.
+TEST(DisplayPipeline, LabelGroupsFollowChangedLabelNamesWithoutACache)
+{
+    const QList<TaskEntry> tasks{makeTask("a", [](TaskEntry& t) { t.title = "a"; }),
+                                 makeTask("b", [](TaskEntry& t) { t.title = "b"; })};
+    DisplayOptions options;
+    options.groupBy = DisplayGroupBy::Label;
+    const ProjectNaming naming = [](const std::optional<QString>&) { return QString(); };
+    const auto titles = [&](const TaskLabelNames& labels) {
+        QStringList shown;
+        for (const GroupedTasks& group : applyDisplayPipeline(tasks, options, labels, naming, kToday))
+            shown << group.title + ":" + idsOf(group.tasks).join(",");
+        return shown;
+    };
+    EXPECT_EQ(titles({{"a", {"дом"}}, {"b", {"работа"}}}), (QStringList{"дом:a", "работа:b"}));
+    EXPECT_EQ(titles({{"a", {"работа"}}, {"b", {"дом"}}}), (QStringList{"дом:b", "работа:a"}));
+    EXPECT_EQ(titles({{"b", {"Дача"}}}), (QStringList{"Дача:b", "Без метки:a"}));
+}
+
+} // namespace

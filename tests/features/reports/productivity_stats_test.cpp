@@ -256,3 +256,60 @@ TEST(ProductivityStatsTest, OnlyTheSignedInUsersOwnCompletionsCount)
 
 } // namespace
 } // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The overdue list holds open tasks due before today, earliest first, tasks due at
+// the same time in their input order, whole rows as given.
+TEST(ProductivityStatsTest, OverdueTasksInDueOrderWithTiesInInputOrder)
+{
+    ProductivityStatsInput input;
+    input.now = kNow;
+    input.tasks = {dueTask("late", at(kToday.addDays(-1), 9)),       dueTask("tie-a", at(kToday.addDays(-3), 8)),
+                   dueTask("today", at(kToday, 8)),                   dueTask("first", at(kToday.addDays(-40), 23)),
+                   dueTask("tie-b", at(kToday.addDays(-3), 8)),       task("done", at(kToday.addDays(-5), 10)),
+                   dueTask("tie-c", at(kToday.addDays(-3), 8))};
+    input.tasks[3].note = QStringLiteral("заметка");
+    input.tasks[5].dueDate = at(kToday.addDays(-6), 10); // completed: not overdue
+    const ProductivityStats stats = ProductivityStatsService::calculate(input);
+    QStringList ids;
+    for (const TaskEntry& overdue : stats.overdueTasks)
+        ids << overdue.id;
+    EXPECT_EQ(ids, (QStringList{"first", "tie-a", "tie-b", "tie-c", "late"}));
+    EXPECT_EQ(stats.overdueCount, 5);
+    EXPECT_EQ(stats.overdueTasks.first(), input.tasks[3]);
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Each day lists a task once, at its latest completion that day, latest first; the
+// counts take every completion.
+TEST(ProductivityStatsTest, EachDayListsATaskOnceAtItsLatestCompletion)
+{
+    ProductivityStatsInput input;
+    input.now = kNow;
+    input.rangeDays = 7;
+    input.tasks = {task("r", std::nullopt), task("a", at(kToday, 10))};
+    input.recurring = {{at(kToday, 9), QStringLiteral("r"), std::nullopt},
+                       {at(kToday, 11), QStringLiteral("r"), std::nullopt},
+                       {at(kToday.addDays(-1), 10), QStringLiteral("r"), std::nullopt},
+                       {at(kToday, 8), QStringLiteral("r"), std::nullopt}};
+    const ProductivityStats stats = ProductivityStatsService::calculate(input);
+    const auto listed = [&](const QDate& day) {
+        QStringList shown;
+        for (const CompletedTaskRef& ref : stats.completedByDay.value(day))
+            shown << ref.task().id + QLatin1Char('@') + ref.completedAt.time().toString(QStringLiteral("HH"));
+        return shown;
+    };
+    EXPECT_EQ(listed(kToday), (QStringList{"r@11", "a@10"}));
+    EXPECT_EQ(listed(kToday.addDays(-1)), (QStringList{"r@10"}));
+    EXPECT_EQ(stats.completedToday, 4);
+}
+
+} // namespace
+} // namespace korvane

@@ -2,7 +2,6 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline_cache.h"
-#include "features/display/domain/padded_text_sort.h"
 #include "features/display/domain/stable_radix_sort.h"
 #include "features/display/domain/task_label_table.h"
 #include "shared/util/capitalize_first.h"
@@ -124,6 +123,17 @@ int smartCompare(const SortKey& a, const SortKey& b)
 
 using Positions = std::vector<qsizetype>;
 
+// The cache of the screens that keep none of their own (Today, Upcoming, a project):
+// a title is lower-cased, and the label names read into numbers, once while the text
+// lives instead of on every build. The text of an unchanged task is shared from one
+// list to the next, and a changed title is new text, so a key never goes stale. One
+// per thread, as the lists are built on the thread that shows them.
+DisplayPipelineCache& sharedCache()
+{
+    thread_local DisplayPipelineCache cache = DisplayPipelineCache::shared();
+    return cache;
+}
+
 QList<TaskEntry> inOrder(const QList<TaskEntry>& tasks, const Positions& positions)
 {
     // An order that keeps every task in place shares the list instead of copying it.
@@ -170,25 +180,6 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
         positions[i] = keys[i].position;
 }
 
-// By UTF-16 code units of the lower-cased title, no locale collation. The lower-cased
-// titles are laid end to end in one buffer, each padded with zero units to a whole
-// number of four, so a comparison reads four units at a time from memory close
-// together instead of a string on the heap per task. Equal titles keep their input
-// order (the tag is the index into positions, which are in input order).
-void sortByName(const QList<TaskEntry>& tasks, Positions& positions)
-{
-    std::u16string collation;
-    std::vector<PaddedText> texts;
-    texts.reserve(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i)
-        texts.push_back(appendPaddedLowerCase(collation, tasks.at(positions[i]).title, quint32(i)));
-    sortPaddedTexts(texts, collation.data());
-    Positions sorted(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        sorted[i] = positions[texts[i].tag];
-    positions.swap(sorted);
-}
-
 void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today)
 {
     std::vector<SortKey> keys(tasks.size());
@@ -197,7 +188,8 @@ void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today
     stableMergeSort(positions, [&keys](qsizetype a, qsizetype b) { return smartCompare(keys[a], keys[b]) < 0; });
 }
 
-// By the titles' places in the cache's name order, the input position breaking ties.
+// By UTF-16 code units of the lower-cased title, no locale collation: the titles'
+// places in the cache's name order, the input position breaking ties.
 void sortByRank(const QList<TaskEntry>& tasks, Positions& positions, DisplayPipelineCache& cache)
 {
     const std::vector<quint32> ranks = cache.titleRanks(tasks, positions);
@@ -220,10 +212,7 @@ void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplayS
         sortSmart(tasks, positions, today.toJulianDay());
         return;
     case DisplaySortBy::Name:
-        if (cache)
-            sortByRank(tasks, positions, *cache);
-        else
-            sortByName(tasks, positions);
+        sortByRank(tasks, positions, cache ? *cache : sharedCache());
         return;
     case DisplaySortBy::DueDate:
         // Undated after every date.
@@ -295,8 +284,9 @@ public:
             if (cache) {
                 planLabels(positions, cache->labelSetsOf(tasks, positions), cache->labelTable());
             } else {
-                const TaskLabelTable table(labelNames);
-                planLabels(positions, table.setsOf(tasks, positions), table);
+                DisplayPipelineCache& shared = sharedCache();
+                shared.useLabelNames(labelNames);
+                planLabels(positions, shared.labelSetsOf(tasks, positions), shared.labelTable());
             }
             return;
         case DisplayGroupBy::DueDate:
@@ -546,6 +536,8 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
                                                             const ProjectNaming& projectNaming, const QDate& today,
                                                             bool board, DisplayPipelineCache* cache)
 {
+    if (!cache)
+        cache = &sharedCache();
     const DisplayFilterTest passes(options, labelNames, today);
     Positions positions;
     positions.reserve(tasks.size());

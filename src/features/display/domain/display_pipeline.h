@@ -43,7 +43,8 @@ QList<GroupedTasks> applyDisplayPipeline(const QList<TaskEntry>& tasks, const Di
 
 // applyDisplayPipeline's groups as positions in `tasks`, for a screen that builds its
 // rows from them. With a cache kept by the screen from run to run, each title is
-// lower-cased and each task's labels looked up once, not on every run.
+// lower-cased and each task's labels looked up once, not on every run; without one,
+// the screens of the thread share one.
 std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                                             const TaskLabelNames& labelNames,
                                                             const ProjectNaming& projectNaming,

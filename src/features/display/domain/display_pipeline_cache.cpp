@@ -32,6 +32,21 @@ size_t hashOfUnits(const char16_t* units, size_t count)
 
 } // namespace
 
+DisplayPipelineCache DisplayPipelineCache::shared()
+{
+    DisplayPipelineCache cache;
+    cache.m_shared = true;
+    return cache;
+}
+
+qsizetype DisplayPipelineCache::liveTasksOf(qsizetype runTasks)
+{
+    if (!m_shared)
+        return runTasks;
+    m_longestRun = std::max(m_longestRun, runTasks);
+    return m_longestRun;
+}
+
 void DisplayPipelineCache::forgetTitlesIfMostlyGone(qsizetype liveTasks)
 {
     if (!tooManyTexts(m_recordOfTitle.size(), liveTasks))
@@ -136,7 +151,7 @@ void DisplayPipelineCache::placeFresh(std::vector<quint32>& fresh)
 
 std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
 {
-    forgetTitlesIfMostlyGone(tasks.size());
+    forgetTitlesIfMostlyGone(liveTasksOf(tasks.size()));
     if (m_records.empty()) {
         // A first run: make room for every title at once instead of growing step by step.
         m_recordOfTitle.reserve(positions.size());
@@ -188,7 +203,7 @@ std::vector<quint32> DisplayPipelineCache::labelSetsOf(const QList<TaskEntry>& t
         m_labelTableUsed = true;
         return m_labelTable.setsOf(tasks, positions);
     }
-    if (tooManyTexts(m_setOfTask.size(), tasks.size()))
+    if (tooManyTexts(m_setOfTask.size(), liveTasksOf(tasks.size())))
         m_setOfTask.clear();
     std::vector<quint32> sets(positions.size(), 0);
     std::vector<qsizetype> unknown;
@@ -221,7 +236,7 @@ std::vector<quint32> DisplayPipelineCache::labelSetsOf(const QList<TaskEntry>& t
 // of one entry per task, which a first run would have to fill.
 std::vector<quint32> DisplayPipelineCache::projectNumbers(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
 {
-    if (tooManyTexts(m_projectIds.size(), tasks.size())) {
+    if (tooManyTexts(m_projectIds.size(), liveTasksOf(tasks.size()))) {
         m_projectIds.assign(1, std::nullopt);
         m_projectOfId = FlatStringMap<quint32>(64);
     }

@@ -28,6 +28,12 @@ namespace korvane {
 class DisplayPipelineCache
 {
 public:
+    DisplayPipelineCache() = default;
+    // One cache for the runs of many screens, each over a list of its own: it keeps
+    // the texts of the longest list any run had, not only of the current one, so that
+    // a short list shown between two long ones does not empty it.
+    static DisplayPipelineCache shared();
+
     // The places in the name order of the titles of `positions` in `tasks`: titles
     // equal after lower-casing share a place, and a lower place sorts first.
     std::vector<quint32> titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
@@ -46,6 +52,8 @@ public:
     const std::optional<QString>& projectIdOf(quint32 number) const { return m_projectIds[number]; }
 
 private:
+    // The count of tasks the kept texts are measured against.
+    qsizetype liveTasksOf(qsizetype runTasks);
     void forgetTitlesIfMostlyGone(qsizetype liveTasks);
     void growRecordSlots(size_t records);
     quint32 recordOf(const QString& title, std::vector<quint32>& fresh);
@@ -76,6 +84,9 @@ private:
     TaskLabelTable m_labelTable;
     bool m_labelTableUsed = false;
     TextAddressMap<quint32> m_setOfTask;
+
+    bool m_shared = false;
+    qsizetype m_longestRun = 0;
 
     // Projects: ids by number (0 none); a deque, so the ids the map points at stay put.
     std::deque<std::optional<QString>> m_projectIds{std::nullopt};

@@ -82,10 +82,11 @@ void ProjectDetailScreen::onProjectChanged()
     if (value.hasData() && value.value()) {
         const bool first = !m_project;
         m_project = value.value();
-        if (first)
-            buildBody(*m_project);
-        else
-            rebuildHeader();
+        if (first) {
+            buildBody(*m_project); // lays out the header and the tasks once
+            return;
+        }
+        rebuildHeader();
         refreshTasks();
         return;
     }
@@ -156,9 +157,8 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
     watch(m_scope.read(taskLabelNamesProvider), &ProjectDetailScreen::refreshTasks);
     m_showCompleted = projectShowCompletedProvider.watch(m_scope, project.id);
     watch(m_showCompleted, &ProjectDetailScreen::switchTaskSource);
-    rebuildHeader();
     refreshDashboard();
-    switchTaskSource();
+    switchTaskSource(); // the first call builds the header and the task rows
 }
 
 bool ProjectDetailScreen::canEdit() const

@@ -61,6 +61,7 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
                            &task.id});
     }
     std::unordered_map<const QChar*, int> indexOfText;
+    indexOfText.reserve(size_t(input.tasks.size()));
     for (const RecurringCompletion& advance : input.recurring) {
         const QDate day = advance.at.date();
         if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
@@ -126,6 +127,47 @@ QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events, i
     return toRefs(std::move(keyed), tasks);
 }
 
+// The places of (day, task) pairs in one flat table: a calculation meets tens of
+// thousands of them, and a node-based hash allocated as it filled.
+class DayTaskPlaces
+{
+public:
+    explicit DayTaskPlaces(size_t expected)
+    {
+        size_t capacity = 16;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+    }
+
+    // The place kept for `key`; a key not seen yet keeps `place` and gives -1.
+    int findOrAdd(qint64 key, int place)
+    {
+        quint64 hash = quint64(key) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+        for (size_t at = size_t(hash) & m_mask;; at = (at + 1) & m_mask) {
+            Slot& slot = m_slots[at];
+            if (slot.place < 0) {
+                slot = {key, place};
+                return -1;
+            }
+            if (slot.key == key)
+                return slot.place;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        qint64 key = 0;
+        int place = -1;
+    };
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+};
+
 template<typename Row>
 QList<Row> topRows(QList<Row> rows)
 {
@@ -162,7 +204,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     QHash<QDate, int> countsByDay;
     countsByDay.reserve(400);
     // Project slots: 0 for no project, then each id in order of first completion.
-    std::unordered_map<QString, int, StringKeyHash, StringKeyEqual> projectSlots;
+    FlatStringMap<int> projectSlots(64); // keyed by ids in the input
     QList<const std::optional<QString>*> projectOrder;
     QList<int> projectCounts;
     int noProjectSlot = -1;
@@ -170,15 +212,15 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
         int slot = -1;
         if (!*projectId) {
             slot = noProjectSlot;
-        } else if (const auto found = projectSlots.find(**projectId); found != projectSlots.end()) {
-            slot = found->second;
+        } else if (const int* found = projectSlots.find(**projectId)) {
+            slot = *found;
         }
         if (slot < 0) {
             slot = static_cast<int>(projectOrder.size());
             projectOrder.append(projectId);
             projectCounts.append(0);
             if (*projectId)
-                projectSlots.emplace(**projectId, slot);
+                projectSlots.tryEmplace(**projectId, slot);
             else
                 noProjectSlot = slot;
         }
@@ -243,12 +285,18 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     }
     stats.completedToday = countsByDay.value(today);
 
-    for (const TaskEntry& task : input.tasks) {
+    // Sorted as keys and places, then copied once: moving whole rows about while
+    // sorting them cost as much as the rest of the overdue list.
+    std::vector<std::pair<qint64, int>> overdue;
+    for (int i = 0; i < input.tasks.size(); ++i) {
+        const TaskEntry& task = input.tasks[i];
         if (!task.isCompleted && task.dueDate && task.dueDate->date() < today)
-            stats.overdueTasks.append(task);
+            overdue.emplace_back(wallClockKey(*task.dueDate), i);
     }
-    std::stable_sort(stats.overdueTasks.begin(), stats.overdueTasks.end(),
-                     [](const TaskEntry& a, const TaskEntry& b) { return wallClockKey(*a.dueDate) < wallClockKey(*b.dueDate); });
+    std::stable_sort(overdue.begin(), overdue.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    stats.overdueTasks.reserve(qsizetype(overdue.size()));
+    for (const auto& [key, index] : overdue)
+        stats.overdueTasks.append(input.tasks[index]);
     stats.overdueCount = static_cast<int>(stats.overdueTasks.size());
 
     const SharedTasks shared = std::make_shared<const QList<TaskEntry>>(input.tasks);
@@ -260,20 +308,18 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
     // Per day, each task once at its latest time that day.
     QHash<QDate, QList<KeyedRef>> keyedByDay;
-    QHash<qint64, int> placeOf;
-    placeOf.reserve(events.size());
+    DayTaskPlaces placeOf(size_t(events.size()));
     for (const CompletionEvent& event : events) {
         if (event.taskIndex < 0)
             continue;
         QList<KeyedRef>& refs = keyedByDay[event.day];
         const qint64 dayTask = event.day.toJulianDay() * input.tasks.size() + event.taskIndex;
-        const auto place = placeOf.constFind(dayTask);
-        if (place == placeOf.cend()) {
-            placeOf.insert(dayTask, static_cast<int>(refs.size()));
+        const int place = placeOf.findOrAdd(dayTask, static_cast<int>(refs.size()));
+        if (place < 0) {
             refs.append({event.key, event.taskIndex, event.at});
-        } else if (event.key > refs[*place].key) {
-            refs[*place].key = event.key;
-            refs[*place].at = event.at;
+        } else if (event.key > refs[place].key) {
+            refs[place].key = event.key;
+            refs[place].at = event.at;
         }
     }
     stats.completedByDay.reserve(keyedByDay.size());
