@@ -3,6 +3,7 @@
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/mobile_task_detail.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "features/tasks/presentation/task_event_card.h"
