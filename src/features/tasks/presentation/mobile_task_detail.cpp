@@ -137,6 +137,8 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEdi
     m_note->setFont(AppTextStyles::body().font);
     makeBareField(m_note, AppColors::textPrimary());
     m_note->setPlainText(m_session->note());
+    // Tab moves on: a typed tab would show text that is not the stored one.
+    m_note->setTabChangesFocus(true);
     m_note->setFixedHeight(QFontMetrics(m_note->font()).lineSpacing() * 3 + 14);
     auto* noteRow = new QHBoxLayout;
     noteRow->setContentsMargins(34, 0, 0, 0);

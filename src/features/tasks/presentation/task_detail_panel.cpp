@@ -185,7 +185,9 @@ void TaskDetailPanel::followWidth()
 
 QSize TaskDetailPanel::sizeHint() const
 {
-    return {kMaxWidth, 720};
+    // Any dialog is shorter than this; the columns scroll inside what it gives.
+    constexpr int kAllTheHeight = 100'000;
+    return {kMaxWidth, m_fillsHeight ? kAllTheHeight : 720};
 }
 
 void TaskDetailPanel::followStoredRow()

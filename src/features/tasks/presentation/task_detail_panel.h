@@ -50,6 +50,14 @@ public:
         update();
     }
 
+    // In a dialog the panel asks for all the height there is, so the dialog gives it
+    // its tallest size for the window as it is now.
+    void setFillsHeight(bool fills)
+    {
+        m_fillsHeight = fills;
+        updateGeometry();
+    }
+
     TaskEditSession& session() { return *m_session; }
     bool isWide() const { return m_wide; }
     bool isReadOnly() const { return m_readOnly; }
@@ -105,6 +113,7 @@ private:
     bool m_readOnly = false;
     bool m_closing = false;
     bool m_framed = true;
+    bool m_fillsHeight = false;
 
     QVBoxLayout* m_bodyLayout = nullptr;
     QWidget* m_body = nullptr;

@@ -102,6 +102,8 @@ void TaskPanelContent::buildTitleAndNote(QVBoxLayout* column)
     m_note->setFont(AppTextStyles::body().font);
     makeBareField(m_note, AppColors::textPrimary());
     m_note->setPlainText(m_session.note());
+    // Tab moves on, as in the title: a typed tab would show text that is not the stored one.
+    m_note->setTabChangesFocus(true);
     m_note->setContentsMargins(34, 0, 0, 0);
     auto* noteRow = new QHBoxLayout;
     noteRow->setContentsMargins(34, 0, 0, 0);

@@ -255,4 +255,35 @@ TEST_F(TaskDetailScreenTest, EveryEditorShowsTheEventCardOfAnEventProjectsTask)
     }
 }
 
+// Tab in the note moves the focus on in every view: the note never shows a tab that
+// the stored text lacks, and what it shows is what is stored.
+TEST_F(TaskDetailScreenTest, TabInTheNoteMovesOnAndTheShownNoteIsTheStoredOne)
+{
+    for (const int width : {1200, 600}) {
+        SCOPED_TRACE(width);
+        TaskDetailScreen* screen = openScreen(width);
+        QPlainTextEdit* note = width >= TaskDetailScreen::kMobileBelow ? screen->panel()->noteField()
+                                                                       : screen->mobileDetail()->noteField();
+        ASSERT_NE(note, nullptr);
+        QApplication::setActiveWindow(&window);
+        note->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), note);
+        note->moveCursor(QTextCursor::End);
+        QTest::keyClick(window.windowHandle(), 'x');
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), note);
+        const QString shown = note->toPlainText();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\t'))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1Char('x')));
+        if (width >= TaskDetailScreen::kMobileBelow)
+            screen->panel()->closeAndFlush();
+        else
+            screen->mobileDetail()->closeWithSave();
+        pump();
+        EXPECT_EQ(storedTask(QStringLiteral("t")).note, shown);
+        m_screen.reset();
+        pump();
+    }
+}
+
 } // namespace korvane::test
