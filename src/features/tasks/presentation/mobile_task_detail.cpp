@@ -13,6 +13,7 @@
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_conflict_banner.h"
 #include "features/tasks/presentation/task_editor_actions.h"
+#include "features/tasks/presentation/task_editor_keys.h"
 #include "features/tasks/presentation/task_event_card.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_colors.h"
@@ -196,6 +197,10 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEdi
     composerRow->addWidget(new TaskCommentComposer(scope, task.id, task.projectId, composerHolder));
     column->addWidget(composerHolder);
 
+    // Ctrl+Enter saves and closes as in the desktop panel; Enter in the note breaks the line.
+    m_keys = new TaskEditorKeys(this, m_titleField, m_note, TaskEditorKeys::NoteEnter::BreaksLine,
+                                [this] { closeWithSave(); });
+
     TaskEditSession* core = m_session.get();
     connect(core, &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
     connect(core, &TaskEditSession::workingCopyChanged, this, &MobileTaskDetail::refresh);
@@ -313,6 +318,7 @@ void MobileTaskDetail::closeWithSave()
         commitTitle();
     if (m_editingTitle || !m_session->closeAndFlush())
         return;
+    m_keys->stop();
     if (m_onClose)
         m_onClose();
 }

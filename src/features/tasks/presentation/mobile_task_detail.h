@@ -21,6 +21,7 @@ class RoundCheckBox;
 class TaskAssigneeRow;
 class TaskCheckList;
 class TaskEditSession;
+class TaskEditorKeys;
 class TaskEventCard;
 
 // The full-height editor of narrow windows, a view over the task's editing core: the
@@ -69,6 +70,7 @@ private:
     EditorProject* m_project;
     bool m_editingTitle = false;
     bool m_committing = false;
+    TaskEditorKeys* m_keys = nullptr;
 
     QLabel* m_projectName;
     RoundCheckBox* m_check;

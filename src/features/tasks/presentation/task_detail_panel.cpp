@@ -7,7 +7,7 @@
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_editor_actions.h"
 #include "features/tasks/presentation/task_panel_content.h"
-#include "features/tasks/presentation/task_panel_keys.h"
+#include "features/tasks/presentation/task_editor_keys.h"
 #include "features/tasks/presentation/task_panel_meta.h"
 #include "features/tasks/presentation/task_panel_top_bar.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -94,7 +94,8 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditS
     connect(m_content, &TaskPanelContent::submitted, this, &TaskDetailPanel::closeAndFlush);
     connect(m_content, &TaskPanelContent::editEventRequested, this, &TaskDetailPanel::editEvent);
     connect(m_meta, &TaskPanelMeta::edited, this, &TaskDetailPanel::refreshFromSession);
-    m_keys = new TaskPanelKeys(this, m_content->titleField(), m_content->noteField(), [this] { closeAndFlush(); });
+    m_keys = new TaskEditorKeys(this, m_content->titleField(), m_content->noteField(), TaskEditorKeys::NoteEnter::Closes,
+                                [this] { closeAndFlush(); });
 
     TaskEditSession* core = m_session.get();
     connect(core, &TaskEditSession::workingCopyChanged, this, &TaskDetailPanel::refreshFromSession);

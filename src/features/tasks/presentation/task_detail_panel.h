@@ -22,7 +22,7 @@ class SideActionRow;
 class TaskEditSession;
 class TaskEventCard;
 class TaskPanelContent;
-class TaskPanelKeys;
+class TaskEditorKeys;
 class TaskPanelMeta;
 class TaskPanelTopBar;
 
@@ -125,7 +125,7 @@ private:
     TaskPanelTopBar* m_topBar = nullptr;
     TaskPanelContent* m_content = nullptr;
     TaskPanelMeta* m_meta = nullptr;
-    TaskPanelKeys* m_keys = nullptr;
+    TaskEditorKeys* m_keys = nullptr;
 };
 
 } // namespace korvane

@@ -286,4 +286,54 @@ TEST_F(TaskDetailScreenTest, TabInTheNoteMovesOnAndTheShownNoteIsTheStoredOne)
     }
 }
 
+// Ctrl+Enter in the mobile detail saves and closes as the desktop panel does; a plain
+// Enter in its note breaks the line and keeps it open.
+TEST_F(TaskDetailScreenTest, ControlEnterSavesAndClosesTheMobileDetail)
+{
+    const struct {
+        const char* name;
+        bool inTitle;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {"Ctrl+Enter in the note", false, Qt::ControlModifier, true},
+        {"Ctrl+Enter while editing the title", true, Qt::ControlModifier, true},
+        {"Enter in the note", false, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_closes = 0;
+        MobileTaskDetail* detail = openScreen(600)->mobileDetail();
+        ASSERT_NE(detail, nullptr);
+        QApplication::setActiveWindow(&window);
+        detail->noteField()->setPlainText(QStringLiteral("взять ноутбук"));
+        detail->noteField()->moveCursor(QTextCursor::End);
+        QWidget* target = detail->noteField();
+        if (c.inTitle) {
+            detail->startTitleEdit();
+            detail->titleField()->setText(QStringLiteral("Отчёт за квартал"));
+            target = detail->titleField();
+        }
+        target->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return, c.modifiers);
+        pump();
+        EXPECT_EQ(m_closes, c.closes ? 1 : 0);
+        const TaskEntry stored = storedTask(QStringLiteral("t"));
+        if (c.closes) {
+            EXPECT_EQ(stored.note, QStringLiteral("взять ноутбук"));
+            EXPECT_EQ(stored.title, c.inTitle ? QStringLiteral("Отчёт за квартал") : QStringLiteral("Подготовить отчёт"));
+        } else {
+            EXPECT_EQ(detail->noteField()->toPlainText(), QStringLiteral("взять ноутбук\n"));
+        }
+        m_screen.reset();
+        pump();
+        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+            t.title = QStringLiteral("Подготовить отчёт");
+            t.note = std::nullopt;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+    }
+}
+
 } // namespace korvane::test

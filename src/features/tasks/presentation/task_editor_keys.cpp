@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/task_panel_keys.h"
+#include "features/tasks/presentation/task_editor_keys.h"
 
 #include "shared/widgets/modal_layer.h"
 
@@ -10,23 +10,25 @@
 
 namespace korvane {
 
-TaskPanelKeys::TaskPanelKeys(QWidget* panel, QWidget* title, QPlainTextEdit* note, std::function<void()> close)
-    : QObject(panel)
-    , m_panel(panel)
+TaskEditorKeys::TaskEditorKeys(QWidget* editor, QWidget* title, QPlainTextEdit* note, NoteEnter noteEnter,
+                               std::function<void()> close)
+    : QObject(editor)
+    , m_panel(editor)
     , m_title(title)
     , m_note(note)
+    , m_noteEnter(noteEnter)
     , m_close(std::move(close))
 {
     qApp->installEventFilter(this);
     m_note->installEventFilter(this);
 }
 
-TaskPanelKeys::~TaskPanelKeys()
+TaskEditorKeys::~TaskEditorKeys()
 {
     qApp->removeEventFilter(this);
 }
 
-bool TaskPanelKeys::isTopmost() const
+bool TaskEditorKeys::isTopmost() const
 {
     if (QApplication::activePopupWidget())
         return false;
@@ -39,7 +41,7 @@ bool TaskPanelKeys::isTopmost() const
     return top ? top->isAncestorOf(m_panel) : true;
 }
 
-bool TaskPanelKeys::eventFilter(QObject* watched, QEvent* event)
+bool TaskEditorKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || m_stopped)
         return false;
@@ -48,7 +50,7 @@ bool TaskPanelKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
     const bool inside = target && (target == m_panel || m_panel->isAncestorOf(target));
-    // The comment, subtask and label fields inside the panel keep their own Enter
+    // The comment, subtask and label fields inside the editor keep their own Enter
     // (with or without Control): an unsent comment is sent, not dropped by a close.
     const bool ownField = target == m_note || target == m_title || m_title->isAncestorOf(target);
     const bool otherField = inside && !ownField
@@ -62,8 +64,8 @@ bool TaskPanelKeys::eventFilter(QObject* watched, QEvent* event)
         closeLater();
         return true;
     }
-    // A plain Enter in the note ends editing like Enter anywhere else in the panel.
-    if (watched == m_note && mods == Qt::NoModifier && inside) {
+    // A plain Enter in the desktop note ends editing like Enter anywhere else in the panel.
+    if (m_noteEnter == NoteEnter::Closes && watched == m_note && mods == Qt::NoModifier && inside) {
         closeLater();
         return true;
     }
