@@ -537,9 +537,7 @@ void QuickAddDialogContent::pickProject()
 ModalRoute* showQuickAddDialog(QWidget* context, ProviderScope& scope, QuickAddInitialValues initial)
 {
     QWidget* window = context->window();
-    const auto settings = scope.read(appSettingsProvider);
-    if (settings->value().hasData())
-        initial.defaultPriority = settings->value().value().defaultPriority;
+    initial.defaultPriority = defaultTaskPriority(scope);
     const auto build = [&scope, initial, window](ModalRoute& route) -> QWidget* {
         return new QuickAddDialogContent(scope, initial, [&route] { route.close(true); }, window);
     };

@@ -61,4 +61,10 @@ std::optional<AccentColor> currentAccent(const LiveQuery<std::optional<AccentCol
     return accent.value().hasData() ? accent.value().value() : std::nullopt;
 }
 
+TaskPriority defaultTaskPriority(ProviderScope& scope)
+{
+    const auto settings = scope.read(appSettingsProvider);
+    return settings->value().hasData() ? settings->value().value().defaultPriority : AppSettings{}.defaultPriority;
+}
+
 } // namespace korvane

@@ -4,6 +4,7 @@
 #include "features/widgets_bridge/application/widget_request_providers.h"
 #include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "features/navigation/domain/task_drag_payload.h"
+#include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -128,6 +129,30 @@ TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->dueDate, today());
     environment()->openQuickAdd = nullptr;
+}
+
+// A task added in the list's own add row takes "Приоритет по умолчанию", as quick add does.
+TEST_F(TaskScreensTest, AddingInTheListTakesTheDefaultPriority)
+{
+    for (const TaskPriority preferred : {TaskPriority::P4, TaskPriority::P2}) {
+        SCOPED_TRACE(taskPriorityValue(preferred));
+        SettingsRepository(db()).setDefaultPriority(preferred);
+        pump();
+        auto* screen = mount(new TodayScreen(environment()));
+        screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
+        pump();
+        auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
+        ASSERT_TRUE(field);
+        field->setText(QStringLiteral("Купить хлеб"));
+        QTest::keyClick(field, Qt::Key_Return);
+        pump();
+        const QList<TaskEntry> tasks = db().select(db().tasks());
+        ASSERT_EQ(tasks.size(), 1);
+        EXPECT_EQ(tasks.first().priority, taskPriorityValue(preferred));
+        db().deleteWhere(db().tasks(), QStringLiteral("1 = 1"));
+        delete screen;
+        pump();
+    }
 }
 
 TEST_F(TaskScreensTest, RowsShowAnAssigneeOnlyWhenTheyAreAMemberOfTheProject)
