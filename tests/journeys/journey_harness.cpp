@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "app/desktop_app.h"
 #include "app/korvane_app.h"
+#include "features/navigation/application/app_router.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -261,6 +262,17 @@ void JourneyHarness::openLink(const QString& link)
         return;
     }
     app->openExternalLink(link);
+    settle();
+}
+
+void JourneyHarness::goTo(const QString& path)
+{
+    KorvaneApp* app = m_app ? m_app->currentApp() : nullptr;
+    if (!app) {
+        ADD_FAILURE() << "no window to go to " << path.toStdString() << " in";
+        return;
+    }
+    app->router().go(path);
     settle();
 }
 
