@@ -119,7 +119,7 @@ TEST(JourneyTest, SigningOutWithAnUnsavedEditNeverWritesItToTheNextAccount)
         return (signOut = window->findChild<QWidget*>(QStringLiteral("signOutRow"))) != nullptr;
     }));
     QTest::mouseClick(signOut, Qt::LeftButton, {}, signOut->rect().center());
-    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    EXPECT_TRUE(journey.waitUntil([&] { return journey.window() != window; })) << "the window was not rebuilt signed out";
     journey.signInAndLand(first, JourneyHarness::password());
     journey.click(QStringLiteral("Сегодня"));
     journey.click(kTask);
