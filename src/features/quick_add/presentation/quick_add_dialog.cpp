@@ -500,11 +500,7 @@ void QuickAddDialogContent::pickPriority(Chip* chip)
 
 void QuickAddDialogContent::pickReminder()
 {
-    auto* live = static_cast<LiveQuery<AppSettings>*>(m_settings.get());
-    const std::optional<int> minutes = live && live->value().hasData()
-        ? std::optional<int>(live->value().value().defaultReminderMinutes)
-        : std::nullopt;
-    showReminderPicker(this, this, reminderDefaultTimeOfDay(minutes), [this](const QDateTime& at) {
+    showReminderPicker(this, this, reminderDefaultTimeOfDay(defaultReminderMinutes(m_scope)), [this](const QDateTime& at) {
         chooseReminder(at);
         tryBestEffortSync([this] { m_scope.read(notificationServiceProvider)->ensurePermissions(); });
     });

@@ -67,4 +67,11 @@ TaskPriority defaultTaskPriority(ProviderScope& scope)
     return settings->value().hasData() ? settings->value().value().defaultPriority : AppSettings{}.defaultPriority;
 }
 
+std::optional<int> defaultReminderMinutes(ProviderScope& scope)
+{
+    const auto settings = scope.read(appSettingsProvider);
+    return settings->value().hasData() ? std::optional<int>(settings->value().value().defaultReminderMinutes)
+                                       : std::nullopt;
+}
+
 } // namespace korvane

@@ -27,6 +27,9 @@ extern const Provider<std::shared_ptr<LiveQuery<AppSettings>>> appSettingsProvid
 
 // The priority a new task takes ("Приоритет по умолчанию"), P4 while the settings load.
 TaskPriority defaultTaskPriority(ProviderScope& scope);
+// The reminder time of day the pickers offer first (minutes after midnight); none
+// while the settings load.
+std::optional<int> defaultReminderMinutes(ProviderScope& scope);
 
 // The effective shortcut bindings; consumers use defaultShortcutBindings() while it
 // is loading or failed.

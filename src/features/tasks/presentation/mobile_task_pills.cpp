@@ -188,11 +188,7 @@ void MobileTaskPills::pickPriority()
 
 void MobileTaskPills::pickReminder()
 {
-    const auto settings = m_scope.read(appSettingsProvider);
-    const std::optional<int> minutes = settings->value().hasData()
-        ? std::optional<int>(settings->value().value().defaultReminderMinutes)
-        : std::nullopt;
-    showReminderPicker(m_host, this, reminderDefaultTimeOfDay(minutes), [this](const QDateTime& at) {
+    showReminderPicker(m_host, this, reminderDefaultTimeOfDay(defaultReminderMinutes(m_scope)), [this](const QDateTime& at) {
         m_session.setReminderAt(at);
         saveNow();
         bool permitted = true;

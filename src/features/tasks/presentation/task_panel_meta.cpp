@@ -306,11 +306,7 @@ void TaskPanelMeta::pickDate(bool deadline)
 
 void TaskPanelMeta::pickReminder()
 {
-    const auto settings = m_scope.read(appSettingsProvider);
-    const std::optional<int> minutes = settings->value().hasData()
-        ? std::optional<int>(settings->value().value().defaultReminderMinutes)
-        : std::nullopt;
-    showReminderPicker(m_host, this, reminderDefaultTimeOfDay(minutes), [this](const QDateTime& at) {
+    showReminderPicker(m_host, this, reminderDefaultTimeOfDay(defaultReminderMinutes(m_scope)), [this](const QDateTime& at) {
         m_session.setReminderAt(at);
         Q_EMIT edited();
     });
