@@ -50,6 +50,18 @@ protected:
         return titles;
     }
     static QStringList taskIds(TaskListView* list) { return list->listModel().taskIds(); }
+    // An empty list's add row, with no quick-add dialog in the window: the title is
+    // typed into the row's own field and Enter adds it.
+    static void addInTheListsOwnRow(QWidget* screen, const QString& title)
+    {
+        screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
+        pump();
+        auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
+        ASSERT_TRUE(field);
+        field->setText(title);
+        QTest::keyClick(field, Qt::Key_Return);
+        pump();
+    }
     QDateTime day(int offset, int hour = 0, int minute = 0) { return localDateTime(today().addDays(offset), QTime(hour, minute)); }
     void showCompleted(const QString& key)
     {
@@ -110,13 +122,7 @@ TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
 {
     auto* screen = mount(new TodayScreen(environment()));
     ASSERT_EQ(screen->shownState(), QStringLiteral("empty"));
-    screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
-    pump();
-    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
-    ASSERT_TRUE(field);
-    field->setText(QStringLiteral("Купить хлеб"));
-    QTest::keyClick(field, Qt::Key_Return);
-    pump();
+    addInTheListsOwnRow(screen, QStringLiteral("Купить хлеб"));
     const QList<TaskEntry> tasks = db().select(db().tasks());
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().title, QStringLiteral("Купить хлеб"));
@@ -139,13 +145,7 @@ TEST_F(TaskScreensTest, AddingInTheListTakesTheDefaultPriority)
         SettingsRepository(db()).setDefaultPriority(preferred);
         pump();
         auto* screen = mount(new TodayScreen(environment()));
-        screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
-        pump();
-        auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
-        ASSERT_TRUE(field);
-        field->setText(QStringLiteral("Купить хлеб"));
-        QTest::keyClick(field, Qt::Key_Return);
-        pump();
+        addInTheListsOwnRow(screen, QStringLiteral("Купить хлеб"));
         const QList<TaskEntry> tasks = db().select(db().tasks());
         ASSERT_EQ(tasks.size(), 1);
         EXPECT_EQ(tasks.first().priority, taskPriorityValue(preferred));
