@@ -91,8 +91,10 @@ private:
 
 EditorFixture& fixture()
 {
-    static EditorFixture instance;
-    return instance;
+    // Never destroyed: its window must not outlive the application, which main() ends
+    // before static objects go.
+    static auto* instance = new EditorFixture;
+    return *instance;
 }
 
 void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)

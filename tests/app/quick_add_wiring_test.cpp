@@ -9,6 +9,10 @@
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/navigation/application/app_router.h"
+#include "features/projects/presentation/event_form.h"
+#include "features/tasks/presentation/task_event_card.h"
+#include "features/tasks/presentation/task_view_environment.h"
+#include "database/daos/members_dao.h"
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "shared/widgets/app_button.h"
@@ -17,6 +21,7 @@
 #include "support/database_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -108,6 +113,41 @@ TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)
     app->window().findChild<AppButton*>(QStringLiteral("missingTaskClose"))->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(app->router().path(), QStringLiteral("/today"));
+}
+
+// The event card of an event project's task opens the event form, as the window
+// wires it, in the dialog the lists open and on the task page alike.
+TEST_F(QuickAddWiringTest, ClickingTheEventCardOpensTheEventForm)
+{
+    auto project = ProjectsCompanion::insert(QStringLiteral("p-event"), QStringLiteral("Концерт"));
+    project.isEvent = true;
+    db().insert(db().projects(), project);
+    db().membersDao().addMember(QStringLiteral("p-event"), QStringLiteral("u1"), QStringLiteral("owner"));
+    auto task = TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Саундчек"));
+    task.projectId = QStringLiteral("p-event");
+    db().insert(db().tasks(), task);
+    const auto openFromList = [&] {
+        taskViewEnvironment(scope)->openTask(*db().taskDao().findById(QStringLiteral("t1")));
+    };
+    const auto openPage = [&] { app->router().go(QStringLiteral("/task/t1")); };
+    for (const auto& open : {std::function<void()>(openFromList), std::function<void()>(openPage)}) {
+        open();
+        TaskDetailPanel* panel = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            panel = app->window().findChild<TaskDetailPanel*>();
+            return panel && !panel->eventCard()->isHidden() && !panel->isReadOnly();
+        }, 20000)) << "no event card is shown, or the owner may not edit";
+        QTest::mouseClick(panel->eventCard(), Qt::LeftButton, {}, panel->eventCard()->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<EventForm*>() != nullptr; }, 20000))
+            << "the event form did not open";
+        EXPECT_EQ(app->window().findChild<QLineEdit*>(QStringLiteral("eventTitle"))->text(), QStringLiteral("Саундчек"));
+        OverlayRegistry::instance().closeAll();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWaitFor([&] { return app->window().findChild<EventForm*>() == nullptr; }, 20000);
+        if (TaskDetailPanel* open = app->window().findChild<TaskDetailPanel*>(); open && !open->isHidden())
+            open->closeAndFlush();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Quick add asked for from outside the window (the tray, Ctrl+Alt+Space) opens one

@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "app/desktop_app.h"
 #include "app/korvane_app.h"
+#include "features/navigation/application/app_router.h"
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -98,15 +99,22 @@ QWidget* findIn(QWidget* root, const QString& text)
 }
 
 // Types like a keyboard would, Cyrillic included (QTest's own helper takes Latin only).
-void typeText(QWidget* target, const QString& text)
+void typeText(QWidget* field, const QString& text)
 {
+    // A field the app took down (a page rebuilt meanwhile) fails the journey, not the run.
+    const QPointer<QWidget> target(field);
     for (const QChar ch : text) {
+        if (!target) {
+            ADD_FAILURE() << "the field being typed into went away";
+            return;
+        }
         if (ch.unicode() < 128) {
             QTest::keyClick(target, ch.toLatin1());
             continue;
         }
         QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        if (target)
+            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
 
@@ -261,6 +269,17 @@ void JourneyHarness::openLink(const QString& link)
         return;
     }
     app->openExternalLink(link);
+    settle();
+}
+
+void JourneyHarness::goTo(const QString& path)
+{
+    KorvaneApp* app = m_app ? m_app->currentApp() : nullptr;
+    if (!app) {
+        ADD_FAILURE() << "no window to go to " << path.toStdString() << " in";
+        return;
+    }
+    app->router().go(path);
     settle();
 }
 

@@ -57,6 +57,8 @@ public:
     void focus(const QString& text);
     // Hands the running window a link, as the system does when one is opened.
     void openLink(const QString& link);
+    // Goes to a page of the window, as its sidebar does.
+    void goTo(const QString& path);
     // Clicks the entry of the open pop-up menu that says `text`.
     void chooseFromMenu(const QString& text);
 

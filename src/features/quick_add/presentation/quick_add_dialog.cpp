@@ -501,11 +501,7 @@ void QuickAddDialogContent::pickPriority(Chip* chip)
 
 void QuickAddDialogContent::pickReminder()
 {
-    auto* live = static_cast<LiveQuery<AppSettings>*>(m_settings.get());
-    const std::optional<int> minutes = live && live->value().hasData()
-        ? std::optional<int>(live->value().value().defaultReminderMinutes)
-        : std::nullopt;
-    showReminderPicker(this, this, reminderDefaultTimeOfDay(minutes), [this](const QDateTime& at) {
+    showReminderPicker(this, this, reminderDefaultTimeOfDay(defaultReminderMinutes(m_scope)), [this](const QDateTime& at) {
         chooseReminder(at);
         tryBestEffortSync([this] { m_scope.read(notificationServiceProvider)->ensurePermissions(); });
     });
@@ -560,9 +556,7 @@ ModalRoute* showQuickAddDialog(QWidget* context, ProviderScope& scope, QuickAddI
         open->titleField()->setFocus(Qt::ActiveWindowFocusReason);
         return nullptr;
     }
-    const auto settings = scope.read(appSettingsProvider);
-    if (settings->value().hasData())
-        initial.defaultPriority = settings->value().value().defaultPriority;
+    initial.defaultPriority = defaultTaskPriority(scope);
     const auto build = [&scope, initial, window](ModalRoute& route) -> QWidget* {
         return new QuickAddDialogContent(scope, initial, [&route] { route.close(true); }, window);
     };

@@ -8,6 +8,7 @@
 #include "database/korvane_database.h"
 #include "features/auth/application/current_user.h"
 #include "features/reports/application/stats_range.h"
+#include "shared/util/next_turn_call.h"
 #include "shared/util/string_key_hash.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/domain/app_settings.h"
@@ -15,7 +16,6 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "database/database_providers.h"
 
-#include <QTimer>
 
 #include <unordered_map>
 
@@ -79,9 +79,10 @@ ProductivityStatsSource::ProductivityStatsSource(KorvaneDatabase& database,
     , m_projects(database.projectDao().watchActiveProjects())
     , m_labels(database.taskDao().watchAllTaskLabelNames())
     , m_logRows(std::make_unique<ActivityLogTypeRows>(database, QStringList{kRecurringAdvancedAction, kTaskCompletedAction}))
+    , m_recompute(new NextTurnCall([this] { recompute(); }, this))
 {
     const auto follow = [this](auto* query) {
-        QObject::connect(query, &LiveQueryBase::changed, this, [this] { schedule(); });
+        QObject::connect(query, &LiveQueryBase::changed, this, [this] { m_recompute->request(); });
         if (query->value().isLoading())
             query->invalidate();
     };
@@ -89,22 +90,11 @@ ProductivityStatsSource::ProductivityStatsSource(KorvaneDatabase& database,
     follow(m_projects.get());
     follow(m_labels.get());
     follow(m_settings.get());
-    schedule();
-    QObject::connect(m_range.get(), &StatsRange::changed, this, [this] { schedule(); });
+    m_recompute->request();
+    QObject::connect(m_range.get(), &StatsRange::changed, this, [this] { m_recompute->request(); });
     if (m_calendarDay)
-        QObject::connect(m_calendarDay.get(), &TaskCalendarDay::dayChanged, this, [this] { schedule(); });
-    QObject::connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, [this] { schedule(); });
-}
-
-void ProductivityStatsSource::schedule()
-{
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        recompute();
-    });
+        QObject::connect(m_calendarDay.get(), &TaskCalendarDay::dayChanged, this, [this] { m_recompute->request(); });
+    QObject::connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, [this] { m_recompute->request(); });
 }
 
 void ProductivityStatsSource::recompute()

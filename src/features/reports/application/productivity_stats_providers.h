@@ -23,6 +23,7 @@ class TaskCalendarDay;
 struct AppSettings;
 template<typename T>
 class LiveQuery;
+class NextTurnCall;
 
 // The statistics snapshot, computed again when the visible tasks, the projects, the
 // labels, the settings, the range, the signed-in user or the calendar day change.
@@ -40,7 +41,6 @@ public:
     void recompute();
 
 private:
-    void schedule();
     // The log's completions for the signed-in user, brought up to date with the
     // log rows committed since the last look.
     const LoggedCompletions& loggedCompletions();
@@ -54,9 +54,9 @@ private:
     std::shared_ptr<LiveQuery<QList<TaskEntry>>> m_tasks;
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> m_labels;
-    bool m_scheduled = false;
     std::unique_ptr<ActivityLogTypeRows> m_logRows;
     std::optional<LoggedCompletions> m_logged;
+    NextTurnCall* m_recompute;
 };
 
 // The completions the activity log adds: advances of recurring tasks, and which

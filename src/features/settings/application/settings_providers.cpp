@@ -61,4 +61,17 @@ std::optional<AccentColor> currentAccent(const LiveQuery<std::optional<AccentCol
     return accent.value().hasData() ? accent.value().value() : std::nullopt;
 }
 
+TaskPriority defaultTaskPriority(ProviderScope& scope)
+{
+    const auto settings = scope.read(appSettingsProvider);
+    return settings->value().hasData() ? settings->value().value().defaultPriority : AppSettings{}.defaultPriority;
+}
+
+std::optional<int> defaultReminderMinutes(ProviderScope& scope)
+{
+    const auto settings = scope.read(appSettingsProvider);
+    return settings->value().hasData() ? std::optional<int>(settings->value().value().defaultReminderMinutes)
+                                       : std::nullopt;
+}
+
 } // namespace korvane

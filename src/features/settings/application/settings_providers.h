@@ -25,6 +25,12 @@ extern const Provider<std::shared_ptr<ShortcutBindingsController>> shortcutBindi
 // Loading until the first read; consumers show AppSettings{} meanwhile.
 extern const Provider<std::shared_ptr<LiveQuery<AppSettings>>> appSettingsProvider;
 
+// The priority a new task takes ("Приоритет по умолчанию"), P4 while the settings load.
+TaskPriority defaultTaskPriority(ProviderScope& scope);
+// The reminder time of day the pickers offer first (minutes after midnight); none
+// while the settings load.
+std::optional<int> defaultReminderMinutes(ProviderScope& scope);
+
 // The effective shortcut bindings; consumers use defaultShortcutBindings() while it
 // is loading or failed.
 extern const Provider<std::shared_ptr<LiveQuery<ShortcutBindings>>> shortcutBindingsProvider;

@@ -5,7 +5,7 @@
 #include "features/tasks/presentation/task_row_details.h"
 #include "shared/providers/live_value.h"
 
-#include <QTimer>
+#include "shared/util/next_turn_call.h"
 
 namespace korvane {
 
@@ -20,11 +20,12 @@ struct TaskScreenSources::Held
 TaskScreenSources::TaskScreenSources(ProviderScope& scope, const QString& displayKey, QObject* parent)
     : QObject(parent)
     , m_held(std::make_shared<Held>())
+    , m_changed(new NextTurnCall([this] { Q_EMIT changed(); }, this))
 {
     m_held->options = displayOptionsProvider.watch(scope, displayKey);
     m_held->details = taskRowDetails(scope);
-    connect(m_held->options.get(), &LiveValueBase::changed, this, &TaskScreenSources::schedule);
-    connect(m_held->details.get(), &TaskRowDetails::changed, this, &TaskScreenSources::schedule);
+    connect(m_held->options.get(), &LiveValueBase::changed, m_changed, &NextTurnCall::request);
+    connect(m_held->details.get(), &TaskRowDetails::changed, m_changed, &NextTurnCall::request);
 }
 
 std::optional<TaskTileAssignee> TaskScreenSources::assigneeOf(const TaskEntry& task) const
@@ -34,25 +35,14 @@ std::optional<TaskTileAssignee> TaskScreenSources::assigneeOf(const TaskEntry& t
 
 void TaskScreenSources::follow(std::shared_ptr<LiveValueBase> value)
 {
-    connect(value.get(), &LiveValueBase::changed, this, &TaskScreenSources::schedule);
+    connect(value.get(), &LiveValueBase::changed, m_changed, &NextTurnCall::request);
     m_held->followed.push_back(std::move(value));
 }
 
 void TaskScreenSources::follow(std::shared_ptr<LiveQueryBase> value)
 {
-    connect(value.get(), &LiveQueryBase::changed, this, &TaskScreenSources::schedule);
+    connect(value.get(), &LiveQueryBase::changed, m_changed, &NextTurnCall::request);
     m_held->followed.push_back(std::move(value));
-}
-
-void TaskScreenSources::schedule()
-{
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        Q_EMIT changed();
-    });
 }
 
 bool TaskScreenSources::isReady() const

@@ -19,6 +19,7 @@ namespace korvane {
 
 class LiveQueryBase;
 class LiveValueBase;
+class NextTurnCall;
 class ProviderScope;
 
 // The side sources every task screen reads besides its task lists: the stored
@@ -61,11 +62,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void schedule();
-
     struct Held;
     std::shared_ptr<Held> m_held;
-    bool m_scheduled = false;
+    NextTurnCall* m_changed;
 };
 
 } // namespace korvane

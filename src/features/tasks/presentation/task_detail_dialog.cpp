@@ -93,7 +93,7 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
     // ago): the editor starts from the stored row, never from an older copy.
     const TaskEntry task = scope.read(taskRepositoryProvider)->findTask(shownTask.id).value_or(shownTask);
     const int width = std::min(TaskDetailPanel::kMaxWidth, window->width() - 48);
-    // The tallest the dialog lets its content be: 85 % of the window less its top space.
+    // The tallest the dialog lets its content be now: 85 % of the window less its top space.
     const int height = std::min(window->height() - 48, int(window->height() * 0.85) - 12);
     return showModalDialog(
         context,
@@ -108,9 +108,11 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
             QPointer<TaskDetailPanel> guarded(panel);
             route.setDismissGuard([guarded] { return !guarded || guarded->allowDismissal(); });
             QObject::connect(&route, &ModalRoute::finished, panel, &TaskDetailPanel::storeOnDismissal);
-            // The two-column form takes all the height the dialog allows.
+            // The two-column form takes all the height the dialog allows, also after
+            // the window changes its size: a height fixed at opening outgrows a
+            // window that shrinks and cuts off the panel's bottom.
             panel->setFramed(false);
-            panel->setMinimumHeight(height);
+            panel->setFillsHeight(true);
             // Its width is known: the columns are placed once, in their final form.
             panel->resize(width, height);
             return panel;

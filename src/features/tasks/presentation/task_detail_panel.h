@@ -9,29 +9,22 @@
 #include <memory>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace korvane {
 
-class AppIconButton;
-class AppIconView;
-class InlineError;
+class EditorProject;
 class ProviderScope;
 class QuickAddTitleField;
-class RoundCheckBox;
 class SideActionRow;
-class TaskAssigneeRow;
-class TaskCheckList;
-class TaskCommentComposer;
-class TaskCommentList;
-class EditorProject;
-class TaskConflictBanner;
 class TaskEditSession;
 class TaskEventCard;
+class TaskPanelContent;
+class TaskEditorKeys;
+class TaskPanelMeta;
+class TaskPanelTopBar;
 
 // The desktop editor of one task: title, note and the embedded blocks on the left,
 // the meta rows (project, dates, priority, reminder, recurrence, labels, assignee) on
@@ -57,18 +50,26 @@ public:
         update();
     }
 
+    // In a dialog the panel asks for all the height there is, so the dialog gives it
+    // its tallest size for the window as it is now.
+    void setFillsHeight(bool fills)
+    {
+        m_fillsHeight = fills;
+        updateGeometry();
+    }
+
     TaskEditSession& session() { return *m_session; }
     bool isWide() const { return m_wide; }
     bool isReadOnly() const { return m_readOnly; }
-    QuickAddTitleField* titleField() const { return m_title; }
-    QPlainTextEdit* noteField() const { return m_note; }
-    QComboBox* projectBox() const { return m_projectBox; }
-    QComboBox* priorityBox() const { return m_priorityBox; }
+    QuickAddTitleField* titleField() const;
+    QPlainTextEdit* noteField() const;
+    QComboBox* projectBox() const;
+    QComboBox* priorityBox() const;
     QString shownProjectName() const;
     QString saveErrorText() const;
-    TaskEventCard* eventCard() const { return m_eventCard; }
-    SideActionRow* dueRow() const { return m_dueRow; }
-    SideActionRow* recurrenceRow() const { return m_recurrenceRow; }
+    TaskEventCard* eventCard() const;
+    SideActionRow* dueRow() const;
+    SideActionRow* recurrenceRow() const;
 
     // The close-with-save step of "Закрыть", Enter and Ctrl+Enter.
     void closeAndFlush();
@@ -87,27 +88,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildTopBar();
     void buildWideFrame();
-    QWidget* buildContentColumn(QWidget* parent);
-    QWidget* buildMetaColumn(QWidget* parent);
     void arrange(bool wide);
     void followWidth();
     void refreshFromSession();
     void followStoredRow();
     void refreshProjects();
-    void refreshLabels();
     void refreshReadOnly();
     void close();
     void showMoreMenu();
     void editEvent();
-    void pickDate(bool deadline);
-    void pickReminder();
-    void pickRecurrence();
-    bool isTopmost() const;
 
     const TaskEntry& task() const;
 
@@ -121,40 +113,19 @@ private:
     bool m_readOnly = false;
     bool m_closing = false;
     bool m_framed = true;
+    bool m_fillsHeight = false;
 
     QVBoxLayout* m_bodyLayout = nullptr;
     QWidget* m_body = nullptr;
-    QWidget* m_content = nullptr;
     QWidget* m_wideRow = nullptr;
     QScrollArea* m_contentScroll = nullptr;
     QScrollArea* m_metaScroll = nullptr;
     QScrollArea* m_narrowScroll = nullptr;
     QWidget* m_narrowStack = nullptr;
-    QWidget* m_meta = nullptr;
-    AppIconView* m_projectIcon = nullptr;
-    QLabel* m_projectName = nullptr;
-    AppIconButton* m_moreButton = nullptr;
-    RoundCheckBox* m_check = nullptr;
-    QuickAddTitleField* m_title = nullptr;
-    QPlainTextEdit* m_note = nullptr;
-    InlineError* m_saveError = nullptr;
-    TaskConflictBanner* m_conflict = nullptr;
-    TaskEventCard* m_eventCard = nullptr;
-    TaskCheckList* m_checkList = nullptr;
-    TaskCommentList* m_comments = nullptr;
-    TaskCommentComposer* m_composer = nullptr;
-    QComboBox* m_projectBox = nullptr;
-    QComboBox* m_priorityBox = nullptr;
-    SideActionRow* m_dueRow = nullptr;
-    SideActionRow* m_deadlineRow = nullptr;
-    SideActionRow* m_reminderRow = nullptr;
-    SideActionRow* m_recurrenceRow = nullptr;
-    QWidget* m_labelChips = nullptr;
-    QLineEdit* m_labelInput = nullptr;
-    TaskAssigneeRow* m_assignee = nullptr;
-
-    std::shared_ptr<void> m_projects;
-    std::shared_ptr<void> m_allLabels;
+    TaskPanelTopBar* m_topBar = nullptr;
+    TaskPanelContent* m_content = nullptr;
+    TaskPanelMeta* m_meta = nullptr;
+    TaskEditorKeys* m_keys = nullptr;
 };
 
 } // namespace korvane

@@ -1,10 +1,12 @@
 #include "features/tasks/presentation/task_list_inline_add.h"
 
+#include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/domain/task_draft.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/local_date_time.h"
 #include "shared/widgets/app_snack.h"
@@ -50,6 +52,8 @@ void TaskListInlineAdd::add(QLineEdit* field, const QuickAddPreset& preset)
 {
     TaskDraft draft;
     draft.title = field->text();
+    // The same default as quick add: a task added in the list is no different.
+    draft.priority = defaultTaskPriority(*m_view.environment().scope);
     if (preset.dueDate)
         draft.dueDate = localDateTime(*preset.dueDate, QTime(0, 0));
     draft.projectId = preset.projectId;

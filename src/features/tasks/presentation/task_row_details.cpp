@@ -7,7 +7,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "shared/providers/provider_scope.h"
 
-#include <QTimer>
+#include "shared/util/next_turn_call.h"
 
 namespace korvane {
 
@@ -44,6 +44,7 @@ struct TaskRowDetails::Sources
 TaskRowDetails::TaskRowDetails(ProviderScope& scope, QObject* parent)
     : QObject(parent)
     , m_sources(std::make_unique<Sources>())
+    , m_changed(new NextTurnCall([this] { Q_EMIT changed(); }, this))
 {
     m_sources->projects = scope.read(projectsProvider);
     m_sources->labels = scope.read(taskLabelNamesProvider);
@@ -61,7 +62,7 @@ void TaskRowDetails::watch(const std::shared_ptr<LiveValueBase>& source)
 {
     connect(source.get(), &LiveValueBase::changed, this, [this] {
         forgetIndexes();
-        schedule();
+        m_changed->request();
     });
 }
 
@@ -69,17 +70,6 @@ void TaskRowDetails::forgetIndexes()
 {
     m_sources->projectNames.reset();
     m_sources->assignees.reset();
-}
-
-void TaskRowDetails::schedule()
-{
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        Q_EMIT changed();
-    });
 }
 
 bool TaskRowDetails::isReady() const

@@ -14,6 +14,7 @@
 namespace korvane {
 
 class LiveValueBase;
+class NextTurnCall;
 class ProviderScope;
 
 // What a task row shows besides its task: the label names, the subtask counts, the
@@ -51,12 +52,11 @@ Q_SIGNALS:
 
 private:
     void watch(const std::shared_ptr<LiveValueBase>& source);
-    void schedule();
     void forgetIndexes();
 
     struct Sources;
     std::unique_ptr<Sources> m_sources;
-    bool m_scheduled = false;
+    NextTurnCall* m_changed;
 };
 
 // The window's row details, made on first read.

@@ -4,6 +4,7 @@
 #include "features/widgets_bridge/application/widget_request_providers.h"
 #include "features/widgets_bridge/application/widget_reschedule_request.h"
 #include "features/navigation/domain/task_drag_payload.h"
+#include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -49,6 +50,18 @@ protected:
         return titles;
     }
     static QStringList taskIds(TaskListView* list) { return list->listModel().taskIds(); }
+    // An empty list's add row, with no quick-add dialog in the window: the title is
+    // typed into the row's own field and Enter adds it.
+    static void addInTheListsOwnRow(QWidget* screen, const QString& title)
+    {
+        screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
+        pump();
+        auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
+        ASSERT_TRUE(field);
+        field->setText(title);
+        QTest::keyClick(field, Qt::Key_Return);
+        pump();
+    }
     QDateTime day(int offset, int hour = 0, int minute = 0) { return localDateTime(today().addDays(offset), QTime(hour, minute)); }
     void showCompleted(const QString& key)
     {
@@ -109,13 +122,7 @@ TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
 {
     auto* screen = mount(new TodayScreen(environment()));
     ASSERT_EQ(screen->shownState(), QStringLiteral("empty"));
-    screen->findChild<QAbstractButton*>(QStringLiteral("inlineAddRow"))->click();
-    pump();
-    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("inlineAddField"));
-    ASSERT_TRUE(field);
-    field->setText(QStringLiteral("Купить хлеб"));
-    QTest::keyClick(field, Qt::Key_Return);
-    pump();
+    addInTheListsOwnRow(screen, QStringLiteral("Купить хлеб"));
     const QList<TaskEntry> tasks = db().select(db().tasks());
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks.first().title, QStringLiteral("Купить хлеб"));
@@ -128,6 +135,24 @@ TEST_F(TaskScreensTest, AddingFromAnEmptyTodayCreatesATaskDueToday)
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->dueDate, today());
     environment()->openQuickAdd = nullptr;
+}
+
+// A task added in the list's own add row takes "Приоритет по умолчанию", as quick add does.
+TEST_F(TaskScreensTest, AddingInTheListTakesTheDefaultPriority)
+{
+    for (const TaskPriority preferred : {TaskPriority::P4, TaskPriority::P2}) {
+        SCOPED_TRACE(taskPriorityValue(preferred));
+        SettingsRepository(db()).setDefaultPriority(preferred);
+        pump();
+        auto* screen = mount(new TodayScreen(environment()));
+        addInTheListsOwnRow(screen, QStringLiteral("Купить хлеб"));
+        const QList<TaskEntry> tasks = db().select(db().tasks());
+        ASSERT_EQ(tasks.size(), 1);
+        EXPECT_EQ(tasks.first().priority, taskPriorityValue(preferred));
+        db().deleteWhere(db().tasks(), QStringLiteral("1 = 1"));
+        delete screen;
+        pump();
+    }
 }
 
 TEST_F(TaskScreensTest, RowsShowAnAssigneeOnlyWhenTheyAreAMemberOfTheProject)

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -414,6 +415,103 @@ TEST_F(TaskDetailPanelTest, TheTopBarNamesTheProjectOrTheInbox)
         EXPECT_FALSE(panel.shownProjectName().isEmpty()); // also while the projects load
         pump();
         EXPECT_EQ(panel.shownProjectName(), c.shown);
+    }
+}
+
+namespace {
+
+// Keys as the keyboard sends them: through the window, to whichever field has focus.
+void typeIntoWindow(QWidget& window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window.windowHandle(), *c);
+}
+
+} // namespace
+
+// A click moves focus at once, and the keys typed next go where focus shows, however
+// soon they come and whether or not the title's save lands in between.
+TEST_F(TaskDetailPanelTest, KeysTypedRightAfterClickingTheNoteGoIntoTheNote)
+{
+    struct Case
+    {
+        const char* name;
+        bool saveLandsBetween;
+    };
+    for (const Case& c : {Case{"at once", false}, Case{"the title's save lands while typing", true}}) {
+        SCOPED_TRACE(c.name);
+        TaskDetailPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        QApplication::setActiveWindow(&window);
+        QTRY_COMPARE(QApplication::focusWidget(), panel->titleField());
+        panel->titleField()->setText(QString());
+        typeIntoWindow(window, "Call mom");
+        QTest::mouseClick(panel->noteField()->viewport(), Qt::LeftButton, {}, QPoint(12, 8));
+        EXPECT_EQ(QApplication::focusWidget(), panel->noteField());
+        typeIntoWindow(window, "Ask");
+        if (c.saveLandsBetween) {
+            QTRY_VERIFY(!panel->session().isSavePending());
+            pump();
+        }
+        typeIntoWindow(window, " about");
+        EXPECT_EQ(panel->titleField()->text(), QStringLiteral("Call mom"));
+        EXPECT_EQ(panel->noteField()->toPlainText(), QStringLiteral("Ask about"));
+        clickClose(panel);
+        EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Call mom"));
+        EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("Ask about"));
+        db().update(db().tasks(), [] {
+            TasksCompanion reset;
+            reset.title = QStringLiteral("Подготовить отчёт");
+            reset.note = QString();
+            return reset;
+        }(), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+    }
+}
+
+} // namespace korvane::test
+
+namespace korvane::test {
+
+// The dialog's panel fits its window, also when the window shrinks after it opened,
+// and the comment composer at the end of its main column can be scrolled into view.
+TEST_F(TaskDetailPanelTest, ThePanelFitsItsWindowAndTheComposerIsReachable)
+{
+    struct Case
+    {
+        const char* name;
+        int openedAt;
+        int shownAt;
+    };
+    for (const Case& c : {Case{"opened at 800", 800, 800}, Case{"opened at 1000, window shrunk to 800", 1000, 800},
+                          Case{"opened at 800, window grown to 1000", 800, 1000}}) {
+        SCOPED_TRACE(c.name);
+        window.resize(1280, c.openedAt);
+        TaskDetailPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        window.resize(1280, c.shownAt);
+        pump();
+        const QRect inWindow(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+        EXPECT_GE(inWindow.top(), 0);
+        EXPECT_LE(inWindow.bottom(), window.height() - 1);
+        // The panel is not cut by the dialog it sits in: it is exactly as tall as its viewport.
+        ASSERT_NE(panel->parentWidget(), nullptr);
+        EXPECT_EQ(panel->height(), panel->parentWidget()->height());
+        EXPECT_GT(panel->height(), c.shownAt / 2) << "the panel takes the height the dialog allows";
+
+        auto* composer = panel->findChild<TaskCommentComposer*>();
+        ASSERT_NE(composer, nullptr);
+        QScrollArea* column = nullptr;
+        for (QWidget* up = composer->parentWidget(); up && !column; up = up->parentWidget())
+            column = qobject_cast<QScrollArea*>(up);
+        ASSERT_NE(column, nullptr);
+        column->ensureWidgetVisible(composer, 0, 0);
+        pump();
+        const QRect composerBox(composer->mapTo(&window, QPoint(0, 0)), composer->size());
+        const QRect columnBox(column->viewport()->mapTo(&window, QPoint(0, 0)), column->viewport()->size());
+        EXPECT_TRUE(columnBox.contains(composerBox)) << "the composer cannot be brought into view";
+        EXPECT_TRUE(inWindow.contains(composerBox));
+        clickClose(panel);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/mobile_task_detail.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "features/tasks/presentation/task_event_card.h"
@@ -250,6 +251,87 @@ TEST_F(TaskDetailScreenTest, EveryEditorShowsTheEventCardOfAnEventProjectsTask)
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(!card->isHidden(), c.shown);
         m_screen.reset();
+        pump();
+    }
+}
+
+// Tab in the note moves the focus on in every view: the note never shows a tab that
+// the stored text lacks, and what it shows is what is stored.
+TEST_F(TaskDetailScreenTest, TabInTheNoteMovesOnAndTheShownNoteIsTheStoredOne)
+{
+    for (const int width : {1200, 600}) {
+        SCOPED_TRACE(width);
+        TaskDetailScreen* screen = openScreen(width);
+        QPlainTextEdit* note = width >= TaskDetailScreen::kMobileBelow ? screen->panel()->noteField()
+                                                                       : screen->mobileDetail()->noteField();
+        ASSERT_NE(note, nullptr);
+        QApplication::setActiveWindow(&window);
+        note->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), note);
+        note->moveCursor(QTextCursor::End);
+        QTest::keyClick(window.windowHandle(), 'x');
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), note);
+        const QString shown = note->toPlainText();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\t'))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1Char('x')));
+        if (width >= TaskDetailScreen::kMobileBelow)
+            screen->panel()->closeAndFlush();
+        else
+            screen->mobileDetail()->closeWithSave();
+        pump();
+        EXPECT_EQ(storedTask(QStringLiteral("t")).note, shown);
+        m_screen.reset();
+        pump();
+    }
+}
+
+// Ctrl+Enter in the mobile detail saves and closes as the desktop panel does; a plain
+// Enter in its note breaks the line and keeps it open.
+TEST_F(TaskDetailScreenTest, ControlEnterSavesAndClosesTheMobileDetail)
+{
+    const struct {
+        const char* name;
+        bool inTitle;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {"Ctrl+Enter in the note", false, Qt::ControlModifier, true},
+        {"Ctrl+Enter while editing the title", true, Qt::ControlModifier, true},
+        {"Enter in the note", false, Qt::NoModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_closes = 0;
+        MobileTaskDetail* detail = openScreen(600)->mobileDetail();
+        ASSERT_NE(detail, nullptr);
+        QApplication::setActiveWindow(&window);
+        detail->noteField()->setPlainText(QStringLiteral("взять ноутбук"));
+        detail->noteField()->moveCursor(QTextCursor::End);
+        QWidget* target = detail->noteField();
+        if (c.inTitle) {
+            detail->startTitleEdit();
+            detail->titleField()->setText(QStringLiteral("Отчёт за квартал"));
+            target = detail->titleField();
+        }
+        target->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return, c.modifiers);
+        pump();
+        EXPECT_EQ(m_closes, c.closes ? 1 : 0);
+        const TaskEntry stored = storedTask(QStringLiteral("t"));
+        if (c.closes) {
+            EXPECT_EQ(stored.note, QStringLiteral("взять ноутбук"));
+            EXPECT_EQ(stored.title, c.inTitle ? QStringLiteral("Отчёт за квартал") : QStringLiteral("Подготовить отчёт"));
+        } else {
+            EXPECT_EQ(detail->noteField()->toPlainText(), QStringLiteral("взять ноутбук\n"));
+        }
+        m_screen.reset();
+        pump();
+        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+            t.title = QStringLiteral("Подготовить отчёт");
+            t.note = std::nullopt;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
         pump();
     }
 }

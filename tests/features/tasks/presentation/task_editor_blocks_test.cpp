@@ -6,6 +6,7 @@
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_conflict_banner.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/mobile_task_detail.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/tasks/application/task_edit_session.h"
 #include "features/tasks/presentation/open_task_edit_session.h"
