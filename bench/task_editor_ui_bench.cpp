@@ -18,6 +18,7 @@
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
+#include "support/shared_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,8 +92,7 @@ private:
 
 EditorFixture& fixture()
 {
-    static EditorFixture instance;
-    return instance;
+    return bench::sharedFixture<EditorFixture>();
 }
 
 void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
