@@ -37,6 +37,9 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <utility>
 
 namespace korvane {
 
@@ -101,6 +104,8 @@ bool DesktopApp::start(const QString& link)
     case SingleInstanceGuard::Claim::Refused:
         return fail(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
     }
+    m_pendingLink = link;
+    connect(m_guard.get(), &SingleInstanceGuard::messageReceived, this, &DesktopApp::openLink);
 
     // The window, the tray and the task switcher show the app's own icon.
     QApplication::setWindowIcon(korvaneAppIcon());
@@ -114,7 +119,7 @@ bool DesktopApp::start(const QString& link)
     // The backend client comes first: the data access objects read the signed-in
     // user from it. The stored session is restored in the background.
     try {
-        m_backend = BackendRuntime::start();
+        m_backend = BackendRuntime::start(m_options.secretStore);
     } catch (const std::exception& error) {
         qCritical() << "start-up: the backend settings were refused:" << error.what();
         return fail(QStringLiteral("Неверный адрес сервера в настройках. Подробности записаны в журнал."));
@@ -151,6 +156,29 @@ bool DesktopApp::start(const QString& link)
     m_accounts = std::make_unique<AccountLayer>(m_backend->client(), m_device);
     m_appOptions = std::make_unique<KorvaneAppOptions>();
     m_appOptions->systemPrefersDark = systemPrefersDark;
+
+    // One window, for the account it opens on: built when the stored session is back.
+    // A credential store slower than the wait gets the signed-out window, which the
+    // account's replaces once the session arrives.
+    AuthClient& auth = m_backend->client().auth();
+    if (auth.isInitialized())
+        return openWindow();
+    connect(&auth, &AuthClient::initializationFinished, this, &DesktopApp::openWindowOnce, Qt::SingleShotConnection);
+    QTimer::singleShot(kStoredSessionWait, this, &DesktopApp::openWindowOnce);
+    return true;
+}
+
+void DesktopApp::openWindowOnce()
+{
+    if (m_windowRequested)
+        return;
+    if (!openWindow())
+        QCoreApplication::exit(m_exitCode);
+}
+
+bool DesktopApp::openWindow()
+{
+    m_windowRequested = true;
     if (!openWorkspace())
         return false;
 
@@ -163,9 +191,17 @@ bool DesktopApp::start(const QString& link)
             WindowPlacement::remember(current->window(), *m_device);
     });
     korvane.window().show();
-    if (!link.isEmpty())
-        korvane.openExternalLink(link);
+    if (!m_pendingLink.isEmpty())
+        korvane.openExternalLink(std::exchange(m_pendingLink, QString()));
     return true;
+}
+
+void DesktopApp::openLink(const QString& link)
+{
+    if (KorvaneApp* app = currentApp())
+        app->openExternalLink(link);
+    else if (!link.isEmpty())
+        m_pendingLink = link;
 }
 
 bool DesktopApp::openWorkspace()
@@ -174,7 +210,6 @@ bool DesktopApp::openWorkspace()
         useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
-        connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app, &KorvaneApp::openExternalLink);
     });
     // The file of the account whose stored session is already known, else the signed-out one.
     const auto& stored = m_backend->client().auth().currentSession();
@@ -182,9 +217,11 @@ bool DesktopApp::openWorkspace()
         m_workspace->open(stored ? std::optional<QString>(stored->user.id) : std::nullopt);
     } catch (const UserFacingError& error) {
         qCritical() << "start-up: the database was refused:" << error.what();
+        m_workspace.reset();
         return fail(error.message());
     } catch (const std::exception& error) {
         qCritical() << "start-up: cannot open the database:" << error.what();
+        m_workspace.reset();
         return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
     }
     // The theme follows the desktop's light or dark choice while set to "system";

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,8 +21,19 @@ class DesktopSettingsWatcher;
 class DeviceSettings;
 class KorvaneApp;
 class QtDesktopHost;
+class SecretStore;
 class SingleInstanceGuard;
 struct KorvaneAppOptions;
+
+// What DesktopApp takes from the one that starts it.
+struct DesktopAppOptions
+{
+    // Tells the person why the app could not start; a message box by default.
+    std::function<void(const QString& message)> reportFailure;
+    // Where the session is kept between starts: the OS credential store when none
+    // is given (tests give one that outlives the app, as the OS store does).
+    SecretStore* secretStore = nullptr;
+};
 
 // The desktop application as one object: the single-instance guard, the theme, the
 // backend client, notifications, the device settings, the account workspace with its
@@ -32,26 +44,32 @@ class DesktopApp : public QObject
     Q_OBJECT
 
 public:
-    struct Options
-    {
-        // Tells the person why the app could not start; a message box by default.
-        std::function<void(const QString& message)> reportFailure;
-    };
+    using Options = DesktopAppOptions;
+
+    // How long the window waits for the stored session before it is built signed out.
+    static constexpr std::chrono::milliseconds kStoredSessionWait{1000};
 
     explicit DesktopApp(Options options = {}, QObject* parent = nullptr);
     ~DesktopApp() override;
 
     // Everything up to the shown window. `link` is opened once it is there. False
-    // when the app must end at once, with exitCode() telling how.
+    // when the app must end at once, with exitCode() telling how. The window is
+    // built once the stored session is back from the credential store (or after
+    // kStoredSessionWait), so it opens on the account's pages rather than on the
+    // sign-in page first. Should that fail, the event loop ends with exitCode().
     bool start(const QString& link);
     int exitCode() const { return m_exitCode; }
 
-    // The window of the account session now open (it is rebuilt when the account changes).
+    // The window of the account session now open (it is rebuilt when the account
+    // changes); none while the stored session is awaited.
     KorvaneApp* currentApp() const;
     AccountWorkspace& workspace() const { return *m_workspace; }
 
 private:
     bool fail(const QString& message, int exitCode = 1);
+    bool openWindow();
+    void openWindowOnce();
+    void openLink(const QString& link);
     bool openWorkspace();
     void attachDesktop();
     // The open account's "notifications on" setting; the morning summary follows it.
@@ -59,6 +77,9 @@ private:
 
     Options m_options;
     int m_exitCode = 0;
+    bool m_windowRequested = false;
+    // The link of this start or a later one, opened once the window is there.
+    QString m_pendingLink;
     std::unique_ptr<SingleInstanceGuard> m_guard;
     std::unique_ptr<DesktopSettingsWatcher> m_desktopSettings;
     std::unique_ptr<BackendRuntime> m_backend;
