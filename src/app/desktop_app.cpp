@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/desktop_session.h"
 #include "app/korvane_app.h"
+#include "app/start_report.h"
 #include "app/window_placement.h"
 #include "database/device_settings.h"
 #include "database/open_korvane_connection.h"
@@ -184,6 +185,7 @@ bool DesktopApp::openWindow()
 
     attachDesktop();
     KorvaneApp& korvane = *currentApp();
+    StartReport::followWhenAsked(korvane.window());
     // Where it was left, or fitted to the screen the first time; kept for the next start.
     WindowPlacement::place(korvane.window(), *m_device);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
