@@ -18,6 +18,7 @@
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
+#include "support/shared_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,10 +92,7 @@ private:
 
 EditorFixture& fixture()
 {
-    // Never destroyed: its window must not outlive the application, which main() ends
-    // before static objects go.
-    static auto* instance = new EditorFixture;
-    return *instance;
+    return bench::sharedFixture<EditorFixture>();
 }
 
 void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)

@@ -15,8 +15,10 @@ endforeach()
 
 # Line tables keep file and line in backtraces and the debugger's stack, at a
 # fraction of the object size, link time and binary size of full debug information.
+# They are kept in .dwo files beside the objects (split DWARF): the linker neither
+# reads nor copies them, and the executables carry only a reference to them.
 # A Debug build keeps the full information.
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -gsplit-dwarf -DNDEBUG")
 
 # Headers nearly every file includes, compiled once per layer.
 set(KORVANE_CORE_PCH_HEADERS

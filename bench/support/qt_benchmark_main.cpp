@@ -6,9 +6,40 @@
 #include <QCoreApplication>
 #endif
 
+#include "support/shared_fixture.h"
+
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <vector>
+
+namespace korvane::bench {
+
+namespace {
+
+std::vector<std::function<void()>>& destroyers()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+} // namespace
+
+void destroyBeforeApplication(std::function<void()> destroy)
+{
+    destroyers().push_back(std::move(destroy));
+}
+
+void destroySharedFixtures()
+{
+    while (!destroyers().empty()) {
+        const std::function<void()> destroy = std::move(destroyers().back());
+        destroyers().pop_back();
+        destroy();
+    }
+}
+
+} // namespace korvane::bench
 
 int main(int argc, char** argv)
 {
@@ -27,6 +58,7 @@ int main(int argc, char** argv)
 #endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    korvane::bench::destroySharedFixtures();
     benchmark::Shutdown();
     return 0;
 }

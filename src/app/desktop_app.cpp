@@ -8,6 +8,7 @@
 #include "app/desktop_session.h"
 #include "app/korvane_app.h"
 #include "app/start_arguments.h"
+#include "app/start_report.h"
 #include "app/unstored_session_notice.h"
 #include "app/window_placement.h"
 #include "database/device_settings.h"
@@ -39,6 +40,9 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <utility>
 
 namespace korvane {
 
@@ -104,6 +108,8 @@ bool DesktopApp::start(const QString& message)
     case SingleInstanceGuard::Claim::Refused:
         return fail(QStringLiteral("Korvane уже запущен, но не принял ссылку. Закройте его и запустите приложение снова."));
     }
+    m_pendingMessage = message;
+    connect(m_guard.get(), &SingleInstanceGuard::messageReceived, this, &DesktopApp::takeMessage);
 
     // The window, the tray and the task switcher show the app's own icon.
     QApplication::setWindowIcon(korvaneAppIcon());
@@ -117,7 +123,7 @@ bool DesktopApp::start(const QString& message)
     // The backend client comes first: the data access objects read the signed-in
     // user from it. The stored session is restored in the background.
     try {
-        m_backend = BackendRuntime::start();
+        m_backend = BackendRuntime::start(m_options.secretStore);
     } catch (const std::exception& error) {
         qCritical() << "start-up: the backend settings were refused:" << error.what();
         return fail(QStringLiteral("Неверный адрес сервера в настройках. Подробности записаны в журнал."));
@@ -156,11 +162,35 @@ bool DesktopApp::start(const QString& message)
                                                               [this]() -> QWidget* { return m_window.data(); });
     m_appOptions = std::make_unique<KorvaneAppOptions>();
     m_appOptions->systemPrefersDark = systemPrefersDark;
+
+    // One window, for the account it opens on: built when the stored session is back.
+    // A credential store slower than the wait gets the signed-out window, which the
+    // account's replaces once the session arrives.
+    AuthClient& auth = m_backend->client().auth();
+    if (auth.isInitialized())
+        return openWindow();
+    connect(&auth, &AuthClient::initializationFinished, this, &DesktopApp::openWindowOnce, Qt::SingleShotConnection);
+    QTimer::singleShot(kStoredSessionWait, this, &DesktopApp::openWindowOnce);
+    return true;
+}
+
+void DesktopApp::openWindowOnce()
+{
+    if (m_windowRequested)
+        return;
+    if (!openWindow())
+        QCoreApplication::exit(m_exitCode);
+}
+
+bool DesktopApp::openWindow()
+{
+    m_windowRequested = true;
     if (!openWorkspace())
         return false;
 
     attachDesktop();
     KorvaneApp& korvane = *currentApp();
+    StartReport::followWhenAsked(korvane.window());
     // Where it was left, or fitted to the screen the first time; kept for the next start.
     WindowPlacement::place(korvane.window(), *m_device);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -168,19 +198,25 @@ bool DesktopApp::start(const QString& message)
             WindowPlacement::remember(current->window(), *m_device);
     });
     korvane.window().show();
-    if (!message.isEmpty())
-        takeMessage(message);
+    if (!m_pendingMessage.isEmpty())
+        takeMessage(std::exchange(m_pendingMessage, QString()));
     return true;
 }
 
 void DesktopApp::takeMessage(const QString& message)
 {
+    KorvaneApp* app = currentApp();
+    // Before the window exists (the stored session is still awaited) it waits for it.
+    if (!app) {
+        if (!message.isEmpty())
+            m_pendingMessage = message;
+        return;
+    }
     if (message == StartArguments::kQuickAddOption) {
         captureQuickTask();
         return;
     }
-    if (KorvaneApp* app = currentApp())
-        app->openExternalLink(message);
+    app->openExternalLink(message);
 }
 
 void DesktopApp::captureQuickTask()
@@ -196,8 +232,6 @@ bool DesktopApp::openWorkspace()
         useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
-        connect(m_guard.get(), &SingleInstanceGuard::messageReceived, session.app,
-                [this](const QString& message) { takeMessage(message); });
     });
     // The file of the account whose stored session is already known, else the signed-out one.
     const auto& stored = m_backend->client().auth().currentSession();
@@ -205,9 +239,11 @@ bool DesktopApp::openWorkspace()
         m_workspace->open(stored ? std::optional<QString>(stored->user.id) : std::nullopt);
     } catch (const UserFacingError& error) {
         qCritical() << "start-up: the database was refused:" << error.what();
+        m_workspace.reset();
         return fail(error.message());
     } catch (const std::exception& error) {
         qCritical() << "start-up: cannot open the database:" << error.what();
+        m_workspace.reset();
         return fail(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
     }
     // The theme follows the desktop's light or dark choice while set to "system";

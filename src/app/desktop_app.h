@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,9 +21,20 @@ class DesktopSettingsWatcher;
 class DeviceSettings;
 class KorvaneApp;
 class QtDesktopHost;
+class SecretStore;
 class SingleInstanceGuard;
 class UnstoredSessionNotice;
 struct KorvaneAppOptions;
+
+// What DesktopApp takes from the one that starts it.
+struct DesktopAppOptions
+{
+    // Tells the person why the app could not start; a message box by default.
+    std::function<void(const QString& message)> reportFailure;
+    // Where the session is kept between starts: the OS credential store when none
+    // is given (tests give one that outlives the app, as the OS store does).
+    SecretStore* secretStore = nullptr;
+};
 
 // The desktop application as one object: the single-instance guard, the theme, the
 // backend client, notifications, the device settings, the account workspace with its
@@ -33,27 +45,32 @@ class DesktopApp : public QObject
     Q_OBJECT
 
 public:
-    struct Options
-    {
-        // Tells the person why the app could not start; a message box by default.
-        std::function<void(const QString& message)> reportFailure;
-    };
+    using Options = DesktopAppOptions;
+
+    // How long the window waits for the stored session before it is built signed out.
+    static constexpr std::chrono::milliseconds kStoredSessionWait{1000};
 
     explicit DesktopApp(Options options = {}, QObject* parent = nullptr);
     ~DesktopApp() override;
 
     // Everything up to the shown window. `message` (a link, or the quick-add option
     // of the command line) is taken once it is there. False when the app must end
-    // at once, with exitCode() telling how.
+    // at once, with exitCode() telling how. The window is built once the stored
+    // session is back from the credential store (or after kStoredSessionWait), so it
+    // opens on the account's pages rather than on the sign-in page first. Should that
+    // fail, the event loop ends with exitCode().
     bool start(const QString& message);
     int exitCode() const { return m_exitCode; }
 
-    // The window of the account session now open (it is rebuilt when the account changes).
+    // The window of the account session now open (it is rebuilt when the account
+    // changes); none while the stored session is awaited.
     KorvaneApp* currentApp() const;
     AccountWorkspace& workspace() const { return *m_workspace; }
 
 private:
     bool fail(const QString& message, int exitCode = 1);
+    bool openWindow();
+    void openWindowOnce();
     bool openWorkspace();
     void attachDesktop();
     // A start's message, this process's or a later one's: a link opens in the window,
@@ -66,6 +83,10 @@ private:
 
     Options m_options;
     int m_exitCode = 0;
+    bool m_windowRequested = false;
+    // The link of this start or a later one, opened once the window is there.
+    // A start message that came before the window: taken once it is there.
+    QString m_pendingMessage;
     std::unique_ptr<SingleInstanceGuard> m_guard;
     std::unique_ptr<DesktopSettingsWatcher> m_desktopSettings;
     std::unique_ptr<BackendRuntime> m_backend;

@@ -12,6 +12,7 @@
 
 namespace korvane {
 class DesktopApp;
+class SecretStore;
 }
 
 namespace korvane::test {
@@ -33,7 +34,11 @@ public:
     ~JourneyHarness();
 
     LocalBackendProcess& backend() { return *m_backend; }
-    // Starts the app as main() does; false (with the reported message kept) when it refused.
+    // The credential store of later starts; none answers by default. It must outlive
+    // the app, as the desktop's own does.
+    void useCredentialStore(SecretStore* store) { m_credentials = store; }
+    // Starts the app as main() does and waits for its window; false (with the
+    // reported message kept) when it refused.
     bool startApp();
     QStringList reportedFailures() const { return m_failures; }
     QWidget* window() const;
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<LocalBackendProcess> m_backend;
     std::unique_ptr<DesktopApp> m_app;
     QStringList m_failures;
+    SecretStore* m_credentials = nullptr;
 };
 
 } // namespace korvane::test

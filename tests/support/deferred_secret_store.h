@@ -13,9 +13,12 @@ namespace korvane::test {
 class DeferredSecretStore : public InMemorySecretStore
 {
 public:
+    // Reads answer only after `delay`, as a store that first asks to be unlocked.
+    void setReadDelay(std::chrono::milliseconds delay) { m_readDelay = delay; }
+
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
-        co_await laterTurn();
+        co_await QCoro::sleepFor(m_readDelay);
         co_return co_await InMemorySecretStore::read(key);
     }
 
@@ -32,7 +35,10 @@ public:
     }
 
 private:
-    static QCoro::Task<> laterTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(1)); }
+    static constexpr std::chrono::milliseconds kLaterTurn{1};
+    static QCoro::Task<> laterTurn() { co_await QCoro::sleepFor(kLaterTurn); }
+
+    std::chrono::milliseconds m_readDelay = kLaterTurn;
 };
 
 } // namespace korvane::test

@@ -6,13 +6,16 @@
 
 namespace korvane {
 
-std::unique_ptr<BackendRuntime> BackendRuntime::start()
+std::unique_ptr<BackendRuntime> BackendRuntime::start(SecretStore* secrets)
 {
     if (BackendClient::instance())
         return nullptr;
     std::unique_ptr<BackendRuntime> runtime(new BackendRuntime);
-    runtime->m_secrets = std::make_unique<KeychainSecretStore>();
-    runtime->m_client = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), runtime->m_secrets.get());
+    if (!secrets) {
+        runtime->m_ownSecrets = std::make_unique<KeychainSecretStore>();
+        secrets = runtime->m_ownSecrets.get();
+    }
+    runtime->m_client = std::make_unique<BackendClient>(BackendConfig::fromBuildAndEnvironment(), secrets);
     publishBackendClient(runtime->m_client.get());
     runtime->m_client->auth().initialize();
     return runtime;

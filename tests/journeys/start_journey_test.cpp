@@ -1,0 +1,119 @@
+#include "journey_harness.h"
+
+#include "app/app_shell.h"
+#include "app/app_window.h"
+#include "app/desktop_app.h"
+#include "features/auth/presentation/login_screen.h"
+#include "shared/backend/backend_client.h"
+#include "support/deferred_secret_store.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+
+namespace {
+
+const QString kEmail = QStringLiteral("vera@example.ru");
+const QString kSampleProject = QStringLiteral("Знакомство с Korvane");
+
+// Counts what the person is shown while the app starts: main windows, their
+// shells and sign-in pages, each time one appears on screen.
+class ShownWidgets : public QObject
+{
+public:
+    ShownWidgets() { qApp->installEventFilter(this); }
+    ~ShownWidgets() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            windows += qobject_cast<AppWindow*>(watched) ? 1 : 0;
+            shells += qobject_cast<AppShell*>(watched) ? 1 : 0;
+            signInPages += qobject_cast<LoginScreen*>(watched) ? 1 : 0;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    int windows = 0;
+    int shells = 0;
+    int signInPages = 0;
+};
+
+// Once the stored session is back and every queued account switch has run.
+void waitForTheStoredSession(JourneyHarness& journey)
+{
+    EXPECT_TRUE(journey.waitUntil([] { return BackendClient::instance() && BackendClient::instance()->auth().isInitialized(); }));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// A person signed in yesterday starts the app: one window opens, straight on the
+// account's pages, with no sign-in page before it and no second window after.
+TEST(StartJourney, AStoredSessionOpensOneWindowOnTheAccountsPages)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    journey.useCredentialStore(&credentials);
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.registerAndLand(kEmail, JourneyHarness::password());
+    journey.quitApp();
+
+    ShownWidgets shown;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.waitFor(kSampleProject);
+    waitForTheStoredSession(journey);
+
+    EXPECT_TRUE(journey.isShown(kSampleProject));
+    EXPECT_EQ(shown.windows, 1);
+    EXPECT_EQ(shown.shells, 1);
+    EXPECT_EQ(shown.signInPages, 0);
+}
+
+// A credential store that answers only after the wait (one that asks to be
+// unlocked first) does not keep the app from showing up: the sign-in page comes
+// first, and the account's pages replace it once the session is back.
+TEST(StartJourney, ASlowCredentialStoreGetsTheSignInPageUntilTheSessionIsBack)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    journey.useCredentialStore(&credentials);
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.registerAndLand(kEmail, JourneyHarness::password());
+    journey.quitApp();
+
+    credentials.setReadDelay(3 * DesktopApp::kStoredSessionWait);
+    ShownWidgets shown;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    EXPECT_FALSE(BackendClient::instance()->auth().isInitialized());
+    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    journey.waitFor(kSampleProject);
+    waitForTheStoredSession(journey);
+    EXPECT_EQ(shown.windows, 2);
+    EXPECT_EQ(shown.signInPages, 1);
+}
+
+// Without a stored session the one window is the sign-in page, and signing in
+// there still opens the account's pages.
+TEST(StartJourney, WithoutAStoredSessionTheWindowOpensOnTheSignInPage)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    journey.useCredentialStore(&credentials);
+    ShownWidgets shown;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    waitForTheStoredSession(journey);
+    EXPECT_EQ(shown.windows, 1);
+    EXPECT_EQ(shown.signInPages, 1);
+
+    journey.registerAndLand(kEmail, JourneyHarness::password());
+    EXPECT_TRUE(journey.isShown(kSampleProject));
+}
+
+} // namespace
+
+} // namespace korvane::test
