@@ -1,6 +1,9 @@
+#include "features/attachments/domain/attachment_policy.h"
+#include "features/attachments/presentation/task_attachments_section.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
 #include "features/tasks/application/task_edit_session.h"
 #include "features/tasks/presentation/round_check_box.h"
+#include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/mobile_task_detail.h"
@@ -332,6 +335,33 @@ TEST_F(TaskDetailScreenTest, ControlEnterSavesAndClosesTheMobileDetail)
             t.title = QStringLiteral("Подготовить отчёт");
             t.note = std::nullopt;
         }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+    }
+}
+
+// Both editors carry the attachments section right below the subtasks; the switch
+// that keeps attachments off hides it, and turning it on shows it there.
+TEST_F(TaskDetailScreenTest, AttachmentsSitBelowTheSubtasksBehindTheirSwitch)
+{
+    const struct {
+        const char* view;
+        std::function<QWidget*(TaskDetailScreenTest&)> open;
+    } cases[] = {
+        {"the panel", [](TaskDetailScreenTest& t) -> QWidget* { return t.openScreen(1200); }},
+        {"the mobile detail", [](TaskDetailScreenTest& t) -> QWidget* { return t.openSheet(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        QWidget* editor = c.open(*this);
+        ASSERT_NE(editor, nullptr);
+        auto* section = editor->findChild<TaskAttachmentsSection*>();
+        auto* subtasks = editor->findChild<TaskCheckList*>();
+        ASSERT_TRUE(section && subtasks);
+        EXPECT_EQ(section->isVisibleTo(editor), kAttachmentsEnabled);
+        EXPECT_EQ(section->parentWidget(), subtasks->parentWidget());
+        if (kAttachmentsEnabled)
+            EXPECT_GT(section->mapTo(editor, QPoint()).y(), subtasks->mapTo(editor, QPoint()).y());
+        OverlayRegistry::instance().closeAll();
         pump();
     }
 }
