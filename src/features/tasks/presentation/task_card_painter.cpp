@@ -253,11 +253,13 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
         layout.avatar = QRect(rightEdge - kAvatar + 1, top + 1, kAvatar, kAvatar);
         rightEdge -= kAvatar + 8;
     }
-    const QString badge = taskProjectBadgeText(row.projectName);
-    const int badgeWidth = std::min(kBadgeMax, captionAdvance(badge) + 4 + 13);
-    layout.badgeText = fitText(caption, badge, badgeWidth - 4 - 13);
-    layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
-    rightEdge -= badgeWidth + 8;
+    if (row.showsProject) {
+        const QString badge = taskProjectBadgeText(row.projectName);
+        const int badgeWidth = std::min(kBadgeMax, captionAdvance(badge) + 4 + 13);
+        layout.badgeText = fitText(caption, badge, badgeWidth - 4 - 13);
+        layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
+        rightEdge -= badgeWidth + 8;
+    }
 
     const int contentLeft = layout.checkbox.right() + 1 + 12;
     const int contentWidth = std::max(40, rightEdge - contentLeft + 1);
@@ -528,14 +530,16 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
         painter.drawText(label.box, Qt::AlignCenter | Qt::TextDontClip, label.text);
     }
 
-    const QColor muted = AppColors::textMuted();
-    painter.setPen(muted);
-    const QFontMetrics captionMetrics(caption);
-    const int nameWidth = captionMetrics.horizontalAdvance(layout.badgeText);
-    painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 4, layout.badge.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, layout.badgeText);
-    paintTaskGlyph(painter, TaskGlyph::Inbox,
-                   QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
+    if (!layout.badge.isNull()) {
+        const QColor muted = AppColors::textMuted();
+        painter.setPen(muted);
+        const QFontMetrics captionMetrics(caption);
+        const int nameWidth = captionMetrics.horizontalAdvance(layout.badgeText);
+        painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 4, layout.badge.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, layout.badgeText);
+        paintTaskGlyph(painter, TaskGlyph::Inbox,
+                       QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
+    }
 
     if (row.assignee && !layout.avatar.isNull())
         paintAvatar(painter, layout.avatar, row.assignee->displayName, row.assignee->userId,

@@ -40,7 +40,8 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         if (row.kind == TaskListRow::Kind::Task) {
             TaskRowFacts facts{row.task, row.projectName, row.labelNames, row.checkDone, row.checkTotal,
-                               row.assignee ? std::optional<QString>(row.assignee->displayName) : std::nullopt};
+                               row.assignee ? std::optional<QString>(row.assignee->displayName) : std::nullopt,
+                               row.showsProject};
             return taskSpokenLabel(facts, QDateTime::currentDateTime());
         }
         if (row.kind == TaskListRow::Kind::AddTask)

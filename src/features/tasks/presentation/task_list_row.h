@@ -49,6 +49,7 @@ struct TaskListRow
     Kind kind = Kind::Task;
     TaskEntry task;                       // Task
     std::optional<QString> projectName;   // Task: none shows "Входящие"
+    bool showsProject = true;             // Task: false on its project's own page, which names it already
     QStringList labelNames;               // Task
     int checkDone = 0;
     int checkTotal = 0;

@@ -11,7 +11,8 @@ namespace korvane {
 TaskListRow TaskRowContext::rowFor(const TaskEntry& task) const
 {
     TaskListRow row = TaskListRow::forTask(task);
-    if (projectName)
+    row.showsProject = showsProject;
+    if (showsProject && projectName)
         row.projectName = projectName(task.projectId);
     row.labelNames = labelNames.value(task.id);
     const CheckItemCounts counts = checkCounts.value(task.id);
