@@ -24,6 +24,8 @@
 #include "features/project_info/presentation/pinned_info_block.h"
 #include "features/tasks/presentation/calendar_empty_day.h"
 #include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/inline_add_task_row.h"
@@ -38,6 +40,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 
@@ -318,6 +321,105 @@ TEST_F(ProjectDetailScreenTest, RowsOnTheProjectsOwnPageDoNotRepeatItsName)
     EXPECT_EQ(elsewhere.listModel().rowAt(0).projectName, QStringLiteral("Ремонт кухни"));
     EXPECT_TRUE(elsewhere.listModel().data(elsewhere.listModel().index(0), Qt::AccessibleTextRole).toString().endsWith(
         QStringLiteral("проект Ремонт кухни")));
+}
+
+// The project as a board, a long column scrolled down, the board scrolled sideways
+// and a row of another column being dragged: live changes meanwhile (another device
+// renames a task, a new one arrives, a write elsewhere) update the columns in place.
+// The drag carries on from the same list, and every scroll stays where it was.
+TEST_F(ProjectDetailScreenTest, TheBoardKeepsItsScrollsAndARunningDragAcrossLiveChanges)
+{
+    for (int i = 0; i < 60; ++i) {
+        addTask(QStringLiteral("long-%1").arg(i, 2, 10, QLatin1Char('0')), [](TasksCompanion& t) {
+            t.projectId = QStringLiteral("p");
+            t.priority = qint64(1);
+        });
+    }
+    addTask(QStringLiteral("dragged"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.priority = qint64(2);
+    });
+    addTask(QStringLiteral("low"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.priority = qint64(3);
+    });
+    addProject(QStringLiteral("q"), QStringLiteral("Другой"));
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    ProjectDetailScreen* screen = open();
+    screen->resize(700, 800);
+    settle();
+    QApplication::processEvents();
+    auto* layout = screen->findChild<BoardLayout*>();
+    ASSERT_TRUE(layout);
+    const QList<BoardColumn*> columns = layout->findChildren<BoardColumn*>();
+    ASSERT_GE(columns.size(), 3);
+    QList<QPointer<TaskListView>> lists;
+    for (BoardColumn* column : columns)
+        lists << QPointer<TaskListView>(column->list());
+    const auto columnOf = [&](const QString& id) -> TaskListView* {
+        for (const QPointer<TaskListView>& list : lists) {
+            if (list && list->listModel().indexOfTask(id) >= 0)
+                return list.data();
+        }
+        return nullptr;
+    };
+    TaskListView* longList = columnOf(QStringLiteral("long-00"));
+    TaskListView* source = columnOf(QStringLiteral("dragged"));
+    ASSERT_TRUE(longList && source && longList != source);
+    QScrollBar* rows = longList->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 400) << "the column must be long enough to scroll";
+    rows->setValue(400);
+    QScrollBar* sideways = layout->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the board must be wider than the page";
+    sideways->setValue(sideways->maximum() / 2);
+    const int boardScroll = sideways->value();
+
+    bool checkedDuringDrag = false;
+    const QPointer<TaskListView> dragSource(source);
+    source->setDragRunner([&](QWidget*, const TaskEntry& task) {
+        EXPECT_EQ(task.id, QStringLiteral("dragged"));
+        TaskController& tasks = *scope().read(taskControllerProvider);
+        tasks.updateTask(QStringLiteral("long-30"), QStringLiteral("Изменено на другом устройстве"), TaskPriority::P1);
+        TaskDraft draft;
+        draft.title = QStringLiteral("Пришла во время перетаскивания");
+        draft.projectId = QStringLiteral("p");
+        draft.priority = TaskPriority::P1;
+        tasks.addTask(draft);
+        addTask(QStringLiteral("elsewhere"), [](TasksCompanion& t) { t.projectId = QStringLiteral("q"); });
+        settle();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dragSource) << "the list the drag started from is still there";
+        if (dragSource)
+            EXPECT_EQ(dragSource->draggingTaskId(), QStringLiteral("dragged")) << "and still carries the drag";
+        EXPECT_EQ(longList->listModel().rowCount(), 61) << "the new task arrived in place";
+        checkedDuringDrag = true;
+        return Qt::IgnoreAction;
+    });
+    const int row = source->listModel().indexOfTask(QStringLiteral("dragged"));
+    QWidget* viewport = source->viewport();
+    const QPoint start = source->visualRect(source->model()->index(row, 0)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    const QPoint moved = start + QPoint(0, 2 * QApplication::startDragDistance());
+    QMouseEvent move(QEvent::MouseMove, moved, viewport->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, moved);
+    ASSERT_TRUE(checkedDuringDrag) << "the drag did not start";
+
+    settle();
+    QApplication::processEvents();
+    const QList<BoardColumn*> after = layout->findChildren<BoardColumn*>();
+    ASSERT_EQ(after.size(), columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(after.at(i), columns.at(i)) << "column " << i;
+        EXPECT_TRUE(lists.at(i)) << "list " << i;
+    }
+    EXPECT_EQ(rows->value(), 400) << "the long column stays scrolled";
+    EXPECT_EQ(sideways->value(), boardScroll) << "the board stays scrolled";
+    EXPECT_TRUE(source->draggingTaskId().isEmpty()) << "the drag ended";
 }
 
 // Every add row of the page starts the task in this project, in the section it
@@ -606,7 +708,7 @@ TEST_F(ProjectDetailScreenTest, ARebuiltHeaderKeepsTheTitleAboveTheNoteInTheSame
     // Runs after the screen's own handlers of the same change, before any later event.
     bool checked = false;
     QObject::connect(scope().read(allProjectMembersProvider).get(), &LiveValueBase::changed, screen, [&] {
-        // The replaced header waits hidden for its deletion; the new one must be shown.
+        // The header updated in place stays shown, above the note.
         QWidget* title = nullptr;
         for (QWidget* candidate : screen->findChildren<QWidget*>(QStringLiteral("projectTitle"))) {
             if (candidate->isVisible())
