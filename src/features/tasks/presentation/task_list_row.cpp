@@ -31,6 +31,7 @@ bool TaskListRow::operator==(const TaskListRow& other) const
         && assignee == other.assignee && lastInGroup == other.lastInGroup && repeat == other.repeat
         && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
         && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
+        && expanded == other.expanded
         && spacerHeight == other.spacerHeight && section == other.section;
 }
 

@@ -373,8 +373,10 @@ void TaskListView::showRowToolTip(const QPoint& pos, const QPoint& globalPos)
         // The delete button shows (and so answers) only on the focused or a selected row.
         const bool deleteShown = m_highlight->focusedId() == row.task.id || m_environment->selection().contains(row.task.id);
         text = TaskCardPainter::toolTipAt(rowRect(index), row, isCompact(), deleteShown, pos);
-    } else if (index.isValid()) {
+    } else if (index.isValid() && m_model->rowAt(index.row()).section) {
         text = TaskListSections::headerHint(rowRect(index), m_model->rowAt(index.row()), pos);
+    } else if (index.isValid()) {
+        text = TaskRowDelegate::headerActionHint(rowRect(index), m_model->rowAt(index.row()), pos);
     }
     if (text.isEmpty())
         QToolTip::hideText();

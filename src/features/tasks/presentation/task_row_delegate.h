@@ -26,8 +26,14 @@ public:
     void watchModel(class TaskListModel* model);
 
     static int rowHeight(const TaskListRow& row, int width, bool compact);
-    // The text buttons of a header, right-aligned.
+    // The buttons of a header (not a section's) in the row's `rect`, right-aligned:
+    // its text buttons, then its arrow button when it has one.
     static QList<QRect> headerActionRects(const QRect& rect, const TaskListRow& row);
+    // What a header's arrow button says (its tooltip and to screen readers): "Свернуть"
+    // while expanded, "Развернуть" while collapsed; empty without one.
+    static QString expandHint(const TaskListRow& row);
+    // The tooltip at `pos` of a header's buttons; empty elsewhere.
+    static QString headerActionHint(const QRect& rect, const TaskListRow& row, const QPoint& pos);
     static QRect addButtonRect(const QRect& rect);
     static QRect subtaskRingRect(const QRect& rect);
     static QString dayHeaderText(const QDate& day, const QDate& today);
