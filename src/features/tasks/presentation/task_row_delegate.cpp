@@ -104,9 +104,16 @@ void TaskRowDelegate::watchModel(TaskListModel* model)
     connect(model, &QAbstractItemModel::rowsMoved, this, [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
         m_heights.move(start, row > start ? row - 1 : row);
     });
-    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-        for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row)
-            m_heights[row] = -1;
+    connect(model, &QAbstractItemModel::dataChanged, this, [this, model](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+        // Connected before the view's own handler, which asks for the answer.
+        bool kept = m_measuredWidth > 0 && m_heights.size() == model->rowCount();
+        for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row) {
+            int& height = m_heights[row];
+            const int measured = height < 0 ? -1 : rowHeight(model->rowAt(row), m_measuredWidth, m_measuredCompact);
+            kept = kept && measured == height;
+            height = measured;
+        }
+        m_changedRowsKeptHeights = kept;
     });
 }
 

@@ -22,8 +22,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void clearCache() { m_heights.clear(); }
-    // Heights are kept per row and dropped only for rows that change.
+    // Heights are kept per row; a changed row is measured again at once, so that the
+    // view knows whether any row changed its height (see changedRowsKeptHeights).
     void watchModel(class TaskListModel* model);
+    // Whether the rows of the model's last dataChanged kept the heights they were
+    // laid out with: then no row moves and the view need not lay them out again.
+    bool changedRowsKeptHeights() const { return m_changedRowsKeptHeights; }
 
     static int rowHeight(const TaskListRow& row, int width, bool compact);
     // The buttons of a header (not a section's) in the row's `rect`, right-aligned:
@@ -50,6 +54,7 @@ private:
     mutable QList<int> m_heights; // by row, -1 = not measured
     mutable int m_measuredWidth = -1;
     mutable bool m_measuredCompact = false;
+    bool m_changedRowsKeptHeights = false;
 };
 
 } // namespace korvane
