@@ -454,6 +454,38 @@ TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)
     delete screen;
 }
 
+// A write that moves no task to another day (a rename, a download of other rows)
+// leaves the week strip unpainted; a task landing on a new day repaints it.
+TEST_F(TaskScreensTest, WeekStripRepaintsOnlyWhenItsDaysChange)
+{
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) { t.dueDate = day(0, 9, 30); });
+    auto* screen = mount(new UpcomingScreen(environment()));
+    auto* strip = screen->findChild<WeekStrip*>();
+    ASSERT_TRUE(strip);
+    struct StripPaints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    strip->installEventFilter(&paints);
+    const QDate today = QDate::currentDate();
+    const QDate other = today.dayOfWeek() == 7 ? today.addDays(-1) : today.addDays(1);
+
+    db().taskDao().updateTaskDetails(QStringLiteral("t"), {.title = QStringLiteral("Новое название")});
+    pump();
+    ASSERT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Новое название"));
+    EXPECT_EQ(paints.count, 0) << "the strip shows the same days";
+
+    addTask(QStringLiteral("u"), [&](TasksCompanion& t) { t.dueDate = localDateTime(other, QTime(10, 0)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "a new day with tasks shows its mark";
+    strip->removeEventFilter(&paints);
+    delete screen;
+}
+
 TEST_F(TaskScreensTest, ArchiveAsksWithTheKitsConfirmationBeforeClearing)
 {
     addTask(QStringLiteral("a1"), [](TasksCompanion& t) { t.isArchived = true; });
