@@ -159,20 +159,27 @@ public:
         for (int i = 0; i < 2000 && (!m_list || visibleTaskIds().isEmpty()); ++i)
             turns(1);
         turns(200);
+        // Until the opening's own animations (the focus ring fading in) have ended:
+        // the benchmarks count only what the change repaints.
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     TaskListView* list() const { return m_list; }
     QWidget& window() { return m_window; }
 
-    // The tasks whose rows stand wholly inside the viewport.
-    QStringList visibleTaskIds() const
+    // The tasks whose rows stand wholly inside the viewport, or (`partly`) show at all.
+    QStringList visibleTaskIds(bool partly = false) const
     {
         QStringList ids;
         const TaskListModel& model = m_list->listModel();
         const QRect viewport = m_list->viewport()->rect();
         for (int row = 0; row < model.rowCount(); ++row) {
             const TaskListRow& shown = model.rowAt(row);
-            if (shown.kind == TaskListRow::Kind::Task && viewport.contains(m_list->visualRect(model.index(row))))
+            const QRect rect = m_list->visualRect(model.index(row));
+            if (shown.kind == TaskListRow::Kind::Task && (partly ? viewport.intersects(rect) : viewport.contains(rect)))
                 ids << shown.task.id;
         }
         return ids;
@@ -274,7 +281,7 @@ void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
 // the rest (on long lists) below the rows in view.
 QStringList unseenTasks(BenchApp& app, const OpenScreen& open)
 {
-    const QStringList visible = open.visibleTaskIds();
+    const QStringList visible = open.visibleTaskIds(true);
     QStringList ids;
     Statement all(app.file.sync().connection(), QStringLiteral("SELECT id FROM tasks ORDER BY id"));
     while (ids.size() < kDownloadedRows && all.step()) {
