@@ -25,6 +25,8 @@ public:
     BenchTaskDatabase();
 
     KorvaneDatabase& db() { return m_db; }
+    // The window's sync layer on the file, where workers report their downloads.
+    SyncDatabase& sync() { return *m_sync; }
     TaskDao& dao();
     const QDateTime& now() const { return m_now; }
     // Two open tasks the list benchmarks edit: one due today, one in the inbox.

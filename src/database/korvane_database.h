@@ -253,6 +253,16 @@ public:
     }
 
     // A query that runs again whenever one of `tables` changes.
+    //
+    // The rule for every live result built here, and for the screens that show one:
+    // - It says `changed` only when its rows changed. A write to a table it reads
+    //   (a sync download repeating rows, a write to another project) runs it again
+    //   and, when the result compares equal, tells nobody.
+    // - A screen applies a change in place, to its model or its widgets. It never
+    //   deletes and recreates a widget that may hold the focus, a drag, a scroll
+    //   position, an open menu or the host of a dialog.
+    // - A dialog's result never depends on the widget that opened it surviving: it
+    //   is tied to the screen or the window, which outlive any live change.
     template<typename T>
     std::shared_ptr<LiveQuery<T>> watch(const QSet<QString>& tables, std::function<T()> query)
     {

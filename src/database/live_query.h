@@ -42,6 +42,9 @@ private:
 
 // Each run compares its result with the last one and says `changed` only when they
 // differ: a write to a table the query reads often leaves its rows as they were.
+// Whoever listens applies the change in place (see KorvaneDatabase::watch): a slot
+// that rebuilt widgets on every `changed` would still lose a focus, a scroll
+// position or a dialog's host on each real change.
 template<typename T>
 class LiveQuery : public LiveQueryBase
 {

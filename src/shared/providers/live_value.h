@@ -28,6 +28,10 @@ Q_SIGNALS:
 // A live value says `changed` only when what it holds did change: setting an equal
 // value is silent. Screens repaint, re-sort and re-measure on `changed`, and a sync
 // download or a write elsewhere re-runs many values whose rows stay the same.
+// A slot of `changed` updates its model or widgets in place and never deletes a
+// widget that may hold the focus, a drag, a scroll position, an open menu or a
+// dialog's host; a dialog opened from a screen reports to the screen, not to the
+// button that opened it.
 template<typename T>
 class LiveValue : public LiveValueBase
 {

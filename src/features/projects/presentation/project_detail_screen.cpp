@@ -86,7 +86,7 @@ void ProjectDetailScreen::onProjectChanged()
             buildBody(*m_project); // lays out the header and the tasks once
             return;
         }
-        rebuildHeader();
+        updateHeader();
         refreshTasks();
         return;
     }
@@ -145,7 +145,7 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
     m_outer->addLayout(centring, 1);
     resizeEvent(nullptr);
 
-    watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::rebuildHeader);
+    watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::updateHeader);
     // The empty state's wording and the rows' editing follow the user's rights too.
     watch(m_scope.read(allProjectMembersProvider), &ProjectDetailScreen::refreshTasks);
     watch(projectDashboardStatsProvider.watch(m_scope, project.id), &ProjectDetailScreen::refreshDashboard);
@@ -177,34 +177,54 @@ void ProjectDetailScreen::resizeEvent(QResizeEvent* event)
     if (m_outer->contentsMargins() != margins)
         m_outer->setContentsMargins(margins);
     if (m_body && compact != m_compact) {
-        // After this resize has been laid out: rebuilding inside it would relayout mid-way.
-        QTimer::singleShot(0, this, &ProjectDetailScreen::rebuildHeader);
+        // After this resize has been laid out: moving the header's rows inside it would
+        // relayout mid-way.
+        QTimer::singleShot(0, this, &ProjectDetailScreen::updateHeader);
     }
 }
 
-void ProjectDetailScreen::rebuildHeader()
+ProjectHeaderState ProjectDetailScreen::headerState() const
+{
+    ProjectHeaderState state;
+    state.project = *m_project;
+    state.canEdit = canEdit();
+    state.showCompleted = m_showCompleted && m_showCompleted->value().hasData() && m_showCompleted->value().value();
+    const auto& members = m_scope.read(allProjectMembersProvider)->value();
+    state.creator = projectCreatorName(*m_project, members.hasData() ? membersOf(members.value(), m_projectId)
+                                                                     : QList<ProjectMemberRow>(),
+                                       currentUserId());
+    return state;
+}
+
+void ProjectDetailScreen::updateHeader()
 {
     if (!m_headerHolder || !m_project)
         return;
-    clearLayout(m_headerHolder);
     m_compact = isCompact();
-    ProjectHeaderInputs inputs;
-    inputs.project = *m_project;
-    inputs.canEdit = canEdit();
-    inputs.compact = m_compact;
-    inputs.showCompleted = m_showCompleted;
-    inputs.setShowCompleted = [this](bool shown) { storeShowCompleted(shown); };
-    inputs.openMembers = [this] {
+    if (m_header) {
+        // In place: a focused button, the open project menu or a dialog it opened
+        // stays with the header across a rename or a change of members.
+        m_header->setState(headerState());
+        m_header->setCompact(m_compact);
+        return;
+    }
+    ProjectHeaderHooks hooks;
+    hooks.showCompleted = m_showCompleted;
+    hooks.setShowCompleted = [this](bool shown) { storeShowCompleted(shown); };
+    hooks.openMembers = [this] {
         if (m_project && m_actions.openProjectMembers)
             m_actions.openProjectMembers(m_projectId);
     };
-    inputs.add = [this, event = m_project->isEvent] {
-        if (!event)
+    hooks.add = [this] {
+        if (!m_project)
+            return;
+        if (!m_project->isEvent)
             m_sectionActions.add();
-        else if (m_project)
+        else
             showEventFormDialog(this, m_scope, m_projectId, m_project->name);
     };
-    m_header = createProjectHeader(m_scope, m_actions, inputs, m_body);
+    m_header = new ProjectHeader(m_scope, m_actions, headerState(), std::move(hooks), m_body);
+    m_header->setCompact(m_compact);
     m_headerHolder->addWidget(m_header);
     // A widget added to a shown layout appears only on a later event; until then the
     // page would paint without its title and the note would jump into its place.
@@ -251,7 +271,7 @@ void ProjectDetailScreen::switchTaskSource()
         m_tasks = projectTasksProvider.watch(m_scope, m_projectId);
         connect(m_tasks.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::refreshTasks);
     }
-    rebuildHeader();
+    updateHeader();
     refreshTasks();
 }
 
@@ -308,10 +328,10 @@ void ProjectDetailScreen::refreshTasks()
     if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
         && hidden.hasData() && collapsed.hasData())
         m_primed.reset();
-    const QString projectName = m_project->name;
     TaskRowContext context;
     context.labelNames = labelNames;
-    context.projectName = [projectName](const std::optional<QString>&) { return std::optional<QString>(projectName); };
+    // The page names the project: its rows, columns and calendar days do not repeat it.
+    context.showsProject = false;
     m_region->show(layout, context, m_hiddenOpen);
     if (m_region->calendar())
         setProjectCalendarActions(m_region->calendar(), m_scope, this, *m_project, editor);

@@ -21,6 +21,8 @@ class QVBoxLayout;
 namespace korvane {
 
 class ProjectDashboardCard;
+class ProjectHeader;
+struct ProjectHeaderState;
 class ProjectTaskRegion;
 class ProviderScope;
 class TaskListView;
@@ -54,7 +56,8 @@ private:
     void watch(const std::shared_ptr<LiveValueBase>& source, void (ProjectDetailScreen::*slot)());
     void onProjectChanged();
     void buildBody(const ProjectEntry& project);
-    void rebuildHeader();
+    ProjectHeaderState headerState() const;
+    void updateHeader();
     void storeShowCompleted(bool shown);
     void refreshDashboard();
     void refreshTasks();
@@ -78,7 +81,7 @@ private:
     std::vector<std::shared_ptr<LiveValueBase>> m_sources;
     QVBoxLayout* m_outer;
     QWidget* m_body = nullptr;
-    QWidget* m_header = nullptr;
+    ProjectHeader* m_header = nullptr;
     QVBoxLayout* m_headerHolder = nullptr;
     ProjectDashboardCard* m_dashboard = nullptr;
     std::unique_ptr<ProjectTaskRegion> m_region;

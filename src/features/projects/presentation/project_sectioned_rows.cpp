@@ -33,7 +33,8 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
             if (task.isCompleted != done)
                 continue;
             TaskListRow row = TaskListRow::forTask(task);
-            row.projectName = input.projectName;
+            // The page names the project; its rows do not repeat it.
+            row.showsProject = false;
             out.rows.append(std::move(row));
             out.keyboardIds.append(task.id);
         }

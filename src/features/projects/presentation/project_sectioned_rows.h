@@ -16,7 +16,6 @@ struct SectionedRowsInput
     QStringList collapsedIds;
     bool canEdit = true;
     bool includeCompleted = true; // false: completed tasks are left out
-    std::optional<QString> projectName = std::nullopt; // every task row's project chip
 };
 
 struct SectionedRows

@@ -45,8 +45,7 @@ void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& lay
 void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
 {
     layout.sectioned = buildSectionedRows({input.tasks.value(), input.sections, input.hiddenSectionIds,
-                                           input.collapsedSectionIds, input.canEdit, input.showCompleted,
-                                           input.projectName});
+                                           input.collapsedSectionIds, input.canEdit, input.showCompleted});
     layout.view = layout.sectioned.empty ? ProjectTaskView::Empty : ProjectTaskView::Sectioned;
     layout.keyboardIds = layout.sectioned.keyboardIds;
 }
@@ -62,7 +61,7 @@ void layOutAsDisplayList(const ProjectTaskLayoutInput& input, ProjectTaskLayout&
     const QList<GroupedTasks> groups = applyDisplayGroup(filtered, shown, labels, [name](const auto&) { return name; });
     TaskRowContext context;
     context.labelNames = labels;
-    context.projectName = [name](const std::optional<QString>&) { return std::optional<QString>(name); };
+    context.showsProject = false;
     // Grouped by label, a task of two labels stands in both groups; its later rows
     // get keys of their own, and the keyboard meets it once.
     layout.displayRows = groupedTaskRows(groups, true, context, input.canEdit);

@@ -37,6 +37,9 @@ QSize WeekStrip::sizeHint() const
 
 void WeekStrip::setState(const QDate& weekStart, const QDate& selected, const QDate& today, const QSet<QDate>& daysWithTasks)
 {
+    // The feed runs this on every change of its tasks; most leave the strip as it was.
+    if (weekStart == m_weekStart && selected == m_selected && today == m_today && daysWithTasks == m_daysWithTasks)
+        return;
     m_weekStart = weekStart;
     m_selected = selected;
     m_today = today;

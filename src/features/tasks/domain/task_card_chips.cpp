@@ -109,7 +109,8 @@ QString taskSpokenLabel(const TaskRowFacts& facts, const QDateTime& now)
         parts << QStringLiteral("метка ") + label;
     if (facts.assigneeName)
         parts << QStringLiteral("ответственный ") + *facts.assigneeName;
-    parts << QStringLiteral("проект ") + taskProjectBadgeText(facts.projectName);
+    if (facts.showsProject)
+        parts << QStringLiteral("проект ") + taskProjectBadgeText(facts.projectName);
     return parts.join(QStringLiteral(", "));
 }
 

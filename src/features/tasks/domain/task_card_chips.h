@@ -56,6 +56,8 @@ struct TaskRowFacts
     int checkDone = 0;
     int checkTotal = 0;
     std::optional<QString> assigneeName;
+    // False on the project's own page: the row neither shows nor says its project.
+    bool showsProject = true;
 };
 
 bool isRecurringTask(const TaskEntry& task);

@@ -287,13 +287,16 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
     const int contentLeft = layout.checkbox.right() + 1 + 12;
     const bool done = row.task.isCompleted;
     const QFontMetrics& titleMetrics = done ? *fonts.titleDoneMetrics : *fonts.titleMetrics;
-    const QString badge = taskProjectBadgeText(row.projectName);
-    const int badgeWidth = std::min(kBadgeMax, captionAdvance(badge) + 4 + 13);
-    const bool badgeBelow = badgeGoesBelow(compact, badgeWidth, rightEdge - contentLeft + 1,
-                                           titleMetrics.horizontalAdvance(row.task.title));
-    layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
-    if (!badgeBelow)
-        rightEdge -= badgeWidth + 8;
+    // A row on its project's own page leaves the project out: the page names it.
+    const QString badge = row.showsProject ? taskProjectBadgeText(row.projectName) : QString();
+    const int badgeWidth = row.showsProject ? std::min(kBadgeMax, captionAdvance(badge) + 4 + 13) : 0;
+    const bool badgeBelow = row.showsProject
+        && badgeGoesBelow(compact, badgeWidth, rightEdge - contentLeft + 1, titleMetrics.horizontalAdvance(row.task.title));
+    if (row.showsProject) {
+        layout.badge = QRect(rightEdge - badgeWidth + 1, top + 3, badgeWidth, caption.height());
+        if (!badgeBelow)
+            rightEdge -= badgeWidth + 8;
+    }
 
     const int contentWidth = std::max(40, rightEdge - contentLeft + 1);
     layout.content = QRect(contentLeft, top, contentWidth, 0);
@@ -322,7 +325,8 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
     }
     if (badgeBelow)
         y = placeBadgeBelow(layout, badgeWidth, chipHeight, y);
-    layout.badgeText = fitText(caption, badge, layout.badge.width() - 4 - 13);
+    if (row.showsProject)
+        layout.badgeText = fitText(caption, badge, layout.badge.width() - 4 - 13);
     if (!row.labelNames.isEmpty()) {
         y += 6;
         const int pillHeight = caption.height() + 8;
@@ -573,14 +577,16 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
         painter.drawText(label.box, Qt::AlignCenter | Qt::TextDontClip, label.text);
     }
 
-    const QColor muted = AppColors::textMuted();
-    painter.setPen(muted);
-    const QFontMetrics captionMetrics(caption);
-    const int nameWidth = captionMetrics.horizontalAdvance(layout.badgeText);
-    painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 4, layout.badge.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, layout.badgeText);
-    paintTaskGlyph(painter, TaskGlyph::Inbox,
-                   QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
+    if (!layout.badge.isNull()) {
+        const QColor muted = AppColors::textMuted();
+        painter.setPen(muted);
+        const QFontMetrics captionMetrics(caption);
+        const int nameWidth = captionMetrics.horizontalAdvance(layout.badgeText);
+        painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 4, layout.badge.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, layout.badgeText);
+        paintTaskGlyph(painter, TaskGlyph::Inbox,
+                       QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
+    }
 
     if (row.assignee && !layout.avatar.isNull())
         paintAvatar(painter, layout.avatar, row.assignee->displayName, row.assignee->userId,

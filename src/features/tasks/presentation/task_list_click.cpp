@@ -41,8 +41,7 @@ void TaskListClick::click(int rowIndex, const QPoint& pos)
             m_view.sections().click(row, rect, pos);
             break;
         }
-        const QRect line(rect.left(), rect.top() + 8, rect.width(), rect.height() - 16);
-        const QList<QRect> actions = TaskRowDelegate::headerActionRects(line, row);
+        const QList<QRect> actions = TaskRowDelegate::headerActionRects(rect, row);
         for (int i = 0; i < actions.size(); ++i) {
             if (actions.at(i).contains(pos))
                 Q_EMIT m_view.headerActionTriggered(row.headerKey, i);

@@ -2,6 +2,7 @@
 
 #include "features/tasks/domain/task_card_chips.h"
 #include "features/tasks/presentation/round_check_box.h"
+#include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 
 #include <QDateTime>
@@ -40,7 +41,8 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         if (row.kind == TaskListRow::Kind::Task) {
             TaskRowFacts facts{row.task, row.projectName, row.labelNames, row.checkDone, row.checkTotal,
-                               row.assignee ? std::optional<QString>(row.assignee->displayName) : std::nullopt};
+                               row.assignee ? std::optional<QString>(row.assignee->displayName) : std::nullopt,
+                               row.showsProject};
             return taskSpokenLabel(facts, QDateTime::currentDateTime());
         }
         if (row.kind == TaskListRow::Kind::AddTask)
@@ -55,6 +57,12 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleDescriptionRole:
         if (row.kind == TaskListRow::Kind::Task)
             return RoundCheckBox::spokenLabel(row.task.isCompleted);
+        // A header says what its collapse control does: a section's chevron, or the
+        // arrow of the overdue block.
+        if (row.kind == TaskListRow::Kind::Header && row.section)
+            return TaskListSections::collapseHint(row);
+        if (row.kind == TaskListRow::Kind::Header && row.expanded)
+            return TaskRowDelegate::expandHint(row);
         return {};
     case TaskIdRole:
         return row.kind == TaskListRow::Kind::Task ? row.task.id : QString();

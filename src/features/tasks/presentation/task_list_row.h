@@ -49,6 +49,7 @@ struct TaskListRow
     Kind kind = Kind::Task;
     TaskEntry task;                       // Task
     std::optional<QString> projectName;   // Task: none shows "Входящие"
+    bool showsProject = true;             // Task: false on its project's own page, which names it already
     QStringList labelNames;               // Task
     int checkDone = 0;
     int checkTotal = 0;
@@ -61,6 +62,7 @@ struct TaskListRow
     QDate day;                            // DayHeader, AddTask preset
     QString headerKey;                    // Header: what its buttons act on ("overdue")
     QStringList headerActions;            // Header: text buttons on the right, first in accent
+    std::optional<bool> expanded;         // Header: an arrow button after them (up: expanded), the next action
     int spacerHeight = 0;                 // Spacer
     std::optional<TaskListSection> section; // Header, AddTask: see TaskListSection
 

@@ -58,10 +58,17 @@ QString TaskListSections::headerHint(const QRect& row, const TaskListRow& header
     if (handleRect(row, header).contains(pos))
         return QStringLiteral("Перетащить раздел");
     if (chevronRect(row, header).contains(pos))
-        return header.section->collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
+        return collapseHint(header);
     if (header.section->hasMenu && menuRect(row).contains(pos))
         return QStringLiteral("Действия раздела");
     return {};
+}
+
+QString TaskListSections::collapseHint(const TaskListRow& header)
+{
+    if (!header.section)
+        return {};
+    return header.section->collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
 }
 
 void TaskListSections::paint(QPainter& painter, const QRect& rect, const TaskListRow& header, bool dropTarget)

@@ -52,6 +52,9 @@ public:
     // What the control under `pos` of a section header says as its tooltip: the
     // drag handle, the collapse button or the actions button; empty elsewhere.
     static QString headerHint(const QRect& row, const TaskListRow& header, const QPoint& pos);
+    // What the collapse button of a section header does: its tooltip and, for the
+    // whole header, what screen readers say it does.
+    static QString collapseHint(const TaskListRow& header);
 
     // A click released on a section header.
     void click(const TaskListRow& header, const QRect& rect, const QPoint& pos);

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QAccessible>
 #include <QToolTip>
 
 namespace korvane {
@@ -327,6 +328,36 @@ void TaskListView::dropEvent(QDropEvent* event)
         m_drop->drop(event);
 }
 
+void TaskListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // QListView lays every row out again after any change, in case a height changed,
+    // and repaints the whole viewport: a sync download touching rows far below the
+    // view would repaint it, and one edited row would cost a layout of 10,000. When
+    // the changed rows kept their heights no row moves: only those in view repaint.
+    if (!m_delegate->changedRowsKeptHeights() || !topLeft.isValid() || !bottomRight.isValid()) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QRect shown = viewport()->rect();
+    const QModelIndex firstShown = indexAt(shown.topLeft());
+    const QModelIndex lastShown = indexAt(QPoint(shown.left(), shown.bottom()));
+    const int first = std::max(topLeft.row(), firstShown.isValid() ? firstShown.row() : 0);
+    const int last = std::min(bottomRight.row(), lastShown.isValid() ? lastShown.row() : m_model->rowCount() - 1);
+    for (int row = first; row <= last; ++row) {
+        const QRect rect = visualRect(m_model->index(row));
+        if (rect.intersects(shown))
+            viewport()->update(rect);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setLastRow(bottomRight.row());
+        event.setFirstColumn(0);
+        event.setLastColumn(0);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void TaskListView::startDrag(Qt::DropActions)
 {
     // Drags start from mouseMoveEvent with the task payload.
@@ -373,8 +404,10 @@ void TaskListView::showRowToolTip(const QPoint& pos, const QPoint& globalPos)
         // The delete button shows (and so answers) only on the focused or a selected row.
         const bool deleteShown = m_highlight->focusedId() == row.task.id || m_environment->selection().contains(row.task.id);
         text = TaskCardPainter::toolTipAt(rowRect(index), row, isCompact(), deleteShown, pos);
-    } else if (index.isValid()) {
+    } else if (index.isValid() && m_model->rowAt(index.row()).section) {
         text = TaskListSections::headerHint(rowRect(index), m_model->rowAt(index.row()), pos);
+    } else if (index.isValid()) {
+        text = TaskRowDelegate::headerActionHint(rowRect(index), m_model->rowAt(index.row()), pos);
     }
     if (text.isEmpty())
         QToolTip::hideText();

@@ -14,6 +14,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/capitalize_first.h"
+#include "shared/widgets/app_icon.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -25,6 +26,12 @@ namespace {
 int headerHeight()
 {
     return 8 + AppTextStyles::sectionTitle().lineHeightPx() + 8;
+}
+
+// A plain header's title and buttons stand on this line of its row.
+QRect headerLine(const QRect& rect)
+{
+    return QRect(rect.left(), rect.top() + 8, rect.width(), rect.height() - 16);
 }
 
 int dayHeaderHeight()
@@ -72,7 +79,7 @@ int TaskRowDelegate::rowHeight(const TaskListRow& row, int width, bool compact)
     case TaskListRow::Kind::Header:
         if (row.section)
             return TaskListSections::kHeaderHeight;
-        return headerHeight() + (row.headerActions.isEmpty() ? 0 : 8);
+        return headerHeight() + (row.headerActions.isEmpty() && !row.expanded ? 0 : 8);
     case TaskListRow::Kind::DayHeader:
         return dayHeaderHeight();
     case TaskListRow::Kind::Subtask:
@@ -97,9 +104,16 @@ void TaskRowDelegate::watchModel(TaskListModel* model)
     connect(model, &QAbstractItemModel::rowsMoved, this, [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
         m_heights.move(start, row > start ? row - 1 : row);
     });
-    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-        for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row)
-            m_heights[row] = -1;
+    connect(model, &QAbstractItemModel::dataChanged, this, [this, model](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+        // Connected before the view's own handler, which asks for the answer.
+        bool kept = m_measuredWidth > 0 && m_heights.size() == model->rowCount();
+        for (int row = topLeft.row(); row <= bottomRight.row() && row < m_heights.size(); ++row) {
+            int& height = m_heights[row];
+            const int measured = height < 0 ? -1 : rowHeight(model->rowAt(row), m_measuredWidth, m_measuredCompact);
+            kept = kept && measured == height;
+            height = measured;
+        }
+        m_changedRowsKeptHeights = kept;
     });
 }
 
@@ -120,17 +134,37 @@ QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 
 QList<QRect> TaskRowDelegate::headerActionRects(const QRect& rect, const TaskListRow& row)
 {
+    const QRect line = headerLine(rect);
     QList<QRect> rects;
     QFont font = AppTextStyles::button().font;
     const QFontMetrics metrics(font);
-    int right = rect.right();
+    int right = line.right();
+    if (row.expanded) {
+        rects.prepend(QRect(right - 32 + 1, line.center().y() - 16, 32, 32));
+        right -= 32 + 6;
+    }
     for (int i = int(row.headerActions.size()) - 1; i >= 0; --i) {
         const int width = metrics.horizontalAdvance(row.headerActions.at(i)) + 16;
-        const QRect box(right - width + 1, rect.center().y() - 16, width, 32);
+        const QRect box(right - width + 1, line.center().y() - 16, width, 32);
         rects.prepend(box);
         right -= width + 6;
     }
     return rects;
+}
+
+QString TaskRowDelegate::expandHint(const TaskListRow& row)
+{
+    if (!row.expanded)
+        return {};
+    return *row.expanded ? QStringLiteral("Свернуть") : QStringLiteral("Развернуть");
+}
+
+QString TaskRowDelegate::headerActionHint(const QRect& rect, const TaskListRow& row, const QPoint& pos)
+{
+    if (row.kind != TaskListRow::Kind::Header || row.section || !row.expanded)
+        return {};
+    const QList<QRect> actions = headerActionRects(rect, row);
+    return actions.last().contains(pos) ? expandHint(row) : QString();
 }
 
 QRect TaskRowDelegate::addButtonRect(const QRect& rect)
@@ -225,7 +259,7 @@ void TaskRowDelegate::paintHeader(QPainter& painter, const QRect& rect, const Ta
     QFont font = style.font;
     font.setWeight(QFont::Bold);
     const QFontMetrics metrics(font);
-    const QRect line(rect.left(), rect.top() + 8, rect.width(), rect.height() - 16);
+    const QRect line = headerLine(rect);
     painter.setFont(font);
     painter.setPen(style.color());
     const int titleWidth = metrics.horizontalAdvance(row.title);
@@ -237,11 +271,15 @@ void TaskRowDelegate::paintHeader(QPainter& painter, const QRect& rect, const Ta
         painter.drawText(QRect(line.left() + titleWidth + 8, line.top(), 80, line.height()), Qt::AlignVCenter | Qt::AlignLeft,
                          QString::number(*row.count));
     }
-    const QList<QRect> actions = headerActionRects(line, row);
+    const QList<QRect> actions = headerActionRects(rect, row);
     painter.setFont(AppTextStyles::button().font);
-    for (int i = 0; i < actions.size(); ++i) {
+    for (int i = 0; i < row.headerActions.size(); ++i) {
         painter.setPen(i == 0 ? AppColors::accent() : AppColors::textSecondary());
         painter.drawText(actions.at(i), Qt::AlignCenter, row.headerActions.at(i));
+    }
+    if (row.expanded) {
+        const QRectF arrow = QRectF(actions.last()).adjusted(6, 6, -6, -6);
+        paintAppIcon(painter, *row.expanded ? AppIcon::ChevronUp : AppIcon::ChevronDown, arrow, AppColors::textMuted());
     }
     painter.restore();
 }

@@ -22,12 +22,22 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void clearCache() { m_heights.clear(); }
-    // Heights are kept per row and dropped only for rows that change.
+    // Heights are kept per row; a changed row is measured again at once, so that the
+    // view knows whether any row changed its height (see changedRowsKeptHeights).
     void watchModel(class TaskListModel* model);
+    // Whether the rows of the model's last dataChanged kept the heights they were
+    // laid out with: then no row moves and the view need not lay them out again.
+    bool changedRowsKeptHeights() const { return m_changedRowsKeptHeights; }
 
     static int rowHeight(const TaskListRow& row, int width, bool compact);
-    // The text buttons of a header, right-aligned.
+    // The buttons of a header (not a section's) in the row's `rect`, right-aligned:
+    // its text buttons, then its arrow button when it has one.
     static QList<QRect> headerActionRects(const QRect& rect, const TaskListRow& row);
+    // What a header's arrow button says (its tooltip and to screen readers): "Свернуть"
+    // while expanded, "Развернуть" while collapsed; empty without one.
+    static QString expandHint(const TaskListRow& row);
+    // The tooltip at `pos` of a header's buttons; empty elsewhere.
+    static QString headerActionHint(const QRect& rect, const TaskListRow& row, const QPoint& pos);
     static QRect addButtonRect(const QRect& rect);
     static QRect subtaskRingRect(const QRect& rect);
     static QString dayHeaderText(const QDate& day, const QDate& today);
@@ -44,6 +54,7 @@ private:
     mutable QList<int> m_heights; // by row, -1 = not measured
     mutable int m_measuredWidth = -1;
     mutable bool m_measuredCompact = false;
+    bool m_changedRowsKeptHeights = false;
 };
 
 } // namespace korvane

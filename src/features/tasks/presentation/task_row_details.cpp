@@ -141,7 +141,7 @@ bool TaskRowDetails::fill(QList<TaskListRow>& rows) const
         if (row.kind != TaskListRow::Kind::Task)
             continue;
         const TaskEntry& task = row.task;
-        const std::optional<QString> name = row.projectName ? std::nullopt : projectNameOf(task.projectId);
+        const std::optional<QString> name = row.projectName || !row.showsProject ? std::nullopt : projectNameOf(task.projectId);
         const auto labelNames = row.labelNames.isEmpty() ? labels.constFind(task.id) : labels.cend();
         const auto count = row.checkTotal == 0 ? counts.constFind(task.id) : counts.cend();
         const std::optional<TaskTileAssignee> assignee = row.assignee ? std::nullopt : assigneeOf(task);

@@ -43,7 +43,8 @@ public:
     std::optional<TaskTileAssignee> assigneeOf(const TaskEntry& task) const;
 
     // Fills in the task rows' project names, labels, subtask counts and assignees
-    // where the screen gave none; a row the screen filled keeps what it was given.
+    // where the screen gave none; a row the screen filled keeps what it was given,
+    // and a row that shows no project gets no name.
     // Returns whether any row changed.
     bool fill(QList<TaskListRow>& rows) const;
 

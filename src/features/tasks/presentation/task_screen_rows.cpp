@@ -11,7 +11,8 @@ namespace korvane {
 TaskListRow TaskRowContext::rowFor(const TaskEntry& task) const
 {
     TaskListRow row = TaskListRow::forTask(task);
-    if (projectName)
+    row.showsProject = showsProject;
+    if (showsProject && projectName)
         row.projectName = projectName(task.projectId);
     row.labelNames = labelNames.value(task.id);
     const CheckItemCounts counts = checkCounts.value(task.id);
@@ -157,7 +158,8 @@ UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry
     if (!overdue.isEmpty()) {
         feed.overdueRow = 0;
         TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
-        header.headerActions = {QStringLiteral("Перенести"), overdueCollapsed ? QStringLiteral("Развернуть") : QStringLiteral("Свернуть")};
+        header.headerActions = {QStringLiteral("Перенести")};
+        header.expanded = !overdueCollapsed;
         add(std::move(header), {});
         if (!overdueCollapsed) {
             for (const TaskEntry& task : overdue)

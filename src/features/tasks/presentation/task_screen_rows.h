@@ -21,6 +21,8 @@ struct TaskRowContext
     QHash<QString, CheckItemCounts> checkCounts;
     std::function<std::optional<QString>(const std::optional<QString>& projectId)> projectName;
     std::function<std::optional<TaskTileAssignee>(const TaskEntry& task)> assignee;
+    // False on a project's own page: the page names the project, its rows do not.
+    bool showsProject = true;
 
     TaskListRow rowFor(const TaskEntry& task) const;
 };

@@ -10,6 +10,8 @@
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "features/projects/presentation/project_dashboard_card.h"
 #include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/project_header.h"
+#include "features/navigation/presentation/project_menu_button.h"
 #include "features/projects/presentation/project_sectioned_rows.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_sections.h"
@@ -22,6 +24,8 @@
 #include "features/project_info/presentation/pinned_info_block.h"
 #include "features/tasks/presentation/calendar_empty_day.h"
 #include "features/tasks/presentation/calendar_layout.h"
+#include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/inline_add_task_row.h"
@@ -35,6 +39,9 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -260,10 +267,159 @@ TEST_F(ProjectDetailScreenTest, RowsShowTheirLabelsAndCountsAndTheKeyboardWalksT
     EXPECT_EQ(row.labelNames, QStringList{QStringLiteral("дом")});
     EXPECT_EQ(row.checkDone, 1);
     EXPECT_EQ(row.checkTotal, 2);
-    EXPECT_EQ(row.projectName, QStringLiteral("Ремонт кухни"));
     TaskKeyboardFocus& focus = *scope().read(taskKeyboardFocusProvider);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focus.state().visibleTaskIds == m_screen->keyboardTaskIds(); }, 20000));
     EXPECT_EQ(focus.state().visibleTaskIds, (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
+// The page names its project: no row of it repeats the name, neither painted nor
+// spoken, whichever view shows the tasks. A list elsewhere shows the same task's
+// project as ever.
+TEST_F(ProjectDetailScreenTest, RowsOnTheProjectsOwnPageDoNotRepeatItsName)
+{
+    const auto taskRowsShown = [&] {
+        settle();
+        QApplication::processEvents();
+        QList<QPair<TaskListRow, QString>> shown;
+        for (TaskListView* list : m_screen->findChildren<TaskListView*>()) {
+            if (!list->isVisibleTo(m_screen.get()))
+                continue;
+            const TaskListModel& model = list->listModel();
+            for (int i = 0; i < model.rowCount(); ++i) {
+                if (model.rowAt(i).kind == TaskListRow::Kind::Task)
+                    shown.append({model.rowAt(i), model.data(model.index(i), Qt::AccessibleTextRole).toString()});
+            }
+        }
+        return shown;
+    };
+    DisplayOptions byPriority;
+    byPriority.groupBy = DisplayGroupBy::Priority;
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    const struct
+    {
+        const char* view;
+        DisplayOptions options;
+    } cases[] = {{"by sections", DisplayOptions()}, {"grouped", byPriority}, {"board", board}};
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), c.options);
+        const auto shown = taskRowsShown();
+        ASSERT_EQ(shown.size(), 2);
+        for (const auto& [row, spoken] : shown) {
+            EXPECT_FALSE(row.showsProject);
+            EXPECT_EQ(row.projectName, std::nullopt);
+            EXPECT_FALSE(spoken.contains(QStringLiteral("проект"))) << spoken.toStdString();
+            EXPECT_FALSE(spoken.contains(QStringLiteral("Входящие"))) << spoken.toStdString();
+        }
+    }
+
+    TaskListView elsewhere(taskViewEnvironment(scope()));
+    elsewhere.setRows({TaskListRow::forTask(storedTask(QStringLiteral("a")))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere.listModel().rowAt(0).projectName.has_value(); }, 20000));
+    EXPECT_EQ(elsewhere.listModel().rowAt(0).projectName, QStringLiteral("Ремонт кухни"));
+    EXPECT_TRUE(elsewhere.listModel().data(elsewhere.listModel().index(0), Qt::AccessibleTextRole).toString().endsWith(
+        QStringLiteral("проект Ремонт кухни")));
+}
+
+// The project as a board, a long column scrolled down, the board scrolled sideways
+// and a row of another column being dragged: live changes meanwhile (another device
+// renames a task, a new one arrives, a write elsewhere) update the columns in place.
+// The drag carries on from the same list, and every scroll stays where it was.
+TEST_F(ProjectDetailScreenTest, TheBoardKeepsItsScrollsAndARunningDragAcrossLiveChanges)
+{
+    for (int i = 0; i < 60; ++i) {
+        addTask(QStringLiteral("long-%1").arg(i, 2, 10, QLatin1Char('0')), [](TasksCompanion& t) {
+            t.projectId = QStringLiteral("p");
+            t.priority = qint64(1);
+        });
+    }
+    addTask(QStringLiteral("dragged"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.priority = qint64(2);
+    });
+    addTask(QStringLiteral("low"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.priority = qint64(3);
+    });
+    addProject(QStringLiteral("q"), QStringLiteral("Другой"));
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    ProjectDetailScreen* screen = open();
+    screen->resize(700, 800);
+    settle();
+    QApplication::processEvents();
+    auto* layout = screen->findChild<BoardLayout*>();
+    ASSERT_TRUE(layout);
+    const QList<BoardColumn*> columns = layout->findChildren<BoardColumn*>();
+    ASSERT_GE(columns.size(), 3);
+    QList<QPointer<TaskListView>> lists;
+    for (BoardColumn* column : columns)
+        lists << QPointer<TaskListView>(column->list());
+    const auto columnOf = [&](const QString& id) -> TaskListView* {
+        for (const QPointer<TaskListView>& list : lists) {
+            if (list && list->listModel().indexOfTask(id) >= 0)
+                return list.data();
+        }
+        return nullptr;
+    };
+    TaskListView* longList = columnOf(QStringLiteral("long-00"));
+    TaskListView* source = columnOf(QStringLiteral("dragged"));
+    ASSERT_TRUE(longList && source && longList != source);
+    QScrollBar* rows = longList->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 400) << "the column must be long enough to scroll";
+    rows->setValue(400);
+    QScrollBar* sideways = layout->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the board must be wider than the page";
+    sideways->setValue(sideways->maximum() / 2);
+    const int boardScroll = sideways->value();
+
+    bool checkedDuringDrag = false;
+    const QPointer<TaskListView> dragSource(source);
+    source->setDragRunner([&](QWidget*, const TaskEntry& task) {
+        EXPECT_EQ(task.id, QStringLiteral("dragged"));
+        TaskController& tasks = *scope().read(taskControllerProvider);
+        tasks.updateTask(QStringLiteral("long-30"), QStringLiteral("Изменено на другом устройстве"), TaskPriority::P1);
+        TaskDraft draft;
+        draft.title = QStringLiteral("Пришла во время перетаскивания");
+        draft.projectId = QStringLiteral("p");
+        draft.priority = TaskPriority::P1;
+        tasks.addTask(draft);
+        addTask(QStringLiteral("elsewhere"), [](TasksCompanion& t) { t.projectId = QStringLiteral("q"); });
+        settle();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dragSource) << "the list the drag started from is still there";
+        if (dragSource)
+            EXPECT_EQ(dragSource->draggingTaskId(), QStringLiteral("dragged")) << "and still carries the drag";
+        EXPECT_EQ(longList->listModel().rowCount(), 61) << "the new task arrived in place";
+        checkedDuringDrag = true;
+        return Qt::IgnoreAction;
+    });
+    const int row = source->listModel().indexOfTask(QStringLiteral("dragged"));
+    QWidget* viewport = source->viewport();
+    const QPoint start = source->visualRect(source->model()->index(row, 0)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    const QPoint moved = start + QPoint(0, 2 * QApplication::startDragDistance());
+    QMouseEvent move(QEvent::MouseMove, moved, viewport->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, moved);
+    ASSERT_TRUE(checkedDuringDrag) << "the drag did not start";
+
+    settle();
+    QApplication::processEvents();
+    const QList<BoardColumn*> after = layout->findChildren<BoardColumn*>();
+    ASSERT_EQ(after.size(), columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(after.at(i), columns.at(i)) << "column " << i;
+        EXPECT_TRUE(lists.at(i)) << "list " << i;
+    }
+    EXPECT_EQ(rows->value(), 400) << "the long column stays scrolled";
+    EXPECT_EQ(sideways->value(), boardScroll) << "the board stays scrolled";
+    EXPECT_TRUE(source->draggingTaskId().isEmpty()) << "the drag ended";
 }
 
 // Every add row of the page starts the task in this project, in the section it
@@ -552,7 +708,7 @@ TEST_F(ProjectDetailScreenTest, ARebuiltHeaderKeepsTheTitleAboveTheNoteInTheSame
     // Runs after the screen's own handlers of the same change, before any later event.
     bool checked = false;
     QObject::connect(scope().read(allProjectMembersProvider).get(), &LiveValueBase::changed, screen, [&] {
-        // The replaced header waits hidden for its deletion; the new one must be shown.
+        // The header updated in place stays shown, above the note.
         QWidget* title = nullptr;
         for (QWidget* candidate : screen->findChildren<QWidget*>(QStringLiteral("projectTitle"))) {
             if (candidate->isVisible())
@@ -566,6 +722,73 @@ TEST_F(ProjectDetailScreenTest, ARebuiltHeaderKeepsTheTitleAboveTheNoteInTheSame
     db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("u-2"), QStringLiteral("member"));
     settle();
     EXPECT_TRUE(checked);
+}
+
+// Someone renames the project, changes who may edit it or joins it while this user
+// has a header button focused and the project menu open: the header shows the news
+// on the same widgets, so the focus, the open menu and whatever it opens stay.
+TEST_F(ProjectDetailScreenTest, TheHeaderUpdatesInPlaceUnderAFocusedButtonAndAnOpenMenu)
+{
+    QPointer<QMenu> openMenu;
+    ShellActions actions = withProjectInfo(scope());
+    actions.openProjectMenu = [&](QWidget* host, const ProjectEntry&, const QPoint& at) {
+        openMenu = new QMenu(host);
+        openMenu->addAction(QStringLiteral("Изменить проект"));
+        openMenu->popup(at);
+        return openMenu.data();
+    };
+    m_screen = std::make_unique<ProjectDetailScreen>(scope(), actions, QStringLiteral("p"));
+    m_screen->resize(1000, 800);
+    m_screen->show();
+    settle();
+    QApplication::processEvents();
+    auto* header = m_screen->findChild<ProjectHeader*>();
+    ASSERT_TRUE(header);
+    const QPointer<ProjectHeader> sameHeader(header);
+    const QPointer<QWidget> share = header->findChild<QWidget*>(QStringLiteral("shareButton"));
+    auto* menuButton = header->findChild<ProjectMenuButton*>();
+    ASSERT_TRUE(share && menuButton);
+    const QPointer<ProjectMenuButton> sameMenuButton(menuButton);
+    share->setFocus();
+    menuButton->click();
+    ASSERT_TRUE(openMenu && openMenu->isVisible());
+
+    const auto shown = [&](const char* name) {
+        auto* widget = header->findChild<QWidget*>(QLatin1String(name));
+        return widget && widget->isVisibleTo(header);
+    };
+    const auto titleText = [&] { return header->findChild<QLabel*>(QStringLiteral("projectTitle"))->text(); };
+
+    ProjectChanges rename;
+    rename.name = QStringLiteral("Ремонт ванной");
+    rename.color = QStringLiteral("#FF0000");
+    db().projectDao().updateProject(QStringLiteral("p"), rename);
+    settle();
+    ASSERT_TRUE(sameHeader && sameMenuButton);
+    EXPECT_EQ(titleText(), QStringLiteral("Ремонт ванной"));
+    EXPECT_EQ(menuButton->project().name, QStringLiteral("Ремонт ванной")) << "the menu acts on the renamed project";
+
+    db().profileDao().upsertProfile(QStringLiteral("u-2"), ProfileFields{.displayName = QStringLiteral("Анна")});
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("u-2"), QStringLiteral("member"));
+    db().customStatement(QStringLiteral("UPDATE project_members SET role = 'viewer' WHERE user_id = 'me'"), {},
+                         {{QStringLiteral("project_members"), TableUpdate::Kind::Update}});
+    settle();
+    ASSERT_TRUE(sameHeader && sameMenuButton);
+    EXPECT_TRUE(shown("readOnlyChip")) << "a viewer now";
+    EXPECT_FALSE(shown("addSectionButton"));
+
+    EXPECT_EQ(m_screen->findChildren<ProjectHeader*>().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), share.data()) << "the focused button kept the focus";
+    EXPECT_TRUE(openMenu && openMenu->isVisible()) << "the open project menu stayed open";
+
+    db().customStatement(QStringLiteral("UPDATE project_members SET role = 'owner' WHERE user_id = 'me'"), {},
+                         {{QStringLiteral("project_members"), TableUpdate::Kind::Update}});
+    settle();
+    ASSERT_TRUE(sameHeader);
+    EXPECT_FALSE(shown("readOnlyChip"));
+    EXPECT_TRUE(shown("addSectionButton"));
+    if (openMenu)
+        openMenu->close();
 }
 
 TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)

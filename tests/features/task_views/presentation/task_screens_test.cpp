@@ -13,6 +13,7 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/task_views/presentation/task_list_screen.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_row_delegate.h"
 #include "features/task_views/presentation/today_screen.h"
 #include "features/tasks/presentation/task_drag.h"
 #include "features/task_views/presentation/upcoming_screen.h"
@@ -306,6 +307,44 @@ TEST_F(TaskScreensTest, UpcomingShowsFarTasksUnderLaterAndMovesDroppedTasks)
 }
 
 // The feed is built once, when the project names have arrived, not first without them.
+// The overdue block's header: "Перенести", then an arrow that folds the block, which
+// says "Свернуть" or "Развернуть" in its tooltip and to screen readers.
+TEST_F(TaskScreensTest, UpcomingOverdueArrowFoldsTheBlockAndSaysWhatItDoes)
+{
+    addTask(QStringLiteral("late"), [&](TasksCompanion& t) { t.dueDate = day(-2); });
+    auto* screen = mount(new UpcomingScreen(environment()));
+    TaskListView* list = screen->list();
+    ASSERT_EQ(list->listModel().rowAt(0).title, QStringLiteral("Просрочено"));
+    const auto clickArrow = [&] {
+        const QRect rect = list->rowRect(list->listModel().index(0));
+        const QRect arrow = TaskRowDelegate::headerActionRects(rect, list->listModel().rowAt(0)).last();
+        EXPECT_EQ(TaskRowDelegate::headerActionHint(rect, list->listModel().rowAt(0), arrow.center()),
+                  list->listModel().data(list->listModel().index(0), Qt::AccessibleDescriptionRole).toString());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, arrow.center());
+        pump();
+    };
+    const struct
+    {
+        bool open;
+        QString says;
+    } states[] = {{true, QStringLiteral("Свернуть")}, {false, QStringLiteral("Развернуть")}, {true, QStringLiteral("Свернуть")}};
+    bool first = true;
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.says.toStdString());
+        if (!first)
+            clickArrow();
+        first = false;
+        const TaskListRow header = list->listModel().rowAt(0);
+        EXPECT_EQ(header.headerActions, QStringList{QStringLiteral("Перенести")}) << "the arrow is no text button";
+        EXPECT_EQ(header.expanded, state.open);
+        EXPECT_EQ(list->listModel().data(list->listModel().index(0), Qt::AccessibleDescriptionRole).toString(), state.says);
+        EXPECT_EQ(list->listModel().indexOfTask(QStringLiteral("late")) >= 0, state.open);
+    }
+    const QRect rect = list->rowRect(list->listModel().index(0));
+    EXPECT_EQ(TaskRowDelegate::headerActionHint(rect, list->listModel().rowAt(0), rect.topLeft() + QPoint(4, 20)), QString())
+        << "the title says nothing";
+}
+
 TEST_F(TaskScreensTest, UpcomingOpensWithItsProjectNamesInOneBuild)
 {
     addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
@@ -437,6 +476,38 @@ TEST_F(TaskScreensTest, WeekStripTakesADroppedTaskOnlyOnAnotherDay)
     EXPECT_TRUE(dropOn(other));
     EXPECT_EQ(storedTask(QStringLiteral("t")).dueDate, localDateTime(other, QTime(9, 30)));
     EXPECT_TRUE(snackText().startsWith(QStringLiteral("Срок изменён на ")));
+    delete screen;
+}
+
+// A write that moves no task to another day (a rename, a download of other rows)
+// leaves the week strip unpainted; a task landing on a new day repaints it.
+TEST_F(TaskScreensTest, WeekStripRepaintsOnlyWhenItsDaysChange)
+{
+    addTask(QStringLiteral("t"), [this](TasksCompanion& t) { t.dueDate = day(0, 9, 30); });
+    auto* screen = mount(new UpcomingScreen(environment()));
+    auto* strip = screen->findChild<WeekStrip*>();
+    ASSERT_TRUE(strip);
+    struct StripPaints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    strip->installEventFilter(&paints);
+    const QDate today = QDate::currentDate();
+    const QDate other = today.dayOfWeek() == 7 ? today.addDays(-1) : today.addDays(1);
+
+    db().taskDao().updateTaskDetails(QStringLiteral("t"), {.title = QStringLiteral("Новое название")});
+    pump();
+    ASSERT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Новое название"));
+    EXPECT_EQ(paints.count, 0) << "the strip shows the same days";
+
+    addTask(QStringLiteral("u"), [&](TasksCompanion& t) { t.dueDate = localDateTime(other, QTime(10, 0)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000)) << "a new day with tasks shows its mark";
+    strip->removeEventFilter(&paints);
     delete screen;
 }
 

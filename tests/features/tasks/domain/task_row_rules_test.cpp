@@ -146,6 +146,20 @@ TEST(TaskCardChips, SpokenLabelNamesEveryPartInOrder)
                              "метка работа, метка срочно, ответственный Анна, проект Квартальный план"));
 }
 
+// On its project's own page a row leaves the project out: the page names it.
+TEST(TaskCardChips, ARowThatShowsNoProjectDoesNotSayOne)
+{
+    const QDateTime now = at(2026, 3, 10, 12, 0);
+    TaskRowFacts facts;
+    facts.task.title = QStringLiteral("Отчёт");
+    facts.task.priority = 4;
+    facts.projectName = QStringLiteral("Квартальный план");
+    facts.showsProject = false;
+    EXPECT_EQ(taskSpokenLabel(facts, now), QStringLiteral("Отчёт"));
+    facts.projectName.reset();
+    EXPECT_EQ(taskSpokenLabel(facts, now), QStringLiteral("Отчёт")) << "nor «Входящие» in its place";
+}
+
 TEST(MemberAvatarStyle, HashColourAndInitialsAreStable)
 {
     // The hash is the published one-at-a-time value kept to 30 bits.

@@ -1,3 +1,4 @@
+#include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_row.h"
 #include "features/tasks/presentation/task_list_sections.h"
 
@@ -6,7 +7,8 @@
 namespace korvane {
 namespace {
 
-// A section header's controls say what they do in their tooltips.
+// A section header's controls say what they do in their tooltips, and the header
+// tells screen readers what its collapse control does.
 TEST(ProjectTaskHeaderTest, EachHeaderControlNamesWhatItDoes)
 {
     const QRect row(0, 0, 400, TaskListSections::kHeaderHeight);
@@ -31,10 +33,15 @@ TEST(ProjectTaskHeaderTest, EachHeaderControlNamesWhatItDoes)
         {"actions button", false, onMenu, QStringLiteral("Действия раздела")},
         {"title", false, onTitle, QString()},
     };
+    TaskListModel model;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         header.section->collapsed = c.collapsed;
         EXPECT_EQ(TaskListSections::headerHint(row, header, c.pos), c.hint);
+        // Screen readers hear what the header's collapse control does.
+        model.setRows({header});
+        EXPECT_EQ(model.data(model.index(0), Qt::AccessibleDescriptionRole).toString(),
+                  c.collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел"));
     }
 
     // The group without a section has no handle and no menu.

@@ -12,6 +12,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QHelpEvent>
+#include <QPaintEvent>
+#include <QTest>
 #include <QToolTip>
 #include <QLabel>
 #include <QSignalSpy>
@@ -212,6 +214,64 @@ TEST_F(TaskListViewTest, AFittedListRelaysItsWrappedRowsAsSoonAsItsWidthChanges)
         EXPECT_EQ(first.height(), TaskRowDelegate::rowHeight(list->listModel().rowAt(0), list->rowLayoutWidth(), list->isCompact()));
         EXPECT_EQ(second.top(), first.bottom() + 1) << "no gap between the rows";
     }
+}
+
+// Collects what a widget paints.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// A live change repaints only the changed rows in view: rows changed below the view
+// (a sync download) repaint nothing, an edited row in view repaints itself alone, and
+// a row that grows moves the rows under it.
+TEST_F(TaskListViewTest, ChangedRowsRepaintOnlyWhereTheyAreShown)
+{
+    auto* list = new TaskListView(environment(), &window());
+    list->setGeometry(0, 0, 1000, 400);
+    list->show();
+    QList<TaskListRow> rows;
+    for (int i = 0; i < 300; ++i)
+        rows << row(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i, 3, 10, QLatin1Char('0')));
+    list->setRows(rows);
+    for (int i = 0; i < 50; ++i)
+        pump();
+    PaintRecorder recorder(list->viewport());
+    const auto rectOf = [&](int row) { return list->visualRect(list->model()->index(row, 0)); };
+    ASSERT_FALSE(rectOf(200).intersects(list->viewport()->rect()));
+
+    for (int i = 100; i < 300; ++i)
+        rows[i].task.title = QStringLiteral("С сервера %1").arg(i, 3, 10, QLatin1Char('0'));
+    list->setRows(rows);
+    pump();
+    EXPECT_EQ(recorder.paints, 0) << "nothing in view changed";
+
+    rows[2].task.title = QStringLiteral("Правка 002");
+    list->setRows(rows);
+    pump();
+    EXPECT_EQ(recorder.paints, 1);
+    EXPECT_EQ(recorder.painted.boundingRect(), rectOf(2)) << "the edited row alone";
+
+    const int thirdTop = rectOf(3).top();
+    rows[2].task.title = QStringLiteral("Очень длинное название задачи, которое занимает на строке гораздо больше места, "
+                                        "чем ширина списка, и потому переносится на вторую строку");
+    list->setRows(rows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rectOf(3).top() > thirdTop; }, 5000)) << "the grown row pushes the rest down";
+    EXPECT_EQ(rectOf(2).height(), TaskRowDelegate::rowHeight(list->listModel().rowAt(2), list->rowLayoutWidth(), list->isCompact()));
+    EXPECT_EQ(rectOf(3).top(), rectOf(2).bottom() + 1);
 }
 
 TEST_F(TaskListViewTest, DayHeadersSayTheirDay)
