@@ -14,6 +14,7 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/display/domain/display_pipeline_cache.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "support/bench_database_file.h"
 #include "support/bench_budget.h"
 
 #include <QCoreApplication>
@@ -57,9 +58,6 @@ class DisplayBenchAccount
 {
 public:
     DisplayBenchAccount()
-        : m_sync(SyncDatabase::open(m_dir.filePath(QStringLiteral("display.sqlite")), powerSyncSchema()))
-        , m_connection(*m_sync)
-        , m_db(m_connection)
     {
         fill();
     }
@@ -110,13 +108,12 @@ private:
                 }
             }
         });
-        m_sync->complete(*m_sync->nextCrudBatch(1'000'000));
+        m_file.sync().complete(*m_file.sync().nextCrudBatch(1'000'000));
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<SyncDatabase> m_sync;
-    QueryConnection m_connection;
-    KorvaneDatabase m_db;
+    bench::BenchDatabaseFile m_file;
+
+    KorvaneDatabase& m_db = m_file.db();
 };
 
 // What a list screen over all tasks holds: its open list, its list with the

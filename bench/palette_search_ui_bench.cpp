@@ -13,6 +13,7 @@
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
 
+#include "support/bench_database_file.h"
 #include "support/bench_keys.h"
 #include "support/bench_settle.h"
 
@@ -39,9 +40,6 @@ class Workspace
 {
 public:
     Workspace()
-        : m_sync(SyncDatabase::open(m_dir.filePath(QStringLiteral("palette.sqlite")), powerSyncSchema()))
-        , m_connection(*m_sync)
-        , m_db(m_connection)
     {
         QRandomGenerator random(11);
         QStringList projects;
@@ -73,10 +71,8 @@ public:
     ProviderScope& scope() { return m_scope; }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<SyncDatabase> m_sync;
-    QueryConnection m_connection;
-    KorvaneDatabase m_db;
+    bench::BenchDatabaseFile m_file;
+    KorvaneDatabase& m_db = m_file.db();
     ProviderScope m_scope;
 };
 

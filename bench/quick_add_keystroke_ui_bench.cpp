@@ -13,6 +13,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
+#include "support/bench_database_file.h"
 #include "support/bench_keys.h"
 
 #include <QApplication>
@@ -30,9 +31,6 @@ class QuickAddData
 {
 public:
     QuickAddData()
-        : m_sync(SyncDatabase::open(m_dir.filePath(QStringLiteral("quick_add.sqlite")), powerSyncSchema()))
-        , m_connection(*m_sync)
-        , m_db(m_connection)
     {
         m_db.transaction([&] {
             for (int p = 0; p < 20; ++p)
@@ -45,10 +43,8 @@ public:
     ProviderScope& scope() { return m_scope; }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<SyncDatabase> m_sync;
-    QueryConnection m_connection;
-    KorvaneDatabase m_db;
+    bench::BenchDatabaseFile m_file;
+    KorvaneDatabase& m_db = m_file.db();
     ProviderScope m_scope;
 };
 

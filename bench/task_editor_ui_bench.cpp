@@ -18,6 +18,7 @@
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
+#include "support/bench_database_file.h"
 #include "support/shared_fixture.h"
 
 #include <QApplication>
@@ -34,9 +35,6 @@ class EditorFixture
 {
 public:
     EditorFixture()
-        : m_sync(SyncDatabase::open(QStringLiteral(":memory:"), powerSyncSchema()))
-        , m_connection(*m_sync)
-        , m_db(m_connection)
     {
         applyAppTheme(AppBrightness::Dark, std::nullopt);
         AppMotion::setReducedOverride(true);
@@ -83,9 +81,8 @@ public:
     TaskEntry task() { return *m_db.selectOne(m_db.tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t")}); }
 
 private:
-    std::unique_ptr<SyncDatabase> m_sync;
-    QueryConnection m_connection;
-    KorvaneDatabase m_db;
+    bench::BenchDatabaseFile m_file;
+    KorvaneDatabase& m_db = m_file.db();
     ProviderScope m_scope;
     QWidget m_window;
 };

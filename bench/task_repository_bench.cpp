@@ -9,6 +9,7 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/application/task_repository.h"
 
+#include "support/bench_database_file.h"
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,10 +24,7 @@ class RepositoryBench
 {
 public:
     RepositoryBench()
-        : m_sync(SyncDatabase::open(m_dir.filePath(QStringLiteral("repository-bench.sqlite")), powerSyncSchema()))
-        , m_connection(*m_sync)
-        , m_db(m_connection)
-        , m_repository(m_db, std::make_shared<ActivityLogRepository>(m_db))
+        : m_repository(m_db, std::make_shared<ActivityLogRepository>(m_db))
     {
         const QDate today = QDate::currentDate();
         m_db.transaction([&] {
@@ -39,17 +37,15 @@ public:
                 m_db.insert(m_db.tasks(), task);
             }
         });
-        m_sync->complete(*m_sync->nextCrudBatch(1'000'000));
+        m_file.sync().complete(*m_file.sync().nextCrudBatch(1'000'000));
     }
 
     TaskRepository& repository() { return m_repository; }
     const QString& projectId() const { return m_projectId; }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<SyncDatabase> m_sync;
-    QueryConnection m_connection;
-    KorvaneDatabase m_db;
+    bench::BenchDatabaseFile m_file;
+    KorvaneDatabase& m_db = m_file.db();
     TaskRepository m_repository;
     QString m_projectId = newUuid();
 };

@@ -2,7 +2,6 @@
 
 #include "database/daos/task_dao.h"
 #include "database/uuid.h"
-#include "features/sync/domain/power_sync_schema.h"
 
 #include <QRandomGenerator>
 
@@ -14,9 +13,6 @@ QString labelName(int i)
 }
 
 BenchTaskDatabase::BenchTaskDatabase()
-    : m_sync(SyncDatabase::open(m_dir.filePath(QStringLiteral("bench.sqlite")), powerSyncSchema()))
-    , m_connection(*m_sync)
-    , m_db(m_connection)
 {
     fill();
 }
@@ -66,7 +62,7 @@ void BenchTaskDatabase::fill()
         m_firstLabelId = labelIds.first();
         m_db.insert(m_db.taskLabels(), TaskLabelsCompanion::insert(newUuid(), m_inboxTaskId, m_firstLabelId));
     });
-    m_sync->complete(*m_sync->nextCrudBatch(1'000'000));
+    sync().complete(*sync().nextCrudBatch(1'000'000));
 }
 
 } // namespace korvane::bench

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "database/korvane_database.h"
-#include "database/query_connection.h"
-#include "database/sync/sync_database.h"
+#include "support/bench_database_file.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -26,7 +23,7 @@ public:
 
     KorvaneDatabase& db() { return m_db; }
     // The window's sync layer on the file, where workers report their downloads.
-    SyncDatabase& sync() { return *m_sync; }
+    SyncDatabase& sync() { return m_file.sync(); }
     TaskDao& dao();
     const QDateTime& now() const { return m_now; }
     // Two open tasks the list benchmarks edit: one due today, one in the inbox.
@@ -40,10 +37,8 @@ private:
     // archived; up to three of 50 labels each.
     void fill();
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<SyncDatabase> m_sync;
-    QueryConnection m_connection;
-    KorvaneDatabase m_db;
+    BenchDatabaseFile m_file;
+    KorvaneDatabase& m_db = m_file.db();
     QDateTime m_now = QDateTime(QDate::currentDate(), QTime(12, 0));
     QString m_todayTaskId;
     QString m_inboxTaskId;
