@@ -1,6 +1,7 @@
 // What each list screen repaints when data changes underneath it, with 10,000 tasks
-// in a database file as the app keeps it: Today, Inbox, Upcoming, a project, a label
-// and a saved filter's results, each open in a shown window.
+// in a database file as the app keeps it: Today, Inbox, Upcoming, a project as a list
+// and as a board (by priority), a label and a saved filter's results, each open in a
+// shown window.
 //
 // BM_OneVisibleRowChange/<screen>: a task shown in the list's viewport is renamed
 // through the task controller, as the app does. Each iteration times the write until
@@ -23,7 +24,10 @@
 #include "features/navigation/domain/route_table.h"
 #include "features/notifications/application/in_memory_notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
 #include "features/projects/presentation/project_detail_screen.h"
+#include "features/tasks/presentation/board_column.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/task_views/presentation/task_page.h"
 #include "features/task_views/presentation/task_screens.h"
@@ -54,7 +58,7 @@ const QSize kWindow(1280, 800);
 constexpr int kDownloadedRows = 1'000;
 constexpr qint64 kFrameNs = 16'000'000;
 
-enum class Screen { Today, Inbox, Upcoming, Project, Label, Filter };
+enum class Screen { Today, Inbox, Upcoming, Project, Board, Label, Filter };
 
 // The file, the providers over it and the project rows the tasks refer to.
 struct BenchApp
@@ -156,8 +160,11 @@ public:
         for (int i = 0; i < 2000 && !(m_list = listOf(which)); ++i)
             turns(1);
         // Rows arrive, are measured in batches and painted.
-        for (int i = 0; i < 2000 && (!m_list || visibleTaskIds().isEmpty()); ++i)
+        for (int i = 0; i < 2000 && (!m_list || visibleTaskIds().isEmpty()); ++i) {
             turns(1);
+            if (which == Screen::Board)
+                m_list = listOf(which); // the first column that shows a task
+        }
         turns(200);
         // Until the opening's own animations (the focus ring fading in) have ended:
         // the benchmarks count only what the change repaints.
@@ -170,17 +177,14 @@ public:
     TaskListView* list() const { return m_list; }
     QWidget& window() { return m_window; }
 
-    // The tasks whose rows stand wholly inside the viewport, or (`partly`) show at all.
+    // The tasks whose rows stand wholly inside the viewport, or (`partly`) show at all:
+    // the benchmarked list's first, then those of the board's other columns.
     QStringList visibleTaskIds(bool partly = false) const
     {
-        QStringList ids;
-        const TaskListModel& model = m_list->listModel();
-        const QRect viewport = m_list->viewport()->rect();
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const TaskListRow& shown = model.rowAt(row);
-            const QRect rect = m_list->visualRect(model.index(row));
-            if (shown.kind == TaskListRow::Kind::Task && (partly ? viewport.intersects(rect) : viewport.contains(rect)))
-                ids << shown.task.id;
+        QStringList ids = visibleIn(m_list, partly);
+        for (BoardColumn* column : m_screen->findChildren<BoardColumn*>()) {
+            if (column->list() != m_list)
+                ids << visibleIn(column->list(), partly);
         }
         return ids;
     }
@@ -192,6 +196,22 @@ public:
     }
 
 private:
+    static QStringList visibleIn(const TaskListView* list, bool partly)
+    {
+        QStringList ids;
+        if (!list)
+            return ids;
+        const TaskListModel& model = list->listModel();
+        const QRect viewport = list->viewport()->rect();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const TaskListRow& shown = model.rowAt(row);
+            const QRect rect = list->visualRect(model.index(row));
+            if (shown.kind == TaskListRow::Kind::Task && (partly ? viewport.intersects(rect) : viewport.contains(rect)))
+                ids << shown.task.id;
+        }
+        return ids;
+    }
+
     QWidget* create(BenchApp& app, Screen which)
     {
         switch (which) {
@@ -203,6 +223,13 @@ private:
             return createUpcomingScreen(app.scope, RouteMatch{});
         case Screen::Project:
             return new ProjectDetailScreen(app.scope, {}, QStringLiteral("project-1"));
+        case Screen::Board: {
+            DisplayOptions board;
+            board.layout = DisplayLayout::Board;
+            board.groupBy = DisplayGroupBy::Priority;
+            app.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:project-1"), board);
+            return new ProjectDetailScreen(app.scope, {}, QStringLiteral("project-1"));
+        }
         case Screen::Label:
             return new LabelDetailScreen(app.scope, app.file.firstLabelId());
         case Screen::Filter:
@@ -220,6 +247,12 @@ private:
             return static_cast<TaskPage*>(m_screen)->list();
         case Screen::Project:
             return static_cast<ProjectDetailScreen*>(m_screen)->taskList();
+        case Screen::Board:
+            for (BoardColumn* column : m_screen->findChildren<BoardColumn*>()) {
+                if (!visibleIn(column->list(), false).isEmpty())
+                    return column->list();
+            }
+            return nullptr;
         case Screen::Label:
             return static_cast<LabelDetailScreen*>(m_screen)->taskList();
         case Screen::Filter:
@@ -367,6 +400,7 @@ KORVANE_LIST_SCREEN_BENCHES(Today)
 KORVANE_LIST_SCREEN_BENCHES(Inbox)
 KORVANE_LIST_SCREEN_BENCHES(Upcoming)
 KORVANE_LIST_SCREEN_BENCHES(Project)
+KORVANE_LIST_SCREEN_BENCHES(Board)
 KORVANE_LIST_SCREEN_BENCHES(Label)
 KORVANE_LIST_SCREEN_BENCHES(Filter)
 
