@@ -4,6 +4,7 @@
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/domain/project_color.h"
 #include "features/navigation/domain/task_drop_target.h"
+#include "shared/widgets/layout_order.h"
 #include "shared/util/best_effort.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/theme/app_colors.h"
@@ -309,12 +310,7 @@ void DesktopSidebar::rebuildSections()
         if (favourites.isEmpty())
             m_sectionsLayout->removeWidget(m_favouritesTitle);
     }
-    for (int at = 0; at < order.size(); ++at) {
-        if (m_sectionsLayout->indexOf(order.at(at)) != at) {
-            m_sectionsLayout->removeWidget(order.at(at));
-            m_sectionsLayout->insertWidget(at, order.at(at));
-        }
-    }
+    arrangeInOrder(m_sectionsLayout, order);
     m_sectionRows = rows;
     refreshSelection();
     answerRenameRequest();

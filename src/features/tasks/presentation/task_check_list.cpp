@@ -21,6 +21,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/inline_error.h"
+#include "shared/widgets/layout_order.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/widgets/clear_layout.h"
@@ -153,13 +154,9 @@ void TaskCheckList::showRows()
         gone->hide();
         gone->deleteLater();
     }
-    for (int at = 0; at < rows.size(); ++at) {
-        if (m_rowLayout->indexOf(rows.at(at)) != at) {
-            m_rowLayout->removeWidget(rows.at(at));
-            m_rowLayout->insertWidget(at, rows.at(at));
-        }
-        rows.at(at)->show();
-    }
+    arrangeInOrder(m_rowLayout, QList<QWidget*>(rows.cbegin(), rows.cend()));
+    for (TaskCheckItemRow* row : std::as_const(rows))
+        row->show();
     m_rowWidgets = rows;
 }
 
