@@ -39,8 +39,16 @@ private:
             if (stored.value())
                 setValue(AsyncValue<DisplayOptions>::data(DisplayOptions::fromJson(*stored.value())));
             else
-                setValue(AsyncValue<DisplayOptions>::data(DisplayOptions{.showCompleted = m_defaultShowCompleted}));
+                setValue(AsyncValue<DisplayOptions>::data(defaultOptions()));
         }
+    }
+
+    // A list with no stored options of its own follows the person's preference.
+    DisplayOptions defaultOptions() const
+    {
+        DisplayOptions options;
+        options.showCompleted = m_defaultShowCompleted;
+        return options;
     }
 
     std::shared_ptr<LiveQuery<std::optional<QString>>> m_stored;

@@ -289,7 +289,6 @@ QCoro::Task<> GuestLinksScreen::createLink(std::weak_ptr<bool> alive, GuestLinks
     const std::shared_ptr<GuestLinkController> controller = self->m_services.controller;
     std::exception_ptr failure;
     std::optional<GuestLinkSecret> secret;
-    bool textForgotten = true;
     try {
         secret = co_await controller->create(std::move(draft), self->m_projectId);
     } catch (...) {

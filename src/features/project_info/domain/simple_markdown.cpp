@@ -15,6 +15,13 @@ namespace {
 #define KORVANE_MD_SPACE "[" KORVANE_MD_SPACE_CHARS "]"
 #define KORVANE_MD_DOT "[^\\n\\r\\x{2028}\\x{2029}]"
 
+MarkdownSpan plainSpan(const QString& text)
+{
+    MarkdownSpan span;
+    span.text = text;
+    return span;
+}
+
 const QRegularExpression& headingPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("^(#{1,3})" KORVANE_MD_SPACE "+(" KORVANE_MD_DOT "*)\\z"));
@@ -188,12 +195,12 @@ QList<MarkdownSpan> parseInlineMarkdown(const QString& text)
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         if (match.capturedStart() > position)
-            spans.append(MarkdownSpan{text.mid(position, match.capturedStart() - position)});
+            spans.append(plainSpan(text.mid(position, match.capturedStart() - position)));
         spans.append(spanOfMatch(match.captured()));
         position = match.capturedEnd();
     }
     if (position < text.size())
-        spans.append(MarkdownSpan{text.mid(position)});
+        spans.append(plainSpan(text.mid(position)));
     if (spans.isEmpty())
         spans.append(MarkdownSpan{});
     return spans;
