@@ -80,8 +80,9 @@ TEST(PrepareDatabaseTest, ParksOrDropsTheTablesThatWouldBlockViews)
         for (const ObjectState& expected : c.after) {
             SCOPED_TRACE(expected.name.toStdString());
             EXPECT_EQ(typeOf(check, expected.name).value_or(QString()), expected.type);
-            if (expected.rows >= 0)
+            if (expected.rows >= 0) {
                 EXPECT_EQ(rowCount(check, expected.name), expected.rows);
+            }
         }
     }
 }
@@ -138,9 +139,9 @@ TEST(PowerSyncSchemaTest, DeclaresNineteenTablesInOrderWithQualifiedColumns)
     EXPECT_FALSE(schema.table(QStringLiteral("task_labels"))->columnNames().contains(QStringLiteral("user_id")));
     EXPECT_TRUE(schema.table(QStringLiteral("profiles"))->indexes.isEmpty());
     EXPECT_EQ(schema.table(QStringLiteral("habits"))->columns.at(5).type, SyncColumnType::Real);
-    for (const QString& local : {"settings", "member_profiles", "mention_receipts", "task_patch_intents",
+    for (const char* local : {"settings", "member_profiles", "mention_receipts", "task_patch_intents",
                                  "notification_receipts", "pending_attachment_uploads"})
-        EXPECT_FALSE(schema.table(local)) << local.toStdString();
+        EXPECT_FALSE(schema.table(QString::fromUtf8(local))) << local;
 }
 
 } // namespace
