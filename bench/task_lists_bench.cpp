@@ -92,4 +92,35 @@ void BM_WriteWithFilterAndSearchWatched(benchmark::State& state)
 }
 BENCHMARK(BM_WriteWithFilterAndSearchWatched)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A download that changes 1,000 tasks in one commit while the saved filters' lists
+// are open, as on the filters screen: commit → every list current.
+void BM_DownloadWithFiltersWatched(benchmark::State& state)
+{
+    Window window;
+    const QStringList queries{QStringLiteral("выполнено:нет"), QStringLiteral("п1"), QStringLiteral("п4"),
+                              QStringLiteral("без-даты"), QStringLiteral("задача")};
+    QList<std::shared_ptr<TaskListProvider>> lists;
+    int updates = 0;
+    for (const QString& query : queries) {
+        lists << filteredTasksProvider.watch(window.scope, query);
+        await(lists.constLast());
+        QObject::connect(lists.constLast().get(), &LiveValueBase::changed, [&] { ++updates; });
+    }
+    TaskDao& dao = window.bench.dao();
+    const QList<TaskEntry> open = await(lists.constFirst());
+    qint64 priority = 1;
+    for (auto _ : state) {
+        priority = priority == 1 ? 4 : 1;
+        const int before = updates;
+        window.bench.db().transaction([&] {
+            for (qsizetype i = 0; i < 1000 && i < open.size(); ++i)
+                dao.updateTaskDetails(open.at(i * 7 % open.size()).id, {.priority = priority});
+        });
+        // Every list holds some of the changed tasks.
+        while (updates < before + int(lists.size()))
+            QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DownloadWithFiltersWatched)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace

@@ -35,3 +35,38 @@ set(KORVANE_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest
 # Each library and test suite calls korvane_unity_groups() to form its batches.
 option(KORVANE_UNITY_BUILD "Compile sources in batches" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/unity_groups.cmake)
+
+# moc runs for every class header on every fresh build; see moc_own_headers.sh.in for
+# why it may skip the system headers. Call at the end of the top-level list file.
+function(korvane_use_fast_moc)
+    foreach(property IN ITEMS IMPORTED_LOCATION IMPORTED_LOCATION_NONE IMPORTED_LOCATION_RELEASE)
+        get_target_property(real_moc Qt6::moc ${property})
+        if(real_moc)
+            break()
+        endif()
+    endforeach()
+    if(NOT real_moc)
+        return()
+    endif()
+    set(KORVANE_REAL_MOC "${real_moc}")
+    set(wrapper "${CMAKE_BINARY_DIR}/moc_own_headers.sh")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/moc_own_headers.sh.in" "${wrapper}" @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    korvane_targets_under("${PROJECT_SOURCE_DIR}" targets)
+    foreach(target IN LISTS targets)
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+            set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+        endif()
+    endforeach()
+endfunction()
+
+function(korvane_targets_under dir out_var)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        korvane_targets_under("${subdir}" sub_targets)
+        list(APPEND targets ${sub_targets})
+    endforeach()
+    set(${out_var} "${targets}" PARENT_SCOPE)
+endfunction()

@@ -7,6 +7,7 @@
 #include "features/notifications/application/system_channel.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/shell/application/sync_connection.h"
+#include "support/quiet_sync_connection.h"
 #include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "shared/util/method_channel.h"
@@ -18,13 +19,6 @@
 
 namespace korvane {
 namespace {
-
-class QuietSync : public SyncConnection
-{
-public:
-    void connect(std::function<void(const QString&)>) override {}
-    void disconnect() override {}
-};
 
 // Answers every call and keeps the last arguments of each method.
 class RecordingHost : public MethodChannelHost
@@ -85,7 +79,7 @@ protected:
 
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     test::RecordingNotificationService alerts;
-    QuietSync sync;
+    test::QuietSyncConnection sync;
     FixedAuthGateway auth;
     ProviderScope scope;
     std::unique_ptr<KorvaneApp> app;

@@ -8,6 +8,7 @@
 #include "features/notifications/domain/task_alert_id.h"
 #include "features/navigation/application/app_router.h"
 #include "features/shell/application/sync_connection.h"
+#include "support/quiet_sync_connection.h"
 #include "features/mentions/presentation/mentions_screen.h"
 #include "features/notifications/presentation/notification_center_screen.h"
 #include "database/database_providers.h"
@@ -19,13 +20,6 @@
 
 namespace korvane {
 namespace {
-
-class QuietSync : public SyncConnection
-{
-public:
-    void connect(std::function<void(const QString&)>) override {}
-    void disconnect() override {}
-};
 
 // Mentions arriving (as sync writes them) in the window main() builds.
 class MentionWiringTest : public test::DatabaseFixture
@@ -80,7 +74,7 @@ protected:
     }
 
     test::RecordingNotificationService alerts;
-    QuietSync sync;
+    test::QuietSyncConnection sync;
     FixedAuthGateway auth;
     ProviderScope scope;
     std::unique_ptr<KorvaneApp> app;

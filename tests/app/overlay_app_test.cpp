@@ -45,7 +45,7 @@ namespace {
 
 using test::await;
 
-const QString kUser = QStringLiteral("user-1");
+const QString kOverlayUser = QStringLiteral("user-1");
 
 // The overlay as overlayMain() builds it, beside a connection of the main window
 // on the same account file, with a credential store holding the main window's session.
@@ -67,8 +67,8 @@ protected:
         session.expiresIn = 3600;
         // About to expire: a client allowed to refresh would do so at once.
         session.expiresAt = QDateTime::currentSecsSinceEpoch() + 10;
-        session.user.id = kUser;
-        session.user.raw = QJsonObject{{QStringLiteral("id"), kUser}};
+        session.user.id = kOverlayUser;
+        session.user.raw = QJsonObject{{QStringLiteral("id"), kOverlayUser}};
         storedSession = QString::fromUtf8(QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact));
         await(secrets.write(BackendConfig::fromBuildAndEnvironment().sessionStorageKey(), storedSession));
     }
@@ -98,7 +98,7 @@ protected:
 TEST_F(OverlayAppTest, EnterAddsTheTaskWhichTheMainWindowsLiveListShowsAtOnce)
 {
     storeSession();
-    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
     const LiveTaskList mainList = mainWindow.database().taskDao().watchAllOpen();
 
     auto overlay = startOverlay(QStringLiteral("/overlay/quick-add?due=today"));
@@ -138,11 +138,11 @@ TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
         NotificationService::setInstance(nullptr);
         setCurrentUserId(std::nullopt);
     });
-    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+    AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
     mainWindow.scope().overrideWithValue(
         accountActionsProvider, std::static_pointer_cast<AccountActions>(std::make_shared<test::FakeAccountActions>()));
     FixedAuthGateway auth;
-    auth.setUser(SignedInUser{kUser, QStringLiteral("anna@example.ru")});
+    auth.setUser(SignedInUser{kOverlayUser, QStringLiteral("anna@example.ru")});
     KorvaneApp app(mainWindow.scope(), auth, nullptr, KorvaneAppOptions{});
     bool painted = false;
     QObject::connect(&app.window(), &AppWindow::firstFramePainted, [&painted] { painted = true; });
@@ -214,7 +214,7 @@ TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
 {
     storeSession();
     {
-        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kUser));
+        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
         mainWindow.database().insert(mainWindow.database().tasks(),
                                      TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
     }

@@ -1,3 +1,4 @@
+#include "database/migration/legacy_database_file.h"
 #include "database/open_korvane_connection.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/statement.h"
@@ -31,12 +32,7 @@ std::optional<QString> typeOf(Connection& connection, const QString& name)
     return sqliteObjectType(connection, name);
 }
 
-int rowCount(Connection& connection, const QString& table)
-{
-    Statement count(connection, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
-    count.step();
-    return int(count.integer(0));
-}
+using test::rowCount;
 
 TEST(PrepareDatabaseTest, ParksOrDropsTheTablesThatWouldBlockViews)
 {

@@ -12,8 +12,8 @@
 namespace korvane::test {
 namespace {
 
-const QString kTask = QStringLiteral("Откройте задачу и задайте срок, приоритет и напоминание");
-const QString kNote = QStringLiteral("Описание");
+const QString kOpenedTask = QStringLiteral("Откройте задачу и задайте срок, приоритет и напоминание");
+const QString kNoteLabel = QStringLiteral("Описание");
 const QString kOldNote = QStringLiteral("Нажмите на задачу, чтобы увидеть все её настройки.");
 
 QString textOf(QWidget* field)
@@ -29,16 +29,16 @@ QString textOf(QWidget* field)
 void openNoteOfTask(JourneyHarness& journey)
 {
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
-    journey.click(kNote);
+    journey.click(kOpenedTask);
+    journey.click(kNoteLabel);
     journey.press(QKeySequence(Qt::CTRL | Qt::Key_End));
 }
 
 QString reopenedNote(JourneyHarness& journey)
 {
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
-    return textOf(journey.waitFor(kNote));
+    journey.click(kOpenedTask);
+    return textOf(journey.waitFor(kNoteLabel));
 }
 
 // The backend stops halfway through a sentence typed into the editor: every
@@ -54,7 +54,7 @@ TEST(JourneyTest, BadMomentsBackendStopsWhileTyping)
     journey.typeIntoFocus(QStringLiteral(" и молоко!"));
     const QString typed = kOldNote + QStringLiteral(" Купить хлеб и молоко!");
     journey.press(QKeySequence(Qt::Key_Escape));
-    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(kNote); })) << "the editor stayed open";
+    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(kNoteLabel); })) << "the editor stayed open";
     EXPECT_EQ(reopenedNote(journey).toStdString(), typed.toStdString());
     journey.press(QKeySequence(Qt::Key_Escape));
 

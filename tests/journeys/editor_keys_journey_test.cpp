@@ -17,7 +17,7 @@
 namespace korvane::test {
 namespace {
 
-const QString kTask = QStringLiteral("Откройте задачу и задайте срок, приоритет и напоминание");
+const QString kEditedTask = QStringLiteral("Откройте задачу и задайте срок, приоритет и напоминание");
 
 TaskDetailPanel* waitForPanel(JourneyHarness& journey)
 {
@@ -42,7 +42,7 @@ TEST(JourneyTest, TypingRightAfterClickingTheDescriptionGoesIntoIt)
     ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
     journey.registerAndLand(QStringLiteral("nina@example.ru"), JourneyHarness::password());
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
+    journey.click(kEditedTask);
     TaskDetailPanel* panel = waitForPanel(journey);
     ASSERT_NE(panel, nullptr) << "the editor did not open";
     QWidget* window = journey.window();
@@ -80,7 +80,7 @@ TEST(JourneyTest, SigningOutWithAnUnsavedEditNeverWritesItToTheNextAccount)
     const QString first = QStringLiteral("ira@example.ru");
     journey.registerAndLand(first, JourneyHarness::password());
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
+    journey.click(kEditedTask);
     TaskDetailPanel* panel = waitForPanel(journey);
     ASSERT_NE(panel, nullptr) << "the editor did not open";
     const QString before = panel->noteField()->toPlainText();
@@ -103,7 +103,7 @@ TEST(JourneyTest, SigningOutWithAnUnsavedEditNeverWritesItToTheNextAccount)
     // The next account's own copy of the sample task keeps its own note.
     journey.registerAndLand(QStringLiteral("oleg@example.ru"), JourneyHarness::password());
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
+    journey.click(kEditedTask);
     panel = waitForPanel(journey);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->noteField()->toPlainText(), before);
@@ -122,7 +122,7 @@ TEST(JourneyTest, SigningOutWithAnUnsavedEditNeverWritesItToTheNextAccount)
     EXPECT_TRUE(journey.waitUntil([&] { return journey.window() != window; })) << "the window was not rebuilt signed out";
     journey.signInAndLand(first, JourneyHarness::password());
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
+    journey.click(kEditedTask);
     panel = waitForPanel(journey);
     ASSERT_NE(panel, nullptr);
     const QString kept = panel->noteField()->toPlainText();

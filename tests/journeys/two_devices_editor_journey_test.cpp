@@ -16,7 +16,7 @@
 namespace korvane::test {
 namespace {
 
-const QString kTask = QStringLiteral("Откройте задачу и задайте срок, приоритет и напоминание");
+const QString kSharedTask = QStringLiteral("Откройте задачу и задайте срок, приоритет и напоминание");
 const QString kRenamed = QStringLiteral("Созвон с подрядчиком");
 const QString kNote = QStringLiteral("Спросить про сроки поставки");
 
@@ -52,11 +52,11 @@ TEST(JourneyTest, TwoDevicesEditOneTaskWhileItIsOpen)
     SyncDevice other(journey.backend());
     other.signIn(QStringLiteral("vera@example.ru"), JourneyHarness::password());
     other.connect();
-    const std::optional<TaskEntry> shared = other.waitForTask(kTask);
+    const std::optional<TaskEntry> shared = other.waitForTask(kSharedTask);
     ASSERT_TRUE(shared.has_value()) << "the other device never got the sample task";
 
     journey.click(QStringLiteral("Сегодня"));
-    journey.click(kTask);
+    journey.click(kSharedTask);
     TaskDetailPanel* panel = openPanel(journey);
     ASSERT_NE(panel, nullptr) << "the editor did not open";
 

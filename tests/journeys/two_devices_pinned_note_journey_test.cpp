@@ -13,8 +13,8 @@ namespace {
 
 const QString kProject = QStringLiteral("Знакомство с Korvane");
 const QString kFirst = QStringLiteral("Сбор в 9:00 у входа");
-const QString kLaptop = QStringLiteral("С ноутбука: сбор в 10:00, взять пропуск");
-const QString kPhone = QStringLiteral("С телефона: сбор переносится на пятницу");
+const QString kLaptopNote = QStringLiteral("С ноутбука: сбор в 10:00, взять пропуск");
+const QString kPhoneNote = QStringLiteral("С телефона: сбор переносится на пятницу");
 
 // Whether the window shows a text field holding `text`.
 bool fieldHolds(JourneyHarness& journey, const QString& text)
@@ -60,23 +60,23 @@ TEST(JourneyTest, TwoDevicesPinnedNote)
     journey.chooseFromMenu(QStringLiteral("Изменить информацию"));
     ASSERT_TRUE(journey.waitUntil([&] { return fieldHolds(journey, kFirst); })) << "the editor never showed the note";
     journey.press(QKeySequence(Qt::CTRL | Qt::Key_A));
-    journey.typeIntoFocus(kLaptop);
+    journey.typeIntoFocus(kLaptopNote);
     journey.click(QStringLiteral("Сохранить"));
     journey.waitFor(QStringLiteral("Информация проекта сохранена"));
     journey.quitApp();
-    other.db().pinnedInfoDao().saveBody(*projectId, kPhone, 1, false);
+    other.db().pinnedInfoDao().saveBody(*projectId, kPhoneNote, 1, false);
 
     ASSERT_TRUE(journey.backend().restart());
     other.connect();
     ASSERT_TRUE(other.waitUntilUploaded(20'000));
-    ASSERT_EQ(other.db().pinnedInfoDao().findForProject(*projectId)->body, kPhone);
+    ASSERT_EQ(other.db().pinnedInfoDao().findForProject(*projectId)->body, kPhoneNote);
 
     // The window comes back second: its save is refused, and its text is offered.
     ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
     journey.signInAndLand(email, JourneyHarness::password());
     ASSERT_NE(journey.waitFor(QStringLiteral("Информация была изменена")), nullptr) << "no conflict choices in the window";
-    EXPECT_TRUE(fieldHolds(journey, kLaptop)) << "the window's text is not in the editor";
-    EXPECT_EQ(other.db().pinnedInfoDao().findForProject(*projectId)->body, kPhone) << "the refused save overwrote nothing";
+    EXPECT_TRUE(fieldHolds(journey, kLaptopNote)) << "the window's text is not in the editor";
+    EXPECT_EQ(other.db().pinnedInfoDao().findForProject(*projectId)->body, kPhoneNote) << "the refused save overwrote nothing";
 
     // "Сохранить свою" writes over the newest revision. Should the window not have that
     // revision yet, the save is refused again and the choices come back: choose again.
@@ -84,7 +84,7 @@ TEST(JourneyTest, TwoDevicesPinnedNote)
         if (journey.isShown(QStringLiteral("Сохранить свою")))
             journey.click(QStringLiteral("Сохранить свою"));
         const std::optional<ProjectPinnedInfoEntry> there = other.db().pinnedInfoDao().findForProject(*projectId);
-        return there && there->body == kLaptop;
+        return there && there->body == kLaptopNote;
     }, 30'000)) << "the kept text never reached the other device";
     EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Информация была изменена")); }))
         << "the choices stayed after the note was saved";

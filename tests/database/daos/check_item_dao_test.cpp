@@ -2,6 +2,7 @@
 #include "shared/backend/current_user.h"
 #include "parallel_connections.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +13,8 @@
 namespace korvane {
 namespace {
 
-const QDateTime kLongAgo(QDate(2024, 1, 5), QTime(9, 30));
+using test::kLongAgo;
+
 const QDateTime kDue(QDate(2025, 3, 30), QTime(8, 0));
 
 struct ItemSeed

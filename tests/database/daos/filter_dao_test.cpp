@@ -4,13 +4,15 @@
 #include "shared/backend/current_user.h"
 #include "shared/util/user_facing_error.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 namespace korvane {
 namespace {
 
+using test::kLongAgo;
+
 const QString kBlankName = QStringLiteral("Введите название фильтра");
 const QString kBlankQuery = QStringLiteral("Запрос фильтра пуст");
-const QDateTime kLongAgo = QDateTime(QDate(2020, 1, 1), QTime(8, 0));
 
 class FilterDaoTest : public test::DatabaseFixture
 {

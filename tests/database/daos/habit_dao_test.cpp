@@ -4,6 +4,7 @@
 #include "database/uuid.h"
 #include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +14,7 @@
 namespace korvane {
 namespace {
 
-const QDateTime kLongAgo = QDateTime(QDate(2020, 1, 1), QTime(8, 0));
+using test::kLongAgo;
 
 class HabitDaoTest : public test::DatabaseFixture
 {

@@ -2,13 +2,14 @@
 #include "database/daos/profile_dao.h"
 #include "parallel_connections.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <barrier>
 
 namespace korvane {
 namespace {
 
-const QDateTime kLongAgo(QDate(2024, 1, 5), QTime(9, 30));
+using test::kLongAgo;
 
 class MembersDaoTest : public test::DatabaseFixture
 {

@@ -3,15 +3,17 @@
 #include "shared/backend/current_user.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <QSet>
 
 namespace korvane {
 namespace {
 
+using test::kLongAgo;
+
 const QString kMe = QStringLiteral("me");
 const QString kOther = QStringLiteral("someone-else");
-const QDateTime kLongAgo = QDateTime(QDate(2020, 1, 1), QTime(8, 0));
 
 class NotificationDaoTest : public test::DatabaseFixture
 {

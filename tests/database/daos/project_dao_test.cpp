@@ -3,6 +3,7 @@
 #include "shared/backend/current_user.h"
 #include "parallel_connections.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <QJsonObject>
 
@@ -15,7 +16,7 @@
 namespace korvane {
 namespace {
 
-const QDateTime kLongAgo(QDate(2024, 1, 5), QTime(9, 30));
+using test::kLongAgo;
 
 class ProjectDaoTest : public test::DatabaseFixture
 {

@@ -1,11 +1,12 @@
 #include "database/daos/section_dao.h"
 #include "shared/backend/current_user.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 namespace korvane {
 namespace {
 
-const QDateTime kLongAgo(QDate(2024, 1, 5), QTime(9, 30));
+using test::kLongAgo;
 
 class SectionDaoTest : public test::DatabaseFixture
 {

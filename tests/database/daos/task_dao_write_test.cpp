@@ -3,13 +3,14 @@
 #include "database/schema/invalid_data_error.h"
 #include "database/sync/sync_database.h"
 #include "shared/util/user_facing_error.h"
+#include "support/test_values.h"
 
 #include <QThread>
 
 namespace korvane {
 namespace {
 
-const QDateTime kLongAgo(QDate(2024, 1, 10), QTime(8, 0));
+using test::kLongAgo;
 
 class TaskWritesTest : public test::TaskDaoFixture
 {

@@ -2,6 +2,7 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/display/domain/display_pipeline_cache.h"
 #include "support/qt_printers.h"
+#include "support/test_values.h"
 
 #include <QRandomGenerator>
 
@@ -14,7 +15,9 @@ using namespace korvane;
 
 namespace {
 
-const QDate kToday(2026, 3, 11);
+using test::freshCopy;
+
+const QDate kCacheToday(2026, 3, 11);
 
 // --- A plain reference: filter, std::stable_sort, group by maps -------------------
 
@@ -27,7 +30,7 @@ QList<TaskEntry> referenceSort(QList<TaskEntry> tasks, const DisplayOptions& opt
         break;
     case DisplaySortBy::Smart:
         // Not a strict weak order; its one sort is the merge sort of applyDisplaySort.
-        return applyDisplaySort(tasks, options, kToday);
+        return applyDisplaySort(tasks, options, kCacheToday);
     case DisplaySortBy::Name:
         by([](const TaskEntry& a, const TaskEntry& b) { return a.title.toLower() < b.title.toLower(); });
         break;
@@ -96,7 +99,7 @@ QList<GroupedTasks> referenceGroups(const QList<TaskEntry>& sorted, const Displa
     // The day titles are the grouping's own words; the plain order by day is checked here.
     DisplayOptions byDue = options;
     byDue.groupBy = DisplayGroupBy::DueDate;
-    return applyDisplayGroup(sorted, byDue, labels, naming, kToday);
+    return applyDisplayGroup(sorted, byDue, labels, naming, kCacheToday);
 }
 
 QList<GroupedTasks> reference(const QList<TaskEntry>& tasks, const DisplayOptions& options, const TaskLabelNames& labels,
@@ -107,7 +110,7 @@ QList<GroupedTasks> reference(const QList<TaskEntry>& tasks, const DisplayOption
         if (options.showCompleted || !task.isCompleted)
             shown << task;
     }
-    return referenceGroups(referenceSort(applyDisplayFilters(shown, options, labels, kToday), options), options, labels,
+    return referenceGroups(referenceSort(applyDisplayFilters(shown, options, labels, kCacheToday), options), options, labels,
                            naming, board);
 }
 
@@ -130,10 +133,6 @@ const QStringList kTitles = [] {
 const QStringList kLabelNames{"дом", "Дом", "работа", "Work", "work", "срочно"};
 
 // A new text each time, as a row read again from storage has.
-QString freshCopy(const QString& text)
-{
-    return QString(text.constData(), text.size());
-}
 
 TaskEntry randomTask(QRandomGenerator& random, int id)
 {
@@ -143,11 +142,11 @@ TaskEntry randomTask(QRandomGenerator& random, int id)
     task.priority = 1 + random.bounded(4);
     task.sortOrder = random.bounded(6) - 2;
     task.isCompleted = random.bounded(4) == 0;
-    task.createdAt = QDateTime(kToday.addDays(-random.bounded(4)), QTime(random.bounded(3), 0));
+    task.createdAt = QDateTime(kCacheToday.addDays(-random.bounded(4)), QTime(random.bounded(3), 0));
     if (random.bounded(3) != 0)
-        task.dueDate = QDateTime(kToday.addDays(random.bounded(-3, 5)), QTime(random.bounded(2) * 9, 0));
+        task.dueDate = QDateTime(kCacheToday.addDays(random.bounded(-3, 5)), QTime(random.bounded(2) * 9, 0));
     if (random.bounded(5) == 0)
-        task.deadline = QDateTime(kToday.addDays(random.bounded(-2, 3)), QTime(0, 0));
+        task.deadline = QDateTime(kCacheToday.addDays(random.bounded(-2, 3)), QTime(0, 0));
     if (random.bounded(4) != 0)
         task.projectId = QStringLiteral("p%1").arg(random.bounded(3));
     return task;
@@ -248,9 +247,9 @@ TEST(DisplayPipelineCache, KeptAcrossRunsGivesThePlainResultForEveryCombination)
                                                 << " board " << board << " filters " << options.hasActiveFilters());
                 const QList<GroupedTasks> expected = reference(snapshot.tasks, options, snapshot.labels, kNaming, board);
                 const std::vector<GroupedPositions> fast = applyDisplayPipelinePositions(
-                    snapshot.tasks, options, snapshot.labels, kNaming, kToday, board, &cache);
+                    snapshot.tasks, options, snapshot.labels, kNaming, kCacheToday, board, &cache);
                 ASSERT_EQ(tasksOfGroups(snapshot.tasks, fast), expected);
-                ASSERT_EQ(applyDisplayPipeline(snapshot.tasks, options, snapshot.labels, kNaming, kToday, board), expected);
+                ASSERT_EQ(applyDisplayPipeline(snapshot.tasks, options, snapshot.labels, kNaming, kCacheToday, board), expected);
             }
         }
         snapshot = nextSnapshot(snapshot, random, nextId);
@@ -277,7 +276,7 @@ TEST(DisplayPipelineCache, StartsAgainAfterManyNewTextsAndOtherLists)
             snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
         }
         const std::vector<GroupedPositions> fast =
-            applyDisplayPipelinePositions(snapshot.tasks, options, snapshot.labels, kNaming, kToday, false, &cache);
+            applyDisplayPipelinePositions(snapshot.tasks, options, snapshot.labels, kNaming, kCacheToday, false, &cache);
         ASSERT_EQ(tasksOfGroups(snapshot.tasks, fast), reference(snapshot.tasks, options, snapshot.labels, kNaming, false));
     }
 }
@@ -304,7 +303,7 @@ TEST(DisplayPipelineCache, LongListGroupedByLabelBesideTheSort)
                 options.groupBy = DisplayGroupBy::Label;
                 options.showCompleted = completed;
                 const std::vector<GroupedPositions> fast =
-                    applyDisplayPipelinePositions(snapshot.tasks, options, snapshot.labels, kNaming, kToday, false, &cache);
+                    applyDisplayPipelinePositions(snapshot.tasks, options, snapshot.labels, kNaming, kCacheToday, false, &cache);
                 ASSERT_EQ(tasksOfGroups(snapshot.tasks, fast), reference(snapshot.tasks, options, snapshot.labels, kNaming, false));
             }
         }

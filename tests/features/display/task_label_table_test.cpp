@@ -1,5 +1,6 @@
 #include "features/display/domain/task_label_table.h"
 #include "support/qt_printers.h"
+#include "support/test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,9 @@ using namespace korvane;
 
 namespace {
 
+using test::freshCopy;
+
 // A new text each time, so that equal names do not share their characters.
-QString freshCopy(const QString& text)
-{
-    return QString(text.constData(), text.size());
-}
 
 TaskEntry taskWithId(const QString& id)
 {

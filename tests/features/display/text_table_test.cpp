@@ -1,6 +1,7 @@
 #include "features/display/domain/text_address_map.h"
 #include "features/display/domain/text_table.h"
 #include "support/qt_printers.h"
+#include "support/test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ using namespace korvane;
 
 namespace {
 
-QString freshCopy(const QString& text)
-{
-    return QString(text.constData(), text.size());
-}
+using test::freshCopy;
 
 // Grown one key at a time from empty: every key found by a copy of its text, texts
 // that begin one another kept apart, and the empty text a key like any other.

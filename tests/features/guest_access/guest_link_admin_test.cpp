@@ -10,6 +10,7 @@
 #include "shared/util/user_facing_error.h"
 #include "support/await_task.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,10 +22,7 @@ namespace korvane {
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using test::json;
 
 class GuestLinkAdminTest : public test::DatabaseFixture
 {

@@ -1,6 +1,7 @@
 #include "features/guest_access/domain/guest_link.h"
 #include "features/guest_access/domain/guest_link_draft.h"
 #include "features/guest_access/domain/guest_link_summary.h"
+#include "support/test_values.h"
 
 #include <QJsonDocument>
 
@@ -10,10 +11,7 @@ namespace korvane {
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using test::json;
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
 

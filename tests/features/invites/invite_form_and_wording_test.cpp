@@ -8,7 +8,7 @@ namespace korvane {
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0));
+const QDateTime kInviteNow(QDate(2026, 3, 1), QTime(12, 0));
 
 } // namespace
 
@@ -33,17 +33,17 @@ TEST(InviteFormValuesTest, FormValuesBecomeADraftOrTheFirstMessage)
         {"three-letter password", {{}, MemberRole::Member, {}, {}, QStringLiteral("abc")}, shortPassword},
         {"spaces around a short password", {{}, MemberRole::Member, {}, {}, QStringLiteral("  abc  ")}, shortPassword},
         {"blank password", {{}, MemberRole::Member, {}, {}, QStringLiteral("   ")}, {}},
-        {"expiry in the past", {{}, MemberRole::Member, kNow.addSecs(-1), {}, {}}, past},
-        {"expiry now", {{}, MemberRole::Member, kNow, {}, {}}, past},
-        {"end of today", {{}, MemberRole::Member, inviteExpiryForDay(kNow.date()), {}, {}}, {}},
+        {"expiry in the past", {{}, MemberRole::Member, kInviteNow.addSecs(-1), {}, {}}, past},
+        {"expiry now", {{}, MemberRole::Member, kInviteNow, {}, {}}, past},
+        {"end of today", {{}, MemberRole::Member, inviteExpiryForDay(kInviteNow.date()), {}, {}}, {}},
         {"admin role first, whatever else is wrong",
-         {{}, MemberRole::Admin, kNow.addDays(-1), QStringLiteral("0"), QStringLiteral("a")},
+         {{}, MemberRole::Admin, kInviteNow.addDays(-1), QStringLiteral("0"), QStringLiteral("a")},
          QStringLiteral("По ссылке можно выдать только роль «Участник» или «Наблюдатель».")},
         {"a word in the limit before the role", {{}, MemberRole::Admin, {}, QStringLiteral("x"), {}}, limitWord},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = inviteDraftFromForm(c.values, kNow);
+        const auto outcome = inviteDraftFromForm(c.values, kInviteNow);
         if (!c.message.isEmpty()) {
             ASSERT_TRUE(std::holds_alternative<QString>(outcome));
             EXPECT_EQ(std::get<QString>(outcome), c.message);
@@ -59,7 +59,7 @@ TEST(InviteFormValuesTest, FormValuesBecomeADraftOrTheFirstMessage)
     InviteFormValues named;
     named.name = QStringLiteral("  Для подрядчиков ");
     named.password = QStringLiteral(" дверь-42 ");
-    const InviteLinkDraft draft = std::get<InviteLinkDraft>(inviteDraftFromForm(named, kNow));
+    const InviteLinkDraft draft = std::get<InviteLinkDraft>(inviteDraftFromForm(named, kInviteNow));
     EXPECT_EQ(draft.label, QStringLiteral("Для подрядчиков"));
     EXPECT_EQ(draft.password, QStringLiteral("дверь-42"));
     EXPECT_EQ(inviteExpiryForDay(QDate(2026, 3, 5)), QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59)));
@@ -94,16 +94,16 @@ TEST(InviteLinkWordingTest, RowLinesReasonsAndMenus)
 
     ProjectInviteLink pausedAndExpired = link(MemberRole::Member);
     pausedAndExpired.isActive = false;
-    pausedAndExpired.expiresAt = kNow.addSecs(-1);
+    pausedAndExpired.expiresAt = kInviteNow.addSecs(-1);
     ProjectInviteLink expired = link(MemberRole::Member);
-    expired.expiresAt = kNow;
+    expired.expiresAt = kInviteNow;
     ProjectInviteLink exhausted = link(MemberRole::Member);
     exhausted.maxUses = 5;
     exhausted.useCount = 5;
-    EXPECT_EQ(inviteLinkInactiveReason(pausedAndExpired, kNow), QStringLiteral("Приостановлена"));
-    EXPECT_EQ(inviteLinkInactiveReason(expired, kNow), QStringLiteral("Срок действия истёк"));
-    EXPECT_EQ(inviteLinkInactiveReason(exhausted, kNow), QStringLiteral("Лимит переходов исчерпан"));
-    EXPECT_TRUE(inviteLinkInactiveReason(limited, kNow).isEmpty());
+    EXPECT_EQ(inviteLinkInactiveReason(pausedAndExpired, kInviteNow), QStringLiteral("Приостановлена"));
+    EXPECT_EQ(inviteLinkInactiveReason(expired, kInviteNow), QStringLiteral("Срок действия истёк"));
+    EXPECT_EQ(inviteLinkInactiveReason(exhausted, kInviteNow), QStringLiteral("Лимит переходов исчерпан"));
+    EXPECT_TRUE(inviteLinkInactiveReason(limited, kInviteNow).isEmpty());
 
     const auto labels = [](const ProjectInviteLink& entry) {
         QStringList names;

@@ -2,6 +2,7 @@
 #include "features/invites/domain/join_result.h"
 #include "features/invites/domain/project_invite_link.h"
 #include "shared/util/russian_plural.h"
+#include "support/test_values.h"
 
 #include <QJsonDocument>
 
@@ -11,10 +12,7 @@ namespace korvane {
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using test::json;
 
 QDateTime nowForTests()
 {

@@ -5,6 +5,7 @@
 #include "shared/backend/backend_error.h"
 #include "shared/util/user_facing_error.h"
 #include "support/await_task.h"
+#include "support/test_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,10 +16,7 @@ namespace korvane {
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using test::json;
 
 class InviteRepositoryTest : public testing::Test
 {

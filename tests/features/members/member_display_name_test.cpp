@@ -6,7 +6,7 @@ namespace korvane {
 
 namespace {
 
-ProfileEntry profile(std::optional<QString> name, std::optional<QString> email)
+ProfileEntry profileWith(std::optional<QString> name, std::optional<QString> email)
 {
     ProfileEntry entry;
     entry.id = QStringLiteral("u-7f3a");
@@ -26,15 +26,15 @@ TEST(MemberDisplayNameTest, NamesAMemberWithoutEverShowingTheUserId)
         std::optional<QString> me;
         QString expected;
     } cases[] = {
-        {"display name first", profile(QStringLiteral("Анна Смирнова"), QStringLiteral("anna@example.ru")), {},
+        {"display name first", profileWith(QStringLiteral("Анна Смирнова"), QStringLiteral("anna@example.ru")), {},
          QStringLiteral("Анна Смирнова")},
-        {"email when no name", profile(std::nullopt, QStringLiteral("anna@example.ru")), {},
+        {"email when no name", profileWith(std::nullopt, QStringLiteral("anna@example.ru")), {},
          QStringLiteral("anna@example.ru")},
-        {"blank name falls through", profile(QStringLiteral("  "), QStringLiteral("anna@example.ru")), {},
+        {"blank name falls through", profileWith(QStringLiteral("  "), QStringLiteral("anna@example.ru")), {},
          QStringLiteral("anna@example.ru")},
         {"no profile yet, me", none, QStringLiteral("u-7f3a"), QStringLiteral("Вы")},
         {"no profile yet, someone else", none, QStringLiteral("u-other"), QStringLiteral("Участник")},
-        {"empty profile, signed out", profile(std::nullopt, QStringLiteral("")), {}, QStringLiteral("Участник")},
+        {"empty profile, signed out", profileWith(std::nullopt, QStringLiteral("")), {}, QStringLiteral("Участник")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

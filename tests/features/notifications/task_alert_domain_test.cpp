@@ -10,7 +10,7 @@
 namespace korvane {
 namespace {
 
-QDateTime at(int month, int day, int hour = 0, int minute = 0)
+QDateTime on(int month, int day, int hour = 0, int minute = 0)
 {
     return QDateTime(QDate(2026, month, day), QTime(hour, minute));
 }
@@ -42,11 +42,11 @@ TEST(PlanTaskAlertsTest, GivesEveryKindInOrder)
     };
     const Case cases[] = {
         {"nothing", {}, minutes(60), {}, {}, {{}, {}, {}, {}}},
-        {"untimed due", {}, {}, at(1, 20), {}, {{}, {}, {}, {}}},
-        {"timed due", {}, {}, at(1, 20, 9, 30), {}, {{}, {}, {}, at(1, 20, 9, 30)}},
-        {"deadline with a day's lead", at(1, 21, 18), minutes(1440), {}, at(1, 21, 8),
-         {at(1, 21, 8), at(1, 21, 18), at(1, 20, 18), {}}},
-        {"deadline without lead", at(1, 21, 18), {}, {}, {}, {{}, at(1, 21, 18), {}, {}}},
+        {"untimed due", {}, {}, on(1, 20), {}, {{}, {}, {}, {}}},
+        {"timed due", {}, {}, on(1, 20, 9, 30), {}, {{}, {}, {}, on(1, 20, 9, 30)}},
+        {"deadline with a day's lead", on(1, 21, 18), minutes(1440), {}, on(1, 21, 8),
+         {on(1, 21, 8), on(1, 21, 18), on(1, 20, 18), {}}},
+        {"deadline without lead", on(1, 21, 18), {}, {}, {}, {{}, on(1, 21, 18), {}, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,15 +72,15 @@ TEST(ComposeAlertBodyTest, NamesTheDayInCalendarDays)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {ReminderKind::Reminder, at(3, 30, 0, 30), at(3, 29, 10), QStringLiteral("Дедлайн завтра в 00:30")},
-        {ReminderKind::Reminder, {}, at(3, 29, 10), QStringLiteral("Срок сегодня в 10:00")},
-        {ReminderKind::Reminder, {}, at(3, 29), std::nullopt},
-        {ReminderKind::Deadline, at(3, 28, 23, 30), {}, QStringLiteral("Дедлайн вчера в 23:30")},
-        {ReminderKind::Deadline, at(4, 5), {}, QStringLiteral("Дедлайн 5 апр.")},
-        {ReminderKind::DeadlineLead, at(3, 31, 9), {}, QStringLiteral("Скоро дедлайн - 31 мар. в 09:00")},
-        {ReminderKind::Due, {}, at(3, 30, 23, 59), QStringLiteral("Запланировано на завтра в 23:59")},
-        {ReminderKind::Due, {}, at(3, 30), std::nullopt},
-        {ReminderKind::Deadline, {}, at(3, 30, 9), std::nullopt},
+        {ReminderKind::Reminder, on(3, 30, 0, 30), on(3, 29, 10), QStringLiteral("Дедлайн завтра в 00:30")},
+        {ReminderKind::Reminder, {}, on(3, 29, 10), QStringLiteral("Срок сегодня в 10:00")},
+        {ReminderKind::Reminder, {}, on(3, 29), std::nullopt},
+        {ReminderKind::Deadline, on(3, 28, 23, 30), {}, QStringLiteral("Дедлайн вчера в 23:30")},
+        {ReminderKind::Deadline, on(4, 5), {}, QStringLiteral("Дедлайн 5 апр.")},
+        {ReminderKind::DeadlineLead, on(3, 31, 9), {}, QStringLiteral("Скоро дедлайн - 31 мар. в 09:00")},
+        {ReminderKind::Due, {}, on(3, 30, 23, 59), QStringLiteral("Запланировано на завтра в 23:59")},
+        {ReminderKind::Due, {}, on(3, 30), std::nullopt},
+        {ReminderKind::Deadline, {}, on(3, 30, 9), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(reminderKindName(c.kind).toStdString());

@@ -9,7 +9,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString freshId(const QString& prefix)
+QString newId(const QString& prefix)
 {
     return prefix + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
@@ -57,7 +57,7 @@ protected:
 
     World makeWorld(const QString& attackerRole)
     {
-        World world{freshId(u"bp"_s), freshId(u"bt"_s), freshId(u"bs"_s), {}, freshId(u"bm"_s), freshId(u"ap"_s), freshId(u"at"_s)};
+        World world{newId(u"bp"_s), newId(u"bt"_s), newId(u"bs"_s), {}, newId(u"bm"_s), newId(u"ap"_s), newId(u"at"_s)};
         EXPECT_EQ(post(s_victim, u"projects"_s, {{"id", world.victimProject}, {"name", "B"}, {"user_id", s_victim.userId}}).status, 201);
         EXPECT_EQ(post(s_victim, u"tasks"_s, {{"id", world.victimTask}, {"title", "B's"}, {"project_id", world.victimProject},
                                                 {"user_id", s_victim.userId}, {"revision", 1}}).status, 201);
@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ(post(s_victim, u"project_members"_s, {{"id", world.thirdMembership}, {"project_id", world.victimProject},
                                                           {"user_id", s_third.userId}, {"role", "member"}}).status, 201);
         if (!attackerRole.isEmpty()) {
-            world.victimMembership = freshId(u"am"_s);
+            world.victimMembership = newId(u"am"_s);
             EXPECT_EQ(post(s_victim, u"project_members"_s, {{"id", world.victimMembership}, {"project_id", world.victimProject},
                                                               {"user_id", s_attacker.userId}, {"role", attackerRole}}).status, 201);
         }
@@ -95,21 +95,21 @@ TEST_F(AccessRulesTest, ForgedWritesAreRefused)
     const QList<Case> cases{
         {"self-granted ownership of B's project", {},
          [&](const World& w) {
-             return post(a, u"project_members"_s, {{"id", freshId(u"m"_s)}, {"project_id", w.victimProject}, {"user_id", a.userId}, {"role", "owner"}});
+             return post(a, u"project_members"_s, {{"id", newId(u"m"_s)}, {"project_id", w.victimProject}, {"user_id", a.userId}, {"role", "owner"}});
          }},
         {"own membership moved into B's project", {},
          [&](const World& w) {
-             const QString own = freshId(u"m"_s);
+             const QString own = newId(u"m"_s);
              EXPECT_EQ(post(a, u"project_members"_s, {{"id", own}, {"project_id", w.attackerProject}, {"user_id", a.userId}, {"role", "admin"}}).status, 201);
              return patch(a, u"project_members"_s, own, {{"project_id", w.victimProject}});
          }},
         {"viewer adds a member", u"viewer"_s,
          [&](const World& w) {
-             return post(a, u"project_members"_s, {{"id", freshId(u"m"_s)}, {"project_id", w.victimProject}, {"user_id", s_third.userId}, {"role", "member"}});
+             return post(a, u"project_members"_s, {{"id", newId(u"m"_s)}, {"project_id", w.victimProject}, {"user_id", s_third.userId}, {"role", "member"}});
          }},
         {"member adds a member", u"member"_s,
          [&](const World& w) {
-             return post(a, u"project_members"_s, {{"id", freshId(u"m"_s)}, {"project_id", w.victimProject}, {"user_id", s_third.userId}, {"role", "viewer"}});
+             return post(a, u"project_members"_s, {{"id", newId(u"m"_s)}, {"project_id", w.victimProject}, {"user_id", s_third.userId}, {"role", "viewer"}});
          }},
         {"admin raises own role", u"admin"_s,
          [&](const World& w) { return patch(a, u"project_members"_s, w.victimMembership, {{"role", "owner"}}); }},
@@ -119,33 +119,33 @@ TEST_F(AccessRulesTest, ForgedWritesAreRefused)
          [&](const World& w) { return patch(a, u"project_members"_s, w.thirdMembership, {{"role", "superuser"}}); }},
         {"task planted in B's lists", {},
          [&](const World& w) {
-             return post(a, u"tasks"_s, {{"id", freshId(u"t"_s)}, {"title", "x"}, {"project_id", w.attackerProject}, {"user_id", b.userId}});
+             return post(a, u"tasks"_s, {{"id", newId(u"t"_s)}, {"title", "x"}, {"project_id", w.attackerProject}, {"user_id", b.userId}});
          }},
         {"own task handed to B", {},
          [&](const World& w) { return patch(a, u"tasks"_s, w.attackerTask, {{"user_id", b.userId}}); }},
         {"own inbox task handed to B", {},
          [&](const World& w) {
-             const QString id = freshId(u"t"_s);
+             const QString id = newId(u"t"_s);
              EXPECT_EQ(post(a, u"tasks"_s, {{"id", id}, {"title", "x"}, {"user_id", a.userId}}).status, 201);
              return post(a, u"tasks"_s, {{"id", id}, {"user_id", b.userId}}, "resolution=merge-duplicates");
          }},
         {"mention of B outside any project", {},
          [&](const World&) {
-             return post(a, u"task_comment_mentions"_s, {{"id", freshId(u"mn"_s)}, {"mentioned_user_id", b.userId}, {"mentioned_by_user_id", a.userId}});
+             return post(a, u"task_comment_mentions"_s, {{"id", newId(u"mn"_s)}, {"mentioned_user_id", b.userId}, {"mentioned_by_user_id", a.userId}});
          }},
         {"mention of B in A's own project", {},
          [&](const World& w) {
-             return post(a, u"task_comment_mentions"_s, {{"id", freshId(u"mn"_s)}, {"project_id", w.attackerProject}, {"task_id", w.attackerTask},
+             return post(a, u"task_comment_mentions"_s, {{"id", newId(u"mn"_s)}, {"project_id", w.attackerProject}, {"task_id", w.attackerTask},
                                                           {"mentioned_user_id", b.userId}, {"mentioned_by_user_id", a.userId}});
          }},
         {"mention written in someone else's name", u"member"_s,
          [&](const World& w) {
-             return post(a, u"task_comment_mentions"_s, {{"id", freshId(u"mn"_s)}, {"project_id", w.victimProject}, {"task_id", w.victimTask},
+             return post(a, u"task_comment_mentions"_s, {{"id", newId(u"mn"_s)}, {"project_id", w.victimProject}, {"task_id", w.victimTask},
                                                           {"mentioned_user_id", s_third.userId}, {"mentioned_by_user_id", b.userId}});
          }},
         {"task written into B's project", {},
          [&](const World& w) {
-             return post(a, u"tasks"_s, {{"id", freshId(u"t"_s)}, {"title", "x"}, {"project_id", w.victimProject}, {"user_id", a.userId}});
+             return post(a, u"tasks"_s, {{"id", newId(u"t"_s)}, {"title", "x"}, {"project_id", w.victimProject}, {"user_id", a.userId}});
          }},
         {"own task moved into B's project", {},
          [&](const World& w) { return patch(a, u"tasks"_s, w.attackerTask, {{"project_id", w.victimProject}}); }},
@@ -169,24 +169,24 @@ TEST_F(AccessRulesTest, ForgedWritesAreRefused)
          }},
         {"viewer adds a task", u"viewer"_s,
          [&](const World& w) {
-             return post(a, u"tasks"_s, {{"id", freshId(u"t"_s)}, {"title", "x"}, {"project_id", w.victimProject}, {"user_id", a.userId}});
+             return post(a, u"tasks"_s, {{"id", newId(u"t"_s)}, {"title", "x"}, {"project_id", w.victimProject}, {"user_id", a.userId}});
          }},
         {"viewer adds a section", u"viewer"_s,
          [&](const World& w) {
-             return post(a, u"sections"_s, {{"id", freshId(u"s"_s)}, {"name", "x"}, {"project_id", w.victimProject}, {"user_id", a.userId}});
+             return post(a, u"sections"_s, {{"id", newId(u"s"_s)}, {"name", "x"}, {"project_id", w.victimProject}, {"user_id", a.userId}});
          }},
         {"viewer adds a comment", u"viewer"_s,
          [&](const World& w) {
-             return post(a, u"task_comments"_s, {{"id", freshId(u"c"_s)}, {"body", "x"}, {"task_id", w.victimTask},
+             return post(a, u"task_comments"_s, {{"id", newId(u"c"_s)}, {"body", "x"}, {"task_id", w.victimTask},
                                                   {"project_id", w.victimProject}, {"user_id", a.userId}});
          }},
         {"viewer writes the project's note", u"viewer"_s,
          [&](const World& w) {
-             return post(a, u"project_pinned_info"_s, {{"id", freshId(u"n"_s)}, {"body", "x"}, {"project_id", w.victimProject},
+             return post(a, u"project_pinned_info"_s, {{"id", newId(u"n"_s)}, {"body", "x"}, {"project_id", w.victimProject},
                                                         {"created_by", a.userId}});
          }},
         {"viewer labels a task", u"viewer"_s,
-         [&](const World& w) { return post(a, u"task_labels"_s, {{"id", freshId(u"tl"_s)}, {"task_id", w.victimTask}, {"label_id", "l"}}); }},
+         [&](const World& w) { return post(a, u"task_labels"_s, {{"id", newId(u"tl"_s)}, {"task_id", w.victimTask}, {"label_id", "l"}}); }},
         {"member takes over the project", u"member"_s,
          [&](const World& w) { return patch(a, u"projects"_s, w.victimProject, {{"user_id", a.userId}}); }},
     };
@@ -271,8 +271,8 @@ TEST_F(AccessRulesTest, RightfulWritesStillWork)
         const World world = makeWorld(u"member"_s);
         EXPECT_EQ(patch(a, u"tasks"_s, world.victimTask, {{"title", "edited"}}).status, 204);
         EXPECT_EQ(victimRow(u"tasks"_s, world.victimTask).value("title"), u"edited"_s);
-        EXPECT_EQ(post(a, u"tasks"_s, {{"id", freshId(u"t"_s)}, {"project_id", world.victimProject}, {"user_id", a.userId}}).status, 201);
-        EXPECT_EQ(post(a, u"task_comment_mentions"_s, {{"id", freshId(u"mn"_s)}, {"project_id", world.victimProject}, {"task_id", world.victimTask},
+        EXPECT_EQ(post(a, u"tasks"_s, {{"id", newId(u"t"_s)}, {"project_id", world.victimProject}, {"user_id", a.userId}}).status, 201);
+        EXPECT_EQ(post(a, u"task_comment_mentions"_s, {{"id", newId(u"mn"_s)}, {"project_id", world.victimProject}, {"task_id", world.victimTask},
                                                         {"mentioned_user_id", s_third.userId}, {"mentioned_by_user_id", a.userId}}).status, 201);
     }
     {
@@ -286,7 +286,7 @@ TEST_F(AccessRulesTest, RightfulWritesStillWork)
     {
         SCOPED_TRACE("a viewer leaves and marks a mention read");
         const World world = makeWorld(u"viewer"_s);
-        const QString mention = freshId(u"mn"_s);
+        const QString mention = newId(u"mn"_s);
         ASSERT_EQ(post(s_victim, u"task_comment_mentions"_s, {{"id", mention}, {"project_id", world.victimProject}, {"task_id", world.victimTask},
                                                                {"mentioned_user_id", a.userId}, {"mentioned_by_user_id", s_victim.userId}}).status, 201);
         EXPECT_EQ(patch(a, u"task_comment_mentions"_s, mention, {{"read_at", 7}}).status, 204);

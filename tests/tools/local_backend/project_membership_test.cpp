@@ -14,7 +14,7 @@ QString freshId(const QString& prefix)
     return prefix + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
-QJsonObject streamBody()
+QJsonObject firstStreamBody()
 {
     return QJsonObject{{"buckets", QJsonArray{}}, {"include_checksum", true}, {"raw_data", true},
                        {"parameters", QJsonObject{}}, {"client_id", freshId(u"client"_s)}};
@@ -105,7 +105,7 @@ TEST_F(ProjectMembershipTest, LeavingAProjectEndsAccessToAllItsRows)
     ASSERT_EQ(post(leaver, u"task_comments"_s, {{"id", comment}, {"body", "x"}, {"task_id", leaverTask}, {"project_id", projectId},
                                                  {"user_id", leaver.userId}}).status, 201);
 
-    SyncStreamReader stream(backend(), leaver.accessToken, streamBody());
+    SyncStreamReader stream(backend(), leaver.accessToken, firstStreamBody());
     ASSERT_TRUE(stream.waitForCompletions(1)) << stream.errorBody().toStdString();
     EXPECT_EQ(streamedIds(stream, u"tasks"_s), (QSet<QString>{ownerTask, leaverTask, inboxTask}));
     QStringList before{ownerTask, leaverTask, inboxTask};

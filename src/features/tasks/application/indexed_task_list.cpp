@@ -4,6 +4,14 @@
 
 namespace korvane {
 
+namespace {
+
+// Up to this many changed tasks are moved one by one; more (a download) are merged
+// in one pass, since each move shifts the rest of the list.
+constexpr qsizetype kFewChanges = 16;
+
+} // namespace
+
 IndexedTaskList::IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare)
     : m_index(std::move(index))
     , m_prepare(std::move(prepare))
@@ -50,8 +58,17 @@ void IndexedTaskList::rebuild()
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
 }
 
+qsizetype IndexedTaskList::positionOf(const TaskOrderKey& order) const
+{
+    return std::lower_bound(m_order.begin(), m_order.end(), order) - m_order.begin();
+}
+
 void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
 {
+    if (taskIds.size() > kFewChanges) {
+        mergeChanges(taskIds, test);
+        return;
+    }
     // Taken out so that no second reference makes the change copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
     bool edited = false;
@@ -59,7 +76,7 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         const IndexedTask* task = m_index->find(id);
         const bool listed = task && test(*task);
         if (const auto old = m_members.constFind(id); old != m_members.cend()) {
-            const auto at = std::lower_bound(m_order.begin(), m_order.end(), *old) - m_order.begin();
+            const qsizetype at = positionOf(*old);
             // Same place, same row: a write the list does not show.
             if (listed && *old == task->order && tasks.at(at) == task->task)
                 continue;
@@ -70,7 +87,7 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         }
         if (!listed)
             continue;
-        const auto at = std::lower_bound(m_order.begin(), m_order.end(), task->order) - m_order.begin();
+        const qsizetype at = positionOf(task->order);
         tasks.insert(at, task->task);
         m_order.insert(m_order.begin() + at, task->order);
         m_members.insert(id, task->order);
@@ -79,6 +96,50 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
     putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     if (edited)
         Q_EMIT changed();
+}
+
+void IndexedTaskList::mergeChanges(const QSet<QString>& taskIds, const Test& test)
+{
+    const QList<TaskEntry>& old = value().value();
+    QSet<QString> leaving; // listed rows that go or move
+    std::vector<const IndexedTask*> arriving;
+    for (const QString& id : taskIds) {
+        const IndexedTask* task = m_index->find(id);
+        const bool listed = task && test(*task);
+        if (const auto member = m_members.constFind(id); member != m_members.cend()) {
+            if (listed && *member == task->order && old.at(positionOf(*member)) == task->task)
+                continue;
+            leaving.insert(id);
+        }
+        if (listed)
+            arriving.push_back(task);
+    }
+    if (leaving.isEmpty() && arriving.empty())
+        return;
+    std::sort(arriving.begin(), arriving.end(),
+              [](const IndexedTask* a, const IndexedTask* b) { return a->order < b->order; });
+
+    QList<TaskEntry> tasks;
+    std::vector<TaskOrderKey> order;
+    tasks.reserve(old.size() - leaving.size() + qsizetype(arriving.size()));
+    order.reserve(size_t(tasks.capacity()));
+    auto next = arriving.cbegin();
+    for (qsizetype i = 0; i <= old.size(); ++i) {
+        for (; next != arriving.cend() && (i == old.size() || (*next)->order < m_order[size_t(i)]); ++next) {
+            tasks.append((*next)->task);
+            order.push_back((*next)->order);
+        }
+        if (i < old.size() && !leaving.contains(old.at(i).id)) {
+            tasks.append(old.at(i));
+            order.push_back(m_order[size_t(i)]);
+        }
+    }
+    for (const QString& id : leaving)
+        m_members.remove(id);
+    for (const IndexedTask* task : arriving)
+        m_members.insert(task->task.id, task->order);
+    m_order = std::move(order);
+    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
 }
 
 } // namespace korvane

@@ -29,6 +29,8 @@ private:
     void onIndexChanged(const QSet<QString>& taskIds, bool everything);
     void rebuild();
     void update(const QSet<QString>& taskIds, const Test& test);
+    void mergeChanges(const QSet<QString>& taskIds, const Test& test);
+    qsizetype positionOf(const TaskOrderKey& order) const;
 
     std::shared_ptr<VisibleTaskIndex> m_index;
     PrepareTest m_prepare;

@@ -13,6 +13,7 @@
 #include "features/auth/presentation/fake_account_actions.h"
 #include "support/fake_timer_source.h"
 #include "support/layout_request_counter.h"
+#include "support/test_values.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,11 +32,7 @@
 namespace korvane {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::settle;
 
 QString lastLocation(const QSignalSpy& spy)
 {

@@ -13,12 +13,12 @@ namespace korvane {
 namespace {
 
 // Daylight-saving time starts in Berlin on this day.
-const QDate kToday(2024, 3, 31);
+const QDate kFilterToday(2024, 3, 31);
 const QString kMe = QStringLiteral("me");
 
 QDateTime local(int dayOffset, int hour, int minute = 0)
 {
-    return QDateTime(kToday.addDays(dayOffset), QTime(hour, minute));
+    return QDateTime(kFilterToday.addDays(dayOffset), QTime(hour, minute));
 }
 
 struct FixtureTask
@@ -55,7 +55,7 @@ std::vector<FixtureTask> fixtureTasks()
     tasks.push_back(b);
 
     // Stored in UTC: yesterday there, but 00:30 today on the local clock.
-    FixtureTask c = makeTask("c", 4, false, QDateTime(kToday.addDays(-1), QTime(23, 30), QTimeZone::utc()));
+    FixtureTask c = makeTask("c", 4, false, QDateTime(kFilterToday.addDays(-1), QTime(23, 30), QTimeZone::utc()));
     c.projectName = QStringLiteral("Дом");
     c.labels = { QStringLiteral("Ёлка") };
     tasks.push_back(c);
@@ -106,7 +106,7 @@ QString matchingIds(const QString& text, Caller caller, const std::optional<QStr
     const FilterEvaluator evaluator;
     QString ids;
     for (const FixtureTask& fixture : fixtureTasks()) {
-        if (evaluator.matches(query, fixture.task, userId, fixture.labels, fixture.projectName, kToday))
+        if (evaluator.matches(query, fixture.task, userId, fixture.labels, fixture.projectName, kFilterToday))
             ids += fixture.task.id;
     }
     return ids;
@@ -214,9 +214,9 @@ TEST(FilterEvaluatorTest, TodayAndOverdueFollowTheCalendarDateNotTheTime)
         { local(0, 8), true, false }, // earlier today, at a time long past: still not overdue
         { local(0, 23, 59), true, false },
         { local(1, 0), false, false },
-        { QDateTime(kToday, QTime(0, 30)).toUTC(), true, false },
-        { QDateTime(kToday.addDays(-1), QTime(23, 30), QTimeZone::utc()), true, false },
-        { QDateTime(kToday, QTime(22, 30), QTimeZone::utc()), false, false }, // 00:30 tomorrow locally
+        { QDateTime(kFilterToday, QTime(0, 30)).toUTC(), true, false },
+        { QDateTime(kFilterToday.addDays(-1), QTime(23, 30), QTimeZone::utc()), true, false },
+        { QDateTime(kFilterToday, QTime(22, 30), QTimeZone::utc()), false, false }, // 00:30 tomorrow locally
         { QDateTime(), false, false },
     };
     for (const Case& c : cases) {
@@ -224,15 +224,15 @@ TEST(FilterEvaluatorTest, TodayAndOverdueFollowTheCalendarDateNotTheTime)
         TaskEntry task;
         task.dueDate = c.due;
         task.deadline = c.due;
-        EXPECT_EQ(evaluator.matches(today, task, kMe, {}, std::nullopt, kToday), c.isToday);
-        EXPECT_EQ(evaluator.matches(overdue, task, kMe, {}, std::nullopt, kToday), c.isOverdue);
+        EXPECT_EQ(evaluator.matches(today, task, kMe, {}, std::nullopt, kFilterToday), c.isToday);
+        EXPECT_EQ(evaluator.matches(overdue, task, kMe, {}, std::nullopt, kFilterToday), c.isOverdue);
 
         FilterQuery deadlineToday;
         deadlineToday.deadlineToday = true;
         FilterQuery deadlineOverdue;
         deadlineOverdue.deadlineOverdue = true;
-        EXPECT_EQ(evaluator.matches(deadlineToday, task, kMe, {}, std::nullopt, kToday), c.isToday);
-        EXPECT_EQ(evaluator.matches(deadlineOverdue, task, kMe, {}, std::nullopt, kToday), c.isOverdue);
+        EXPECT_EQ(evaluator.matches(deadlineToday, task, kMe, {}, std::nullopt, kFilterToday), c.isToday);
+        EXPECT_EQ(evaluator.matches(deadlineOverdue, task, kMe, {}, std::nullopt, kFilterToday), c.isOverdue);
     }
 }
 
@@ -245,15 +245,15 @@ TEST(FilterEvaluatorTest, ComparesNamesWholeWithoutTrimmingThem)
     byLabel.label = QStringLiteral("дом");
     const TaskEntry task;
 
-    EXPECT_TRUE(evaluator.matches(byProject, task, std::nullopt, {}, QStringLiteral("ДОМ"), kToday));
-    EXPECT_FALSE(evaluator.matches(byProject, task, std::nullopt, {}, QStringLiteral(" Дом"), kToday));
-    EXPECT_FALSE(evaluator.matches(byProject, task, std::nullopt, {}, QString(), kToday));
-    EXPECT_FALSE(evaluator.matches(byProject, task, std::nullopt, {}, std::nullopt, kToday));
+    EXPECT_TRUE(evaluator.matches(byProject, task, std::nullopt, {}, QStringLiteral("ДОМ"), kFilterToday));
+    EXPECT_FALSE(evaluator.matches(byProject, task, std::nullopt, {}, QStringLiteral(" Дом"), kFilterToday));
+    EXPECT_FALSE(evaluator.matches(byProject, task, std::nullopt, {}, QString(), kFilterToday));
+    EXPECT_FALSE(evaluator.matches(byProject, task, std::nullopt, {}, std::nullopt, kFilterToday));
 
     EXPECT_TRUE(evaluator.matches(byLabel, task, std::nullopt, { QStringLiteral("x"), QStringLiteral("Дом") },
-                                  std::nullopt, kToday));
-    EXPECT_FALSE(evaluator.matches(byLabel, task, std::nullopt, { QStringLiteral("Дом ") }, std::nullopt, kToday));
-    EXPECT_FALSE(evaluator.matches(byLabel, task, std::nullopt, {}, QStringLiteral("дом"), kToday));
+                                  std::nullopt, kFilterToday));
+    EXPECT_FALSE(evaluator.matches(byLabel, task, std::nullopt, { QStringLiteral("Дом ") }, std::nullopt, kFilterToday));
+    EXPECT_FALSE(evaluator.matches(byLabel, task, std::nullopt, {}, QStringLiteral("дом"), kFilterToday));
 }
 
 TEST(FilterEvaluatorTest, AssigneeMustEqualTheSignedInUserExactly)
@@ -264,12 +264,12 @@ TEST(FilterEvaluatorTest, AssigneeMustEqualTheSignedInUserExactly)
     TaskEntry task;
 
     task.assigneeUserId = kMe;
-    EXPECT_TRUE(evaluator.matches(mine, task, kMe, {}, std::nullopt, kToday));
-    EXPECT_FALSE(evaluator.matches(mine, task, QStringLiteral("ME"), {}, std::nullopt, kToday));
-    EXPECT_FALSE(evaluator.matches(mine, task, std::nullopt, {}, std::nullopt, kToday));
+    EXPECT_TRUE(evaluator.matches(mine, task, kMe, {}, std::nullopt, kFilterToday));
+    EXPECT_FALSE(evaluator.matches(mine, task, QStringLiteral("ME"), {}, std::nullopt, kFilterToday));
+    EXPECT_FALSE(evaluator.matches(mine, task, std::nullopt, {}, std::nullopt, kFilterToday));
 
     task.assigneeUserId = std::nullopt;
-    EXPECT_FALSE(evaluator.matches(mine, task, kMe, {}, std::nullopt, kToday));
+    EXPECT_FALSE(evaluator.matches(mine, task, kMe, {}, std::nullopt, kFilterToday));
 }
 
 
@@ -301,8 +301,8 @@ TEST(FilterEvaluatorNames, CaseIsIgnoredByTheFullLowerCaseMapping)
         byProject.project = c.wanted;
         FilterQuery byLabel;
         byLabel.label = c.wanted;
-        EXPECT_EQ(evaluator.matches(byProject, task, std::nullopt, {}, c.stored, kToday), c.matches) << c.name;
-        EXPECT_EQ(evaluator.matches(byLabel, task, std::nullopt, {QStringLiteral("x"), c.stored}, std::nullopt, kToday), c.matches)
+        EXPECT_EQ(evaluator.matches(byProject, task, std::nullopt, {}, c.stored, kFilterToday), c.matches) << c.name;
+        EXPECT_EQ(evaluator.matches(byLabel, task, std::nullopt, {QStringLiteral("x"), c.stored}, std::nullopt, kFilterToday), c.matches)
             << c.name;
         EXPECT_EQ(c.wanted.toLower() == c.stored.toLower(), c.matches) << c.name << " (the mapping itself)";
     }

@@ -19,7 +19,7 @@ namespace korvane {
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
+const QDateTime kFormNow(QDate(2026, 3, 10), QTime(12, 0));
 
 SectionEntry section(const QString& id, const QString& name)
 {
@@ -46,7 +46,7 @@ protected:
         sections->setValue(AsyncValue<QList<SectionEntry>>::data(sectionRows));
         tasks->setValue(AsyncValue<QList<TaskEntry>>::data(
             {task("t1", "Согласовать план кухни"), task("t2", "Готово", true), task("t3", "Заказать плитку")}));
-        GuestLinkForm::Sources sources{sections, tasks, [] { return kNow; }};
+        GuestLinkForm::Sources sources{sections, tasks, [] { return kFormNow; }};
         form = std::make_unique<GuestLinkForm>(sources, nullptr);
         form->resize(520, 900);
         form->show();

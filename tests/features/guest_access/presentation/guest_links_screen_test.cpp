@@ -18,6 +18,7 @@
 #include "support/await_task.h"
 #include "support/database_fixture.h"
 #include "support/temp_database.h"
+#include "support/test_values.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,12 +31,9 @@ namespace korvane {
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
+using test::json;
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
 
 class GuestLinksScreenTest : public test::DatabaseFixture
 {

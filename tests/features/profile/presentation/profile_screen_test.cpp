@@ -14,6 +14,7 @@
 #include "database/daos/profile_dao.h"
 #include "features/auth/presentation/fake_account_actions.h"
 #include "support/database_fixture.h"
+#include "support/test_values.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,11 +28,7 @@
 namespace korvane {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::settle;
 
 AppUserPtr userWith(const QString& id, const QString& email, std::optional<QDateTime> createdAt = std::nullopt)
 {

@@ -21,7 +21,7 @@
 namespace korvane {
 namespace {
 
-ProjectEntry project(const QString& id, const QString& name, const QString& color = QStringLiteral("#4D8DFF"))
+ProjectEntry projectRow(const QString& id, const QString& name, const QString& color = QStringLiteral("#4D8DFF"))
 {
     ProjectEntry entry;
     entry.id = id;
@@ -50,7 +50,7 @@ TEST(SearchPlaces, ColourTextsReadAsOpaqueColoursOrNone)
 
 TEST(SearchPlaces, RecentLocationsBecomePlacesOnlyWhileTheyExist)
 {
-    const QList<ProjectEntry> projects = {project("p1", "Работа")};
+    const QList<ProjectEntry> projects = {projectRow("p1", "Работа")};
     LabelEntry label;
     label.id = QStringLiteral("l1");
     label.name = QStringLiteral("дом");
@@ -76,8 +76,8 @@ TEST(SearchPlaces, AtMostFourProjectsInListOrderWhoseNamesContainTheText)
 {
     QList<ProjectEntry> projects;
     for (int i = 0; i < 6; ++i)
-        projects.append(project(QStringLiteral("p%1").arg(i), QStringLiteral("Проект п1 №%1").arg(i)));
-    projects.insert(2, project(QStringLiteral("other"), QStringLiteral("Дом")));
+        projects.append(projectRow(QStringLiteral("p%1").arg(i), QStringLiteral("Проект п1 №%1").arg(i)));
+    projects.insert(2, projectRow(QStringLiteral("other"), QStringLiteral("Дом")));
     const QList<SearchPlace> found = matchingProjects(QStringLiteral("  П1 "), projects);
     ASSERT_EQ(found.size(), 4);
     EXPECT_EQ(found.first().location, QStringLiteral("/projects/p0"));

@@ -287,6 +287,25 @@ TEST_F(TaskListProvidersTest, FilteredListsStayEqualToAFullReadAcrossWrites)
         }
         check("after a write");
     }
+    // As a download brings them: many rows changed, added and gone in one commit.
+    db().transaction([&] {
+        for (int i = 40; i < 80; ++i) {
+            addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [&](TasksCompanion& t) {
+                t.priority = 1 + random.bounded(4);
+                if (random.bounded(2))
+                    t.projectId = QStringLiteral("p");
+            });
+        }
+        for (int i = 0; i < 40; i += 2) {
+            const QString id = QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (i % 4 == 0)
+                db().taskDao().toggleTask(id, random.bounded(2));
+            else
+                db().taskDao().updateTaskDetails(id, {.priority = 1 + random.bounded(4)});
+        }
+        db().deleteWhere(db().tasks(), "id IN ('t41', 't43', 't45')", {});
+    });
+    check("many rows in one commit");
     db().update(db().projects(), [] { ProjectsCompanion c; c.name = QStringLiteral("Дом"); return c; }(), "id = ?", {"p"});
     check("project renamed");
 }

@@ -7,7 +7,7 @@
 namespace korvane {
 namespace {
 
-QDateTime at(int day, int hour, int minute = 0, int msec = 0)
+QDateTime atDay(int day, int hour, int minute = 0, int msec = 0)
 {
     return QDateTime(QDate(2024, 5, day), QTime(hour, minute, 0, msec));
 }
@@ -22,15 +22,15 @@ TEST(EventTimeRangeTest, ShowsTheTimesOfTimedOrBoundedEventsOnly)
         std::optional<QString> expected;
     };
     const std::vector<Case> cases {
-        { "start and end", at(6, 9), at(6, 10, 30), QStringLiteral("09:00 - 10:30") },
-        { "all-day event", at(6, 0), std::nullopt, std::nullopt },
-        { "from midnight to an end", at(6, 0), at(6, 18), QStringLiteral("00:00 - 18:00") },
-        { "timed start alone", at(6, 9, 5), std::nullopt, QStringLiteral("09:05") },
-        { "end before the start is ignored", at(6, 9), at(6, 8), QStringLiteral("09:00") },
-        { "end equal to a midnight start", at(6, 0), at(6, 0), std::nullopt },
-        { "a stray millisecond counts as a time", at(6, 0, 0, 500), std::nullopt, QStringLiteral("00:00") },
-        { "over midnight", at(6, 23), at(7, 1), QStringLiteral("23:00 - 01:00") },
-        { "UTC values shown in local time", at(6, 9).toUTC(), at(6, 10, 30).toUTC(),
+        { "start and end", atDay(6, 9), atDay(6, 10, 30), QStringLiteral("09:00 - 10:30") },
+        { "all-day event", atDay(6, 0), std::nullopt, std::nullopt },
+        { "from midnight to an end", atDay(6, 0), atDay(6, 18), QStringLiteral("00:00 - 18:00") },
+        { "timed start alone", atDay(6, 9, 5), std::nullopt, QStringLiteral("09:05") },
+        { "end before the start is ignored", atDay(6, 9), atDay(6, 8), QStringLiteral("09:00") },
+        { "end equal to a midnight start", atDay(6, 0), atDay(6, 0), std::nullopt },
+        { "a stray millisecond counts as a time", atDay(6, 0, 0, 500), std::nullopt, QStringLiteral("00:00") },
+        { "over midnight", atDay(6, 23), atDay(7, 1), QStringLiteral("23:00 - 01:00") },
+        { "UTC values shown in local time", atDay(6, 9).toUTC(), atDay(6, 10, 30).toUTC(),
           QStringLiteral("09:00 - 10:30") },
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "features/tasks/domain/recurrence_engine.h"
 
 #include "support/qt_printers.h"
+#include "support/test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@
 namespace korvane {
 namespace {
 
-QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute));
-}
+using test::at;
 
 struct NextDueCase
 {

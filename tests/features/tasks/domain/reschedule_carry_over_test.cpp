@@ -1,16 +1,14 @@
 #include "features/tasks/domain/reschedule_carry_over.h"
 
 #include "support/qt_printers.h"
+#include "support/test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
 
-QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute));
-}
+using test::at;
 
 // 2024-05-06 is a Monday.
 TEST(RescheduleCarryOverTest, AMoveToADateWithoutTimeKeepsTheOldTimeOfDay)

@@ -12,10 +12,7 @@
 namespace korvane {
 namespace {
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min));
-}
+using test::at;
 
 TEST(TaskDateWording, PluralsFollowTheRussianRule)
 {
@@ -337,6 +334,7 @@ TEST(CalendarLayoutRules, DaysChipsAndColumns)
 } // namespace korvane
 
 #include "features/tasks/domain/event_card_details.h"
+#include "support/test_values.h"
 
 namespace korvane {
 namespace {

@@ -11,7 +11,7 @@
 namespace korvane::test {
 namespace {
 
-const QString kAddress = QStringLiteral("https://backend.example/storage/v1/object/public/avatars/u1");
+const QString kAvatarAddress = QStringLiteral("https://backend.example/storage/v1/object/public/avatars/u1");
 
 // Never answers: pictures come only through insert().
 class SilentFetcher : public AvatarImageFetcher
@@ -74,13 +74,13 @@ TEST_F(AvatarViewCacheTest, ShowsInitialsUntilTheCacheHasThePictureThenThePictur
 {
     const QString name = QStringLiteral("Анна Петрова");
     AvatarView avatar(name, QStringLiteral("user-17"), 64);
-    avatar.setAddress(kAddress);
+    avatar.setAddress(kAvatarAddress);
     QSignalSpy changed(&avatar, &AvatarView::imageChanged);
     EXPECT_EQ(topPixel(avatar), memberAvatarArgb(name, QStringLiteral("user-17")));
     EXPECT_FALSE(avatar.hasImage());
     EXPECT_EQ(m_fetcher->asked, 1) << "the shared cache loads it";
 
-    m_cache->insert(kAddress, picture(Qt::green));
+    m_cache->insert(kAvatarAddress, picture(Qt::green));
     EXPECT_EQ(changed.size(), 1);
     EXPECT_TRUE(avatar.hasImage());
     EXPECT_EQ(QColor(topPixel(avatar)), QColor(Qt::green));
@@ -92,12 +92,12 @@ TEST_F(AvatarViewCacheTest, ShowsInitialsUntilTheCacheHasThePictureThenThePictur
 
 TEST_F(AvatarViewCacheTest, FollowsANewAddressAndFallsBackToInitialsWithoutOne)
 {
-    m_cache->insert(kAddress, picture(Qt::red));
+    m_cache->insert(kAvatarAddress, picture(Qt::red));
     const QString name = QStringLiteral("Борис");
     AvatarView avatar(name, QStringLiteral("user-4"), 44);
     EXPECT_FALSE(avatar.hasImage());
-    avatar.setAddress(QStringLiteral("  ") + kAddress);
-    EXPECT_EQ(avatar.address(), kAddress);
+    avatar.setAddress(QStringLiteral("  ") + kAvatarAddress);
+    EXPECT_EQ(avatar.address(), kAvatarAddress);
     EXPECT_EQ(QColor(topPixel(avatar)), QColor(Qt::red));
 
     for (const QString& none : {QString(), QStringLiteral("https://elsewhere.example/a.png")}) {

@@ -9,7 +9,7 @@
 namespace korvane {
 namespace {
 
-TaskListRow task(const QString& id, const QString& title)
+TaskListRow listRow(const QString& id, const QString& title)
 {
     TaskEntry entry;
     entry.id = id;
@@ -61,7 +61,7 @@ QList<TaskListRow> randomRows(QRandomGenerator& random, int round)
         const int id = random.bounded(0, 30);
         // Titles change now and then, as a write to one task does.
         const int version = random.bounded(0, 8) == 0 ? round : 0;
-        rows << task(QStringLiteral("t%1").arg(id), QStringLiteral("Задача %1.%2").arg(id).arg(version));
+        rows << listRow(QStringLiteral("t%1").arg(id), QStringLiteral("Задача %1.%2").arg(id).arg(version));
         if (random.bounded(0, 6) == 0) {
             const QDate day = QDate(2026, 3, 1).addDays(random.bounded(0, 5));
             rows << TaskListRow::dayHeader(day) << TaskListRow::addTask(day, QStringLiteral("day"));
@@ -81,7 +81,7 @@ QList<TaskListRow> nudged(QList<TaskListRow> rows, QRandomGenerator& random, int
             rows[at].task.title += QStringLiteral("!");
         break;
     case 1:
-        rows.insert(at, task(QStringLiteral("n%1").arg(round), QStringLiteral("Новая")));
+        rows.insert(at, listRow(QStringLiteral("n%1").arg(round), QStringLiteral("Новая")));
         break;
     case 2:
         rows.remove(at);
@@ -122,7 +122,7 @@ TEST(TaskListModelTest, AWriteToOneOfManyRowsAnnouncesThatRowOnly)
 {
     QList<TaskListRow> rows;
     for (int i = 0; i < 2000; ++i)
-        rows << task(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i));
+        rows << listRow(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i));
     TaskListModel model;
     model.setRows(rows);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -135,7 +135,7 @@ TEST(TaskListModelTest, AWriteToOneOfManyRowsAnnouncesThatRowOnly)
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1500);
     EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1500);
 
-    rows.insert(700, task(QStringLiteral("new"), QStringLiteral("Новая")));
+    rows.insert(700, listRow(QStringLiteral("new"), QStringLiteral("Новая")));
     rows[10].task.title = QStringLiteral("Тоже изменена");
     model.setRows(rows);
     ASSERT_EQ(inserted.size(), 1);
@@ -155,9 +155,9 @@ TEST(TaskListModelTest, ATaskListedTwiceKeepsItsFirstPlace)
         QList<TaskListRow> after;
         QStringList shown;
     };
-    const TaskListRow a = task(QStringLiteral("a"), QStringLiteral("А"));
-    const TaskListRow b = task(QStringLiteral("b"), QStringLiteral("Б"));
-    const TaskListRow c = task(QStringLiteral("c"), QStringLiteral("В"));
+    const TaskListRow a = listRow(QStringLiteral("a"), QStringLiteral("А"));
+    const TaskListRow b = listRow(QStringLiteral("b"), QStringLiteral("Б"));
+    const TaskListRow c = listRow(QStringLiteral("c"), QStringLiteral("В"));
     const std::vector<Case> cases{
         {"on first showing", {}, {a, b, a, c}, {"a", "b", "c"}},
         {"again after a kept top row", {a, b, c}, {a, b, a, c}, {"a", "b", "c"}},

@@ -9,6 +9,7 @@
 
 #include "features/auth/presentation/fake_account_actions.h"
 #include "support/fake_timer_source.h"
+#include "support/test_values.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,11 +19,7 @@
 namespace korvane {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::settle;
 
 // Downloads wait at the gate; each open() answers the next scripted outcome.
 class ScriptedInstaller : public UpdateInstaller
