@@ -8,43 +8,6 @@ namespace korvane {
 
 namespace {
 
-std::optional<RecurrenceUnit> unitFromWord(const QString& word)
-{
-    if (word == QLatin1String("daily"))
-        return RecurrenceUnit::Daily;
-    if (word == QLatin1String("weekly"))
-        return RecurrenceUnit::Weekly;
-    if (word == QLatin1String("monthly"))
-        return RecurrenceUnit::Monthly;
-    if (word == QLatin1String("yearly"))
-        return RecurrenceUnit::Yearly;
-    if (word == QLatin1String("weekdays"))
-        return RecurrenceUnit::Weekdays;
-    return std::nullopt;
-}
-
-QString unitWord(RecurrenceUnit unit)
-{
-    switch (unit) {
-    case RecurrenceUnit::Daily:
-        return QStringLiteral("daily");
-    case RecurrenceUnit::Weekly:
-        return QStringLiteral("weekly");
-    case RecurrenceUnit::Monthly:
-        return QStringLiteral("monthly");
-    case RecurrenceUnit::Yearly:
-        return QStringLiteral("yearly");
-    case RecurrenceUnit::Weekdays:
-        return QStringLiteral("weekdays");
-    }
-    return QStringLiteral("daily");
-}
-
-bool isAnchored(RecurrenceUnit unit)
-{
-    return unit == RecurrenceUnit::Monthly || unit == RecurrenceUnit::Yearly;
-}
-
 // Russian plural for a count after a number: "2 дня" but "5 дней" and "12 дней".
 bool takesFewForm(int n)
 {
@@ -60,45 +23,23 @@ std::optional<RecurrencePattern> RecurrencePattern::parse(const std::optional<QS
     if (!rule)
         return std::nullopt;
     const QString text = rule->trimmed().toLower();
-    if (text.isEmpty())
+    if (text.isEmpty() || !recurrenceUnitFromText(text.section(QLatin1Char(':'), 0, 0).trimmed()))
         return std::nullopt;
-    const QStringList parts = text.split(QLatin1Char(':'));
-    const auto unit = unitFromWord(parts.value(0));
-    if (!unit)
-        return std::nullopt;
+    // Read as the schedule reads it, so the picker shows what the task will do. The
+    // interval is kept for every unit: "weekdays" does not use it, but a change of
+    // unit in the sheet carries it over to the new unit.
+    const RecurrenceRule read = RecurrenceRule::parse(text);
     RecurrencePattern pattern;
-    pattern.unit = *unit;
-    // Read for every unit: "weekdays" does not use it, but a change of unit in the
-    // sheet carries it over to the new unit.
-    if (parts.size() > 1) {
-        bool ok = false;
-        const int interval = parts.at(1).trimmed().toInt(&ok);
-        pattern.interval = ok && interval >= 1 ? interval : 1;
-    }
-    if (parts.size() > 2) {
-        if (pattern.unit == RecurrenceUnit::Weekly)
-            pattern.days = parseRecurrenceWeekdays(parts.at(2));
-        else if (isAnchored(pattern.unit)) {
-            bool ok = false;
-            const int day = parts.at(2).trimmed().toInt(&ok);
-            if (ok && day >= 1 && day <= 31)
-                pattern.anchorDay = day;
-        }
-    }
+    pattern.unit = read.unit();
+    pattern.interval = read.interval();
+    pattern.days = read.weekdays();
+    pattern.anchorDay = read.anchorDay();
     return pattern;
 }
 
 QString RecurrencePattern::toRule() const
 {
-    if (unit == RecurrenceUnit::Weekdays)
-        return unitWord(unit);
-    if (unit == RecurrenceUnit::Weekly && !days.isEmpty())
-        return QStringLiteral("weekly:%1:%2").arg(interval).arg(formatRecurrenceWeekdays(days));
-    if (isAnchored(unit) && anchorDay)
-        return QStringLiteral("%1:%2:%3").arg(unitWord(unit)).arg(interval).arg(*anchorDay);
-    if (interval == 1)
-        return unitWord(unit);
-    return QStringLiteral("%1:%2").arg(unitWord(unit)).arg(interval);
+    return RecurrenceRule(unit, interval, anchorDay, days).toText();
 }
 
 std::optional<QString> normalizeRecurrenceRule(const std::optional<QString>& rule)

@@ -21,19 +21,6 @@ std::optional<qint64> parseInteger(const QString& text)
     return value;
 }
 
-RecurrenceUnit unitFromText(const QString& text)
-{
-    if (text == QLatin1String("weekly"))
-        return RecurrenceUnit::Weekly;
-    if (text == QLatin1String("monthly"))
-        return RecurrenceUnit::Monthly;
-    if (text == QLatin1String("yearly"))
-        return RecurrenceUnit::Yearly;
-    if (text == QLatin1String("weekdays"))
-        return RecurrenceUnit::Weekdays;
-    return RecurrenceUnit::Daily; // "daily" and anything unknown
-}
-
 int intervalFrom(const QStringList& parts)
 {
     const std::optional<qint64> value = parts.size() > 1 ? parseInteger(parts[1]) : std::nullopt;
@@ -60,7 +47,8 @@ RecurrenceRule::RecurrenceRule(RecurrenceUnit unit, int interval, std::optional<
 RecurrenceRule RecurrenceRule::parse(const QString& text)
 {
     const QStringList parts = text.trimmed().toLower().split(QLatin1Char(':'));
-    const RecurrenceUnit unit = unitFromText(parts[0].trimmed());
+    // "daily" and anything unknown read as daily.
+    const RecurrenceUnit unit = recurrenceUnitFromText(parts[0].trimmed()).value_or(RecurrenceUnit::Daily);
     const int interval = intervalFrom(parts);
     if (parts.size() < 3)
         return RecurrenceRule(unit, interval);
@@ -119,6 +107,16 @@ QString recurrenceUnitText(RecurrenceUnit unit)
         return QStringLiteral("weekdays");
     }
     return QStringLiteral("daily");
+}
+
+std::optional<RecurrenceUnit> recurrenceUnitFromText(const QString& text)
+{
+    for (const RecurrenceUnit unit : {RecurrenceUnit::Daily, RecurrenceUnit::Weekly, RecurrenceUnit::Monthly,
+                                      RecurrenceUnit::Yearly, RecurrenceUnit::Weekdays}) {
+        if (text == recurrenceUnitText(unit))
+            return unit;
+    }
+    return std::nullopt;
 }
 
 } // namespace korvane

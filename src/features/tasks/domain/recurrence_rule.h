@@ -55,5 +55,8 @@ private:
 };
 
 QString recurrenceUnitText(RecurrenceUnit unit);
+// The unit a rule's first part names (already trimmed and in lower case); none for a
+// word that is not one of the five.
+std::optional<RecurrenceUnit> recurrenceUnitFromText(const QString& text);
 
 } // namespace korvane

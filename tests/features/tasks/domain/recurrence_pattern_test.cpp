@@ -34,6 +34,9 @@ TEST(RecurrencePatternTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
         {"monthly:3", "Каждые 3 месяца", "monthly:3"},
         {"yearly:2:15", "Каждые 2 года", "yearly:2:15"},
         {"yearly:5", "Каждые 5 лет", "yearly:5"},
+        // Read as the schedule reads them: the interval capped, the anchor kept in the month.
+        {"daily:5000", "Каждые 1000 дней", "daily:1000"},
+        {"monthly:1:40", "Каждый месяц", "monthly:1:31"},
         {"hourly:2", "Без повтора", ""},
         {"   ", "Без повтора", ""},
     };
