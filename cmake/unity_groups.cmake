@@ -1,7 +1,9 @@
 # Batches a target's sources for a unity build without putting two files that define
 # the same file-local name (an anonymous-namespace helper, a constant, a test fixture,
 # a macro) into one batch, where they would clash. Names are read from the lines that
-# start at the first column, the way our sources are written.
+# start at the first column, the way our sources are written. A name a file takes
+# in with a using-declaration ("using test::settle;") is kept as "=name": it clashes
+# with a file that defines that name, not with another file that takes it in too.
 # Batches of up to 16 files unless the call names another size:
 #   korvane_unity_groups(target [BATCH_SIZE n])
 set(KORVANE_UNITY_BATCH_SIZE 16)
@@ -16,6 +18,8 @@ function(korvane_file_local_names source out_var)
             list(APPEND names "${CMAKE_MATCH_1}")
         elseif(line MATCHES "^using +([A-Za-z_][A-Za-z0-9_]*) *=")
             list(APPEND names "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^using +[A-Za-z_][A-Za-z0-9_:]*::([A-Za-z_][A-Za-z0-9_]*) *;")
+            list(APPEND names "=${CMAKE_MATCH_1}")
         elseif(line MATCHES "^(namespace|using|template|return|typedef|#|Q_|TEST|extern|friend|void PrintTo)")
             # nothing file-local to record (PrintTo overloads differ by type)
         elseif(line MATCHES "^[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&]([A-Za-z_][A-Za-z0-9_]*) *(\\(|=|{|\\[|;)")
@@ -56,9 +60,19 @@ function(korvane_unity_groups target)
             endif()
             set(clash FALSE)
             foreach(name IN LISTS names)
-                list(FIND group_${group}_names "${name}" found)
-                if(NOT found EQUAL -1)
-                    set(clash TRUE)
+                if(name MATCHES "^=(.*)")
+                    set(rivals "${CMAKE_MATCH_1}")
+                else()
+                    set(rivals "${name}" "=${name}")
+                endif()
+                foreach(rival IN LISTS rivals)
+                    list(FIND group_${group}_names "${rival}" found)
+                    if(NOT found EQUAL -1)
+                        set(clash TRUE)
+                        break()
+                    endif()
+                endforeach()
+                if(clash)
                     break()
                 endif()
             endforeach()
