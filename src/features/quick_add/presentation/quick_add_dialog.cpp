@@ -531,9 +531,6 @@ void QuickAddDialogContent::pickProject()
     }
 }
 
-namespace {
-
-// The quick-add form open over the window, if any; one on its way out does not count.
 QuickAddDialogContent* openQuickAddForm(QWidget* window)
 {
     for (const ModalLayer* layer : window->findChildren<ModalLayer*>()) {
@@ -544,8 +541,6 @@ QuickAddDialogContent* openQuickAddForm(QWidget* window)
     }
     return nullptr;
 }
-
-} // namespace
 
 ModalRoute* showQuickAddDialog(QWidget* context, ProviderScope& scope, QuickAddInitialValues initial)
 {

@@ -88,6 +88,9 @@ private:
     std::shared_ptr<void> m_settings;
 };
 
+// The quick-add form open over `window`, if any; one on its way out does not count.
+QuickAddDialogContent* openQuickAddForm(QWidget* window);
+
 // Opens the quick-add form: a dialog at most 620 wide from a window width of 700,
 // else a bottom sheet. A form already open over the window gets the keyboard
 // instead, and the answer is null.
