@@ -146,6 +146,33 @@ TEST_F(ProjectDetailScreenTest, ShowsNoteProgressAndVisibleSections)
     EXPECT_EQ(static_cast<QLabel*>(footer)->text(), QStringLiteral("Скрытые разделы (1)"));
 }
 
+// The footer of hidden sections keeps its toggle and lines while it opens, while
+// tasks change and while another section is hidden: the pressed toggle and the
+// focused "Показать" stay, with the new count.
+TEST_F(ProjectDetailScreenTest, TheHiddenSectionsFooterChangesInPlace)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPointer<QWidget> toggle = screen->findChild<QWidget*>(QStringLiteral("hiddenSectionsToggle"));
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    QPointer<QWidget> show = screen->findChild<QWidget*>(QStringLiteral("showSection:s4"));
+    ASSERT_TRUE(toggle && show);
+    show->setFocus();
+    ASSERT_TRUE(show->hasFocus());
+
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
+    settle();
+    SettingsRepository(db()).writeValue(hiddenSectionsKey(QStringLiteral("p")), QStringLiteral("[\"s4\",\"s3\"]"));
+    settle();
+    ASSERT_TRUE(toggle && show);
+    EXPECT_TRUE(show->hasFocus());
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("hiddenSectionsLabel"))->text(), QStringLiteral("Скрытые разделы (2)"));
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("showSection:s3")));
+}
+
 TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)
 {
     ProjectDetailScreen* screen = open();
