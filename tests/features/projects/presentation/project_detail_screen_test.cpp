@@ -173,6 +173,34 @@ TEST_F(ProjectDetailScreenTest, TheHiddenSectionsFooterChangesInPlace)
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("showSection:s3")));
 }
 
+// Changes that leave the pinned note looking the same (a new member, a new task)
+// leave its card alone: the focused toggle stays; its own click still folds the note.
+TEST_F(ProjectDetailScreenTest, ThePinnedNoteIsLeftAloneByChangesItDoesNotShow)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPointer<QWidget> toggle = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoToggle"));
+    QPointer<QWidget> view = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoView"));
+    ASSERT_TRUE(toggle && view);
+    toggle->setFocusPolicy(Qt::StrongFocus);
+    toggle->setFocus();
+    ASSERT_TRUE(toggle->hasFocus());
+
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("anna"), QStringLiteral("member"));
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
+    settle();
+    ASSERT_TRUE(toggle && view);
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_FALSE(view->isHidden());
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    QWidget* preview = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoPreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isHidden());
+}
+
 TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)
 {
     ProjectDetailScreen* screen = open();
