@@ -282,10 +282,9 @@ void KorvaneApp::reportNotAvailableYet(const char* feature)
     showMessage(notAvailableYetMessage());
 }
 
-void KorvaneApp::leaveAccountChangesToOwner()
+void KorvaneApp::leaveAccountChangesToOwner(const std::optional<QString>& account)
 {
-    const auto user = m_auth.currentUser();
-    m_ownedAccount = user ? std::optional<QString>(user->id) : std::nullopt;
+    m_ownedAccount = account;
 }
 
 void KorvaneApp::onAuthChanged()

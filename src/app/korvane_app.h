@@ -84,10 +84,11 @@ public:
     // Loads the sidebar's counts and projects now instead of after the first frame
     // (for a window whose content is shown elsewhere).
     void startNavigationData();
-    // The owner builds a new window when the signed-in account signs out or changes:
-    // this one then leaves its page as it is instead of opening the sign-in page that
-    // the new window opens, once, so nothing typed there is lost to a rebuild.
-    void leaveAccountChangesToOwner();
+    // The owner builds a new window when `account`, the one this window was opened
+    // for, signs out or changes: this one then leaves its page as it is instead of
+    // opening the sign-in page that the new window opens, once, so nothing typed there
+    // is lost to a rebuild.
+    void leaveAccountChangesToOwner(const std::optional<QString>& account);
 
 private:
     ShellActions buildActions();
