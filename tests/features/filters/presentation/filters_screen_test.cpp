@@ -277,11 +277,7 @@ TEST_F(FiltersScreenTest, ALabelRowHeldByTheUserSurvivesLiveChanges)
         {"another label gone", [&] { db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {home}); },
          QStringLiteral("звонок"), 0},
         {"it is renamed",
-         [&] {
-             LabelsCompanion rename;
-             rename.name = QStringLiteral("созвон");
-             db().update(db().labels(), rename, QStringLiteral("id = ?1"), {call});
-         },
+         [&] { renameLabel(call, QStringLiteral("созвон")); },
          QStringLiteral("созвон"), 0},
         {"a task gets it",
          [&] {

@@ -52,11 +52,7 @@ TEST_F(LabelsScreenTest, AFocusedChipSurvivesEveryLiveChange)
          [&] { db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {QStringLiteral("label-дом")}); },
          QStringLiteral("звонок")},
         {"it is renamed",
-         [&] {
-             LabelsCompanion rename;
-             rename.name = QStringLiteral("созвон");
-             db().update(db().labels(), rename, QStringLiteral("id = ?1"), {QStringLiteral("label-звонок")});
-         },
+         [&] { renameLabel(QStringLiteral("label-звонок"), QStringLiteral("созвон")); },
          QStringLiteral("созвон")},
     };
     for (const Change& change : changes) {

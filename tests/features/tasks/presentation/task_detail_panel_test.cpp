@@ -551,11 +551,7 @@ TEST_F(TaskDetailPanelTest, LabelChipsAndTheProjectListChangeInPlace)
         {"another label gone", [&] { db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {work}); },
          QStringLiteral("звонок")},
         {"the label renamed",
-         [&] {
-             LabelsCompanion rename;
-             rename.name = QStringLiteral("созвон");
-             db().update(db().labels(), rename, QStringLiteral("id = ?1"), {call});
-         },
+         [&] { renameLabel(call, QStringLiteral("созвон")); },
          QStringLiteral("созвон")},
     };
     for (const Change& change : changes) {
