@@ -93,6 +93,7 @@ void AccountWorkspace::openAt(const std::optional<QString>& userId, const QStrin
     m_accountId = userId;
     m_session = std::make_unique<AccountSession>(fileFor(m_signedOutFile, userId));
     m_build(*m_session);
+    m_session->app->leaveAccountChangesToOwner(userId);
     connect(m_session->auth, &AuthGateway::changed, this, &AccountWorkspace::followAccount, Qt::UniqueConnection);
     // A flow that holds the rebuild back (a password reset) lets it go by moving on.
     connect(&m_session->app->router(), &AppRouter::locationChanged, this, &AccountWorkspace::followAccount);

@@ -1,6 +1,7 @@
 #include "app/app_router_hooks.h"
 
 #include "app/auth_gateway.h"
+#include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/search/application/recent_views_recorder.h"
 #include "features/search/application/search_providers.h"
 #include "features/widgets_bridge/application/widget_action_gate.h"
@@ -18,6 +19,7 @@ AppRouterHooks appRouterHooks(AuthGateway& auth, ProviderScope& scope, WidgetAct
 {
     AppRouterHooks hooks;
     hooks.isSignedIn = [&auth] { return auth.currentUser().has_value(); };
+    hooks.quickAddFormOpen = [window] { return window() && openQuickAddForm(window()) != nullptr; };
     hooks.closeOverlays = [window = std::move(window)] {
         // The kit's sheets, dialogs and menus, then any other dialog left over the pages.
         OverlayRegistry::instance().closeAll(window());

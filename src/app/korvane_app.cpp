@@ -282,13 +282,21 @@ void KorvaneApp::reportNotAvailableYet(const char* feature)
     showMessage(notAvailableYetMessage());
 }
 
+void KorvaneApp::leaveAccountChangesToOwner(const std::optional<QString>& account)
+{
+    m_ownedAccount = account;
+}
+
 void KorvaneApp::onAuthChanged()
 {
     const auto user = m_auth.currentUser();
     const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
-    m_navData->setUserId(userId);
     if (m_rootState)
         m_rootState->setCurrentUser(userId);
+    // A signed-in account left: the owner's next window shows the sign-in page.
+    if (m_ownedAccount && *m_ownedAccount && userId != *m_ownedAccount)
+        return;
+    m_navData->setUserId(userId);
     m_router->refresh();
 }
 

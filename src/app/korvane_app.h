@@ -84,6 +84,11 @@ public:
     // Loads the sidebar's counts and projects now instead of after the first frame
     // (for a window whose content is shown elsewhere).
     void startNavigationData();
+    // The owner builds a new window when `account`, the one this window was opened
+    // for, signs out or changes: this one then leaves its page as it is instead of
+    // opening the sign-in page that the new window opens, once, so nothing typed there
+    // is lost to a rebuild.
+    void leaveAccountChangesToOwner(const std::optional<QString>& account);
 
 private:
     ShellActions buildActions();
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<WidgetActionGate> m_widgetGate;
     AppRouter* m_router = nullptr;
     ShellNavData* m_navData = nullptr;
+    // Set when the owner replaces the window on an account change: the account it shows.
+    std::optional<std::optional<QString>> m_ownedAccount;
     std::unique_ptr<AppWindow> m_window;
     std::unique_ptr<AppRootState> m_rootState;
     QString m_shownLocation;

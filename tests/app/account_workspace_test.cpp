@@ -19,11 +19,13 @@
 #include "features/navigation/application/app_router.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "shared/backend/in_memory_secret_store.h"
+#include "shared/widgets/auth_field.h"
 #include "support/await_task.h"
 #include "support/temp_database.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,36 @@ TEST_F(AccountWorkspaceTest, EachAccountSeesOnlyItsOwnFile)
     signOut();
     signIn(QStringLiteral("user-a"));
     EXPECT_TRUE(hasProject(projectOfA));
+}
+
+// Signing out builds the sign-in page once, in the signed-out window: the window
+// being replaced does not show one first, so what is typed at once is never lost to
+// a rebuild.
+TEST_F(AccountWorkspaceTest, TheSignInPageAfterSignOutIsBuiltOnceAndKeepsWhatIsTyped)
+{
+    workspace.open(std::nullopt);
+    signIn(QStringLiteral("user-a"));
+    ASSERT_EQ(workspace.accountId(), QStringLiteral("user-a"));
+    QStringList oldWindowWent;
+    AppRouter& oldRouter = workspace.session().app->router();
+    QObject::connect(&oldRouter, &AppRouter::locationChanged, &oldRouter,
+                     [&] { oldWindowWent << oldRouter.path(); });
+
+    auth.setUser(std::nullopt);
+    test::drainEvents();
+    EXPECT_TRUE(oldWindowWent.isEmpty()) << oldWindowWent.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(workspace.accountId(), std::nullopt);
+    QPointer<LoginScreen> login = workspace.session().app->window().findChild<LoginScreen*>();
+    ASSERT_TRUE(login);
+    login->emailField()->setText(QStringLiteral("anna@example.ru"));
+    login->passwordField()->setText(QStringLiteral("секрет"));
+
+    test::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(login.isNull());
+    EXPECT_EQ(workspace.session().app->window().findChild<LoginScreen*>(), login.data());
+    EXPECT_EQ(login->emailField()->text(), QStringLiteral("anna@example.ru"));
+    EXPECT_EQ(login->passwordField()->text(), QStringLiteral("секрет"));
 }
 
 TEST_F(AccountWorkspaceTest, TheSharedFileGoesOnlyToTheAccountThatSyncedIt)

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,6 +92,59 @@ TEST_F(QuickAddWiringTest, ControlNAndTheSidebarButtonOpenQuickAddWhichStoresThe
     add->click();
     QCoreApplication::processEvents();
     EXPECT_NE(openForm(), nullptr);
+}
+
+// Asking for quick add again while the form is open (the app link, with or without a
+// day, or the desktop entry's action) brings that form forward with what is typed.
+TEST_F(QuickAddWiringTest, AskingAgainKeepsTheOpenFormAndItsText)
+{
+    struct Ask
+    {
+        const char* name;
+        std::function<void()> again;
+    };
+    const QList<Ask> asks{
+        {"the link", [&] { app->openExternalLink(QStringLiteral("korvane://quick-add")); }},
+        {"the link for today", [&] { app->openExternalLink(QStringLiteral("korvane://quick-add?due=today")); }},
+        {"the desktop action", [&] { app->captureQuickTask(); }},
+    };
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.name);
+        app->captureQuickTask();
+        QCoreApplication::processEvents();
+        QPointer<QuickAddDialogContent> form = openForm();
+        ASSERT_TRUE(form);
+        form->titleField()->setText(QStringLiteral("Купить хлеб"));
+        form->titleField()->clearFocus();
+
+        ask.again();
+        test::drainEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_FALSE(form.isNull());
+        EXPECT_EQ(openForm(), form.data());
+        EXPECT_EQ(app->window().findChildren<QuickAddDialogContent*>().size(), 1);
+        EXPECT_EQ(form->titleField()->text(), QStringLiteral("Купить хлеб"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->titleField()->hasFocus(); }, 5000));
+        OverlayRegistry::instance().closeAll();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return openForm() == nullptr;
+        }, 20000));
+    }
+}
+
+// A link to a page still closes the form: the user went somewhere else.
+TEST_F(QuickAddWiringTest, ALinkToAPageClosesTheForm)
+{
+    app->captureQuickTask();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(openForm());
+    app->openExternalLink(QStringLiteral("korvane://inbox"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return openForm() == nullptr;
+    }, 20000));
 }
 
 TEST_F(QuickAddWiringTest, TheTaskRouteShowsTheEditorOrSaysTheTaskIsMissing)

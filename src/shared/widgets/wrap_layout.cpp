@@ -22,6 +22,15 @@ void WrapLayout::addItem(QLayoutItem* item)
     m_items.append(item);
 }
 
+void WrapLayout::insertWidget(int index, QWidget* widget)
+{
+    addChildWidget(widget);
+    if (index < 0 || index > m_items.size())
+        index = int(m_items.size());
+    m_items.insert(index, new QWidgetItem(widget));
+    invalidate();
+}
+
 QLayoutItem* WrapLayout::takeAt(int index)
 {
     if (index < 0 || index >= m_items.size())

@@ -16,6 +16,8 @@ public:
     ~WrapLayout() override;
 
     void addItem(QLayoutItem* item) override;
+    // Puts `widget` at `index` (the end when out of range).
+    void insertWidget(int index, QWidget* widget);
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem* takeAt(int index) override;

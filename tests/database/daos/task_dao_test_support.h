@@ -39,6 +39,13 @@ protected:
         return id;
     }
 
+    void renameLabel(const QString& id, const QString& name)
+    {
+        LabelsCompanion rename;
+        rename.name = name;
+        db().update(db().labels(), rename, QStringLiteral("id = ?1"), {id});
+    }
+
     void link(const QString& taskId, const QString& labelId)
     {
         db().insert(db().taskLabels(), TaskLabelsCompanion::insert(taskId + QLatin1Char('/') + labelId, taskId, labelId));

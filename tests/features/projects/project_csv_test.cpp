@@ -3,10 +3,14 @@
 #include "features/projects/domain/project_csv.h"
 #include "features/projects/projects_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace korvane {
 namespace {
@@ -109,8 +113,7 @@ TEST(ProjectCsvFileTest, ASaveSaysWhetherEveryByteReachedTheFile)
     const QList<Case> cases{
         {"a new file", dir.filePath(QStringLiteral("new.csv")), true},
         {"no such folder", dir.filePath(QStringLiteral("missing/out.csv")), false},
-        // Opening and writing go through; the flush meets a full disk.
-        {"a full disk", QStringLiteral("/dev/full"), false},
+        {"a device, not a file", QStringLiteral("/dev/full"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +122,36 @@ TEST(ProjectCsvFileTest, ASaveSaysWhetherEveryByteReachedTheFile)
     QFile written(dir.filePath(QStringLiteral("new.csv")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Название;Раздел").toUtf8());
+}
+
+// The disk fills up halfway through the new table (a file size limit stands in for
+// it): the save says so and the table saved before is still there, whole.
+TEST(ProjectCsvFileTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("project.csv"));
+    ASSERT_TRUE(saveCsvFile(path, QStringLiteral("Старая;таблица")));
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = saveCsvFile(path, QString(4096, QLatin1Char('x')));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(ok);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.csv")}) << "no leftovers";
 }
 
 } // namespace

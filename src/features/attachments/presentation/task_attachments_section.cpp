@@ -12,7 +12,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/user_write.h"
 #include "shared/widgets/modal_route.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -80,12 +80,15 @@ TaskAttachmentsSection::TaskAttachmentsSection(ProviderScope& scope, const QStri
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(6);
     column->addLayout(m_rows);
+    m_rowList = std::make_unique<KeyedWidgets>(m_rows);
 
     connect(m_attachments.get(), &LiveQueryBase::changed, this, &TaskAttachmentsSection::refresh);
     connect(m_queue.get(), &LiveQueryBase::changed, this, &TaskAttachmentsSection::refresh);
     connect(AppThemeNotifier::instance(), &AppThemeNotifier::themeChanged, this, &TaskAttachmentsSection::refresh);
     refresh();
 }
+
+TaskAttachmentsSection::~TaskAttachmentsSection() = default;
 
 void TaskAttachmentsSection::refresh()
 {
@@ -98,21 +101,31 @@ void TaskAttachmentsSection::refresh()
     for (const PendingAttachmentUploadEntry& upload : m_lastQueue)
         uploads.insert(upload.attachmentId, upload);
 
-    clearLayout(m_rows);
+    // A row that shows the same stays as it is while other files upload: its buttons
+    // may hold the focus or the pointer's press.
+    QList<KeyedWidget> rows;
     if (m_lastAttachments.isEmpty()) {
-        auto* hint = new AppLabel(
-            QStringLiteral("Файлов пока нет. Можно приложить смету, фото или документ - выбранное отправится даже без сети."),
-            AppTextStyles::bodySmall(), this);
-        hint->setTone(AppColorToken::TextMuted);
-        hint->setWordWrap(true);
-        m_rows->addWidget(hint);
-        return;
+        rows.append({QStringLiteral("hint"), AppColors::textMuted(), [this] {
+                         auto* hint = new AppLabel(QStringLiteral("Файлов пока нет. Можно приложить смету, фото или "
+                                                                  "документ - выбранное отправится даже без сети."),
+                                                   AppTextStyles::bodySmall(), this);
+                         hint->setTone(AppColorToken::TextMuted);
+                         hint->setWordWrap(true);
+                         return static_cast<QWidget*>(hint);
+                     }});
     }
     for (const AttachmentEntry& attachment : m_lastAttachments) {
-        const auto upload = uploads.constFind(attachment.id);
-        m_rows->addWidget(rowFor(attachment, upload == uploads.cend() ? std::nullopt
-                                                                      : std::optional<PendingAttachmentUploadEntry>(*upload)));
+        const auto found = uploads.constFind(attachment.id);
+        const std::optional<PendingAttachmentUploadEntry> upload =
+            found == uploads.cend() ? std::nullopt : std::optional<PendingAttachmentUploadEntry>(*found);
+        const QVariant look = QVariantList{attachment.fileName, attachment.sizeBytes, attachment.status,
+                                           upload ? upload->id : QString(), upload ? upload->status : QString(),
+                                           upload ? upload->lastError.value_or(QString()) : QString(),
+                                           AppColors::accent(), AppColors::borderMuted()};
+        rows.append({QStringLiteral("attachment:") + attachment.id, look,
+                     [this, attachment, upload] { return rowFor(attachment, upload); }});
     }
+    m_rowList->show(rows);
 }
 
 QWidget* TaskAttachmentsSection::rowFor(const AttachmentEntry& attachment,

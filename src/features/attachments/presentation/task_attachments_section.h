@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class AttachmentRepository;
+class KeyedWidgets;
 
 // The "Вложения" block of a task: its files with their upload state, adding one from
 // the disk, retrying, downloading and deleting. Switched off it is an empty box.
@@ -33,6 +34,7 @@ public:
 
     TaskAttachmentsSection(ProviderScope& scope, const QString& taskId, const std::optional<QString>& projectId,
                            bool enabled = kAttachmentsEnabled, QWidget* parent = nullptr);
+    ~TaskAttachmentsSection() override;
 
     void setFilePicker(FilePicker picker) { m_pickFile = std::move(picker); }
     // Asks for a file and queues it; the file is read and hashed off the UI thread,
@@ -57,6 +59,7 @@ private:
     QList<PendingAttachmentUploadEntry> m_lastQueue;
     FilePicker m_pickFile;
     QVBoxLayout* m_rows = nullptr;
+    std::unique_ptr<KeyedWidgets> m_rowList;
 };
 
 } // namespace korvane

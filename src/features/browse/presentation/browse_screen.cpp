@@ -7,7 +7,7 @@
 #include "shared/widgets/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,6 +100,17 @@ public:
         setAccessibleName(m_title);
     }
 
+    // A live change: the same tile shows the new title, count and colour.
+    void setContent(QString title, std::optional<QString> count, std::optional<QColor> iconColor)
+    {
+        m_title = std::move(title);
+        m_count = std::move(count);
+        m_iconColor = iconColor;
+        setObjectName(QStringLiteral("browseTile:") + m_title);
+        setAccessibleName(m_title);
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -141,6 +152,12 @@ public:
         , m_title(std::move(title))
         , m_expanded(expanded)
     {
+    }
+
+    void setExpanded(bool expanded)
+    {
+        m_expanded = expanded;
+        update();
     }
 
 protected:
@@ -227,12 +244,16 @@ BrowseScreen::BrowseScreen(ShellNavData& data, ShellActions actions, Sources sou
     // Room at the end so the last rows scroll clear of the shell's add button.
     m_list->setContentsMargins(12, 12, 12, kFabClearance);
     m_list->setSpacing(0);
+    m_list->addStretch(1);
+    m_rows = std::make_unique<KeyedWidgets>(m_list);
     centring->addWidget(m_content);
     scroll->setWidget(holder);
     outer->addWidget(scroll);
     connect(&m_data, &ShellNavData::changed, this, &BrowseScreen::rebuild);
     rebuild();
 }
+
+BrowseScreen::~BrowseScreen() = default;
 
 QString BrowseScreen::initialOf(const std::optional<QString>& email)
 {
@@ -292,18 +313,41 @@ void BrowseScreen::toggleProjects()
 
 void BrowseScreen::rebuild()
 {
-    clearLayout(m_list);
+    // Rows that show the same stay untouched and a header only turns its arrow: the
+    // row under the pointer or holding an open menu is never taken away by a change.
+    QList<KeyedWidget> rows;
     const auto go = [this](const QString& route) {
         return [this, route] {
             if (m_actions.navigate)
                 m_actions.navigate(route);
         };
     };
-    const auto tile = [this](AppIcon icon, const QString& title, std::optional<QString> count,
-                             std::function<void()> onTap, std::optional<QColor> color = std::nullopt) {
-        auto* made = new BrowseTile(icon, title, std::move(count), color, std::move(onTap), m_content);
-        m_list->addWidget(made);
-        return made;
+    const auto tile = [&](const QString& key, AppIcon icon, const QString& title, std::optional<QString> count,
+                          std::function<void()> onTap, std::optional<QColor> color = std::nullopt,
+                          std::optional<ProjectEntry> project = std::nullopt) {
+        const QVariant look = QVariantList{title, count.value_or(QString()), color ? QVariant(*color) : QVariant(),
+                                           project ? QVariant::fromValue(*project) : QVariant()};
+        rows.append({key, look, [this, icon, title, count, onTap, color, project] {
+                         auto* made = new BrowseTile(icon, title, count, color, onTap, m_content);
+                         if (project)
+                             made->setTrailing(new ProjectMenuButton(*project, kMenuIconSize, m_actions, made));
+                         return static_cast<QWidget*>(made);
+                     },
+                     [title, count, color, project](QWidget* widget) {
+                         static_cast<BrowseTile*>(widget)->setContent(title, count, color);
+                         if (auto* menu = widget->findChild<ProjectMenuButton*>(); menu && project)
+                             menu->setProject(*project);
+                     }});
+    };
+    const auto section = [&](const QString& key, const QString& title, bool expanded, std::function<void()> onToggle,
+                             bool withAdd) {
+        rows.append({key, expanded, [this, title, expanded, onToggle, withAdd] {
+                         auto* header = new SectionHeader(title, expanded, onToggle, m_content);
+                         if (withAdd)
+                             header->setTrailing(newProjectButton(header));
+                         return static_cast<QWidget*>(header);
+                     },
+                     [expanded](QWidget* header) { static_cast<SectionHeader*>(header)->setExpanded(expanded); }});
     };
     const auto countText = [](std::optional<int> count) -> std::optional<QString> {
         return count ? std::optional<QString>(QString::number(*count)) : std::nullopt;
@@ -316,49 +360,83 @@ void BrowseScreen::rebuild()
     const std::optional<QString> email = m_sources.userEmail ? m_sources.userEmail() : std::nullopt;
     const std::optional<QString> name = displayName();
     const bool named = !name.value_or(QString()).trimmed().isEmpty();
-    m_list->addWidget(new BrowseHeader(initialOf(named ? name : email), shownName(name, email), m_content));
-    tile(AppIcon::Inbox, QStringLiteral("Входящие"), countText(m_data.inboxCount()), go(QStringLiteral("/inbox")));
-    tile(AppIcon::Person, QStringLiteral("Мои задачи"), countText(m_data.assignedCount()),
+    const QString initial = initialOf(named ? name : email);
+    const QString shown = shownName(name, email);
+    rows.append({QStringLiteral("header"), QVariantList{initial, shown},
+                 [this, initial, shown] { return new BrowseHeader(initial, shown, m_content); }});
+    tile(QStringLiteral("inbox"), AppIcon::Inbox, QStringLiteral("Входящие"), countText(m_data.inboxCount()),
+         go(QStringLiteral("/inbox")));
+    tile(QStringLiteral("assigned"), AppIcon::Person, QStringLiteral("Мои задачи"), countText(m_data.assignedCount()),
          go(QStringLiteral("/assigned")));
-    tile(AppIcon::At, QStringLiteral("Упоминания"),
+    tile(QStringLiteral("mentions"), AppIcon::At, QStringLiteral("Упоминания"),
          unreadText(m_sources.unreadMentions ? m_sources.unreadMentions() : 0), go(QStringLiteral("/mentions")));
-    tile(AppIcon::Bell, QStringLiteral("Уведомления"),
+    tile(QStringLiteral("notifications"), AppIcon::Bell, QStringLiteral("Уведомления"),
          unreadText(m_sources.unreadNotifications ? m_sources.unreadNotifications() : 0),
          go(QStringLiteral("/notifications")));
-    tile(AppIcon::Grid, QStringLiteral("Фильтры и метки"), std::nullopt, go(QStringLiteral("/filters")));
-    tile(AppIcon::Dashboard, QStringLiteral("Шаблоны"), std::nullopt, [this] {
+    tile(QStringLiteral("filters"), AppIcon::Grid, QStringLiteral("Фильтры и метки"), std::nullopt,
+         go(QStringLiteral("/filters")));
+    tile(QStringLiteral("templates"), AppIcon::Dashboard, QStringLiteral("Шаблоны"), std::nullopt, [this] {
         if (m_actions.openTemplateGallery)
             m_actions.openTemplateGallery();
     });
-    tile(AppIcon::CheckCircleOutline, QStringLiteral("Привычки"), std::nullopt, go(QStringLiteral("/habits")));
-    tile(AppIcon::BarChart, QStringLiteral("Отчёты"), std::nullopt, go(QStringLiteral("/reports")));
-    tile(AppIcon::Archive, QStringLiteral("Архив"), std::nullopt, go(QStringLiteral("/archive")));
+    tile(QStringLiteral("habits"), AppIcon::CheckCircleOutline, QStringLiteral("Привычки"), std::nullopt,
+         go(QStringLiteral("/habits")));
+    tile(QStringLiteral("reports"), AppIcon::BarChart, QStringLiteral("Отчёты"), std::nullopt,
+         go(QStringLiteral("/reports")));
+    tile(QStringLiteral("archive"), AppIcon::Archive, QStringLiteral("Архив"), std::nullopt,
+         go(QStringLiteral("/archive")));
 
     const QList<ProjectEntry> projects = m_data.projects();
-    const auto projectTile = [&](const ProjectEntry& project) {
+    const auto projectTile = [&](const QString& key, const ProjectEntry& project) {
         // A dot in the project's colour, as in the sidebar.
-        BrowseTile* made = tile(AppIcon::Dot, project.name, std::nullopt,
-                                go(QStringLiteral("/projects/") + project.id),
-                                QColor::fromRgba(projectColorArgb(project.color)));
-        made->setTrailing(new ProjectMenuButton(project, kMenuIconSize, m_actions, made));
+        tile(key + project.id, AppIcon::Dot, project.name, std::nullopt, go(QStringLiteral("/projects/") + project.id),
+             QColor::fromRgba(projectColorArgb(project.color)), project);
     };
     const bool anyFavourite = std::any_of(projects.cbegin(), projects.cend(), [](const ProjectEntry& p) {
         return p.isFavorite;
     });
     if (anyFavourite) {
-        m_list->addWidget(new SectionHeader(QStringLiteral("Избранное"), m_favouritesExpanded,
-                                            [this] { toggleFavourites(); }, m_content));
+        section(QStringLiteral("section:favourites"), QStringLiteral("Избранное"), m_favouritesExpanded,
+                [this] { toggleFavourites(); }, false);
         if (m_favouritesExpanded) {
             for (const ProjectEntry& project : projects) {
                 if (project.isFavorite)
-                    projectTile(project);
+                    projectTile(QStringLiteral("favourite:"), project);
             }
         }
     }
+    section(QStringLiteral("section:projects"), QStringLiteral("Мои проекты"), m_projectsExpanded,
+            [this] { toggleProjects(); }, true);
+    if (m_projectsExpanded) {
+        if (projects.isEmpty()) {
+            rows.append({QStringLiteral("noProjects"), {}, [this] {
+                             auto* empty = new QLabel(QStringLiteral("Проектов пока нет"), m_content);
+                             empty->setObjectName(QStringLiteral("browseNoProjects"));
+                             empty->setFont(AppTextStyles::caption().font);
+                             empty->setStyleSheet(QStringLiteral("color: %1; padding: 8px 14px;")
+                                                      .arg(AppColors::textMuted().name()));
+                             return static_cast<QWidget*>(empty);
+                         }});
+        } else {
+            for (const ProjectEntry& project : projects)
+                projectTile(QStringLiteral("project:"), project);
+        }
+    }
+    rows.append({QStringLiteral("gap"), {}, [this] {
+                     auto* gap = new QWidget(m_content);
+                     gap->setFixedHeight(12);
+                     return gap;
+                 }});
+    tile(QStringLiteral("profile"), AppIcon::Person, QStringLiteral("Профиль"), std::nullopt,
+         go(QStringLiteral("/profile")), AppColors::textSecondary());
+    tile(QStringLiteral("settings"), AppIcon::Gear, QStringLiteral("Настройки"), std::nullopt,
+         go(QStringLiteral("/settings")), AppColors::textSecondary());
+    m_rows->show(rows);
+}
 
-    auto* projectsHeader = new SectionHeader(QStringLiteral("Мои проекты"), m_projectsExpanded,
-                                             [this] { toggleProjects(); }, m_content);
-    auto* add = new QPushButton(projectsHeader);
+QWidget* BrowseScreen::newProjectButton(QWidget* parent)
+{
+    auto* add = new QPushButton(parent);
     add->setObjectName(QStringLiteral("browseNewProject"));
     add->setToolTip(QStringLiteral("Новый проект"));
     add->setFlat(true);
@@ -371,26 +449,7 @@ void BrowseScreen::rebuild()
         if (m_actions.createProject)
             m_actions.createProject();
     });
-    projectsHeader->setTrailing(add);
-    m_list->addWidget(projectsHeader);
-    if (m_projectsExpanded) {
-        if (projects.isEmpty()) {
-            auto* empty = new QLabel(QStringLiteral("Проектов пока нет"), m_content);
-            empty->setObjectName(QStringLiteral("browseNoProjects"));
-            empty->setFont(AppTextStyles::caption().font);
-            empty->setStyleSheet(QStringLiteral("color: %1; padding: 8px 14px;").arg(AppColors::textMuted().name()));
-            m_list->addWidget(empty);
-        } else {
-            for (const ProjectEntry& project : projects)
-                projectTile(project);
-        }
-    }
-    m_list->addSpacing(12);
-    tile(AppIcon::Person, QStringLiteral("Профиль"), std::nullopt, go(QStringLiteral("/profile")),
-         AppColors::textSecondary());
-    tile(AppIcon::Gear, QStringLiteral("Настройки"), std::nullopt, go(QStringLiteral("/settings")),
-         AppColors::textSecondary());
-    m_list->addStretch(1);
+    return add;
 }
 
 } // namespace korvane

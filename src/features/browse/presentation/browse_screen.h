@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class KeyedWidgets;
 class ShellNavData;
 
 // The "/browse" page of narrow windows: the account, the lists beyond today and
@@ -33,6 +34,7 @@ public:
     };
 
     BrowseScreen(ShellNavData& data, ShellActions actions, Sources sources, QWidget* parent = nullptr);
+    ~BrowseScreen() override;
 
     bool favouritesExpanded() const { return m_favouritesExpanded; }
     bool projectsExpanded() const { return m_projectsExpanded; }
@@ -48,6 +50,7 @@ public:
 
 private:
     void rebuild();
+    QWidget* newProjectButton(QWidget* parent);
     void followProfile();
     std::optional<QString> displayName() const;
 
@@ -55,6 +58,7 @@ private:
     ShellActions m_actions;
     Sources m_sources;
     QVBoxLayout* m_list = nullptr;
+    std::unique_ptr<KeyedWidgets> m_rows;
     QWidget* m_content = nullptr;
     bool m_favouritesExpanded = true;
     bool m_projectsExpanded = true;

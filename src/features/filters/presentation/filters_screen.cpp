@@ -9,6 +9,7 @@
 #include "features/filters/domain/system_filter.h"
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "features/filters/presentation/saved_filter_list.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -200,6 +201,7 @@ void FiltersScreen::buildOverview()
     m_labelsColumn = new QVBoxLayout(labels);
     m_labelsColumn->setContentsMargins(0, 0, 0, 0);
     m_labelsColumn->setSpacing(2);
+    m_labelRows = std::make_unique<KeyedWidgets>(m_labelsColumn);
     layout->addWidget(labels);
     layout->addStretch(1);
 
@@ -339,36 +341,54 @@ void FiltersScreen::removeFilter(const FilterEntry& filter)
 
 void FiltersScreen::renderLabels()
 {
-    clearLayout(m_labelsColumn);
-    m_labelCounts.clear();
     auto* parent = m_labelsColumn->parentWidget();
     const AsyncValue<QList<LabelEntry>>& value = m_labels->value();
+    // Rows of labels that stay are updated where they stand: one may hold the focus
+    // or the pointer's press.
+    QList<KeyedWidget> rows;
+    QHash<QString, std::shared_ptr<QObject>> counts;
     if (value.isLoading()) {
         for (int i = 0; i < 2; ++i)
-            m_labelsColumn->addWidget(new SkeletonRow(44, parent));
-        return;
+            rows.append({QStringLiteral("skeleton:%1").arg(i), {}, [parent] { return new SkeletonRow(44, parent); }});
+    } else if (value.hasError()) {
+        rows.append({QStringLiteral("error"), {}, [parent] {
+                         return mutedText(QStringLiteral("Не удалось загрузить"), parent, AppColorToken::Danger);
+                     }});
+    } else if (value.value().isEmpty()) {
+        rows.append({QStringLiteral("empty"), {}, [parent] {
+                         return mutedText(QStringLiteral("Меток пока нет. Нажмите «+», чтобы создать первую и группировать "
+                                                         "задачи по темам."),
+                                          parent);
+                     }});
+    } else {
+        for (const LabelEntry& label : value.value()) {
+            const auto rename = [name = label.name](QWidget* row) {
+                static_cast<FilterRow*>(row)->setText(name);
+                row->setAccessibleName(name);
+            };
+            rows.append({QStringLiteral("label:") + label.id, label.name,
+                         [this, parent, label] { return makeLabelRow(label, parent); }, rename});
+            if (m_labelCounts.contains(label.id))
+                counts.insert(label.id, m_labelCounts.value(label.id));
+        }
     }
-    if (value.hasError()) {
-        m_labelsColumn->addWidget(mutedText(QStringLiteral("Не удалось загрузить"), parent, AppColorToken::Danger));
-        return;
-    }
-    if (value.value().isEmpty()) {
-        m_labelsColumn->addWidget(mutedText(
-            QStringLiteral("Меток пока нет. Нажмите «+», чтобы создать первую и группировать задачи по темам."), parent));
-        return;
-    }
-    for (const LabelEntry& label : value.value()) {
-        auto* row = new FilterRow(AppIcon::Tag, AppColors::textMuted(), label.name, parent);
-        row->setObjectName(QStringLiteral("label:") + label.id);
-        auto tasks = labelTasksProvider.watch(m_scope, label.id);
-        followCount(row, tasks);
-        m_labelCounts.push_back(tasks);
-        connect(row, &QAbstractButton::clicked, this, [this, id = label.id] {
-            if (m_hooks.navigate)
-                m_hooks.navigate(QStringLiteral("/labels/") + id);
-        });
-        m_labelsColumn->addWidget(row);
-    }
+    // The counts of gone labels go with their rows; new rows add theirs.
+    std::swap(m_labelCounts, counts);
+    m_labelRows->show(rows);
+}
+
+FilterRow* FiltersScreen::makeLabelRow(const LabelEntry& label, QWidget* parent)
+{
+    auto* row = new FilterRow(AppIcon::Tag, AppColors::textMuted(), label.name, parent);
+    row->setObjectName(QStringLiteral("label:") + label.id);
+    auto tasks = labelTasksProvider.watch(m_scope, label.id);
+    followCount(row, tasks);
+    m_labelCounts.insert(label.id, tasks);
+    connect(row, &QAbstractButton::clicked, this, [this, id = label.id] {
+        if (m_hooks.navigate)
+            m_hooks.navigate(QStringLiteral("/labels/") + id);
+    });
+    return row;
 }
 
 void FiltersScreen::buildResults()

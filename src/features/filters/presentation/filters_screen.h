@@ -23,6 +23,7 @@ namespace korvane {
 
 class AppLabel;
 class FilterRow;
+class KeyedWidgets;
 class ProviderScope;
 struct RouteMatch;
 class SavedFilterList;
@@ -59,6 +60,7 @@ private:
     FilterRow* makeSavedRow(const QString& id);
     std::optional<FilterEntry> savedFilter(const QString& id) const;
     void renderLabels();
+    FilterRow* makeLabelRow(const LabelEntry& label, QWidget* parent);
     void renderResults();
     void removeFilter(const FilterEntry& filter);
     // A count that follows a live task list; `row` shows it.
@@ -76,7 +78,9 @@ private:
         std::shared_ptr<LiveValue<QList<TaskEntry>>> tasks;
     };
     QHash<QString, SavedCount> m_savedCounts;
-    std::vector<std::shared_ptr<QObject>> m_labelCounts;
+    // The live list behind each label's count, by label id.
+    QHash<QString, std::shared_ptr<QObject>> m_labelCounts;
+    std::unique_ptr<KeyedWidgets> m_labelRows;
     std::vector<std::shared_ptr<QObject>> m_builtInCounts;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_overview = nullptr;

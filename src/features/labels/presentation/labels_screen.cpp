@@ -18,7 +18,7 @@
 #include "shared/widgets/skeleton_box.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/wrap_layout.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/user_write.h"
 
 #include <QDebug>
@@ -60,6 +60,7 @@ LabelsScreen::LabelsScreen(ProviderScope& scope, ShellActions actions, QWidget* 
     column->addLayout(header);
     m_body = new QVBoxLayout;
     column->addLayout(m_body);
+    buildBody();
     column->addStretch(1);
     outer->addWidget(makeCentredScrollPage(m_content, kMaxWidth, QMargins(24, 24, 24, 24)));
 
@@ -74,68 +75,100 @@ LabelsScreen::LabelsScreen(ProviderScope& scope, ShellActions actions, QWidget* 
 
 LabelsScreen::~LabelsScreen() = default;
 
+void LabelsScreen::buildBody()
+{
+    m_loading = new QWidget(m_content);
+    auto* skeletons = new WrapLayout(m_loading, 12);
+    for (const int width : {120, 140, 110, 160})
+        skeletons->addWidget(new SkeletonBox(width, 36, 18, m_loading));
+    m_error = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content);
+    m_empty = new QWidget(m_content);
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(0, 32, 0, 0);
+    auto* empty = new EmptyState(QStringLiteral("Меток пока нет"),
+                                 QStringLiteral("Метки помогают помечать задачи по контексту - например, @звонок или "
+                                                "@дом - и фильтровать списки."),
+                                 QStringLiteral("Создать метку"), [this] { openCreateDialog(); }, m_empty);
+    empty->setObjectName(QStringLiteral("labelsEmpty"));
+    emptyColumn->addWidget(empty);
+    m_labelsHolder = new QWidget(m_content);
+    m_labelItems = std::make_unique<KeyedWidgets>(new WrapLayout(m_labelsHolder, 12));
+    for (QWidget* page : {m_loading, m_error, m_empty, m_labelsHolder})
+        m_body->addWidget(page);
+}
+
 void LabelsScreen::rebuild()
 {
-    clearLayout(m_body);
     const auto& labels = m_scope.read(labelsProvider)->value();
-    auto* holder = new QWidget(m_content);
-    if (labels.isLoading()) {
-        auto* wrap = new WrapLayout(holder, 12);
-        for (const int width : {120, 140, 110, 160}) {
-            auto* chip = new SkeletonBox(width, 36, 18, holder);
-            wrap->addWidget(chip);
-        }
-        m_body->addWidget(holder);
+    const bool shown = labels.hasData() && !labels.value().isEmpty();
+    m_loading->setVisible(labels.isLoading());
+    m_error->setVisible(labels.hasError());
+    m_empty->setVisible(labels.hasData() && labels.value().isEmpty());
+    m_labelsHolder->setVisible(shown);
+    if (!labels.hasData())
         return;
-    }
-    if (labels.hasError()) {
-        m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
-        return;
-    }
-    if (labels.value().isEmpty()) {
-        auto* empty = new EmptyState(QStringLiteral("Меток пока нет"),
-                                     QStringLiteral("Метки помогают помечать задачи по контексту - например, @звонок или "
-                                                    "@дом - и фильтровать списки."),
-                                     QStringLiteral("Создать метку"), [this] { openCreateDialog(); }, m_content);
-        empty->setObjectName(QStringLiteral("labelsEmpty"));
-        m_body->addSpacing(32);
-        m_body->addWidget(empty);
-        return;
-    }
     const auto& favoriteValue = m_scope.read(favoriteLabelIdsProvider)->value();
     const QStringList favorites = favoriteValue.hasData() ? favoriteValue.value() : QStringList();
-    auto* wrap = new WrapLayout(holder, 12);
+    // Items that stay are updated where they stand: one may hold the focus, a press
+    // or the delete question.
+    QList<KeyedWidget> items;
     for (const LabelEntry& label : labels.value()) {
-        auto* item = new QWidget(holder);
-        auto* row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
         const bool favorite = favorites.contains(label.id);
-        auto* star = new QToolButton(item);
-        star->setObjectName(QStringLiteral("favoriteStar:") + label.name);
-        star->setAutoRaise(true);
-        star->setCursor(Qt::PointingHandCursor);
-        star->setIcon(appQIcon(favorite ? AppIcon::StarFilled : AppIcon::Star,
-                                favorite ? AppColors::warning() : AppColors::textMuted(), 18));
-        star->setToolTip(favorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
-        connect(star, &QToolButton::clicked, this, [this, id = label.id] {
-            runUserWrite(this, [this, &id] { m_scope.read(favoriteLabelsControllerProvider)->toggle(id); });
-        });
-        row->addWidget(star);
-        auto* chip = new Chip(AppIcon::Tag, label.name, item);
-        chip->setObjectName(QStringLiteral("labelChip:") + label.name);
-        chip->setToolTip(label.name);
-        chip->setTone(ChipTone::Surface);
-        chip->setRemovable(true, QStringLiteral("Удалить метку"));
-        connect(chip, &Chip::clicked, this, [this, id = label.id] {
-            if (m_actions.navigate)
-                m_actions.navigate(QStringLiteral("/labels/") + id);
-        });
-        connect(chip, &Chip::removeRequested, this, [this, label] { confirmDelete(label); });
-        row->addWidget(chip);
-        wrap->addWidget(item);
+        const auto show = [label, favorite](QWidget* item) { showLabelItem(item, label, favorite); };
+        const auto make = [this, id = label.id, show] {
+            QWidget* item = makeLabelItem(id);
+            show(item);
+            return item;
+        };
+        items.append({label.id, QVariantList{label.name, favorite}, make, show});
     }
-    m_body->addWidget(holder);
+    m_labelItems->show(items);
+}
+
+QWidget* LabelsScreen::makeLabelItem(const QString& id)
+{
+    auto* item = new QWidget(m_labelsHolder);
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto* star = new QToolButton(item);
+    star->setAutoRaise(true);
+    star->setCursor(Qt::PointingHandCursor);
+    connect(star, &QToolButton::clicked, this, [this, id] {
+        runUserWrite(this, [this, &id] { m_scope.read(favoriteLabelsControllerProvider)->toggle(id); });
+    });
+    row->addWidget(star);
+    auto* chip = new Chip(AppIcon::Tag, QString(), item);
+    chip->setTone(ChipTone::Surface);
+    chip->setRemovable(true, QStringLiteral("Удалить метку"));
+    connect(chip, &Chip::clicked, this, [this, id] {
+        if (m_actions.navigate)
+            m_actions.navigate(QStringLiteral("/labels/") + id);
+    });
+    connect(chip, &Chip::removeRequested, this, [this, id] {
+        const auto& labels = m_scope.read(labelsProvider)->value();
+        if (!labels.hasData())
+            return;
+        for (const LabelEntry& label : labels.value()) {
+            if (label.id == id)
+                confirmDelete(label);
+        }
+    });
+    row->addWidget(chip);
+    return item;
+}
+
+void LabelsScreen::showLabelItem(QWidget* item, const LabelEntry& label, bool favorite)
+{
+    auto* star = item->findChild<QToolButton*>();
+    star->setObjectName(QStringLiteral("favoriteStar:") + label.name);
+    star->setIcon(appQIcon(favorite ? AppIcon::StarFilled : AppIcon::Star,
+                           favorite ? AppColors::warning() : AppColors::textMuted(), 18));
+    star->setToolTip(favorite ? QStringLiteral("Убрать из избранного") : QStringLiteral("В избранное"));
+    auto* chip = item->findChild<Chip*>();
+    chip->setObjectName(QStringLiteral("labelChip:") + label.name);
+    chip->setText(label.name);
+    chip->setToolTip(label.name);
 }
 
 void LabelsScreen::openCreateDialog()

@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class KeyedWidgets;
 class LiveValueBase;
 class ProviderScope;
 struct LabelEntry;
@@ -29,13 +30,21 @@ public:
     void confirmDelete(const LabelEntry& label);
 
 private:
+    void buildBody();
     void rebuild();
+    QWidget* makeLabelItem(const QString& id);
+    static void showLabelItem(QWidget* item, const LabelEntry& label, bool favorite);
 
     ProviderScope& m_scope;
     ShellActions m_actions;
     std::vector<std::shared_ptr<LiveValueBase>> m_sources;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_content = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_error = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_labelsHolder = nullptr;
+    std::unique_ptr<KeyedWidgets> m_labelItems;
 };
 
 QWidget* createLabelsScreen(ProviderScope& scope, const RouteMatch& match);

@@ -19,7 +19,7 @@
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -123,6 +123,8 @@ MentionsScreen::MentionsScreen(ProviderScope& scope, Clock now, QWidget* parent)
     m_list = new QVBoxLayout(m_listPage);
     m_list->setContentsMargins(0, 0, 0, 16);
     m_list->setSpacing(6);
+    m_list->addStretch(1);
+    m_tiles = std::make_unique<KeyedWidgets>(m_list);
     scroll->setWidget(m_listPage);
     for (QWidget* page : {m_loading, m_error, m_empty, static_cast<QWidget*>(scroll)})
         m_body->addWidget(page);
@@ -133,6 +135,8 @@ MentionsScreen::MentionsScreen(ProviderScope& scope, Clock now, QWidget* parent)
     connect(AppThemeNotifier::instance(), &AppThemeNotifier::themeChanged, this, &MentionsScreen::refresh);
     refresh();
 }
+
+MentionsScreen::~MentionsScreen() = default;
 
 QList<MentionInboxRow> MentionsScreen::sorted(QList<MentionInboxRow> rows)
 {
@@ -168,11 +172,21 @@ void MentionsScreen::refresh()
         m_body->setCurrentWidget(m_empty);
         return;
     }
-    clearLayout(m_list);
+    // A tile whose mention shows the same stays untouched: it may hold the focus or
+    // the pointer's press. A changed one is made anew in its place.
+    QList<KeyedWidget> tiles;
     for (const MentionInboxRow& row : sorted(inbox.value()))
-        m_list->addWidget(tileFor(row));
-    m_list->addStretch(1);
+        tiles.append({row.mention.id, lookOf(row), [this, row] { return tileFor(row); }});
+    m_tiles->show(tiles);
     m_body->setCurrentIndex(3);
+}
+
+QVariant MentionsScreen::lookOf(const MentionInboxRow& row) const
+{
+    return QVariantList{actorName(row), row.mention.mentionedByUserId.value_or(QString()),
+                        mentionTimeLabel(row.mention.createdAt, m_now()), !row.mention.readAt,
+                        row.task ? row.task->title : QString(), row.project ? row.project->name : QString(),
+                        row.comment ? row.comment->body : QString(), AppColors::accent(), AppColors::surface()};
 }
 
 QWidget* MentionsScreen::tileFor(const MentionInboxRow& row)

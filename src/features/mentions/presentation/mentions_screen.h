@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class AppButton;
+class KeyedWidgets;
 class MentionController;
 
 // The signed-in user's mentions, unread first; marks them read and opens their tasks.
@@ -28,6 +29,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     explicit MentionsScreen(ProviderScope& scope, Clock now = {}, QWidget* parent = nullptr);
+    ~MentionsScreen() override;
 
     // Unread before read, each group newest first.
     static QList<MentionInboxRow> sorted(QList<MentionInboxRow> rows);
@@ -39,6 +41,7 @@ private:
     void refresh();
     void openMention(const MentionInboxRow& row);
     QWidget* tileFor(const MentionInboxRow& row);
+    QVariant lookOf(const MentionInboxRow& row) const;
 
     std::shared_ptr<MentionController> m_controller;
     std::shared_ptr<LiveQuery<QList<MentionInboxRow>>> m_inbox;
@@ -52,6 +55,7 @@ private:
     QWidget* m_empty = nullptr;
     QWidget* m_listPage = nullptr;
     QVBoxLayout* m_list = nullptr;
+    std::unique_ptr<KeyedWidgets> m_tiles;
 };
 
 QWidget* createMentionsScreen(ProviderScope& scope, const RouteMatch& match);

@@ -154,7 +154,8 @@ void AppRouter::resetExternalEntryState(bool keepQuickAdd, bool keepReschedule)
     QMetaObject::invokeMethod(
         this,
         [this, keepQuickAdd, keepReschedule] {
-            if (m_hooks.closeOverlays)
+            const bool keepForm = keepQuickAdd && m_hooks.quickAddFormOpen && m_hooks.quickAddFormOpen();
+            if (m_hooks.closeOverlays && !keepForm)
                 m_hooks.closeOverlays();
             if (!keepQuickAdd)
                 m_quickAdd.consume();

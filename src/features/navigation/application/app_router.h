@@ -23,6 +23,9 @@ struct AppRouterHooks
     std::function<QDate()> today;
     // Closes the sheets, dialogs and menus open over the pages.
     std::function<void()> closeOverlays;
+    // Whether a quick-add form is open: a quick-add link then leaves it, and what is
+    // typed in it, where it is.
+    std::function<bool()> quickAddFormOpen;
     std::function<void(const QUrl&)> handleWidgetAction;
     // Completes a sign-in link through the PKCE exchange.
     std::function<void(const QString&)> exchangeAuthCode;

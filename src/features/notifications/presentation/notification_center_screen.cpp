@@ -19,7 +19,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_row.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -149,6 +149,8 @@ NotificationCenterScreen::NotificationCenterScreen(ProviderScope& scope, Clock n
     m_list = new QVBoxLayout(m_listPage);
     m_list->setContentsMargins(0, 0, 0, 16);
     m_list->setSpacing(6);
+    m_list->addStretch(1);
+    m_rows = std::make_unique<KeyedWidgets>(m_list);
     scroll->setWidget(m_listPage);
     for (QWidget* page : {m_loading, m_error, m_empty, static_cast<QWidget*>(scroll)})
         m_body->addWidget(page);
@@ -158,6 +160,8 @@ NotificationCenterScreen::NotificationCenterScreen(ProviderScope& scope, Clock n
     connect(AppThemeNotifier::instance(), &AppThemeNotifier::themeChanged, this, &NotificationCenterScreen::refresh);
     refresh();
 }
+
+NotificationCenterScreen::~NotificationCenterScreen() = default;
 
 void NotificationCenterScreen::refresh()
 {
@@ -181,26 +185,44 @@ void NotificationCenterScreen::refresh()
         (entry.readAt ? earlier : fresh).append(entry);
     m_readAll->setVisible(!fresh.isEmpty());
 
-    clearLayout(m_list);
+    // Rows and headers that show the same stay untouched: one may hold the pointer's
+    // press or a sideways drag. A changed row is made anew in its place.
+    QList<KeyedWidget> items;
+    const auto header = [&](const QString& key, const QString& label, int count, int gap) {
+        const QString text = label + QStringLiteral(" · ") + QString::number(count);
+        items.append({key, QVariantList{text, gap}, [this, text, gap] { return groupHeader(text, gap); },
+                      [text, gap](QWidget* widget) {
+                          static_cast<AppLabel*>(widget)->setText(text);
+                          widget->setContentsMargins(0, gap, 0, 0);
+                      }});
+    };
+    const auto rows = [&](const QList<NotificationEntry>& entries) {
+        for (const NotificationEntry& entry : entries)
+            items.append({entry.id, lookOf(entry), [this, entry] { return rowFor(entry, m_listPage); }});
+    };
     if (!fresh.isEmpty()) {
-        m_list->addWidget(groupHeader(QStringLiteral("Новые"), int(fresh.size()), m_listPage));
-        for (const NotificationEntry& entry : fresh)
-            m_list->addWidget(rowFor(entry, m_listPage));
+        header(QStringLiteral("header:new"), QStringLiteral("Новые"), int(fresh.size()), 0);
+        rows(fresh);
     }
     if (!earlier.isEmpty()) {
-        if (!fresh.isEmpty())
-            m_list->addSpacing(12);
-        m_list->addWidget(groupHeader(QStringLiteral("Ранее"), int(earlier.size()), m_listPage));
-        for (const NotificationEntry& entry : earlier)
-            m_list->addWidget(rowFor(entry, m_listPage));
+        header(QStringLiteral("header:earlier"), QStringLiteral("Ранее"), int(earlier.size()), fresh.isEmpty() ? 0 : 12);
+        rows(earlier);
     }
-    m_list->addStretch(1);
+    m_rows->show(items);
     m_body->setCurrentIndex(3);
 }
 
-QWidget* NotificationCenterScreen::groupHeader(const QString& label, int count, QWidget* parent)
+QVariant NotificationCenterScreen::lookOf(const NotificationEntry& entry) const
 {
-    auto* header = new AppLabel(label + QStringLiteral(" · ") + QString::number(count), AppTextStyles::caption(), parent);
+    return QVariantList{entry.type, entry.title, entry.body.value_or(QString()), !entry.readAt,
+                        notificationTimeLabel(entry.createdAt, m_now()), entry.projectId.value_or(QString()),
+                        entry.taskId.value_or(QString()), AppColors::accent(), AppColors::surface(), AppColors::border()};
+}
+
+QWidget* NotificationCenterScreen::groupHeader(const QString& text, int gap)
+{
+    auto* header = new AppLabel(text, AppTextStyles::caption(), m_listPage);
+    header->setContentsMargins(0, gap, 0, 0);
     header->setTone(AppColorToken::TextMuted);
     header->setObjectName(QStringLiteral("notificationGroupHeader"));
     return header;

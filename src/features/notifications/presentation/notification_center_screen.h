@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class AppButton;
+class KeyedWidgets;
 class NotificationCenterController;
 
 // The in-app inbox of collaboration events: "Новые" (unread) above "Ранее" (read).
@@ -30,6 +31,7 @@ public:
     using Clock = std::function<QDateTime()>;
 
     explicit NotificationCenterScreen(ProviderScope& scope, Clock now = {}, QWidget* parent = nullptr);
+    ~NotificationCenterScreen() override;
 
     void openEntry(const NotificationEntry& entry);
     void removeEntry(const QString& id);
@@ -40,7 +42,8 @@ Q_SIGNALS:
 private:
     void refresh();
     QWidget* rowFor(const NotificationEntry& entry, QWidget* parent);
-    QWidget* groupHeader(const QString& label, int count, QWidget* parent);
+    QWidget* groupHeader(const QString& text, int gap);
+    QVariant lookOf(const NotificationEntry& entry) const;
 
     std::shared_ptr<NotificationCenterController> m_controller;
     std::shared_ptr<LiveQuery<QList<NotificationEntry>>> m_inbox;
@@ -52,6 +55,7 @@ private:
     QWidget* m_empty = nullptr;
     QWidget* m_listPage = nullptr;
     QVBoxLayout* m_list = nullptr;
+    std::unique_ptr<KeyedWidgets> m_rows;
 };
 
 QWidget* createNotificationCenterScreen(ProviderScope& scope, const RouteMatch& match);

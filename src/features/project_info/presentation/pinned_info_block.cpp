@@ -2,6 +2,7 @@
 
 #include "database/daos/profile_dao.h"
 #include "features/auth/application/current_user.h"
+#include "shared/widgets/retire_widget.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "features/project_info/application/pinned_info_providers.h"
@@ -97,17 +98,22 @@ QString PinnedInfoBlock::metaLine(const std::optional<QString>& name, const QDat
     return QStringLiteral("Обновлено ") + when;
 }
 
+void PinnedInfoBlock::dropContent()
+{
+    if (!m_content)
+        return;
+    // Out of the layout at once, so the card never measures the old content too.
+    layout()->removeWidget(m_content);
+    retireWidget(m_content);
+    m_content = nullptr;
+    m_shownLook.clear();
+}
+
 void PinnedInfoBlock::rebuild()
 {
-    if (m_content) {
-        // Out of the layout at once, so the card never measures the old content too.
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
     const auto& note = projectPinnedInfoProvider.watch(m_scope, m_projectId)->value();
     if (!note.hasData() || !note.value() || note.value()->body.trimmed().isEmpty()) {
+        dropContent();
         hide();
         return;
     }
@@ -121,6 +127,14 @@ void PinnedInfoBlock::rebuild()
     const std::optional<QString> userId = currentUserId();
     const bool canEdit = canEditPinnedInfo(
         userId, owner, members.hasData() ? myProjectRole(membersOf(members.value(), m_projectId), userId) : std::nullopt);
+    const QString meta = collapsed ? QString() : metaLine(editorName(row), row.updatedAt, QDateTime::currentDateTime());
+    // A change that shows the same (another member, a sync of the same text) leaves
+    // the block alone: its toggle or menu may be under the pointer or have the keyboard.
+    const QVariant look = QVariantList{row.body, collapsed, canEdit, meta};
+    if (m_content && look == m_shownLook)
+        return;
+    dropContent();
+    m_shownLook = look;
 
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
@@ -166,23 +180,26 @@ void PinnedInfoBlock::rebuild()
         view->setObjectName(QStringLiteral("pinnedInfoView"));
         column->addWidget(view);
         column->addSpacing(6);
-        const std::optional<QString> editor = row.updatedBy ? row.updatedBy : row.createdBy;
-        std::optional<QString> name;
-        if (editor && !editor->isEmpty()) {
-            try {
-                if (const auto profile = m_scope.read(profileDaoProvider)->findProfile(*editor))
-                    name = profile->displayName ? profile->displayName : profile->email;
-            } catch (const std::exception&) {
-            }
-        }
-        auto* meta = new AppLabel(metaLine(name, row.updatedAt, QDateTime::currentDateTime()), AppTextStyles::caption(),
-                                  m_content);
-        meta->setObjectName(QStringLiteral("pinnedInfoMeta"));
-        meta->setTone(AppColorToken::TextMuted);
-        column->addWidget(meta);
+        auto* metaLabel = new AppLabel(meta, AppTextStyles::caption(), m_content);
+        metaLabel->setObjectName(QStringLiteral("pinnedInfoMeta"));
+        metaLabel->setTone(AppColorToken::TextMuted);
+        column->addWidget(metaLabel);
     }
     static_cast<QVBoxLayout*>(layout())->addWidget(m_content);
     show();
+}
+
+std::optional<QString> PinnedInfoBlock::editorName(const ProjectPinnedInfoEntry& row) const
+{
+    const std::optional<QString> editor = row.updatedBy ? row.updatedBy : row.createdBy;
+    if (!editor || editor->isEmpty())
+        return std::nullopt;
+    try {
+        if (const auto profile = m_scope.read(profileDaoProvider)->findProfile(*editor))
+            return profile->displayName ? profile->displayName : profile->email;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 
 void PinnedInfoBlock::openMenu()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QVariant>
 #include <QWidget>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -9,6 +12,7 @@ namespace korvane {
 
 class LiveValueBase;
 class ProviderScope;
+struct ProjectPinnedInfoEntry;
 
 // The "Важно" card of a project screen: the pinned note, collapsible on this
 // device; its owner and admins get "Изменить" and "Очистить". Hidden without a note.
@@ -27,6 +31,8 @@ protected:
 
 private:
     void rebuild();
+    void dropContent();
+    std::optional<QString> editorName(const ProjectPinnedInfoEntry& row) const;
     void openMenu();
     void clearNote();
 
@@ -35,6 +41,8 @@ private:
     bool m_compact;
     std::vector<std::shared_ptr<LiveValueBase>> m_sources;
     QWidget* m_content = nullptr;
+    // What the content shows; the same look leaves it alone.
+    QVariant m_shownLook;
 };
 
 } // namespace korvane

@@ -21,6 +21,7 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_project_card.h"
 #include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/user_write.h"
 
 #include <QDebug>
@@ -204,6 +205,9 @@ void ProjectsScreen::showBody(Body body)
     m_cards.clear();
     m_menus.clear();
     m_archiveSpot = nullptr;
+    m_archiveSection = nullptr;
+    m_archiveCount = nullptr;
+    m_archiveRows.reset();
     m_archiveShown.clear();
     switch (body) {
     case Body::None:
@@ -276,43 +280,53 @@ void ProjectsScreen::showArchive(const ProjectList& archived)
     QList<std::pair<ProjectEntry, bool>> rows;
     for (const ProjectEntry& project : archived)
         rows.append({project, members.hasData() && canEditProject(project, membersOf(members.value(), project.id), userId)});
-    // Rebuilt only when what it shows changed: a "Восстановить" button may hold the focus.
     if (rows == m_archiveShown)
         return;
     m_archiveShown = rows;
-    clearLayout(m_archiveSpot);
-    if (rows.isEmpty())
-        return;
-    m_archiveSpot->addSpacing(28);
-    m_archiveSpot->addWidget(buildArchiveSection(rows));
+    if (!m_archiveSection) {
+        m_archiveSection = buildArchiveSection();
+        m_archiveSpot->addWidget(m_archiveSection);
+    }
+    m_archiveSection->setVisible(!rows.isEmpty());
+    m_archiveCount->setText(QString::number(rows.size()));
+    // Rows that show the same stay: a "Восстановить" button may hold the focus.
+    QList<KeyedWidget> entries;
+    for (const auto& [project, canRestore] : rows) {
+        entries.append({project.id, QVariantList{QVariant::fromValue(project), canRestore},
+                        [this, project, canRestore] {
+                            return static_cast<QWidget*>(new ArchivedProjectRow(
+                                project, canRestore,
+                                [this, id = project.id] {
+                                    if (m_actions.navigate)
+                                        m_actions.navigate(QStringLiteral("/projects/") + id);
+                                },
+                                [this, project] { restore(project); }, m_archiveSection));
+                        }});
+    }
+    m_archiveRows->show(entries);
 }
 
-QWidget* ProjectsScreen::buildArchiveSection(const QList<std::pair<ProjectEntry, bool>>& rows)
+QWidget* ProjectsScreen::buildArchiveSection()
 {
     auto* section = new QWidget(m_content);
     section->setObjectName(QStringLiteral("archiveSection"));
     auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 28, 0, 0);
     column->setSpacing(8);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(new AppLabel(QStringLiteral("Архив"), AppTextStyles::sectionTitle(), section));
-    auto* count = new AppLabel(QString::number(rows.size()), AppTextStyles::caption(), section);
-    count->setObjectName(QStringLiteral("archiveCount"));
-    count->setTone(AppColorToken::TextMuted);
-    heading->addWidget(count);
+    m_archiveCount = new AppLabel(QString(), AppTextStyles::caption(), section);
+    m_archiveCount->setObjectName(QStringLiteral("archiveCount"));
+    m_archiveCount->setTone(AppColorToken::TextMuted);
+    heading->addWidget(m_archiveCount);
     heading->addStretch(1);
     column->addLayout(heading);
-    for (const auto& row : rows) {
-        const ProjectEntry& project = row.first;
-        column->addWidget(new ArchivedProjectRow(
-            project, row.second,
-            [this, id = project.id] {
-                if (m_actions.navigate)
-                    m_actions.navigate(QStringLiteral("/projects/") + id);
-            },
-            [this, project] { restore(project); }, section));
-    }
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    column->addLayout(rows);
+    m_archiveRows = std::make_unique<KeyedWidgets>(rows);
     return section;
 }
 

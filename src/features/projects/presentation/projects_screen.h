@@ -38,7 +38,7 @@ private:
     void showBody(Body body);
     void showCards(const QList<ProjectEntry>& projects);
     void showArchive(const QList<ProjectEntry>& archived);
-    QWidget* buildArchiveSection(const QList<std::pair<ProjectEntry, bool>>& rows);
+    QWidget* buildArchiveSection();
     void restore(const ProjectEntry& project);
 
     ProviderScope& m_scope;
@@ -52,6 +52,9 @@ private:
     QHash<QString, class ProjectCard*> m_cards;
     QHash<QString, class ProjectMenuButton*> m_menus;
     QVBoxLayout* m_archiveSpot = nullptr;
+    QWidget* m_archiveSection = nullptr;
+    class AppLabel* m_archiveCount = nullptr;
+    std::unique_ptr<class KeyedWidgets> m_archiveRows;
     // The archived projects as shown, each with whether it may be restored.
     QList<std::pair<ProjectEntry, bool>> m_archiveShown;
 };

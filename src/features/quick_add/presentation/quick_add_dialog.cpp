@@ -16,7 +16,8 @@
 #include "features/tasks/presentation/editor_look.h"
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/chip.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/chip_look.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "features/tasks/presentation/reminder_picker.h"
 #include "shared/widgets/popup_menu.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -145,6 +146,7 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
 
     m_chipRow->setObjectName(QStringLiteral("quickAddChips"));
     m_chipLayout->setContentsMargins(0, 4, 0, 4);
+    m_chipList = std::make_unique<KeyedWidgets>(m_chipLayout);
     column->addWidget(m_chipRow);
     m_error->setObjectName(QStringLiteral("quickAddError"));
     m_error->hide();
@@ -277,70 +279,84 @@ QList<QuickAddAction> QuickAddDialogContent::shownActions() const
 void QuickAddDialogContent::rebuildChips()
 {
     ++m_chipBuilds;
-    clearLayout(m_chipLayout);
-    m_chips.clear();
     const QDate today = QDate::currentDate();
-    const auto add = [this](AppIcon icon, const QString& name) {
-        auto* chip = new Chip(icon, QString(), m_chipRow);
-        chip->setObjectName(name);
-        m_chipLayout->addWidget(chip);
-        m_chips << chip;
-        return chip;
+    // The chips stay and are updated where they stand: one may have the keyboard or
+    // be the anchor of its open picker.
+    QList<KeyedWidget> chips;
+    const auto add = [&](const QString& name, AppIcon icon, const ChipLook& look,
+                         const std::function<void(Chip*)>& connectChip) {
+        const auto show = [look](QWidget* widget) { showChipLook(static_cast<Chip*>(widget), look); };
+        const auto make = [this, name, icon, show, connectChip] {
+            auto* chip = new Chip(icon, QString(), m_chipRow);
+            chip->setObjectName(name);
+            show(chip);
+            connectChip(chip);
+            return static_cast<QWidget*>(chip);
+        };
+        chips.append({name, look.key(), make, show});
+    };
+    const auto dayLook = [&today](const std::optional<QDateTime>& value, const QString& unset, bool clock) {
+        ChipLook look;
+        look.text = value ? relativeDayLabel(value->date(), today) : unset;
+        look.selected = value.has_value();
+        look.time = value && clock ? std::optional<QTime>(value->time()) : std::nullopt;
+        look.removable = value.has_value();
+        return look;
     };
     for (const QuickAddAction action : shownActions()) {
         switch (action) {
         case QuickAddAction::DueDate: {
             const auto due = m_state.effectiveDueDate();
-            Chip* chip = add(AppIcon::Calendar, QStringLiteral("chipDueDate"));
-            chip->setText(due ? relativeDayLabel(due->date(), today) : QStringLiteral("Срок"));
-            chip->setSelected(due.has_value());
-            chip->setTime(due && showsClockTime(*due) ? std::optional<QTime>(due->time()) : std::nullopt);
-            chip->setRemovable(due.has_value(), QStringLiteral("Очистить"));
-            connect(chip, &Chip::clicked, this, [this, chip] { pickDueDate(chip); });
-            connect(chip, &Chip::removeRequested, this, [this] { chooseDueDate(std::nullopt); });
+            add(QStringLiteral("chipDueDate"), AppIcon::Calendar,
+                dayLook(due, QStringLiteral("Срок"), due && showsClockTime(*due)), [this](Chip* chip) {
+                    connect(chip, &Chip::clicked, this, [this, chip] { pickDueDate(chip); });
+                    connect(chip, &Chip::removeRequested, this, [this] { chooseDueDate(std::nullopt); });
+                });
             break;
         }
         case QuickAddAction::Deadline: {
             const auto deadline = m_state.effectiveDeadline();
-            Chip* chip = add(AppIcon::FlagCircle, QStringLiteral("chipDeadline"));
-            chip->setText(deadline ? relativeDayLabel(deadline->date(), today) : QStringLiteral("Дедлайн"));
-            chip->setSelected(deadline.has_value());
-            chip->setTime(deadline && showsClockTime(*deadline) ? std::optional<QTime>(deadline->time()) : std::nullopt);
-            chip->setRemovable(deadline.has_value(), QStringLiteral("Очистить"));
-            connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickDeadline);
-            connect(chip, &Chip::removeRequested, this, [this] { chooseDeadline(std::nullopt); });
+            add(QStringLiteral("chipDeadline"), AppIcon::FlagCircle,
+                dayLook(deadline, QStringLiteral("Дедлайн"), deadline && showsClockTime(*deadline)), [this](Chip* chip) {
+                    connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickDeadline);
+                    connect(chip, &Chip::removeRequested, this, [this] { chooseDeadline(std::nullopt); });
+                });
             break;
         }
         case QuickAddAction::Priority: {
             const TaskPriority priority = m_state.effectivePriority();
-            Chip* chip = add(AppIcon::Flag, QStringLiteral("chipPriority"));
             const bool set = priority != TaskPriority::P4;
-            chip->setText(set ? taskPriorityLabel(priority) : QStringLiteral("Приоритет"));
-            chip->setSelected(set);
-            chip->setIconColour(set ? std::optional<QColor>(priorityColour(priority)) : std::nullopt);
-            connect(chip, &Chip::clicked, this, [this, chip] { pickPriority(chip); });
+            ChipLook look;
+            look.text = set ? taskPriorityLabel(priority) : QStringLiteral("Приоритет");
+            look.selected = set;
+            look.iconColour = set ? std::optional<QColor>(priorityColour(priority)) : std::nullopt;
+            add(QStringLiteral("chipPriority"), AppIcon::Flag, look, [this](Chip* chip) {
+                connect(chip, &Chip::clicked, this, [this, chip] { pickPriority(chip); });
+            });
             break;
         }
         case QuickAddAction::Reminder: {
-            const auto reminder = m_state.reminderAt();
-            Chip* chip = add(AppIcon::Bell, QStringLiteral("chipReminder"));
-            chip->setText(reminder ? relativeDayLabel(reminder->date(), today) : QStringLiteral("Напоминание"));
-            chip->setSelected(reminder.has_value());
-            chip->setTime(reminder ? std::optional<QTime>(reminder->time()) : std::nullopt);
-            chip->setRemovable(reminder.has_value(), QStringLiteral("Очистить"));
-            connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickReminder);
-            connect(chip, &Chip::removeRequested, this, [this] { chooseReminder(std::nullopt); });
+            add(QStringLiteral("chipReminder"), AppIcon::Bell, dayLook(m_state.reminderAt(), QStringLiteral("Напоминание"), true),
+                [this](Chip* chip) {
+                    connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickReminder);
+                    connect(chip, &Chip::removeRequested, this, [this] { chooseReminder(std::nullopt); });
+                });
             break;
         }
         }
     }
     const auto& parse = m_state.lastParse();
     if (parse && parse->recurrenceRule) {
-        Chip* chip = add(AppIcon::Repeat, QStringLiteral("chipRecurrence"));
-        chip->setText(quickAddRecurrenceLabel(*parse->recurrenceRule));
-        chip->setSelected(true);
-        chip->setInteractive(false);
+        ChipLook look;
+        look.text = quickAddRecurrenceLabel(*parse->recurrenceRule);
+        look.selected = true;
+        look.interactive = false;
+        add(QStringLiteral("chipRecurrence"), AppIcon::Repeat, look, [](Chip*) {});
     }
+    m_chipList->show(chips);
+    m_chips.clear();
+    for (QWidget* chip : m_chipList->widgets())
+        m_chips << static_cast<Chip*>(chip);
     m_chipRow->setVisible(!m_chips.isEmpty());
 }
 
@@ -531,9 +547,6 @@ void QuickAddDialogContent::pickProject()
     }
 }
 
-namespace {
-
-// The quick-add form open over the window, if any; one on its way out does not count.
 QuickAddDialogContent* openQuickAddForm(QWidget* window)
 {
     for (const ModalLayer* layer : window->findChildren<ModalLayer*>()) {
@@ -544,8 +557,6 @@ QuickAddDialogContent* openQuickAddForm(QWidget* window)
     }
     return nullptr;
 }
-
-} // namespace
 
 ModalRoute* showQuickAddDialog(QWidget* context, ProviderScope& scope, QuickAddInitialValues initial)
 {

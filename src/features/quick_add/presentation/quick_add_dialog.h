@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
@@ -14,6 +15,7 @@ namespace korvane {
 
 class AppButton;
 class InlineError;
+class KeyedWidgets;
 class ModalRoute;
 class Chip;
 class ProviderScope;
@@ -76,6 +78,7 @@ private:
     QWidget* m_chipRow;
     WrapLayout* m_chipLayout;
     QList<Chip*> m_chips;
+    std::unique_ptr<KeyedWidgets> m_chipList;
     InlineError* m_error;
     QWidget* m_projectButton;
     QLabel* m_projectLabel;
@@ -87,6 +90,9 @@ private:
     std::shared_ptr<void> m_projects;
     std::shared_ptr<void> m_settings;
 };
+
+// The quick-add form open over `window`, if any; one on its way out does not count.
+QuickAddDialogContent* openQuickAddForm(QWidget* window);
 
 // Opens the quick-add form: a dialog at most 620 wide from a window width of 700,
 // else a bottom sheet. A form already open over the window gets the keyboard

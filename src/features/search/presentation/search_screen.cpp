@@ -23,7 +23,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -172,6 +172,8 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     m_idleColumn = new QVBoxLayout(idleColumn);
     m_idleColumn->setContentsMargins(0, 0, 0, 0);
     m_idleColumn->setSpacing(8);
+    m_idleColumn->addStretch(1);
+    m_idleEntries = std::make_unique<KeyedWidgets>(m_idleColumn);
     m_idlePage = centredPage(idleColumn, kMaxColumnWidth);
     m_body->addWidget(m_idlePage);
 
@@ -191,6 +193,7 @@ SearchScreen::SearchScreen(ProviderScope& scope, SearchScreenHooks hooks, QWidge
     m_placesColumn = new QVBoxLayout(places);
     m_placesColumn->setContentsMargins(0, 0, 0, 0);
     m_placesColumn->setSpacing(8);
+    m_placeEntries = std::make_unique<KeyedWidgets>(m_placesColumn);
     results->addWidget(places);
     m_resultsEmpty = new EmptyState(QStringLiteral("Ничего не найдено"),
                                     QStringLiteral("Попробуйте изменить запрос или статус задач."), std::nullopt, {},
@@ -266,7 +269,6 @@ void SearchScreen::renderIdle()
 {
     // No task rows are shown: the arrow shortcuts have nothing to walk.
     m_tasks->setTasks({});
-    clearLayout(m_idleColumn);
     const QList<ProjectEntry> projects = listOf(m_projects);
     const QList<LabelEntry> labels = listOf(m_labels);
     QList<SearchPlace> places;
@@ -276,35 +278,42 @@ void SearchScreen::renderIdle()
             places.append(*place);
     }
     auto* column = m_idleColumn->parentWidget();
+    QList<KeyedWidget> entries;
     if (places.isEmpty()) {
-        m_idleColumn->addSpacing(48);
-        m_idleColumn->addWidget(new EmptyState(QStringLiteral("Начните вводить запрос"),
-                                               QStringLiteral("Ищите задачи по названию и заметкам, проекты и метки - по "
-                                                              "имени. Работают и фильтры: п1, выполнено:нет, @метка."),
-                                               std::nullopt, {}, column));
+        entries.append({QStringLiteral("empty"), {}, [column] {
+                            auto* holder = new QWidget(column);
+                            auto* inner = new QVBoxLayout(holder);
+                            inner->setContentsMargins(0, 56, 0, 0);
+                            inner->addWidget(new EmptyState(
+                                QStringLiteral("Начните вводить запрос"),
+                                QStringLiteral("Ищите задачи по названию и заметкам, проекты и метки - по "
+                                               "имени. Работают и фильтры: п1, выполнено:нет, @метка."),
+                                std::nullopt, {}, holder));
+                            return holder;
+                        }});
     } else {
-        m_idleColumn->addWidget(placeSection(QStringLiteral("Недавно открытые"), places, column));
+        addPlaceSection(entries, QStringLiteral("Недавно открытые"), places, column);
     }
-    m_idleColumn->addStretch(1);
+    m_idleEntries->show(entries);
     m_body->setCurrentWidget(m_idlePage);
 }
 
-QWidget* SearchScreen::placeSection(const QString& title, const QList<SearchPlace>& places, QWidget* parent)
+void SearchScreen::addPlaceSection(QList<KeyedWidget>& entries, const QString& title, const QList<SearchPlace>& places,
+                                   QWidget* parent)
 {
-    auto* section = new QWidget(parent);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(sectionTitle(title, section));
+    // A title and its tiles; a tile that stays is left alone (it may have the keyboard).
+    entries.append({QStringLiteral("title:") + title, {}, [title, parent] { return sectionTitle(title, parent); }});
     for (const SearchPlace& place : places) {
-        auto* tile = new PlaceTile(place, section);
-        connect(tile, &QAbstractButton::clicked, this, [this, location = place.location] {
-            if (m_hooks.navigate)
-                m_hooks.navigate(location);
-        });
-        column->addWidget(tile);
+        const QVariant look = QVariantList{int(place.icon), place.title, place.color ? QVariant(*place.color) : QVariant()};
+        entries.append({title + QLatin1Char(':') + place.location, look, [this, place, parent] {
+                            auto* tile = new PlaceTile(place, parent);
+                            connect(tile, &QAbstractButton::clicked, this, [this, location = place.location] {
+                                if (m_hooks.navigate)
+                                    m_hooks.navigate(location);
+                            });
+                            return static_cast<QWidget*>(tile);
+                        }});
     }
-    return section;
 }
 
 void SearchScreen::renderResults()
@@ -332,12 +341,13 @@ void SearchScreen::renderResults()
     if (auto* layout = m_segments->parentWidget()->layout())
         layout->setAlignment(m_segments, wide ? Qt::AlignLeft : Qt::Alignment());
 
-    clearLayout(m_placesColumn);
     auto* places = m_placesColumn->parentWidget();
+    QList<KeyedWidget> entries;
     if (!projectMatches.isEmpty())
-        m_placesColumn->addWidget(placeSection(QStringLiteral("Проекты"), projectMatches, places));
+        addPlaceSection(entries, QStringLiteral("Проекты"), projectMatches, places);
     if (!labelMatches.isEmpty())
-        m_placesColumn->addWidget(placeSection(QStringLiteral("Метки"), labelMatches, places));
+        addPlaceSection(entries, QStringLiteral("Метки"), labelMatches, places);
+    m_placeEntries->show(entries);
 
     const bool nothing = tasks.isEmpty() && projectMatches.isEmpty() && labelMatches.isEmpty();
     m_resultsEmpty->setVisible(nothing);

@@ -20,6 +20,8 @@ class QAction;
 namespace korvane {
 
 class AppButton;
+class KeyedWidgets;
+struct KeyedWidget;
 class VisibleTaskIndex;
 class ProviderScope;
 class ModalRoute;
@@ -55,7 +57,8 @@ private:
     void renderIdle();
     void renderResults();
     void refresh();
-    QWidget* placeSection(const QString& title, const QList<struct SearchPlace>& places, QWidget* parent);
+    void addPlaceSection(QList<KeyedWidget>& entries, const QString& title,
+                         const QList<struct SearchPlace>& places, QWidget* parent);
 
     ProviderScope& m_scope;
     SearchScreenHooks m_hooks;
@@ -73,6 +76,8 @@ private:
     QWidget* m_resultsPage = nullptr;
     QVBoxLayout* m_idleColumn = nullptr;
     QVBoxLayout* m_placesColumn = nullptr;
+    std::unique_ptr<KeyedWidgets> m_idleEntries;
+    std::unique_ptr<KeyedWidgets> m_placeEntries;
     SegmentControl* m_segments = nullptr;
     QWidget* m_resultsEmpty = nullptr;
     QWidget* m_tasksTitle = nullptr;

@@ -9,7 +9,7 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -31,6 +31,8 @@ ArchiveScreen::ArchiveScreen(std::shared_ptr<TaskViewEnvironment> environment, Q
     };
     m_toolbarLayout->setContentsMargins(0, 0, 0, 12);
     m_toolbarLayout->setSpacing(8);
+    m_toolbarLayout->addStretch();
+    m_toolbarButtons = std::make_unique<KeyedWidgets>(m_toolbarLayout);
     addHeaderWidget(m_toolbar);
     setStatus(QStringLiteral("Загрузка архива"));
     m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_tasks));
@@ -41,6 +43,8 @@ ArchiveScreen::ArchiveScreen(std::shared_ptr<TaskViewEnvironment> environment, Q
     connect(m_view, &ArchiveListView::deleteRequested, this, &ArchiveScreen::confirmDelete);
     rebuild();
 }
+
+ArchiveScreen::~ArchiveScreen() = default;
 
 QList<TaskEntry> ArchiveScreen::archived() const
 {
@@ -57,7 +61,6 @@ void ArchiveScreen::rebuild()
         present << task.id;
     m_selected.removeIf([&present](const QString& id) { return !present.contains(id); });
 
-    clearLayout(m_toolbarLayout);
     m_toolbar->setVisible(value.hasData() && !tasks.isEmpty());
     if (value.hasError() || !value.hasData()) {
         setStatus(QStringLiteral("Загрузка архива"));
@@ -74,29 +77,43 @@ void ArchiveScreen::rebuild()
     }
     setStatus(m_selectionMode ? QStringLiteral("Выбрано: %1 из %2").arg(m_selected.size()).arg(tasks.size())
                               : QStringLiteral("В архиве задач: ") + QString::number(tasks.size()));
-    auto button = [this](const QString& label, AppIcon icon, AppButtonVariant variant, bool enabled, auto slot) {
-        auto* b = new AppButton(label, variant, m_toolbar);
-        b->setObjectName(QStringLiteral("archive:") + label);
-        b->setCompact(true);
-        b->setAppIcon(icon);
-        b->setEnabled(enabled);
-        connect(b, &QAbstractButton::clicked, this, slot);
-        m_toolbarLayout->addWidget(b);
+    // The buttons that stay are updated where they stand: one may have the keyboard.
+    QList<KeyedWidget> buttons;
+    auto button = [this, &buttons](const QString& key, const QString& label, AppIcon icon, AppButtonVariant variant,
+                                   bool enabled, void (ArchiveScreen::*slot)()) {
+        const auto show = [label, enabled](QWidget* widget) {
+            auto* b = static_cast<AppButton*>(widget);
+            b->setObjectName(QStringLiteral("archive:") + label);
+            b->setText(label);
+            b->setEnabled(enabled);
+        };
+        buttons.append({key, QVariantList{label, enabled}, [this, icon, variant, slot, show] {
+                            auto* b = new AppButton(QString(), variant, m_toolbar);
+                            b->setCompact(true);
+                            b->setAppIcon(icon);
+                            show(b);
+                            connect(b, &QAbstractButton::clicked, this, slot);
+                            return static_cast<QWidget*>(b);
+                        },
+                        show});
     };
     if (!m_selectionMode) {
-        button(QStringLiteral("Выбрать"), AppIcon::CheckCircle, AppButtonVariant::Secondary, !m_busy, &ArchiveScreen::toggleSelectionMode);
-        button(QStringLiteral("Очистить архив"), AppIcon::Close, AppButtonVariant::Danger, !m_busy, &ArchiveScreen::clearArchive);
+        button(QStringLiteral("select"), QStringLiteral("Выбрать"), AppIcon::CheckCircle, AppButtonVariant::Secondary,
+               !m_busy, &ArchiveScreen::toggleSelectionMode);
+        button(QStringLiteral("clear"), QStringLiteral("Очистить архив"), AppIcon::Close, AppButtonVariant::Danger, !m_busy,
+               &ArchiveScreen::clearArchive);
     } else {
         const bool all = m_selected.size() == tasks.size();
-        button(all ? QStringLiteral("Снять все") : QStringLiteral("Выбрать все"), AppIcon::Check, AppButtonVariant::Ghost, !m_busy,
-               &ArchiveScreen::selectAllOrNone);
-        button(QStringLiteral("Вернуть"), AppIcon::Inbox, AppButtonVariant::Secondary, !m_busy && !m_selected.isEmpty(),
-               &ArchiveScreen::unarchiveSelected);
-        button(QStringLiteral("Удалить"), AppIcon::Close, AppButtonVariant::Danger, !m_busy && !m_selected.isEmpty(),
-               &ArchiveScreen::deleteSelected);
-        button(QStringLiteral("Готово"), AppIcon::None, AppButtonVariant::Ghost, !m_busy, &ArchiveScreen::toggleSelectionMode);
+        button(QStringLiteral("all"), all ? QStringLiteral("Снять все") : QStringLiteral("Выбрать все"), AppIcon::Check,
+               AppButtonVariant::Ghost, !m_busy, &ArchiveScreen::selectAllOrNone);
+        button(QStringLiteral("unarchive"), QStringLiteral("Вернуть"), AppIcon::Inbox, AppButtonVariant::Secondary,
+               !m_busy && !m_selected.isEmpty(), &ArchiveScreen::unarchiveSelected);
+        button(QStringLiteral("delete"), QStringLiteral("Удалить"), AppIcon::Close, AppButtonVariant::Danger,
+               !m_busy && !m_selected.isEmpty(), &ArchiveScreen::deleteSelected);
+        button(QStringLiteral("done"), QStringLiteral("Готово"), AppIcon::None, AppButtonVariant::Ghost, !m_busy,
+               &ArchiveScreen::toggleSelectionMode);
     }
-    m_toolbarLayout->addStretch();
+    m_toolbarButtons->show(buttons);
     QList<ArchiveListView::Row> rows;
     for (const TaskEntry& task : tasks) {
         std::optional<QString> project = task.projectId ? m_sources->projectNameOf(task.projectId) : QStringLiteral("Входящие");

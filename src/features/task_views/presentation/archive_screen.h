@@ -10,6 +10,7 @@ namespace korvane {
 
 class AppButton;
 class ArchiveListView;
+class KeyedWidgets;
 class TaskScreenSources;
 template<typename T>
 class LiveValue;
@@ -24,6 +25,7 @@ class ArchiveScreen : public TaskPage
 
 public:
     explicit ArchiveScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+    ~ArchiveScreen() override;
 
     // Asks yes/no; the window's dialog by default (tests replace it).
     std::function<bool(const QString& title, const QString& text, const QString& confirm)> confirm;
@@ -48,6 +50,7 @@ private:
     ArchiveListView* m_view;
     QWidget* m_toolbar;
     QHBoxLayout* m_toolbarLayout;
+    std::unique_ptr<KeyedWidgets> m_toolbarButtons;
     QStringList m_selected;
     bool m_selectionMode = false;
     bool m_busy = false;

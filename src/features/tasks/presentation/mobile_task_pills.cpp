@@ -24,7 +24,7 @@
 #include "shared/widgets/app_sheet.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/chip.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/popup_menu.h"
 #include "shared/widgets/wrap_layout.h"
@@ -69,7 +69,10 @@ MobileTaskPills::MobileTaskPills(ProviderScope& scope, TaskEditSession& session,
 {
     setObjectName(QStringLiteral("mobilePills"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_pills = std::make_unique<KeyedWidgets>(m_layout);
 }
+
+MobileTaskPills::~MobileTaskPills() = default;
 
 void MobileTaskPills::saveNow()
 {
@@ -79,7 +82,6 @@ void MobileTaskPills::saveNow()
 
 void MobileTaskPills::rebuild()
 {
-    clearLayout(m_layout);
     struct Pill
     {
         AppIcon icon;
@@ -139,24 +141,31 @@ void MobileTaskPills::rebuild()
              saveNow();
          }},
     };
+    // A pill that shows the same is left alone (it may be under the pointer); a
+    // changed one is made anew in its place.
+    QList<KeyedWidget> shown;
     m_labels.clear();
+    const bool editable = !m_session.isReadOnly();
     for (const bool wantSet : {true, false}) {
         for (const Pill& pill : pills) {
             if (pill.set != wantSet)
                 continue;
-            // A viewer sees the values, and no pill opens a picker or clears one.
-            const bool editable = !m_session.isReadOnly();
-            auto* widget = new MetaPill(pill.icon, pill.label, pill.set && editable, pill.set, pill.colour, this);
-            if (editable)
-                widget->onTap = pill.tap;
-            if (widget->clearButton()) {
-                const auto clear = pill.clear;
-                connect(widget->clearButton(), &AppIconButton::clicked, this, [clear] { QTimer::singleShot(0, clear); });
-            }
-            m_layout->addWidget(widget);
+            const QVariant look = QVariantList{pill.label, pill.set, editable, pill.colour};
+            shown.append({QString::number(int(pill.icon)), look, [this, pill, editable] {
+                              // A viewer sees the values, and no pill opens a picker or clears one.
+                              auto* widget = new MetaPill(pill.icon, pill.label, pill.set && editable, pill.set, pill.colour, this);
+                              if (editable)
+                                  widget->onTap = pill.tap;
+                              if (widget->clearButton()) {
+                                  connect(widget->clearButton(), &AppIconButton::clicked, this,
+                                          [clear = pill.clear] { QTimer::singleShot(0, clear); });
+                              }
+                              return static_cast<QWidget*>(widget);
+                          }});
             m_labels << pill.label;
         }
     }
+    m_pills->show(shown);
 }
 
 void MobileTaskPills::pickDate()

@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace korvane {
 
+class KeyedWidgets;
 class ProviderScope;
 class TaskEditSession;
 class WrapLayout;
@@ -18,6 +21,7 @@ class MobileTaskPills : public QWidget
 
 public:
     MobileTaskPills(ProviderScope& scope, TaskEditSession& session, QWidget* host, QWidget* parent = nullptr);
+    ~MobileTaskPills() override;
 
     void rebuild();
     // "label" of each pill in shown order.
@@ -41,6 +45,7 @@ private:
     QWidget* m_host;
     WrapLayout* m_layout;
     QStringList m_labels;
+    std::unique_ptr<KeyedWidgets> m_pills;
 };
 
 } // namespace korvane

@@ -21,7 +21,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/inline_error.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/user_write.h"
 
 #include <QDebug>
@@ -221,6 +221,7 @@ TaskCommentList::TaskCommentList(ProviderScope& scope, const QString& taskId, co
     m_tiles->setContentsMargins(0, 0, 0, 0);
     m_tiles->setSpacing(12);
     column->addLayout(m_tiles);
+    m_tileList = std::make_unique<KeyedWidgets>(m_tiles);
     const auto comments = taskCommentsProvider.watch(scope, taskId);
     const auto mentions = taskMentionsProvider.watch(scope, taskId);
     m_comments = comments;
@@ -239,6 +240,8 @@ TaskCommentList::TaskCommentList(ProviderScope& scope, const QString& taskId, co
     connect(mentions.get(), &LiveValueBase::changed, this, schedule);
     rebuild();
 }
+
+TaskCommentList::~TaskCommentList() = default;
 
 int TaskCommentList::tileCount() const
 {
@@ -279,24 +282,40 @@ void TaskCommentList::rebuild()
                 labels[row.commentId] << *row.displayLabel;
         }
     }
-    clearLayout(m_tiles);
     m_empty->setVisible(m_shown.isEmpty());
     m_labels = labels;
     ++m_generation;
+    // Tiles already shown stay shown (and untouched while they show the same); the
+    // rest follow in batches.
+    const int shown = std::max<int>(m_built, kFirstBatch);
     m_built = 0;
-    buildMore(kFirstBatch);
+    buildMore(shown);
 }
 
 void TaskCommentList::buildMore(int count)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QString> me = currentUserId();
-    const int until = std::min<int>(int(m_shown.size()), m_built + count);
-    for (; m_built < until; ++m_built) {
-        const TaskComment& comment = m_shown.at(m_built);
+    m_built = std::min<int>(int(m_shown.size()), m_built + count);
+    // A tile that shows the same stays as it is: it may hold the focus, a press or
+    // an edit being typed. The tile being edited keeps its field whatever comes in.
+    QList<KeyedWidget> tiles;
+    tiles.reserve(m_built);
+    for (int at = 0; at < m_built; ++at) {
+        const TaskComment& comment = m_shown.at(at);
         const QStringList commentLabels = m_labels.value(comment.id);
-        m_tiles->addWidget(buildTile(comment, commentLabels, me && comment.userId == *me, now));
+        const bool mine = me && comment.userId == *me;
+        const bool editing = mine && comment.id == m_editingId;
+        const QVariant look = editing ? QVariant(QStringLiteral("editing"))
+                                      : QVariant(QVariantList{comment.authorLabel(), comment.userId.value_or(QString()),
+                                                              comment.avatarUrl.value_or(QString()),
+                                                              commentTimeLabel(comment.createdAt, now), comment.body,
+                                                              commentLabels, mine});
+        tiles.append({comment.id, look, [this, comment, commentLabels, mine, now] {
+                          return buildTile(comment, commentLabels, mine, now);
+                      }});
     }
+    m_tileList->show(tiles);
     if (m_built < m_shown.size()) {
         // The rest follow in the next turns of the loop, so the first frame comes at once.
         const int generation = m_generation;

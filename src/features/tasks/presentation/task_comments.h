@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class InlineError;
+class KeyedWidgets;
 class ProviderScope;
 
 // "09:05" today, "3 мар., 09:05" earlier this year, "3 мар. 2025" before.
@@ -70,6 +71,7 @@ class TaskCommentList : public QWidget
 public:
     TaskCommentList(ProviderScope& scope, const QString& taskId, const std::optional<QString>& projectId,
                     QWidget* parent = nullptr);
+    ~TaskCommentList() override;
 
     // The tiles built so far (the first few at once, the rest in the next turns).
     int tileCount() const;
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<void> m_mentions;
     QList<TaskComment> m_shown;
     QVBoxLayout* m_tiles;
+    std::unique_ptr<KeyedWidgets> m_tileList;
     QLabel* m_empty;
     QString m_editingId;
     bool m_rebuildPending = false;

@@ -21,7 +21,8 @@
 #include "shared/widgets/app_icon_view.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/chip.h"
-#include "shared/widgets/clear_layout.h"
+#include "shared/widgets/combo_items.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QComboBox>
@@ -50,6 +51,8 @@ const T* liveDataOf(const std::shared_ptr<void>& source)
 }
 
 } // namespace
+
+TaskPanelMeta::~TaskPanelMeta() = default;
 
 TaskPanelMeta::TaskPanelMeta(ProviderScope& scope, TaskEditSession& session, EditorProject& project, QWidget* host,
                              QWidget* parent)
@@ -161,6 +164,7 @@ QWidget* TaskPanelMeta::buildLabels()
     m_labelChips->setObjectName(QStringLiteral("panelLabelChips"));
     auto* wrap = new WrapLayout(m_labelChips, 6);
     wrap->setContentsMargins(0, 0, 0, 0);
+    m_labelChipList = std::make_unique<KeyedWidgets>(wrap);
     labelColumn->addWidget(m_labelChips);
     auto* inputRow = new QHBoxLayout;
     inputRow->setContentsMargins(4, 0, 0, 0);
@@ -225,49 +229,57 @@ void TaskPanelMeta::refreshProjects()
     const std::optional<QString>& current = m_session.projectId();
     const QList<ProjectEntry>* projects = liveDataOf<QList<ProjectEntry>>(m_projects);
     m_projectIcon->setIcon(current ? AppIcon::Tag : AppIcon::Inbox);
-    const QSignalBlocker block(m_projectBox);
-    m_projectBox->clear();
-    m_projectBox->addItem(QStringLiteral("Входящие"), QString());
+    QList<ComboItem> items{{QStringLiteral("Входящие"), QString()}};
     int selected = 0;
     if (projects) {
         for (const ProjectEntry& project : *projects) {
-            m_projectBox->addItem(project.name, project.id);
+            items.append({project.name, project.id});
             if (current && project.id == *current)
-                selected = m_projectBox->count() - 1;
+                selected = int(items.size()) - 1;
         }
     }
     // An archived project is not listed, but it is still the task's project.
     if (current && selected == 0 && m_project.project()) {
-        m_projectBox->addItem(m_project.name(), *current);
-        selected = m_projectBox->count() - 1;
+        items.append({m_project.name(), *current});
+        selected = int(items.size()) - 1;
     }
-    m_projectBox->setCurrentIndex(selected);
+    showComboItems(m_projectBox, items, selected);
 }
 
 void TaskPanelMeta::refreshLabels()
 {
-    auto* layout = m_labelChips->layout();
-    clearLayout(layout);
     const QList<LabelEntry>* labels = liveDataOf<QList<LabelEntry>>(m_allLabels);
     const QStringList chosen = m_session.labels();
+    QList<KeyedWidget> chips;
     if (labels) {
         for (const LabelEntry& label : *labels) {
-            auto* chip = new Chip(AppIcon::Tag, label.name, m_labelChips);
-            chip->setObjectName(QStringLiteral("labelChip:") + label.name);
-            chip->setSelected(chosen.contains(label.name));
-            chip->setInteractive(!m_readOnly);
-            layout->addWidget(chip);
-            const QString name = label.name;
-            connect(chip, &Chip::clicked, this, [this, name] {
-                QStringList next = m_session.labels();
-                if (!next.removeOne(name))
-                    next << name;
-                m_session.setLabels(next);
-                QMetaObject::invokeMethod(this, &TaskPanelMeta::refreshLabels, Qt::QueuedConnection);
-            });
+            const bool selected = chosen.contains(label.name);
+            const bool interactive = !m_readOnly;
+            const auto update = [label, selected, interactive](QWidget* widget) {
+                auto* chip = static_cast<Chip*>(widget);
+                chip->setObjectName(QStringLiteral("labelChip:") + label.name);
+                chip->setText(label.name);
+                chip->setSelected(selected);
+                chip->setInteractive(interactive);
+            };
+            const auto make = [this, update] {
+                auto* chip = new Chip(AppIcon::Tag, QString(), m_labelChips);
+                update(chip);
+                // The chip's own text: a renamed label keeps its chip.
+                connect(chip, &Chip::clicked, this, [this, chip] {
+                    QStringList next = m_session.labels();
+                    if (!next.removeOne(chip->text()))
+                        next << chip->text();
+                    m_session.setLabels(next);
+                    QMetaObject::invokeMethod(this, &TaskPanelMeta::refreshLabels, Qt::QueuedConnection);
+                });
+                return chip;
+            };
+            chips.append({label.id, QVariantList{label.name, selected, interactive}, make, update});
         }
     }
-    m_labelChips->setVisible(layout->count() > 0);
+    m_labelChipList->show(chips);
+    m_labelChips->setVisible(!chips.isEmpty());
 }
 
 void TaskPanelMeta::followStoredRow()

@@ -11,6 +11,7 @@ namespace korvane {
 
 class AppIconView;
 class EditorProject;
+class KeyedWidgets;
 class ProviderScope;
 class SideActionRow;
 class TaskAssigneeRow;
@@ -26,6 +27,7 @@ class TaskPanelMeta : public QWidget
 public:
     TaskPanelMeta(ProviderScope& scope, TaskEditSession& session, EditorProject& project, QWidget* host,
                   QWidget* parent = nullptr);
+    ~TaskPanelMeta() override;
 
     QComboBox* projectBox() const { return m_projectBox; }
     QComboBox* priorityBox() const { return m_priorityBox; }
@@ -69,6 +71,7 @@ private:
     SideActionRow* m_reminderRow = nullptr;
     SideActionRow* m_recurrenceRow = nullptr;
     QWidget* m_labelChips = nullptr;
+    std::unique_ptr<KeyedWidgets> m_labelChipList;
     QLineEdit* m_labelInput = nullptr;
     QWidget* m_addLabelButton = nullptr;
     TaskAssigneeRow* m_assignee = nullptr;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
@@ -103,6 +104,56 @@ TEST_F(TaskAttachmentsSectionTest, AttachOnceRefuseEmptyAndDeleteAfterConfirming
     settle();
     EXPECT_TRUE(statuses().isEmpty());
     EXPECT_EQ(snack(), QStringLiteral("Файл удалён"));
+}
+
+// One file's upload failing leaves the other file's row as it was: its button keeps
+// the focus; the failed row shows why.
+TEST_F(TaskAttachmentsSectionTest, AnotherFilesUploadChangingLeavesARowAlone)
+{
+    TaskAttachmentsSection* section = open();
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QString picked;
+    section->setFilePicker([&picked](QWidget*) { return std::optional<QString>(picked); });
+    QSignalSpy handled(section, &TaskAttachmentsSection::fileHandled);
+    picked = file(QStringLiteral("смета.pdf"), QByteArray(2048, 'x'));
+    section->pickAndEnqueue();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 5000));
+    picked = file(QStringLiteral("фото.jpg"), QByteArray(4096, 'y'));
+    section->pickAndEnqueue();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 2; }, 5000));
+    settle();
+    ASSERT_EQ(statuses().size(), 2);
+
+    const auto removeOf = [&](const QString& fileName) -> AppIconButton* {
+        for (QWidget* row : m_window.findChildren<QWidget*>(QStringLiteral("attachmentRow"))) {
+            bool named = false;
+            for (QLabel* label : row->findChildren<QLabel*>())
+                named = named || label->text() == fileName;
+            if (!named || row->isHidden())
+                continue;
+            for (AppIconButton* button : row->findChildren<AppIconButton*>()) {
+                if (button->toolTip() == QStringLiteral("Удалить"))
+                    return button;
+            }
+        }
+        return nullptr;
+    };
+    QPointer<AppIconButton> held = removeOf(QStringLiteral("смета.pdf"));
+    ASSERT_TRUE(held);
+    held->setFocus();
+    ASSERT_TRUE(held->hasFocus());
+
+    PendingAttachmentUploadsCompanion failed;
+    failed.status = QStringLiteral("failed");
+    failed.lastError = QStringLiteral("нет сети");
+    db().update(db().pendingAttachmentUploads(), failed, QStringLiteral("file_name = ?1"), {QStringLiteral("фото.jpg")});
+    settle();
+
+    ASSERT_FALSE(held.isNull());
+    EXPECT_TRUE(held->hasFocus());
+    EXPECT_EQ(removeOf(QStringLiteral("смета.pdf")), held.data());
+    EXPECT_TRUE(statuses().contains(QStringLiteral("4 КБ · Не отправлено · нет сети"))) << statuses().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

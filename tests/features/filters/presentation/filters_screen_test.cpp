@@ -249,5 +249,61 @@ TEST_F(FiltersScreenTest, ALiveChangeUpdatesTheSavedRowsInPlace)
     EXPECT_EQ(window.findChild<AppLabel*>(QStringLiteral("filterCount"))->text(), QStringLiteral("Задач: 0"));
 }
 
+// The labels column changes in place: the row the user holds (focus and a press in
+// progress) stays through additions, removals, a rename and a new count, and the
+// click that began before the change still opens its label.
+TEST_F(FiltersScreenTest, ALabelRowHeldByTheUserSurvivesLiveChanges)
+{
+    const QString home = addLabel(QStringLiteral("дом"));
+    const QString call = addLabel(QStringLiteral("звонок"));
+    settle();
+    const QPointer<FilterRow> row = window.findChild<FilterRow*>(QStringLiteral("label:") + call);
+    ASSERT_TRUE(row);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    row->setFocus();
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    ASSERT_TRUE(row->isDown());
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+        QString title;
+        std::optional<int> count;
+    };
+    const QList<Change> changes{
+        {"a label added", [&] { addLabel(QStringLiteral("работа")); }, QStringLiteral("звонок"), 0},
+        {"another label gone", [&] { db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {home}); },
+         QStringLiteral("звонок"), 0},
+        {"it is renamed",
+         [&] { renameLabel(call, QStringLiteral("созвон")); },
+         QStringLiteral("созвон"), 0},
+        {"a task gets it",
+         [&] {
+             addTask(QStringLiteral("t-call"));
+             link(QStringLiteral("t-call"), call);
+         },
+         QStringLiteral("созвон"), 1},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        settle();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(window.findChild<FilterRow*>(QStringLiteral("label:") + call), row.data());
+        EXPECT_EQ(row->text(), change.title);
+        EXPECT_EQ(row->count(), change.count);
+        EXPECT_TRUE(row->hasFocus());
+        EXPECT_TRUE(row->isDown());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.findChild<FilterRow*>(QStringLiteral("label:") + home));
+    EXPECT_TRUE(window.findChild<FilterRow*>(QStringLiteral("label:label-работа")));
+
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EQ(went, QStringLiteral("/labels/") + call);
+}
+
 } // namespace
 } // namespace korvane

@@ -146,6 +146,61 @@ TEST_F(ProjectDetailScreenTest, ShowsNoteProgressAndVisibleSections)
     EXPECT_EQ(static_cast<QLabel*>(footer)->text(), QStringLiteral("Скрытые разделы (1)"));
 }
 
+// The footer of hidden sections keeps its toggle and lines while it opens, while
+// tasks change and while another section is hidden: the pressed toggle and the
+// focused "Показать" stay, with the new count.
+TEST_F(ProjectDetailScreenTest, TheHiddenSectionsFooterChangesInPlace)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPointer<QWidget> toggle = screen->findChild<QWidget*>(QStringLiteral("hiddenSectionsToggle"));
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    QPointer<QWidget> show = screen->findChild<QWidget*>(QStringLiteral("showSection:s4"));
+    ASSERT_TRUE(toggle && show);
+    show->setFocus();
+    ASSERT_TRUE(show->hasFocus());
+
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
+    settle();
+    SettingsRepository(db()).writeValue(hiddenSectionsKey(QStringLiteral("p")), QStringLiteral("[\"s4\",\"s3\"]"));
+    settle();
+    ASSERT_TRUE(toggle && show);
+    EXPECT_TRUE(show->hasFocus());
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("hiddenSectionsLabel"))->text(), QStringLiteral("Скрытые разделы (2)"));
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("showSection:s3")));
+}
+
+// Changes that leave the pinned note looking the same (a new member, a new task)
+// leave its card alone: the focused toggle stays; its own click still folds the note.
+TEST_F(ProjectDetailScreenTest, ThePinnedNoteIsLeftAloneByChangesItDoesNotShow)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPointer<QWidget> toggle = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoToggle"));
+    QPointer<QWidget> view = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoView"));
+    ASSERT_TRUE(toggle && view);
+    toggle->setFocusPolicy(Qt::StrongFocus);
+    toggle->setFocus();
+    ASSERT_TRUE(toggle->hasFocus());
+
+    db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("anna"), QStringLiteral("member"));
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) { t.projectId = QStringLiteral("p"); });
+    settle();
+    ASSERT_TRUE(toggle && view);
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_FALSE(view->isHidden());
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    QWidget* preview = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoPreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isHidden());
+}
+
 TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)
 {
     ProjectDetailScreen* screen = open();

@@ -6,6 +6,8 @@
 #include "shared/widgets/project_grid.h"
 
 #include <QPointer>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,43 @@ TEST_F(ProjectsScreenTest, ALiveChangeUpdatesTheCardsInPlace)
     EXPECT_EQ(screen->findChild<ProjectCard*>(QStringLiteral("projectCard:a")), card.data());
     EXPECT_TRUE(menuButton->hasFocus());
     EXPECT_FALSE(leaving) << "the card of a deleted project goes";
+}
+
+// Archived projects change around a row whose "Восстановить" has the keyboard: the
+// row stays, the count follows, and the button still restores its project.
+TEST_F(ProjectsScreenTest, AnArchivedRowKeepsItsFocusedButtonThroughChanges)
+{
+    addProject(QStringLiteral("live"), QStringLiteral("Живой"));
+    for (const char* id : {"old1", "old2"}) {
+        addProject(QString::fromLatin1(id), QStringLiteral("Старый ") + QString::fromLatin1(id));
+        db().membersDao().addMember(QString::fromLatin1(id), QStringLiteral("me"), QStringLiteral("owner"));
+        ProjectsCompanion archive;
+        archive.isArchived = true;
+        db().update(db().projects(), archive, QStringLiteral("id = ?"), {QString::fromLatin1(id)});
+    }
+    ProjectsScreen* screen = open();
+    QWidget* row = screen->findChild<QWidget*>(QStringLiteral("archivedProject:old1"));
+    ASSERT_TRUE(row);
+    QPointer<QWidget> restore = row->findChild<QWidget*>(QStringLiteral("restoreButton"));
+    ASSERT_TRUE(restore);
+    restore->setFocus();
+    ASSERT_TRUE(restore->hasFocus());
+
+    ProjectsCompanion rename;
+    rename.name = QStringLiteral("Совсем старый");
+    db().update(db().projects(), rename, QStringLiteral("id = ?"), {QStringLiteral("old2")});
+    addProject(QStringLiteral("old3"), QStringLiteral("Третий"));
+    ProjectsCompanion archive;
+    archive.isArchived = true;
+    db().update(db().projects(), archive, QStringLiteral("id = ?"), {QStringLiteral("old3")});
+    settle();
+
+    ASSERT_FALSE(restore.isNull());
+    EXPECT_TRUE(restore->hasFocus());
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("archiveCount"))->text(), QStringLiteral("3"));
+    static_cast<QAbstractButton*>(restore.data())->click();
+    settle();
+    EXPECT_FALSE(db().projectDao().findById(QStringLiteral("old1"))->isArchived);
 }
 
 } // namespace

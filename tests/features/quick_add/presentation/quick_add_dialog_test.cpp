@@ -12,6 +12,7 @@
 #include "support/provider_fixture.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,35 @@ TEST_F(QuickAddDialogTest, ChipsFollowTheLineAndRebuildOnlyOnAChange)
     EXPECT_EQ(form->chipBuilds(), builds + 1); // the first parse only, none per keystroke
     type(*form, QStringLiteral(" завтра 15:00 p1 каждый день"));
     EXPECT_EQ(chipLabels(*form), (QStringList{"Завтра* 15:00", "Дедлайн", "P1*", "Напоминание", "Каждый день*"}));
+}
+
+// Typing and a change of the chosen buttons update the chips where they stand: the
+// chip with the keyboard keeps it and shows its new value.
+TEST_F(QuickAddDialogTest, ChipsStayTheSameWidgetsThroughTypingAndSettingsChanges)
+{
+    auto form = open();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPointer<Chip> priority = window.findChild<Chip*>(QStringLiteral("chipPriority"));
+    QPointer<Chip> due = window.findChild<Chip*>(QStringLiteral("chipDueDate"));
+    ASSERT_TRUE(priority && due);
+    priority->setFocus();
+    ASSERT_TRUE(priority->hasFocus());
+
+    type(*form, QStringLiteral("Купить хлеб p1"));
+    ASSERT_TRUE(priority);
+    EXPECT_TRUE(priority->hasFocus());
+    EXPECT_EQ(priority->text(), QStringLiteral("P1"));
+    EXPECT_TRUE(priority->isSelected());
+
+    SettingsRepository(db()).setQuickAddActions({QuickAddAction::Priority, QuickAddAction::Reminder});
+    settle();
+    ASSERT_TRUE(priority);
+    EXPECT_TRUE(priority->hasFocus());
+    EXPECT_EQ(chipLabels(*form), (QStringList{"P1*", "Напоминание"}));
+    EXPECT_EQ(form->chips().first(), priority.data());
+    EXPECT_TRUE(due.isNull() || due->isHidden());
 }
 
 TEST_F(QuickAddDialogTest, SubmitStoresTheParsedTaskInTheOpenersProjectAndCloses)

@@ -10,12 +10,14 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
+#include "features/tasks/presentation/place_tile.h"
 #include "support/provider_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTest>
 
 namespace korvane {
@@ -149,6 +151,41 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
     settle();
     EXPECT_EQ(shownBody(), idle);
     EXPECT_TRUE(scope().read(taskKeyboardFocusProvider)->state().visibleTaskIds.isEmpty());
+}
+
+// Matching places change while the results are shown: the focused tile stays, new
+// matches and a new section join it, and a click on it still leads to its place.
+TEST_F(SearchScreenTest, AFocusedPlaceTileSurvivesLiveChanges)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    screen->input()->setText(QStringLiteral("раб"));
+    settle();
+    const auto tileOf = [&](const QString& location) -> PlaceTile* {
+        for (PlaceTile* tile : screen->findChildren<PlaceTile*>()) {
+            if (tile->place().location == location && !tile->isHidden())
+                return tile;
+        }
+        return nullptr;
+    };
+    QPointer<PlaceTile> held = tileOf(QStringLiteral("/projects/p1"));
+    ASSERT_TRUE(held);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    held->setFocus();
+    ASSERT_TRUE(held->hasFocus());
+
+    addProject(QStringLiteral("p2"), QStringLiteral("Рабочий чат"));
+    settle();
+    db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("l1"), QStringLiteral("работа")));
+    settle();
+    ASSERT_FALSE(held.isNull());
+    EXPECT_TRUE(held->hasFocus());
+    EXPECT_EQ(tileOf(QStringLiteral("/projects/p1")), held.data());
+    EXPECT_TRUE(tileOf(QStringLiteral("/projects/p2")));
+    EXPECT_TRUE(tileOf(QStringLiteral("/labels/l1")));
+
+    held->click();
+    EXPECT_EQ(went, QStringLiteral("/projects/p1"));
 }
 
 // A result row shows what the task's row shows on every list, though the search

@@ -19,6 +19,7 @@
 #include "features/task_views/presentation/upcoming_screen.h"
 #include "features/task_views/presentation/week_strip.h"
 #include "shared/util/local_date_time.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/overlay_registry.h"
 
 #include "features/tasks/presentation/task_view_fixture.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -580,6 +582,48 @@ TEST_F(TaskScreensTest, ArchiveBulkActionsReportWhatReallyHappened)
     pump();
     EXPECT_EQ(snackText(), QStringLiteral("Архив очищен: удалено 1"));
     EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
+}
+
+// The archive's toolbar keeps its buttons through selections and live changes: the
+// focused one stays and follows what it offers.
+TEST_F(TaskScreensTest, ArchiveToolbarButtonsStayThroughChanges)
+{
+    for (const char* id : {"a1", "a2"})
+        addTask(QString::fromUtf8(id), [](TasksCompanion& t) { t.isArchived = true; });
+    auto* screen = mount(new ArchiveScreen(environment()));
+    screen->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    screen->toggleSelectionMode();
+    QPointer<AppButton> all = screen->findChild<AppButton*>(QStringLiteral("archive:Выбрать все"));
+    QPointer<AppButton> unarchive = screen->findChild<AppButton*>(QStringLiteral("archive:Вернуть"));
+    ASSERT_TRUE(all && unarchive);
+    EXPECT_FALSE(unarchive->isEnabled());
+    all->setFocus();
+    ASSERT_TRUE(all->hasFocus());
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        QString allText;
+        bool unarchiveEnabled;
+    };
+    const QList<Step> steps{
+        {"one chosen", [&] { screen->toggle(QStringLiteral("a1")); }, QStringLiteral("Выбрать все"), true},
+        {"a task archived elsewhere", [&] { addTask(QStringLiteral("a3"), [](TasksCompanion& t) { t.isArchived = true; }); },
+         QStringLiteral("Выбрать все"), true},
+        {"all chosen", [&] { screen->selectAllOrNone(); }, QStringLiteral("Снять все"), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        pump();
+        ASSERT_TRUE(all && unarchive);
+        EXPECT_TRUE(all->hasFocus());
+        EXPECT_EQ(all->text(), step.allText);
+        EXPECT_EQ(unarchive->isEnabled(), step.unarchiveEnabled);
+    }
+    delete screen;
 }
 
 } // namespace

@@ -9,11 +9,15 @@
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_icon_button.h"
+#include "shared/widgets/chip.h"
 
 #include "features/tasks/presentation/task_event_card.h"
 #include "shared/widgets/modal_layer.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -513,6 +517,71 @@ TEST_F(TaskDetailPanelTest, ThePanelFitsItsWindowAndTheComposerIsReachable)
         EXPECT_TRUE(inWindow.contains(composerBox));
         clickClose(panel);
     }
+}
+
+} // namespace korvane::test
+
+namespace korvane::test {
+
+// Labels and projects change elsewhere while the panel is open: the chips and the
+// project list are updated where they stand, so a focused chip and an open list stay.
+TEST_F(TaskDetailPanelTest, LabelChipsAndTheProjectListChangeInPlace)
+{
+    const QString work = addLabel(QStringLiteral("работа"));
+    const QString call = addLabel(QStringLiteral("звонок"));
+    TaskDetailPanel* panel = openPanel();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPointer<Chip> chip = find<Chip>(QStringLiteral("labelChip:звонок"));
+    ASSERT_TRUE(chip);
+    chip->setFocus();
+    ASSERT_TRUE(chip->hasFocus());
+    QComboBox* box = panel->projectBox();
+    QSignalSpy removed(box->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(box->model(), &QAbstractItemModel::dataChanged);
+
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+        QString chipText;
+    };
+    const QList<Change> changes{
+        {"a label added", [&] { addLabel(QStringLiteral("дом")); }, QStringLiteral("звонок")},
+        {"another label gone", [&] { db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {work}); },
+         QStringLiteral("звонок")},
+        {"the label renamed",
+         [&] { renameLabel(call, QStringLiteral("созвон")); },
+         QStringLiteral("созвон")},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        pump();
+        ASSERT_FALSE(chip.isNull());
+        EXPECT_TRUE(chip->hasFocus());
+        EXPECT_EQ(chip->text(), change.chipText);
+        EXPECT_EQ(find<Chip>(QStringLiteral("labelChip:") + change.chipText), chip.data());
+    }
+    EXPECT_TRUE(find<Chip>(QStringLiteral("labelChip:дом")));
+    EXPECT_FALSE(find<Chip>(QStringLiteral("labelChip:работа")) && find<Chip>(QStringLiteral("labelChip:работа"))->isVisible());
+    EXPECT_EQ(removed.size(), 0) << "label changes leave the project list alone";
+    EXPECT_EQ(changed.size(), 0);
+
+    // A click on the renamed chip picks the label by its new name.
+    chip->click();
+    pump();
+    EXPECT_TRUE(chip->isSelected());
+
+    box->showPopup();
+    ASSERT_TRUE(box->view()->isVisible());
+    addProject(QStringLiteral("p-new"), QStringLiteral("Новый"));
+    pump();
+    EXPECT_TRUE(box->view()->isVisible()) << "the open list stays open";
+    EXPECT_EQ(box->currentText(), QStringLiteral("Работа"));
+    EXPECT_GE(box->findData(QStringLiteral("p-new")), 0);
+    EXPECT_EQ(removed.size(), 0);
+    box->hidePopup();
 }
 
 } // namespace korvane::test

@@ -13,9 +13,12 @@
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "features/tasks/presentation/wrapped_text.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/modal_route.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,53 @@ TEST_F(TaskEditorBlocksTest, MobilePillsListTheSetOnesFirst)
     EXPECT_TRUE(pills.at(0).startsWith(QStringLiteral("Дедлайн: ")));
     EXPECT_EQ(pills.at(1), QStringLiteral("@авто @дом +1"));
     EXPECT_EQ(pills.mid(2), (QStringList{"Дата", "Приоритет", "Напоминание", "Повтор"}));
+}
+
+// Changes from elsewhere leave the pills that show the same alone: the focused clear
+// button of one stays while another pill changes and moves among the set ones.
+TEST_F(TaskEditorBlocksTest, MobilePillsThatShowTheSameStayThroughChanges)
+{
+    db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+        t.deadline = QDateTime::currentDateTime().addDays(3);
+    }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+    MobileTaskDetail detail(scope(), openTaskEditSession(scope(), storedTask(QStringLiteral("t"))), {}, {}, {}, false, &window);
+    pump();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto pills = [&] { return detail.findChildren<QWidget*>(QStringLiteral("metaPill")); };
+    QPointer<AppIconButton> clear;
+    for (QWidget* pill : pills()) {
+        if (!clear)
+            clear = pill->findChild<AppIconButton*>();
+    }
+    ASSERT_TRUE(clear);
+    clear->setFocus();
+    ASSERT_TRUE(clear->hasFocus());
+
+    struct Change
+    {
+        const char* name;
+        std::function<void(TasksCompanion&)> edit;
+        int setPills;
+    };
+    const QList<Change> changes{
+        {"the title", [](TasksCompanion& t) { t.title = QStringLiteral("Другое"); }, 1},
+        {"the priority", [](TasksCompanion& t) { t.priority = qint64(1); }, 2},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        db().update(db().tasks(), TasksCompanion().copyWith(change.edit), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        pump();
+        ASSERT_FALSE(clear.isNull());
+        EXPECT_TRUE(clear->hasFocus());
+        EXPECT_FALSE(clear->isHidden());
+        int set = 0;
+        for (QWidget* pill : pills())
+            set += !pill->isHidden() && pill->findChild<AppIconButton*>() ? 1 : 0;
+        EXPECT_EQ(set, change.setPills);
+    }
+    EXPECT_EQ(detail.pillLabels().at(0), QStringLiteral("P1"));
+    EXPECT_TRUE(detail.pillLabels().at(1).startsWith(QStringLiteral("Дедлайн: ")));
 }
 
 TEST_F(TaskEditorBlocksTest, ComposerKeepsTheTextUntilItIsStoredAndViewersGetANote)
