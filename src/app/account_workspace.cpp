@@ -123,7 +123,8 @@ bool AccountWorkspace::flowHoldsWindow() const
 
 void AccountWorkspace::followAccount()
 {
-    if (m_switchQueued || signedInAccount() == m_accountId || flowHoldsWindow())
+    // No session: the app is ending after a file that would not open.
+    if (!m_session || m_switchQueued || signedInAccount() == m_accountId || flowHoldsWindow())
         return;
     if (m_refusedAccount && signedInAccount() == m_refusedAccount)
         return;
@@ -134,6 +135,8 @@ void AccountWorkspace::followAccount()
         this,
         [this] {
             m_switchQueued = false;
+            if (!m_session)
+                return;
             const std::optional<QString> id = signedInAccount();
             if (id == m_accountId || flowHoldsWindow())
                 return;
@@ -151,6 +154,8 @@ void AccountWorkspace::followAccount()
                 qCritical() << "account files: cannot open the account's database:" << error.what();
                 if (id)
                     refuseAccount(*id, error);
+                else
+                    openSignedOutAfterFailure();
             }
         },
         Qt::QueuedConnection);

@@ -193,6 +193,24 @@ TEST_F(AccountWorkspaceTest, ANewerVersionsSignedOutFileIsRefusedUntouched)
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("-wal")));
 }
 
+// Signing out when the signed-out file cannot be opened leaves no window on the
+// account's data: the old window goes and the app ends rather than keep showing it.
+TEST_F(AccountWorkspaceTest, ASignOutToAFileThatWillNotOpenLeavesNoWindowOnTheAccount)
+{
+    workspace.open(std::nullopt);
+    signIn(QStringLiteral("user-a"));
+    ASSERT_EQ(workspace.accountId(), QStringLiteral("user-a"));
+    const QPointer<QWidget> accountWindow = &workspace.session().app->window();
+    {
+        Connection raw(dir.path());
+        raw.execute(QStringLiteral("PRAGMA user_version = 25;"));
+    }
+
+    signOut();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(accountWindow.isNull());
+}
+
 TEST_F(AccountWorkspaceTest, SigningOutRemovesTheAccountsLinkTexts)
 {
     workspace.open(std::nullopt);
