@@ -15,6 +15,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/popup_menu.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -112,7 +113,11 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditS
     // A session handed over from another view may hold a refusal already.
     m_content->showSaveError();
     QTimer::singleShot(0, this, [this] {
-        if (!m_readOnly)
+        // A field the person clicked before this turn keeps the focus and the keys.
+        const QWidget* now = QApplication::focusWidget();
+        const bool fieldChosen =
+            now && now != titleField() && isAncestorOf(now) && now->testAttribute(Qt::WA_InputMethodEnabled);
+        if (!m_readOnly && !fieldChosen)
             titleField()->setFocus(Qt::OtherFocusReason);
     });
 }

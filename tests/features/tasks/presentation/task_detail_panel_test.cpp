@@ -469,6 +469,23 @@ TEST_F(TaskDetailPanelTest, KeysTypedRightAfterClickingTheNoteGoIntoTheNote)
     }
 }
 
+// A click into the description lands before the opening's own turn that puts the
+// caret in the title: the clicked field keeps the focus and the keys that follow.
+TEST_F(TaskDetailPanelTest, AFieldClickedWhileThePanelOpensKeepsTheFocus)
+{
+    QApplication::setActiveWindow(&window);
+    showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
+    auto* panel = window.findChild<TaskDetailPanel*>();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->noteField()->viewport(), Qt::LeftButton, {}, QPoint(12, 8));
+    ASSERT_EQ(QApplication::focusWidget(), panel->noteField());
+    pump();
+    EXPECT_EQ(QApplication::focusWidget(), panel->noteField());
+    typeIntoWindow(window, "Ask");
+    EXPECT_EQ(panel->noteField()->toPlainText(), QStringLiteral("Ask"));
+    EXPECT_EQ(panel->titleField()->text(), storedTask(QStringLiteral("t")).title);
+}
+
 } // namespace korvane::test
 
 namespace korvane::test {
