@@ -251,6 +251,8 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* ring = FocusRing::of(first);
     ASSERT_TRUE(ring);
+    // The window's opening may have focused the first button already, without a halo.
+    second->setFocus(Qt::TabFocusReason);
     first->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(ring->focused());
     EXPECT_DOUBLE_EQ(ring->strength(), 1.0);
@@ -264,6 +266,59 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     first->setFocus(Qt::TabFocusReason);
     EXPECT_LT(ring->strength(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([ring] { return ring->strength() == 1.0; }, 20000));
+}
+
+// The halo shows where a person at the keyboard moved focus: not on the control a
+// window focuses first when it opens, not after a click, and focus that code moves
+// shows it only while the person is at the keyboard. A window that comes back shows
+// what it showed.
+TEST_F(ThemeTest, TheHaloShowsOnlyForFocusMovedAtTheKeyboard)
+{
+    AppMotion::setReducedOverride(true);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new AppButton(QStringLiteral("Первая"));
+    auto* second = new AppButton(QStringLiteral("Вторая"));
+    auto* third = new AppButton(QStringLiteral("Третья"));
+    for (AppButton* button : {first, second, third}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
+
+    // The window's own first focus.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(halo(QApplication::focusWidget()));
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_FALSE(halo(second));
+    // Code that moves focus right after a click.
+    third->setFocus();
+    EXPECT_FALSE(halo(third));
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(halo(first));
+    // Code that moves focus right after a key.
+    second->setFocus();
+    EXPECT_TRUE(halo(second));
+    EXPECT_FALSE(halo(first));
+
+    // Another window takes the focus and gives it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(halo(second));
+    other.hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_TRUE(halo(second));
 }
 
 TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)
