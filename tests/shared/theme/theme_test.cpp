@@ -10,6 +10,9 @@
 #include "shared/widgets/sheet_keyboard_insets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -124,6 +127,31 @@ TEST_F(ThemeTest, SwitchingThemeRestylesAnOpenScreenInPlace)
     // The same widgets, with their state.
     EXPECT_EQ(field->text(), QStringLiteral("Текст"));
     EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+// A ticked check box shows the accent fill with a light mark in both themes; the
+// platform's own box all but vanished on the dark one.
+TEST_F(ThemeTest, ATickedCheckBoxIsFilledWithTheAccentInBothThemes)
+{
+    for (const AppBrightness brightness : {AppBrightness::Dark, AppBrightness::Light}) {
+        SCOPED_TRACE(brightness == AppBrightness::Dark ? "dark" : "light");
+        applyAppTheme(brightness, std::nullopt);
+        QCheckBox box(QStringLiteral("Запомнить"));
+        box.setChecked(true);
+        box.adjustSize();
+        const QImage picture = box.grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        ASSERT_FALSE(indicator.isEmpty());
+        const qreal scale = picture.devicePixelRatio();
+        const auto at = [&](QPoint point) { return picture.pixelColor(int(point.x() * scale), int(point.y() * scale)); };
+        // The fill near a corner, the mark near the middle.
+        const QColor fill = at(indicator.topLeft() + QPoint(3, 3));
+        EXPECT_LE(std::abs(fill.hue() - AppColors::accent().hue()), 6) << fill.name().toStdString();
+        EXPECT_GT(fill.saturation(), 100);
+        EXPECT_GT(at(indicator.center() + QPoint(0, 1)).lightness(), fill.lightness());
+    }
 }
 
 TEST_F(ThemeTest, ControllerReappliesOnlyWhenBrightnessOrAccentChanges)
