@@ -48,7 +48,7 @@ namespace {
 class PreviewAccountActions : public AccountActions
 {
 public:
-    QCoro::Task<std::optional<RememberedSignIn>> readRememberedSignIn() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<RememberedSignIn>> readRememberedSignIn() override { co_return remembered; }
     QCoro::Task<> signIn(QString, QString, bool) override { co_await never(); }
     QCoro::Task<> signUp(QString, QString) override { co_await never(); }
     QCoro::Task<> resendConfirmation(QString) override { co_await never(); }
@@ -62,6 +62,7 @@ public:
     QCoro::Task<> signOutEverywhere() override { co_return; }
 
     std::optional<QString> failure;
+    std::optional<RememberedSignIn> remembered;
 
 private:
     QCoro::Task<> never()
@@ -76,6 +77,7 @@ PreviewAccountActions& previewActions(std::optional<QString> failure = std::null
 {
     static PreviewAccountActions actions;
     actions.failure = std::move(failure);
+    actions.remembered.reset();
     return actions;
 }
 
@@ -236,6 +238,12 @@ void registerAccountScreenshotScenes(ScreenshotRegistry& registry)
         screen->passwordField()->setTextHidden(false);
         screen->submit();
         stage.setScreen(screen);
+    });
+    // After signing out: the remembered e-mail is filled in, the password is not.
+    registry.add("auth_login_remembered", [](ScreenshotStage& stage) {
+        PreviewAccountActions& actions = previewActions();
+        actions.remembered = RememberedSignIn{QStringLiteral("anna.petrova@example.com"), QString()};
+        stage.setScreen(new LoginScreen(actions));
     });
     registry.add("auth_register", [](ScreenshotStage& stage) { stage.setScreen(new RegisterScreen(previewActions())); });
     registry.add("auth_register_error", [](ScreenshotStage& stage) {

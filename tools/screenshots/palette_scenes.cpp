@@ -12,6 +12,7 @@
 #include "database/korvane_database.h"
 #include "features/command_palette/presentation/command_palette.h"
 #include "features/filters/domain/system_filter.h"
+#include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filters_screen.h"
 #include "features/quick_add/presentation/quick_add_syntax_sheet.h"
 #include "features/search/domain/recent_views.h"
@@ -107,6 +108,19 @@ void registerPaletteScreenshotScenes(ScreenshotRegistry& registry)
         if (auto* screen = stage.window()->findChild<FiltersScreen*>()) {
             const SystemFilter& filter = systemFilters().first();
             screen->showFilter(filter.name, filter.query);
+        }
+    });
+    // The new filter's first step, its query typed: Enter goes on as the button does.
+    registry.add("filter_query_dialog", [](ScreenshotStage& stage) {
+        paletteStage(stage, QStringLiteral("/filters"));
+        showFilterQueryDialog(stage.window());
+        QApplication::processEvents();
+        for (QLineEdit* field : stage.window()->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->window() == stage.window() && field->text().isEmpty()
+                && field->hasFocus()) {
+                typeInto(field, QStringLiteral("p1 & сегодня"));
+                break;
+            }
         }
     });
     registry.add("search_idle", [](ScreenshotStage& stage) { paletteStage(stage, QStringLiteral("/search")); });

@@ -23,7 +23,27 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/color_picker_dialog.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace korvane {
+
+namespace {
+
+void tabToOnceActive(QWidget* control)
+{
+    QPointer<QWidget> guarded(control);
+    QTimer::singleShot(10, control, [guarded] {
+        if (!guarded)
+            return;
+        if (guarded->isActiveWindow())
+            guarded->setFocus(Qt::TabFocusReason);
+        else
+            tabToOnceActive(guarded);
+    });
+}
+
+} // namespace
 
 void registerScreenshotScenes(ScreenshotRegistry& registry)
 {
@@ -34,8 +54,9 @@ void registerScreenshotScenes(ScreenshotRegistry& registry)
     });
     registry.add("buttons", [](ScreenshotStage& stage) {
         stage.setScreen(sampleButtonsPage());
+        // Tabbed to once the window is active, as a person at the keyboard does.
         if (auto* focused = stage.window()->findChild<QWidget*>(QStringLiteral("focusedSample")))
-            focused->setFocus(Qt::TabFocusReason);
+            tabToOnceActive(focused);
     });
     registry.add("states", [](ScreenshotStage& stage) { stage.setScreen(sampleStatesPage()); });
     registry.add("sheet", [](ScreenshotStage& stage) {

@@ -1,6 +1,7 @@
 #include "shared/theme/app_style_sheet.h"
 
 #include "shared/theme/app_colors.h"
+#include "shared/theme/check_mark_image.h"
 
 #include <QStringList>
 
@@ -64,13 +65,20 @@ QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3; s
 
 QString checkBoxRules()
 {
-    // The native empty box is drawn in the window colour darkened, which all but vanishes
-    // on the dark theme; an empty box gets a visible edge of its own.
+    // The native box is drawn in the window colour darkened, which all but vanishes on
+    // the dark theme: an empty box gets a visible edge, a ticked one the accent fill
+    // with a white mark, in both themes alike.
     return QStringLiteral(R"(
-QCheckBox::indicator:unchecked { width: 14px; height: 14px; border: 1px solid %1; border-radius: 3px; background: %2; }
+QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; }
+QCheckBox::indicator:unchecked { border: 1px solid %1; background: %2; }
 QCheckBox::indicator:unchecked:hover { border-color: %3; }
+QCheckBox::indicator:checked { border: 1px solid %3; background: %3; image: url(%4); }
+QCheckBox::indicator:checked:hover { border-color: %5; background: %5; }
+QCheckBox::indicator:disabled { border-color: %6; }
+QCheckBox::indicator:checked:disabled { background: %6; }
 )")
-        .arg(css(AppColors::textMuted()), css(AppColors::bgElevated()), css(AppColors::accent()));
+        .arg(css(AppColors::textMuted()), css(AppColors::bgElevated()), css(AppColors::accent()),
+             checkMarkImagePath(), css(AppColors::accentHover()), css(withOpacity(AppColors::textMuted(), 0.45)));
 }
 
 QString scrollBarRules()

@@ -2,9 +2,11 @@
 
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_shadows.h"
+#include "shared/widgets/input_modality.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -58,6 +60,10 @@ FocusRing::FocusRing(QWidget* control, double radius)
             hide();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+    // The control's own focus events come before the application's report of them.
+    control->installEventFilter(this);
+    // Starts following the person's input now, before any focus comes.
+    lastInputWasKeyboard();
 }
 
 void FocusRing::onFocusChanged(QWidget* now)
@@ -67,7 +73,30 @@ void FocusRing::onFocusChanged(QWidget* now)
         setFocused(false);
         return;
     }
-    setFocused(now && (now == m_control || m_control->isAncestorOf(now)));
+    const bool inside = now && (now == m_control || m_control->isAncestorOf(now));
+    setFocused(inside && (now != m_control || m_focusWanted));
+}
+
+void FocusRing::noteFocusEvent(QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_focusWanted = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+        // The window comes back (or opens): the control shows what it showed.
+        break;
+    case Qt::MouseFocusReason:
+        m_focusWanted = false;
+        break;
+    default:
+        // Focus moved by code (a dialog opening, a list after a key): shown to a
+        // person at the keyboard only.
+        m_focusWanted = lastInputWasKeyboard();
+        break;
+    }
 }
 
 void FocusRing::setFocused(bool focused)
@@ -105,7 +134,8 @@ void FocusRing::watchAncestors(bool watch)
     m_watched.clear();
     if (!watch || !m_control)
         return;
-    for (QWidget* up = m_control; up; up = up->parentWidget()) {
+    // The control itself is watched for as long as the ring lives.
+    for (QWidget* up = m_control->parentWidget(); up; up = up->parentWidget()) {
         up->installEventFilter(this);
         m_watched.append(up);
     }
@@ -136,6 +166,10 @@ void FocusRing::follow()
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_control && event->type() == QEvent::FocusIn)
+        noteFocusEvent(static_cast<QFocusEvent*>(event));
+    if (!m_focused)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:

@@ -3,12 +3,16 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFocusEvent;
 class QVariantAnimation;
 
 namespace korvane {
 
 // The keyboard-focus halo of a control: while focus is on the control or inside it, an
-// accent halo (the focus-ring shadow) surrounds it, fading in and out. The halo is its
+// accent halo (the focus-ring shadow) surrounds it, fading in and out. The halo shows
+// for focus a person moves with the keyboard, and for focus code moves while the
+// person is at the keyboard; not for a click, nor for the control a window or dialog
+// focuses first when it opens. A window that comes back shows the halo it had. The halo is its
 // own see-through widget on top of the window, so containers that end at the control's
 // edge do not cut it off; it is clipped only by scroll areas. The control owns its ring.
 class FocusRing : public QWidget
@@ -37,7 +41,11 @@ private:
 
     QPointer<QWidget> m_control;
     double m_radius;
+    void noteFocusEvent(QFocusEvent* event);
+
     bool m_focused = false;
+    // Whether the way focus last came to the control itself asks for the halo.
+    bool m_focusWanted = false;
     double m_strength = 0;
     QVariantAnimation* m_animation;
     QList<QPointer<QWidget>> m_watched;

@@ -10,6 +10,9 @@
 #include "shared/widgets/sheet_keyboard_insets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -124,6 +127,31 @@ TEST_F(ThemeTest, SwitchingThemeRestylesAnOpenScreenInPlace)
     // The same widgets, with their state.
     EXPECT_EQ(field->text(), QStringLiteral("Текст"));
     EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+// A ticked check box shows the accent fill with a light mark in both themes; the
+// platform's own box all but vanished on the dark one.
+TEST_F(ThemeTest, ATickedCheckBoxIsFilledWithTheAccentInBothThemes)
+{
+    for (const AppBrightness brightness : {AppBrightness::Dark, AppBrightness::Light}) {
+        SCOPED_TRACE(brightness == AppBrightness::Dark ? "dark" : "light");
+        applyAppTheme(brightness, std::nullopt);
+        QCheckBox box(QStringLiteral("Запомнить"));
+        box.setChecked(true);
+        box.adjustSize();
+        const QImage picture = box.grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        ASSERT_FALSE(indicator.isEmpty());
+        const qreal scale = picture.devicePixelRatio();
+        const auto at = [&](QPoint point) { return picture.pixelColor(int(point.x() * scale), int(point.y() * scale)); };
+        // The fill near a corner, the mark near the middle.
+        const QColor fill = at(indicator.topLeft() + QPoint(3, 3));
+        EXPECT_LE(std::abs(fill.hue() - AppColors::accent().hue()), 6) << fill.name().toStdString();
+        EXPECT_GT(fill.saturation(), 100);
+        EXPECT_GT(at(indicator.center() + QPoint(0, 1)).lightness(), fill.lightness());
+    }
 }
 
 TEST_F(ThemeTest, ControllerReappliesOnlyWhenBrightnessOrAccentChanges)
@@ -251,6 +279,8 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* ring = FocusRing::of(first);
     ASSERT_TRUE(ring);
+    // The window's opening may have focused the first button already, without a halo.
+    second->setFocus(Qt::TabFocusReason);
     first->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(ring->focused());
     EXPECT_DOUBLE_EQ(ring->strength(), 1.0);
@@ -264,6 +294,59 @@ TEST_F(ThemeTest, KeyboardFocusShowsTheHaloAndLeavingRemovesIt)
     first->setFocus(Qt::TabFocusReason);
     EXPECT_LT(ring->strength(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([ring] { return ring->strength() == 1.0; }, 20000));
+}
+
+// The halo shows where a person at the keyboard moved focus: not on the control a
+// window focuses first when it opens, not after a click, and focus that code moves
+// shows it only while the person is at the keyboard. A window that comes back shows
+// what it showed.
+TEST_F(ThemeTest, TheHaloShowsOnlyForFocusMovedAtTheKeyboard)
+{
+    AppMotion::setReducedOverride(true);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new AppButton(QStringLiteral("Первая"));
+    auto* second = new AppButton(QStringLiteral("Вторая"));
+    auto* third = new AppButton(QStringLiteral("Третья"));
+    for (AppButton* button : {first, second, third}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
+
+    // The window's own first focus.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(halo(QApplication::focusWidget()));
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_FALSE(halo(second));
+    // Code that moves focus right after a click.
+    third->setFocus();
+    EXPECT_FALSE(halo(third));
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(halo(first));
+    // Code that moves focus right after a key.
+    second->setFocus();
+    EXPECT_TRUE(halo(second));
+    EXPECT_FALSE(halo(first));
+
+    // Another window takes the focus and gives it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(halo(second));
+    other.hide();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_TRUE(halo(second));
 }
 
 TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)

@@ -114,10 +114,17 @@ QCoro::Task<> LoginScreen::fillFromMemory()
     const std::optional<RememberedSignIn> remembered = co_await m_actions.readRememberedSignIn();
     if (!self || !remembered)
         co_return;
-    if (m_email->text().isEmpty())
+    const bool emailFilled = m_email->text().isEmpty() && !remembered->email.isEmpty();
+    if (emailFilled)
         m_email->setText(remembered->email);
     if (m_password->text().isEmpty() && !remembered->password.isEmpty())
         m_password->setText(remembered->password);
+    // The e-mail is known: the caret waits where typing goes on, in the password.
+    if (emailFilled && m_password->text().isEmpty()) {
+        setInitialFocus(m_password->lineEdit());
+        if (m_email->lineEdit()->hasFocus())
+            m_password->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void LoginScreen::setBusy(bool busy)

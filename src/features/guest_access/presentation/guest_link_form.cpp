@@ -42,8 +42,8 @@ QLineEdit* field(const QString& hint, QWidget* parent)
     return edit;
 }
 
-// Radios and check boxes in the theme's colours (the platform's own vanish on the
-// dark theme): a ring that fills with the accent, a box that fills with it.
+// Radios in the theme's colours (the platform's own vanish on the dark theme): a ring
+// that fills with the accent. Check boxes wear the application's own look.
 QString choiceStyleSheet()
 {
     const QString muted = AppColors::textMuted().name();
@@ -52,9 +52,7 @@ QString choiceStyleSheet()
     return QStringLiteral(
                "QRadioButton, QCheckBox { spacing: 8px; color: %4; }"
                "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %1; background: %3; }"
-               "QRadioButton::indicator:checked { border: 5px solid %2; width: 8px; height: 8px; }"
-               "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 4px; border: 2px solid %1; background: %3; }"
-               "QCheckBox::indicator:checked { border-color: %2; background: %2; }")
+               "QRadioButton::indicator:checked { border: 5px solid %2; width: 8px; height: 8px; }")
         .arg(muted, accent, surface, AppColors::textPrimary().name());
 }
 

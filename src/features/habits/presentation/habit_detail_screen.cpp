@@ -12,6 +12,7 @@
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_icon_view.h"
+#include "shared/widgets/choice_combo.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
@@ -73,7 +74,8 @@ QWidget* card(const QString& title, const QColor& colour, QWidget* trailing, QWi
 QComboBox* dropDown(const QList<std::pair<QString, int>>& options, int selected, std::function<void(int)> onChoose,
                     QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    // The application's drop-down, as in the habit form: the field look and its chevron.
+    auto* box = new ChoiceCombo(parent);
     for (const auto& [label, value] : options)
         box->addItem(label, value);
     box->setCurrentIndex(std::max(0, box->findData(selected)));

@@ -7,6 +7,7 @@
 #include "features/projects/application/project_providers.h"
 #include "features/projects/domain/event_form_rules.h"
 #include "shared/widgets/app_icon_view.h"
+#include "shared/widgets/choice_combo.h"
 #include "shared/widgets/app_icon.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -79,16 +80,25 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     , m_location(new QLineEdit(m_task ? m_task->location.value_or(QString()) : QString(), this))
     , m_fee(new QLineEdit(m_task ? eventFeeFieldText(m_task->feeAmount, m_task->feeCurrency) : QString(), this))
     , m_currency(new QLineEdit(m_task ? m_task->feeCurrency.value_or(QString()) : QString(), this))
-    , m_assignee(new QComboBox(this))
+    , m_assignee(new ChoiceCombo(this))
     , m_error(new AppLabel(QString(), AppTextStyles::bodySmall(), this))
     , m_submit(new AppButton(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"), AppButtonVariant::Primary, this))
 {
     setObjectName(QStringLiteral("eventForm"));
-    // The pickers take the look of the kit's text fields.
-    setStyleSheet(QStringLiteral("QDateEdit, QComboBox { min-height: 38px; padding: 0 10px; border-radius: 8px;"
+    // The day picker takes the look of the kit's fields and drop-downs, chevron included.
+    setStyleSheet(QStringLiteral("QDateEdit { min-height: 42px; padding: 0 15px; border-radius: 12px;"
                                  " border: 1px solid %1; background: %2; color: %3; }"
-                                 "QDateEdit::drop-down, QComboBox::drop-down { border: none; width: 24px; }")
-                      .arg(AppColors::border().name(), AppColors::surface().name(), AppColors::textPrimary().name()));
+                                 "QDateEdit:focus { border-color: %4; }"
+                                 "QDateEdit::drop-down { border: none; width: 32px; }"
+                                 "QDateEdit::down-arrow { image: none; }")
+                      .arg(AppColors::borderMuted().name(), AppColors::bgElevated().name(),
+                           AppColors::textPrimary().name(), AppColors::accent().name()));
+    auto* dayChevron = new QHBoxLayout(m_day);
+    dayChevron->setContentsMargins(0, 0, 10, 0);
+    dayChevron->addStretch();
+    auto* chevron = new AppIconView(AppIcon::ChevronDown, 16, AppColorToken::TextMuted, m_day);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dayChevron->addWidget(chevron);
     const bool editing = m_task.has_value();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 20);
@@ -169,6 +179,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
 
     column->addWidget(fieldLabel(QStringLiteral("Ответственный"), this));
     m_assignee->setObjectName(QStringLiteral("eventAssignee"));
+    m_assignee->setMinimumHeight(44);
     m_assigneeId = m_task ? m_task->assigneeUserId : std::nullopt;
     m_assignee->addItem(QStringLiteral("Не назначен"));
     // The project's members with their profiles, fetched while the form is open; the

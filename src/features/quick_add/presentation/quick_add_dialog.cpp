@@ -169,9 +169,8 @@ QuickAddDialogContent::QuickAddDialogContent(ProviderScope& scope, QuickAddIniti
     m_projectLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(AppColors::textSecondary().name()));
     m_projectLabel->setObjectName(QStringLiteral("quickAddProjectName"));
     selector->addWidget(m_projectLabel, 1);
-    auto* arrow = new QLabel(QStringLiteral("▾"), m_projectButton);
-    arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(AppColors::textMuted().name()));
-    selector->addWidget(arrow);
+    // The chevron of the application's other drop-downs.
+    selector->addWidget(new AppIconView(AppIcon::ChevronDown, 16, AppColorToken::TextMuted, m_projectButton));
     connect(static_cast<QPushButton*>(m_projectButton), &QPushButton::clicked, this, &QuickAddDialogContent::pickProject);
 
     m_cancel->setObjectName(QStringLiteral("quickAddCancel"));

@@ -27,6 +27,8 @@ constexpr int kDeleteBox = 28;
 constexpr int kAvatar = 22;
 constexpr int kBadgeMax = 130;
 constexpr int kBadgeMinBeside = 72;
+// Below this much room for title and badge a row counts as narrow.
+constexpr int kNarrowTitleSpace = 400;
 constexpr int kChipIcon = 14;
 constexpr int kLocationMax = 220;
 const QColor kViolet(0xA9, 0x78, 0xFF);
@@ -234,11 +236,13 @@ QStringList titleLines(const QString& title, const QFont& font, const QFontMetri
     return lines;
 }
 
-// On a narrow row a title that does not fit on one line beside the project badge
-// keeps the whole width: the badge moves under it, to the right of the chips.
+// On a narrow row (a phone's, a board column's) a title that does not fit on one line
+// beside the project badge keeps the whole width: the badge moves under it, to the
+// right of the chips.
 bool badgeGoesBelow(bool compact, int badgeWidth, int space, int titleAdvance)
 {
-    return compact && titleAdvance + 8 + badgeWidth > space;
+    const bool narrow = compact || space < kNarrowTitleSpace;
+    return narrow && titleAdvance + 8 + badgeWidth > space;
 }
 
 // The badge at the right end of the chips' last line while at least kBadgeMinBeside

@@ -15,9 +15,11 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/popup_menu.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -37,7 +39,16 @@ QScrollArea* panelScroller(QWidget* parent)
     return area;
 }
 
-// The meta column's strip: the surface colour at 55 % behind the rows.
+// A scroll area fills the page it shows with the window colour; the panel's own fill
+// (or its dialog's, with its rounded corners) shows through instead.
+void showIn(QScrollArea* area, QWidget* page)
+{
+    area->setWidget(page);
+    page->setAutoFillBackground(false);
+}
+
+// The meta column's strip: the surface colour at 55 % behind the rows. It ends in the
+// panel's (or its dialog's) bottom right corner, so it takes that corner's rounding.
 class MetaStrip : public QWidget
 {
 public:
@@ -46,9 +57,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        constexpr double kCornerRadius = 15.5;
         QColor fill = AppColors::surface();
         fill.setAlphaF(0.55);
-        QPainter(this).fillRect(rect(), fill);
+        const QRectF box = QRectF(rect()).adjusted(0, 0, -0.5, -0.5);
+        QPainterPath shape;
+        shape.moveTo(box.topLeft());
+        shape.lineTo(box.topRight());
+        shape.lineTo(box.right(), box.bottom() - kCornerRadius);
+        shape.arcTo(QRectF(box.right() - 2 * kCornerRadius, box.bottom() - 2 * kCornerRadius, 2 * kCornerRadius,
+                           2 * kCornerRadius),
+                    0, -90);
+        shape.lineTo(box.bottomLeft());
+        shape.closeSubpath();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(shape, fill);
     }
 };
 
@@ -82,9 +106,9 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditS
     // since moving styled widgets to another parent restyles all of them.
     buildWideFrame();
     m_content = new TaskPanelContent(scope, *m_session, m_project->isEvent(), m_contentScroll->viewport());
-    m_contentScroll->setWidget(m_content);
+    showIn(m_contentScroll, m_content);
     m_meta = new TaskPanelMeta(scope, *m_session, *m_project, this, m_metaScroll->viewport());
-    m_metaScroll->setWidget(m_meta);
+    showIn(m_metaScroll, m_meta);
     // The columns are placed once the panel's width is known (its first resize):
     // placing them twice costs a full layout of every comment.
 
@@ -112,7 +136,11 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditS
     // A session handed over from another view may hold a refusal already.
     m_content->showSaveError();
     QTimer::singleShot(0, this, [this] {
-        if (!m_readOnly)
+        // A field the person clicked before this turn keeps the focus and the keys.
+        const QWidget* now = QApplication::focusWidget();
+        const bool fieldChosen =
+            now && now != titleField() && isAncestorOf(now) && now->testAttribute(Qt::WA_InputMethodEnabled);
+        if (!m_readOnly && !fieldChosen)
             titleField()->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -239,7 +267,7 @@ void TaskDetailPanel::arrange(bool wide)
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
             m_narrowScroll = panelScroller(m_body);
-            m_narrowScroll->setWidget(m_narrowStack);
+            showIn(m_narrowScroll, m_narrowStack);
             m_bodyLayout->addWidget(m_narrowScroll);
         }
         auto* layout = static_cast<QVBoxLayout*>(m_narrowStack->layout());
@@ -259,8 +287,8 @@ void TaskDetailPanel::arrange(bool wide)
         m_narrowScroll->show();
         return;
     }
-    m_contentScroll->setWidget(m_content);
-    m_metaScroll->setWidget(m_meta);
+    showIn(m_contentScroll, m_content);
+    showIn(m_metaScroll, m_meta);
     m_content->show();
     m_meta->show();
     if (m_narrowScroll)

@@ -69,6 +69,31 @@ TEST_F(AuthScreensTest, LoginStartsWithRememberTickedAndFillsOnlyEmptyFields)
     EXPECT_TRUE(emailOnly.passwordField()->text().isEmpty());
 }
 
+// With the e-mail filled in from memory the caret waits in the password; with nothing
+// remembered, or the password remembered too, it stays in the e-mail.
+TEST_F(AuthScreensTest, ARememberedEmailPutsTheCaretInThePassword)
+{
+    const struct {
+        const char* name;
+        std::optional<RememberedSignIn> remembered;
+        bool inPassword;
+    } cases[] = {
+        {"e-mail only", RememberedSignIn{QStringLiteral("only@example.com"), QString()}, true},
+        {"nothing", std::nullopt, false},
+        {"e-mail and password", RememberedSignIn{QStringLiteral("saved@example.com"), QStringLiteral("secret")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        actions.remembered = c.remembered;
+        LoginScreen screen(actions);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        settle();
+        QWidget* expected = c.inPassword ? screen.passwordField()->lineEdit() : screen.emailField()->lineEdit();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+}
+
 TEST_F(AuthScreensTest, LoginIgnoresASecondRequestWhileBusyAndTrimsOnlyTheEmail)
 {
     LoginScreen screen(actions, QStringLiteral("/join?x=1"));

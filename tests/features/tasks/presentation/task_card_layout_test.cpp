@@ -21,9 +21,9 @@ const QString kLongProject = QStringLiteral("Маркетинговые иссл
 
 } // namespace
 
-// On a phone a long title takes the row's width and the project badge goes under it,
-// cut short only when its name is long; a short title keeps the badge beside it;
-// wide rows keep the badge beside the title.
+// On a phone or in a board column a long title takes the row's width and the project
+// badge goes under it, cut short only when its name is long; a short title keeps the
+// badge beside it; wide rows keep the badge beside the title.
 TEST(TaskCardLayoutTest, NarrowRowsGiveTheTitleTheWidthAndElideTheProject)
 {
     const struct {
@@ -41,6 +41,8 @@ TEST(TaskCardLayoutTest, NarrowRowsGiveTheTitleTheWidthAndElideTheProject)
         {"390 px, long title and short project", kLongTitle, QStringLiteral("Дом"), 358, true, 2, true},
         {"390 px, short title beside a long project", QStringLiteral("Купить хлеб"), kLongProject, 358, true, 1, false},
         {"wide window", kLongTitle, QStringLiteral("Работа"), 900, false, 2, true},
+        {"board column in a wide window", QStringLiteral("Ответить Марине по договору аренды"), QStringLiteral("Работа"),
+         336, false, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,9 +53,12 @@ TEST(TaskCardLayoutTest, NarrowRowsGiveTheTitleTheWidthAndElideTheProject)
         EXPECT_GE(text.badgeText.size(), 3) << "the badge still shows the start of the name";
         EXPECT_LE(text.badge.right(), c.width);
         const bool besideTitle = text.badge.top() < text.titleBottom;
-        EXPECT_EQ(besideTitle, !c.compact || text.titleLines.size() == 1);
+        const bool narrow = c.compact || c.width < 600;
+        EXPECT_EQ(besideTitle, !narrow || text.titleLines.size() == 1);
+        // A desktop row keeps its delete button at the right.
+        const int least = c.compact ? (c.width * 3) / 4 : (c.width * 2) / 3;
         if (!besideTitle)
-            EXPECT_GE(text.titleWidth, (c.width * 3) / 4) << "the title has most of the row";
+            EXPECT_GE(text.titleWidth, least) << "the title has most of the row";
     }
 }
 

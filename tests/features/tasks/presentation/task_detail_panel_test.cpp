@@ -7,6 +7,7 @@
 #include "features/tasks/presentation/side_rows.h"
 #include "features/tasks/presentation/task_action_row.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
+#include "shared/theme/app_colors.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/chip.h"
@@ -471,6 +472,50 @@ TEST_F(TaskDetailPanelTest, KeysTypedRightAfterClickingTheNoteGoIntoTheNote)
         }(), QStringLiteral("id = ?1"), {QStringLiteral("t")});
         pump();
     }
+}
+
+// The dialog's panel is one elevated box whose rounded corners clip what is inside:
+// neither the columns' pages nor the meta strip paint over the bottom corners.
+TEST_F(TaskDetailPanelTest, TheDialogIsElevatedThroughoutAndKeepsItsRoundedCorners)
+{
+    TaskDetailPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isWide());
+    QWidget* dialog = panel->window()->findChild<QWidget*>(QStringLiteral("appDialog"));
+    ASSERT_NE(dialog, nullptr);
+    pump();
+    const QImage picture = window.grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const auto at = [&](QPoint point) {
+        return picture.pixelColor(int(point.x() * scale), int(point.y() * scale)).name();
+    };
+    const QRect box(dialog->mapTo(&window, QPoint(0, 0)), dialog->size());
+    // Beside the note, in the content column's body: the box's own fill.
+    const QPoint besideNote = panel->noteField()->mapTo(&window, QPoint(-20, panel->noteField()->height() / 2));
+    EXPECT_EQ(at(besideNote), AppColors::bgElevated().name());
+    // Just inside each bottom corner's rounding shows what lies behind the box, as just
+    // below it does.
+    const QPoint outside(box.center().x(), box.bottom() + 3);
+    ASSERT_LT(outside.y(), window.height());
+    EXPECT_EQ(at(QPoint(box.left() + 1, box.bottom() - 1)), at(outside));
+    EXPECT_EQ(at(QPoint(box.right() - 1, box.bottom() - 1)), at(outside));
+}
+
+// A click into the description lands before the opening's own turn that puts the
+// caret in the title: the clicked field keeps the focus and the keys that follow.
+TEST_F(TaskDetailPanelTest, AFieldClickedWhileThePanelOpensKeepsTheFocus)
+{
+    QApplication::setActiveWindow(&window);
+    showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
+    auto* panel = window.findChild<TaskDetailPanel*>();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->noteField()->viewport(), Qt::LeftButton, {}, QPoint(12, 8));
+    ASSERT_EQ(QApplication::focusWidget(), panel->noteField());
+    pump();
+    EXPECT_EQ(QApplication::focusWidget(), panel->noteField());
+    typeIntoWindow(window, "Ask");
+    EXPECT_EQ(panel->noteField()->toPlainText(), QStringLiteral("Ask"));
+    EXPECT_EQ(panel->titleField()->text(), storedTask(QStringLiteral("t")).title);
 }
 
 } // namespace korvane::test
