@@ -569,6 +569,14 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         EXPECT_EQ(upcoming->value().value(),
                   tasksWhere(*window.database, kOpen + QStringLiteral(" AND due_date >= ?1"), {dayStart(now)}).size())
             << "seed " << seed;
+        // A list that kept its first answer over the same rows still follows the writes.
+        for (int i = 0; i < 20; ++i) {
+            writer.step();
+            drainEvents();
+            ASSERT_EQ(inbox->value().value(), tasksWhere(*window.database, kOpen + QStringLiteral(" AND project_id IS NULL")))
+                << "seed " << seed << ", write " << i;
+            ASSERT_EQ(gists->value().value(), gistsOf(tasksWhere(*window.database, kOpen))) << "seed " << seed << ", write " << i;
+        }
         // And the copy itself holds every stored task, as one read here would.
         FileDatabase fresh(dir.path());
         TaskRowMirror here(*fresh.database);
