@@ -60,7 +60,8 @@ TEST(StartupMemoryRelease, ThePageCacheGoesOnceTheRowsAreInMemory)
     QObject window;
     releaseStartupMemory(*file.database, &window);
     QCoreApplication::processEvents();
-    EXPECT_EQ(file.cachedBytes(), before) << "released while the rows were still being read";
+    // The lists' first runs may read a page more; a release would leave a fraction.
+    EXPECT_GE(file.cachedBytes(), before) << "released while the rows were still being read";
 
     QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
     go.release();
