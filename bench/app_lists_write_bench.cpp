@@ -6,6 +6,7 @@
 // before they were kept from the changed rows). Each benchmark fills its own file.
 #include "database/daos/task_dao.h"
 #include "features/shell/application/app_root_state.h"
+#include "features/shell/application/open_task_schedules.h"
 #include "features/shell/application/root_clock.h"
 #include "features/shell/application/shell_nav_data.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -89,18 +90,18 @@ struct RootStateLists
         : state(clock, nullptr, AppRootJobs{})
         , today(db.taskDao().watchToday(now))
         , overdue(db.taskDao().watchOverdue(now))
-        , all(db.taskDao().watchAllOpen())
+        , schedules(watchOpenTaskSchedules(db))
     {
         QObject::connect(today.get(), &LiveQueryBase::changed, [this] { state.onTodayTasks(today->value().value()); });
         QObject::connect(overdue.get(), &LiveQueryBase::changed, [this] { state.onOverdueTasks(overdue->value().value()); });
-        QObject::connect(all.get(), &LiveQueryBase::changed, [this] { state.onAllTasks(all->value().value()); });
+        QObject::connect(schedules.get(), &LiveQueryBase::changed, [this] { state.onTaskSchedules(schedules->value().value()); });
     }
 
     SystemRootClock clock;
     AppRootState state;
     LiveTaskList today;
     LiveTaskList overdue;
-    LiveTaskList all;
+    LiveTaskSchedules schedules;
 };
 
 void BM_WriteAlone(benchmark::State& state)
@@ -128,19 +129,21 @@ void BM_WriteWithAppListsOpen(benchmark::State& state)
     Deliveries deliveries;
     for (const auto& list : {today, overdue, completed})
         deliveries.lists.push_back([list]() -> const AsyncValue<QList<TaskEntry>>& { return list->value(); });
-    for (const LiveTaskList& list : {root.today, root.overdue, root.all}) {
+    for (const LiveTaskList& list : {root.today, root.overdue}) {
         deliveries.lists.push_back([list]() -> const AsyncValue<QList<TaskEntry>>& { return list->value(); });
         deliveries.queries.push_back(list.get());
     }
+    // The schedules change with no priority: that they ran again is enough.
+    deliveries.queries.push_back(root.schedules.get());
     settle([&] { return nav.hasSettled() && today->value().hasData() && overdue->value().hasData()
-                                && completed->value().hasData() && root.all->value().hasData(); });
+                                && completed->value().hasData() && root.schedules->value().hasData(); });
     Writer writer{bench};
     for (auto _ : state) {
         deliveries.beforeWrite();
         writer.write();
         deliveries.settleAfter(writer);
     }
-    state.counters["all_open"] = double(root.all->value().value().size());
+    state.counters["all_open"] = double(root.schedules->value().value().size());
     state.counters["inbox"] = double(nav.inboxCount().value_or(-1));
     state.counters["today"] = double(nav.todayCount().value_or(-1));
 }

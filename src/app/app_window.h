@@ -34,6 +34,7 @@ public:
     // The data the window opened on has arrived (or failed to): dataFramePainted
     // follows the next paint.
     void markDataArrived();
+    bool hasDataArrived() const { return m_dataArrived; }
 
 Q_SIGNALS:
     // The window was painted for the first time.

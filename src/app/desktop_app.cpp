@@ -9,6 +9,7 @@
 #include "app/korvane_app.h"
 #include "app/start_arguments.h"
 #include "app/start_report.h"
+#include "app/startup_memory_release.h"
 #include "app/unstored_session_notice.h"
 #include "app/window_placement.h"
 #include "database/device_settings.h"
@@ -274,6 +275,7 @@ void DesktopApp::attachDesktop()
         m_notifications->probeServer();
         // From now on each close decides whether it hides to the tray or ends the app.
         QApplication::setQuitOnLastWindowClosed(!m_desktop->isAttached());
+        releaseStartupMemory(m_workspace->session().database(), &currentApp()->window());
     }, Qt::SingleShotConnection);
 }
 

@@ -5,6 +5,7 @@
 #include "database/korvane_database.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/shell/application/app_root_state.h"
+#include "features/shell/application/open_task_schedules.h"
 #include "features/sync/application/live_sync_status.h"
 #include "features/sync/application/sync_providers.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -25,7 +26,7 @@ void feedRootState(AppRootState& rootState, ProviderScope& scope, KorvaneDatabas
     // The same lists the screens show: they follow the calendar day.
     const auto today = scope.read(todayTasksProvider);
     const auto overdue = scope.read(overdueTasksProvider);
-    const auto all = db.taskDao().watchAllOpen();
+    const auto schedules = watchOpenTaskSchedules(db);
     const auto projects = db.projectDao().watchActiveProjects();
     // The lists may already hold a value (the sidebar reads them too).
     const auto onToday = [&rootState, today] {
@@ -40,15 +41,15 @@ void feedRootState(AppRootState& rootState, ProviderScope& scope, KorvaneDatabas
     QObject::connect(overdue.get(), &LiveValueBase::changed, context, onOverdue);
     onToday();
     onOverdue();
-    QObject::connect(all.get(), &LiveQueryBase::changed, context, [&rootState, all] {
-        if (all->value().hasData())
-            rootState.onAllTasks(all->value().value());
+    QObject::connect(schedules.get(), &LiveQueryBase::changed, context, [&rootState, schedules] {
+        if (schedules->value().hasData())
+            rootState.onTaskSchedules(schedules->value().value());
     });
     QObject::connect(projects.get(), &LiveQueryBase::changed, context,
                      [&rootState] { rootState.onProjectsChanged(); });
     const auto syncStatus = scope.read(syncStatusProvider);
     QObject::connect(syncStatus.get(), &LiveSyncStatus::changed, context, [&rootState] { rootState.onSyncStatus(); });
-    watches.insert(watches.end(), {settings, today, overdue, all, projects, syncStatus});
+    watches.insert(watches.end(), {settings, today, overdue, schedules, projects, syncStatus});
 }
 
 void followAppLifecycle(AppRootState& rootState, QObject* context)

@@ -23,14 +23,17 @@ StartReport::StartReport(AppWindow& window)
     , m_window(window)
 {
     qApp->installEventFilter(this);
-    connect(&window, &AppWindow::dataFramePainted, this, [this] {
-        m_countsPainted = true;
-        reportOnceBothPainted();
-    });
 }
 
 bool StartReport::eventFilter(QObject* watched, QEvent* event)
 {
+    // The paint that shows the counts is the one the window calls its data frame. The
+    // line goes out once that frame is flushed, before the work the window lets
+    // begin after it, which the person does not wait for to see the frame.
+    if (watched == &m_window && event->type() == QEvent::UpdateRequest && !m_countsPainted && m_window.hasDataArrived()) {
+        m_countsPainted = true;
+        QTimer::singleShot(0, this, &StartReport::reportOnceBothPainted);
+    }
     if (event->type() == QEvent::Paint && !m_rowsPainted && showsScreenRows(watched)) {
         m_rowsPainted = true;
         // Once the whole frame this paint belongs to has been drawn and flushed.

@@ -52,11 +52,12 @@ void IncrementalTaskList::rebuild()
         m_order.push_back(task->order);
         m_members.insert(task->task.id, task->order);
     }
-    // Taking over from the query's answer changes nothing the screens show.
-    const bool same = value().hasData() && value().value() == tasks;
+    // Taking over from the query's answer changes nothing the screens show; the
+    // answer is kept, as the screens hold it already and a second copy would be idle.
+    if (value().hasData() && value().value() == tasks)
+        return;
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    if (!same)
-        Q_EMIT changed();
+    Q_EMIT changed();
 }
 
 void IncrementalTaskList::update(const QSet<QString>& taskIds)

@@ -31,6 +31,22 @@ bool comesBefore(const MirroredTask* a, const MirroredTask* b)
     return a->order < b->order;
 }
 
+// Most rows repeat a few of these texts (the project, the owner): each row read
+// would hold a copy of its own, so the rows read together share one copy of each.
+void shareRepeatedTexts(TaskEntry& task, QSet<QString>& seen)
+{
+    for (std::optional<QString>* text :
+         {&task.projectId, &task.sectionId, &task.userId, &task.assigneeUserId, &task.updatedByUserId}) {
+        if (!*text)
+            continue;
+        const auto known = seen.constFind(**text);
+        if (known == seen.cend())
+            seen.insert(**text);
+        else
+            **text = *known;
+    }
+}
+
 // SQLite gives each connection to ":memory:" (or an unnamed file) a database of its own.
 bool isSharedFile(const QString& path)
 {
@@ -169,10 +185,13 @@ TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const Rea
     rows.taskIdByRow.reserve(expected);
     rows.ordered.reserve(size_t(expected));
     {
+        QSet<QString> texts;
         Statement tasks(connection, plan.tasksSql);
         while (tasks.step()) {
-            if (auto task = readTask(tasks, plan))
+            if (auto task = readTask(tasks, plan)) {
+                shareRepeatedTexts(task->task, texts);
                 rows.addLoadedTask(std::move(task));
+            }
         }
     }
     rows.sortLoadedTasks();
@@ -265,9 +284,12 @@ void TaskRowMirror::loadTasks()
 {
     m_rows.clearTasks();
     const ReadPlan plan = readPlan();
+    QSet<QString> texts;
     m_db.customSelect(plan.tasksSql, {}, [&](const Statement& statement) {
-        if (auto task = readTask(statement, plan))
+        if (auto task = readTask(statement, plan)) {
+            shareRepeatedTexts(task->task, texts);
             m_rows.addLoadedTask(std::move(task));
+        }
     });
     m_rows.sortLoadedTasks();
 }

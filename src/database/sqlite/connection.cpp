@@ -118,6 +118,19 @@ qint64 Connection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_handle.get());
 }
 
+void Connection::releaseCachedPages()
+{
+    sqlite3_db_release_memory(m_handle.get());
+}
+
+qint64 Connection::cachedPageBytes() const
+{
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(m_handle.get(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+    return current;
+}
+
 void Connection::setTriggerTargets(const QSet<QByteArray>& tables)
 {
     m_triggerTargets = tables;

@@ -48,6 +48,11 @@ public:
 
     bool inTransaction() const;
     qint64 lastInsertRowId() const;
+    // Hands back the cached pages no statement is using; they are read again from
+    // the file (usually still in the system's cache) when next needed.
+    void releaseCachedPages();
+    // Bytes of pages this connection holds in its cache.
+    qint64 cachedPageBytes() const;
 
     // Counts up on every commit and rollback: code that caches something per
     // transaction compares it to know when the transaction has ended.

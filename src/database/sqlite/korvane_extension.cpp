@@ -42,7 +42,12 @@ void foldCase(sqlite3_context* context, int, sqlite3_value** arguments)
 
 int korvaneExtensionEntry(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
-    for (const QByteArray& pragma : connectionPragmas()) {
+    // A read-only connection writes nothing, so only the busy timeout concerns it; the
+    // journal pragmas would also read the whole schema, which a connection that only
+    // asks the file's version never needs.
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    const QList<QByteArray> pragmas = connectionPragmas();
+    for (const QByteArray& pragma : readOnly ? pragmas.mid(0, 1) : pragmas) {
         // A read-only or in-memory file cannot switch to WAL; that is no reason to
         // refuse the connection.
         char* error = nullptr;

@@ -3,6 +3,7 @@
 // kind (local edits, sync downloads with replaced rows, rows removed outright,
 // label links, rolled-back transactions, writes of another connection).
 #include "database/daos/incremental_task_list.h"
+#include "database/daos/mirrored_task_map.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
@@ -368,6 +369,90 @@ TEST_F(IncrementalTaskListsTest, EveryListEqualsAFreshReadAfterEachRandomWrite)
     }
 }
 
+// A map of a little of each open task: its title and due date.
+using TaskGist = std::pair<QString, std::optional<QDateTime>>;
+
+std::optional<TaskGist> gistOfOpen(const TaskEntry& task)
+{
+    if (task.isCompleted || task.isArchived || task.deletedAt)
+        return std::nullopt;
+    return TaskGist{task.title, task.dueDate};
+}
+
+QHash<QString, TaskGist> gistsOf(const QList<TaskEntry>& tasks)
+{
+    QHash<QString, TaskGist> gists;
+    for (const TaskEntry& task : tasks)
+        gists.insert(task.id, *gistOfOpen(task));
+    return gists;
+}
+
+std::shared_ptr<MirroredTaskMap<TaskGist>> watchGists(KorvaneDatabase& db)
+{
+    auto map = std::make_shared<MirroredTaskMap<TaskGist>>(db.taskDao().rowMirror(), gistOfOpen);
+    db.adoptWatch(map);
+    return map;
+}
+
+TEST_F(IncrementalTaskListsTest, AMapOfTheOpenTasksEqualsAFreshReadAfterEachRandomWrite)
+{
+    for (const quint32 seed : {21u, 22u, 23u}) {
+        RandomWriter writer(db(), sync(), m_now, seed);
+        for (int i = 0; i < 20; ++i)
+            writer.insertTask();
+        const auto gists = watchGists(db());
+        drainEvents();
+        for (int step = 0; step < 150; ++step) {
+            writer.step();
+            drainEvents();
+            ASSERT_TRUE(gists->value().hasData());
+            ASSERT_EQ(gists->value().value(), gistsOf(tasksWhere(db(), kOpen))) << "seed " << seed << ", step " << step;
+        }
+    }
+}
+
+TEST_F(IncrementalTaskListsTest, AMapReportsOnlyWhenAnEntryCameWentOrChanged)
+{
+    addTask(QStringLiteral("a"));
+    addTask(QStringLiteral("b"));
+    const auto gists = watchGists(db());
+    drainEvents();
+    // The value a reader took is kept apart from later changes.
+    const QHash<QString, TaskGist> taken = gists->value().value();
+    int reports = 0;
+    QObject::connect(gists.get(), &LiveQueryBase::changed, [&] { ++reports; });
+
+    // Outside what the map holds: nobody is told.
+    tasks().updateTaskDetails(QStringLiteral("a"), {.note = QStringLiteral("заметка")});
+    drainEvents();
+    EXPECT_EQ(reports, 0);
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> write;
+        QStringList expectedIds;
+    };
+    const std::vector<Step> steps{
+        {"a value changes", [&] { tasks().updateTaskDetails(QStringLiteral("a"), {.title = QStringLiteral("Позвонить")}); },
+         {QStringLiteral("a"), QStringLiteral("b")}},
+        {"an entry goes", [&] { tasks().toggleTask(QStringLiteral("b"), true); }, {QStringLiteral("a")}},
+        {"an entry comes", [&] { addTask(QStringLiteral("c")); }, {QStringLiteral("a"), QStringLiteral("c")}},
+    };
+    for (const Step& step : steps) {
+        const int before = reports;
+        step.write();
+        drainEvents();
+        EXPECT_EQ(reports, before + 1) << step.name;
+        QStringList ids = gists->value().value().keys();
+        ids.sort();
+        EXPECT_EQ(ids, step.expectedIds) << step.name;
+    }
+    EXPECT_EQ(gists->value().value().value(QStringLiteral("a")).first, QStringLiteral("Позвонить"));
+    EXPECT_EQ(taken.size(), 2);
+    EXPECT_EQ(taken.value(QStringLiteral("a")).first, QStringLiteral("Задача a"));
+}
+
 // The numbers of the sidebar and the queries lists answer with at start-up must
 // say what the lists say.
 TEST_F(IncrementalTaskListsTest, EveryCountAndStartQueryEqualAFreshReadAfterEachRandomWrite)
@@ -467,6 +552,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         const LiveTaskList inbox = window.database->taskDao().watchInbox();
         const LiveTaskList allOpen = window.database->taskDao().watchAllOpen();
         const LiveTaskCount upcoming = window.database->taskDao().watchCount(TaskFilter::upcoming(now));
+        const auto gists = watchGists(*window.database);
         // Written while the rows may still be on their way.
         for (int i = 0; i < 40; ++i)
             writer.step();
@@ -474,13 +560,23 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         ASSERT_TRUE(!rows->isLoading() || loaded.wait(5000));
         drainEvents();
 
-        ASSERT_TRUE(inbox->value().hasData() && allOpen->value().hasData() && upcoming->value().hasData());
+        ASSERT_TRUE(inbox->value().hasData() && allOpen->value().hasData() && upcoming->value().hasData()
+                    && gists->value().hasData());
+        EXPECT_EQ(gists->value().value(), gistsOf(tasksWhere(*window.database, kOpen))) << "seed " << seed;
         EXPECT_EQ(inbox->value().value(), tasksWhere(*window.database, kOpen + QStringLiteral(" AND project_id IS NULL")))
             << "seed " << seed;
         EXPECT_EQ(allOpen->value().value(), tasksWhere(*window.database, kOpen)) << "seed " << seed;
         EXPECT_EQ(upcoming->value().value(),
                   tasksWhere(*window.database, kOpen + QStringLiteral(" AND due_date >= ?1"), {dayStart(now)}).size())
             << "seed " << seed;
+        // A list that kept its first answer over the same rows still follows the writes.
+        for (int i = 0; i < 20; ++i) {
+            writer.step();
+            drainEvents();
+            ASSERT_EQ(inbox->value().value(), tasksWhere(*window.database, kOpen + QStringLiteral(" AND project_id IS NULL")))
+                << "seed " << seed << ", write " << i;
+            ASSERT_EQ(gists->value().value(), gistsOf(tasksWhere(*window.database, kOpen))) << "seed " << seed << ", write " << i;
+        }
         // And the copy itself holds every stored task, as one read here would.
         FileDatabase fresh(dir.path());
         TaskRowMirror here(*fresh.database);

@@ -223,6 +223,32 @@ TEST(ConnectionOpenTest, AFileThatCannotBeWrittenIsRefusedForWriting)
     EXPECT_NO_THROW(Connection(dir.path(), Connection::OpenMode::ReadWrite));
 }
 
+// A read-only connection (a version check, a reader beside the window) takes only
+// the busy timeout: it neither parses the schema at opening nor misses rows still
+// in the write-ahead log of the writer.
+TEST(KorvaneExtensionTest, AReadOnlyConnectionOpensWithoutReadingTheSchema)
+{
+    test::TempDatabaseDir dir;
+    Connection writer(dir.path());
+    writer.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0; CREATE TABLE notes (text TEXT);"
+                                  "PRAGMA user_version = 7; INSERT INTO notes VALUES ('Ёлка')"));
+
+    Connection reader(dir.path(), Connection::OpenMode::ReadOnly);
+    int schemaBytes = -1;
+    int highest = 0;
+    sqlite3_db_status(reader.handle(), SQLITE_DBSTATUS_SCHEMA_USED, &schemaBytes, &highest, 0);
+    EXPECT_EQ(schemaBytes, 0);
+    const auto one = [&](const QString& sql) {
+        Statement query(reader, sql);
+        EXPECT_TRUE(query.step()) << sql.toStdString();
+        return query.value(0).toText();
+    };
+    EXPECT_EQ(one(QStringLiteral("PRAGMA busy_timeout")), QStringLiteral("30000"));
+    EXPECT_EQ(one(QStringLiteral("PRAGMA user_version")), QStringLiteral("7"));
+    EXPECT_EQ(one(QStringLiteral("SELECT upper(text) FROM notes")), QStringLiteral("ЁЛКА"));
+    EXPECT_EQ(one(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+}
+
 TEST(KorvaneExtensionTest, EveryConnectionRunsThePragmasAndFoldsCyrillic)
 {
     test::TempDatabaseDir dir;

@@ -86,6 +86,15 @@ TaskEntry task(const char* id, const char* title = "Задача")
     return entry;
 }
 
+// The open tasks' schedules, as the window's live map gives them.
+QHash<QString, TaskSchedule> schedulesOf(const QList<TaskEntry>& tasks)
+{
+    QHash<QString, TaskSchedule> schedules;
+    for (const TaskEntry& task : tasks)
+        schedules.insert(task.id, TaskSchedule::of(task));
+    return schedules;
+}
+
 class AppRootStateTest : public testing::Test
 {
 protected:
@@ -166,27 +175,27 @@ TEST_F(AppRootStateTest, RemindersFollowTheTaskListIncrementallyAndDebounced)
 {
     TaskEntry a = task("a");
     const TaskEntry b = task("b");
-    state->onAllTasks({a, b});
+    state->onTaskSchedules(schedulesOf({a, b}));
     clock.advance(5000);
     EXPECT_TRUE(take().isEmpty()); // the first list only records
 
     for (int i = 1; i <= 3; ++i) {
         a.dueDate = QDateTime(QDate(2026, 4, i), QTime(0, 0));
-        state->onAllTasks({a, b, task("c")});
+        state->onTaskSchedules(schedulesOf({a, b, task("c")}));
         clock.advance(300);
     }
     EXPECT_TRUE(take().isEmpty());
     clock.advance(1200 - 300);
     EXPECT_EQ(take(), QStringList{QStringLiteral("resched:a+c")});
 
-    state->onAllTasks({a});
+    state->onTaskSchedules(schedulesOf({a}));
     clock.advance(1200);
     QStringList cancelled = take();
     cancelled.sort();
     EXPECT_EQ(cancelled, (QStringList{QStringLiteral("cancel:b"), QStringLiteral("cancel:c")}));
 
     a.assigneeUserId = QStringLiteral("u9");
-    state->onAllTasks({a});
+    state->onTaskSchedules(schedulesOf({a}));
     clock.advance(1200);
     EXPECT_EQ(take(), QStringList{QStringLiteral("resched:a")});
 }
@@ -206,14 +215,14 @@ TEST_F(AppRootStateTest, TheFirstListPlansTheTasksThatMayStillAlert)
     TaskEntry past = task("past");
     past.reminderAt = morning.addDays(-1);
     past.dueDate = morning.addDays(-2);
-    state->onAllTasks({task("plain"), reminded, past, dueToday, deadline});
+    state->onTaskSchedules(schedulesOf({task("plain"), reminded, past, dueToday, deadline}));
     clock.advance(AppRootState::kReminderDebounceMs - 1);
     EXPECT_TRUE(take().isEmpty());
     clock.advance(1);
     EXPECT_EQ(take(), QStringList{QStringLiteral("resched:deadline+due+reminded")});
 
     // The same list again is no change.
-    state->onAllTasks({task("plain"), reminded, past, dueToday, deadline});
+    state->onTaskSchedules(schedulesOf({task("plain"), reminded, past, dueToday, deadline}));
     clock.advance(AppRootState::kReminderDebounceMs);
     EXPECT_TRUE(take().isEmpty());
 }

@@ -211,10 +211,10 @@ void AppRootState::onProjectsChanged()
     run(m_jobs.queueWidgetSnapshotPublish);
 }
 
-void AppRootState::onAllTasks(const QList<TaskEntry>& tasks)
+void AppRootState::onTaskSchedules(const QHash<QString, TaskSchedule>& schedules)
 {
     run(m_jobs.queueWidgetSnapshotPublish);
-    followTaskSchedules(tasks);
+    followTaskSchedules(schedules);
 }
 
 void AppRootState::onSyncStatus()
@@ -222,68 +222,47 @@ void AppRootState::onSyncStatus()
     run(m_jobs.refreshCalendarDay);
 }
 
-void AppRootState::followTaskSchedules(const QList<TaskEntry>& tasks)
+void AppRootState::followTaskSchedules(const QHash<QString, TaskSchedule>& schedules)
 {
     if (!m_taskSchedules) {
-        takeBaseline(tasks);
+        takeBaseline(schedules);
         return;
     }
-    // Kept up to date in place: a write changes a few tasks of thousands. The
-    // fields are compared as they are, with no text made per task.
-    QHash<QString, TaskSchedule>& known = *m_taskSchedules;
-    const qsizetype knownBefore = known.size();
-    qsizetype stillListed = 0;
+    // The fields are compared as they are, with no text made per task.
+    const QHash<QString, TaskSchedule>& known = *m_taskSchedules;
     bool anyChanged = false;
-    for (const TaskEntry& task : tasks) {
-        TaskSchedule schedule = TaskSchedule::of(task);
-        const auto before = known.find(task.id);
-        if (before == known.end()) {
-            known.insert(task.id, std::move(schedule));
-        } else {
-            ++stillListed;
-            if (*before == schedule)
-                continue;
-            *before = std::move(schedule);
-        }
-        m_pendingResyncTaskIds.insert(task.id);
+    for (auto it = schedules.cbegin(); it != schedules.cend(); ++it) {
+        const auto before = known.constFind(it.key());
+        if (before != known.cend() && *before == it.value())
+            continue;
+        m_pendingResyncTaskIds.insert(it.key());
         anyChanged = true;
     }
-    if (stillListed < knownBefore) {
-        // Tasks that left the list: their reminders go.
-        QSet<QString> listed;
-        listed.reserve(tasks.size());
-        for (const TaskEntry& task : tasks)
-            listed.insert(task.id);
-        for (auto it = known.begin(); it != known.end();) {
-            if (listed.contains(it.key())) {
-                ++it;
-                continue;
-            }
-            if (m_jobs.cancelTaskReminder)
+    // Tasks that left the open tasks: their reminders go.
+    if (m_jobs.cancelTaskReminder) {
+        for (auto it = known.cbegin(); it != known.cend(); ++it) {
+            if (!schedules.contains(it.key()))
                 run([this, id = it.key()] { m_jobs.cancelTaskReminder(id); });
-            it = known.erase(it);
         }
     }
+    // Shared with the live value, not copied.
+    m_taskSchedules = schedules;
     if (anyChanged)
         queueResync();
 }
 
-void AppRootState::takeBaseline(const QList<TaskEntry>& tasks)
+void AppRootState::takeBaseline(const QHash<QString, TaskSchedule>& schedules)
 {
-    // A task written before this first list arrived (by the overlay, or synced in
-    // while the window started) is in it already, so no later change would plan it:
-    // the tasks that may still alert are planned now. Planning skips alerts that
+    // A task written before these first schedules arrived (by the overlay, or synced
+    // in while the window started) is in them already, so no later change would plan
+    // it: the tasks that may still alert are planned now. Planning skips alerts that
     // are already as they should be, so the rest costs little.
-    QHash<QString, TaskSchedule> schedules;
-    schedules.reserve(tasks.size());
     const QDate today = m_clock.today();
-    for (const TaskEntry& task : tasks) {
-        TaskSchedule schedule = TaskSchedule::of(task);
-        if (schedule.hasTimeFrom(today))
-            m_pendingResyncTaskIds.insert(task.id);
-        schedules.insert(task.id, std::move(schedule));
+    for (auto it = schedules.cbegin(); it != schedules.cend(); ++it) {
+        if (it.value().hasTimeFrom(today))
+            m_pendingResyncTaskIds.insert(it.key());
     }
-    m_taskSchedules = std::move(schedules);
+    m_taskSchedules = schedules;
     if (!m_pendingResyncTaskIds.isEmpty())
         queueResync();
 }

@@ -75,7 +75,8 @@ public:
     void onOverdueTasks(const QList<TaskEntry>& tasks);
     void onSettings(const AppSettings& settings);
     void onProjectsChanged();
-    void onAllTasks(const QList<TaskEntry>& tasks);
+    // The reminder schedule of every open task, by task id.
+    void onTaskSchedules(const QHash<QString, TaskSchedule>& schedules);
     void onSyncStatus();
 
     bool isSyncConnected() const { return m_syncConnected; }
@@ -89,10 +90,10 @@ private:
     void startWidgetRefreshTimer();
     void drainThenPublish();
     void pushDigestSnapshot();
-    // Cancels the reminders of tasks that left the list and queues a resync of those
-    // whose schedule changed.
-    void followTaskSchedules(const QList<TaskEntry>& tasks);
-    void takeBaseline(const QList<TaskEntry>& tasks);
+    // Cancels the reminders of tasks that left the open tasks and queues a resync of
+    // those whose schedule changed.
+    void followTaskSchedules(const QHash<QString, TaskSchedule>& schedules);
+    void takeBaseline(const QHash<QString, TaskSchedule>& schedules);
     void queueResync();
     void onResyncDebounce();
     void run(const std::function<void()>& job);

@@ -1,0 +1,46 @@
+#include "app/startup_memory_release.h"
+
+#include "database/daos/task_dao.h"
+#include "database/daos/task_row_mirror.h"
+#include "database/korvane_database.h"
+#include "database/sqlite/connection.h"
+
+#include <QThreadPool>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace korvane {
+
+namespace {
+
+// The lists take the rows over in runs queued after the rows are in; this leaves them
+// time to finish and drop what they held before.
+constexpr int kSettleMs = 500;
+
+void release(KorvaneDatabase& db)
+{
+    db.connection().releaseCachedPages();
+#ifdef __GLIBC__
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
+}
+
+} // namespace
+
+void releaseStartupMemory(KorvaneDatabase& db, QObject* context)
+{
+    const auto settleThenRelease = [&db, context] {
+        QTimer::singleShot(kSettleMs, context, [&db] { release(db); });
+    };
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    if (!rows->isLoading()) {
+        settleThenRelease();
+        return;
+    }
+    QObject::connect(rows.get(), &TaskRowMirror::loaded, context, settleThenRelease, Qt::SingleShotConnection);
+}
+
+} // namespace korvane

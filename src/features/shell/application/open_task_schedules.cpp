@@ -1,0 +1,22 @@
+#include "features/shell/application/open_task_schedules.h"
+
+#include "database/daos/mirrored_task_map.h"
+#include "database/daos/task_dao.h"
+#include "database/daos/task_visibility.h"
+#include "database/korvane_database.h"
+
+namespace korvane {
+
+LiveTaskSchedules watchOpenTaskSchedules(KorvaneDatabase& db)
+{
+    auto schedules = std::make_shared<MirroredTaskMap<TaskSchedule>>(
+        db.taskDao().rowMirror(), [](const TaskEntry& task) -> std::optional<TaskSchedule> {
+            if (!task_visibility::isVisibleOpen(task))
+                return std::nullopt;
+            return TaskSchedule::of(task);
+        });
+    db.adoptWatch(schedules);
+    return schedules;
+}
+
+} // namespace korvane
