@@ -60,6 +60,7 @@ ModalLayer::ModalLayer(QWidget* window, const ModalLayerOptions& options)
     // Focusable for Escape, but a click inside must not pull focus out of a field.
     setFocusPolicy(Qt::TabFocus);
     hide();
+    m_route->setContentHost(m_scroll->viewport());
     m_previousFocus = QApplication::focusWidget();
 }
 

@@ -1,5 +1,7 @@
 #include "shared/widgets/modal_route.h"
 
+#include <QWidget>
+
 namespace korvane {
 
 ModalRoute::ModalRoute(QObject* parent)
@@ -14,6 +16,16 @@ void ModalRoute::close(const QVariant& result)
     m_closed = true;
     Q_EMIT finished(result);
     Q_EMIT closeRequested();
+}
+
+QWidget* ModalRoute::contentHost() const
+{
+    return m_contentHost;
+}
+
+void ModalRoute::setContentHost(QWidget* host)
+{
+    m_contentHost = host;
 }
 
 void ModalRoute::requestDismiss()

@@ -28,6 +28,10 @@ public:
     void requestDismiss();
     void setDismissGuard(std::function<bool()> allow) { m_dismissGuard = std::move(allow); }
     bool isClosed() const { return m_closed; }
+    // Where the content will stand. Content made inside it is styled once: moving a
+    // styled widget to another parent restyles it and all its children.
+    QWidget* contentHost() const;
+    void setContentHost(QWidget* host);
 
     // Calls `onResult` with the result unless `receiver` is gone by then.
     void onFinished(QObject* receiver, std::function<void(const QVariant&)> onResult);
@@ -40,6 +44,7 @@ Q_SIGNALS:
 private:
     bool m_closed = false;
     std::function<bool()> m_dismissGuard;
+    QPointer<QWidget> m_contentHost;
 };
 
 // Builds the content of a sheet or dialog; the content may keep `route` to close it

@@ -311,5 +311,33 @@ TEST(ProductivityStatsTest, EachDayListsATaskOnceAtItsLatestCompletion)
     EXPECT_EQ(stats.completedToday, 4);
 }
 
+// A day whose completions are all of tasks no longer shown counts in the numbers,
+// the chart and the streak, yet lists no task. An advance whose id is its own copy
+// of a shown task's id counts under that task's project.
+TEST(ProductivityStatsTest, DaysOfHiddenTasksCountButListNothing)
+{
+    ProductivityStatsInput input;
+    input.now = kNow;
+    input.rangeDays = 3;
+    input.tasks = {task("a", at(kToday, 10)), task("r", std::nullopt, QStringLiteral("work"))};
+    input.recurring = {{at(kToday.addDays(-1), 10), QStringLiteral("vanished"), std::nullopt},
+                       {at(kToday, 9), QString::fromUtf8("r"), std::nullopt},
+                       {at(kToday, 12), QString::fromUtf8("r"), std::nullopt}};
+    const ProductivityStats stats = ProductivityStatsService::calculate(input);
+    EXPECT_FALSE(stats.completedByDay.contains(kToday.addDays(-1)));
+    EXPECT_EQ(idsOf(stats.completedByDay.value(kToday)), (QStringList{"r", "a"}));
+    ASSERT_EQ(stats.daily.size(), 3);
+    EXPECT_EQ(stats.daily[0].count, 0);
+    EXPECT_EQ(stats.daily[1].count, 1);
+    EXPECT_EQ(stats.daily[2].count, 3);
+    EXPECT_EQ(stats.completedToday, 3);
+    EXPECT_EQ(stats.streak, 2);
+    ASSERT_EQ(stats.topProjects.size(), 2);
+    EXPECT_EQ(stats.topProjects[0].projectId, std::nullopt);
+    EXPECT_EQ(stats.topProjects[0].count, 2);
+    EXPECT_EQ(stats.topProjects[1].projectId, std::optional<QString>(QStringLiteral("work")));
+    EXPECT_EQ(stats.topProjects[1].count, 2);
+}
+
 } // namespace
 } // namespace korvane

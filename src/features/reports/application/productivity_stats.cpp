@@ -60,23 +60,14 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
             events.append({&*task.completedAt, wallClockKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
                            &task.id});
     }
-    std::unordered_map<const QChar*, int> indexOfText;
-    indexOfText.reserve(size_t(input.tasks.size()));
     for (const RecurringCompletion& advance : input.recurring) {
         const QDate day = advance.at.date();
         if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
             continue;
-        int index = -1;
-        if (advance.taskId) {
-            // Advances of one task usually share its id's text: found by address, the
-            // text is hashed and compared once per task instead of once per advance.
-            const auto [known, added] = indexOfText.try_emplace(advance.taskId->constData(), -1);
-            if (added) {
-                if (const int* found = taskIndex.find(*advance.taskId))
-                    known->second = *found;
-            }
-            index = known->second;
-        }
+        // Each log row reads its own copy of the id: a cache by address would only
+        // allocate a node per advance.
+        const int* found = advance.taskId ? taskIndex.find(*advance.taskId) : nullptr;
+        const int index = found ? *found : -1;
         // An advance without a project of its own counts under its visible task's.
         const std::optional<QString>* projectId =
             !advance.projectId && index >= 0 ? &input.tasks[index].projectId : &advance.projectId;
@@ -200,9 +191,17 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
     const QList<CompletionEvent> events = eventsOf(input, taskIndex);
 
-    // Counts take every event; the lists below show each visible task once.
-    QHash<QDate, int> countsByDay;
-    countsByDay.reserve(400);
+    // Each day met gets a slot, found once per event: the counts and the lists by day
+    // are kept by slot. Counts take every event; the lists show each visible task once.
+    QHash<QDate, int> slotOfDay;
+    slotOfDay.reserve(400);
+    QList<QDate> dayOfSlot;
+    QList<int> countOfDay;
+    std::vector<int> daySlotOfEvent(size_t(events.size()));
+    const auto countOn = [&](const QDate& day) {
+        const auto found = slotOfDay.constFind(day);
+        return found == slotOfDay.cend() ? 0 : countOfDay[*found];
+    };
     // Project slots: 0 for no project, then each id in order of first completion.
     FlatStringMap<int> projectSlots(64); // keyed by ids in the input
     QList<const std::optional<QString>*> projectOrder;
@@ -254,8 +253,18 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     std::vector<int> projectSlotOfTask(size_t(input.tasks.size()), -1);
     std::vector<QList<int>> labelSlotsOfTask(size_t(input.tasks.size()));
     std::vector<bool> labelsKnown(size_t(input.tasks.size()), false);
-    for (const CompletionEvent& event : events) {
-        ++countsByDay[event.day];
+    for (qsizetype e = 0; e < events.size(); ++e) {
+        const CompletionEvent& event = events[e];
+        const auto known = slotOfDay.constFind(event.day);
+        int day = known == slotOfDay.cend() ? -1 : *known;
+        if (day < 0) {
+            day = int(dayOfSlot.size());
+            slotOfDay.insert(event.day, day);
+            dayOfSlot.append(event.day);
+            countOfDay.append(0);
+        }
+        ++countOfDay[day];
+        daySlotOfEvent[size_t(e)] = day;
         if (event.day >= weekStartDay)
             ++stats.completedThisWeek;
         const bool ownProject = event.taskIndex >= 0 && event.projectId == &input.tasks[event.taskIndex].projectId;
@@ -283,7 +292,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
                 countLabels(*found, nullptr);
         }
     }
-    stats.completedToday = countsByDay.value(today);
+    stats.completedToday = countOn(today);
 
     // Sorted as keys and places, then copied once: moving whole rows about while
     // sorting them cost as much as the rest of the overdue list.
@@ -307,12 +316,13 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
                                                     [&](const CompletionEvent& event) { return event.day >= weekStartDay; });
 
     // Per day, each task once at its latest time that day.
-    QHash<QDate, QList<KeyedRef>> keyedByDay;
+    std::vector<QList<KeyedRef>> keyedByDay(dayOfSlot.size());
     DayTaskPlaces placeOf(size_t(events.size()));
-    for (const CompletionEvent& event : events) {
+    for (qsizetype e = 0; e < events.size(); ++e) {
+        const CompletionEvent& event = events[e];
         if (event.taskIndex < 0)
             continue;
-        QList<KeyedRef>& refs = keyedByDay[event.day];
+        QList<KeyedRef>& refs = keyedByDay[size_t(daySlotOfEvent[size_t(e)])];
         const qint64 dayTask = event.day.toJulianDay() * input.tasks.size() + event.taskIndex;
         const int place = placeOf.findOrAdd(dayTask, static_cast<int>(refs.size()));
         if (place < 0) {
@@ -322,18 +332,20 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
             refs[place].at = event.at;
         }
     }
-    stats.completedByDay.reserve(keyedByDay.size());
-    for (auto it = keyedByDay.begin(); it != keyedByDay.end(); ++it)
-        stats.completedByDay.insert(it.key(), toRefs(std::move(it.value()), shared));
+    stats.completedByDay.reserve(qsizetype(keyedByDay.size()));
+    for (size_t slot = 0; slot < keyedByDay.size(); ++slot) {
+        if (!keyedByDay[slot].isEmpty())
+            stats.completedByDay.insert(dayOfSlot[qsizetype(slot)], toRefs(std::move(keyedByDay[slot]), shared));
+    }
 
     const int rangeDays = std::max(input.rangeDays, 1);
     for (int back = rangeDays - 1; back >= 0; --back) {
         const QDate day = today.addDays(-back);
-        stats.daily.append({day, countsByDay.value(day)});
+        stats.daily.append({day, countOn(day)});
     }
     // 52 whole weeks before the current one, up to today.
     for (QDate day = weekStartDay.addDays(-364); day <= today; day = day.addDays(1))
-        stats.heatmap.append({day, countsByDay.value(day)});
+        stats.heatmap.append({day, countOn(day)});
 
     QList<ProjectCompletedStat> projects;
     for (int slot = 0; slot < projectOrder.size(); ++slot) {
@@ -348,7 +360,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     stats.topLabels = topRows(labels);
 
     // The same days as calculateStreak: those of the counted events.
-    for (QDate day = today; countsByDay.contains(day); day = day.addDays(-1))
+    for (QDate day = today; slotOfDay.contains(day); day = day.addDays(-1))
         ++stats.streak;
     return stats;
 }

@@ -42,9 +42,7 @@ TaskCheckItemRow::TaskCheckItemRow(const TaskCheckItemEntry& item, bool readOnly
     , m_tick(new RoundCheckBox(18, this))
     , m_body(new QWidget(this))
     , m_title(new WrappedText(QString(), AppTextStyles::body().font, AppColors::textPrimary(), m_body))
-    , m_due(new QWidget(m_body))
-    , m_dueIcon(new AppIconView(AppIcon::Calendar, 13, AppColors::textMuted(), m_due))
-    , m_dueText(new QLabel(m_due))
+    , m_bodyLayout(new QVBoxLayout(m_body))
     , m_remove(editorRowButton(AppIcon::Close, 16, QStringLiteral("Удалить подзадачу"), 28, this))
 {
     auto* line = new QHBoxLayout(this);
@@ -52,19 +50,10 @@ TaskCheckItemRow::TaskCheckItemRow(const TaskCheckItemEntry& item, bool readOnly
     line->setSpacing(6);
     m_tick->setAccessibleName(QStringLiteral("Отметить подзадачу"));
     line->addWidget(m_tick, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout(m_body);
-    text->setContentsMargins(0, 4, 0, 0);
-    text->setSpacing(0);
+    m_bodyLayout->setContentsMargins(0, 4, 0, 0);
+    m_bodyLayout->setSpacing(0);
     m_title->setObjectName(QStringLiteral("checkItemTitle"));
-    text->addWidget(m_title);
-    auto* dueRow = new QHBoxLayout(m_due);
-    dueRow->setContentsMargins(0, 2, 0, 0);
-    dueRow->setSpacing(4);
-    dueRow->addWidget(m_dueIcon);
-    m_dueText->setFont(AppTextStyles::caption().font);
-    dueRow->addWidget(m_dueText);
-    dueRow->addStretch();
-    text->addWidget(m_due);
+    m_bodyLayout->addWidget(m_title);
     line->addWidget(m_body, 1);
     m_remove->setObjectName(QStringLiteral("checkItemDelete"));
     line->addWidget(m_remove, 0, Qt::AlignTop);
@@ -84,15 +73,37 @@ void TaskCheckItemRow::setItem(const TaskCheckItemEntry& item, bool readOnly)
     m_title->setText(item.title);
     m_title->setColour(item.isCompleted ? AppColors::textMuted() : AppColors::textPrimary());
     m_title->setStrikeOut(item.isCompleted);
-    if (item.dueDate) {
-        const QColor colour = dueColour(*item.dueDate, item.isCompleted);
-        m_dueIcon->setColor(colour);
-        m_dueText->setText(dueText(*item.dueDate));
-        setLabelColour(m_dueText, colour);
-    }
-    m_due->setVisible(item.dueDate.has_value());
+    showDue(item.dueDate, item.isCompleted);
     m_body->setCursor(readOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
     m_remove->setVisible(!readOnly);
+}
+
+void TaskCheckItemRow::showDue(const std::optional<QDateTime>& due, bool done)
+{
+    if (!due) {
+        if (m_due)
+            m_due->hide();
+        return;
+    }
+    if (!m_due) {
+        m_due = new QWidget(m_body);
+        m_due->setObjectName(QStringLiteral("checkItemDue"));
+        m_dueIcon = new AppIconView(AppIcon::Calendar, 13, AppColors::textMuted(), m_due);
+        m_dueText = new QLabel(m_due);
+        m_dueText->setFont(AppTextStyles::caption().font);
+        auto* dueRow = new QHBoxLayout(m_due);
+        dueRow->setContentsMargins(0, 2, 0, 0);
+        dueRow->setSpacing(4);
+        dueRow->addWidget(m_dueIcon);
+        dueRow->addWidget(m_dueText);
+        dueRow->addStretch();
+        m_bodyLayout->addWidget(m_due);
+    }
+    const QColor colour = dueColour(*due, done);
+    m_dueIcon->setColor(colour);
+    m_dueText->setText(dueText(*due));
+    setLabelColour(m_dueText, colour);
+    m_due->show();
 }
 
 void TaskCheckItemRow::mousePressEvent(QMouseEvent* event)

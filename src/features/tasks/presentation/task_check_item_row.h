@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace korvane {
 
@@ -36,14 +37,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void showDue(const std::optional<QDateTime>& due, bool done);
+
     TaskCheckItemEntry m_item;
     bool m_readOnly = false;
     RoundCheckBox* m_tick;
     QWidget* m_body;
     WrappedText* m_title;
-    QWidget* m_due;
-    AppIconView* m_dueIcon;
-    QLabel* m_dueText;
+    QVBoxLayout* m_bodyLayout;
+    // The date line is made for the first date: most subtasks have none.
+    QWidget* m_due = nullptr;
+    AppIconView* m_dueIcon = nullptr;
+    QLabel* m_dueText = nullptr;
     AppIconButton* m_remove;
 };
 

@@ -99,11 +99,12 @@ ModalRoute* showTaskDetailPanel(QWidget* context, ProviderScope& scope, const Ta
         context,
         [&scope, task, hooks, height, width, window](ModalRoute& route) -> QWidget* {
             QPointer<ModalRoute> self(&route);
-            // Made inside the window, so that moving it into the dialog keeps its style.
+            // Made where it stays, so that its many widgets are styled once.
+            QWidget* host = route.contentHost() ? route.contentHost() : window;
             auto* panel = new TaskDetailPanel(scope, openTaskEditSession(scope, task), hooks, [self] {
                 if (self && !self->isClosed())
                     self->close(true);
-            }, window);
+            }, host);
             panel->hide();
             QPointer<TaskDetailPanel> guarded(panel);
             route.setDismissGuard([guarded] { return !guarded || guarded->allowDismissal(); });

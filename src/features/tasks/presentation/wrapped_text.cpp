@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -23,7 +24,7 @@ void WrappedText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    m_heights.clear();
+    forgetLayouts();
     updateGeometry();
     update();
 }
@@ -38,8 +39,16 @@ void WrappedText::setColour(const QColor& colour)
 
 void WrappedText::setAccents(const QList<Accent>& accents, const QColor& colour)
 {
+    const bool sameRanges = std::equal(accents.cbegin(), accents.cend(), m_accents.cbegin(), m_accents.cend(),
+                                       [](const Accent& a, const Accent& b) { return a.start == b.start && a.length == b.length; });
+    if (sameRanges && colour == m_accentColour)
+        return;
     m_accents = accents;
     m_accentColour = colour;
+    // Accents are semi-bold, so they change the text's width; their colour is part of
+    // the kept layout.
+    forgetLayouts();
+    updateGeometry();
     update();
 }
 
@@ -48,7 +57,7 @@ void WrappedText::setStrikeOut(bool strikeOut)
     if (m_font.strikeOut() == strikeOut)
         return;
     m_font.setStrikeOut(strikeOut);
-    m_heights.clear();
+    forgetLayouts();
     updateGeometry();
     update();
 }
@@ -84,8 +93,40 @@ int WrappedText::layoutAt(int width, QTextLayout& layout) const
     return int(std::ceil(y));
 }
 
+void WrappedText::forgetLayouts()
+{
+    m_heights.clear();
+    m_oneLine.reset();
+    m_oneLineWidth = 0;
+    m_oneLineHeight = 0;
+    m_oneLineOnly = false;
+}
+
+const QTextLayout& WrappedText::oneLine() const
+{
+    if (!m_oneLine) {
+        m_oneLine = std::make_unique<QTextLayout>();
+        // As wide as any text gets: the lines break only where the text does.
+        constexpr int kUnbounded = 1 << 20;
+        m_oneLineHeight = layoutAt(kUnbounded, *m_oneLine);
+        // A right-to-left line would stand at the far end of that width.
+        m_oneLineOnly = m_oneLine->lineCount() <= 1 && !m_text.isRightToLeft();
+        m_oneLineWidth = m_oneLine->lineCount() == 0 ? 0 : int(std::ceil(m_oneLine->lineAt(0).naturalTextWidth()));
+    }
+    return *m_oneLine;
+}
+
+bool WrappedText::fitsOnOneLine(int width) const
+{
+    oneLine();
+    return m_oneLineOnly && std::max(1, width) >= m_oneLineWidth;
+}
+
 int WrappedText::heightForWidth(int width) const
 {
+    // A line that fits breaks nowhere: its height is the same at every such width.
+    if (fitsOnOneLine(width))
+        return m_oneLineHeight;
     const auto found = m_heights.constFind(width);
     if (found != m_heights.cend())
         return *found;
@@ -97,7 +138,8 @@ int WrappedText::heightForWidth(int width) const
 
 QSize WrappedText::sizeHint() const
 {
-    const int width = std::min(QFontMetrics(m_font).horizontalAdvance(m_text) + 2, 480);
+    oneLine();
+    const int width = std::min(m_oneLineWidth + 2, 480);
     return {width, heightForWidth(width)};
 }
 
@@ -110,6 +152,10 @@ void WrappedText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(m_colour);
+    if (fitsOnOneLine(width())) {
+        oneLine().draw(&painter, QPointF(0, 0));
+        return;
+    }
     QTextLayout layout;
     layoutAt(width(), layout);
     layout.draw(&painter, QPointF(0, 0));

@@ -5,12 +5,16 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <memory>
+
 namespace korvane {
 
 // Plain text that wraps at word boundaries, with some ranges in another colour and
 // weight (mentions). It lays its text out once per width and keeps the heights it
 // measured: a list of comments asks every label for its height at several widths,
-// and a QLabel shapes its whole text again for each question.
+// and a QLabel shapes its whole text again for each question. Most texts fit on one
+// line: laid out once without a width, they answer every width they fit in, and
+// paint, from that one layout.
 class WrappedText : public QWidget
 {
 public:
@@ -38,6 +42,10 @@ protected:
 
 private:
     int layoutAt(int width, QTextLayout& layout) const;
+    // The text laid out in one line as wide as it needs; null while not yet measured.
+    const QTextLayout& oneLine() const;
+    bool fitsOnOneLine(int width) const;
+    void forgetLayouts();
 
     QString m_text;
     QFont m_font;
@@ -45,6 +53,10 @@ private:
     QList<Accent> m_accents;
     QColor m_accentColour;
     mutable QHash<int, int> m_heights;
+    mutable std::unique_ptr<QTextLayout> m_oneLine;
+    mutable int m_oneLineWidth = 0;
+    mutable int m_oneLineHeight = 0;
+    mutable bool m_oneLineOnly = false;
 };
 
 // The "@label" ranges of a body for the labels given (case-blind), longest first.

@@ -1,11 +1,13 @@
 #include "database/daos/check_item_changes.h"
 #include "database/daos/check_item_dao.h"
+#include "features/tasks/presentation/editor_look.h"
 #include "features/tasks/presentation/round_check_box.h"
 #include "features/tasks/presentation/task_check_item_row.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "features/tasks/presentation/wrapped_text.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace korvane::test {
@@ -80,6 +82,33 @@ TEST_F(TaskCheckListTest, ADeletedSubtaskLeavesAndTheTickStoresTheOther)
     const QList<TaskCheckItemEntry> stored = db().checkItemDao().forTask(QStringLiteral("t"));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(stored.first().isCompleted);
+}
+
+// The date line under a title stands only while the subtask has a date, and shows
+// the date it has now.
+TEST_F(TaskCheckListTest, TheDateLineFollowsTheSubtasksDate)
+{
+    const auto dueLine = [this] { return row(first)->findChild<QWidget*>(QStringLiteral("checkItemDue")); };
+    const auto dueText = [&] { return dueLine()->findChild<QLabel*>()->text(); };
+    EXPECT_TRUE(!dueLine() || dueLine()->isHidden());
+    const int undatedHeight = list->sizeHint().height();
+
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    db().checkItemDao().updateItem(first, {.dueDate = QDateTime(tomorrow, QTime(0, 0))});
+    QTRY_VERIFY(dueLine() && dueLine()->isVisible());
+    EXPECT_EQ(dueText(), relativeDayLabel(tomorrow, QDate::currentDate(), true));
+    EXPECT_GT(list->sizeHint().height(), undatedHeight);
+    QPointer<QWidget> line = dueLine();
+
+    const QDate later = QDate::currentDate().addDays(9);
+    db().checkItemDao().updateItem(first, {.dueDate = QDateTime(later, QTime(14, 30))});
+    QTRY_COMPARE(dueText(), relativeDayLabel(later, QDate::currentDate(), true) + QStringLiteral(" · 14:30"));
+    EXPECT_EQ(dueLine(), line.data());
+
+    db().checkItemDao().updateItem(first, {.dueDate = std::nullopt});
+    QTRY_VERIFY(dueLine()->isHidden());
+    // The hidden line takes no room.
+    EXPECT_EQ(list->sizeHint().height(), undatedHeight);
 }
 
 } // namespace korvane::test

@@ -8,6 +8,7 @@
 #include "features/tasks/presentation/task_action_row.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
 #include "shared/theme/app_colors.h"
+#include "shared/theme/app_style_sheet.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/chip.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -101,6 +103,42 @@ public:
 const QDateTime kElsewhereDue(QDate(2026, 3, 2), QTime(10, 0));
 
 } // namespace
+
+// Counts the style changes that reach a task panel itself: a move to another
+// parent sends one to it and to every widget inside.
+class StyleChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && qobject_cast<TaskDetailPanel*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+// The panel's widgets are made inside the dialog, where they stay: none of them is
+// moved and styled a second time on the way to the first frame.
+TEST_F(TaskDetailPanelTest, OpeningStylesThePanelsWidgetsOnce)
+{
+    // The app's style sheet, as the app runs it: without one no move restyles.
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(buildAppStyleSheet());
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(before); });
+    StyleChangeCounter counter;
+    qApp->installEventFilter(&counter);
+    TaskDetailPanel* panel = openPanel();
+    qApp->removeEventFilter(&counter);
+    ASSERT_NE(panel, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(panel->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), panel);
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_TRUE(panel->isVisible());
+}
 
 TEST_F(TaskDetailPanelTest, TypingThenClosingWithin350MsSavesEverything)
 {
