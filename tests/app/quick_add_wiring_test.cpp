@@ -197,7 +197,7 @@ TEST_F(QuickAddWiringTest, ClickingTheEventCardOpensTheEventForm)
         EXPECT_EQ(app->window().findChild<QLineEdit*>(QStringLiteral("eventTitle"))->text(), QStringLiteral("Саундчек"));
         OverlayRegistry::instance().closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWaitFor([&] { return app->window().findChild<EventForm*>() == nullptr; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().findChild<EventForm*>() == nullptr; }, 20000));
         if (TaskDetailPanel* open = app->window().findChild<TaskDetailPanel*>(); open && !open->isHidden())
             open->closeAndFlush();
         QCoreApplication::processEvents();

@@ -63,7 +63,8 @@ protected:
     // The counts once the live lists have caught up.
     std::optional<int> settled(const std::function<std::optional<int>()>& count, int expected)
     {
-        QTest::qWaitFor([&] { return count() == expected; }, 20000);
+        // The caller checks what the wait ends with.
+        static_cast<void>(QTest::qWaitFor([&] { return count() == expected; }, 20000));
         return count();
     }
 

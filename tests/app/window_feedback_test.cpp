@@ -86,7 +86,8 @@ protected:
     QWidget* shownConfirmation()
     {
         QWidget* dialog = nullptr;
-        QTest::qWaitFor([&] { return (dialog = confirmDialog()) != nullptr; }, 20000);
+        // The caller checks what the wait ends with.
+        static_cast<void>(QTest::qWaitFor([&] { return (dialog = confirmDialog()) != nullptr; }, 20000));
         return dialog;
     }
 

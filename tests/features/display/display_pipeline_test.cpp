@@ -318,7 +318,7 @@ TEST(DisplayNameSort, FollowsTheLowerCasedTitles)
 {
     const QStringList titles{QStringLiteral("бета"),   QStringLiteral("Альфа"), QStringLiteral("İz"),
                              QStringLiteral("iz"),     QStringLiteral("Ёж"),    QStringLiteral("еж"),
-                             QString::fromUtf8("\xF0\x90\x90\x80x"), QString::fromUtf8("\xF0\x90\x90\xA8a"),
+                             QString::fromUtf8("\xF0\x90\x90\x80x"), QString::fromUtf8("\xF0\x90\x90\xA8" "a"),
                              QStringLiteral("ALPHA"),  QStringLiteral("alpha"), QStringLiteral("Zeta"),
                              QStringLiteral("ζήτα"),   QStringLiteral("ΖΉΤΑ")};
     QList<TaskEntry> tasks;

@@ -48,7 +48,8 @@ protected:
     {
         std::optional<NotificationPath> path;
         service.showTestNotification([&](NotificationPath taken) { path = taken; });
-        QTest::qWaitFor([&] { return path.has_value(); }, 3 * FreedesktopNotifications::kCallTimeoutMs);
+        // The caller checks what the wait ends with.
+        static_cast<void>(QTest::qWaitFor([&] { return path.has_value(); }, 3 * FreedesktopNotifications::kCallTimeoutMs));
         return path;
     }
 

@@ -529,7 +529,8 @@ TEST_F(TaskScreensTest, ArchiveAsksWithTheKitsConfirmationBeforeClearing)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownDialog() == nullptr; }, 20000)) << "the last one is still open";
         QTimer::singleShot(0, screen, [button, shownDialog] {
             QWidget* dialog = nullptr;
-            QTest::qWaitFor([&] { return (dialog = shownDialog()) != nullptr; }, 20000);
+            // The caller checks what the wait ends with.
+            static_cast<void>(QTest::qWaitFor([&] { return (dialog = shownDialog()) != nullptr; }, 20000));
             if (!dialog) {
                 ADD_FAILURE() << "no confirmation";
                 OverlayRegistry::instance().closeAll();
