@@ -179,7 +179,7 @@ void AccountWorkspace::openSignedOutAfterFailure()
         open(std::nullopt);
     } catch (const std::exception& error) {
         qCritical() << "account files: cannot open the signed-out database either:" << error.what();
-        QCoreApplication::exit(1);
+        Q_EMIT unusable(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
     }
 }
 

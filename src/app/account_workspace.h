@@ -30,6 +30,8 @@ public:
     // Opens the session of `userId` (none: signed out).
     void open(const std::optional<QString>& userId);
     AccountSession& session() const { return *m_session; }
+    // False only after neither the account's file nor the signed-out one would open.
+    bool hasSession() const { return m_session != nullptr; }
     const std::optional<QString>& accountId() const { return m_accountId; }
 
     // The file of `userId`. An account without a file yet takes over the signed-out
@@ -41,6 +43,8 @@ public:
 Q_SIGNALS:
     // A new session's window is in place.
     void sessionOpened();
+    // No file would open, so no window is left; the owner ends the app with `message`.
+    void unusable(const QString& message);
 
 private:
     void openAt(const std::optional<QString>& userId, const QString& location);

@@ -80,12 +80,12 @@ bool DesktopApp::fail(const QString& message, int exitCode)
 
 KorvaneApp* DesktopApp::currentApp() const
 {
-    return m_workspace ? m_workspace->session().app : nullptr;
+    return m_workspace && m_workspace->hasSession() ? m_workspace->session().app : nullptr;
 }
 
 bool DesktopApp::notificationsEnabled() const
 {
-    if (!m_workspace)
+    if (!m_workspace || !m_workspace->hasSession())
         return true;
     // Best effort: a setting that cannot be read does not silence the summary.
     try {
@@ -233,6 +233,10 @@ bool DesktopApp::openWorkspace()
         useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
+    });
+    connect(m_workspace.get(), &AccountWorkspace::unusable, this, [this](const QString& message) {
+        fail(message);
+        QCoreApplication::exit(m_exitCode);
     });
     // The file of the account whose stored session is already known, else the signed-out one.
     const auto& stored = m_backend->client().auth().currentSession();

@@ -201,6 +201,7 @@ TEST_F(AccountWorkspaceTest, ASignOutToAFileThatWillNotOpenLeavesNoWindowOnTheAc
     signIn(QStringLiteral("user-a"));
     ASSERT_EQ(workspace.accountId(), QStringLiteral("user-a"));
     const QPointer<QWidget> accountWindow = &workspace.session().app->window();
+    QSignalSpy unusable(&workspace, &AccountWorkspace::unusable);
     {
         Connection raw(dir.path());
         raw.execute(QStringLiteral("PRAGMA user_version = 25;"));
@@ -209,6 +210,8 @@ TEST_F(AccountWorkspaceTest, ASignOutToAFileThatWillNotOpenLeavesNoWindowOnTheAc
     signOut();
     QCoreApplication::processEvents();
     EXPECT_TRUE(accountWindow.isNull());
+    EXPECT_FALSE(workspace.hasSession());
+    EXPECT_EQ(unusable.count(), 1);
 }
 
 TEST_F(AccountWorkspaceTest, SigningOutRemovesTheAccountsLinkTexts)
