@@ -80,17 +80,12 @@ void FilterRow::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(box, 8, 8);
     }
     paintAppIcon(painter, m_icon, QRectF(10, (height() - 20) / 2.0, 20, 20), m_iconColor);
-    double right = width() - 12;
-    if (m_trailing)
-        right = m_trailing->x() - 8;
-    if (m_count && *m_count >= 1) {
-        const QFont font = AppTextStyles::caption().font;
-        const QString text = QString::number(*m_count);
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
-        painter.setFont(font);
+    double right = width() - kTrailingWidth - 8;
+    if (const QRectF count = countBox(); !count.isEmpty()) {
+        painter.setFont(AppTextStyles::caption().font);
         painter.setPen(AppColors::textMuted());
-        painter.drawText(QRectF(right - width, 0, width, height()), Qt::AlignRight | Qt::AlignVCenter, text);
-        right -= width + 12;
+        painter.drawText(count, Qt::AlignRight | Qt::AlignVCenter, QString::number(*m_count));
+        right = count.left() - 12;
     }
     const QFont font = AppTextStyles::body().font;
     painter.setFont(font);
@@ -98,6 +93,15 @@ void FilterRow::paintEvent(QPaintEvent*)
     const QRectF textBox(42, 0, std::max(0.0, right - 42), height());
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textBox.width())));
+}
+
+QRectF FilterRow::countBox() const
+{
+    if (!m_count || *m_count < 1)
+        return {};
+    const double width = QFontMetricsF(AppTextStyles::caption().font).horizontalAdvance(QString::number(*m_count));
+    const double right = this->width() - kTrailingWidth - 8;
+    return QRectF(right - width, 0, width, height());
 }
 
 QStringList reorderedIds(const QStringList& ids, int from, int to)

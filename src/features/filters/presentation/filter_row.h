@@ -16,6 +16,9 @@ class FilterRow : public QAbstractButton
 
 public:
     static constexpr int kHeight = 40;
+    // The row's right end holds the trailing control, or room for one, so that the
+    // counts of rows with and without one stand in one column.
+    static constexpr int kTrailingWidth = 32;
 
     FilterRow(AppIcon icon, const QColor& iconColor, const QString& title, QWidget* parent = nullptr);
 
@@ -24,6 +27,8 @@ public:
     // The trailing control sits at the row's right end.
     void setTrailing(QWidget* trailing);
     QSize sizeHint() const override { return {320, kHeight}; }
+    // Where the count is drawn; empty without one.
+    QRectF countBox() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -50,6 +50,23 @@ TEST(FilterHelp, NamesOnlyWhatTheLanguageUnderstands)
     EXPECT_TRUE(filterLanguageHelp().contains(QStringLiteral("выполнено:да/нет")));
 }
 
+// Counts stand in one column whether a row carries a control at its end or not.
+TEST(FilterRowCount, StandsInOneColumnWithOrWithoutATrailingControl)
+{
+    FilterRow plain(AppIcon::WaterDrop, Qt::blue, QStringLiteral("Приоритет 1"));
+    FilterRow withMenu(AppIcon::Bookmark, Qt::blue, QStringLiteral("Без срока"));
+    withMenu.setTrailing(new QWidget);
+    for (FilterRow* row : {&plain, &withMenu}) {
+        row->resize(600, FilterRow::kHeight);
+        row->setCount(7);
+    }
+    ASSERT_FALSE(plain.countBox().isEmpty());
+    EXPECT_EQ(plain.countBox().right(), withMenu.countBox().right());
+    EXPECT_LT(withMenu.countBox().right(), 600 - FilterRow::kTrailingWidth);
+    plain.setCount(0);
+    EXPECT_TRUE(plain.countBox().isEmpty());
+}
+
 class FiltersScreenTest : public test::ProviderFixture
 {
 protected:
