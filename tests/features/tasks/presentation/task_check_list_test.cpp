@@ -107,8 +107,8 @@ TEST_F(TaskCheckListTest, TheDateLineFollowsTheSubtasksDate)
 
     db().checkItemDao().updateItem(first, {.dueDate = std::nullopt});
     QTRY_VERIFY(dueLine()->isHidden());
-    // The hidden line takes no room.
-    EXPECT_EQ(list->sizeHint().height(), undatedHeight);
+    // The hidden line takes no room once the layout has caught up.
+    QTRY_COMPARE(list->sizeHint().height(), undatedHeight);
 }
 
 } // namespace korvane::test
