@@ -155,7 +155,7 @@ void AccountWorkspace::followAccount()
                 if (id)
                     refuseAccount(*id, error);
                 else
-                    openSignedOutAfterFailure();
+                    giveUp();
             }
         },
         Qt::QueuedConnection);
@@ -179,8 +179,14 @@ void AccountWorkspace::openSignedOutAfterFailure()
         open(std::nullopt);
     } catch (const std::exception& error) {
         qCritical() << "account files: cannot open the signed-out database either:" << error.what();
-        Q_EMIT unusable(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
+        giveUp();
     }
+}
+
+void AccountWorkspace::giveUp()
+{
+    m_session.reset();
+    Q_EMIT unusable(QStringLiteral("Не удалось открыть базу данных. Подробности записаны в журнал."));
 }
 
 } // namespace korvane

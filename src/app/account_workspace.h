@@ -52,6 +52,8 @@ private:
     bool flowHoldsWindow() const;
     void followAccount();
     void openSignedOutAfterFailure();
+    // No file would open: lets go of the session and tells the owner.
+    void giveUp();
     // Says why the account's file could not be opened and signs out here, so the
     // window does not try the same file again and again.
     void refuseAccount(const QString& userId, const std::exception& error);

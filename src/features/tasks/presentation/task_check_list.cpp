@@ -21,7 +21,6 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/inline_error.h"
-#include "shared/widgets/layout_order.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/widgets/clear_layout.h"
@@ -80,6 +79,7 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     , m_progress(new ProgressBar(this))
     , m_rows(new QWidget(this))
     , m_rowLayout(new QVBoxLayout(m_rows))
+    , m_rowWidgets(m_rowLayout)
 {
     setObjectName(QStringLiteral("taskCheckList"));
     auto* column = new QVBoxLayout(this);
@@ -131,33 +131,22 @@ void TaskCheckList::showRows()
 {
     // Rows of subtasks that stay are updated and moved, never made anew: one of them
     // may hold the focus or sit under the pointer between a press and its release.
-    QHash<QString, TaskCheckItemRow*> kept;
-    for (TaskCheckItemRow* row : std::as_const(m_rowWidgets))
-        kept.insert(row->item().id, row);
-    QList<TaskCheckItemRow*> rows;
+    QList<KeyedWidget> rows;
     rows.reserve(m_items.size());
     for (const TaskCheckItemEntry& item : std::as_const(m_items)) {
-        TaskCheckItemRow* row = kept.take(item.id);
-        if (row) {
-            row->setItem(item, m_readOnly);
-        } else {
-            row = new TaskCheckItemRow(item, m_readOnly, m_rows);
-            connect(row, &TaskCheckItemRow::toggleRequested, this, &TaskCheckList::toggle);
-            connect(row, &TaskCheckItemRow::removeRequested, this, &TaskCheckList::remove);
-            connect(row, &TaskCheckItemRow::editRequested, this,
-                    [this](const TaskCheckItemEntry& item) { showSubtaskEditorSheet(this, m_scope, item, std::nullopt); });
-        }
-        rows.append(row);
+        rows.append({item.id, QVariant::fromValue(std::pair(item, m_readOnly)),
+                     [this, item] {
+                         auto* row = new TaskCheckItemRow(item, m_readOnly, m_rows);
+                         connect(row, &TaskCheckItemRow::toggleRequested, this, &TaskCheckList::toggle);
+                         connect(row, &TaskCheckItemRow::removeRequested, this, &TaskCheckList::remove);
+                         connect(row, &TaskCheckItemRow::editRequested, this, [this](const TaskCheckItemEntry& item) {
+                             showSubtaskEditorSheet(this, m_scope, item, std::nullopt);
+                         });
+                         return row;
+                     },
+                     [this, item](QWidget* row) { static_cast<TaskCheckItemRow*>(row)->setItem(item, m_readOnly); }});
     }
-    for (TaskCheckItemRow* gone : std::as_const(kept)) {
-        m_rowLayout->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
-    }
-    arrangeInOrder(m_rowLayout, QList<QWidget*>(rows.cbegin(), rows.cend()));
-    for (TaskCheckItemRow* row : std::as_const(rows))
-        row->show();
-    m_rowWidgets = rows;
+    m_rowWidgets.show(rows);
 }
 
 void TaskCheckList::setReadOnly(bool readOnly)

@@ -2,6 +2,7 @@
 
 #include "database/tables/task_check_items_table.h"
 #include "database/tables/tasks_table.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QWidget>
 
@@ -48,7 +49,7 @@ private:
     class ProgressBar* m_progress;
     QWidget* m_rows;
     QVBoxLayout* m_rowLayout;
-    QList<TaskCheckItemRow*> m_rowWidgets;
+    KeyedWidgets m_rowWidgets;
     QWidget* m_add;
 };
 
