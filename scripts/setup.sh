@@ -11,6 +11,7 @@ packages=(
     qcoro-qt6-dev qtkeychain-qt6-dev libxcb1-dev
     qt6-translations-l10n
     fonts-roboto xvfb dbus-daemon
+    libx11-6 libxtst6  # the X display journeys press keys and click through XTEST
 )
 
 missing=()
