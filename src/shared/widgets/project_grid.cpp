@@ -1,5 +1,7 @@
 #include "shared/widgets/project_grid.h"
 
+#include "shared/widgets/retire_widget.h"
+
 namespace korvane {
 
 ProjectGrid::ProjectGrid(QWidget* parent, int maxCardWidth, int cardHeight, int gap)
@@ -25,10 +27,8 @@ void ProjectGrid::addCard(QWidget* card)
 void ProjectGrid::setCards(const QList<QWidget*>& cards)
 {
     for (QWidget* card : std::as_const(m_cards)) {
-        if (!cards.contains(card)) {
-            card->hide();
-            card->deleteLater();
-        }
+        if (!cards.contains(card))
+            retireWidget(card);
     }
     m_cards = cards;
     for (QWidget* card : cards) {

@@ -5,6 +5,7 @@
 #include "features/shell/domain/project_color.h"
 #include "features/navigation/domain/task_drop_target.h"
 #include "shared/widgets/layout_order.h"
+#include "shared/widgets/retire_widget.h"
 #include "shared/util/best_effort.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/theme/app_colors.h"
@@ -302,8 +303,7 @@ void DesktopSidebar::rebuildSections()
 
     for (SidebarNavRow* gone : std::as_const(kept)) {
         m_sectionsLayout->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
+        retireWidget(gone);
     }
     if (m_favouritesTitle) {
         m_favouritesTitle->setVisible(!favourites.isEmpty());
