@@ -67,6 +67,8 @@ TEST(PressThroughRebuildTest, AClickActsWhateverHappensBetweenPressAndRelease)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             int clicks = 0;
             QObject::connect(control, &QAbstractButton::clicked, [&] { ++clicks; });
+            // Watched from before the press: the rebuild may free it before the check.
+            const QPointer<QAbstractButton> old = control;
             // Through the window, as the window system delivers them.
             const QPoint at = control->mapTo(&window, control->rect().center());
             QTest::mouseMove(window.windowHandle(), at);
@@ -77,7 +79,6 @@ TEST(PressThroughRebuildTest, AClickActsWhateverHappensBetweenPressAndRelease)
             QCoreApplication::processEvents();
             EXPECT_EQ(clicks, 1);
             // A control taken out by the rebuild goes once the pointer is let go.
-            const QPointer<QAbstractButton> old = control;
             const bool rebuilt = rows->indexOf(control) < 0;
             if (rebuilt) {
                 EXPECT_TRUE(QTest::qWaitFor([&] {
