@@ -16,6 +16,7 @@
 #include "shared/widgets/time_chip.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <sqlite3.h>
 #include <QClipboard>
 #include <QLineEdit>
@@ -417,6 +418,64 @@ TEST_F(ProjectActionsTest, TheEventFormsTimesArePickedInTheTimePicker)
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().dueDate, QDateTime(QDate(2026, 3, 10), QTime(20, 15)));
     EXPECT_EQ(events.first().endsAt, std::nullopt);
+    AppMotion::setReducedOverride(std::nullopt);
+}
+
+
+// The open day picker's calendar, anywhere in the application.
+QCalendarWidget* openEventCalendar()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* calendar = qobject_cast<QCalendarWidget*>(widget);
+        if (calendar && calendar->objectName() == QStringLiteral("eventDayCalendar") && calendar->isVisible())
+            return calendar;
+    }
+    return nullptr;
+}
+
+TEST_F(ProjectActionsTest, TheEventDayReadsWithACapitalAndIsPickedInTheCalendar)
+{
+    AppMotion::setReducedOverride(true);
+    addProject(QStringLiteral("e"), QStringLiteral("Концерты"));
+    EventForm form(scope(), QStringLiteral("e"), QStringLiteral("Концерты"), std::nullopt, QDate(2026, 3, 10), nullptr,
+                   &m_host);
+    form.show();
+    form.setStartTime(QTime(20, 15));
+    auto* day = form.findChild<AppButton*>(QStringLiteral("eventDay"));
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->text(), QStringLiteral("Вторник, 10 марта 2026"));
+
+    // The calendar opens on the day and offers three years back to six ahead.
+    day->click();
+    QApplication::processEvents();
+    QCalendarWidget* calendar = openEventCalendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2023, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2032, 1, 1));
+    calendar->setSelectedDate(QDate(2026, 4, 2));
+    Q_EMIT calendar->activated(QDate(2026, 4, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(form.day(), QDate(2026, 4, 2));
+    EXPECT_EQ(day->text(), QStringLiteral("Четверг, 2 апреля 2026"));
+
+    // A cancelled picker keeps the day; the time stays through both.
+    day->click();
+    QApplication::processEvents();
+    ASSERT_NE(openEventCalendar(), nullptr);
+    for (AppButton* button : openEventCalendar()->parentWidget()->findChildren<AppButton*>()) {
+        if (button->text() == QStringLiteral("Отмена"))
+            button->click();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(form.day(), QDate(2026, 4, 2));
+
+    form.titleField()->setText(QStringLiteral("Концерт"));
+    form.submit();
+    EXPECT_EQ(form.error(), QString());
+    const QList<TaskEntry> events = db().taskDao().projectTasks(QStringLiteral("e"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().dueDate, QDateTime(QDate(2026, 4, 2), QTime(20, 15)));
     AppMotion::setReducedOverride(std::nullopt);
 }
 

@@ -11,10 +11,9 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
-#include "shared/widgets/day_calendar.h"
+#include "shared/widgets/day_picker_content.h"
 #include "shared/widgets/dialog_buttons.h"
 
-#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -208,29 +207,10 @@ QCoro::Task<std::optional<InviteLinkDraft>> showInviteLinkForm(QWidget* context)
 QCoro::Task<std::optional<QDate>> pickInviteExpiryDay(QWidget* context, QDate initial)
 {
     const QDate today = QDate::currentDate();
-    ModalRoute* route = showAdaptiveModal(context, [today, initial](ModalRoute& route) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("inviteExpiryPicker"));
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(20, 12, 20, 20);
-        column->setSpacing(10);
-        column->addWidget(new AppLabel(QStringLiteral("Ссылка действует до"), AppTextStyles::sectionTitle(), content));
-        auto* calendar = makeDayCalendar(QStringLiteral("inviteExpiryCalendar"), today, today.addDays(kPickableDays), initial,
-                                         content);
-        column->addWidget(calendar);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto* cancel = new AppButton(QStringLiteral("Отмена"), AppButtonVariant::Ghost, content);
-        auto* done = new AppButton(QStringLiteral("Готово"), AppButtonVariant::Primary, content);
-        done->setObjectName(QStringLiteral("pickDayButton"));
-        buttons->addWidget(cancel);
-        buttons->addWidget(done);
-        column->addLayout(buttons);
-        QObject::connect(cancel, &AppButton::clicked, content, [&route] { route.close(); });
-        QObject::connect(done, &AppButton::clicked, content, [&route, calendar] { route.close(calendar->selectedDate()); });
-        QObject::connect(calendar, &QCalendarWidget::activated, content, [&route](const QDate& day) { route.close(day); });
-        return content;
-    });
+    const DayPickerSpec spec{QStringLiteral("inviteExpiryPicker"), QStringLiteral("Ссылка действует до"),
+                             QStringLiteral("inviteExpiryCalendar"), today, today.addDays(kPickableDays), initial,
+                             QStringLiteral("Готово"), QStringLiteral("pickDayButton")};
+    ModalRoute* route = showAdaptiveModal(context, [spec](ModalRoute& route) { return makeDayPickerContent(route, spec); });
     const QVariant answer = co_await awaitModal(route);
     if (!answer.isValid() || !answer.toDate().isValid())
         co_return std::nullopt;

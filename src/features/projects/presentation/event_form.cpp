@@ -20,13 +20,13 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/day_picker_content.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/util/russian_locale.h"
 #include "shared/widgets/time_chip.h"
 
 #include <QDebug>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,7 +76,7 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     , m_route(route)
     , m_title(new QLineEdit(m_task ? m_task->title : QString(), this))
     , m_note(new QPlainTextEdit(m_task ? m_task->note.value_or(QString()) : QString(), this))
-    , m_day(new QDateEdit(this))
+    , m_day(new AppButton(QString(), AppButtonVariant::Secondary, this))
     , m_location(new QLineEdit(m_task ? m_task->location.value_or(QString()) : QString(), this))
     , m_fee(new QLineEdit(m_task ? eventFeeFieldText(m_task->feeAmount, m_task->feeCurrency) : QString(), this))
     , m_currency(new QLineEdit(m_task ? m_task->feeCurrency.value_or(QString()) : QString(), this))
@@ -85,20 +85,6 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
     , m_submit(new AppButton(m_task ? QStringLiteral("Сохранить") : QStringLiteral("Создать"), AppButtonVariant::Primary, this))
 {
     setObjectName(QStringLiteral("eventForm"));
-    // The day picker takes the look of the kit's fields and drop-downs, chevron included.
-    setStyleSheet(QStringLiteral("QDateEdit { min-height: 42px; padding: 0 15px; border-radius: 12px;"
-                                 " border: 1px solid %1; background: %2; color: %3; }"
-                                 "QDateEdit:focus { border-color: %4; }"
-                                 "QDateEdit::drop-down { border: none; width: 32px; }"
-                                 "QDateEdit::down-arrow { image: none; }")
-                      .arg(AppColors::borderMuted().name(), AppColors::bgElevated().name(),
-                           AppColors::textPrimary().name(), AppColors::accent().name()));
-    auto* dayChevron = new QHBoxLayout(m_day);
-    dayChevron->setContentsMargins(0, 0, 10, 0);
-    dayChevron->addStretch();
-    auto* chevron = new AppIconView(AppIcon::ChevronDown, 16, AppColorToken::TextMuted, m_day);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dayChevron->addWidget(chevron);
     const bool editing = m_task.has_value();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 20);
@@ -130,11 +116,9 @@ EventForm::EventForm(ProviderScope& scope, QString projectId, QString projectNam
         : initialDate                           ? *initialDate
                                                 : QDate::currentDate();
     m_day->setObjectName(QStringLiteral("eventDay"));
-    m_day->setCalendarPopup(true);
-    m_day->setLocale(russianLocale());
-    m_day->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    m_day->setDateRange(QDate(day.year() - 3, 1, 1), QDate(day.year() + 6, 1, 1));
-    m_day->setDate(day);
+    m_day->setAppIcon(AppIcon::Calendar);
+    connect(m_day, &QAbstractButton::clicked, this, &EventForm::pickDay);
+    setDay(day);
     column->addSpacing(4);
     column->addWidget(m_day);
     if (m_task && m_task->dueDate) {
@@ -277,7 +261,25 @@ void EventForm::setEndTime(const std::optional<QTime>& time)
 
 void EventForm::setDay(const QDate& day)
 {
-    m_day->setDate(day);
+    m_dayValue = day;
+    m_day->setText(capitalizeFirst(russianLocale().toString(day, QStringLiteral("dddd, d MMMM yyyy"))));
+}
+
+void EventForm::pickDay()
+{
+    // From the start of the year three years back to the start of the year six ahead.
+    const DayPickerSpec spec{QStringLiteral("eventDayPicker"), QStringLiteral("Дата мероприятия"),
+                             QStringLiteral("eventDayCalendar"), QDate(m_dayValue.year() - 3, 1, 1),
+                             QDate(m_dayValue.year() + 6, 1, 1), m_dayValue, QStringLiteral("Выбрать"),
+                             QStringLiteral("chooseEventDay")};
+    ModalRoute* route = showModalDialog(this, [spec](ModalRoute& route) { return makeDayPickerContent(route, spec); }, 360);
+    if (!route)
+        return;
+    // The day belongs to this form; gone with it, the pick is dropped. The times stay.
+    route->onFinished(this, [this](const QVariant& result) {
+        if (result.typeId() == QMetaType::QDate && result.toDate().isValid())
+            setDay(result.toDate());
+    });
 }
 
 QString EventForm::error() const
@@ -318,7 +320,7 @@ void EventForm::submit()
         setError(error.message());
         return;
     }
-    const QDate day = m_day->date();
+    const QDate day = m_dayValue;
     const QDateTime start = eventStart(day, m_start);
     const std::optional<QDateTime> end = eventEnd(day, m_start, m_end);
     const QString note = m_note->toPlainText().trimmed();

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -40,6 +39,9 @@ public:
     void setStartTime(const std::optional<QTime>& time);
     void setEndTime(const std::optional<QTime>& time);
     void setDay(const QDate& day);
+    QDate day() const { return m_dayValue; }
+    // Opens the date picker for the event's day.
+    void pickDay();
     void submit();
 
 protected:
@@ -59,7 +61,8 @@ private:
     ModalRoute* m_route;
     QLineEdit* m_title;
     QPlainTextEdit* m_note;
-    QDateEdit* m_day;
+    AppButton* m_day;
+    QDate m_dayValue;
     std::optional<QTime> m_start;
     std::optional<QTime> m_end;
     TimeChip* m_startChip = nullptr;
