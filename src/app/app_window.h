@@ -35,6 +35,8 @@ public:
     // follows the next paint.
     void markDataArrived();
     bool hasDataArrived() const { return m_dataArrived; }
+    // The frame with that data has been painted; dataFramePainted is on its way or done.
+    bool hasPaintedData() const { return m_dataPainted; }
 
 Q_SIGNALS:
     // The window was painted for the first time.

@@ -14,7 +14,6 @@
 #include "shared/widgets/user_write.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 
@@ -52,12 +51,8 @@ void answer(QWidget* window, PendingOffer& pending, const QVariant& choice)
         AppSnack::show(window, QStringLiteral("Привычки перенесены в этот аккаунт"));
 }
 
-} // namespace
-
-void offerLegacyHabits(AccountSession& session, const QString& signedOutFile, const QString& userId)
+void askAboutLegacyHabits(AccountSession& session, const QString& signedOutFile, const QString& userId)
 {
-    if (!session.app)
-        return;
     auto pending = std::make_shared<PendingOffer>();
     qint64 count = 0;
     tryBestEffortSync([&] {
@@ -68,21 +63,31 @@ void offerLegacyHabits(AccountSession& session, const QString& signedOutFile, co
     if (count <= 0)
         return;
     QPointer<QWidget> window(&session.app->window());
-    // Once the window has taken its first place: the question is its first dialog.
-    QTimer::singleShot(0, window, [window, pending, count] {
-        if (!window)
-            return;
-        ModalRoute* route = showConfirmDialog(window, QStringLiteral("Перенести старые привычки?"), questionText(count),
-                                              QStringLiteral("Перенести"), AppButtonVariant::Primary,
-                                              QStringLiteral("Оставить"));
-        if (!route)
-            return;
-        // The window goes with its account: an answer given after that is never heard.
-        route->onFinished(window, [window, pending](const QVariant& choice) {
-            if (window)
-                answer(window, *pending, choice);
-        });
+    ModalRoute* route = showConfirmDialog(window, QStringLiteral("Перенести старые привычки?"), questionText(count),
+                                          QStringLiteral("Перенести"), AppButtonVariant::Primary, QStringLiteral("Оставить"));
+    if (!route)
+        return;
+    // The window goes with its account: an answer given after that is never heard.
+    route->onFinished(window, [window, pending](const QVariant& choice) {
+        if (window)
+            answer(window, *pending, choice);
     });
+}
+
+} // namespace
+
+void offerLegacyHabits(AccountSession& session, const QString& signedOutFile, const QString& userId)
+{
+    if (!session.app)
+        return;
+    // The old file is opened once the window shows its data, so that it never delays
+    // that frame; the question is then the window's first dialog. The window goes
+    // with its session, and the connection with it.
+    AppWindow& window = session.app->window();
+    QObject::connect(
+        &window, &AppWindow::dataFramePainted, &window,
+        [&session, signedOutFile, userId] { askAboutLegacyHabits(session, signedOutFile, userId); },
+        Qt::SingleShotConnection);
 }
 
 } // namespace korvane

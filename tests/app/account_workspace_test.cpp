@@ -6,6 +6,7 @@
 #include "database/daos/project_dao.h"
 #include "database/migration/newer_schema_error.h"
 #include "database/sqlite/connection.h"
+#include "database/sqlite/statement.h"
 #include "database/korvane_database.h"
 #include "database/sync/sync_bucket_storage.h"
 #include "database/sync/sync_database.h"
@@ -25,7 +26,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,44 @@ TEST_F(AccountWorkspaceTest, ASignOutToAFileThatWillNotOpenLeavesNoWindowOnTheAc
     EXPECT_TRUE(accountWindow.isNull());
     EXPECT_FALSE(workspace.hasSession());
     EXPECT_EQ(unusable.count(), 1);
+}
+
+// Whether a dialog asking `title` has been made (and, if asked, is on screen).
+bool questionAsked(const QString& title, bool onScreen)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && label->text() == title && (!onScreen || label->isVisible()))
+            return true;
+    }
+    return false;
+}
+
+// Habits an older version left in the signed-out file are offered to the account
+// that signs in, once its window shows its data: the old file is not read before
+// that frame.
+TEST_F(AccountWorkspaceTest, OldHabitsAreOfferedOnceTheWindowShowsItsData)
+{
+    workspace.open(std::nullopt);
+    {
+        Connection legacy(dir.path());
+        legacy.execute(QStringLiteral(
+            "CREATE TABLE habits_backup_v18 (id TEXT, name TEXT, question TEXT, color TEXT, type INTEGER, unit TEXT, "
+            "target REAL, target_type INTEGER, freq_numerator INTEGER, freq_denominator INTEGER, reminder_minutes INTEGER, "
+            "notes TEXT, sort_order INTEGER, is_archived INTEGER);"
+            "CREATE TABLE habit_entries_backup_v18 (habit_id TEXT, date_key INTEGER, value REAL);"
+            "INSERT INTO habits_backup_v18 VALUES ('run', 'Бег', '', '#FF0000', 1, 'км', 5, 0, 1, 1, NULL, '', 0, 0);"));
+    }
+    const QString question = QStringLiteral("Перенести старые привычки?");
+
+    signIn(QStringLiteral("user-a"));
+    AppWindow& window = workspace.session().app->window();
+    test::drainEvents();
+    EXPECT_FALSE(questionAsked(question, false));
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.hasPaintedData(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return questionAsked(question, true); }, 10000));
 }
 
 TEST_F(AccountWorkspaceTest, SigningOutRemovesTheAccountsLinkTexts)

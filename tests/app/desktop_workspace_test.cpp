@@ -424,14 +424,22 @@ TEST_F(DesktopWorkspaceTest, OldHabitsOfNoAccountAreOfferedAtSignIn)
         settle();
     };
     const auto oldHabit = [&] { return workspace->session().database().habitDao().findHabit(QStringLiteral("old-run")); };
+    // The question comes once the window shows its data, as a person would see it.
+    const auto showWindow = [&] {
+        AppWindow& window = workspace->session().app->window();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.hasPaintedData(); }, 20000));
+        settle();
+    };
 
     signIn();
+    showWindow();
     answer("cancelButton"); // "Оставить"
     EXPECT_FALSE(oldHabit());
     await(actions().signOut());
     settle();
     signIn();
-    settle();
+    showWindow();
     EXPECT_EQ(question(), nullptr);
     EXPECT_FALSE(oldHabit());
 
@@ -439,6 +447,7 @@ TEST_F(DesktopWorkspaceTest, OldHabitsOfNoAccountAreOfferedAtSignIn)
     settle();
     await(actions().signIn(QStringLiteral("b@example.com"), kPassword, false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->accountId() == QStringLiteral("user-2"); }, 20000));
+    showWindow();
     answer("confirmButton"); // "Перенести"
     ASSERT_TRUE(oldHabit());
     EXPECT_EQ(oldHabit()->userId, QStringLiteral("user-2"));
