@@ -360,15 +360,23 @@ TEST_F(ProjectActionsTest, TheEventFormStoresTimesFeeAndPlaceInItsProject)
     EXPECT_EQ(storedTask(event.id).endsAt, event.endsAt);
 }
 
-// The open time picker's field, anywhere in the application.
-QTimeEdit* openTimeField()
+// The shown widget of that type and name, anywhere in the application (pickers open
+// in windows of their own).
+template<typename Widget>
+Widget* shownWidget(const QString& name)
 {
     for (QWidget* widget : QApplication::allWidgets()) {
-        auto* field = qobject_cast<QTimeEdit*>(widget);
-        if (field && field->objectName() == QStringLiteral("timeField") && field->isVisible())
-            return field;
+        auto* found = qobject_cast<Widget*>(widget);
+        if (found && found->objectName() == name && found->isVisible())
+            return found;
     }
     return nullptr;
+}
+
+// The open time picker's field.
+QTimeEdit* openTimeField()
+{
+    return shownWidget<QTimeEdit>(QStringLiteral("timeField"));
 }
 
 void answerTimePicker(const std::optional<QTime>& time)
@@ -422,15 +430,10 @@ TEST_F(ProjectActionsTest, TheEventFormsTimesArePickedInTheTimePicker)
 }
 
 
-// The open day picker's calendar, anywhere in the application.
+// The open day picker's calendar.
 QCalendarWidget* openEventCalendar()
 {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* calendar = qobject_cast<QCalendarWidget*>(widget);
-        if (calendar && calendar->objectName() == QStringLiteral("eventDayCalendar") && calendar->isVisible())
-            return calendar;
-    }
-    return nullptr;
+    return shownWidget<QCalendarWidget>(QStringLiteral("eventDayCalendar"));
 }
 
 TEST_F(ProjectActionsTest, TheEventDayReadsWithACapitalAndIsPickedInTheCalendar)
