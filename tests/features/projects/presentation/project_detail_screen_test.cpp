@@ -173,6 +173,40 @@ TEST_F(ProjectDetailScreenTest, TheHiddenSectionsFooterChangesInPlace)
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("showSection:s3")));
 }
 
+// New figures from another device go into the kept progress card: the focused close
+// button, the open breakdown and its toggle stay.
+TEST_F(ProjectDetailScreenTest, TheProgressCardTakesNewFiguresInPlace)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    auto* dashboard = screen->findChild<ProjectDashboardCard*>();
+    ASSERT_TRUE(dashboard);
+    QPointer<QWidget> toggle = dashboard->findChild<QWidget*>(QStringLiteral("dashboardBreakdownToggle"));
+    QPointer<QWidget> close = dashboard->findChild<QWidget*>(QStringLiteral("dashboardClose"));
+    ASSERT_TRUE(toggle && close);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dashboard->breakdownOpen());
+    close->setFocus();
+    ASSERT_TRUE(close->hasFocus());
+
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.sectionId = QStringLiteral("s2");
+        t.isCompleted = true;
+        t.completedAt = QDateTime::currentDateTime();
+    });
+    QTRY_COMPARE(dashboard->findChild<QLabel*>(QStringLiteral("dashboardFraction"))->text(), QStringLiteral("1 / 3"));
+    settle();
+    ASSERT_TRUE(toggle && close) << "the card's controls stay";
+    EXPECT_TRUE(close->hasFocus());
+    EXPECT_TRUE(dashboard->breakdownOpen());
+    EXPECT_TRUE(dashboard->findChild<QWidget*>(QStringLiteral("dashboardBreakdown"))->isVisible());
+    EXPECT_EQ(dashboard->findChild<QLabel*>(QStringLiteral("dashboardPercent"))->text(), QStringLiteral("33%"));
+    EXPECT_EQ(dashboard->countItems(), (QStringList{QStringLiteral("2 открыто"), QStringLiteral("2 без срока")}));
+}
+
 // Changes that leave the pinned note looking the same (a new member, a new task)
 // leave its card alone: the focused toggle stays; its own click still folds the note.
 TEST_F(ProjectDetailScreenTest, ThePinnedNoteIsLeftAloneByChangesItDoesNotShow)
