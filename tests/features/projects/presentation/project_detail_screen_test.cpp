@@ -27,6 +27,7 @@
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/application/task_detail_providers.h"
+#include "features/project_info/presentation/markdown_view.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/inline_add_task_row.h"
 #include "features/tasks/presentation/task_card_painter.h"
@@ -233,6 +234,36 @@ TEST_F(ProjectDetailScreenTest, ThePinnedNoteIsLeftAloneByChangesItDoesNotShow)
     QWidget* preview = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoPreview"));
     ASSERT_TRUE(preview);
     EXPECT_FALSE(preview->isHidden());
+}
+
+// A new text of the note from another member goes into the same card: the focused
+// menu button and the toggle stay, and the toggle still folds the note.
+TEST_F(ProjectDetailScreenTest, ANoteEditedElsewhereChangesInPlace)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPointer<QWidget> toggle = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoToggle"));
+    QPointer<QWidget> menu = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoMenu"));
+    ASSERT_TRUE(toggle && menu);
+    menu->setFocus();
+    ASSERT_TRUE(menu->hasFocus());
+
+    const qint64 revision = db().pinnedInfoDao().findForProject(QStringLiteral("p"))->revision;
+    db().pinnedInfoDao().saveBody(QStringLiteral("p"), QStringLiteral("# Бюджет\n**500 000 ₽**"), revision, true);
+    auto* view = screen->findChild<MarkdownView*>(QStringLiteral("pinnedInfoView"));
+    ASSERT_TRUE(view);
+    QTRY_COMPARE(view->text(), QStringLiteral("# Бюджет\n**500 000 ₽**"));
+    ASSERT_TRUE(toggle && menu) << "the card's controls stay";
+    EXPECT_TRUE(menu->hasFocus());
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(toggle);
+    QWidget* preview = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoPreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)
