@@ -28,7 +28,6 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
 #include "shared/widgets/skeleton_row.h"
-#include "shared/widgets/clear_layout.h"
 #include "shared/widgets/user_write.h"
 
 #include <QDebug>
@@ -176,10 +175,7 @@ void FiltersScreen::buildOverview()
     addFilter->setObjectName(QStringLiteral("addFilter"));
     connect(addFilter, &QAbstractButton::clicked, this, &FiltersScreen::startNewFilter);
     layout->addWidget(sectionHeader(QStringLiteral("Мои фильтры"), addFilter, column));
-    auto* saved = new QWidget(column);
-    m_savedColumn = new QVBoxLayout(saved);
-    m_savedColumn->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(saved);
+    layout->addWidget(buildSaved(column));
 
     layout->addWidget(sectionHeader(QStringLiteral("Готовые"), nullptr, column));
     for (const SystemFilter& filter : systemFilters()) {
@@ -209,43 +205,24 @@ void FiltersScreen::buildOverview()
     m_pages->addWidget(m_overview);
 }
 
-void FiltersScreen::renderSaved()
+// Loading, failure, none and the list are kept blocks shown in turn: a live change
+// never takes the list's rows away from under the pointer or the focus.
+QWidget* FiltersScreen::buildSaved(QWidget* parent)
 {
-    // Updated once the drag is over: its rows are still in use.
-    if (m_savedList && m_savedList->isDragging()) {
-        m_savedRenderPending = true;
-        return;
-    }
-    m_savedRenderPending = false;
-    const AsyncValue<QList<FilterEntry>>& value = m_saved->value();
-    // The rows already say this (a reorder moved them before the store did): keep them.
-    if (m_savedList && value.hasData() && showsTheSameRows(value.value(), m_savedShown))
-        return;
-    m_savedShown = value.hasData() ? value.value() : QList<FilterEntry>();
-    if (m_savedList && value.hasData() && !value.value().isEmpty()) {
-        showSavedRows(value.value());
-        return;
-    }
-    clearLayout(m_savedColumn);
-    m_savedList = nullptr;
-    m_savedCounts.clear();
-    auto* parent = m_savedColumn->parentWidget();
-    if (value.isLoading()) {
-        for (int i = 0; i < 2; ++i)
-            m_savedColumn->addWidget(new SkeletonRow(44, parent));
-        return;
-    }
-    if (value.hasError()) {
-        m_savedColumn->addWidget(mutedText(QStringLiteral("Не удалось загрузить"), parent, AppColorToken::Danger));
-        return;
-    }
-    if (value.value().isEmpty()) {
-        auto* empty = mutedText(
-            QStringLiteral("Сохранённых фильтров пока нет. Нажмите «+», чтобы сохранить запрос как фильтр."), parent);
-        empty->setObjectName(QStringLiteral("noSavedFilters"));
-        m_savedColumn->addWidget(empty);
-        return;
-    }
+    auto* saved = new QWidget(parent);
+    auto* column = new QVBoxLayout(saved);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_savedLoading = new QWidget(saved);
+    auto* skeleton = new QVBoxLayout(m_savedLoading);
+    skeleton->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        skeleton->addWidget(new SkeletonRow(44, m_savedLoading));
+    column->addWidget(m_savedLoading);
+    m_savedError = mutedText(QStringLiteral("Не удалось загрузить"), saved, AppColorToken::Danger);
+    column->addWidget(m_savedError);
+    m_noSaved = mutedText(QStringLiteral("Сохранённых фильтров пока нет. Нажмите «+», чтобы сохранить запрос как фильтр."), saved);
+    m_noSaved->setObjectName(QStringLiteral("noSavedFilters"));
+    column->addWidget(m_noSaved);
     const auto filters = m_scope.read(filterControllerProvider);
     m_savedList = new SavedFilterList(
         [this, filters](const QStringList& ids) {
@@ -261,9 +238,32 @@ void FiltersScreen::renderSaved()
             if (m_savedRenderPending)
                 QTimer::singleShot(0, this, &FiltersScreen::renderSaved);
         },
-        parent);
-    m_savedColumn->addWidget(m_savedList);
-    showSavedRows(value.value());
+        saved);
+    column->addWidget(m_savedList);
+    return saved;
+}
+
+void FiltersScreen::renderSaved()
+{
+    // Updated once the drag is over: its rows are still in use.
+    if (m_savedList->isDragging()) {
+        m_savedRenderPending = true;
+        return;
+    }
+    m_savedRenderPending = false;
+    const AsyncValue<QList<FilterEntry>>& value = m_saved->value();
+    const bool listed = value.hasData() && !value.value().isEmpty();
+    m_savedLoading->setVisible(value.isLoading());
+    m_savedError->setVisible(value.hasError());
+    m_noSaved->setVisible(value.hasData() && value.value().isEmpty());
+    m_savedList->setVisible(listed);
+    if (!value.hasData())
+        return;
+    // The rows already say this (a reorder moved them before the store did): keep them.
+    if (showsTheSameRows(value.value(), m_savedShown))
+        return;
+    m_savedShown = value.value();
+    showSavedRows(m_savedShown);
 }
 
 // A live change of the saved filters renames, adds, drops and moves rows in place: a

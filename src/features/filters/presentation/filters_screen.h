@@ -55,6 +55,7 @@ public:
 private:
     void buildOverview();
     void buildResults();
+    QWidget* buildSaved(QWidget* parent);
     void renderSaved();
     void showSavedRows(const QList<FilterEntry>& saved);
     FilterRow* makeSavedRow(const QString& id);
@@ -84,7 +85,9 @@ private:
     std::vector<std::shared_ptr<QObject>> m_builtInCounts;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_overview = nullptr;
-    QVBoxLayout* m_savedColumn = nullptr;
+    QWidget* m_savedLoading = nullptr;
+    QWidget* m_savedError = nullptr;
+    QWidget* m_noSaved = nullptr;
     SavedFilterList* m_savedList = nullptr;
     bool m_savedRenderPending = false;
     // The saved filters the rows show, in their order.

@@ -24,6 +24,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_list.h"
@@ -78,6 +79,16 @@ std::shared_ptr<LinkSecretStore> linkTextsOf(ProviderScope& scope)
 LinkTextKeeping keepingOf(const GuestLinkSecret& secret)
 {
     return secret.stored ? LinkTextKeeping::Stored : LinkTextKeeping::NotStored;
+}
+
+// Everything a tile shows of its link, so a tile is made anew only when that changed.
+QVariant tileLook(const GuestLink& link, const QDateTime& now)
+{
+    return QVariantList{int(link.scope),       link.isActive,       link.label.value_or(QString()),
+                        link.tokenSuffix.value_or(QString()), link.hasPassword, link.showCompleted,
+                        link.showTaskNotes,    link.showAssignees,  link.showProjectInfo,
+                        link.expiresAt.value_or(QDateTime()), link.lastAccessAt.value_or(QDateTime()),
+                        link.isUsable(now)};
 }
 
 // Waits for a confirmation dialog's answer; a dialog that could not open answers no.
@@ -169,14 +180,19 @@ GuestLinksScreen::GuestLinksScreen(QString projectId, Services services, QWidget
                              std::nullopt, {}, listContent);
     m_empty->setObjectName(QStringLiteral("guestLinksEmpty"));
     m_list->addWidget(m_empty);
+    auto* tiles = new QVBoxLayout;
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(8);
+    m_list->addLayout(tiles);
+    m_tiles = std::make_unique<KeyedWidgets>(tiles);
     m_create = new AppButton(QStringLiteral("Создать гостевую ссылку"), AppButtonVariant::Primary, listContent);
     m_create->setObjectName(QStringLiteral("createGuestLink"));
     m_create->setAppIcon(AppIcon::Plus);
     connect(m_create, &AppButton::clicked, this, &GuestLinksScreen::create);
-    auto* createRow = new QHBoxLayout;
-    createRow->setContentsMargins(0, 8, 0, 0);
-    createRow->addWidget(m_create);
-    m_list->addLayout(createRow);
+    m_createRow = new QHBoxLayout;
+    m_createRow->setContentsMargins(0, 8, 0, 0);
+    m_createRow->addWidget(m_create);
+    m_list->addLayout(m_createRow);
     m_list->addStretch(1);
     scroll->setWidget(listContent);
     m_states->addWidget(scroll);
@@ -236,16 +252,14 @@ void GuestLinksScreen::refresh()
         m_states->setCurrentIndex(1);
         return;
     }
-    for (GuestLinkTile* tile : tiles())
-        delete tile;
-    int at = m_list->indexOf(m_empty) + 1;
+    const QDateTime now = m_services.clock();
+    QList<KeyedWidget> entries;
     for (const GuestLink& link : links.links())
-        m_list->insertWidget(at++, buildTile(link));
+        entries.append({link.id, tileLook(link, now), [this, link] { return buildTile(link); }});
+    m_tiles->show(entries);
     m_empty->setVisible(links.links().isEmpty());
     // Under the empty state's centred block the button is centred too.
-    m_list->itemAt(m_list->indexOf(m_empty) + 1 + links.links().size())
-        ->layout()
-        ->setAlignment(m_create, links.links().isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
+    m_createRow->setAlignment(m_create, links.links().isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
     m_states->setCurrentIndex(2);
 }
 
@@ -266,7 +280,10 @@ GuestLinkTile* GuestLinksScreen::buildTile(const GuestLink& link)
 
 QList<GuestLinkTile*> GuestLinksScreen::tiles() const
 {
-    return findChildren<GuestLinkTile*>();
+    QList<GuestLinkTile*> shown;
+    for (QWidget* tile : m_tiles->widgets())
+        shown << static_cast<GuestLinkTile*>(tile);
+    return shown;
 }
 
 QString GuestLinksScreen::stateName() const

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QStackedLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace korvane {
@@ -24,6 +25,7 @@ class AppLabel;
 class ErrorState;
 class GuestLinkController;
 class GuestLinkTile;
+class KeyedWidgets;
 class LinkSecretStore;
 class ProjectGuestLinks;
 class ProviderScope;
@@ -86,6 +88,8 @@ private:
     ErrorState* m_error = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_empty = nullptr;
+    std::unique_ptr<KeyedWidgets> m_tiles;
+    QHBoxLayout* m_createRow = nullptr;
     AppButton* m_create = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

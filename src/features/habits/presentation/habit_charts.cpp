@@ -137,8 +137,16 @@ HabitChartView::HabitChartView(int height, Paint paint, int overflow, int rightO
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void HabitChartView::setPaint(Paint paint)
+{
+    m_paint = std::move(paint);
+    update();
+}
+
 void HabitChartView::paintEvent(QPaintEvent*)
 {
+    if (!m_paint)
+        return;
     QPainter painter(this);
     m_paint(painter, QSizeF(width() - m_rightOverflow, m_chartHeight));
 }

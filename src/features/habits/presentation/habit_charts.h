@@ -41,6 +41,9 @@ public:
     // `rightOverflow` on the right for a label centred on the last point.
     HabitChartView(int height, Paint paint, int overflow = 0, int rightOverflow = 0, QWidget* parent = nullptr);
 
+    // New data painted in place.
+    void setPaint(Paint paint);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -8,16 +8,18 @@
 #include <memory>
 #include <optional>
 
-class QVBoxLayout;
+class QScrollArea;
 
 namespace korvane {
 
+class AppIconButton;
 class AppLabel;
 class HabitController;
+class HabitDetailCards;
 
 // "/habits/:id": one habit with its header, overview, score chart, history, the last
 // 20 weeks, its best streaks and the weekday frequency. It follows the habit and its
-// marks live; edit, archive and delete sit in its bar.
+// marks live, in place; edit, archive and delete sit in its bar.
 class HabitDetailScreen : public QWidget
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ class HabitDetailScreen : public QWidget
 public:
     HabitDetailScreen(ProviderScope& scope, const QString& habitId, QWidget* parent = nullptr);
 
-    // Tests and screenshots pin the day; otherwise it comes from the clock at each rebuild.
+    // Tests and screenshots pin the day; otherwise it comes from the clock at each refresh.
     void setToday(const std::optional<QDate>& today);
     void setScorePeriod(int days);
     void setHistoryByMonth(bool byMonth);
@@ -39,10 +41,10 @@ Q_SIGNALS:
     void navigationRequested(const QString& location);
 
 private:
-    void rebuild();
-    void scheduleRebuild();
-    QWidget* buildBar(const std::optional<HabitRow>& habit);
-    QWidget* buildCards(const HabitRow& habit, const HabitValues& marks);
+    void refresh();
+    void scheduleRefresh();
+    QWidget* buildBar();
+    void showMoreMenu();
     QDate today() const;
 
     ProviderScope& m_scope;
@@ -53,9 +55,12 @@ private:
     std::optional<QDate> m_today;
     int m_period = 7;
     bool m_byMonth = true;
-    bool m_rebuildPending = false;
-    QVBoxLayout* m_layout = nullptr;
-    QWidget* m_content = nullptr;
+    bool m_refreshPending = false;
+    AppLabel* m_title = nullptr;
+    AppIconButton* m_edit = nullptr;
+    AppIconButton* m_more = nullptr;
+    HabitDetailCards* m_cards = nullptr;
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace korvane

@@ -17,6 +17,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/app_surface.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/keyed_widgets.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -46,6 +47,21 @@ protected:
         paintAppIcon(painter, AppIcon::Link, QRectF(rect()), AppColors::accent());
     }
 };
+
+// Everything a tile shows of its link, so a tile is made anew only when that changed.
+QVariant tileLook(const ProjectInviteLink& link, const QDateTime& now)
+{
+    return QVariantList{int(link.role),
+                        link.isActive,
+                        link.useCount,
+                        link.label.value_or(QString()),
+                        link.tokenSuffix.value_or(QString()),
+                        link.hasPassword,
+                        link.expiresAt.value_or(QDateTime()),
+                        link.maxUses ? QVariant(*link.maxUses) : QVariant(),
+                        link.legacy,
+                        link.isUsable(now)};
+}
 
 LinkTextKeeping keepingOf(bool stored)
 {
@@ -92,47 +108,57 @@ InviteLinksSection::InviteLinksSection(ProviderScope& scope, QString projectId, 
     caption->setWordWrap(true);
     column->addWidget(caption);
     column->addSpacing(8);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_body);
+    m_loading = buildLoading();
+    column->addWidget(m_loading);
+    m_error = new ErrorState(QString(), panel);
+    m_error->setObjectName(QStringLiteral("inviteLinksError"));
+    connect(m_error, &ErrorState::retryRequested, this, [this] { m_list->reload(); });
+    column->addWidget(m_error);
+    m_links = buildLinks();
+    column->addWidget(m_links);
 
-    connect(m_list.get(), &LiveValueBase::changed, this, &InviteLinksSection::rebuild);
+    connect(m_list.get(), &LiveValueBase::changed, this, &InviteLinksSection::refresh);
     // A refusal reads differently once the own role is known.
     if (m_myRole) {
         connect(m_myRole.get(), &LiveValueBase::changed, this, [this] {
             if (m_state == QLatin1String("error"))
-                rebuild();
+                refresh();
         });
     }
-    rebuild();
+    refresh();
 }
 
-void InviteLinksSection::rebuild()
+InviteLinksSection::~InviteLinksSection() = default;
+
+void InviteLinksSection::refresh()
 {
-    if (m_shown)
-        delete m_shown.data();
     const AsyncValue<QList<ProjectInviteLink>>& value = m_list->value();
-    QWidget* shown = nullptr;
     if (value.hasData()) {
         m_state = value.value().isEmpty() ? QStringLiteral("empty") : QStringLiteral("links");
-        shown = buildLinks(value.value());
+        showLinks(value.value());
     } else if (value.hasError()) {
         m_state = QStringLiteral("error");
-        shown = buildError(value.errorMessage());
+        showError(value.errorMessage());
     } else {
         m_state = QStringLiteral("loading");
-        shown = new QWidget(this);
-        auto* row = new QHBoxLayout(shown);
-        row->setContentsMargins(0, 8, 0, 8);
-        row->addStretch(1);
-        row->addWidget(new ProgressRing(20, shown));
-        row->addStretch(1);
     }
-    m_shown = shown;
-    m_body->addWidget(shown);
+    m_loading->setVisible(m_state == QLatin1String("loading"));
+    m_error->setVisible(m_state == QLatin1String("error"));
+    m_links->setVisible(value.hasData());
 }
 
-QWidget* InviteLinksSection::buildError(const QString& error)
+QWidget* InviteLinksSection::buildLoading()
+{
+    auto* loading = new QWidget(this);
+    auto* row = new QHBoxLayout(loading);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->addStretch(1);
+    row->addWidget(new ProgressRing(20, loading));
+    row->addStretch(1);
+    return loading;
+}
+
+void InviteLinksSection::showError(const QString& error)
 {
     const bool offline = error == InviteLinksList::kOffline;
     const std::optional<MemberRole> myRole =
@@ -146,43 +172,26 @@ QWidget* InviteLinksSection::buildError(const QString& error)
                             : forbidden      ? QStringLiteral("Управлять ссылками может владелец или администратор проекта.")
                             : notYetOnServer ? QStringLiteral("Проект ещё не отправлен на сервер. Ссылки можно будет создать после синхронизации.")
                                              : QStringLiteral("Не удалось загрузить ссылки.");
-    auto* state = new ErrorState(message, this);
-    state->setObjectName(QStringLiteral("inviteLinksError"));
-    state->setIcon(forbidden ? AppIcon::Lock : AppIcon::CloudOff);
-    state->setRetryVisible(!forbidden);
-    connect(state, &ErrorState::retryRequested, this, [this] { m_list->reload(); });
-    return state;
+    m_error->setMessage(message);
+    m_error->setIcon(forbidden ? AppIcon::Lock : AppIcon::CloudOff);
+    m_error->setRetryVisible(!forbidden);
 }
 
-QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)
+QWidget* InviteLinksSection::buildLinks()
 {
     auto* box = new QWidget(this);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (links.isEmpty()) {
-        auto* empty = new AppLabel(QStringLiteral("Ссылок пока нет."), AppTextStyles::caption(), box);
-        empty->setObjectName(QStringLiteral("inviteLinksEmpty"));
-        empty->setTone(AppColorToken::TextMuted);
-        column->addWidget(empty);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    QPointer<InviteLinksSection> self(this);
-    for (const ProjectInviteLink& link : links) {
-        InviteLinkTile::Hooks hooks;
-        hooks.store = m_store;
-        hooks.context = this;
-        hooks.reissue = [self, id = link.id]() -> QCoro::Task<std::optional<QString>> {
-            if (!self)
-                co_return std::nullopt;
-            co_return co_await self->reissue(id);
-        };
-        hooks.act = [self, link](InviteLinkAction action) {
-            if (self)
-                self->handle(link, action);
-        };
-        column->addWidget(new InviteLinkTile(link, now, std::move(hooks), box));
-    }
+    m_empty = new AppLabel(QStringLiteral("Ссылок пока нет."), AppTextStyles::caption(), box);
+    m_empty->setObjectName(QStringLiteral("inviteLinksEmpty"));
+    m_empty->setTone(AppColorToken::TextMuted);
+    column->addWidget(m_empty);
+    auto* tiles = new QVBoxLayout;
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(8);
+    column->addLayout(tiles);
+    m_tiles = std::make_unique<KeyedWidgets>(tiles);
     auto* create = new AppButton(QStringLiteral("Создать ссылку"), AppButtonVariant::Primary, box);
     create->setObjectName(QStringLiteral("createInviteLink"));
     create->setAppIcon(AppIcon::AddLink);
@@ -195,6 +204,34 @@ QWidget* InviteLinksSection::buildLinks(const QList<ProjectInviteLink>& links)
     column->addSpacing(4);
     column->addLayout(createRow);
     return box;
+}
+
+void InviteLinksSection::showLinks(const QList<ProjectInviteLink>& links)
+{
+    m_empty->setVisible(links.isEmpty());
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<KeyedWidget> entries;
+    for (const ProjectInviteLink& link : links)
+        entries.append({link.id, tileLook(link, now), [this, link, now] { return buildTile(link, now); }});
+    m_tiles->show(entries);
+}
+
+QWidget* InviteLinksSection::buildTile(const ProjectInviteLink& link, const QDateTime& now)
+{
+    QPointer<InviteLinksSection> self(this);
+    InviteLinkTile::Hooks hooks;
+    hooks.store = m_store;
+    hooks.context = this;
+    hooks.reissue = [self, id = link.id]() -> QCoro::Task<std::optional<QString>> {
+        if (!self)
+            co_return std::nullopt;
+        co_return co_await self->reissue(id);
+    };
+    hooks.act = [self, link](InviteLinkAction action) {
+        if (self)
+            self->handle(link, action);
+    };
+    return new InviteLinkTile(link, now, std::move(hooks));
 }
 
 void InviteLinksSection::say(const QString& message)

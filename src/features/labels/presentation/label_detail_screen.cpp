@@ -96,12 +96,7 @@ void LabelDetailScreen::showState(State state)
     if (state == m_state)
         return;
     m_state = state;
-    // Only the placeholder changes; the list is never rebuilt.
-    if (m_placeholder) {
-        m_placeholder->hide();
-        m_placeholder->deleteLater();
-        m_placeholder = nullptr;
-    }
+    // Each state is a kept block shown in turn; the list is never rebuilt.
     if (state == State::List && !m_list) {
         m_list = new TaskListView(taskViewEnvironment(m_scope), m_column);
         m_list->setObjectName(QStringLiteral("labelTaskList"));
@@ -109,16 +104,25 @@ void LabelDetailScreen::showState(State state)
     }
     if (m_list)
         m_list->setVisible(state == State::List);
+    QWidget* shown = state == State::List || state == State::None ? nullptr : placeholderOf(state);
+    for (QWidget* placeholder : std::as_const(m_placeholders))
+        placeholder->setVisible(placeholder == shown);
+}
+
+QWidget* LabelDetailScreen::placeholderOf(State state)
+{
+    QWidget*& placeholder = m_placeholders[int(state)];
+    if (placeholder)
+        return placeholder;
     if (state == State::Loading)
-        m_placeholder = new SkeletonList(4, m_column);
+        placeholder = new SkeletonList(4, m_column);
     else if (state == State::Failed)
-        m_placeholder = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column);
-    else if (state == State::Empty)
-        m_placeholder = new EmptyState(QStringLiteral("Задач с этой меткой пока нет"),
-                                       QStringLiteral("Назначьте метку задаче в деталях задачи."), std::nullopt, {},
-                                       m_column);
-    if (m_placeholder)
-        m_body->insertWidget(0, m_placeholder, 1, Qt::AlignTop);
+        placeholder = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_column);
+    else
+        placeholder = new EmptyState(QStringLiteral("Задач с этой меткой пока нет"),
+                                     QStringLiteral("Назначьте метку задаче в деталях задачи."), std::nullopt, {}, m_column);
+    m_body->insertWidget(0, placeholder, 1, Qt::AlignTop);
+    return placeholder;
 }
 
 QWidget* createLabelDetailScreen(ProviderScope& scope, const RouteMatch& match)

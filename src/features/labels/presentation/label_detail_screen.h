@@ -5,6 +5,7 @@
 #include "features/navigation/domain/route_table.h"
 #include "shared/providers/live_value.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -38,6 +39,7 @@ private:
     void refreshTitle();
     void refreshTasks();
     void showState(State state);
+    QWidget* placeholderOf(State state);
 
     ProviderScope& m_scope;
     std::shared_ptr<LiveValue<std::optional<LabelEntry>>> m_label;
@@ -46,7 +48,8 @@ private:
     AppLabel* m_title = nullptr;
     QVBoxLayout* m_body = nullptr;
     TaskListView* m_list = nullptr;
-    QWidget* m_placeholder = nullptr;
+    // The loading, failure and empty blocks, each made once when first shown.
+    QHash<int, QWidget*> m_placeholders;
     State m_state = State::None;
 };
 

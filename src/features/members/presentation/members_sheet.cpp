@@ -23,6 +23,7 @@
 #include "shared/widgets/draggable_sheet_sizes.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/inline_error.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
 
@@ -103,6 +104,7 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     m_list->setContentsMargins(0, 0, 0, 0);
     bodyColumn->addLayout(m_list);
     bodyColumn->addStretch(1);
+    buildMemberList();
     scroll->setWidget(body);
     // The panel paints the fill; the scroll area would paint the window's.
     body->setAutoFillBackground(false);
@@ -221,49 +223,62 @@ void MembersSheet::rebuildManagement()
     column->addWidget(divider(box));
 }
 
-void MembersSheet::rebuildMembers()
+void MembersSheet::buildMemberList()
 {
-    if (m_listBox)
-        delete m_listBox.data();
+    // Each state is a kept block shown in turn; the tiles come first, one per member.
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("membersList"));
-    m_listBox = box;
     m_list->addWidget(box);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    m_tiles = std::make_unique<KeyedWidgets>(column);
+    m_listLoading = new QWidget(box);
+    auto* loadingRow = new QHBoxLayout(m_listLoading);
+    loadingRow->setContentsMargins(0, 0, 0, 0);
+    loadingRow->addStretch(1);
+    loadingRow->addWidget(new ProgressRing(20, m_listLoading));
+    loadingRow->addStretch(1);
+    column->addWidget(m_listLoading);
+    m_listError = new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), box);
+    column->addWidget(m_listError);
+    auto* empty = new AppLabel(QStringLiteral("Нет участников"), AppTextStyles::body(), box);
+    empty->setObjectName(QStringLiteral("noMembers"));
+    empty->setTone(AppColorToken::TextMuted);
+    empty->setAlignment(Qt::AlignCenter);
+    m_noMembers = empty;
+    column->addWidget(m_noMembers);
+}
+
+void MembersSheet::rebuildMembers()
+{
     const AsyncValue<QList<ProjectMember>>& value = m_members->value();
-    if (value.hasError()) {
-        column->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), box));
-        return;
+    QList<ProjectMember> shown;
+    if (value.hasData()) {
+        requestProfiles(value.value());
+        shown = membersWithOwner(value.value(), m_projectId, m_ownerUserId, ownerProfile());
     }
-    if (!value.hasData()) {
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(new ProgressRing(20, box));
-        row->addStretch(1);
-        column->addLayout(row);
-        return;
-    }
-    requestProfiles(value.value());
-    const QList<ProjectMember> shown = membersWithOwner(value.value(), m_projectId, m_ownerUserId, ownerProfile());
-    if (shown.isEmpty()) {
-        auto* empty = new AppLabel(QStringLiteral("Нет участников"), AppTextStyles::body(), box);
-        empty->setObjectName(QStringLiteral("noMembers"));
-        empty->setTone(AppColorToken::TextMuted);
-        empty->setAlignment(Qt::AlignCenter);
-        column->addWidget(empty);
-        return;
-    }
+    m_listError->setVisible(value.hasError());
+    m_listLoading->setVisible(!value.hasError() && !value.hasData());
+    m_noMembers->setVisible(value.hasData() && shown.isEmpty());
     const MembersViewer who = viewer();
-    for (const ProjectMember& member : shown) {
+    QList<KeyedWidget> entries;
+    for (const ProjectMember& member : std::as_const(shown)) {
         const bool isMe = who.userId && member.userId == *who.userId;
-        auto* tile = new MemberTile(member, isMe, isMemberEditable(member, who), box);
-        connect(tile, &MemberTile::roleChangeRequested, this,
-                [this, member](MemberRole role) { changeRole(member, role); });
-        connect(tile, &MemberTile::removeRequested, this, [this, member] { removeMember(member); });
-        column->addWidget(tile);
+        const bool editable = isMemberEditable(member, who);
+        const QVariant look = QVariantList{int(member.role),  member.email.value_or(QString()),
+                                           member.displayName.value_or(QString()), member.avatarUrl.value_or(QString()),
+                                           member.id,         isMe,
+                                           editable};
+        entries.append({member.userId, look, [this, member, isMe, editable] {
+                            auto* tile = new MemberTile(member, isMe, editable);
+                            connect(tile, &MemberTile::roleChangeRequested, this,
+                                    [this, member](MemberRole role) { changeRole(member, role); });
+                            connect(tile, &MemberTile::removeRequested, this, [this, member] { removeMember(member); });
+                            return tile;
+                        }});
     }
+    m_tiles->show(entries);
 }
 
 void MembersSheet::requestProfiles(const QList<ProjectMember>& members)
@@ -291,7 +306,10 @@ void MembersSheet::requestProfiles(const QList<ProjectMember>& members)
 
 QList<MemberTile*> MembersSheet::tiles() const
 {
-    return m_listBox ? m_listBox->findChildren<MemberTile*>() : QList<MemberTile*>();
+    QList<MemberTile*> shown;
+    for (QWidget* tile : m_tiles->widgets())
+        shown << static_cast<MemberTile*>(tile);
+    return shown;
 }
 
 QString MembersSheet::errorText() const

@@ -15,6 +15,8 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class KeyedWidgets;
+
 class AppButton;
 class InlineError;
 class MemberTile;
@@ -49,6 +51,7 @@ Q_SIGNALS:
 
 private:
     void rebuildManagement();
+    void buildMemberList();
     void rebuildMembers();
     void requestProfiles(const QList<ProjectMember>& members);
     void setBusy(bool busy);
@@ -68,7 +71,10 @@ private:
     QVBoxLayout* m_management = nullptr;
     QVBoxLayout* m_list = nullptr;
     QPointer<QWidget> m_managementBox;
-    QPointer<QWidget> m_listBox;
+    QWidget* m_listLoading = nullptr;
+    QWidget* m_listError = nullptr;
+    QWidget* m_noMembers = nullptr;
+    std::unique_ptr<KeyedWidgets> m_tiles;
     QLineEdit* m_addField = nullptr;
     AppButton* m_addButton = nullptr;
     InlineError* m_error = nullptr;

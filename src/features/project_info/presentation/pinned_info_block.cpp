@@ -75,9 +75,10 @@ PinnedInfoBlock::PinnedInfoBlock(ProviderScope& scope, QString projectId, bool c
     for (const std::shared_ptr<LiveValueBase>& source :
          std::initializer_list<std::shared_ptr<LiveValueBase>>{note, collapsed, members, project}) {
         m_sources.push_back(source);
-        connect(source.get(), &LiveValueBase::changed, this, &PinnedInfoBlock::rebuild);
+        connect(source.get(), &LiveValueBase::changed, this, &PinnedInfoBlock::refresh);
     }
-    rebuild();
+    buildContent();
+    refresh();
 }
 
 PinnedInfoBlock::~PinnedInfoBlock() = default;
@@ -98,22 +99,73 @@ QString PinnedInfoBlock::metaLine(const std::optional<QString>& name, const QDat
     return QStringLiteral("Обновлено ") + when;
 }
 
-void PinnedInfoBlock::dropContent()
+void PinnedInfoBlock::buildContent()
 {
-    if (!m_content)
-        return;
-    // Out of the layout at once, so the card never measures the old content too.
-    layout()->removeWidget(m_content);
-    retireWidget(m_content);
-    m_content = nullptr;
-    m_shownLook.clear();
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(m_compact ? QMargins(12, 8, 6, 8) : QMargins(12, 12, 12, 12));
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    m_toggle = new ClickRow([this] {
+        const bool collapse = !m_collapsed;
+        runUserWrite(this, [&] { m_scope.read(pinnedInfoControllerProvider)->setCollapsed(m_projectId, collapse); });
+    }, content);
+    m_toggle->setObjectName(QStringLiteral("pinnedInfoToggle"));
+    auto* toggleRow = new QHBoxLayout(m_toggle);
+    toggleRow->setContentsMargins(0, 0, 0, 0);
+    toggleRow->setSpacing(6);
+    toggleRow->addWidget(new AppIconView(AppIcon::EventNote, 15, AppColorToken::Accent, m_toggle));
+    toggleRow->addWidget(new AppLabel(QStringLiteral("Важно"), AppTextStyles::sectionTitle(), m_toggle));
+    m_chevron = new AppIconView(AppIcon::ChevronUp, 18, AppColorToken::TextMuted, m_toggle);
+    toggleRow->addWidget(m_chevron);
+    toggleRow->addStretch(1);
+    header->addWidget(m_toggle, 1);
+    auto* menu = new QToolButton(content);
+    menu->setObjectName(QStringLiteral("pinnedInfoMenu"));
+    menu->setToolTip(QStringLiteral("Действия"));
+    menu->setAutoRaise(true);
+    menu->setFixedWidth(32);
+    menu->setIcon(appQIcon(AppIcon::More, AppColors::textMuted()));
+    connect(menu, &QToolButton::clicked, this, &PinnedInfoBlock::openMenu);
+    m_menu = menu;
+    header->addWidget(m_menu);
+    column->addLayout(header);
+
+    m_preview = new QWidget(content);
+    auto* previewColumn = new QVBoxLayout(m_preview);
+    previewColumn->setContentsMargins(0, 4, 0, 0);
+    auto* preview = new AppLabel(QString(), AppTextStyles::bodySmall(), m_preview);
+    preview->setObjectName(QStringLiteral("pinnedInfoPreview"));
+    preview->setTone(AppColorToken::TextSecondary);
+    preview->setWordWrap(true);
+    preview->setMaximumHeight(preview->fontMetrics().lineSpacing() * 2 + 2);
+    m_previewText = preview;
+    previewColumn->addWidget(m_previewText);
+    column->addWidget(m_preview);
+
+    m_expanded = new QWidget(content);
+    auto* expandedColumn = new QVBoxLayout(m_expanded);
+    expandedColumn->setContentsMargins(0, 6, 0, 0);
+    expandedColumn->setSpacing(0);
+    m_view = new MarkdownView(QString(), m_expanded);
+    m_view->setObjectName(QStringLiteral("pinnedInfoView"));
+    expandedColumn->addWidget(m_view);
+    expandedColumn->addSpacing(6);
+    auto* meta = new AppLabel(QString(), AppTextStyles::caption(), m_expanded);
+    meta->setObjectName(QStringLiteral("pinnedInfoMeta"));
+    meta->setTone(AppColorToken::TextMuted);
+    m_meta = meta;
+    expandedColumn->addWidget(m_meta);
+    column->addWidget(m_expanded);
+    layout()->addWidget(content);
 }
 
-void PinnedInfoBlock::rebuild()
+void PinnedInfoBlock::refresh()
 {
     const auto& note = projectPinnedInfoProvider.watch(m_scope, m_projectId)->value();
     if (!note.hasData() || !note.value() || note.value()->body.trimmed().isEmpty()) {
-        dropContent();
+        m_shownLook.clear();
         hide();
         return;
     }
@@ -129,63 +181,25 @@ void PinnedInfoBlock::rebuild()
         userId, owner, members.hasData() ? myProjectRole(membersOf(members.value(), m_projectId), userId) : std::nullopt);
     const QString meta = collapsed ? QString() : metaLine(editorName(row), row.updatedAt, QDateTime::currentDateTime());
     // A change that shows the same (another member, a sync of the same text) leaves
-    // the block alone: its toggle or menu may be under the pointer or have the keyboard.
+    // the block alone.
     const QVariant look = QVariantList{row.body, collapsed, canEdit, meta};
-    if (m_content && look == m_shownLook)
+    if (look == m_shownLook)
         return;
-    dropContent();
     m_shownLook = look;
-
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(m_compact ? QMargins(12, 8, 6, 8) : QMargins(12, 12, 12, 12));
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* toggle = new ClickRow([this, collapsed] {
-        runUserWrite(this, [&] { m_scope.read(pinnedInfoControllerProvider)->setCollapsed(m_projectId, !collapsed); });
-    }, m_content);
-    toggle->setObjectName(QStringLiteral("pinnedInfoToggle"));
-    toggle->setAccessibleName(collapsed ? QStringLiteral("Развернуть") : QStringLiteral("Свернуть"));
-    auto* toggleRow = new QHBoxLayout(toggle);
-    toggleRow->setContentsMargins(0, 0, 0, 0);
-    toggleRow->setSpacing(6);
-    toggleRow->addWidget(new AppIconView(AppIcon::EventNote, 15, AppColorToken::Accent, toggle));
-    toggleRow->addWidget(new AppLabel(QStringLiteral("Важно"), AppTextStyles::sectionTitle(), toggle));
-    toggleRow->addWidget(new AppIconView(collapsed ? AppIcon::ChevronDown : AppIcon::ChevronUp, 18, AppColorToken::TextMuted, toggle));
-    toggleRow->addStretch(1);
-    header->addWidget(toggle, 1);
-    if (canEdit) {
-        auto* menu = new QToolButton(m_content);
-        menu->setObjectName(QStringLiteral("pinnedInfoMenu"));
-        menu->setToolTip(QStringLiteral("Действия"));
-        menu->setAutoRaise(true);
-        menu->setFixedWidth(32);
-        menu->setIcon(appQIcon(AppIcon::More, AppColors::textMuted()));
-        connect(menu, &QToolButton::clicked, this, &PinnedInfoBlock::openMenu);
-        header->addWidget(menu);
-    }
-    column->addLayout(header);
+    m_collapsed = collapsed;
+    m_toggle->setAccessibleName(collapsed ? QStringLiteral("Развернуть") : QStringLiteral("Свернуть"));
+    m_chevron->setIcon(collapsed ? AppIcon::ChevronDown : AppIcon::ChevronUp);
+    m_menu->setVisible(canEdit);
+    m_preview->setVisible(collapsed);
+    m_expanded->setVisible(!collapsed);
     if (collapsed) {
-        auto* preview = new AppLabel(markdownPreviewLine(row.body), AppTextStyles::bodySmall(), m_content);
-        preview->setObjectName(QStringLiteral("pinnedInfoPreview"));
-        preview->setTone(AppColorToken::TextSecondary);
-        preview->setWordWrap(true);
-        preview->setMaximumHeight(preview->fontMetrics().lineSpacing() * 2 + 2);
-        column->addSpacing(4);
-        column->addWidget(preview);
+        m_previewText->setText(markdownPreviewLine(row.body));
     } else {
-        column->addSpacing(6);
-        auto* view = new MarkdownView(row.body, m_content);
-        view->setObjectName(QStringLiteral("pinnedInfoView"));
-        column->addWidget(view);
-        column->addSpacing(6);
-        auto* metaLabel = new AppLabel(meta, AppTextStyles::caption(), m_content);
-        metaLabel->setObjectName(QStringLiteral("pinnedInfoMeta"));
-        metaLabel->setTone(AppColorToken::TextMuted);
-        column->addWidget(metaLabel);
+        // Its blocks are made anew only for a new text.
+        if (m_view->text() != row.body || m_view->isHidden())
+            m_view->setText(row.body);
+        m_meta->setText(meta);
     }
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_content);
     show();
 }
 

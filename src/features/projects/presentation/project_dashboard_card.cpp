@@ -4,6 +4,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/wrap_layout.h"
 
 #include <QGridLayout>
@@ -29,6 +30,12 @@ public:
         , m_ratio(ratio)
     {
         setFixedHeight(6);
+    }
+
+    void setRatio(std::optional<double> ratio)
+    {
+        m_ratio = ratio;
+        update();
     }
 
 protected:
@@ -66,9 +73,9 @@ private:
     std::function<void()> m_onClick;
 };
 
-QWidget* statItem(int count, const QString& label, std::optional<AppColorToken> tone, QWidget* parent)
+QWidget* statItem(int count, const QString& label, std::optional<AppColorToken> tone)
 {
-    auto* item = new QWidget(parent);
+    auto* item = new QWidget;
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -87,9 +94,22 @@ QWidget* statItem(int count, const QString& label, std::optional<AppColorToken> 
 class BreakdownGrid : public QWidget
 {
 public:
-    explicit BreakdownGrid(QList<std::pair<QString, int>> rows, QWidget* parent)
+    explicit BreakdownGrid(QWidget* parent)
         : QWidget(parent)
     {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    // Its rows are plain text: new ones replace them when the figures change.
+    void setRows(const QList<std::pair<QString, int>>& rows)
+    {
+        if (rows == m_shown)
+            return;
+        m_shown = rows;
+        qDeleteAll(m_rows);
+        m_rows.clear();
         for (const auto& [name, count] : rows) {
             auto* row = new QWidget(this);
             auto* layout = new QHBoxLayout(row);
@@ -102,10 +122,10 @@ public:
             bold.font.setWeight(QFont::Bold);
             layout->addWidget(new AppLabel(QString::number(count), bold, row));
             m_rows.append(row);
+            row->show();
         }
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+        placeRows();
+        updateGeometry();
     }
 
     bool hasHeightForWidth() const override { return true; }
@@ -118,7 +138,10 @@ public:
     QSize sizeHint() const override { return {400, heightForWidth(400)}; }
 
 protected:
-    void resizeEvent(QResizeEvent*) override
+    void resizeEvent(QResizeEvent*) override { placeRows(); }
+
+private:
+    void placeRows()
     {
         const int columns = ProjectDashboardCard::breakdownColumns(width());
         const int rowWidth = columns == 2 ? (width() - 12) / 2 : width();
@@ -126,8 +149,8 @@ protected:
             m_rows[i]->setGeometry((i % columns) * (rowWidth + 12), (i / columns) * kRowHeight, rowWidth, kRowHeight);
     }
 
-private:
     static constexpr int kRowHeight = 26;
+    QList<std::pair<QString, int>> m_shown;
     QList<QWidget*> m_rows;
 };
 
@@ -136,25 +159,45 @@ private:
 ProjectDashboardCard::ProjectDashboardCard(std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
     , m_onClose(std::move(onClose))
-    , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("projectDashboard"));
-    m_column->setContentsMargins(14, 12, 10, 12);
-    rebuild();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 12, 10, 12);
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    outer->addWidget(content);
+    m_loading = new ProgressLine(std::nullopt, content);
+    column->addWidget(m_loading);
+    buildTop(content);
+    column->addWidget(m_top);
+    m_progress = new ProgressLine(0.0, content);
+    column->addWidget(m_progress);
+    m_counts = new QWidget(content);
+    auto* wrap = new WrapLayout(m_counts, 14);
+    m_countItems = std::make_unique<KeyedWidgets>(wrap);
+    column->addWidget(m_counts);
+    buildBreakdown(content);
+    column->addWidget(m_toggle);
+    column->addWidget(m_breakdown);
+    refresh();
 }
+
+ProjectDashboardCard::~ProjectDashboardCard() = default;
 
 void ProjectDashboardCard::setStats(const std::optional<ProjectDashboardStats>& stats)
 {
-    if (stats == m_stats && m_content)
+    if (stats == m_stats)
         return;
     m_stats = stats;
-    rebuild();
+    refresh();
 }
 
 void ProjectDashboardCard::toggleBreakdown()
 {
     m_breakdownOpen = !m_breakdownOpen;
-    rebuild();
+    refresh();
 }
 
 QStringList ProjectDashboardCard::countItems() const
@@ -172,24 +215,33 @@ QStringList ProjectDashboardCard::countItems() const
     return items;
 }
 
-void ProjectDashboardCard::rebuild()
+void ProjectDashboardCard::buildTop(QWidget* content)
 {
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_column->addWidget(m_content);
-    if (!m_stats) {
-        column->addWidget(new ProgressLine(std::nullopt, m_content));
-        return;
-    }
-    const ProjectDashboardStats& stats = *m_stats;
-    auto* close = new QToolButton(m_content);
+    m_top = new QWidget(content);
+    auto* top = new QHBoxLayout(m_top);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(8);
+    AppTextStyle title = AppTextStyles::bodySmall();
+    title.font.setWeight(QFont::DemiBold);
+    m_title = new AppLabel(QStringLiteral("Прогресс"), title, m_top);
+    top->addWidget(m_title, 1);
+    auto* none = new AppLabel(QStringLiteral("Нет задач"), AppTextStyles::bodySmall(), m_top);
+    none->setTone(AppColorToken::TextMuted);
+    m_none = none;
+    top->addWidget(m_none, 1);
+    auto* fraction = new AppLabel(QString(), AppTextStyles::bodySmall(), m_top);
+    fraction->setObjectName(QStringLiteral("dashboardFraction"));
+    fraction->setTone(AppColorToken::TextSecondary);
+    m_fraction = fraction;
+    top->addWidget(m_fraction);
+    AppTextStyle percentStyle = AppTextStyles::bodySmall();
+    percentStyle.font.setWeight(QFont::Bold);
+    auto* percent = new AppLabel(QString(), percentStyle, m_top);
+    percent->setObjectName(QStringLiteral("dashboardPercent"));
+    percent->setTone(AppColorToken::Accent);
+    m_percent = percent;
+    top->addWidget(m_percent);
+    auto* close = new QToolButton(m_top);
     close->setObjectName(QStringLiteral("dashboardClose"));
     close->setToolTip(QStringLiteral("Скрыть прогресс"));
     close->setAutoRaise(true);
@@ -198,71 +250,80 @@ void ProjectDashboardCard::rebuild()
         if (m_onClose)
             m_onClose();
     });
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    const int total = stats.openCount + stats.completedCount;
+    top->addWidget(close);
+}
+
+void ProjectDashboardCard::buildBreakdown(QWidget* content)
+{
+    m_toggle = new ClickLine([this] { toggleBreakdown(); }, content);
+    m_toggle->setObjectName(QStringLiteral("dashboardBreakdownToggle"));
+    auto* row = new QHBoxLayout(m_toggle);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_chevron = new QLabel(m_toggle);
+    row->addWidget(m_chevron);
+    auto* label = new AppLabel(QStringLiteral("По секциям"), AppTextStyles::bodySmall(), m_toggle);
+    label->setTone(AppColorToken::TextSecondary);
+    row->addWidget(label);
+    row->addStretch(1);
+    m_breakdown = new BreakdownGrid(content);
+    m_breakdown->setObjectName(QStringLiteral("dashboardBreakdown"));
+}
+
+void ProjectDashboardCard::refresh()
+{
+    m_loading->setVisible(!m_stats);
+    m_top->setVisible(m_stats.has_value());
+    const int total = m_stats ? m_stats->openCount + m_stats->completedCount : 0;
+    for (QWidget* part : {m_title, static_cast<QWidget*>(m_fraction), static_cast<QWidget*>(m_percent), m_progress, m_counts})
+        part->setVisible(total > 0);
+    m_none->setVisible(m_stats && total == 0);
+    if (!m_stats) {
+        m_toggle->hide();
+        m_breakdown->hide();
+        return;
+    }
+    const ProjectDashboardStats& stats = *m_stats;
     if (total > 0) {
-        AppTextStyle title = AppTextStyles::bodySmall();
-        title.font.setWeight(QFont::DemiBold);
-        top->addWidget(new AppLabel(QStringLiteral("Прогресс"), title, m_content), 1);
-        auto* fraction = new AppLabel(QString::number(stats.completedCount) + QStringLiteral(" / ") + QString::number(total),
-                                      AppTextStyles::bodySmall(), m_content);
-        fraction->setObjectName(QStringLiteral("dashboardFraction"));
-        fraction->setTone(AppColorToken::TextSecondary);
-        top->addWidget(fraction);
-        AppTextStyle percentStyle = AppTextStyles::bodySmall();
-        percentStyle.font.setWeight(QFont::Bold);
-        auto* percent = new AppLabel(QString::number(stats.completionPercent()) + QLatin1Char('%'), percentStyle, m_content);
-        percent->setObjectName(QStringLiteral("dashboardPercent"));
-        percent->setTone(AppColorToken::Accent);
-        top->addWidget(percent);
-        top->addWidget(close);
-        column->addLayout(top);
-        column->addWidget(new ProgressLine(stats.completionRatio(), m_content));
-        auto* counts = new QWidget(m_content);
-        auto* wrap = new WrapLayout(counts, 14);
-        wrap->addWidget(statItem(stats.openCount, QStringLiteral("открыто"), std::nullopt, counts));
-        if (stats.overdueCount > 0)
-            wrap->addWidget(statItem(stats.overdueCount, QStringLiteral("просрочено"), AppColorToken::Danger, counts));
-        if (stats.dueTodayCount > 0)
-            wrap->addWidget(statItem(stats.dueTodayCount, QStringLiteral("сегодня"), AppColorToken::Info, counts));
-        if (stats.noDateCount > 0)
-            wrap->addWidget(statItem(stats.noDateCount, QStringLiteral("без срока"), std::nullopt, counts));
-        column->addWidget(counts);
-    } else {
-        auto* none = new AppLabel(QStringLiteral("Нет задач"), AppTextStyles::bodySmall(), m_content);
-        none->setTone(AppColorToken::TextMuted);
-        top->addWidget(none, 1);
-        top->addWidget(close);
-        column->addLayout(top);
+        m_fraction->setText(QString::number(stats.completedCount) + QStringLiteral(" / ") + QString::number(total));
+        m_percent->setText(QString::number(stats.completionPercent()) + QLatin1Char('%'));
+        static_cast<ProgressLine*>(m_progress)->setRatio(stats.completionRatio());
+        showCounts(stats);
     }
-    if (!stats.sections.isEmpty() || stats.unsectionedCount > 0) {
-        auto* line = new ClickLine([this] { toggleBreakdown(); }, m_content);
-        line->setObjectName(QStringLiteral("dashboardBreakdownToggle"));
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        auto* chevron = new QLabel(line);
-        chevron->setPixmap(appQIcon(m_breakdownOpen ? AppIcon::ChevronDown : AppIcon::ChevronRight,
-                                     AppColors::textMuted(), 14)
-                               .pixmap(14, 14));
-        row->addWidget(chevron);
-        auto* label = new AppLabel(QStringLiteral("По секциям"), AppTextStyles::bodySmall(), line);
-        label->setTone(AppColorToken::TextSecondary);
-        row->addWidget(label);
-        row->addStretch(1);
-        column->addWidget(line);
-        if (m_breakdownOpen) {
-            QList<std::pair<QString, int>> rows;
-            for (const ProjectDashboardSectionStats& section : stats.sections)
-                rows.append({section.name, section.openCount});
-            if (stats.unsectionedCount > 0)
-                rows.append({QStringLiteral("Без секции"), stats.unsectionedCount});
-            auto* grid = new BreakdownGrid(rows, m_content);
-            grid->setObjectName(QStringLiteral("dashboardBreakdown"));
-            column->addWidget(grid);
-        }
-    }
+    showBreakdown(stats);
+}
+
+void ProjectDashboardCard::showCounts(const ProjectDashboardStats& stats)
+{
+    QList<KeyedWidget> items;
+    const auto add = [&items](const QString& key, int count, const QString& label, std::optional<AppColorToken> tone) {
+        items.append({key, count, [count, label, tone] { return statItem(count, label, tone); }});
+    };
+    add(QStringLiteral("open"), stats.openCount, QStringLiteral("открыто"), std::nullopt);
+    if (stats.overdueCount > 0)
+        add(QStringLiteral("overdue"), stats.overdueCount, QStringLiteral("просрочено"), AppColorToken::Danger);
+    if (stats.dueTodayCount > 0)
+        add(QStringLiteral("today"), stats.dueTodayCount, QStringLiteral("сегодня"), AppColorToken::Info);
+    if (stats.noDateCount > 0)
+        add(QStringLiteral("undated"), stats.noDateCount, QStringLiteral("без срока"), std::nullopt);
+    m_countItems->show(items);
+}
+
+void ProjectDashboardCard::showBreakdown(const ProjectDashboardStats& stats)
+{
+    const bool sectioned = !stats.sections.isEmpty() || stats.unsectionedCount > 0;
+    m_toggle->setVisible(sectioned);
+    m_chevron->setPixmap(appQIcon(m_breakdownOpen ? AppIcon::ChevronDown : AppIcon::ChevronRight, AppColors::textMuted(), 14)
+                             .pixmap(14, 14));
+    m_breakdown->setVisible(sectioned && m_breakdownOpen);
+    if (!sectioned || !m_breakdownOpen)
+        return;
+    QList<std::pair<QString, int>> rows;
+    for (const ProjectDashboardSectionStats& section : stats.sections)
+        rows.append({section.name, section.openCount});
+    if (stats.unsectionedCount > 0)
+        rows.append({QStringLiteral("Без секции"), stats.unsectionedCount});
+    static_cast<BreakdownGrid*>(m_breakdown)->setRows(rows);
 }
 
 void ProjectDashboardCard::paintEvent(QPaintEvent*)

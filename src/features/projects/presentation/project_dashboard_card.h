@@ -5,19 +5,26 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QVBoxLayout;
+class QLabel;
+class QToolButton;
 
 namespace korvane {
 
+class KeyedWidgets;
+
 // The progress card of a project: done of all, the percentage and a bar, the open,
-// overdue, today and undated counts, and the open tasks per section on request.
+// overdue, today and undated counts, and the open tasks per section on request. Its
+// parts stay across new figures, so the close button and the section toggle keep a
+// press or the focus while tasks change elsewhere.
 class ProjectDashboardCard : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ProjectDashboardCard(std::function<void()> onClose, QWidget* parent = nullptr);
+    ~ProjectDashboardCard() override;
 
     // None: the loading placeholder.
     void setStats(const std::optional<ProjectDashboardStats>& stats);
@@ -31,13 +38,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    void buildTop(QWidget* content);
+    void buildBreakdown(QWidget* content);
+    void refresh();
+    void showCounts(const ProjectDashboardStats& stats);
+    void showBreakdown(const ProjectDashboardStats& stats);
 
     std::function<void()> m_onClose;
     std::optional<ProjectDashboardStats> m_stats;
     bool m_breakdownOpen = false;
-    QVBoxLayout* m_column;
-    QWidget* m_content = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_top = nullptr;
+    QWidget* m_title = nullptr;
+    QLabel* m_fraction = nullptr;
+    QLabel* m_percent = nullptr;
+    QWidget* m_none = nullptr;
+    QWidget* m_progress = nullptr;
+    QWidget* m_counts = nullptr;
+    std::unique_ptr<KeyedWidgets> m_countItems;
+    QWidget* m_toggle = nullptr;
+    QLabel* m_chevron = nullptr;
+    QWidget* m_breakdown = nullptr;
 };
 
 } // namespace korvane

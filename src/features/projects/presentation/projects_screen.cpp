@@ -20,7 +20,6 @@
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/skeleton_project_card.h"
-#include "shared/widgets/clear_layout.h"
 #include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/user_write.h"
 
@@ -189,60 +188,74 @@ void ProjectsScreen::rebuild()
         : active.value().isEmpty() && archived.isEmpty()               ? Body::Empty
                                                                        : Body::Listed;
     showBody(body);
-    if (body != Body::Listed)
-        return;
-    showCards(active.value());
-    showArchive(archived);
+    // Emptied, the kept grid lets its cards go too.
+    if (body == Body::Listed || (body == Body::Empty && m_grid)) {
+        showCards(active.value());
+        showArchive(archived);
+    }
 }
 
+// Each state is a kept block shown in turn: the last project going or the first one
+// coming never takes a focused or pressed button away.
 void ProjectsScreen::showBody(Body body)
 {
     if (body == m_shownBody)
         return;
     m_shownBody = body;
-    clearLayout(m_body);
-    m_grid = nullptr;
-    m_cards.clear();
-    m_menus.clear();
-    m_archiveSpot = nullptr;
-    m_archiveSection = nullptr;
-    m_archiveCount = nullptr;
-    m_archiveRows.reset();
-    m_archiveShown.clear();
+    QWidget* shown = body == Body::None ? nullptr : blockOf(body);
+    for (QWidget* block : std::as_const(m_blocks))
+        block->setVisible(block == shown);
+}
+
+QWidget* ProjectsScreen::blockOf(Body body)
+{
+    QWidget*& block = m_blocks[int(body)];
+    if (!block) {
+        block = makeBlock(body);
+        m_body->addWidget(block);
+    }
+    return block;
+}
+
+QWidget* ProjectsScreen::makeBlock(Body body)
+{
     switch (body) {
-    case Body::None:
-        return;
     case Body::Loading: {
         auto* grid = new ProjectGrid(m_content);
         grid->setObjectName(QStringLiteral("projectsLoading"));
         for (int i = 0; i < 6; ++i)
             grid->addCard(new SkeletonProjectCard);
-        m_body->addWidget(grid);
-        return;
+        return grid;
     }
     case Body::Failed:
-        m_body->addWidget(new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content));
-        return;
+        return new ErrorState(QStringLiteral("Не удалось загрузить данные. Попробуйте позже."), m_content);
     case Body::Empty: {
+        auto* block = new QWidget(m_content);
+        auto* column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 48, 0, 0);
         auto* empty = new EmptyState(QStringLiteral("Проектов пока нет"), QStringLiteral("Создайте проект для группировки задач."),
                                      QStringLiteral("Создать проект"),
-                                     [this] { createAndOpenProject(this, m_scope, m_actions.navigate); },
-                                     m_content);
+                                     [this] { createAndOpenProject(this, m_scope, m_actions.navigate); }, block);
         empty->setObjectName(QStringLiteral("projectsEmpty"));
-        m_body->addSpacing(48);
-        m_body->addWidget(empty);
-        return;
+        column->addWidget(empty);
+        return block;
     }
+    case Body::None:
     case Body::Listed:
-        m_grid = new ProjectGrid(m_content);
-        m_grid->setObjectName(QStringLiteral("projectGrid"));
-        m_body->addWidget(m_grid);
-        m_archiveSpot = new QVBoxLayout;
-        m_archiveSpot->setContentsMargins(0, 0, 0, 0);
-        m_archiveSpot->setSpacing(0);
-        m_body->addLayout(m_archiveSpot);
-        return;
+        break;
     }
+    auto* listed = new QWidget(m_content);
+    auto* column = new QVBoxLayout(listed);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_grid = new ProjectGrid(listed);
+    m_grid->setObjectName(QStringLiteral("projectGrid"));
+    column->addWidget(m_grid);
+    m_archiveSpot = new QVBoxLayout;
+    m_archiveSpot->setContentsMargins(0, 0, 0, 0);
+    m_archiveSpot->setSpacing(0);
+    column->addLayout(m_archiveSpot);
+    return listed;
 }
 
 void ProjectsScreen::showCards(const ProjectList& projects)

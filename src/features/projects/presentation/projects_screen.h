@@ -36,6 +36,8 @@ private:
 
     void rebuild();
     void showBody(Body body);
+    QWidget* blockOf(Body body);
+    QWidget* makeBlock(Body body);
     void showCards(const QList<ProjectEntry>& projects);
     void showArchive(const QList<ProjectEntry>& archived);
     QWidget* buildArchiveSection();
@@ -48,6 +50,8 @@ private:
     QWidget* m_content = nullptr;
     QList<class AppButton*> m_headerButtons;
     Body m_shownBody = Body::None;
+    // The loading, failure, empty and listed blocks, each made once when first shown.
+    QHash<int, QWidget*> m_blocks;
     class ProjectGrid* m_grid = nullptr;
     QHash<QString, class ProjectCard*> m_cards;
     QHash<QString, class ProjectMenuButton*> m_menus;

@@ -16,8 +16,8 @@
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/plain_scroll_area.h"
-#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,7 +85,8 @@ QIcon searchIcon()
 }
 
 // The shared frame of the two sheets: title, search field, a list of tiles that
-// shrinks to its content and scrolls when the sheet is full.
+// shrinks to its content and scrolls when the sheet is full. The tiles are kept per
+// choice across typing and live changes, so focus and a press on one stay.
 class SearchSheet : public QWidget
 {
 public:
@@ -112,9 +113,11 @@ public:
         list->setObjectName(QStringLiteral("filterTiles"));
         list->setAttribute(Qt::WA_TranslucentBackground);
         list->setStyleSheet(QStringLiteral("#filterTiles { background: transparent; }"));
-        m_tiles = new QVBoxLayout(list);
-        m_tiles->setContentsMargins(0, 0, 0, 0);
-        m_tiles->setSpacing(2);
+        auto* tiles = new QVBoxLayout(list);
+        tiles->setContentsMargins(0, 0, 0, 0);
+        tiles->setSpacing(2);
+        tiles->addStretch(1);
+        m_tiles = std::make_unique<KeyedWidgets>(tiles);
         m_scroll->setWidget(list);
         column->addWidget(m_scroll, 1);
         connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
@@ -129,29 +132,45 @@ protected:
 
     void rebuild()
     {
-        clearLayout(m_tiles);
+        m_entries.clear();
         fill();
-        m_tiles->addStretch(1);
+        m_tiles->show(m_entries);
         // Shrink to the tiles, up to the room the sheet has.
         m_scroll->widget()->adjustSize();
         m_scroll->setMinimumHeight(std::min(m_scroll->widget()->sizeHint().height(), 420));
     }
 
-    void addTile(FilterTile::PaintLeading leading, const QString& title, const QString& subtitle, bool selected,
-                 std::function<void()> apply)
+    // `key` names the choice for as long as it is offered; `leadingLook` is whatever
+    // decides the leading picture (a colour, a name), so a tile is redrawn when it changes.
+    void addTile(const QString& key, FilterTile::PaintLeading leading, const QString& leadingLook, const QString& title,
+                 const QString& subtitle, bool selected, std::function<void()> apply)
     {
-        auto* tile = new FilterTile(std::move(leading), title, subtitle, selected, [this, apply] {
-            apply();
-            m_route.close(true);
-        });
-        m_tiles->addWidget(tile);
+        m_entries.append({key, QVariantList{leadingLook, title, subtitle, selected},
+                          [this, leading, title, subtitle, selected, apply] {
+                              return new FilterTile(leading, title, subtitle, selected, [this, apply] {
+                                  apply();
+                                  m_route.close(true);
+                              });
+                          },
+                          [leading, title, subtitle, selected](QWidget* widget) {
+                              auto* tile = static_cast<FilterTile*>(widget);
+                              tile->setContent(leading, title, subtitle);
+                              tile->setSelected(selected);
+                          }});
     }
 
     void addHeading(const QString& text)
     {
-        auto* heading = new AppLabel(text, AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted));
-        heading->setContentsMargins(12, 10, 0, 4);
-        m_tiles->addWidget(heading);
+        m_entries.append({QStringLiteral("heading:") + text, text, [text] {
+                              // The room around the text sits in a layout: a label's own
+                              // margins are lost when the style sheet polishes it again.
+                              auto* heading = new QWidget;
+                              auto* box = new QVBoxLayout(heading);
+                              box->setContentsMargins(12, 10, 0, 4);
+                              box->addWidget(new AppLabel(text, AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted),
+                                                          heading));
+                              return heading;
+                          }});
     }
 
     ModalRoute& m_route;
@@ -161,7 +180,8 @@ protected:
 private:
     QLineEdit* m_search;
     QScrollArea* m_scroll;
-    QVBoxLayout* m_tiles;
+    std::unique_ptr<KeyedWidgets> m_tiles;
+    QList<KeyedWidget> m_entries;
 };
 
 class ProjectFilterSheet : public SearchSheet
@@ -180,19 +200,20 @@ protected:
         const ActivityFeedFilter& filter = m_filter->filter();
         const QString search = searchText();
         auto filterNotifier = m_filter;
-        addTile(iconLeading(AppIcon::Apps, AppColorToken::TextSecondary), QStringLiteral("Все проекты"), {},
-                !filter.projectId && !filter.includeInbox, [filterNotifier] { filterNotifier->setProject(std::nullopt); });
+        addTile(QStringLiteral("all"), iconLeading(AppIcon::Apps, AppColorToken::TextSecondary), {},
+                QStringLiteral("Все проекты"), {}, !filter.projectId && !filter.includeInbox, [filterNotifier] { filterNotifier->setProject(std::nullopt); });
         if (search.isEmpty() || QStringLiteral("входящие").contains(search) || QStringLiteral("inbox").contains(search))
-            addTile(iconLeading(AppIcon::Inbox, AppColorToken::Danger), QStringLiteral("Входящие"), {},
-                    filter.includeInbox, [filterNotifier] { filterNotifier->setProject(std::nullopt, true); });
+            addTile(QStringLiteral("inbox"), iconLeading(AppIcon::Inbox, AppColorToken::Danger), {},
+                    QStringLiteral("Входящие"), {}, filter.includeInbox, [filterNotifier] { filterNotifier->setProject(std::nullopt, true); });
         if (search.isEmpty() || QStringLiteral("мои проекты").contains(search))
             addHeading(QStringLiteral("Мои проекты"));
         for (const ProjectEntry& project : m_lookups->projects()) {
             if (!search.isEmpty() && !project.name.toLower().contains(search))
                 continue;
             const QString id = project.id;
-            addTile(colourIconLeading(AppIcon::Tag, QColor::fromRgba(projectTagColor(project.color))), project.name, {},
-                    !filter.includeInbox && filter.projectId == id, [filterNotifier, id] { filterNotifier->setProject(id); });
+            const QColor colour = QColor::fromRgba(projectTagColor(project.color));
+            addTile(QStringLiteral("project:") + id, colourIconLeading(AppIcon::Tag, colour), colour.name(QColor::HexArgb),
+                    project.name, {}, !filter.includeInbox && filter.projectId == id, [filterNotifier, id] { filterNotifier->setProject(id); });
         }
     }
 };
@@ -225,12 +246,12 @@ protected:
         const ActivityFeedFilter& filter = m_filter->filter();
         const QString search = searchText();
         auto filterNotifier = m_filter;
-        addTile(circleLeading(AppIcon::People, [] { return AppColors::textMuted(); }), QStringLiteral("Все"), {},
-                !filter.userId, [filterNotifier] { filterNotifier->setUser(std::nullopt); });
+        addTile(QStringLiteral("all"), circleLeading(AppIcon::People, [] { return AppColors::textMuted(); }), {},
+                QStringLiteral("Все"), {}, !filter.userId, [filterNotifier] { filterNotifier->setUser(std::nullopt); });
         if (m_userId
             && (search.isEmpty() || QStringLiteral("я").contains(search) || m_email.toLower().contains(search))) {
             const QString me = *m_userId;
-            addTile(avatarLeading(m_email), QStringLiteral("Я"), m_email, filter.userId == me,
+            addTile(QStringLiteral("me"), avatarLeading(m_email), m_email, QStringLiteral("Я"), m_email, filter.userId == me,
                     [filterNotifier, me] { filterNotifier->setUser(me); });
         }
         for (const ProfileEntry& profile : m_lookups->profiles()) {
@@ -242,7 +263,8 @@ protected:
                 continue;
             const QString title = profile.displayName ? *profile.displayName : profile.email ? *profile.email : profile.id;
             const QString id = profile.id;
-            addTile(avatarLeading(profile.displayName ? name : email), title, email, filter.userId == id,
+            const QString avatarName = profile.displayName ? name : email;
+            addTile(QStringLiteral("user:") + id, avatarLeading(avatarName), avatarName, title, email, filter.userId == id,
                     [filterNotifier, id] { filterNotifier->setUser(id); });
         }
     }

@@ -22,6 +22,18 @@ DistributionRow::DistributionRow(const QString& label, int count, int max, std::
     setFixedHeight(AppTextStyles::body().lineHeightPx() + 4 + 5 + 12);
 }
 
+void DistributionRow::setData(int count, int max, std::function<void()> onTap)
+{
+    m_count = count;
+    m_max = max;
+    m_onTap = std::move(onTap);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
+}
+
 void DistributionRow::tap()
 {
     if (m_onTap)

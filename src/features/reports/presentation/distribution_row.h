@@ -12,6 +12,9 @@ class DistributionRow : public QWidget
 public:
     DistributionRow(const QString& label, int count, int max, std::function<void()> onTap, QWidget* parent);
 
+    // New figures for a kept row; `onTap` none: not tappable.
+    void setData(int count, int max, std::function<void()> onTap);
+
     QString label() const { return m_label; }
     bool isTappable() const { return static_cast<bool>(m_onTap); }
     void tap();

@@ -39,6 +39,17 @@ void FilterTile::setSelected(bool selected)
     update();
 }
 
+void FilterTile::setContent(PaintLeading leading, const QString& title, const QString& subtitle)
+{
+    m_leading = std::move(leading);
+    m_title = title;
+    m_subtitle = subtitle;
+    setAccessibleName(title);
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+    update();
+}
+
 void FilterTile::tap()
 {
     if (m_onTap)

@@ -23,6 +23,8 @@ public:
     QString title() const { return m_title; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // New data for a kept tile: what it shows, never what a tap does.
+    void setContent(PaintLeading leading, const QString& title, const QString& subtitle);
     void tap();
     QSize sizeHint() const override;
 

@@ -23,8 +23,10 @@
 #include "shared/widgets/chip.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/retire_widget.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -63,7 +65,7 @@ ProductivityStatsView::ProductivityStatsView(ProviderScope& scope, QWidget* pare
     connect(m_source.get(), &LiveValueBase::changed, this, &ProductivityStatsView::refresh);
     connect(m_lookups.get(), &ReportsLookups::changed, this, [this] {
         if (m_stats)
-            rebuildBody();
+            showStats();
     });
     refresh();
 }
@@ -94,21 +96,30 @@ void ProductivityStatsView::refresh()
         return;
     }
     m_stats = value.value();
-    rebuildBody();
+    showStats();
     m_pages->setCurrentIndex(0);
 }
 
 void ProductivityStatsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_stats && m_body && wide() != m_builtWide)
-        rebuildBody();
+    if (m_stats && m_body && m_cardsWide != wide())
+        showStats();
 }
 
-void ProductivityStatsView::rebuildBody()
+void ProductivityStatsView::showStats()
 {
-    const int scroll = m_scroll->verticalScrollBar()->value();
-    m_builtWide = wide();
+    if (!m_body)
+        buildBody();
+    showCards();
+    showRangeChart();
+    showHeatmap();
+    showTopProjects();
+    showTopLabels();
+}
+
+void ProductivityStatsView::buildBody()
+{
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("statsBody"));
     auto* column = new QVBoxLayout(body);
@@ -116,136 +127,195 @@ void ProductivityStatsView::rebuildBody()
     column->setSpacing(16);
     column->addWidget(buildCards());
     column->addWidget(buildRangeChart());
-    const int cellSize = ActivityHeatmapPanel::cellSizeFor(window()->width());
-    if (m_heatmap && m_heatmap->grid()->height() == HeatmapGrid({}, cellSize, {}).height()) {
-        m_heatmap->setParent(nullptr);
-        m_heatmap->setHeatmap(m_stats->heatmap);
-    } else {
-        delete m_heatmap;
-        m_heatmap = new ActivityHeatmapPanel(m_stats->heatmap, cellSize, [this](const QDate& day) { openDay(day); });
-    }
-    column->addWidget(m_heatmap);
-    column->addWidget(buildTopProjects());
-    column->addWidget(buildTopLabels());
+    m_heatmapHolder = new QVBoxLayout;
+    m_heatmapHolder->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_heatmapHolder);
+    column->addWidget(buildTopList(QStringLiteral("topProjects"), QStringLiteral("Топ проекты"),
+                                   QStringLiteral("Пока нет выполненных задач"), m_noProjects, m_projectRows));
+    column->addWidget(buildTopList(QStringLiteral("topLabels"), QStringLiteral("По меткам"),
+                                   QStringLiteral("Нет выполненных задач с метками"), m_noLabels, m_labelRows));
     auto* reset = new AppButton(QStringLiteral("Сбросить статистику"), AppButtonVariant::Ghost, body);
     reset->setObjectName(QStringLiteral("resetStats"));
     connect(reset, &AppButton::clicked, this, &ProductivityStatsView::confirmReset);
     column->addWidget(reset, 0, Qt::AlignLeft);
     column->addStretch(1);
-    m_scroll->setWidget(body); // deletes the previous body, not the kept heatmap
+    m_scroll->setWidget(body);
     m_body = body;
-    m_heatmap->show();
-    QTimer::singleShot(0, m_scroll, [this, scroll] { m_scroll->verticalScrollBar()->setValue(scroll); });
 }
 
 QWidget* ProductivityStatsView::buildCards()
 {
-    const ProductivityStats& stats = *m_stats;
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("statCards"));
-    auto* grid = new QGridLayout(cards);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(m_builtWide ? 12 : 8);
-    const QList<StatCard*> list{
-        new StatCard(QStringLiteral("cardToday"), QStringLiteral("Сегодня"), stats.completedToday,
-                     QStringLiteral("Выполнено задач"), AppColorToken::TextPrimary, [this] { openToday(); }, cards),
-        new StatCard(QStringLiteral("cardWeek"), QStringLiteral("За неделю"), stats.completedThisWeek,
-                     QStringLiteral("Выполнено"), AppColorToken::TextPrimary, [this] { openWeek(); }, cards),
-        new StatCard(QStringLiteral("cardStreak"), QStringLiteral("Серия"), stats.streak, streakWords(stats.streak),
-                     AppColorToken::TextPrimary, [this] { openStreakInfo(); }, cards),
-        new StatCard(QStringLiteral("cardOverdue"), QStringLiteral("Просрочено"), stats.overdueCount,
-                     QStringLiteral("Открытых задач"),
-                     stats.overdueCount >= 1 ? AppColorToken::Danger : AppColorToken::TextPrimary, [this] { openOverdue(); },
-                     cards),
+    m_cardGrid = new QGridLayout(cards);
+    m_cardGrid->setContentsMargins(0, 0, 0, 0);
+    m_cards = {
+        new StatCard(QStringLiteral("cardToday"), QStringLiteral("Сегодня"), 0, QStringLiteral("Выполнено задач"),
+                     AppColorToken::TextPrimary, [this] { openToday(); }, cards),
+        new StatCard(QStringLiteral("cardWeek"), QStringLiteral("За неделю"), 0, QStringLiteral("Выполнено"),
+                     AppColorToken::TextPrimary, [this] { openWeek(); }, cards),
+        new StatCard(QStringLiteral("cardStreak"), QStringLiteral("Серия"), 0, QString(), AppColorToken::TextPrimary,
+                     [this] { openStreakInfo(); }, cards),
+        new StatCard(QStringLiteral("cardOverdue"), QStringLiteral("Просрочено"), 0, QStringLiteral("Открытых задач"),
+                     AppColorToken::TextPrimary, [this] { openOverdue(); }, cards),
     };
-    for (int i = 0; i < list.size(); ++i)
-        grid->addWidget(list[i], m_builtWide ? 0 : i, m_builtWide ? i : 0);
     return cards;
 }
 
-// "7д", "30д", "90д". The choice is applied once the click has returned: it rebuilds
-// the chart that holds the chip.
+void ProductivityStatsView::showCards()
+{
+    const ProductivityStats& stats = *m_stats;
+    m_cards[0]->setData(stats.completedToday, QStringLiteral("Выполнено задач"), AppColorToken::TextPrimary);
+    m_cards[1]->setData(stats.completedThisWeek, QStringLiteral("Выполнено"), AppColorToken::TextPrimary);
+    m_cards[2]->setData(stats.streak, streakWords(stats.streak), AppColorToken::TextPrimary);
+    m_cards[3]->setData(stats.overdueCount, QStringLiteral("Открытых задач"),
+                        stats.overdueCount >= 1 ? AppColorToken::Danger : AppColorToken::TextPrimary);
+    // Side by side in a wide window, else one above the other.
+    const bool wideCards = wide();
+    if (m_cardsWide == wideCards)
+        return;
+    m_cardsWide = wideCards;
+    m_cardGrid->setSpacing(wideCards ? 12 : 8);
+    for (int i = 0; i < m_cards.size(); ++i) {
+        m_cardGrid->removeWidget(m_cards[i]);
+        m_cardGrid->addWidget(m_cards[i], wideCards ? 0 : i, wideCards ? i : 0);
+    }
+}
+
+// "7д", "30д", "90д".
 Chip* ProductivityStatsView::rangeChip(int days, QWidget* parent)
 {
     auto* chip = new Chip(QString::number(days) + QStringLiteral("д"), parent);
     chip->setObjectName(QStringLiteral("range%1").arg(days));
-    chip->setSelected(m_range->days() == days);
+    chip->setProperty("days", days);
     connect(chip, &Chip::clicked, chip, [range = m_range, days] { range->setDays(days); }, Qt::QueuedConnection);
     return chip;
 }
 
 QWidget* ProductivityStatsView::buildRangeChart()
 {
-    const ProductivityStats& stats = *m_stats;
     auto* panel = new StatsPanel(QStringLiteral("Динамика"));
     panel->setObjectName(QStringLiteral("rangeChart"));
     auto* selector = new QWidget(panel);
     auto* chips = new QHBoxLayout(selector);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(4);
-    for (const int days : {7, 30, 90})
-        chips->addWidget(rangeChip(days, selector));
+    for (const int days : {7, 30, 90}) {
+        m_rangeChips.append(rangeChip(days, selector));
+        chips->addWidget(m_rangeChips.last());
+    }
     panel->setTrailing(selector);
+    m_rangeTotal = new AppLabel(QString(), AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted), panel);
+    m_rangeTotal->setObjectName(QStringLiteral("rangeTotal"));
+    panel->body()->addWidget(m_rangeTotal);
+    panel->body()->addSpacing(12);
+    m_barsHolder = new QVBoxLayout;
+    m_barsHolder->setContentsMargins(0, 0, 0, 0);
+    panel->body()->addLayout(m_barsHolder);
+    return panel;
+}
+
+void ProductivityStatsView::showRangeChart()
+{
+    const ProductivityStats& stats = *m_stats;
+    for (Chip* chip : std::as_const(m_rangeChips))
+        chip->setSelected(m_range->days() == chip->property("days").toInt());
     int total = 0;
     for (const DailyCompletedStat& day : stats.daily)
         total += day.count;
-    auto* totalLabel = new AppLabel(QStringLiteral("Всего за период: ") + QString::number(total),
-                                    AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted), panel);
-    totalLabel->setObjectName(QStringLiteral("rangeTotal"));
-    panel->body()->addWidget(totalLabel);
-    panel->body()->addSpacing(12);
-    // Bars grow from their last shown heights (from nothing the first time).
-    auto* bars = new SparkBars(stats.daily, m_shownBars, [this](const QDate& day) { openDay(day); }, panel);
+    m_rangeTotal->setText(QStringLiteral("Всего за период: ") + QString::number(total));
+    if (m_barsSeries == stats.daily)
+        return;
+    m_barsSeries = stats.daily;
+    // New bars grow from the heights the old ones showed (from nothing the first time).
+    if (m_bars) {
+        m_barsHolder->removeWidget(m_bars);
+        retireWidget(m_bars);
+    }
+    auto* bars = new SparkBars(stats.daily, m_shownBars, [this](const QDate& day) { openDay(day); });
     m_shownBars = bars->targetHeights();
     if (!bars->scrolling()) {
-        panel->body()->addWidget(bars);
-        return panel;
+        m_bars = bars;
+        m_barsHolder->addWidget(bars);
+        return;
     }
-    auto* scroll = new QScrollArea(panel);
+    auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("rangeScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(bars);
     scroll->setFixedHeight(SparkBars::kHeight + scroll->horizontalScrollBar()->sizeHint().height() + 2);
-    panel->body()->addWidget(scroll);
+    m_bars = scroll;
+    m_barsHolder->addWidget(scroll);
     // Today sits at the end: show it once laid out.
     QTimer::singleShot(0, scroll, [scroll] { scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum()); });
+}
+
+void ProductivityStatsView::showHeatmap()
+{
+    const int cellSize = ActivityHeatmapPanel::cellSizeFor(window()->width());
+    if (m_heatmap && m_heatmap->grid()->height() == HeatmapGrid({}, cellSize, {}).height()) {
+        m_heatmap->setHeatmap(m_stats->heatmap);
+        return;
+    }
+    if (m_heatmap) {
+        m_heatmapHolder->removeWidget(m_heatmap);
+        retireWidget(m_heatmap);
+    }
+    m_heatmap = new ActivityHeatmapPanel(m_stats->heatmap, cellSize, [this](const QDate& day) { openDay(day); });
+    m_heatmapHolder->addWidget(m_heatmap);
+}
+
+QWidget* ProductivityStatsView::buildTopList(const QString& name, const QString& title, const QString& emptyText,
+                                             QLabel*& empty, std::unique_ptr<KeyedWidgets>& rows)
+{
+    auto* panel = new StatsPanel(title);
+    panel->setObjectName(name);
+    auto* list = new QVBoxLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(panel->body()->spacing());
+    panel->body()->addLayout(list);
+    rows = std::make_unique<KeyedWidgets>(list);
+    empty = new AppLabel(emptyText, AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted), panel);
+    panel->body()->addWidget(empty);
     return panel;
 }
 
-QWidget* ProductivityStatsView::buildTopProjects()
+namespace {
+
+// One row of a top list: kept while its name stays, its figures set in place.
+KeyedWidget distributionEntry(const QString& key, const QString& label, int count, int max, std::function<void()> onTap,
+                              const QString& target)
 {
-    auto* panel = new StatsPanel(QStringLiteral("Топ проекты"));
-    panel->setObjectName(QStringLiteral("topProjects"));
+    return {key, QVariantList{count, max, target},
+            [label, count, max, onTap] { return new DistributionRow(label, count, max, onTap, nullptr); },
+            [count, max, onTap](QWidget* row) { static_cast<DistributionRow*>(row)->setData(count, max, onTap); }};
+}
+
+} // namespace
+
+void ProductivityStatsView::showTopProjects()
+{
     const auto& projects = m_stats->topProjects;
-    if (projects.isEmpty()) {
-        panel->body()->addWidget(new AppLabel(QStringLiteral("Пока нет выполненных задач"),
-                                              AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted), panel));
-        return panel;
-    }
+    m_noProjects->setVisible(projects.isEmpty());
     int max = 0;
     for (const ProjectCompletedStat& project : projects)
         max = std::max(max, project.count);
+    QList<KeyedWidget> entries;
     for (const ProjectCompletedStat& project : projects) {
         const QString target = project.projectId ? QStringLiteral("/projects/") + *project.projectId : QStringLiteral("/inbox");
-        panel->body()->addWidget(new DistributionRow(project.name, project.count, max, [this, target] {
-            m_scope.read(appRouterProvider)->go(target);
-        }, panel));
+        const auto open = [this, target] { m_scope.read(appRouterProvider)->go(target); };
+        entries.append(distributionEntry(target + QLatin1Char('\n') + project.name, project.name, project.count, max, open,
+                                         target));
     }
-    return panel;
+    m_projectRows->show(entries);
 }
 
-QWidget* ProductivityStatsView::buildTopLabels()
+void ProductivityStatsView::showTopLabels()
 {
-    auto* panel = new StatsPanel(QStringLiteral("По меткам"));
-    panel->setObjectName(QStringLiteral("topLabels"));
     const auto& labels = m_stats->topLabels;
-    if (labels.isEmpty()) {
-        panel->body()->addWidget(new AppLabel(QStringLiteral("Нет выполненных задач с метками"),
-                                              AppTextStyles::bodySmall().withColor(AppColorToken::TextMuted), panel));
-        return panel;
-    }
+    m_noLabels->setVisible(labels.isEmpty());
     QHash<QString, QString> idByName;
     // Of two labels with one name, the later in the list wins.
     for (const LabelEntry& label : m_lookups->labels())
@@ -253,13 +323,17 @@ QWidget* ProductivityStatsView::buildTopLabels()
     int max = 0;
     for (const LabelCompletedStat& label : labels)
         max = std::max(max, label.count);
+    QList<KeyedWidget> entries;
     for (const LabelCompletedStat& label : labels) {
         std::function<void()> onTap;
-        if (const auto id = idByName.constFind(label.name); id != idByName.cend())
-            onTap = [this, target = QStringLiteral("/labels/") + *id] { m_scope.read(appRouterProvider)->go(target); };
-        panel->body()->addWidget(new DistributionRow(QStringLiteral("@") + label.name, label.count, max, onTap, panel));
+        QString target;
+        if (const auto id = idByName.constFind(label.name); id != idByName.cend()) {
+            target = QStringLiteral("/labels/") + *id;
+            onTap = [this, target] { m_scope.read(appRouterProvider)->go(target); };
+        }
+        entries.append(distributionEntry(label.name, QStringLiteral("@") + label.name, label.count, max, onTap, target));
     }
-    return panel;
+    m_labelRows->show(entries);
 }
 
 void ProductivityStatsView::openToday()

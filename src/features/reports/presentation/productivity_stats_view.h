@@ -8,7 +8,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QGridLayout;
+class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -16,14 +19,19 @@ class QVBoxLayout;
 namespace korvane {
 
 class ActivityHeatmapPanel;
+class AppLabel;
 class Chip;
+class KeyedWidgets;
+class StatCard;
 class ProductivityStatsSource;
 class ProviderScope;
 class ReportsLookups;
 class StatsRange;
 
 // The "Статистика" tab: four number cards, the range chart, the year heatmap, the
-// top projects and labels, and the reset action. Every number opens its tasks.
+// top projects and labels, and the reset action. Every number opens its tasks. The
+// parts are made once and take new figures in place, so the reading position, a
+// press and the focus stay across live changes.
 class ProductivityStatsView : public QWidget
 {
     Q_OBJECT
@@ -48,12 +56,18 @@ protected:
 
 private:
     void refresh();
-    void rebuildBody();
+    void showStats();
+    void buildBody();
     QWidget* buildCards();
     QWidget* buildRangeChart();
     Chip* rangeChip(int days, QWidget* parent);
-    QWidget* buildTopProjects();
-    QWidget* buildTopLabels();
+    QWidget* buildTopList(const QString& name, const QString& title, const QString& emptyText, QLabel*& empty,
+                          std::unique_ptr<KeyedWidgets>& rows);
+    void showCards();
+    void showRangeChart();
+    void showHeatmap();
+    void showTopProjects();
+    void showTopLabels();
     bool wide() const;
 
     ProviderScope& m_scope;
@@ -64,8 +78,20 @@ private:
     QStackedWidget* m_pages;
     QScrollArea* m_scroll;
     QWidget* m_body = nullptr;
+    QGridLayout* m_cardGrid = nullptr;
+    QList<StatCard*> m_cards;
+    std::optional<bool> m_cardsWide;
+    QList<Chip*> m_rangeChips;
+    AppLabel* m_rangeTotal = nullptr;
+    QVBoxLayout* m_barsHolder = nullptr;
+    QWidget* m_bars = nullptr;
+    std::optional<QList<DailyCompletedStat>> m_barsSeries;
+    QVBoxLayout* m_heatmapHolder = nullptr;
     ActivityHeatmapPanel* m_heatmap = nullptr;
-    bool m_builtWide = false;
+    QLabel* m_noProjects = nullptr;
+    std::unique_ptr<KeyedWidgets> m_projectRows;
+    QLabel* m_noLabels = nullptr;
+    std::unique_ptr<KeyedWidgets> m_labelRows;
     QHash<QDate, qreal> m_shownBars;
 };
 

@@ -24,6 +24,14 @@ StatCard::StatCard(const QString& name, const QString& title, int value, const Q
     setMinimumHeight(112);
 }
 
+void StatCard::setData(int value, const QString& subtitle, AppColorToken valueTone)
+{
+    m_value = QString::number(value);
+    m_subtitle = subtitle;
+    m_tone = valueTone;
+    update();
+}
+
 void StatCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

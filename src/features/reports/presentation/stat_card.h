@@ -16,6 +16,9 @@ public:
     StatCard(const QString& name, const QString& title, int value, const QString& subtitle, AppColorToken valueTone,
              std::function<void()> onTap, QWidget* parent);
 
+    // New figures for a kept card.
+    void setData(int value, const QString& subtitle, AppColorToken valueTone);
+
     QString valueText() const { return m_value; }
     QString subtitle() const { return m_subtitle; }
     AppColorToken valueTone() const { return m_tone; }

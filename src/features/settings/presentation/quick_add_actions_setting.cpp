@@ -5,8 +5,8 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/wrap_layout.h"
-#include "shared/widgets/clear_layout.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -78,6 +78,25 @@ protected:
     }
 };
 
+// A column of rows kept by key.
+QVBoxLayout* rowColumn(QWidget* parent, QVBoxLayout* into)
+{
+    auto* list = new QWidget(parent);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    into->addWidget(list);
+    return column;
+}
+
+QList<KeyedWidget> entriesFor(const QList<QuickAddAction>& actions, std::function<QWidget*(QuickAddAction)> make)
+{
+    QList<KeyedWidget> entries;
+    for (QuickAddAction action : actions)
+        entries.append({quickAddActionKey(action), {}, [make, action] { return make(action); }});
+    return entries;
+}
+
 // The drag handle of a shown row: dragging it moves the row within the shown list.
 class DragHandle : public QWidget
 {
@@ -119,21 +138,54 @@ private:
 QuickAddActionsSetting::QuickAddActionsSetting(Store store, QWidget* parent)
     : QWidget(parent)
     , m_store(std::move(store))
-    , m_body(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("quickAddActionsSetting"));
-    m_body->setContentsMargins(8, 0, 8, 0);
-    m_body->setSpacing(0);
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(8, 0, 8, 0);
+    body->setSpacing(0);
+    body->addWidget(mutedCaption(QStringLiteral("Кнопки в форме быстрого добавления. Скрытая кнопка не отключает ввод "
+                                                "текстом - «завтра», «p1», «напомни…» работают всегда."),
+                                 this));
+    body->addSpacing(12);
+    body->addWidget(heading(QStringLiteral("Предпросмотр"), this));
+    body->addSpacing(8);
+    m_noPreview = mutedCaption(QStringLiteral("Кнопок нет"), this);
+    body->addWidget(m_noPreview);
+    m_preview = new QWidget(this);
+    m_preview->setObjectName(QStringLiteral("quickAddPreview"));
+    auto* wrap = new WrapLayout(m_preview, 8);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    m_pills = std::make_unique<KeyedWidgets>(wrap);
+    body->addWidget(m_preview);
+    body->addSpacing(16);
+    body->addWidget(heading(QStringLiteral("Показываются"), this));
+    body->addSpacing(6);
+    m_allHidden = new QWidget(this);
+    auto* allHiddenColumn = new QVBoxLayout(m_allHidden);
+    allHiddenColumn->setContentsMargins(0, 8, 0, 8);
+    allHiddenColumn->addWidget(mutedCaption(QStringLiteral("Все кнопки скрыты - добавьте нужные из списка ниже."), m_allHidden));
+    body->addWidget(m_allHidden);
+    m_shownRows = std::make_unique<KeyedWidgets>(rowColumn(this, body));
+    m_hiddenPart = new QWidget(this);
+    auto* hiddenColumn = new QVBoxLayout(m_hiddenPart);
+    hiddenColumn->setContentsMargins(0, 16, 0, 0);
+    hiddenColumn->setSpacing(0);
+    hiddenColumn->addWidget(heading(QStringLiteral("Скрыты"), m_hiddenPart));
+    hiddenColumn->addSpacing(6);
+    m_hiddenRows = std::make_unique<KeyedWidgets>(rowColumn(m_hiddenPart, hiddenColumn));
+    body->addWidget(m_hiddenPart);
     m_actions = allQuickAddActions();
-    rebuild();
+    refresh();
 }
+
+QuickAddActionsSetting::~QuickAddActionsSetting() = default;
 
 void QuickAddActionsSetting::setActions(const QList<QuickAddAction>& actions)
 {
     if (actions == m_actions && m_built)
         return;
     m_actions = actions;
-    rebuild();
+    refresh();
 }
 
 void QuickAddActionsSetting::hideAt(int index)
@@ -174,53 +226,34 @@ QStringList QuickAddActionsSetting::hiddenLabels() const
     return labels;
 }
 
-void QuickAddActionsSetting::rebuild()
+void QuickAddActionsSetting::refresh()
 {
     m_built = true;
-    clearLayout(m_body);
-    m_body->addWidget(mutedCaption(QStringLiteral("Кнопки в форме быстрого добавления. Скрытая кнопка не отключает ввод "
-                                                  "текстом - «завтра», «p1», «напомни…» работают всегда."),
-                                   this));
-    m_body->addSpacing(12);
-    m_body->addWidget(heading(QStringLiteral("Предпросмотр"), this));
-    m_body->addSpacing(8);
-    m_body->addWidget(buildPreview());
-    m_body->addSpacing(16);
-    m_body->addWidget(heading(QStringLiteral("Показываются"), this));
-    m_body->addSpacing(6);
-    if (m_actions.isEmpty()) {
-        m_body->addSpacing(8);
-        m_body->addWidget(mutedCaption(QStringLiteral("Все кнопки скрыты - добавьте нужные из списка ниже."), this));
-        m_body->addSpacing(8);
-    }
-    for (int i = 0; i < m_actions.size(); ++i)
-        m_body->addWidget(actionRow(m_actions[i], true, i));
+    m_noPreview->setVisible(m_actions.isEmpty());
+    m_preview->setVisible(!m_actions.isEmpty());
+    m_pills->show(entriesFor(m_actions, [this](QuickAddAction action) { return new PreviewPill(action, m_preview); }));
+    m_allHidden->setVisible(m_actions.isEmpty());
+    m_shownRows->show(entriesFor(m_actions, [this](QuickAddAction action) { return actionRow(action, true); }));
     const QList<QuickAddAction> hidden = hiddenQuickAddActions(m_actions);
-    if (!hidden.isEmpty()) {
-        m_body->addSpacing(16);
-        m_body->addWidget(heading(QStringLiteral("Скрыты"), this));
-        m_body->addSpacing(6);
-        for (QuickAddAction action : hidden)
-            m_body->addWidget(actionRow(action, false, -1));
-    }
+    m_hiddenPart->setVisible(!hidden.isEmpty());
+    m_hiddenRows->show(entriesFor(hidden, [this](QuickAddAction action) { return actionRow(action, false); }));
 }
 
-QWidget* QuickAddActionsSetting::buildPreview()
+void QuickAddActionsSetting::dragged(QuickAddAction action, int offset, int rowHeight)
 {
-    if (m_actions.isEmpty())
-        return mutedCaption(QStringLiteral("Кнопок нет"), this);
-    auto* preview = new QWidget(this);
-    preview->setObjectName(QStringLiteral("quickAddPreview"));
-    auto* wrap = new WrapLayout(preview, 8);
-    wrap->setContentsMargins(0, 0, 0, 0);
-    for (QuickAddAction action : m_actions)
-        wrap->addWidget(new PreviewPill(action, preview));
-    return preview;
+    // Rows are one height apart; the drop gap follows from the distance dragged.
+    const int index = int(m_actions.indexOf(action));
+    if (index < 0)
+        return;
+    const int step = std::max(rowHeight, 1);
+    const int rows = offset > 0 ? (offset + step / 2) / step : -((-offset + step / 2) / step);
+    const int gap = std::clamp(offset > 0 ? index + rows + 1 : index + rows, 0, int(m_actions.size()));
+    move(index, gap);
 }
 
-QWidget* QuickAddActionsSetting::actionRow(QuickAddAction action, bool shown, int index)
+QWidget* QuickAddActionsSetting::actionRow(QuickAddAction action, bool shown)
 {
-    auto* row = new QWidget(this);
+    auto* row = new QWidget;
     row->setObjectName((shown ? QStringLiteral("shown-") : QStringLiteral("hidden-")) + quickAddActionKey(action));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -235,8 +268,12 @@ QWidget* QuickAddActionsSetting::actionRow(QuickAddAction action, bool shown, in
     (new AppIconView(shown ? AppIcon::MinusCircle : AppIcon::PlusCircle, 22,
                           shown ? AppColorToken::Danger : AppColorToken::Accent, button))
         ->move(7, 7);
+    // A row stays while the list around it changes: it finds its place at the click.
     if (shown)
-        connect(button, &QToolButton::clicked, this, [this, index] { hideAt(index); });
+        connect(button, &QToolButton::clicked, this, [this, action] {
+            if (const int index = int(m_actions.indexOf(action)); index >= 0)
+                hideAt(index);
+        });
     else
         connect(button, &QToolButton::clicked, this, [this, action] { show(action); });
     layout->addWidget(button);
@@ -247,17 +284,8 @@ QWidget* QuickAddActionsSetting::actionRow(QuickAddAction action, bool shown, in
     auto* label = new AppLabel(quickAddActionLabel(action), AppTextStyles::body(), row);
     label->setTone(tone);
     layout->addWidget(label, 1);
-    if (shown) {
-        // Rows are one height apart; the drop gap follows from the distance dragged.
-        layout->addWidget(new DragHandle(
-            [this, index, row](int offset) {
-                const int step = std::max(row->height(), 1);
-                const int rows = offset > 0 ? (offset + step / 2) / step : -((-offset + step / 2) / step);
-                const int gap = std::clamp(offset > 0 ? index + rows + 1 : index + rows, 0, int(m_actions.size()));
-                move(index, gap);
-            },
-            row));
-    }
+    if (shown)
+        layout->addWidget(new DragHandle([this, action, row](int offset) { dragged(action, offset, row->height()); }, row));
     return row;
 }
 

@@ -6,17 +6,17 @@
 #include <QWidget>
 
 #include <functional>
-
-class QVBoxLayout;
+#include <memory>
 
 namespace korvane {
 
 class AppLabel;
+class KeyedWidgets;
 
 // Which buttons the quick-add form shows, in which order: a preview, the shown ones
 // (reordered by their drag handles, hidden with minus) and the hidden ones (shown
 // again with plus). Every change stores the whole list through `store`; the block
-// shows only the list it is given.
+// shows only the list it is given, keeping one row per button across changes.
 class QuickAddActionsSetting : public QWidget
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ public:
     using Store = std::function<void(const QList<QuickAddAction>&)>;
 
     explicit QuickAddActionsSetting(Store store, QWidget* parent = nullptr);
+    ~QuickAddActionsSetting() override;
 
     void setActions(const QList<QuickAddAction>& actions);
     const QList<QuickAddAction>& actions() const { return m_actions; }
@@ -39,14 +40,20 @@ public:
     QStringList hiddenLabels() const;
 
 private:
-    void rebuild();
-    QWidget* buildPreview();
-    QWidget* actionRow(QuickAddAction action, bool shown, int index);
+    void refresh();
+    QWidget* actionRow(QuickAddAction action, bool shown);
+    void dragged(QuickAddAction action, int offset, int rowHeight);
 
     Store m_store;
     QList<QuickAddAction> m_actions;
-    QVBoxLayout* m_body;
     bool m_built = false;
+    AppLabel* m_noPreview;
+    QWidget* m_preview;
+    std::unique_ptr<KeyedWidgets> m_pills;
+    QWidget* m_allHidden;
+    std::unique_ptr<KeyedWidgets> m_shownRows;
+    QWidget* m_hiddenPart;
+    std::unique_ptr<KeyedWidgets> m_hiddenRows;
 };
 
 } // namespace korvane

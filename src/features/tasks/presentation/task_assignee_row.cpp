@@ -54,8 +54,22 @@ TaskAssigneeRow::TaskAssigneeRow(ProviderScope& scope, const TaskEntry& task, QW
     , m_task(task)
 {
     setObjectName(QStringLiteral("taskAssigneeRow"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 2, 0, 2);
+    m_row->setSpacing(8);
+    m_person = new AppIconView(AppIcon::Person, 17, AppColorToken::TextMuted, this);
+    m_row->addWidget(m_person);
+    m_avatar = new AvatarView(QString(), QString(), 22, this);
+    m_row->addWidget(m_avatar);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("assigneeText"));
+    m_row->addWidget(m_text, 1);
+    auto* clear = new AppIconButton(AppIcon::Close, QStringLiteral("Снять назначение"), this);
+    clear->setObjectName(QStringLiteral("assigneeClear"));
+    clear->setFixedSize(28, 28);
+    connect(clear, &AppIconButton::clicked, this, [this] { assign(this, m_scope, m_task.id, std::nullopt); });
+    m_clear = clear;
+    m_row->addWidget(m_clear);
     setTask(task);
 }
 
@@ -66,25 +80,26 @@ void TaskAssigneeRow::setInviteHandler(InviteHandler handler)
 
 void TaskAssigneeRow::setTask(const TaskEntry& task)
 {
-    const bool projectChanged = !m_content || task.projectId != m_task.projectId;
+    const bool projectChanged = !m_shown || task.projectId != m_task.projectId;
     m_task = task;
+    m_shown = true;
     if (projectChanged) {
         m_members.reset();
         m_profiles.reset();
         if (m_task.projectId) {
             const auto live = projectMemberListProvider.watch(m_scope, *m_task.projectId);
             m_members = live;
-            connect(live.get(), &LiveValueBase::changed, this, &TaskAssigneeRow::rebuild);
+            connect(live.get(), &LiveValueBase::changed, this, &TaskAssigneeRow::refresh);
             m_profiles = projectMemberProfilesProvider.watch(m_scope, *m_task.projectId);
         }
     }
-    rebuild();
+    refresh();
 }
 
 void TaskAssigneeRow::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    rebuild();
+    refresh();
 }
 
 QString TaskAssigneeRow::shownText() const
@@ -92,55 +107,33 @@ QString TaskAssigneeRow::shownText() const
     return m_text ? m_text->text() : QString();
 }
 
-void TaskAssigneeRow::rebuild()
+void TaskAssigneeRow::refresh()
 {
-    delete m_content;
-    m_content = new QWidget(this);
-    layout()->addWidget(m_content);
-    auto* row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(8);
-    m_text = new QLabel(m_content);
-    m_text->setFont(AppTextStyles::body().font);
-    m_text->setObjectName(QStringLiteral("assigneeText"));
-    m_tappable = false;
-    setCursor(Qt::ArrowCursor);
-    if (!m_task.projectId) {
-        row->addWidget(new AppIconView(AppIcon::Person, 17, AppColorToken::TextMuted, m_content), 0, Qt::AlignTop);
-        m_text->setText(QStringLiteral("Доступно в проектах: переместите задачу в проект и пригласите участников."));
-        m_text->setWordWrap(true);
-        m_text->setFont(AppTextStyles::caption().font);
-        setLabelColour(m_text, AppColors::textMuted());
-        row->addWidget(m_text, 1);
-        return;
-    }
     std::optional<ProjectMember> assignee;
     for (const ProjectMember& member : membersOf(m_members)) {
-        if (m_task.assigneeUserId && member.userId == *m_task.assigneeUserId)
+        if (m_task.projectId && m_task.assigneeUserId && member.userId == *m_task.assigneeUserId)
             assignee = member;
     }
-    m_tappable = !m_readOnly;
-    if (m_tappable)
-        setCursor(Qt::PointingHandCursor);
-    if (!assignee) {
-        row->addWidget(new AppIconView(AppIcon::Person, 17, AppColorToken::TextMuted, m_content));
+    const bool hint = !m_task.projectId;
+    m_tappable = !hint && !m_readOnly;
+    setCursor(m_tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_person->setVisible(!assignee);
+    m_row->setAlignment(m_person, hint ? Qt::AlignTop : Qt::Alignment());
+    m_avatar->setVisible(assignee.has_value());
+    m_clear->setVisible(assignee && !m_readOnly);
+    m_text->setWordWrap(hint);
+    m_text->setFont((hint ? AppTextStyles::caption() : AppTextStyles::body()).font);
+    if (hint) {
+        m_text->setText(QStringLiteral("Доступно в проектах: переместите задачу в проект и пригласите участников."));
+        setLabelColour(m_text, AppColors::textMuted());
+    } else if (!assignee) {
         m_text->setText(QStringLiteral("Назначить ответственного"));
         setLabelColour(m_text, AppColors::textMuted());
-        row->addWidget(m_text, 1);
-        return;
-    }
-    row->addWidget(new AvatarView(assignee->shownName(), assignee->userId, 22, m_content,
-                                         assignee->avatarUrl.value_or(QString())));
-    m_text->setText(assignee->shownName());
-    setLabelColour(m_text, AppColors::textPrimary());
-    row->addWidget(m_text, 1);
-    if (!m_readOnly) {
-        auto* clear = new AppIconButton(AppIcon::Close, QStringLiteral("Снять назначение"), m_content);
-        clear->setObjectName(QStringLiteral("assigneeClear"));
-        clear->setFixedSize(28, 28);
-        row->addWidget(clear);
-        const QString taskId = m_task.id;
-        connect(clear, &AppIconButton::clicked, this, [this, taskId] { assign(this, m_scope, taskId, std::nullopt); });
+    } else {
+        m_avatar->setPerson(assignee->shownName(), assignee->userId);
+        m_avatar->setAddress(assignee->avatarUrl.value_or(QString()));
+        m_text->setText(assignee->shownName());
+        setLabelColour(m_text, AppColors::textPrimary());
     }
 }
 

@@ -7,15 +7,18 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace korvane {
 
+class AvatarView;
 class ModalRoute;
 class ProviderScope;
 
 // Who a task is assigned to, inside the task editor. A tap opens the assignee picker;
-// a task without a project shows a hint instead.
+// a task without a project shows a hint instead. Its parts stay across live changes
+// of the task and the members, so the clear button keeps a press or the focus.
 class TaskAssigneeRow : public QWidget
 {
     Q_OBJECT
@@ -36,15 +39,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void rebuild();
+    void refresh();
 
     ProviderScope& m_scope;
     TaskEntry m_task;
     std::shared_ptr<void> m_members;
     // Keeps the members' profiles fetched while the row shows the project.
     std::shared_ptr<void> m_profiles;
-    QWidget* m_content = nullptr;
+    bool m_shown = false;
+    QHBoxLayout* m_row = nullptr;
+    QWidget* m_person = nullptr;
+    AvatarView* m_avatar = nullptr;
     QLabel* m_text = nullptr;
+    QWidget* m_clear = nullptr;
     bool m_readOnly = false;
     bool m_tappable = false;
 };

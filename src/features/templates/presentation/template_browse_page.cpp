@@ -219,23 +219,17 @@ void TemplateBrowsePage::markCategory(const QString& categoryId)
 
 void TemplateBrowsePage::showTemplates(const QString& categoryId, const QList<ProjectTemplate>& shown)
 {
-    // The cards hold no focus: a new set of them replaces the old grid, while the
-    // scroll area and the search field stay.
-    if (m_grid) {
-        m_gridColumn->removeWidget(m_grid);
-        m_grid->hide();
-        m_grid->deleteLater();
-        m_grid = nullptr;
-    }
-    if (m_empty) {
+    // A template that shows the same keeps its card (it may be under the pointer);
+    // the grid lets the others go. The hint is made anew only when its wording changes.
+    m_scroll->setVisible(!shown.isEmpty());
+    const bool mine = categoryId == kMyTemplatesCategoryId;
+    if (m_empty && (!shown.isEmpty() || m_empty->property("mine").toBool() != mine)) {
         m_results->removeWidget(m_empty);
         m_empty->hide();
         m_empty->deleteLater();
         m_empty = nullptr;
     }
-    m_scroll->setVisible(!shown.isEmpty());
-    if (shown.isEmpty()) {
-        const bool mine = categoryId == kMyTemplatesCategoryId;
+    if (shown.isEmpty() && !m_empty) {
         m_empty = new EmptyState(
             mine ? QStringLiteral("Своих шаблонов пока нет") : QStringLiteral("Ничего не найдено"),
             mine ? QStringLiteral("Откройте меню проекта и выберите «Сохранить как шаблон» - он появится здесь на всех "
@@ -243,17 +237,29 @@ void TemplateBrowsePage::showTemplates(const QString& categoryId, const QList<Pr
                  : QStringLiteral("Попробуйте изменить запрос или категорию."),
             std::nullopt, {}, this);
         m_empty->setObjectName(QStringLiteral("templatesEmpty"));
+        m_empty->setProperty("mine", mine);
         m_results->insertWidget(0, m_empty, 1);
-        return;
     }
-    m_grid = new ProjectGrid(nullptr, 280, 236, 12);
-    m_grid->setObjectName(QStringLiteral("templateGrid"));
-    for (const ProjectTemplate& entry : shown)
-        m_grid->addCard(new TemplateCard(entry, [this, entry] {
-            if (m_actions.open)
-                m_actions.open(entry);
-        }));
-    m_gridColumn->insertWidget(0, m_grid);
+    if (!m_grid) {
+        m_grid = new ProjectGrid(nullptr, 280, 236, 12);
+        m_grid->setObjectName(QStringLiteral("templateGrid"));
+        m_gridColumn->insertWidget(0, m_grid);
+    }
+    QHash<QString, std::pair<ProjectTemplate, QWidget*>> kept;
+    QList<QWidget*> cards;
+    for (const ProjectTemplate& entry : shown) {
+        auto held = m_cards.take(entry.id);
+        if (!held.second || held.first != entry) {
+            held = {entry, new TemplateCard(entry, [this, entry] {
+                        if (m_actions.open)
+                            m_actions.open(entry);
+                    })};
+        }
+        kept.insert(entry.id, held);
+        cards << held.second;
+    }
+    m_cards = kept;
+    m_grid->setCards(cards);
 }
 
 } // namespace korvane

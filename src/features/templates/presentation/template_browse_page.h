@@ -3,6 +3,7 @@
 #include "features/templates/domain/project_template.h"
 
 #include <QString>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_gridColumn = nullptr;
     ProjectGrid* m_grid = nullptr;
+    // The card of each shown template with what it shows.
+    QHash<QString, std::pair<ProjectTemplate, QWidget*>> m_cards;
     QString m_categoryId;
     QList<ProjectTemplate> m_shown;
     bool m_showsAny = false;

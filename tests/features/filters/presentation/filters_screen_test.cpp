@@ -266,6 +266,32 @@ TEST_F(FiltersScreenTest, ALiveChangeUpdatesTheSavedRowsInPlace)
     EXPECT_EQ(window.findChild<AppLabel*>(QStringLiteral("filterCount"))->text(), QStringLiteral("Задач: 0"));
 }
 
+// Having none and having some are kept blocks shown in turn: the last filter going
+// and a first one coming leave the same hint and the same list.
+TEST_F(FiltersScreenTest, TheSavedFiltersSwitchBetweenNoneAndAListInPlace)
+{
+    const QPointer<QWidget> none = window.findChild<QWidget*>(QStringLiteral("noSavedFilters"));
+    const QPointer<QWidget> list = window.findChild<QWidget*>(QStringLiteral("savedFilters"));
+    ASSERT_TRUE(none && list);
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_FALSE(list->isVisible());
+
+    const QString id = db().filterDao().createFilter(QStringLiteral("Срочное"), QStringLiteral("п1"));
+    settle();
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(window.findChild<FilterRow*>(QStringLiteral("savedFilter:") + id));
+
+    db().deleteWhere(db().filters(), QStringLiteral("id = ?"), {id});
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(none && list) << "neither block is made anew";
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("noSavedFilters")), none.data());
+    EXPECT_FALSE(window.findChild<FilterRow*>(QStringLiteral("savedFilter:") + id));
+}
+
 // The labels column changes in place: the row the user holds (focus and a press in
 // progress) stays through additions, removals, a rename and a new count, and the
 // click that began before the change still opens its label.

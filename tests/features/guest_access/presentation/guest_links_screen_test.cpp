@@ -13,6 +13,7 @@
 #include "shared/backend/in_memory_secret_store.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_icon_button.h"
+#include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/await_task.h"
@@ -24,6 +25,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,35 @@ TEST_F(GuestLinksScreenTest, EachLinkShowsWhatItShowsAndWhyItDoesNotOpen)
 
     click(QStringLiteral("backButton"));
     EXPECT_EQ(locations, QStringList{QStringLiteral("/projects/p1")});
+}
+
+TEST_F(GuestLinksScreenTest, AFetchAfterAChangeElsewhereKeepsTheUnchangedTilesAndTheirFocus)
+{
+    rows = QJsonArray{json(R"({"id":"g1","is_active":true,"label":"Для заказчика"})"),
+                      json(R"({"id":"g2","is_active":true,"label":"Для бригады"})")};
+    open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const QPointer<GuestLinkTile> kept = tile(QStringLiteral("g1"));
+    const QPointer<GuestLinkTile> renamed = tile(QStringLiteral("g2"));
+    ASSERT_TRUE(kept && renamed);
+    kept->menuButton()->setFocus();
+    ASSERT_TRUE(kept->menuButton()->hasFocus());
+
+    // Another admin renames "g2" and adds "g3"; the list fetches again.
+    rows = QJsonArray{json(R"({"id":"g1","is_active":true,"label":"Для заказчика"})"),
+                      json(R"({"id":"g2","is_active":true,"label":"Для прораба"})"),
+                      json(R"({"id":"g3","is_active":true})")};
+    Q_EMIT controller->linksChanged(QStringLiteral("p1"));
+    QTRY_COMPARE(screen->tiles().size(), 3);
+    test::drainEvents();
+    ASSERT_TRUE(kept) << "a tile whose link did not change stays";
+    EXPECT_EQ(tile(QStringLiteral("g1")), kept.data());
+    EXPECT_TRUE(kept->menuButton()->hasFocus());
+    EXPECT_TRUE(!renamed || renamed->isHidden());
+    EXPECT_EQ(tile(QStringLiteral("g2"))->titleLabel()->text(), QStringLiteral("Для прораба"));
+    EXPECT_EQ(screen->tiles().last(), tile(QStringLiteral("g3")));
+    EXPECT_FALSE(screen->emptyState()->isVisible());
 }
 
 TEST_F(GuestLinksScreenTest, LoadFailuresSayWhyAndOfferRetryUnlessRefused)

@@ -1,3 +1,5 @@
+#include "features/invites/application/invite_controller.h"
+#include "features/invites/application/invite_providers.h"
 #include "features/invites/presentation/invite_link_form.h"
 #include "features/invites/presentation/invite_link_tile.h"
 #include "features/invites/presentation/invite_links_section.h"
@@ -16,7 +18,10 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +81,17 @@ protected:
     QJsonArray links;
     std::optional<BackendError> failure;
     std::unique_ptr<InviteLinksSection> m_section;
+
+    // The tiles shown now, top first once laid out; let-go ones are hidden until freed.
+    QList<InviteLinkTile*> shownTiles() const
+    {
+        QList<InviteLinkTile*> shown;
+        for (InviteLinkTile* tile : m_section->findChildren<InviteLinkTile*>())
+            if (tile->isVisibleTo(m_section.get()))
+                shown << tile;
+        std::sort(shown.begin(), shown.end(), [](InviteLinkTile* a, InviteLinkTile* b) { return a->y() < b->y(); });
+        return shown;
+    }
 
     // The section's error block and its retry, when it shows them.
     ErrorState* shownError() const { return m_section->findChild<ErrorState*>(QStringLiteral("inviteLinksError")); }
@@ -165,6 +181,37 @@ TEST_F(InviteLinksSectionTest, RowsShowTheirStateAndTheLegacyRowHasNoCopy)
     EXPECT_FALSE(tiles[1]->copyButton()->isEnabled());
     EXPECT_FALSE(tiles[2]->copyButton());
     EXPECT_EQ(tiles[2]->findChild<ClampedTextLabel*>(QStringLiteral("inviteLinkName"))->fullText(), QStringLiteral("Прежняя ссылка"));
+}
+
+TEST_F(InviteLinksSectionTest, AFetchAfterAChangeElsewhereKeepsTheUnchangedTilesAndTheirFocus)
+{
+    links = QJsonArray{row(QStringLiteral("a")), row(QStringLiteral("b"))};
+    open();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QList<InviteLinkTile*> tiles = m_section->findChildren<InviteLinkTile*>();
+    ASSERT_EQ(tiles.size(), 2);
+    const QPointer<InviteLinkTile> kept = tiles[0];
+    const QPointer<InviteLinkTile> paused = tiles[1];
+    const QPointer<QAbstractButton> create = m_section->findChild<QAbstractButton*>(QStringLiteral("createInviteLink"));
+    kept->menuButton()->setFocus();
+    ASSERT_TRUE(kept->menuButton()->hasFocus());
+
+    // Another admin pauses "b" and adds "c"; the list fetches again.
+    links = QJsonArray{row(QStringLiteral("a")), row(QStringLiteral("b"), {{QStringLiteral("is_active"), false}}),
+                       row(QStringLiteral("c"))};
+    Q_EMIT scope().read(inviteControllerProvider)->linksChanged(QStringLiteral("p"));
+    QTRY_COMPARE(shownTiles().size(), 3);
+    settleAll();
+    ASSERT_TRUE(kept && create) << "a tile whose link did not change stays, as does the create button";
+    EXPECT_EQ(shownTiles().value(0), kept.data());
+    EXPECT_TRUE(kept->menuButton()->hasFocus());
+    EXPECT_TRUE(!paused || paused->isHidden()) << "the paused link shows in a new tile";
+    InviteLinkTile* pausedNow = shownTiles().value(1);
+    ASSERT_TRUE(pausedNow);
+    EXPECT_EQ(pausedNow->link().id, QStringLiteral("b"));
+    EXPECT_EQ(pausedNow->findChild<QLabel*>(QStringLiteral("inviteLinkInactive"))->text(), QStringLiteral("Приостановлена"));
+    EXPECT_EQ(m_section->stateName(), QStringLiteral("links"));
 }
 
 TEST_F(InviteLinksSectionTest, RevokeAndRotateAskFirst)

@@ -5,11 +5,13 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/empty_state.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/provider_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 namespace korvane {
@@ -61,6 +63,35 @@ TEST_F(LabelDetailScreenTest, RowsShowTheirLabelsReachTheKeyboardAndCompleteWith
     snack->actionButton()->click();
     settle();
     EXPECT_FALSE(storedTask(row.task.id).isCompleted);
+}
+
+// The label losing its last task and getting one back switches between kept blocks:
+// the empty state shown the second time is the one shown the first time.
+TEST_F(LabelDetailScreenTest, EmptyAndListedAreShownInTurnNotMadeAnew)
+{
+    TaskListView* list = screen->taskList();
+    ASSERT_NE(list, nullptr);
+    const auto unlabel = [&] {
+        db().deleteWhere(db().taskLabels(), QStringLiteral("label_id = ?"), {QStringLiteral("l")});
+        settle();
+    };
+    unlabel();
+    QPointer<EmptyState> empty = screen->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_FALSE(list->isVisible());
+
+    db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("a/l2"), QStringLiteral("a"), QStringLiteral("l")));
+    settle();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(screen->taskList(), list);
+
+    unlabel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(empty) << "the empty state is shown again, not made anew";
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(screen->findChildren<EmptyState*>().size(), 1);
 }
 
 } // namespace

@@ -84,6 +84,33 @@ TEST_F(MembersSheetTest, TheCreatorWithoutARowIsShownFirstAsOwnerAndManages)
     EXPECT_TRUE(m_sheet->addField()->isVisible());
 }
 
+TEST_F(MembersSheetTest, AMembershipChangeFromAnotherDeviceKeepsTheOtherTilesAndTheirFocus)
+{
+    addMember(QStringLiteral("b"), QStringLiteral("member"), QStringLiteral("Борис"));
+    addMember(QStringLiteral("v"), QStringLiteral("viewer"), QStringLiteral("Вера"));
+    open(QStringLiteral("me"));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QPointer<MemberTile> boris = tileOf(QStringLiteral("b"));
+    ASSERT_TRUE(boris && boris->rolePicker());
+    boris->rolePicker()->setFocus();
+    ASSERT_TRUE(boris->rolePicker()->hasFocus());
+
+    // A download brings a new member and Вера's new role.
+    addMember(QStringLiteral("s"), QStringLiteral("member"), QStringLiteral("Светлана"));
+    const auto vera = db().membersDao().findMember(QStringLiteral("p"), QStringLiteral("v"));
+    db().membersDao().updateMemberRole(vera->id, QStringLiteral("admin"));
+
+    QTRY_COMPARE(rows(), (QStringList{QStringLiteral("anna@example.ru (вы)|Владелец|-"),
+                                      QStringLiteral("Борис|Создаёт и редактирует задачи|edit"),
+                                      QStringLiteral("Вера|Управляет участниками и задачами|edit"),
+                                      QStringLiteral("Светлана|Создаёт и редактирует задачи|edit")}));
+    ASSERT_TRUE(boris) << "an unchanged member keeps its tile";
+    EXPECT_EQ(tileOf(QStringLiteral("b")), boris.data());
+    EXPECT_TRUE(boris->rolePicker()->hasFocus());
+    EXPECT_FALSE(m_sheet->findChild<QWidget*>(QStringLiteral("noMembers"))->isVisible());
+}
+
 TEST_F(MembersSheetTest, RolesDecideWhatEachViewerGets)
 {
     addMember(QStringLiteral("o"), QStringLiteral("owner"), QStringLiteral("Ольга"));

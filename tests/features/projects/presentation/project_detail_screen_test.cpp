@@ -27,6 +27,7 @@
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/application/task_detail_providers.h"
+#include "features/project_info/presentation/markdown_view.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/inline_add_task_row.h"
 #include "features/tasks/presentation/task_card_painter.h"
@@ -173,6 +174,40 @@ TEST_F(ProjectDetailScreenTest, TheHiddenSectionsFooterChangesInPlace)
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("showSection:s3")));
 }
 
+// New figures from another device go into the kept progress card: the focused close
+// button, the open breakdown and its toggle stay.
+TEST_F(ProjectDetailScreenTest, TheProgressCardTakesNewFiguresInPlace)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    auto* dashboard = screen->findChild<ProjectDashboardCard*>();
+    ASSERT_TRUE(dashboard);
+    QPointer<QWidget> toggle = dashboard->findChild<QWidget*>(QStringLiteral("dashboardBreakdownToggle"));
+    QPointer<QWidget> close = dashboard->findChild<QWidget*>(QStringLiteral("dashboardClose"));
+    ASSERT_TRUE(toggle && close);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(dashboard->breakdownOpen());
+    close->setFocus();
+    ASSERT_TRUE(close->hasFocus());
+
+    addTask(QStringLiteral("c"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.sectionId = QStringLiteral("s2");
+        t.isCompleted = true;
+        t.completedAt = QDateTime::currentDateTime();
+    });
+    QTRY_COMPARE(dashboard->findChild<QLabel*>(QStringLiteral("dashboardFraction"))->text(), QStringLiteral("1 / 3"));
+    settle();
+    ASSERT_TRUE(toggle && close) << "the card's controls stay";
+    EXPECT_TRUE(close->hasFocus());
+    EXPECT_TRUE(dashboard->breakdownOpen());
+    EXPECT_TRUE(dashboard->findChild<QWidget*>(QStringLiteral("dashboardBreakdown"))->isVisible());
+    EXPECT_EQ(dashboard->findChild<QLabel*>(QStringLiteral("dashboardPercent"))->text(), QStringLiteral("33%"));
+    EXPECT_EQ(dashboard->countItems(), (QStringList{QStringLiteral("2 открыто"), QStringLiteral("2 без срока")}));
+}
+
 // Changes that leave the pinned note looking the same (a new member, a new task)
 // leave its card alone: the focused toggle stays; its own click still folds the note.
 TEST_F(ProjectDetailScreenTest, ThePinnedNoteIsLeftAloneByChangesItDoesNotShow)
@@ -199,6 +234,36 @@ TEST_F(ProjectDetailScreenTest, ThePinnedNoteIsLeftAloneByChangesItDoesNotShow)
     QWidget* preview = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoPreview"));
     ASSERT_TRUE(preview);
     EXPECT_FALSE(preview->isHidden());
+}
+
+// A new text of the note from another member goes into the same card: the focused
+// menu button and the toggle stay, and the toggle still folds the note.
+TEST_F(ProjectDetailScreenTest, ANoteEditedElsewhereChangesInPlace)
+{
+    ProjectDetailScreen* screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPointer<QWidget> toggle = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoToggle"));
+    QPointer<QWidget> menu = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoMenu"));
+    ASSERT_TRUE(toggle && menu);
+    menu->setFocus();
+    ASSERT_TRUE(menu->hasFocus());
+
+    const qint64 revision = db().pinnedInfoDao().findForProject(QStringLiteral("p"))->revision;
+    db().pinnedInfoDao().saveBody(QStringLiteral("p"), QStringLiteral("# Бюджет\n**500 000 ₽**"), revision, true);
+    auto* view = screen->findChild<MarkdownView*>(QStringLiteral("pinnedInfoView"));
+    ASSERT_TRUE(view);
+    QTRY_COMPARE(view->text(), QStringLiteral("# Бюджет\n**500 000 ₽**"));
+    ASSERT_TRUE(toggle && menu) << "the card's controls stay";
+    EXPECT_TRUE(menu->hasFocus());
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(toggle);
+    QWidget* preview = screen->findChild<QWidget*>(QStringLiteral("pinnedInfoPreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(ProjectDetailScreenTest, DraggingASectionStoresTheNewOrderWithHiddenLast)

@@ -77,6 +77,32 @@ TEST_F(ProjectsScreenTest, ALiveChangeUpdatesTheCardsInPlace)
     EXPECT_FALSE(leaving) << "the card of a deleted project goes";
 }
 
+// The last project going and the first one coming switch between kept blocks: the
+// empty state's button the user is on is the same one when it shows again.
+TEST_F(ProjectsScreenTest, TheEmptyStateAndTheGridAreShownInTurnNotMadeAnew)
+{
+    ProjectsScreen* screen = open();
+    QWidget* empty = screen->findChild<QWidget*>(QStringLiteral("projectsEmpty"));
+    ASSERT_TRUE(empty && empty->isVisible());
+    const QPointer<QAbstractButton> create = empty->findChild<QAbstractButton*>();
+    ASSERT_TRUE(create);
+    create->setFocus();
+    ASSERT_TRUE(create->hasFocus());
+
+    addProject(QStringLiteral("a"), QStringLiteral("Альфа"));
+    settle();
+    EXPECT_EQ(shownNames(screen), QStringList{QStringLiteral("Альфа")});
+    EXPECT_FALSE(empty->isVisible());
+
+    db().deleteWhere(db().projects(), QStringLiteral("id = ?"), {QStringLiteral("a")});
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(create) << "the empty state is shown again, not made anew";
+    EXPECT_TRUE(create->isVisible());
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("projectsEmpty")), empty);
+    EXPECT_TRUE(shownNames(screen).isEmpty()) << "the kept grid let go of the deleted project's card";
+}
+
 // Archived projects change around a row whose "Восстановить" has the keyboard: the
 // row stays, the count follows, and the button still restores its project.
 TEST_F(ProjectsScreenTest, AnArchivedRowKeepsItsFocusedButtonThroughChanges)

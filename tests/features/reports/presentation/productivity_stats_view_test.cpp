@@ -1,5 +1,7 @@
+#include "database/daos/project_dao.h"
 #include "database/daos/task_dao.h"
 #include "features/reports/presentation/productivity_stats_view.h"
+#include "features/reports/presentation/stat_card.h"
 #include "features/reports/presentation/stat_detail_sheet.h"
 #include "database/database_providers.h"
 #include "shared/util/user_facing_error.h"
@@ -10,6 +12,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace korvane {
@@ -158,6 +163,59 @@ TEST_F(StatDetailSheetTest, ARangeChipChoosesThePeriodAndTheRebuiltChartShowsItS
     QTest::mouseClick(chip("range30"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chip("range30") && chip("range30")->isSelected(); }, 20000));
     EXPECT_FALSE(chip("range7")->isSelected());
+}
+
+} // namespace
+} // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST_F(StatDetailSheetTest, ATaskCompletedElsewhereUpdatesTheFiguresInPlaceKeepingScrollAndFocus)
+{
+    const QString home = db().projectDao().createProject(QStringLiteral("Дом"));
+    const auto completeNow = [&](const QString& id) {
+        TasksCompanion task = TasksCompanion::insert(id, id);
+        task.projectId = Value<QString>(home);
+        task.isCompleted = Value<bool>(true);
+        task.completedAt = Value<QDateTime>(QDateTime::currentDateTime());
+        db().taskDao().createTask(task, {});
+    };
+    completeNow(QStringLiteral("first"));
+    QWidget host;
+    host.resize(1000, 420);
+    auto* view = new ProductivityStatsView(scope, &host);
+    view->resize(1000, 420);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->state() == QStringLiteral("body"); }, 20000));
+    auto* today = view->findChild<StatCard*>(QStringLiteral("cardToday"));
+    ASSERT_TRUE(today);
+    QTRY_COMPARE(today->valueText(), QStringLiteral("1"));
+    const QPointer<StatCard> card = today;
+    const auto rowOfHome = [&] {
+        return view->findChild<QWidget*>(QStringLiteral("topProjects"))->findChild<QWidget*>(QStringLiteral("distributionRow"));
+    };
+    const QPointer<QWidget> homeRow = rowOfHome();
+    const QPointer<QWidget> chip = view->findChild<QWidget*>(QStringLiteral("range30"));
+    auto* reset = view->findChild<QWidget*>(QStringLiteral("resetStats"));
+    ASSERT_TRUE(homeRow && chip && reset);
+    QScrollBar* scroll = view->findChild<QScrollArea*>(QStringLiteral("statsScroll"))->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 150);
+    scroll->setValue(150);
+    reset->setFocus();
+
+    // Another device completes a second task in the same project.
+    completeNow(QStringLiteral("second"));
+    QTRY_COMPARE(today->valueText(), QStringLiteral("2"));
+    QApplication::processEvents();
+    ASSERT_TRUE(card && homeRow && chip) << "the cards, the rows and the chips stay";
+    EXPECT_EQ(view->findChild<StatCard*>(QStringLiteral("cardToday")), card.data());
+    EXPECT_EQ(rowOfHome(), homeRow.data());
+    EXPECT_EQ(scroll->value(), 150);
+    EXPECT_TRUE(reset->hasFocus());
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("rangeTotal"))->text(), QStringLiteral("Всего за период: 2"));
 }
 
 } // namespace

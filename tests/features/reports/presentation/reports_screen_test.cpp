@@ -29,12 +29,15 @@
 #include "support/database_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QLayout>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QTest>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace korvane {
 namespace {
@@ -317,15 +320,19 @@ TEST_F(ReportsScreenTest, NarrowWindowsSwipeBetweenTabsWithoutOpeningTheRowUnder
     }
 }
 
+// The shown tiles of a sheet in their on-screen order.
 QList<FilterTile*> tilesOf(QWidget* window, const char* sheet)
 {
     QWidget* content = window->findChild<QWidget*>(QString::fromLatin1(sheet));
     QList<FilterTile*> shown;
     for (FilterTile* tile : content ? content->findChildren<FilterTile*>() : QList<FilterTile*>()) {
-        // Tiles of an earlier list are hidden and freed on the next turn of the loop.
+        // Tiles let go of are hidden and freed on the next turn of the loop.
         if (!(tile->isHidden() && tile->testAttribute(Qt::WA_WState_ExplicitShowHide)))
             shown << tile;
     }
+    std::stable_sort(shown.begin(), shown.end(), [](FilterTile* a, FilterTile* b) {
+        return a->parentWidget()->layout()->indexOf(a) < b->parentWidget()->layout()->indexOf(b);
+    });
     return shown;
 }
 
@@ -361,6 +368,39 @@ TEST_F(ReportsScreenTest, ProjectSheetSearchesAndAppliesAtOnce)
         EXPECT_EQ(titlesOf(tilesOf(&app->window(), "projectFilterSheet")), c.titles);
     }
     tilesOf(&app->window(), "projectFilterSheet").at(1)->tap();
+    EXPECT_EQ(scope.read(activityFeedFilterProvider)->filter().projectId, workId);
+}
+
+TEST_F(ReportsScreenTest, ProjectSheetTakesALiveChangeInPlaceKeepingTheTilesAndTheTypedSearch)
+{
+    ReportsScreen* screen = openReports();
+    app->window().show();
+    app->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+    showActivityProjectFilter(screen, scope);
+    settle();
+    auto* search = app->window().findChild<QWidget*>(QStringLiteral("projectFilterSheet"))->findChild<QLineEdit*>();
+    search->setFocus();
+    search->insert(QStringLiteral("р"));
+    ASSERT_EQ(titlesOf(tilesOf(&app->window(), "projectFilterSheet")), (QStringList{"Все проекты", "Работа"}));
+    const QPointer<FilterTile> all = tilesOf(&app->window(), "projectFilterSheet").at(0);
+    const QPointer<FilterTile> work = tilesOf(&app->window(), "projectFilterSheet").at(1);
+
+    // Another device renames the project and adds one that matches the search.
+    ProjectChanges rename;
+    rename.name = QStringLiteral("Работа и дела");
+    db().projectDao().updateProject(workId, rename);
+    db().projectDao().createProject(QStringLiteral("Дача и сад"), QStringLiteral("me"));
+
+    QTRY_COMPARE(titlesOf(tilesOf(&app->window(), "projectFilterSheet")),
+                 (QStringList{"Все проекты", "Дача и сад", "Работа и дела"}));
+    ASSERT_TRUE(all && work) << "kept choices keep their tiles";
+    EXPECT_EQ(tilesOf(&app->window(), "projectFilterSheet").at(0), all.data());
+    EXPECT_EQ(tilesOf(&app->window(), "projectFilterSheet").at(2), work.data());
+    EXPECT_EQ(search->text(), QStringLiteral("р"));
+    EXPECT_TRUE(search->hasFocus());
+
+    work->tap();
     EXPECT_EQ(scope.read(activityFeedFilterProvider)->filter().projectId, workId);
 }
 

@@ -33,7 +33,9 @@
 #include "support/temp_database.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -330,6 +332,40 @@ TEST_F(SettingsScreensTest, QuickAddBlockStoresWholeListsAndAnEmptyOneAsDash)
     EXPECT_EQ(stored(QStringLiteral("quick_add_actions")), QStringLiteral("-"));
     EXPECT_TRUE(block->previewLabels().isEmpty());
     EXPECT_EQ(block->hiddenLabels().size(), 4);
+}
+
+TEST_F(SettingsScreensTest, QuickAddBlockTakesAListFromAnotherDeviceInPlaceKeepingRowsAndFocus)
+{
+    store(QStringLiteral("quick_add_actions"), QStringLiteral("due,priority"));
+    openSection(QStringLiteral("quick-add"));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    auto* block = find<QuickAddActionsSetting>(QStringLiteral("quickAddActionsSetting"));
+    ASSERT_EQ(block->shownLabels(), (QStringList{"Срок", "Приоритет"}));
+    const QPointer<QWidget> due = find<QWidget>(QStringLiteral("shown-due"));
+    const QPointer<QWidget> priority = find<QWidget>(QStringLiteral("shown-priority"));
+    const QPointer<QWidget> hiddenDeadline = find<QWidget>(QStringLiteral("hidden-deadline"));
+    auto* toggle = priority->findChild<QWidget*>(QStringLiteral("toggleButton"));
+    toggle->setFocus();
+    ASSERT_TRUE(toggle->hasFocus());
+
+    store(QStringLiteral("quick_add_actions"), QStringLiteral("priority,due,deadline"));
+    QTRY_COMPARE(block->shownLabels(), (QStringList{"Приоритет", "Срок", "Дедлайн"}));
+    settle();
+    ASSERT_TRUE(due && priority) << "rows of buttons still shown stay";
+    EXPECT_EQ(host.findChild<QWidget*>(QStringLiteral("shown-due")), due.data());
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_TRUE(!hiddenDeadline || hiddenDeadline->isHidden()) << "the row moved to the shown list";
+    QWidget* deadline = find<QWidget>(QStringLiteral("shown-deadline"));
+    QLayout* rows = priority->parentWidget()->layout();
+    EXPECT_LT(rows->indexOf(priority), rows->indexOf(due));
+    EXPECT_LT(rows->indexOf(due), rows->indexOf(deadline));
+    EXPECT_EQ(block->hiddenLabels(), QStringList{"Напоминание"});
+
+    // The kept row acts on its new place: hiding "Срок" takes the second button out.
+    due->findChild<QToolButton*>(QStringLiteral("toggleButton"))->click();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("quick_add_actions")), QStringLiteral("priority,deadline"));
 }
 
 TEST_F(SettingsScreensTest, RecorderIgnoresModifiersRefusesConflictsAndStoresANewBinding)

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,38 @@ TEST_F(TaskAssigneeRowTest, TheRowFetchesTheMembersProfilesAndShowsTheName)
 
     // The picker opened from the row shares the row's fetch.
     EXPECT_EQ(fetchesWithPickerOpen(row), 1);
+}
+
+// Changes of the task and of the members arrive as new values for the same row: the
+// clear button stays the same widget, with its focus, while the name changes.
+TEST_F(TaskAssigneeRowTest, LiveChangesKeepTheRowsPartsAndTheirFocus)
+{
+    auto* row = mount(new TaskAssigneeRow(scope(), storedTask(QStringLiteral("t1"))));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_EQ(row->shownText(), QStringLiteral("Анна"));
+    const QPointer<QWidget> clear = row->findChild<QWidget*>(QStringLiteral("assigneeClear"));
+    ASSERT_TRUE(clear && clear->isVisible());
+    clear->setFocus();
+    ASSERT_TRUE(clear->hasFocus());
+
+    db().membersDao().upsertMemberProfile(QStringLiteral("u-anna"),
+                                          MemberProfileFields{std::nullopt, QStringLiteral("Анна Петрова"), std::nullopt});
+    row->setTask(storedTask(QStringLiteral("t1")));
+    QTRY_COMPARE(row->shownText(), QStringLiteral("Анна Петрова"));
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("assigneeClear")), clear.data());
+    EXPECT_TRUE(clear->hasFocus());
+
+    // Unassigned elsewhere, then assigned again: the same parts hide and come back.
+    TaskEntry task = storedTask(QStringLiteral("t1"));
+    task.assigneeUserId.reset();
+    row->setTask(task);
+    EXPECT_EQ(row->shownText(), QStringLiteral("Назначить ответственного"));
+    EXPECT_FALSE(clear->isVisible());
+    row->setTask(storedTask(QStringLiteral("t1")));
+    EXPECT_EQ(row->shownText(), QStringLiteral("Анна Петрова"));
+    EXPECT_TRUE(clear->isVisible());
 }
 
 TEST_F(TaskAssigneeRowTest, ThePickerAloneFetchesTheProfilesItNames)

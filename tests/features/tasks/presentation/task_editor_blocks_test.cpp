@@ -16,6 +16,7 @@
 #include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/modal_route.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -227,6 +228,35 @@ TEST_F(TaskEditorBlocksTest, ConflictBannerCanAlwaysBeLeft)
         pump();
         EXPECT_FALSE(banner.conflict().has_value());
     }
+}
+
+// A newer conflict arriving while the banner is open changes its text in place: the
+// button the user is on stays, with its focus.
+TEST_F(TaskEditorBlocksTest, ANewerConflictKeepsTheBannersButtons)
+{
+    db().insert(db().taskEditConflicts(), TaskEditConflictsCompanion::insert(
+                                              QStringLiteral("t"), 1, 2, QStringLiteral(R"({"title":{"base":"А","next":"Б","server":"В"}})")));
+    TaskConflictBanner banner(scope(), QStringLiteral("t"), &window);
+    banner.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    pump();
+    const QPointer<AppButton> keepMine = banner.findChild<AppButton*>(QStringLiteral("conflictKeepMine"));
+    ASSERT_TRUE(keepMine);
+    keepMine->setFocus();
+    ASSERT_TRUE(keepMine->hasFocus());
+    const QString first = banner.findChild<QLabel*>(QStringLiteral("conflictText"))->text();
+
+    db().insert(db().taskEditConflicts(),
+                TaskEditConflictsCompanion::insert(QStringLiteral("t"), 3, 4,
+                                                   QStringLiteral(R"({"title":{"base":"А","next":"Б","server":"Г"},)"
+                                                                  R"("description":{"base":"","next":"мой","server":"их"}})")));
+    QTRY_VERIFY(banner.findChild<QLabel*>(QStringLiteral("conflictText"))->text() != first);
+    pump();
+    ASSERT_TRUE(keepMine) << "the banner's buttons stay";
+    EXPECT_EQ(banner.findChild<AppButton*>(QStringLiteral("conflictKeepMine")), keepMine.data());
+    EXPECT_TRUE(keepMine->hasFocus());
+    EXPECT_TRUE(keepMine->isVisible());
 }
 
 TEST_F(TaskEditorBlocksTest, TaskScreenFollowsWidthAndClosesOnceWhenTheTaskGoes)

@@ -4,6 +4,7 @@
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"
 #include "features/templates/presentation/template_gallery.h"
+#include "shared/widgets/project_grid.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -85,6 +86,30 @@ TEST_F(TemplateGalleryTest, ALiveChangeOfTheStoredTemplatesKeepsTheField)
     ASSERT_EQ(search(), field.data());
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->cursorPosition(), 3);
+}
+
+// A template saved elsewhere joins the grid beside the cards already shown: the card
+// under the pointer stays the same widget.
+TEST_F(TemplateGalleryTest, ALiveChangeKeepsTheCardsOfTheTemplatesStillShown)
+{
+    addProject(QStringLiteral("trip"), QStringLiteral("Trip"));
+    scope().read(templateControllerProvider)->saveFromProject(*db().projectDao().findById(QStringLiteral("trip")));
+    gallery->selectCategory(kMyTemplatesCategoryId);
+    settle();
+    ASSERT_EQ(gallery->shownTemplateNames(), QStringList{QStringLiteral("Trip")});
+    auto* grid = gallery->findChild<ProjectGrid*>(QStringLiteral("templateGrid"));
+    ASSERT_TRUE(grid && grid->cards().size() == 1);
+    const QPointer<QWidget> card = grid->cards().first();
+
+    addProject(QStringLiteral("dacha"), QStringLiteral("Dacha"));
+    scope().read(templateControllerProvider)->saveFromProject(*db().projectDao().findById(QStringLiteral("dacha")));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(gallery->shownTemplateNames().size(), 2);
+    ASSERT_TRUE(card) << "the card of a template still shown stays";
+    EXPECT_EQ(gallery->findChild<ProjectGrid*>(QStringLiteral("templateGrid")), grid);
+    EXPECT_TRUE(grid->cards().contains(card.data()));
+    EXPECT_EQ(grid->cards().size(), 2);
 }
 
 } // namespace
