@@ -7,19 +7,16 @@
 #include "database/daos/mirrored_task_count.h"
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_visibility.h"
-#include "database/converters/date_time_millis_converter.h"
-#include "database/derived_live_query.h"
 #include "database/korvane_database.h"
 #include "database/sqlite/connection.h"
 
 #include <QSet>
 
-#include <algorithm>
-
 namespace korvane {
 
 namespace {
 
+using dao_tables::kIsVisible;
 using dao_tables::kTaskLabels;
 using dao_tables::kTasks;
 using task_visibility::isVisible;
@@ -135,17 +132,11 @@ LiveTaskList TaskDao::watchArchived()
 
 LiveTaskList TaskDao::watchCompletedOn(const QDateTime& day)
 {
-    // Over the rows in memory, as the open lists are: a query would read every task
-    // of the file on the window's thread to find the few done today.
-    return deriveLiveQuery(watchMirrored({kTasks}, TaskFilter::completedOn(day)), [](QList<TaskEntry> tasks) {
-        // Latest completion first.
-        std::sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) {
-            const qint64 aDone = toSqlMillis(*a.completedAt);
-            const qint64 bDone = toSqlMillis(*b.completedAt);
-            return aDone != bDone ? aDone > bDone : a.id < b.id;
-        });
-        return tasks;
-    });
+    const LocalDay window = LocalDay::of(day);
+    return watchTasks(QStringLiteral("WHERE %1 AND is_completed = 1 AND completed_at >= ?1 AND completed_at < ?2 "
+                                     "ORDER BY completed_at DESC, id ASC")
+                          .arg(kIsVisible),
+                      {window.start, window.end});
 }
 
 QList<QDateTime> TaskDao::openDueDates()

@@ -28,19 +28,6 @@ std::optional<qint64> dueMillisOf(const MirroredTask& row)
 // Each filter says the same twice, as a test of a row in memory and in SQL; the
 // randomized list tests hold the two to the same answers.
 
-TaskFilter TaskFilter::completedOn(const QDateTime& day)
-{
-    const LocalDay window = LocalDay::of(day);
-    return {[window](const MirroredTask& row) {
-                if (!isVisible(row.task) || !row.task.isCompleted || !row.task.completedAt)
-                    return false;
-                const qint64 completed = toSqlMillis(*row.task.completedAt);
-                return completed >= window.start && completed < window.end;
-            },
-            visibility(true) + QStringLiteral(" AND is_completed = 1 AND completed_at >= ? AND completed_at < ?"),
-            {window.start, window.end}};
-}
-
 TaskFilter TaskFilter::inbox(bool includeCompleted)
 {
     return {[includeCompleted](const MirroredTask& row) {

@@ -37,8 +37,6 @@ struct TaskFilter
     // Due on or after the start of the local day of `now`.
     static TaskFilter upcoming(const QDateTime& now);
     static TaskFilter assignedTo(const QString& userId);
-    // Visible tasks completed on the local calendar day of `day`.
-    static TaskFilter completedOn(const QDateTime& day);
 
     // Also leaves out the tasks assigned to someone other than `userId`.
     TaskFilter keepingOnlyAssignedTo(const QString& userId) const;

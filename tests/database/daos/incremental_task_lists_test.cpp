@@ -86,13 +86,6 @@ std::vector<ListCase> listCases()
          }},
         {"upcoming", [](TaskDao& dao, const QDateTime& now) { return dao.watchUpcoming(now); },
          [](KorvaneDatabase& db, const QDateTime& now) { return tasksWhere(db, kOpen + QStringLiteral(" AND due_date >= ?1"), {dayStart(now)}); }},
-        {"completed today", [](TaskDao& dao, const QDateTime& now) { return dao.watchCompletedOn(now); },
-         [](KorvaneDatabase& db, const QDateTime& now) {
-             return db.select(db.tasks(), QStringLiteral("WHERE ") + kVisible
-                                              + QStringLiteral(" AND is_completed = 1 AND completed_at >= ?1 AND completed_at < ?2"
-                                                               " ORDER BY completed_at DESC, id ASC"),
-                              {dayStart(now), dayEnd(now)});
-         }},
         {"assigned", [](TaskDao& dao, const QDateTime&) { return dao.watchAssignedTo(QStringLiteral("u1")); },
          [](KorvaneDatabase& db, const QDateTime&) { return tasksWhere(db, kOpen + QStringLiteral(" AND assignee_user_id = 'u1'")); }},
         {"label", [](TaskDao& dao, const QDateTime&) { return dao.watchByLabel(QStringLiteral("l1")); },
@@ -148,7 +141,6 @@ std::vector<FilterCase> filterCases()
          read("overdue with deadlines")},
         {"upcoming", [](const QDateTime& now) { return TaskFilter::upcoming(now); }, read("upcoming")},
         {"assigned", [](const QDateTime&) { return TaskFilter::assignedTo(QStringLiteral("u1")); }, read("assigned")},
-        {"completed today", [](const QDateTime& now) { return TaskFilter::completedOn(now); }, read("completed today")},
         {"upcoming kept for u0", [](const QDateTime& now) { return TaskFilter::upcoming(now).keepingOnlyAssignedTo(QStringLiteral("u0")); },
          [read](KorvaneDatabase& db, const QDateTime& now) { return unassignedOrAssignedTo(read("upcoming")(db, now), QStringLiteral("u0")); }},
     };
@@ -237,7 +229,6 @@ private:
         task.isCompleted = m_random.bounded(4) == 0;
         task.isArchived = m_random.bounded(8) == 0;
         task.deletedAt = m_random.bounded(8) == 0 ? Value<QDateTime>(m_now) : Value<QDateTime>::null();
-        task.completedAt = someValue();
     }
 
     void editTask()
