@@ -198,6 +198,8 @@ public:
                 qWarning() << "skipping an unreadable row:" << error.what();
             }
         }
+        // The list grew by doubling; a result kept by a live list keeps only its rows.
+        rows.squeeze();
         return rows;
     }
 

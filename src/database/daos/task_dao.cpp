@@ -8,6 +8,7 @@
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_visibility.h"
 #include "database/korvane_database.h"
+#include "database/sqlite/connection.h"
 
 #include <QSet>
 
@@ -28,6 +29,27 @@ using task_visibility::visibility;
 std::optional<TaskEntry> TaskDao::findById(const QString& id)
 {
     return m_db.selectOne(m_db.tasks(), QStringLiteral("WHERE id = ?1 AND deleted_at IS NULL"), {id});
+}
+
+QList<TaskEntry> TaskDao::findByIds(const QStringList& ids)
+{
+    QList<TaskEntry> tasks;
+    tasks.reserve(ids.size());
+    const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
+    if (!mirror || mirror->isLoading() || m_db.connection().inTransaction()) {
+        for (const QString& id : ids) {
+            if (std::optional<TaskEntry> task = findById(id))
+                tasks.append(std::move(*task));
+        }
+        return tasks;
+    }
+    mirror->catchUp();
+    for (const QString& id : ids) {
+        const MirroredTask* row = mirror->find(id);
+        if (row && !row->task.deletedAt)
+            tasks.append(row->task);
+    }
+    return tasks;
 }
 
 std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskDao::watchById(const QString& id)

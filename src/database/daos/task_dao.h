@@ -49,6 +49,11 @@ public:
 
     // A soft-deleted task reads as none; an archived one is returned.
     std::optional<TaskEntry> findById(const QString& id);
+    // findById() for each id, the ones not found left out. Answered from the in-memory
+    // copy when one is held and loaded, and no transaction is open on this connection
+    // (the copy holds committed rows only): thousands of ids then cost no read of the
+    // file. Throws DatabaseError.
+    QList<TaskEntry> findByIds(const QStringList& ids);
     std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> watchById(const QString& id);
 
     LiveTaskList watchAllOpen(bool includeCompleted = false);

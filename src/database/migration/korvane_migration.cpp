@@ -3,14 +3,12 @@
 #include "database/korvane_database.h"
 #include "database/migration/migration_steps.h"
 #include "database/migration/newer_schema_error.h"
-#include "database/migration/sql_literal.h"
+#include "database/migration/null_default_repair.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/statement.h"
 
 #include <QDebug>
-
-#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -48,57 +46,6 @@ void atomically(Connection& connection, Body body)
         rollBack(connection, nested);
         throw;
     }
-}
-
-struct NullDefaultRepair
-{
-    const char* table;
-    QStringList columns;
-};
-
-// Rows that reach the synced tables from the server are not validated, and a NULL
-// in one of these non-null columns would make every list that reads the row fail.
-const QList<NullDefaultRepair>& nullDefaultRepairs()
-{
-    static const QList<NullDefaultRepair> repairs{
-        {"tasks", {"priority", "is_completed", "is_archived", "sort_order", "revision"}},
-        {"projects", {"color", "is_favorite", "is_archived", "is_event", "sort_order"}},
-        {"sections", {"sort_order", "is_collapsed"}},
-        {"task_check_items", {"priority", "is_completed", "sort_order"}},
-        {"labels", {"color"}},
-        {"project_members", {"role"}},
-    };
-    return repairs;
-}
-
-QString anyNullTest(const QStringList& columns)
-{
-    QStringList nullTests;
-    for (const QString& column : columns)
-        nullTests << quoteIdentifier(column) + QStringLiteral(" IS NULL");
-    return nullTests.join(QLatin1String(" OR "));
-}
-
-// Whether any row needs the repair: asked first, because the UPDATE would take the
-// write lock even when it changes nothing.
-QString needsRepairSql(const TableInfo& table, const QStringList& columns)
-{
-    return QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoteIdentifier(table.actualTableName()), anyNullTest(columns));
-}
-
-// SET c = COALESCE(c, <client default>) for each column, on the rows where any is NULL.
-QString repairSql(const TableInfo& table, const QStringList& columns)
-{
-    QStringList assignments;
-    for (const QString& column : columns) {
-        const ColumnInfo* info = table.column(column);
-        if (!info || info->defaultKind != ColumnInfo::DefaultKind::Constant)
-            throw std::logic_error(QStringLiteral("no constant default for %1.%2").arg(table.actualTableName(), column).toStdString());
-        const QString name = quoteIdentifier(column);
-        assignments << QStringLiteral("%1 = COALESCE(%1, %2)").arg(name, sqlLiteral(info->clientDefault()));
-    }
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-        .arg(quoteIdentifier(table.actualTableName()), assignments.join(QLatin1String(", ")), anyNullTest(columns));
 }
 
 } // namespace
@@ -178,30 +125,7 @@ void KorvaneMigration::runStep(const MigrationStep& step)
 
 void KorvaneMigration::beforeOpen()
 {
-    repairNullDefaults();
-}
-
-void KorvaneMigration::repairNullDefaults()
-{
-    for (const NullDefaultRepair& repair : nullDefaultRepairs()) {
-        const TableInfo& table = m_migrator.tableInfo(QString::fromLatin1(repair.table));
-        bestEffortRepair(needsRepairSql(table, repair.columns), repairSql(table, repair.columns));
-    }
-}
-
-void KorvaneMigration::bestEffortRepair(const QString& check, const QString& sql)
-{
-    try {
-        bool needed = false;
-        {
-            Statement query(m_connection, check);
-            needed = query.step() && query.integer(0) != 0;
-        }
-        if (needed)
-            m_connection.execute(sql);
-    } catch (const DatabaseError& error) {
-        qDebug().noquote() << QString(QStringLiteral("null-default repair skipped: ") + QString::fromUtf8(error.what()));
-    }
+    repairNullDefaults(m_migrator, m_connection);
 }
 
 int KorvaneMigration::userVersion()

@@ -28,9 +28,6 @@ private:
     void onUpgrade(int fileVersion);
     void runStep(const MigrationStep& step);
     void beforeOpen();
-    void repairNullDefaults();
-    // Runs `sql` when `check` finds a row to repair; a failure is logged and skipped.
-    void bestEffortRepair(const QString& check, const QString& sql);
 
     int userVersion();
     void setUserVersion(int version);

@@ -104,7 +104,7 @@ QCoro::Task<std::optional<SyncCredentials>> SyncClient::credentials()
 {
     const QDateTime soon = QDateTime::currentDateTimeUtc().addMSecs(m_options.credentialsMarginMs);
     if (m_credentials && (!m_credentials->expiresAt || *m_credentials->expiresAt > soon))
-        co_return m_credentials;
+        co_return std::optional<SyncCredentials>(m_credentials); // a copy: the task's return moves from what it is given
     if (!m_connector)
         co_return std::nullopt;
     const quint64 generation = m_generation;

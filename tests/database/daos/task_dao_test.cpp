@@ -181,6 +181,54 @@ TEST_F(TaskQueriesTest, ProjectTasksFromTheMirrorMatchTheQuery)
     }
 }
 
+QStringList statementsDuring(Connection& connection, const std::function<void()>& work)
+{
+    QStringList statements;
+    sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, [](unsigned, void* list, void*, void* text) {
+        static_cast<QStringList*>(list)->append(QString::fromUtf8(static_cast<const char*>(text)));
+        return 0;
+    }, &statements);
+    work();
+    sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
+    return statements;
+}
+
+// Many ids at once give what each id alone gives. With the rows in memory nothing is
+// read from the file for them, a write committed after the copy was made shows, and
+// inside a transaction its own uncommitted write is seen.
+TEST_F(TaskQueriesTest, FindByIdsAnswersAsFindByIdWithoutReadingTheTasks)
+{
+    QStringList ids{"p1-today-new", "deleted", "missing", "archived-open", "done-today"};
+    const auto oneByOne = [&] {
+        QList<TaskEntry> found;
+        for (const QString& id : std::as_const(ids)) {
+            if (const auto task = tasks().findById(id))
+                found << *task;
+        }
+        return found;
+    };
+    EXPECT_EQ(tasks().findByIds(ids), oneByOne()) << "no copy in memory";
+
+    const std::shared_ptr<TaskRowMirror> held = tasks().rowMirror();
+    held->catchUp();
+    addTask(QStringLiteral("p1-added-later"));
+    ids << QStringLiteral("p1-added-later");
+    held->catchUp();
+    QList<TaskEntry> found;
+    const QStringList statements = statementsDuring(db().connection(), [&] { found = tasks().findByIds(ids); });
+    EXPECT_EQ(found, oneByOne());
+    EXPECT_EQ(found.size(), 4);
+    for (const QString& statement : statements)
+        EXPECT_FALSE(statement.contains(QLatin1String("\"tasks\""))) << statement.toStdString();
+
+    db().transaction([&] {
+        db().connection().execute(QStringLiteral("UPDATE tasks SET title = 'Переименована' WHERE id = 'p1-today-new'"));
+        const QList<TaskEntry> inside = tasks().findByIds({QStringLiteral("p1-today-new")});
+        ASSERT_EQ(inside.size(), 1);
+        EXPECT_EQ(inside.first().title, QStringLiteral("Переименована"));
+    });
+}
+
 // A downloaded integer beyond the 64-bit range is stored as a real number: the list,
 // the in-memory copy and the single-row read all give the same number for it.
 TEST_F(TaskQueriesTest, AnIntegerBeyondTheRangeReadsAlikeOnEveryPath)

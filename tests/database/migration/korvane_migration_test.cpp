@@ -571,6 +571,85 @@ TEST(KorvaneMigrationTest, AFailedRepairIsLoggedAndTheOthersStillRun)
         << "the repairs after the refused one ran";
 }
 
+// Collects the text of every statement the connection runs that starts with `start`.
+class StatementTrace
+{
+public:
+    StatementTrace(Connection& connection, QString start)
+        : m_handle(connection.handle())
+        , m_start(std::move(start))
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementTrace::trace, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+
+    QStringList statements;
+
+private:
+    static int trace(unsigned, void* self, void*, void* text)
+    {
+        auto* probe = static_cast<StatementTrace*>(self);
+        const QString sql = QString::fromUtf8(static_cast<const char*>(text));
+        if (sql.startsWith(probe->m_start))
+            probe->statements << sql;
+        return 0;
+    }
+
+    sqlite3* m_handle;
+    QString m_start;
+};
+
+QStringList queryPlan(Connection& connection, const QString& sql)
+{
+    QStringList details;
+    Statement plan(connection, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    while (plan.step())
+        details << plan.text(3);
+    return details;
+}
+
+// The check at every open reads an index that holds only the rows to repair, never a
+// table, also where an older definition of the index stood; rows with NULLs that
+// arrive after the index was made are still found and repaired at the next open.
+TEST(KorvaneMigrationTest, TheRepairCheckReadsOnlyItsIndexAndStillFindsLaterRows)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews,
+                          QStringLiteral("CREATE INDEX korvane_null_check__sync_data__tasks ON sync_data__tasks (priority)"
+                                         " WHERE priority IS NULL"));
+    test::startUp(dir.path()).db->connection();
+
+    test::StartedDatabase started = test::startUp(dir.path());
+    started.sync->applyDownloadedRows(rowsWithNulls());
+    StatementTrace checks(started.raw(), QStringLiteral("SELECT EXISTS"));
+    started.db->connection();
+
+    QStringList checked;
+    for (const QString& check : std::as_const(checks.statements)) {
+        SCOPED_TRACE(check.toStdString());
+        const QStringList plan = queryPlan(started.raw(), check);
+        for (const QString& step : plan) {
+            // The other steps are the EXISTS around the lookup.
+            const bool readsRows = (step.startsWith(QLatin1String("SCAN ")) || step.startsWith(QLatin1String("SEARCH ")))
+                && step != QLatin1String("SCAN CONSTANT ROW");
+            if (!readsRows)
+                continue;
+            EXPECT_TRUE(step.contains(QStringLiteral("USING COVERING INDEX korvane_null_check__sync_data__"))) << step.toStdString();
+            checked << step.section(QLatin1Char(' '), 1, 1);
+        }
+    }
+    EXPECT_EQ(sorted(checked),
+              (QStringList{"sync_data__labels", "sync_data__project_members", "sync_data__projects", "sync_data__sections",
+                           "sync_data__task_check_items", "sync_data__tasks"}));
+    EXPECT_EQ(queuedRows(*started.sync),
+              (QStringList{"labels/l-null", "project_members/m-null", "projects/p-null", "sections/s-null",
+                           "task_check_items/c-null", "tasks/t-null"}))
+        << "every row with a NULL was repaired";
+    const auto task = started.db->selectOne(started.db->tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t-null")});
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->revision, 1);
+}
+
 class SchemaMigratorTest : public test::DatabaseFixture
 {
 };

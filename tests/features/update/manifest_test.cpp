@@ -179,6 +179,49 @@ TEST_F(ManifestTest, ACheckWhoseNotifierIsGoneStillEnds)
     EXPECT_EQ(result.currentVersion, QStringLiteral("1.0.0"));
 }
 
+// The start's two checks (the banner's and the silent one) and a check asked for while
+// they wait go out as one request; each gets its answer, a failure reaches each of
+// them, and a check after the answer asks again.
+TEST_F(ManifestTest, ChecksAskingTogetherShareOneRequestAndItsOutcome)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<test::FakeResponse> response; // none: the server never answers
+        UpdateCheckStatus manual;
+        bool bannerFailed;
+    };
+    const Case cases[] = {
+        {"a newer release", test::FakeResponse::json(200, R"({"version":"9.0.0","url":"https://x/a.exe"})"),
+         UpdateCheckStatus::Available, false},
+        {"no answer in time", std::nullopt, UpdateCheckStatus::Error, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeHttpServer server([&](const test::RecordedRequest&) { return c.response; });
+        UpdateRepositoryOptions options;
+        options.manifestTimeout = std::chrono::milliseconds(300);
+        UpdateRepository repository(server.baseUrl().resolved(QUrl(QStringLiteral("/manifest-windows.json"))),
+                                    QStringLiteral("1.0.0"), options);
+        PendingUpdate banner(repository);
+        banner.start();
+        checkForUpdates(repository);
+        const UpdateCheckResult manual = test::await(checkForUpdatesManually(repository));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner.value().isLoading(); }, 10000));
+
+        EXPECT_EQ(server.countRequests(QStringLiteral("/manifest-windows.json")), 1);
+        EXPECT_EQ(manual.status, c.manual) << manual.message.value_or(QString()).toStdString();
+        EXPECT_EQ(banner.value().hasError(), c.bannerFailed);
+        if (c.bannerFailed)
+            EXPECT_EQ(manual.message, UpdateCheckResult::kFailedPrefix + QStringLiteral("сервер обновлений не ответил вовремя"));
+        else
+            EXPECT_EQ(banner.release().value().version, QStringLiteral("9.0.0"));
+
+        test::await(checkForUpdatesManually(repository));
+        EXPECT_EQ(server.countRequests(QStringLiteral("/manifest-windows.json")), 2) << "a later check asks again";
+    }
+}
+
 // The account's window (and with it the repository and every check it feeds) goes
 // while the manifest is on its way: the process goes on, nothing is touched.
 TEST_F(ManifestTest, ChecksWhoseWindowIsGoneTouchNothing)

@@ -151,6 +151,8 @@ void TodayScreen::rebuild()
         const QList<GroupedTasks> groups = applyDisplayGroup(allShown(), options, labels, m_sources->projectNaming());
         list()->setKeyboardOrder(std::nullopt);
         QList<TaskListRow> rows = groupedTaskRows(groups, true, context, false);
+        // Room for exactly one more: appending to a full list would double it.
+        rows.reserve(rows.size() + 1);
         rows << TaskListRow::addTask(day);
         list()->setRows(rows);
     }

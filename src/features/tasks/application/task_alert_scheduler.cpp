@@ -52,12 +52,20 @@ void TaskAlertScheduler::rescheduleTask(const QString& id)
 
 void TaskAlertScheduler::rescheduleTasks(const QStringList& ids)
 {
-    // One settings read for the whole list; each task on its own, so one failure
-    // leaves the others planned.
+    // One settings read and one read of the tasks for the whole list (the first pass
+    // after a start brings thousands of ids); each task is planned on its own, so one
+    // failure leaves the others planned.
     const std::optional<AppSettings> settings = readSettings();
+    const std::optional<QList<TaskEntry>> found = tryBestEffortSync([&] { return m_tasks.findTasks(ids); });
+    if (!found)
+        return;
+    QHash<QString, const TaskEntry*> byId;
+    byId.reserve(found->size());
+    for (const TaskEntry& task : *found)
+        byId.insert(task.id, &task);
     for (const QString& id : ids) {
         tryBestEffortSync([&] {
-            const std::optional<TaskEntry> task = m_tasks.findTask(id);
+            const TaskEntry* task = byId.value(id);
             if (task && !task->isCompleted)
                 scheduleTask(*task, settings);
             else

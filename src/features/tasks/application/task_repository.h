@@ -75,6 +75,8 @@ public:
     // Throws UserFacingError("Введите название метки") for a blank name.
     QString createLabel(const QString& name);
     std::optional<TaskEntry> findTask(const QString& id);
+    // The stored tasks among `ids` (a missing or deleted one is left out).
+    QList<TaskEntry> findTasks(const QStringList& ids);
 
     // --- Queries ------------------------------------------------------------------
 

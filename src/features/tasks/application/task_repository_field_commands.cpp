@@ -237,4 +237,9 @@ std::optional<TaskEntry> TaskRepository::findTask(const QString& id)
     return m_tasks.findById(id);
 }
 
+QList<TaskEntry> TaskRepository::findTasks(const QStringList& ids)
+{
+    return m_tasks.findByIds(ids);
+}
+
 } // namespace korvane

@@ -60,6 +60,8 @@ void BoardLayout::rebuild()
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const GroupedTasks& column = m_columns.at(i);
         QList<TaskListRow> rows;
+        rows.reserve(column.tasks.size());
+        ids.reserve(ids.size() + column.tasks.size());
         for (const TaskEntry& task : column.tasks) {
             rows << m_context.rowFor(task);
             ids << task.id;

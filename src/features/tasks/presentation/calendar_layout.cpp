@@ -298,6 +298,7 @@ void CalendarLayout::refresh()
     m_dayTitle->setFullText(capitalizeFirst(formatRussianDate(m_selected, QStringLiteral("dddd, d MMMM"))));
     const QList<TaskEntry> tasks = m_days.value(m_selected);
     QList<TaskListRow> rows;
+    rows.reserve(tasks.size());
     for (const TaskEntry& task : tasks)
         rows << m_context.rowFor(task);
     m_list->setRows(rows);

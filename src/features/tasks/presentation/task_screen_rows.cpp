@@ -52,6 +52,10 @@ QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showH
                                    bool withAddRow)
 {
     QList<TaskListRow> rows;
+    qsizetype count = withAddRow ? 2 : 0;
+    for (const GroupedTasks& group : groups)
+        count += group.tasks.size() + 1;
+    rows.reserve(count);
     for (const GroupedTasks& group : groups) {
         if (showHeaders && !group.title.isEmpty())
             rows << TaskListRow::header(group.title, int(group.tasks.size()), QStringLiteral("group:") + group.title);
@@ -97,7 +101,10 @@ QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEn
                              const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
                              const QDate& day, const TaskRowContext& context)
 {
+    // A row is large: grown by appending, the list would keep up to as much again unused.
     QList<TaskListRow> rows;
+    rows.reserve((overdue.isEmpty() ? 0 : overdue.size() + 2) + 1 + today.size()
+                 + (subtasks.isEmpty() ? 0 : subtasks.size() + 2) + 2 + (completed.isEmpty() ? 0 : completed.size() + 2));
     if (!overdue.isEmpty()) {
         TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
         header.headerActions = {QStringLiteral("На сегодня"), QStringLiteral("Перенести…")};

@@ -1,5 +1,6 @@
 #include "features/update/application/update_repository.h"
 
+#include "features/update/application/manifest_fetch.h"
 #include "features/update/domain/installer_file.h"
 #include "features/update/domain/update_integrity_error.h"
 #include "features/update/domain/version_order.h"
@@ -58,6 +59,31 @@ bool UpdateRepository::isTrustedUpdateUrl(const QUrl& url)
 }
 
 QCoro::Task<QByteArray> UpdateRepository::fetchManifest()
+{
+    if (m_manifestFetch)
+        co_return co_await ManifestFetch::result(m_manifestFetch);
+    const auto fetch = std::make_shared<ManifestFetch>();
+    m_manifestFetch = fetch;
+    const QPointer<UpdateRepository> self(this);
+    QByteArray body;
+    std::exception_ptr error;
+    try {
+        body = co_await requestManifest();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // A check that asks from now on makes a request of its own.
+    if (self)
+        m_manifestFetch.reset();
+    if (error) {
+        fetch->fail(error);
+        std::rethrow_exception(error);
+    }
+    fetch->settle(body);
+    co_return body;
+}
+
+QCoro::Task<QByteArray> UpdateRepository::requestManifest()
 {
     if (!isTrustedUpdateUrl(m_manifestUrl))
         throw UpdateFetchError(QStringLiteral("адрес сервера обновлений должен начинаться с https://"));

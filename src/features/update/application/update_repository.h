@@ -21,6 +21,7 @@ class QNetworkAccessManager;
 namespace korvane {
 
 class HttpTransport;
+class ManifestFetch;
 
 // A manifest or installer that could not be fetched: no answer, a refusal, a time
 // limit, or an address the updater does not trust. The text is shown after
@@ -72,7 +73,8 @@ public:
     const QUrl& manifestUrl() const { return m_manifestUrl; }
     const QString& installedVersion() const { return m_installedVersion; }
 
-    // The manifest body of a 200 answer. Throws UpdateFetchError otherwise.
+    // The manifest body of a 200 answer. Throws UpdateFetchError otherwise. A check
+    // that asks while another's request is under way shares that request.
     QCoro::Task<QByteArray> fetchManifest();
     // The release when the manifest names a newer version; none for a non-200 answer
     // or an older or equal version. Network and format failures reach the caller.
@@ -98,6 +100,7 @@ public:
     QString downloadDirectory();
 
 private:
+    QCoro::Task<QByteArray> requestManifest();
     QUrl checkedInstallerUrl(const QString& address) const;
 
     QUrl m_manifestUrl;
@@ -106,6 +109,7 @@ private:
     HttpTransport* m_transport;
     QNetworkAccessManager* m_network;
     std::unique_ptr<QTemporaryDir> m_directory;
+    std::shared_ptr<ManifestFetch> m_manifestFetch;
 };
 
 } // namespace korvane

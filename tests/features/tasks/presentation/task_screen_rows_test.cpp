@@ -1,0 +1,96 @@
+#include "features/tasks/presentation/task_screen_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+QList<TaskEntry> tasks(const QString& prefix, int count)
+{
+    QList<TaskEntry> result;
+    for (int i = 0; i < count; ++i) {
+        TaskEntry task;
+        task.id = prefix + QString::number(i);
+        task.title = QStringLiteral("Задача ") + task.id;
+        result << task;
+    }
+    return result;
+}
+
+QList<CheckItemWithTask> subtasks(int count)
+{
+    QList<CheckItemWithTask> result;
+    for (int i = 0; i < count; ++i) {
+        CheckItemWithTask subtask;
+        subtask.item.id = QStringLiteral("c") + QString::number(i);
+        subtask.task.id = QStringLiteral("parent");
+        result << subtask;
+    }
+    return result;
+}
+
+QStringList keys(const QList<TaskListRow>& rows)
+{
+    QStringList result;
+    for (const TaskListRow& row : rows)
+        result << row.key();
+    return result;
+}
+
+struct TodayCase
+{
+    const char* name;
+    int overdue;
+    int today;
+    int subtasks;
+    int completed;
+    QStringList expected;
+};
+
+// Every block in its place, none when it has nothing; the list holds no spare room,
+// since with thousands of rows of this size the slack of a grown list is megabytes.
+TEST(TodayRows, BlocksInOrderWithoutSpareRoom)
+{
+    const QDate day(2026, 3, 9);
+    const QString add = QStringLiteral("a:2026-03-09");
+    const QList<TodayCase> cases{
+        {"only today's header", 0, 0, 0, 0, {"h:today", "g:before-add", add}},
+        {"every block", 2, 1, 1, 1,
+         {"h:overdue", "t:o0", "t:o1", "g:after-overdue", "h:today", "t:d0", "g:before-subtasks", "h:subtasks", "s:c0",
+          "g:before-add", add, "g:before-done", "h:done", "t:x0"}},
+        {"today and done", 0, 2, 0, 1, {"h:today", "t:d0", "t:d1", "g:before-add", add, "g:before-done", "h:done", "t:x0"}},
+        {"overdue and subtasks", 1, 0, 2, 0,
+         {"h:overdue", "t:o0", "g:after-overdue", "h:today", "g:before-subtasks", "h:subtasks", "s:c0", "s:c1", "g:before-add", add}},
+    };
+    for (const TodayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<TaskListRow> rows = todayRows(tasks(QStringLiteral("o"), c.overdue), tasks(QStringLiteral("d"), c.today),
+                                                  tasks(QStringLiteral("x"), c.completed), subtasks(c.subtasks), day, {});
+        EXPECT_EQ(keys(rows), c.expected);
+        EXPECT_EQ(rows.capacity(), rows.size());
+    }
+}
+
+TEST(TodayRows, ManyTasksLeaveNoSpareRoom)
+{
+    const QList<TaskListRow> rows = todayRows(tasks(QStringLiteral("o"), 3'000), tasks(QStringLiteral("d"), 7'000),
+                                              tasks(QStringLiteral("x"), 500), subtasks(40), QDate(2026, 3, 9), {});
+    EXPECT_EQ(rows.size(), 3'000 + 7'000 + 500 + 40 + 9);
+    EXPECT_EQ(rows.capacity(), rows.size());
+    EXPECT_EQ(rows.at(1).task.id, QStringLiteral("o0"));
+    EXPECT_EQ(rows.last().task.id, QStringLiteral("x499"));
+}
+
+TEST(GroupedTaskRows, HeadersTasksAndAddRowWithoutSpareRoom)
+{
+    const QList<GroupedTasks> groups{{QStringLiteral("Первая"), tasks(QStringLiteral("a"), 2)},
+                                     {QStringLiteral("Вторая"), tasks(QStringLiteral("b"), 1)}};
+    const QList<TaskListRow> rows = groupedTaskRows(groups, true, {}, true);
+    EXPECT_EQ(keys(rows), (QStringList{"h:group:Первая", "t:a0", "t:a1", "h:group:Вторая", "t:b0", "g:before-add", "a:"}));
+    EXPECT_TRUE(rows.at(2).lastInGroup);
+    EXPECT_FALSE(rows.at(1).lastInGroup);
+    EXPECT_EQ(rows.capacity(), rows.size());
+}
+
+} // namespace
+} // namespace korvane
