@@ -269,6 +269,15 @@ public:
         return m_queries.watch<T>(tables, std::move(query));
     }
 
+    // The same, with its first answer read at once rather than in the next turn: for
+    // a small indexed read that a view shows in its first frame, so that the view is
+    // built once, whole, instead of again a turn later when the answer comes.
+    template<typename T>
+    std::shared_ptr<LiveQuery<T>> watchNow(const QSet<QString>& tables, std::function<T()> query)
+    {
+        return m_queries.watchNow<T>(tables, std::move(query));
+    }
+
     // Runs a query made elsewhere again on changes of its tables, as watch() does.
     void adoptWatch(const std::shared_ptr<LiveQueryBase>& query) { m_queries.adopt(query); }
 

@@ -32,7 +32,7 @@ std::optional<TaskEntry> TaskDao::findById(const QString& id)
 
 std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskDao::watchById(const QString& id)
 {
-    return m_db.watch<std::optional<TaskEntry>>({kTasks}, [this, id] { return findById(id); });
+    return m_db.watchNow<std::optional<TaskEntry>>({kTasks}, [this, id] { return findById(id); });
 }
 
 LiveTaskList TaskDao::watchAllOpen(bool includeCompleted)
