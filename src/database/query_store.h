@@ -23,15 +23,6 @@ public:
         return live;
     }
 
-    // The same, with its first answer read at once.
-    template<typename T>
-    std::shared_ptr<LiveQuery<T>> watchNow(QSet<QString> tables, std::function<T()> query)
-    {
-        auto live = watch<T>(std::move(tables), std::move(query));
-        live->runNow();
-        return live;
-    }
-
     // Keeps a query made elsewhere (one that updates itself in place) like the others.
     void adopt(const std::shared_ptr<LiveQueryBase>& query)
     {

@@ -120,6 +120,20 @@ TEST_F(KorvaneDatabaseTest, WriteBetweenAnAnswerAtOnceAndTheNextTurnStillReaches
     EXPECT_EQ(titles->value().value(), QStringList{"Альфа"});
 }
 
+TEST_F(KorvaneDatabaseTest, QueryWatchedInsideARolledBackTransactionNeverShowsItsRows)
+{
+    std::shared_ptr<LiveQuery<QStringList>> titles;
+    EXPECT_THROW(db().transaction([&] {
+        addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+        titles = db().watchNow<QStringList>({QStringLiteral("tasks")}, [this] { return storedTitles(); });
+        throw std::runtime_error("abort");
+    }),
+                 std::runtime_error);
+    test::drainEvents();
+    ASSERT_TRUE(titles->value().hasData());
+    EXPECT_TRUE(titles->value().value().isEmpty());
+}
+
 TEST_F(KorvaneDatabaseTest, TransactionNotifiesAfterCommitAndRollbackNotAtAll)
 {
     const auto titles = watchTitles();
