@@ -273,12 +273,13 @@ public:
     // a small indexed read that a view shows in its first frame, so that the view is
     // built once, whole, instead of again a turn later when the answer comes.
     // Inside a transaction the rows read may yet be rolled back, and a rollback tells
-    // no watcher: the answer then comes in the next turn, as with watch().
+    // no watcher; a file not yet opened may fail to open, which the run reports as the
+    // query's error. In either case the answer comes in the next turn, as with watch().
     template<typename T>
     std::shared_ptr<LiveQuery<T>> watchNow(const QSet<QString>& tables, std::function<T()> query)
     {
         auto live = m_queries.watch<T>(tables, std::move(query));
-        if (!connection().inTransaction())
+        if (m_open && !m_connection.connection().inTransaction())
             live->runNow();
         return live;
     }

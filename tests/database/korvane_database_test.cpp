@@ -112,6 +112,7 @@ TEST_F(KorvaneDatabaseTest, QueryAnsweredAtOnceRunsOnceThenFollowsLaterWrites)
 
 TEST_F(KorvaneDatabaseTest, WriteBetweenAnAnswerAtOnceAndTheNextTurnStillReachesIt)
 {
+    ASSERT_TRUE(storedTitles().isEmpty()) << "the file is open";
     const auto titles = db().watchNow<QStringList>({QStringLiteral("tasks")}, [this] { return storedTitles(); });
     ASSERT_TRUE(titles->value().hasData());
     EXPECT_TRUE(titles->value().value().isEmpty());
