@@ -15,6 +15,7 @@
 #include "shared/backend/auth_session.h"
 #include "shared/backend/backend_config.h"
 #include "shared/backend/keychain_secret_store.h"
+#include "support/bench_budget.h"
 #include "support/private_keyring.h"
 #include "support/shared_fixture.h"
 
@@ -219,12 +220,6 @@ Start startBareList()
     return Start(QStringLiteral(KORVANE_BARE_LIST_PATH), {startHome().accountFile()});
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 bool homeReady(benchmark::State& state)
 {
     if (!startHome().error().isEmpty()) {
@@ -265,9 +260,9 @@ void BM_AppStartToTodaysRowsVsBareList(benchmark::State& state)
         list.push_back(*listMs);
         state.SetIterationTime(*appMs / 1000.0);
     }
-    state.counters["app_ms"] = median(app);
-    state.counters["bare_list_ms"] = median(list);
-    state.counters["ratio"] = median(app) / median(list);
+    state.counters["app_ms"] = bench::median(app);
+    state.counters["bare_list_ms"] = bench::median(list);
+    state.counters["ratio"] = bench::median(app) / bench::median(list);
 }
 BENCHMARK(BM_AppStartToTodaysRowsVsBareList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 

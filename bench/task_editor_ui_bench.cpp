@@ -1,6 +1,16 @@
-// The task editor's two hot paths: opening the panel of a task with 20 subtasks and
-// 50 comments up to its first painted frame (budget: two frames, 33 ms), and one
-// keystroke in the quick-add line with its parse, painting and chips (budget: 2 ms).
+// The task editor's two hot paths.
+//
+// Opening the panel of a task with 20 subtasks and 50 comments, from the call that
+// opens it to its first painted frame (budget: two frames, 33 ms): the dialog and the
+// panel built (build_ms), the turns of the event loop until the 20 subtask rows and
+// the first 8 comment tiles are in it (load_ms; the rest of the 50 follow in later
+// turns, below the fold, untimed), and the grab of the window (paint_ms). In turns with
+// it, the reference: a plain QDialog of the same size showing as many plain labels
+// (the title, the 20 subtasks, the 8 comments), shown and grabbed; `ratio` is the
+// panel's median over the reference's, which a shared machine moves far less than
+// the milliseconds.
+//
+// One keystroke in the quick-add line with its parse, painting and chips (budget: 2 ms).
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
@@ -18,14 +28,20 @@
 #include "shared/theme/app_motion.h"
 #include "shared/theme/app_theme.h"
 #include "shared/widgets/overlay_registry.h"
+#include "support/bench_budget.h"
 #include "support/bench_database_file.h"
 #include "support/shared_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 using namespace korvane;
 
@@ -47,8 +63,9 @@ public:
             task.dueDate = QDateTime(QDate::currentDate().addDays(1), QTime(10, 30));
             m_db.insert(m_db.tasks(), task);
             for (int i = 0; i < 20; ++i) {
+                m_subtaskTitles << QStringLiteral("Подзадача номер %1").arg(i);
                 TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(QStringLiteral("c%1").arg(i), QStringLiteral("t"),
-                                                                               QStringLiteral("Подзадача номер %1").arg(i));
+                                                                               m_subtaskTitles.last());
                 item.sortOrder = qint64(i);
                 item.isCompleted = i % 3 == 0;
                 if (i % 4 == 0)
@@ -61,9 +78,9 @@ public:
                 m_db.insert(m_db.profiles(), profile);
             }
             for (int i = 0; i < 50; ++i) {
-                TaskCommentsCompanion comment = TaskCommentsCompanion::insert(
-                    QStringLiteral("m%1").arg(i), QStringLiteral("t"),
-                    QStringLiteral("Комментарий %1: цифры за квартал сверены, жду подтверждения от бухгалтерии.").arg(i));
+                m_commentBodies << QStringLiteral("Комментарий %1: цифры за квартал сверены, жду подтверждения от бухгалтерии.").arg(i);
+                TaskCommentsCompanion comment = TaskCommentsCompanion::insert(QStringLiteral("m%1").arg(i), QStringLiteral("t"),
+                                                                              m_commentBodies.last());
                 comment.userId = QStringLiteral("u-%1").arg(i % 5);
                 comment.projectId = QStringLiteral("p");
                 comment.createdAt = QDateTime::currentDateTime().addSecs(-3600 * (50 - i));
@@ -79,12 +96,16 @@ public:
     ProviderScope& scope() { return m_scope; }
     QWidget& window() { return m_window; }
     TaskEntry task() { return *m_db.selectOne(m_db.tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t")}); }
+    const QStringList& subtaskTitles() const { return m_subtaskTitles; }
+    const QStringList& commentBodies() const { return m_commentBodies; }
 
 private:
     bench::BenchDatabaseFile m_file;
     KorvaneDatabase& m_db = m_file.db();
     ProviderScope m_scope;
     QWidget m_window;
+    QStringList m_subtaskTitles;
+    QStringList m_commentBodies;
 };
 
 EditorFixture& fixture()
@@ -92,41 +113,102 @@ EditorFixture& fixture()
     return bench::sharedFixture<EditorFixture>();
 }
 
+// The comment tiles the panel's first frame waits for.
+constexpr int kFirstComments = 8;
+
+// The reference's first frame, in ms: a plain dialog of the panel's dialog size with
+// a plain label for the title, each subtask and each of the first comments.
+double plainDialogToFirstFrameMs(EditorFixture& f, const QSize& size)
+{
+    const QString title = f.task().title;
+    QElapsedTimer clock;
+    clock.start();
+    QDialog dialog(&f.window());
+    dialog.resize(size);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(new QLabel(title, &dialog));
+    for (const QString& title : f.subtaskTitles())
+        column->addWidget(new QLabel(title, &dialog));
+    for (const QString& body : f.commentBodies().mid(0, kFirstComments)) {
+        auto* comment = new QLabel(body, &dialog);
+        comment->setWordWrap(true);
+        column->addWidget(comment);
+    }
+    column->addStretch();
+    dialog.show();
+    benchmark::DoNotOptimize(dialog.grab());
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    dialog.hide();
+    return ms;
+}
+
+// The size showTaskDetailPanel gives its dialog in the fixture's window.
+QSize panelDialogSize(const QWidget& window)
+{
+    return {std::min(TaskDetailPanel::kMaxWidth, window.width() - 48),
+            std::min(window.height() - 48, int(window.height() * 0.85) - 12)};
+}
+
+void BM_PlainDialogOfPanelSizeToFirstFrame(benchmark::State& state)
+{
+    EditorFixture& f = fixture();
+    std::vector<double> plain;
+    for (auto _ : state) {
+        plain.push_back(plainDialogToFirstFrameMs(f, panelDialogSize(f.window())));
+        state.SetIterationTime(plain.back() / 1000.0);
+        QCoreApplication::processEvents();
+    }
+    state.counters["ms"] = bench::median(plain);
+}
+BENCHMARK(BM_PlainDialogOfPanelSizeToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
 void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
 {
     EditorFixture& f = fixture();
     const TaskEntry task = f.task();
     qint64 build = 0, load = 0, paint = 0;
+    std::vector<double> panelMs;
+    std::vector<double> plainMs;
     for (auto _ : state) {
+        // The reference goes first every other turn, so neither always finds a warmer machine.
+        const bool plainFirst = panelMs.size() % 2 == 1;
+        if (plainFirst)
+            plainMs.push_back(plainDialogToFirstFrameMs(f, panelDialogSize(f.window())));
         QElapsedTimer clock;
         clock.start();
         showTaskDetailPanel(&f.window(), f.scope(), task);
         auto* panel = f.window().findChild<TaskDetailPanel*>();
-        build += clock.nsecsElapsed();
-        clock.restart();
-        // The live lists answer on the next turns of the loop; the first frame counts
+        const qint64 built = clock.nsecsElapsed();
+        // The live lists may answer on the next turns of the loop; the first frame counts
         // once the 20 subtasks and the first comments are in it (the rest of the 50
         // follow in later turns, below the fold).
         auto* comments = panel->findChild<TaskCommentList*>();
-        while (panel->findChild<TaskCheckList*>()->rowCount() < 20 || comments->tileCount() < 8)
+        while (panel->findChild<TaskCheckList*>()->rowCount() < 20 || comments->tileCount() < kFirstComments)
             QCoreApplication::processEvents();
-        load += clock.nsecsElapsed();
-        clock.restart();
+        const qint64 loaded = clock.nsecsElapsed();
         benchmark::DoNotOptimize(f.window().grab());
-        paint += clock.nsecsElapsed();
-        state.PauseTiming();
+        const qint64 painted = clock.nsecsElapsed();
+        build += built;
+        load += loaded - built;
+        paint += painted - loaded;
+        panelMs.push_back(double(painted) / 1e6);
+        state.SetIterationTime(double(painted) / 1e9);
         while (comments->tileCount() < 50)
             QCoreApplication::processEvents();
         OverlayRegistry::instance().closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        state.ResumeTiming();
+        if (!plainFirst)
+            plainMs.push_back(plainDialogToFirstFrameMs(f, panelDialogSize(f.window())));
     }
-    state.counters["build_ms"] = double(build) / 1e6 / double(state.iterations());
-    state.counters["load_ms"] = double(load) / 1e6 / double(state.iterations());
-    state.counters["paint_ms"] = double(paint) / 1e6 / double(state.iterations());
+    const double iterations = double(state.iterations());
+    state.counters["build_ms"] = double(build) / 1e6 / iterations;
+    state.counters["load_ms"] = double(load) / 1e6 / iterations;
+    state.counters["paint_ms"] = double(paint) / 1e6 / iterations;
+    state.counters["plain_ms"] = bench::median(plainMs);
+    state.counters["ratio"] = bench::median(panelMs) / bench::median(plainMs);
 }
-BENCHMARK(BM_OpenTaskPanelToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_OpenTaskPanelToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 // The panel alone, without the dialog around it: building it, then showing it.
 void BM_PanelParts(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "support/bench_budget.h"
 
+#include <algorithm>
 #include <map>
 
 namespace korvane::bench {
@@ -31,6 +32,12 @@ void BudgetClock::reportBudget(benchmark::State& state, double budgetMs, const s
     const auto found = references().find(reference);
     if (found != references().end() && found->second > 0)
         state.counters["x_" + reference] = meanMs() / found->second;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace korvane::bench

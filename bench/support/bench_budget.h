@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <string>
+#include <vector>
 
 namespace korvane::bench {
 
@@ -30,5 +31,9 @@ private:
     qint64 m_totalNs = 0;
     qint64 m_runs = 0;
 };
+
+// The middle one of `values` (the upper of the two middle ones): a figure that one
+// slow turn of a shared machine does not move.
+double median(std::vector<double> values);
 
 } // namespace korvane::bench

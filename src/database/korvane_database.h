@@ -271,6 +271,21 @@ public:
         return m_queries.watch<T>(tables, std::move(query));
     }
 
+    // The same, with its first answer read at once rather than in the next turn: for
+    // a small indexed read that a view shows in its first frame, so that the view is
+    // built once, whole, instead of again a turn later when the answer comes.
+    // Inside a transaction the rows read may yet be rolled back, and a rollback tells
+    // no watcher; a file not yet opened may fail to open, which the run reports as the
+    // query's error. In either case the answer comes in the next turn, as with watch().
+    template<typename T>
+    std::shared_ptr<LiveQuery<T>> watchNow(const QSet<QString>& tables, std::function<T()> query)
+    {
+        auto live = m_queries.watch<T>(tables, std::move(query));
+        if (m_open && !m_connection.connection().inTransaction())
+            live->runNow();
+        return live;
+    }
+
     // Runs a query made elsewhere again on changes of its tables, as watch() does.
     void adoptWatch(const std::shared_ptr<LiveQueryBase>& query) { m_queries.adopt(query); }
 

@@ -15,8 +15,18 @@ void LiveQueryBase::invalidate()
     QMetaObject::invokeMethod(this, &LiveQueryBase::runScheduled, Qt::QueuedConnection);
 }
 
+void LiveQueryBase::runNow()
+{
+    m_scheduled = false;
+    ++m_runCount;
+    run();
+}
+
 void LiveQueryBase::runScheduled()
 {
+    // Already run at once since it was scheduled.
+    if (!m_scheduled)
+        return;
     m_scheduled = false;
     ++m_runCount;
     run();

@@ -24,6 +24,8 @@ public:
     bool reads(const QSet<QString>& changed) const { return m_tables.intersects(changed); }
     // Schedules one run in the next event-loop turn.
     void invalidate();
+    // Runs at once, in place of the run scheduled for the next turn.
+    void runNow();
     int runCount() const { return m_runCount; }
 
 Q_SIGNALS:

@@ -17,14 +17,17 @@ protected:
         db().insert(db().tasks(), TasksCompanion::insert(id, title));
     }
 
+    QStringList storedTitles()
+    {
+        QStringList titles;
+        for (const TaskEntry& task : db().select(db().tasks(), QStringLiteral("ORDER BY title")))
+            titles << task.title;
+        return titles;
+    }
+
     std::shared_ptr<LiveQuery<QStringList>> watchTitles()
     {
-        return db().watch<QStringList>({QStringLiteral("tasks")}, [this] {
-            QStringList titles;
-            for (const TaskEntry& task : db().select(db().tasks(), QStringLiteral("ORDER BY title")))
-                titles << task.title;
-            return titles;
-        });
+        return db().watch<QStringList>({QStringLiteral("tasks")}, [this] { return storedTitles(); });
     }
 };
 
@@ -83,6 +86,53 @@ TEST_F(KorvaneDatabaseTest, WatcherRunsOnceForABurstOfWritesInOneTurn)
     test::drainEvents();
     EXPECT_EQ(titles->runCount(), runsBefore + 1);
     EXPECT_EQ(titles->value().value(), (QStringList{"Альфа", "Бета", "Гамма"}));
+}
+
+TEST_F(KorvaneDatabaseTest, QueryAnsweredAtOnceRunsOnceThenFollowsLaterWrites)
+{
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    int runs = 0;
+    const auto titles = db().watchNow<QStringList>({QStringLiteral("tasks")}, [this, &runs] {
+        ++runs;
+        return storedTitles();
+    });
+    ASSERT_TRUE(titles->value().hasData()) << "answered before any turn of the loop";
+    EXPECT_EQ(titles->value().value(), QStringList{"Альфа"});
+    QSignalSpy changes(titles.get(), &LiveQueryBase::changed);
+    test::drainEvents();
+    EXPECT_EQ(runs, 1) << "the run it was scheduled for is the one already made";
+    EXPECT_EQ(changes.count(), 0);
+
+    addTask(QStringLiteral("b"), QStringLiteral("Бета"));
+    test::drainEvents();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(titles->value().value(), (QStringList{"Альфа", "Бета"}));
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(KorvaneDatabaseTest, WriteBetweenAnAnswerAtOnceAndTheNextTurnStillReachesIt)
+{
+    ASSERT_TRUE(storedTitles().isEmpty()) << "the file is open";
+    const auto titles = db().watchNow<QStringList>({QStringLiteral("tasks")}, [this] { return storedTitles(); });
+    ASSERT_TRUE(titles->value().hasData());
+    EXPECT_TRUE(titles->value().value().isEmpty());
+    addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+    test::drainEvents();
+    EXPECT_EQ(titles->value().value(), QStringList{"Альфа"});
+}
+
+TEST_F(KorvaneDatabaseTest, QueryWatchedInsideARolledBackTransactionNeverShowsItsRows)
+{
+    std::shared_ptr<LiveQuery<QStringList>> titles;
+    EXPECT_THROW(db().transaction([&] {
+        addTask(QStringLiteral("a"), QStringLiteral("Альфа"));
+        titles = db().watchNow<QStringList>({QStringLiteral("tasks")}, [this] { return storedTitles(); });
+        throw std::runtime_error("abort");
+    }),
+                 std::runtime_error);
+    test::drainEvents();
+    ASSERT_TRUE(titles->value().hasData());
+    EXPECT_TRUE(titles->value().value().isEmpty());
 }
 
 TEST_F(KorvaneDatabaseTest, TransactionNotifiesAfterCommitAndRollbackNotAtAll)

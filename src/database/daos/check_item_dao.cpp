@@ -90,8 +90,8 @@ QList<TaskCheckItemEntry> CheckItemDao::forTask(const QString& taskId)
 
 std::shared_ptr<LiveQuery<QList<TaskCheckItemEntry>>> CheckItemDao::watchForTask(const QString& taskId)
 {
-    return m_db.watch<QList<TaskCheckItemEntry>>({QStringLiteral("task_check_items")},
-                                                 [this, taskId] { return forTask(taskId); });
+    return m_db.watchNow<QList<TaskCheckItemEntry>>({QStringLiteral("task_check_items")},
+                                                    [this, taskId] { return forTask(taskId); });
 }
 
 QStringList CheckItemDao::completeAllForTask(const QString& taskId)

@@ -78,8 +78,8 @@ QList<CommentWithAuthor> CommentDao::forTask(const QString& taskId)
 
 std::shared_ptr<LiveQuery<QList<CommentWithAuthor>>> CommentDao::watchForTask(const QString& taskId)
 {
-    return m_db.watch<QList<CommentWithAuthor>>({QStringLiteral("task_comments"), QStringLiteral("profiles")},
-                                                [this, taskId] { return forTask(taskId); });
+    return m_db.watchNow<QList<CommentWithAuthor>>({QStringLiteral("task_comments"), QStringLiteral("profiles")},
+                                                   [this, taskId] { return forTask(taskId); });
 }
 
 } // namespace korvane

@@ -54,7 +54,7 @@ std::optional<LabelEntry> LabelDao::findById(const QString& id)
 
 std::shared_ptr<LiveQuery<QList<LabelEntry>>> LabelDao::watchLabels()
 {
-    return m_db.watch<QList<LabelEntry>>({QStringLiteral("labels")}, [this] {
+    return m_db.watchNow<QList<LabelEntry>>({QStringLiteral("labels")}, [this] {
         return m_db.select(m_db.labels(), QStringLiteral("ORDER BY name, id"));
     });
 }

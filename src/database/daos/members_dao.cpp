@@ -123,7 +123,7 @@ std::optional<MemberProfileEntry> MembersDao::findMemberProfile(const QString& u
 
 std::shared_ptr<LiveQuery<QList<ProjectMemberRow>>> MembersDao::watchProjectMembers(const QString& projectId)
 {
-    return m_db.watch<QList<ProjectMemberRow>>(kMemberViewTables, [this, projectId] { return projectMembers(projectId); });
+    return m_db.watchNow<QList<ProjectMemberRow>>(kMemberViewTables, [this, projectId] { return projectMembers(projectId); });
 }
 
 QList<ProjectMemberRow> MembersDao::projectMembers(const QString& projectId)

@@ -78,8 +78,8 @@ QList<TaskCommentMentionEntry> MentionDao::forTask(const QString& taskId)
 
 std::shared_ptr<LiveQuery<QList<TaskCommentMentionEntry>>> MentionDao::watchForTask(const QString& taskId)
 {
-    return m_db.watch<QList<TaskCommentMentionEntry>>({QStringLiteral("task_comment_mentions")},
-                                                      [this, taskId] { return forTask(taskId); });
+    return m_db.watchNow<QList<TaskCommentMentionEntry>>({QStringLiteral("task_comment_mentions")},
+                                                         [this, taskId] { return forTask(taskId); });
 }
 
 QList<MentionInboxRow> MentionDao::inbox(const QString& userId)

@@ -77,7 +77,7 @@ QList<ProjectEntry> ProjectDao::findByIds(const QStringList& ids)
 
 std::shared_ptr<LiveQuery<std::optional<ProjectEntry>>> ProjectDao::watchById(const QString& id)
 {
-    return m_db.watch<std::optional<ProjectEntry>>({QStringLiteral("projects")}, [this, id] { return findById(id); });
+    return m_db.watchNow<std::optional<ProjectEntry>>({QStringLiteral("projects")}, [this, id] { return findById(id); });
 }
 
 std::shared_ptr<LiveQuery<QList<ProjectEntry>>> ProjectDao::watchActiveProjects()

@@ -43,8 +43,8 @@ std::optional<TaskEditConflictEntry> TaskConflictDao::openConflictForTask(const 
 
 std::shared_ptr<LiveQuery<std::optional<TaskEditConflictEntry>>> TaskConflictDao::watchForTask(const QString& taskId)
 {
-    return m_db.watch<std::optional<TaskEditConflictEntry>>({QStringLiteral("task_edit_conflicts")},
-                                                            [this, taskId] { return openConflictForTask(taskId); });
+    return m_db.watchNow<std::optional<TaskEditConflictEntry>>({QStringLiteral("task_edit_conflicts")},
+                                                               [this, taskId] { return openConflictForTask(taskId); });
 }
 
 } // namespace korvane

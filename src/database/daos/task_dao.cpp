@@ -54,7 +54,7 @@ QList<TaskEntry> TaskDao::findByIds(const QStringList& ids)
 
 std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskDao::watchById(const QString& id)
 {
-    return m_db.watch<std::optional<TaskEntry>>({kTasks}, [this, id] { return findById(id); });
+    return m_db.watchNow<std::optional<TaskEntry>>({kTasks}, [this, id] { return findById(id); });
 }
 
 LiveTaskList TaskDao::watchAllOpen(bool includeCompleted)

@@ -18,7 +18,7 @@ using dao_tables::kTaskLabels;
 
 std::shared_ptr<LiveQuery<QList<LabelEntry>>> TaskLabelReader::watchLabelsForTask(const QString& taskId)
 {
-    return m_db.watch<QList<LabelEntry>>({kLabels, kTaskLabels}, [this, taskId] {
+    return m_db.watchNow<QList<LabelEntry>>({kLabels, kTaskLabels}, [this, taskId] {
         const LabelsTable& labels = m_db.labels();
         const QString sql = QStringLiteral("SELECT %1 FROM labels INNER JOIN task_labels ON task_labels.label_id = labels.id "
                                            "WHERE task_labels.task_id = ?1 ORDER BY labels.name ASC, labels.id ASC")

@@ -52,8 +52,13 @@ void KeyedWidgets::show(const QList<KeyedWidget>& entries)
         retireWidget(gone.widget);
     }
     m_arrange(order);
-    for (QWidget* widget : std::as_const(made))
-        widget->show();
+    for (QWidget* widget : std::as_const(made)) {
+        // Made while the list is off screen, a widget shows with it: shown now, it would
+        // lay itself out at a size it never has and ask its parent for another layout.
+        const QWidget* list = widget->parentWidget();
+        if (!list || list->isVisible())
+            widget->show();
+    }
     m_order = order;
 }
 

@@ -43,6 +43,10 @@ QScrollArea* panelScroller(QWidget* parent)
 // (or its dialog's, with its rounded corners) shows through instead.
 void showIn(QScrollArea* area, QWidget* page)
 {
+    // The area sizes its page to its own width; a page not yet sized would first be
+    // measured whole for a size the area drops at once.
+    if (!page->testAttribute(Qt::WA_Resized))
+        page->resize(area->viewport()->size());
     area->setWidget(page);
     page->setAutoFillBackground(false);
 }

@@ -139,6 +139,10 @@ TaskPanelMeta::TaskPanelMeta(ProviderScope& scope, TaskEditSession& session, Edi
 QWidget* TaskPanelMeta::dropdown(QComboBox*& box, AppIconView*& icon, const char* name)
 {
     auto* holder = new QWidget(this);
+    // The box takes its font and style from its holder as it is made: either set on a
+    // combo box afterwards builds its whole pop-up list at once.
+    holder->setFont(AppTextStyles::body().font);
+    holder->setStyleSheet(metaComboStyle());
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(8);
@@ -146,8 +150,6 @@ QWidget* TaskPanelMeta::dropdown(QComboBox*& box, AppIconView*& icon, const char
     row->addWidget(icon);
     box = new QComboBox(holder);
     box->setObjectName(QLatin1String(name));
-    box->setFont(AppTextStyles::body().font);
-    box->setStyleSheet(metaComboStyle());
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
     row->addWidget(box, 1);

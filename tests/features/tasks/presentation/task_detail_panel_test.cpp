@@ -1,4 +1,5 @@
 #include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/open_task_edit_session.h"
@@ -14,6 +15,7 @@
 #include "shared/widgets/chip.h"
 
 #include "features/tasks/presentation/task_event_card.h"
+#include "features/tasks/presentation/wrapped_text.h"
 #include "shared/widgets/modal_layer.h"
 
 #include <QAbstractItemView>
@@ -138,6 +140,55 @@ TEST_F(TaskDetailPanelTest, OpeningStylesThePanelsWidgetsOnce)
     EXPECT_EQ(scroll->widget(), panel);
     EXPECT_EQ(counter.count, 0);
     EXPECT_TRUE(panel->isVisible());
+}
+
+// The panel's first frame holds what the task has: its subtasks, its first comments
+// and its project are read as it is built, not a turn or two later; what another
+// device writes afterwards still reaches the open panel.
+TEST_F(TaskDetailPanelTest, TheFirstFrameHoldsTheSubtasksAndCommentsAndLaterWritesFollow)
+{
+    db().transaction([&] {
+        for (int i = 0; i < 3; ++i) {
+            TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(QStringLiteral("c%1").arg(i), QStringLiteral("t"),
+                                                                           QStringLiteral("Подзадача %1").arg(i));
+            item.sortOrder = qint64(i);
+            db().insert(db().taskCheckItems(), item);
+        }
+        for (int i = 0; i < 12; ++i) {
+            TaskCommentsCompanion comment = TaskCommentsCompanion::insert(QStringLiteral("m%1").arg(i), QStringLiteral("t"),
+                                                                          QStringLiteral("Комментарий %1").arg(i));
+            comment.userId = QStringLiteral("u-me");
+            comment.createdAt = QDateTime::currentDateTime().addSecs(i - 60);
+            db().insert(db().taskComments(), comment);
+        }
+    });
+    pump();
+    showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
+    auto* panel = window.findChild<TaskDetailPanel*>();
+    ASSERT_NE(panel, nullptr);
+    auto* subtasks = panel->findChild<TaskCheckList*>();
+    auto* comments = panel->findChild<TaskCommentList*>();
+    ASSERT_NE(subtasks, nullptr);
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(subtasks->rowCount(), 3);
+    EXPECT_EQ(subtasks->countText(), QStringLiteral("0 из 3"));
+    EXPECT_GE(comments->tileCount(), 8) << "the first comments are in the first frame";
+    EXPECT_EQ(panel->shownProjectName(), QStringLiteral("Работа"));
+
+    db().insert(db().taskCheckItems(), TaskCheckItemsCompanion::insert(QStringLiteral("c9"), QStringLiteral("t"),
+                                                                        QStringLiteral("Добавлена на телефоне")));
+    TaskCommentsCompanion edited;
+    edited.body = QStringLiteral("Исправлено на телефоне");
+    db().update(db().taskComments(), edited, QStringLiteral("id = ?1"), {QStringLiteral("m0")});
+    pump();
+    EXPECT_EQ(subtasks->rowCount(), 4);
+    EXPECT_EQ(subtasks->countText(), QStringLiteral("0 из 4"));
+    EXPECT_EQ(comments->tileCount(), 12);
+    auto* first = panel->findChild<QWidget*>(QStringLiteral("comment:m0"));
+    ASSERT_NE(first, nullptr);
+    auto* body = first->findChild<WrappedText*>(QStringLiteral("commentBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->text(), QStringLiteral("Исправлено на телефоне"));
 }
 
 TEST_F(TaskDetailPanelTest, TypingThenClosingWithin350MsSavesEverything)
