@@ -92,6 +92,11 @@ Connection& KorvaneDatabase::connection()
     return m_connection.connection();
 }
 
+bool KorvaneDatabase::canAnswerNow() const
+{
+    return m_open && !m_connection.connection().inTransaction();
+}
+
 void KorvaneDatabase::ensureOpen()
 {
     if (m_open || m_opening)

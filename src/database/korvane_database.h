@@ -281,7 +281,7 @@ public:
     std::shared_ptr<LiveQuery<T>> watchNow(const QSet<QString>& tables, std::function<T()> query)
     {
         auto live = m_queries.watch<T>(tables, std::move(query));
-        if (m_open && !m_connection.connection().inTransaction())
+        if (canAnswerNow())
             live->runNow();
         return live;
     }
@@ -297,6 +297,8 @@ Q_SIGNALS:
     void tablesUpdated(const QSet<QString>& tables);
 
 private:
+    // Open and outside a transaction: a query read now shows only committed rows.
+    bool canAnswerNow() const;
     void ensureOpen();
     void afterCommit(bool outermost);
     void rememberOwnWrites(const QList<TableUpdate>& updates);

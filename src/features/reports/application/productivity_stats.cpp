@@ -159,13 +159,22 @@ private:
     size_t m_mask = 0;
 };
 
+// The rows with the highest counts, ties in their given order. Sorted by reference:
+// only the rows kept are copied.
 template<typename Row>
-QList<Row> topRows(QList<Row> rows)
+QList<Row> topRows(const QList<Row>& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.count > b.count; });
-    if (rows.size() > ProductivityStatsService::kTopCount)
-        rows.resize(ProductivityStatsService::kTopCount);
-    return rows;
+    std::vector<const Row*> order;
+    order.reserve(size_t(rows.size()));
+    for (const Row& row : rows)
+        order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(), [](const Row* a, const Row* b) { return a->count > b->count; });
+    const size_t kept = std::min(order.size(), size_t(ProductivityStatsService::kTopCount));
+    QList<Row> top;
+    top.reserve(qsizetype(kept));
+    for (size_t i = 0; i < kept; ++i)
+        top.append(*order[i]);
+    return top;
 }
 
 } // namespace
