@@ -60,8 +60,10 @@ ProjectDetailScreen::ProjectDetailScreen(ProviderScope& scope, ShellActions acti
         return;
     }
     m_projectValue = projectDetailProvider.watch(m_scope, projectId);
-    if (m_projectValue->value().isLoading())
-        m_primed = primeProjectPage(m_scope, projectId);
+    // Read even when the project itself has answered already: its sections and its
+    // tasks (read only when their lists are still on their way) are what the first
+    // frame waits for otherwise.
+    m_primed = primeProjectPage(m_scope, projectId);
     connect(m_projectValue.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::onProjectChanged);
     onProjectChanged();
 }
