@@ -90,24 +90,16 @@ QString repairIndexSql(const QString& index, const QString& table, const QString
         .arg(quoteIdentifier(index), quoteIdentifier(table), quoteIdentifiers(columns), anyNullTest(columns));
 }
 
-std::optional<QString> indexSql(Connection& connection, const QString& index)
-{
-    Statement query(connection, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?1"));
-    query.bind(1, index);
-    if (!query.step())
-        return std::nullopt;
-    return query.text(0);
-}
-
 // The partial index holds only rows with a NULL to repair, so it is empty in a sound
 // file: inserts and updates pay one test each, and the check reads no table page.
 // Made where missing or out of date; the tables behind the sync layer's views are
 // never replaced, and a local table rebuilt by a schema step gets it again here.
-void ensureRepairIndex(Connection& connection, const QString& table, const QStringList& columns)
+void ensureRepairIndex(Connection& connection, const SchemaObjects& objects, const QString& table,
+                       const QStringList& columns)
 {
     const QString index = QStringLiteral("korvane_null_check__") + table;
     const QString sql = repairIndexSql(index, table, columns);
-    const std::optional<QString> current = indexSql(connection, index);
+    const std::optional<QString> current = objects.sql(index);
     if (current == sql)
         return;
     if (current)
@@ -141,7 +133,7 @@ void repairNullDefaults(SchemaMigrator& migrator, Connection& connection)
         // Without the index the check still answers, only by reading the table.
         try {
             if (const std::optional<QString> stored = storedTable(objects, table.actualTableName()))
-                ensureRepairIndex(connection, *stored, repair.columns);
+                ensureRepairIndex(connection, objects, *stored, repair.columns);
         } catch (const DatabaseError& error) {
             logSkipped("null-default check index skipped: ", error);
         }

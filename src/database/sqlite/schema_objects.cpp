@@ -23,8 +23,9 @@ SchemaObjects SchemaObjects::read(Connection& connection)
         // The first row of a name, as the lookup by name with LIMIT 1 finds it.
         if (!objects.m_types.contains(name))
             objects.m_types.insert(name, type);
-        if (type == QLatin1String("view") && !objects.m_viewSql.contains(name))
-            objects.m_viewSql.insert(name, query.isNull(2) ? QString() : query.text(2));
+        const bool hasSql = type == QLatin1String("view") || type == QLatin1String("index");
+        if (hasSql && !objects.m_sql.contains(name))
+            objects.m_sql.insert(name, query.isNull(2) ? QString() : query.text(2));
     }
     return objects;
 }
@@ -35,10 +36,10 @@ std::optional<QString> SchemaObjects::type(const QString& name) const
     return found == m_types.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
-std::optional<QString> SchemaObjects::viewSql(const QString& name) const
+std::optional<QString> SchemaObjects::sql(const QString& name) const
 {
-    const auto found = m_viewSql.constFind(name);
-    return found == m_viewSql.cend() ? std::nullopt : std::optional<QString>(*found);
+    const auto found = m_sql.constFind(name);
+    return found == m_sql.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
 } // namespace korvane

@@ -130,7 +130,7 @@ SyncFileSetup::ViewState SyncFileSetup::viewState(const SyncTable& table, const 
         qWarning() << "sync: a" << *type << "stands under the synced name" << table.name << "- it gets no view";
         return ViewState::Blocked;
     }
-    const std::optional<QString> sql = objects.viewSql(table.name);
+    const std::optional<QString> sql = objects.sql(table.name);
     const bool ours = sql && sql->contains(quoteIdentifier(SyncDatabase::storageTableName(table.name)));
     if (!ours) {
         qWarning() << "sync: a foreign view stands under the synced name" << table.name << "- left alone";
