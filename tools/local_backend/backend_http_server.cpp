@@ -67,6 +67,7 @@ BackendRequest convert(const QHttpServerRequest& request)
     for (const auto& [name, value] : request.headers())
         converted.headers.insert(name.toLower(), value);
     converted.body = request.body();
+    converted.sourceAddress = request.remoteAddress().toString();
     return converted;
 }
 
@@ -158,8 +159,11 @@ bool BackendHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSoc
     const StreamAnswer stream = m_streamOpener(converted, socket, cutAfterLines);
     if (stream.refusal)
         answer(socket, *stream.refusal);
-    if (stream.isStreamRoute)
+    if (stream.isStreamRoute) {
+        if (!stream.refusal && m_server)
+            m_server->streamStarted(socket);
         return true;
+    }
     answer(socket, m_dispatcher(converted));
     return true;
 }

@@ -65,8 +65,12 @@ std::optional<BackendOptions> BackendOptions::parse(const QStringList& arguments
          "Milliseconds for a request's headers to arrive, from the connection's start or the previous answer (default: 10 s)."},
         {"body-timeout-ms", &options.bodyTimeoutMs, "Milliseconds for a request's body to arrive after its headers (default: 30 s)."},
         {"max-connections", &options.maxConnections,
-         "Open connections at most (default: 256), kept below the open-file limit; at the cap the connection waiting longest for a "
-         "request's headers is closed for the new one."}};
+         "Open request connections at most (default: 256), kept below the open-file limit; at the cap the connection waiting "
+         "longest for a request's headers or body is closed for the new one."},
+        {"max-streams", &options.maxStreams,
+         "Open sync streams at most (default: 256), apart from the request connections; beyond it a new stream is refused."},
+        {"streams-per-user", &options.streamsPerUser,
+         "Open sync streams of one user at most (default: 8); a user's next stream closes their oldest."}};
     for (const NumberOption& number : numbers) {
         parser.addOption({QString::fromLatin1(number.name), QString::fromLatin1(number.description), QStringLiteral("N"),
                           QString::number(*number.target)});

@@ -35,6 +35,9 @@ struct BackendOptions
     int headerTimeoutMs = 10000;
     int bodyTimeoutMs = 30000;
     int maxConnections = 256;
+    // Sync streams hold their connections for hours: they have slots of their own.
+    int maxStreams = 256;
+    int streamsPerUser = 8;
 
     // Reads the command line; none (after printing why) when it does not parse.
     static std::optional<BackendOptions> parse(const QStringList& arguments);

@@ -17,6 +17,8 @@ struct BackendRequest
     QList<QPair<QString, QString>> query;
     QHash<QByteArray, QByteArray> headers;
     QByteArray body;
+    // The peer's address as text (empty when not known).
+    QString sourceAddress;
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }

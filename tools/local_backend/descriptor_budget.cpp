@@ -6,12 +6,21 @@
 
 namespace korvane {
 
-int DescriptorBudget::connectionCap(int requested)
+namespace {
+
+long long openFileLimit()
 {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return connectionCap(requested, -1);
-    return connectionCap(requested, static_cast<long long>(limit.rlim_cur));
+        return -1;
+    return static_cast<long long>(limit.rlim_cur);
+}
+
+} // namespace
+
+int DescriptorBudget::connectionCap(int requested)
+{
+    return connectionCap(requested, openFileLimit());
 }
 
 int DescriptorBudget::connectionCap(int requested, long long openFileLimit)
@@ -19,6 +28,22 @@ int DescriptorBudget::connectionCap(int requested, long long openFileLimit)
     if (openFileLimit < 0)
         return requested;
     return int(std::clamp<long long>(openFileLimit - kReserved, 1, requested));
+}
+
+DescriptorBudget::Caps DescriptorBudget::caps(int connections, int streams)
+{
+    return caps(connections, streams, openFileLimit());
+}
+
+DescriptorBudget::Caps DescriptorBudget::caps(int connections, int streams, long long openFileLimit)
+{
+    const long long asked = static_cast<long long>(connections) + streams;
+    const long long available = openFileLimit - kReserved;
+    if (openFileLimit < 0 || asked <= available)
+        return {connections, streams};
+    const long long forConnections = std::clamp<long long>(available * connections / asked, 1, connections);
+    const long long forStreams = std::clamp<long long>(available - forConnections, 1, streams);
+    return {int(forConnections), int(forStreams)};
 }
 
 } // namespace korvane

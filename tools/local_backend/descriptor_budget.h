@@ -11,9 +11,19 @@ class DescriptorBudget
 public:
     static constexpr long long kReserved = 32;
 
+    struct Caps
+    {
+        int connections = 0;
+        int streams = 0;
+    };
+
     static int connectionCap(int requested);
     // The same for a given soft open-file limit (negative: unlimited).
     static int connectionCap(int requested, long long openFileLimit);
+    // Request connections and sync streams as asked when both fit; else what fits,
+    // shared in proportion to what was asked (at least one of each).
+    static Caps caps(int connections, int streams);
+    static Caps caps(int connections, int streams, long long openFileLimit);
 };
 
 } // namespace korvane

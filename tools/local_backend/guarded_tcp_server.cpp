@@ -1,57 +1,10 @@
 #include "local_backend/guarded_tcp_server.h"
 
+#include "local_backend/request_watch.h"
+
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace korvane {
-
-// The deadline of one connection, owned by its socket.
-class GuardedTcpServer::RequestDeadline : public QObject
-{
-public:
-    explicit RequestDeadline(QTcpSocket* socket) : QObject(socket), m_socket(socket)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, socket, &QTcpSocket::abort);
-    }
-
-    void awaitHeaders(int timeoutMs, quint64 order)
-    {
-        m_inHeaders = true;
-        m_headWaitOrder = order;
-        m_tail.clear();
-        m_timer.start(timeoutMs);
-    }
-
-    // Looks at newly arrived bytes (before the HTTP parser takes them) for the end
-    // of the headers; from there the body's time runs.
-    void bytesArrived(int bodyTimeoutMs)
-    {
-        if (!m_inHeaders || !m_timer.isActive())
-            return;
-        const QByteArray seen = m_tail + m_socket->peek(m_socket->bytesAvailable());
-        if (seen.contains("\r\n\r\n")) {
-            m_inHeaders = false;
-            m_timer.start(bodyTimeoutMs);
-        } else {
-            m_tail = seen.right(3);
-        }
-    }
-
-    void stop() { m_timer.stop(); }
-
-    // Waiting for a request's head (idle, or the head only partly sent), not
-    // handling or answering a request.
-    bool awaitingHead() const { return m_inHeaders && m_timer.isActive(); }
-    quint64 headWaitOrder() const { return m_headWaitOrder; }
-
-private:
-    QTcpSocket* m_socket;
-    QTimer m_timer;
-    QByteArray m_tail;
-    bool m_inHeaders = true;
-    quint64 m_headWaitOrder = 0;
-};
 
 GuardedTcpServer::GuardedTcpServer(ConnectionLimits limits, QObject* parent)
     : QTcpServer(parent)
@@ -61,7 +14,7 @@ GuardedTcpServer::GuardedTcpServer(ConnectionLimits limits, QObject* parent)
 
 void GuardedTcpServer::incomingConnection(qintptr handle)
 {
-    if (m_deadlines.size() >= m_limits.maxConnections && !evictIdlest()) {
+    if (m_watches.size() >= m_limits.maxConnections && !evictLongestWaiting()) {
         refuse(handle);
         return;
     }
@@ -72,14 +25,12 @@ void GuardedTcpServer::incomingConnection(qintptr handle)
     }
     // Answers and stream lines go out at once, not after the peer's delayed ACK.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    auto* deadline = new RequestDeadline(socket);
-    m_deadlines.insert(socket, deadline);
-    connect(socket, &QObject::destroyed, this, [this, socket] { m_deadlines.remove(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_deadlines.remove(socket); });
-    // Connected before the HTTP server's own handler, so the bytes are still there.
-    const int bodyTimeoutMs = m_limits.bodyTimeoutMs;
-    connect(socket, &QTcpSocket::readyRead, deadline, [deadline, bodyTimeoutMs] { deadline->bytesArrived(bodyTimeoutMs); });
-    deadline->awaitHeaders(m_limits.headerTimeoutMs, ++m_headWaits);
+    // Made before the HTTP server takes the socket, so it sees each byte first.
+    auto* watch = new RequestWatch(socket, m_limits.headerTimeoutMs, m_limits.bodyTimeoutMs);
+    m_watches.insert(socket, watch);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_watches.remove(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_watches.remove(socket); });
+    watch->awaitHead(++m_waits);
     addPendingConnection(socket);
 }
 
@@ -97,31 +48,36 @@ void GuardedTcpServer::refuse(qintptr handle)
 
 void GuardedTcpServer::requestReceived(QTcpSocket* socket)
 {
-    if (RequestDeadline* deadline = m_deadlines.value(socket))
-        deadline->stop();
+    if (RequestWatch* watch = m_watches.value(socket))
+        watch->requestReceived();
 }
 
 void GuardedTcpServer::requestAnswered(QTcpSocket* socket)
 {
-    if (RequestDeadline* deadline = m_deadlines.value(socket))
-        deadline->awaitHeaders(m_limits.headerTimeoutMs, ++m_headWaits);
+    if (RequestWatch* watch = m_watches.value(socket))
+        watch->awaitHead(++m_waits);
 }
 
-bool GuardedTcpServer::evictIdlest()
+void GuardedTcpServer::streamStarted(QTcpSocket* socket)
 {
-    QTcpSocket* idlest = nullptr;
+    m_watches.remove(socket);
+}
+
+bool GuardedTcpServer::evictLongestWaiting()
+{
+    QTcpSocket* longest = nullptr;
     quint64 oldest = 0;
-    for (auto it = m_deadlines.cbegin(); it != m_deadlines.cend(); ++it) {
-        const RequestDeadline* deadline = it.value();
-        if (deadline->awaitingHead() && (!idlest || deadline->headWaitOrder() < oldest)) {
-            idlest = it.key();
-            oldest = deadline->headWaitOrder();
+    for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
+        const RequestWatch* watch = it.value();
+        if (watch->isWaiting() && (!longest || watch->waitOrder() < oldest)) {
+            longest = it.key();
+            oldest = watch->waitOrder();
         }
     }
-    if (!idlest)
+    if (!longest)
         return false;
-    m_deadlines.remove(idlest);
-    idlest->abort();
+    m_watches.remove(longest);
+    longest->abort();
     return true;
 }
 

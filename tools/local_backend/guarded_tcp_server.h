@@ -7,6 +7,8 @@ class QTcpSocket;
 
 namespace korvane {
 
+class RequestWatch;
+
 // The figures come from the backend's options.
 struct ConnectionLimits
 {
@@ -15,14 +17,14 @@ struct ConnectionLimits
     int maxConnections = 0;
 };
 
-// The listening socket, with limits that keep idle or half-sent requests from
-// holding every descriptor: a request's headers must arrive within a time from the
-// connection's start or the previous answer, and its body within a time after the
-// headers; a connection that misses its time is closed. At most so many
-// connections stay open: at the cap, a new one takes the place of the connection
-// that has waited longest for a request's headers, so that a client holding
+// The listening socket, with limits that keep idle, half-sent or oversized
+// requests from holding every descriptor or filling memory (RequestWatch holds
+// each connection to its times and sizes). At most so many request connections
+// stay open: at the cap, a new one takes the place of the connection that has
+// waited longest for a request's head or body, so that a client holding
 // half-sent requests cannot lock others out; only when every connection is busy
-// with a request is the new one answered 503 and closed.
+// with a request is the new one answered 503 and closed. A connection that turns
+// into a sync stream leaves the request slots (the sync service caps streams).
 class GuardedTcpServer : public QTcpServer
 {
     Q_OBJECT
@@ -31,24 +33,23 @@ public:
 
     // A whole request arrived: no time runs while it is handled.
     void requestReceived(QTcpSocket* socket);
-    // Its answer went out: the time for the next request's headers starts.
+    // Its answer went out: the time for the next request's head starts.
     void requestAnswered(QTcpSocket* socket);
+    // The connection now carries a sync stream: it no longer takes a request slot.
+    void streamStarted(QTcpSocket* socket);
 
 protected:
     void incomingConnection(qintptr handle) override;
 
 private:
-    class RequestDeadline;
-
     void refuse(qintptr handle);
-    // Closes the connection longest without a whole request head; false when every
-    // connection is busy with a request.
-    bool evictIdlest();
+    // Closes the connection that has waited longest for a request's head or body;
+    // false when every connection is busy with a request.
+    bool evictLongestWaiting();
 
     ConnectionLimits m_limits;
-    QHash<QTcpSocket*, RequestDeadline*> m_deadlines; // one per open connection
-    quint64 m_headWaits = 0; // orders the waits for request heads, oldest first
-
+    QHash<QTcpSocket*, RequestWatch*> m_watches; // one per request connection
+    quint64 m_waits = 0; // orders the waits for requests, oldest first
 };
 
 } // namespace korvane

@@ -92,13 +92,15 @@ RpcResult GuestShareProcedure::open(const RpcCall& call)
         return status(u"expired"_s);
     const QString linkId = link.text(0);
     if (!link.isNull(4)) {
-        if (m_failedPasswords.isLimited(linkId, nowMs()))
+        // Per link and address: a guesser elsewhere never locks the right password out.
+        const QString attemptsKey = linkId + u'/' + call.sourceAddress;
+        if (m_failedPasswords.isLimited(attemptsKey, nowMs()))
             return status(u"rate_limited"_s);
         const QString password = call.text("p_password");
         if (password.isEmpty())
             return status(u"password_required"_s);
         if (!SecretHasher::verifyPassword(password, link.text(4))) {
-            m_failedPasswords.record(linkId, nowMs());
+            m_failedPasswords.record(attemptsKey, nowMs());
             return status(u"password_invalid"_s);
         }
     }

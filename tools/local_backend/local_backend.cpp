@@ -13,6 +13,7 @@
 #include "local_backend/guarded_tcp_server.h"
 #include "local_backend/rest_service.h"
 #include "local_backend/rpc_service.h"
+#include "local_backend/rule_repair.h"
 #include "local_backend/secret_hasher.h"
 #include "local_backend/sync_stream_service.h"
 #include "local_backend/token_signer.h"
@@ -58,9 +59,14 @@ LocalBackend::LocalBackend(BackendOptions options, QObject* parent)
                                                         m_options.codeRequestsPerHour, m_options.siteUrl});
     m_rest = std::make_unique<RestService>(m_store->connection(), *m_callers, *m_committer);
     m_rpc = std::make_unique<RpcService>(m_store->connection(), *m_callers, *m_hasher, *m_committer, *m_auth);
-    m_sync = std::make_unique<SyncStreamService>(m_store->connection(), *m_callers, m_options.keepaliveSeconds);
+    m_sync = std::make_unique<SyncStreamService>(m_store->connection(), *m_callers, m_options.keepaliveSeconds,
+                                                 SyncStreamService::StreamLimits{m_options.maxStreams, m_options.streamsPerUser});
     m_committer->setSync([this](const ChangeSet& changes) { return m_sync->record(changes); },
                          [this](const QSet<QString>& users) { m_sync->push(users); });
+    m_committer->commit([this](ChangeSet& changes) {
+        RuleRepair::run(m_store->connection(), changes);
+        return true;
+    });
     if (m_options.enableFaults)
         m_faults = std::make_unique<FaultPlan>();
     m_http = new BackendHttpServer([this](const BackendRequest& request) { return dispatch(request); },
@@ -74,10 +80,13 @@ LocalBackend::~LocalBackend() = default;
 
 quint16 LocalBackend::listen()
 {
-    const int connectionCap = DescriptorBudget::connectionCap(m_options.maxConnections);
-    if (connectionCap < m_options.maxConnections)
-        qWarning("open-file limit: at most %d connections instead of %d", connectionCap, m_options.maxConnections);
-    auto* server = new GuardedTcpServer({m_options.headerTimeoutMs, m_options.bodyTimeoutMs, connectionCap}, this);
+    const DescriptorBudget::Caps caps = DescriptorBudget::caps(m_options.maxConnections, m_options.maxStreams);
+    if (caps.connections < m_options.maxConnections || caps.streams < m_options.maxStreams) {
+        qWarning("open-file limit: at most %d connections and %d sync streams instead of %d and %d", caps.connections,
+                 caps.streams, m_options.maxConnections, m_options.maxStreams);
+    }
+    m_sync->setStreamCap(caps.streams);
+    auto* server = new GuardedTcpServer({m_options.headerTimeoutMs, m_options.bodyTimeoutMs, caps.connections}, this);
     if (!server->listen(QHostAddress::LocalHost, m_options.port))
         return 0;
     m_port = server->serverPort();

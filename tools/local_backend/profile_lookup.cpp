@@ -27,6 +27,14 @@ QString exactMatch(const FilterCondition& condition, SqlParams& params)
     return u"lower(%1) = lower(%2)"_s.arg(condition.column, params.add(value));
 }
 
+// Which kind of match wins when several profiles match: id, then e-mail, then name.
+int matchRank(const QString& column)
+{
+    if (column == u"id"_s)
+        return 0;
+    return column == u"email"_s ? 1 : 2;
+}
+
 } // namespace
 
 std::optional<QString> ProfileLookup::condition(const RequestFilter& filter, const QStringList& columns, SqlParams& params)
@@ -41,13 +49,20 @@ std::optional<QString> ProfileLookup::condition(const RequestFilter& filter, con
     if (!std::all_of(alternatives.cbegin(), alternatives.cend(), isLookupAlternative))
         return std::nullopt;
     QStringList matches;
+    QStringList ranks;
     for (const FilterCondition& alternative : alternatives) {
-        if (!alternative.value.trimmed().isEmpty()) // an empty value finds no one
-            matches << exactMatch(alternative, params);
+        if (alternative.value.trimmed().isEmpty()) // an empty value finds no one
+            continue;
+        const QString match = exactMatch(alternative, params);
+        matches << match;
+        ranks << u"WHEN %1 THEN %2"_s.arg(match).arg(matchRank(alternative.column));
     }
     if (matches.isEmpty())
         return std::nullopt;
-    return u"id = (SELECT id FROM profiles WHERE %1 ORDER BY rowid LIMIT 1)"_s.arg(matches.join(u" OR "_s));
+    // The person whose own id or verified e-mail it is comes before anyone whose
+    // display name merely reads the same.
+    return u"id = (SELECT id FROM profiles WHERE %1 ORDER BY CASE %2 END, rowid LIMIT 1)"_s.arg(
+        matches.join(u" OR "_s), ranks.join(u' '));
 }
 
 QString ProfileLookup::literal(const QString& pattern)

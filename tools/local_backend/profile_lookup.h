@@ -12,8 +12,9 @@ struct RequestFilter;
 
 // The members lookup on profiles: or=(id.eq.v,email.ilike.v,display_name.ilike.v).
 // Any signed-in user finds at most one profile through it, and only by an exact,
-// case-insensitive match of the whole id, e-mail or display name: a pattern, a
-// prefix or a listing finds no stranger, and only the public columns are read.
+// case-insensitive match of the whole id, e-mail or display name (an id match
+// before an e-mail match before a name match): a pattern, a prefix or a listing
+// finds no stranger, and only the public columns are read.
 class ProfileLookup
 {
 public:

@@ -9,6 +9,7 @@
 #include "local_backend/change_committer.h"
 #include "local_backend/json_row.h"
 #include "local_backend/pinned_note_revision.h"
+#include "local_backend/profile_email.h"
 #include "local_backend/profile_lookup.h"
 #include "local_backend/rest_error.h"
 #include "local_backend/row_access.h"
@@ -126,6 +127,27 @@ bool wantsRepresentation(const BackendRequest& request)
     return preference(request, u"return"_s) == u"representation"_s;
 }
 
+// The row a write would leave, for judging a write the database refused (a
+// second membership, say): a write the caller may not make is refused as such,
+// never as a clash that would tell them of rows they cannot see. `bound` holds
+// the statement's values: the id first, then those of `columns`.
+StoredRow plannedRow(const SyncTable& table, const std::optional<StoredRow>& before, const QStringList& columns,
+                     const QList<SqlValue>& bound)
+{
+    StoredRow row;
+    row.columns = &TableCatalog::columns(table);
+    for (const QString& column : *row.columns) {
+        const qsizetype written = columns.indexOf(column);
+        if (written >= 0)
+            row.values << bound.at(written + 1);
+        else if (column == u"id"_s)
+            row.values << bound.first();
+        else
+            row.values << (before ? before->value(column) : SqlValue());
+    }
+    return row;
+}
+
 RestError fromDatabaseError(const DatabaseError& error)
 {
     const int primary = error.primaryCode();
@@ -230,6 +252,18 @@ QByteArray RestService::readRows(const SyncTable& table, const QStringList& ids)
     return '[' + rows.join(',') + ']';
 }
 
+void RestService::executeJudged(Statement& write, const WrittenRowCheck& check, const SyncTable& table,
+                                const std::optional<StoredRow>& before, const QStringList& columns,
+                                const QList<SqlValue>& bound)
+{
+    try {
+        write.execute();
+    } catch (const DatabaseError&) {
+        check.require(table, before, plannedRow(table, before, columns, bound));
+        throw;
+    }
+}
+
 BackendReply RestService::upsert(const BackendRequest& request, const SyncTable& table, const Caller& caller)
 {
     if (!caller.isUser())
@@ -291,16 +325,18 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
                 if (!columns.isEmpty()) {
                     Statement write(m_connection, updateSql);
                     write.bindAll(values);
-                    write.execute();
+                    executeJudged(write, check, table, before, columns, values);
                 }
             } else {
                 Statement write(m_connection, insertSql);
                 write.bindAll(values);
-                write.execute();
+                executeJudged(write, check, table, before, columns, values);
             }
             const StoredRow after = *StoredRow::read(m_connection, table, id);
             check.require(table, before, after);
             requirePinnedNoteRevision(table, before, after);
+            if (table.name == u"profiles"_s)
+                ProfileEmail::settle(m_connection, id);
             changes.rowChanged(table.name, id);
             ids << id;
         }
@@ -366,13 +402,15 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
             values[0] = id;
             write.reset();
             write.bindAll(values);
-            write.execute();
+            executeJudged(write, check, table, before, columns, values);
             const QString finalId = patch.contains("id") ? values.at(columns.indexOf(u"id"_s) + 1).toText() : id;
             const std::optional<StoredRow> after = StoredRow::read(m_connection, table, finalId);
             if (!after)
                 throw RestError::rowSecurity(table.name, true);
             check.require(table, before, *after);
             requirePinnedNoteRevision(table, before, *after);
+            if (table.name == u"profiles"_s)
+                ProfileEmail::settle(m_connection, finalId);
             if (finalId != id)
                 changes.rowChanged(table.name, id);
             changes.rowChanged(table.name, finalId);

@@ -4,6 +4,7 @@
 #include "local_backend/change_set.h"
 #include "local_backend/rest_filter.h"
 #include "local_backend/row_access.h"
+#include "local_backend/stored_row.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -18,6 +19,8 @@ class CallerResolver;
 class ChangeCommitter;
 class Connection;
 class SqlParams;
+class Statement;
+class WrittenRowCheck;
 
 // The table interface under /rest/v1/<table>: reads with select, filters and limit;
 // upserts, updates and deletes; every row passes the caller's row rules.
@@ -42,6 +45,11 @@ private:
                          const QStringList& writable);
     QStringList matchingIds(const BackendRequest& request, const SyncTable& table, const Caller& caller, AccessMode mode);
     bool isWritable(const SyncTable& table, const QString& id, const Caller& caller);
+    // Runs a write of `bound` (the id, then the values of `columns`); when the
+    // database refuses it, a write the caller may not make at all is refused as such.
+    static void executeJudged(Statement& write, const WrittenRowCheck& check, const SyncTable& table,
+                              const std::optional<StoredRow>& before, const QStringList& columns,
+                              const QList<SqlValue>& bound);
     // The rows as JSON text, keys in the table's column order.
     QByteArray readRows(const SyncTable& table, const QStringList& ids);
 

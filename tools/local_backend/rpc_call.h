@@ -22,6 +22,8 @@ struct RpcCall
     ChangeSet& changes;
     Connection& connection;
     const SecretHasher& hasher;
+    // The address the request came from, for limits on callers without an account.
+    const QString& sourceAddress;
 
     QString text(const char* name) const { return args.value(QLatin1String(name)).toString(); }
     bool isNull(const char* name) const

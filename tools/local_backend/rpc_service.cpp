@@ -113,7 +113,7 @@ BackendReply RpcService::call(const BackendRequest& request, const QString& name
         throw RestError{401, u"42501"_s, u"permission denied for function %1"_s.arg(name)};
 
     const RpcResult result = m_committer.commit([&](ChangeSet& changes) {
-        return procedure->run(RpcCall{caller, args, changes, m_connection, m_hasher});
+        return procedure->run(RpcCall{caller, args, changes, m_connection, m_hasher, request.sourceAddress});
     });
     if (!result)
         return BackendReply::empty(204);

@@ -20,23 +20,25 @@ namespace {
 constexpr int kOpsPerLine = 1000;
 constexpr int kBucketPriority = 3;
 
-BackendReply streamError(int status, const QString& code, const QString& description)
+BackendReply streamError(int status, const QString& code, const QString& description,
+                         const QString& name = u"AuthorizationError"_s)
 {
     return BackendReply::json(status, QJsonObject{{"error", QJsonObject{{"code", code},
                                                                        {"status", status},
                                                                        {"description", description},
-                                                                       {"name", "AuthorizationError"}}}});
+                                                                       {"name", name}}}});
 }
 
 } // namespace
 
 SyncStreamService::SyncStreamService(Connection& connection, const CallerResolver& callers, int keepaliveSeconds,
-                                     QObject* parent)
+                                     StreamLimits limits, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
     , m_callers(callers)
     , m_log(connection)
     , m_keepaliveSeconds(keepaliveSeconds)
+    , m_limits(limits)
 {
 }
 
@@ -77,6 +79,9 @@ std::optional<BackendReply> SyncStreamService::open(const BackendRequest& reques
     Caller caller;
     if (auto refusal = authorize(request, &caller))
         return refusal;
+    makeRoomFor(caller.userId);
+    if (m_streams.size() >= m_limits.total)
+        return streamError(503, u"PSYNC_S2003"_s, u"Too many open sync streams"_s, u"ServiceError"_s);
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     qint64 after = 0;
     for (const QJsonValue& bucket : body.value("buckets").toArray()) {
@@ -94,6 +99,18 @@ std::optional<BackendReply> SyncStreamService::open(const BackendRequest& reques
     stream->start(m_keepaliveSeconds);
     sendInitial(*stream, after);
     return std::nullopt;
+}
+
+void SyncStreamService::makeRoomFor(const QString& userId)
+{
+    QList<SyncStream*> own;
+    for (SyncStream* stream : std::as_const(m_streams)) {
+        if (stream->userId() == userId)
+            own << stream;
+    }
+    // Oldest first: m_streams keeps the order they opened in.
+    for (qsizetype i = 0; i + m_limits.perUser <= own.size(); ++i)
+        own.at(i)->close();
 }
 
 void SyncStreamService::sendInitial(SyncStream& stream, qint64 after)

@@ -2,6 +2,7 @@
 
 #include "database/sqlite/statement.h"
 #include "local_backend/caller_projects.h"
+#include "local_backend/profile_email.h"
 #include "local_backend/project_roles.h"
 #include "local_backend/rest_error.h"
 #include "local_backend/table_catalog.h"
@@ -31,6 +32,22 @@ bool unchanged(const std::optional<StoredRow>& before, const StoredRow& after, c
     return before && before->value(column) == after.value(column);
 }
 
+// Every column but these is as it was.
+bool changesOnly(const SyncTable& table, const StoredRow& before, const StoredRow& after, const QStringList& columns)
+{
+    for (const QString& column : TableCatalog::columns(table)) {
+        if (!columns.contains(column) && !unchanged(before, after, column))
+            return false;
+    }
+    return true;
+}
+
+QString roleOf(const StoredRow& membership)
+{
+    const QString role = membership.text(u"role"_s).toLower();
+    return role.isEmpty() ? u"member"_s : role;
+}
+
 } // namespace
 
 void WrittenRowCheck::require(const SyncTable& table, const std::optional<StoredRow>& before, const StoredRow& after) const
@@ -41,22 +58,34 @@ void WrittenRowCheck::require(const SyncTable& table, const std::optional<Stored
 
 void WrittenRowCheck::requireRemovable(const SyncTable& table, const StoredRow& row) const
 {
+    const QString projectId = row.text(u"project_id"_s);
+    if (table.name == u"task_comments"_s) {
+        if (row.text(u"user_id"_s) != m_caller.userId() && !m_caller.canManage(projectId))
+            throw RestError::rowSecurity(table.name, true);
+        return;
+    }
+    if (table.name == u"project_pinned_info"_s) {
+        if (!m_caller.canManage(projectId))
+            throw RestError::rowSecurity(table.name, true);
+        return;
+    }
     if (table.name != u"project_members"_s)
         return;
-    const QString projectId = row.text(u"project_id"_s);
     const QString member = row.text(u"user_id"_s);
     if (isProjectOwner(member, projectId))
         throw RestError::rowSecurity(table.name, true);
     if (member == m_caller.userId())
         return; // leaving
-    if (!m_caller.canManage(projectId) || !mayTouchMembership(row))
+    if (!m_caller.canManage(projectId) || !mayTouchMember(projectId, member, currentRole(projectId, member, row)))
         throw RestError::rowSecurity(table.name, true);
 }
 
 bool WrittenRowCheck::allowed(const SyncTable& table, const std::optional<StoredRow>& before, const StoredRow& after) const
 {
     const QString& me = m_caller.userId();
-    if (table.name == u"profiles"_s || table.name == u"notification_prefs"_s)
+    if (table.name == u"profiles"_s)
+        return after.text(u"id"_s) == me && ProfileEmail::accepts(m_connection, me, after.text(u"email"_s));
+    if (table.name == u"notification_prefs"_s)
         return after.text(u"id"_s) == me;
     if (table.name == u"projects"_s) {
         if (before)
@@ -67,6 +96,10 @@ bool WrittenRowCheck::allowed(const SyncTable& table, const std::optional<Stored
         return membershipAllowed(before, after);
     if (table.name == u"task_labels"_s)
         return taskEditable(after.text(u"task_id"_s));
+    if (table.name == u"task_comments"_s && before && !commentChangeAllowed(table, *before, after))
+        return false;
+    if (table.name == u"project_pinned_info"_s && !pinnedNoteAllowed(before, after))
+        return false;
 
     const QString owner = ownerColumn(table);
     if (!owner.isEmpty() && !unchanged(before, after, owner) && after.text(owner) != me)
@@ -85,6 +118,10 @@ bool WrittenRowCheck::allowed(const SyncTable& table, const std::optional<Stored
 
 bool WrittenRowCheck::membershipAllowed(const std::optional<StoredRow>& before, const StoredRow& after) const
 {
+    // A row stays the membership of one member in one project: re-pointed, it
+    // would hand its role to someone else.
+    if (before && (!unchanged(before, after, u"project_id"_s) || !unchanged(before, after, u"user_id"_s)))
+        return false;
     const QString projectId = after.text(u"project_id"_s);
     if (!m_caller.canManage(projectId))
         return false;
@@ -93,19 +130,43 @@ bool WrittenRowCheck::membershipAllowed(const std::optional<StoredRow>& before, 
     // A manager grants no more than their own rights, and touches no one above them.
     if (CallerProjects::rank(role) < 0 || CallerProjects::rank(role) > ownRank)
         return false;
-    if (before && !mayTouchMembership(*before))
-        return false;
-    return true;
+    const QString member = after.text(u"user_id"_s);
+    return mayTouchMember(projectId, member, currentRole(projectId, member, before));
 }
 
-bool WrittenRowCheck::mayTouchMembership(const StoredRow& membership) const
+QString WrittenRowCheck::currentRole(const QString& projectId, const QString& member, const std::optional<StoredRow>& row) const
 {
-    const QString projectId = membership.text(u"project_id"_s);
-    const QString member = membership.text(u"user_id"_s);
+    if (isProjectOwner(member, projectId))
+        return u"owner"_s;
+    return row ? roleOf(*row) : QString();
+}
+
+bool WrittenRowCheck::mayTouchMember(const QString& projectId, const QString& member, const QString& currentRole) const
+{
     if (member != m_caller.userId() && isProjectOwner(member, projectId))
         return false;
-    const int ownRank = CallerProjects::rank(m_caller.role(projectId));
-    return CallerProjects::rank(membership.text(u"role"_s).toLower()) <= ownRank;
+    return CallerProjects::rank(currentRole) <= CallerProjects::rank(m_caller.role(projectId));
+}
+
+bool WrittenRowCheck::commentChangeAllowed(const SyncTable& table, const StoredRow& before, const StoredRow& after) const
+{
+    if (!unchanged(before, after, u"user_id"_s))
+        return false;
+    if (before.text(u"user_id"_s) == m_caller.userId())
+        return true;
+    // Someone else's words: a manager may hide or restore them, never change them.
+    return m_caller.canManage(before.text(u"project_id"_s))
+        && changesOnly(table, before, after, {u"deleted_at"_s, u"updated_at"_s});
+}
+
+bool WrittenRowCheck::pinnedNoteAllowed(const std::optional<StoredRow>& before, const StoredRow& after) const
+{
+    if (before && !m_caller.canManage(before->text(u"project_id"_s)))
+        return false;
+    if (!m_caller.canManage(after.text(u"project_id"_s)))
+        return false;
+    const QString writer = after.text(u"updated_by"_s);
+    return unchanged(before, after, u"updated_by"_s) || writer.isEmpty() || writer == m_caller.userId();
 }
 
 bool WrittenRowCheck::isProjectOwner(const QString& userId, const QString& projectId) const

@@ -3,7 +3,9 @@
 #include "support/local_backend_process.h"
 
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
 
@@ -57,6 +59,78 @@ HttpResult BackendHttp::rest(const QByteArray& method, const QString& pathAndQue
 HttpResult BackendHttp::rpc(const QString& name, const QString& accessToken, const QJsonObject& args)
 {
     return rest("POST", "rpc/" + name, accessToken, QJsonDocument(args).toJson());
+}
+
+namespace {
+
+// The answer read so far, once its head and all of its Content-Length have come.
+bool isWholeAnswer(const QByteArray& answer)
+{
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    qint64 length = 0;
+    for (const QByteArray& line : answer.left(headEnd).split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    }
+    return answer.size() >= headEnd + 4 + length;
+}
+
+HttpResult parsedAnswer(const QByteArray& answer)
+{
+    HttpResult result;
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.1 ") || headEnd < 0)
+        return result;
+    const QList<QByteArray> lines = answer.left(headEnd).split('\n');
+    result.status = lines.first().mid(9, 3).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            result.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+    }
+    result.body = answer.mid(headEnd + 4);
+    return result;
+}
+
+} // namespace
+
+HttpResult BackendHttp::raw(const QByteArray& bytes, const QString& from)
+{
+    QTcpSocket socket;
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+        return {};
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_backend.port());
+    if (!socket.waitForConnected(m_timeoutMs))
+        return {};
+    socket.write(bytes);
+    QByteArray answer;
+    QElapsedTimer timer;
+    timer.start();
+    while (!isWholeAnswer(answer) && socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < m_timeoutMs) {
+        socket.waitForReadyRead(50);
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    return parsedAnswer(answer);
+}
+
+QByteArray BackendHttp::rawRequest(const QByteArray& method, const QString& pathAndQuery, const QString& accessToken,
+                                   const Headers& headers, const QByteArray& body)
+{
+    const QByteArray key = LocalBackendProcess::publicKey().toUtf8();
+    QByteArray request = method + ' ' + pathAndQuery.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + key
+        + "\r\nAuthorization: Bearer " + (accessToken.isEmpty() ? key : accessToken.toUtf8())
+        + "\r\nContent-Type: application/json\r\n";
+    bool framed = false;
+    for (const auto& [name, value] : headers) {
+        request += name + ": " + value + "\r\n";
+        framed = framed || name.toLower() == "content-length" || name.toLower() == "transfer-encoding";
+    }
+    if (!framed)
+        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return request + "\r\n" + body;
 }
 
 QString BackendHttp::uniqueEmail(const QString& prefix)

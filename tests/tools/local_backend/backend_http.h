@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace korvane::test {
 
@@ -58,6 +59,14 @@ public:
     HttpResult rest(const QByteArray& method, const QString& pathAndQuery, const QString& accessToken,
                     const QByteArray& body = {}, const QByteArray& prefer = {});
     HttpResult rpc(const QString& name, const QString& accessToken, const QJsonObject& args = {});
+
+    // Sends `bytes` as they are over a new connection, from `from` (any loopback
+    // address) when given, and reads until the answer is whole or the server
+    // closes; the status is 0 when no answer came.
+    HttpResult raw(const QByteArray& bytes, const QString& from = {});
+    // The bytes of a request with the public key and `accessToken` (signed out: the key).
+    static QByteArray rawRequest(const QByteArray& method, const QString& pathAndQuery, const QString& accessToken,
+                                 const Headers& headers = {}, const QByteArray& body = {});
 
     // Requests that get no answer within this time fail with status 0.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
