@@ -37,7 +37,7 @@ int matchRank(const QString& column)
 
 } // namespace
 
-std::optional<QString> ProfileLookup::condition(const RequestFilter& filter, const QStringList& columns, SqlParams& params)
+std::optional<ProfileLookup::Found> ProfileLookup::find(const RequestFilter& filter, const QStringList& columns, SqlParams& params)
 {
     if (!filter.conditions.isEmpty() || filter.anyOf.size() != 1 || filter.anyOf.first().isEmpty())
         return std::nullopt;
@@ -60,9 +60,10 @@ std::optional<QString> ProfileLookup::condition(const RequestFilter& filter, con
     if (matches.isEmpty())
         return std::nullopt;
     // The person whose own id or verified e-mail it is comes before anyone whose
-    // display name merely reads the same.
-    return u"id = (SELECT id FROM profiles WHERE %1 ORDER BY CASE %2 END, rowid LIMIT 1)"_s.arg(
-        matches.join(u" OR "_s), ranks.join(u' '));
+    // display name merely reads the same, a co-member's included.
+    const QString order = u"CASE %1 ELSE 3 END"_s.arg(ranks.join(u' '));
+    return Found{u"id = (SELECT id FROM profiles WHERE %1 ORDER BY %2, rowid LIMIT 1)"_s.arg(matches.join(u" OR "_s), order),
+                 order};
 }
 
 QString ProfileLookup::literal(const QString& pattern)

@@ -18,9 +18,13 @@ struct RequestFilter;
 class ProfileLookup
 {
 public:
-    // The condition that admits the one profile found, or nothing when the request
-    // is not such a lookup.
-    static std::optional<QString> condition(const RequestFilter& filter, const QStringList& columns, SqlParams& params);
+    struct Found
+    {
+        QString condition; // admits the one profile found
+        QString order;     // puts the best match first among the rows the caller sees as well
+    };
+    // The profile found, or nothing when the request is not such a lookup.
+    static std::optional<Found> find(const RequestFilter& filter, const QStringList& columns, SqlParams& params);
     // The literal text of an ilike operand: "\%", "\_" and "\\" stand for themselves.
     static QString literal(const QString& pattern);
 };

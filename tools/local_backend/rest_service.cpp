@@ -205,12 +205,15 @@ BackendReply RestService::select(const BackendRequest& request, const SyncTable&
     const QStringList columns = selectedColumns(request, table);
     SqlParams params;
     QString where = whereClause(request, table, caller, params, AccessMode::Read);
+    QString order = u"rowid"_s;
     if (table.name == u"profiles"_s && caller.isUser()) {
         const RequestFilter filter = parseRequestFilter(request.query, kReservedParameters);
-        if (const std::optional<QString> found = ProfileLookup::condition(filter, columns, params))
-            where = u"(%1) OR %2"_s.arg(where, *found);
+        if (const std::optional<ProfileLookup::Found> found = ProfileLookup::find(filter, columns, params)) {
+            where = u"(%1) OR %2"_s.arg(where, found->condition);
+            order = found->order + u", rowid"_s;
+        }
     }
-    QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY rowid"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name), where);
+    QString sql = u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4"_s.arg(quoteIdentifiers(columns), quoteIdentifier(table.name), where, order);
     if (request.hasQuery(u"limit"_s) || request.hasQuery(u"offset"_s)) {
         bool limitOk = true;
         bool offsetOk = true;

@@ -165,8 +165,10 @@ bool WrittenRowCheck::pinnedNoteAllowed(const std::optional<StoredRow>& before, 
         return false;
     if (!m_caller.canManage(after.text(u"project_id"_s)))
         return false;
+    // Whoever changes the words signs them.
     const QString writer = after.text(u"updated_by"_s);
-    return unchanged(before, after, u"updated_by"_s) || writer.isEmpty() || writer == m_caller.userId();
+    const bool rewritten = !unchanged(before, after, u"body"_s) || !unchanged(before, after, u"deleted_at"_s);
+    return !rewritten || writer.isEmpty() || writer == m_caller.userId();
 }
 
 bool WrittenRowCheck::isProjectOwner(const QString& userId, const QString& projectId) const
