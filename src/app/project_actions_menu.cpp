@@ -183,7 +183,7 @@ ProjectMenuState readProjectMenuState(ProviderScope& scope, const ProjectEntry& 
     bool loaded = false;
     const QList<ProjectMemberRow> members = loadedMembers(scope, project.id, &loaded);
     state.canEditProject = loaded && canEditProject(project, members, userId);
-    state.canEditNote = canEditPinnedInfo(userId, project.userId, myProjectRole(members, userId));
+    state.canEditNote = canEditPinnedInfo(projectRoleOf(userId, project.userId, members), project.userId);
     return state;
 }
 

@@ -36,12 +36,11 @@ std::optional<ProfileEntry> mergeProfile(const std::optional<MemberProfileEntry>
 void MembersDao::addMember(const QString& projectId, const QString& userId, const QString& role)
 {
     // One transaction: the synced table cannot enforce the (project, user) key, so a
-    // look-up and insert split apart would let two adds make two memberships.
+    // look-up and insert split apart would let two adds make two memberships. A
+    // file may hold several already (synced before the backend kept one): the
+    // membership that counts is changed.
     m_db.transaction([&] {
-        const std::optional<ProjectMemberEntry> existing = singleRow(
-            m_db.select(m_db.projectMembers(), QStringLiteral("WHERE project_id = ? AND user_id = ? LIMIT 2"),
-                        {projectId, userId}),
-            QStringLiteral("project membership"));
+        const std::optional<ProjectMemberEntry> existing = findMember(projectId, userId);
         if (existing) {
             updateMemberRole(existing->id, role);
             return;
@@ -68,7 +67,7 @@ qint64 MembersDao::removeMember(const QString& memberId)
 std::optional<ProjectMemberEntry> MembersDao::findMember(const QString& projectId, const QString& userId)
 {
     const QList<ProjectMemberEntry> rows = m_db.select(
-        m_db.projectMembers(), QStringLiteral("WHERE project_id = ? AND user_id = ? ORDER BY created_at LIMIT 1"),
+        m_db.projectMembers(), QStringLiteral("WHERE project_id = ? AND user_id = ? ORDER BY created_at, id LIMIT 1"),
         {projectId, userId});
     if (rows.isEmpty())
         return std::nullopt;

@@ -146,6 +146,20 @@ TEST_F(MembersDaoTest, AddingAnExistingMemberChangesOnlyTheRole)
     EXPECT_EQ(rows.last(), expected);
 }
 
+// A file synced before the backend kept one row per member may hold two: adding
+// the member again changes the one that counts (the oldest) and adds none.
+TEST_F(MembersDaoTest, AddingAMemberWithTwoRowsChangesTheOldest)
+{
+    addMembership(QStringLiteral("m2-u1-again"), QStringLiteral("p2"), QStringLiteral("u1"), 5);
+    dao().addMember(QStringLiteral("p2"), QStringLiteral("u1"), QStringLiteral("viewer"));
+    const QList<ProjectMemberEntry> rows =
+        db().select(db().projectMembers(), QStringLiteral("WHERE project_id = ? ORDER BY created_at"), {QStringLiteral("p2")});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.first().id, QStringLiteral("m2-u1"));
+    EXPECT_EQ(rows.first().role, QStringLiteral("viewer"));
+    EXPECT_EQ(dao().findMember(QStringLiteral("p2"), QStringLiteral("u1"))->role, QStringLiteral("viewer"));
+}
+
 TEST_F(MembersDaoTest, ConcurrentAddsOfOneMemberMakeOneMembership)
 {
     test::TempDatabaseDir dir;

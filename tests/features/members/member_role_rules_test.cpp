@@ -76,6 +76,35 @@ TEST(MemberRoleRulesTest, OnlyManagersChangeMembership)
     }
 }
 
+// The one reading of a role: the creator is the owner whatever a row says, anyone
+// else has their row's role.
+TEST(MemberRoleRulesTest, ProjectRoleOfPutsTheCreatorFirst)
+{
+    const std::optional<QString> me = QStringLiteral("u-me");
+    const std::optional<QString> other = QStringLiteral("u-other");
+    const struct {
+        const char* name;
+        std::optional<QString> user;
+        std::optional<QString> creator;
+        Role membership;
+        Role role;
+    } cases[] = {
+        {"the creator without a row", me, me, kNone, MemberRole::Owner},
+        {"the creator whose row says viewer", me, me, MemberRole::Viewer, MemberRole::Owner},
+        {"the creator whose row says admin", me, me, MemberRole::Admin, MemberRole::Owner},
+        {"a member", me, other, MemberRole::Member, MemberRole::Member},
+        {"a co-owner by row", me, other, MemberRole::Owner, MemberRole::Owner},
+        {"a stranger", me, other, kNone, kNone},
+        {"a project without a creator", me, std::nullopt, MemberRole::Viewer, MemberRole::Viewer},
+        {"signed out", std::nullopt, std::nullopt, MemberRole::Owner, kNone},
+        {"an empty user id", QString(), QString(), MemberRole::Owner, kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(projectRoleOf(c.user, c.creator, c.membership), c.role);
+    }
+}
+
 TEST(MemberRoleRulesTest, UserIdShape)
 {
     EXPECT_TRUE(looksLikeUserId(QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e")));
@@ -99,7 +128,7 @@ TEST(MemberRoleRulesTest, WhoMayEditAProject)
         {"admin", MemberRole::Admin, other, me, true},
         {"member", MemberRole::Member, other, me, true},
         {"viewer", MemberRole::Viewer, other, me, false},
-        {"a creator made a viewer stays one", MemberRole::Viewer, me, me, false},
+        {"the creator whose row says viewer", MemberRole::Viewer, me, me, true},
         {"the creator without a membership row", kNone, me, me, true},
         {"a stranger", kNone, other, me, false},
         {"a project without a creator", kNone, std::nullopt, me, false},

@@ -141,6 +141,43 @@ TEST_F(MembersControllerTest, TypedTextThatMatchesNoProfileExactlyIsNotFound)
         << remote.selects[2].filters[0].second.toStdString();
 }
 
+// A display name that reads like someone's e-mail or id never stands for that
+// person: when the backend answers with a name match (the hosted service promises
+// no order among matches), the person themselves is asked for and wins.
+TEST_F(MembersControllerTest, ThePersonWhoseEmailOrIdItIsWinsOverAName)
+{
+    const QString bossEmail = QStringLiteral("boss@corp.test");
+    const QJsonObject namedLikeTheBoss = profile(kIvan, QStringLiteral("ivan@mail.ru"), bossEmail);
+    const QJsonObject boss = profile(kAnna, bossEmail, QStringLiteral("Анна"));
+    const QJsonObject namedLikeAnnasId = profile(kIvan, QStringLiteral("ivan@mail.ru"), kAnna);
+    const struct {
+        const char* name;
+        QString typed;
+        QJsonArray nameAnswer;     // to the lookup that includes display names
+        QJsonArray identityAnswer; // to a lookup by id or e-mail alone
+        QString added;
+        int lookups;
+    } cases[] = {
+        {"e-mail owner wins", bossEmail.toUpper(), {namedLikeTheBoss}, {boss}, kAnna, 2},
+        {"no e-mail owner: the name is all there is", bossEmail, {namedLikeTheBoss}, {}, kIvan, 2},
+        {"id owner wins", kAnna, {namedLikeAnnasId}, {boss}, kAnna, 2},
+        {"a plain name asks once", QStringLiteral("Анна"), {boss}, {}, kAnna, 1},
+        {"the e-mail owner answered at once", bossEmail, {boss}, {}, kAnna, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        projectId = db().projectDao().createProject(QString::fromUtf8(c.name), kOwner);
+        remote.selects.clear();
+        remote.onSelect = [&](const test::FakeRemoteCalls::Select& select) {
+            return select.filters.value(0).second.contains(QStringLiteral("display_name")) ? c.nameAnswer : c.identityAnswer;
+        };
+        test::await(controller.addMember(projectId, c.typed));
+        EXPECT_EQ(roleOf(c.added), QStringLiteral("member"));
+        EXPECT_EQ(roleOf(c.added == kAnna ? kIvan : kAnna), std::nullopt);
+        EXPECT_EQ(remote.selects.size(), c.lookups);
+    }
+}
+
 TEST_F(MembersControllerTest, AUserIdIsAcceptedWhenItsProfileExists)
 {
     profiles = {profile(kIvan, QStringLiteral("ivan@mail.ru"))};

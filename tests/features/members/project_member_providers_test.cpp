@@ -24,15 +24,18 @@ protected:
 };
 
 // The editor, the comments and the project screens share this answer: a project made
-// on this device has no owner row until the backend adds one, and its creator edits it.
-TEST_F(ProjectMemberProvidersTest, TheCreatorEditsWithoutAMembershipRowUntilMadeAViewer)
+// on this device has no owner row until the backend adds one, and its creator edits
+// it; a row that says otherwise (written by someone else) takes nothing from them.
+TEST_F(ProjectMemberProvidersTest, TheCreatorEditsWhateverTheirRowSays)
 {
     addProjectMadeBy(QStringLiteral("p-mine"), QStringLiteral("u-me"));
     const auto canEdit = canEditProjectProvider.watch(scope(), QStringLiteral("p-mine"));
+    const auto role = myProjectRoleProvider.watch(scope(), QStringLiteral("p-mine"));
     EXPECT_TRUE(valueOf(canEdit));
 
     db().membersDao().addMember(QStringLiteral("p-mine"), QStringLiteral("u-me"), QStringLiteral("viewer"));
-    EXPECT_FALSE(valueOf(canEdit));
+    EXPECT_TRUE(valueOf(canEdit));
+    EXPECT_EQ(valueOf(role), MemberRole::Owner);
 }
 
 // The members sheet, the invite links and the controller read the same role: the

@@ -1,4 +1,5 @@
 #include "database/daos/pinned_info_conflict.h"
+#include "features/members/domain/member_role_rules.h"
 #include "features/project_info/application/pinned_info_providers.h"
 #include "features/projects/projects_fixture.h"
 
@@ -13,25 +14,25 @@ TEST(PinnedInfoRights, OwnerAndAdminsEdit)
     {
         const char* name;
         std::optional<QString> user;
-        std::optional<QString> owner;
-        std::optional<QString> role;
+        std::optional<QString> creator;
+        std::optional<MemberRole> membership;
         bool canEdit;
     };
     const QString me = QStringLiteral("me");
     const QString other = QStringLiteral("other");
     const QList<Case> cases{
-        {"owner without membership", me, me, std::nullopt, true},
-        {"owner listed as member", me, me, QStringLiteral("member"), true},
-        {"admin", me, other, QStringLiteral("admin"), true},
-        {"member", me, other, QStringLiteral("member"), false},
-        {"viewer", me, other, QStringLiteral("viewer"), false},
+        {"creator without membership", me, me, std::nullopt, true},
+        {"creator whose row says viewer", me, me, MemberRole::Viewer, true},
+        {"admin", me, other, MemberRole::Admin, true},
+        {"member", me, other, MemberRole::Member, false},
+        {"viewer", me, other, MemberRole::Viewer, false},
         {"stranger", me, other, std::nullopt, false},
-        {"no owner, no role", me, std::nullopt, std::nullopt, true},
-        {"signed out on owned project", std::nullopt, other, std::nullopt, false},
+        {"no creator, no role", me, std::nullopt, std::nullopt, true},
+        {"signed out on a created project", std::nullopt, other, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(canEditPinnedInfo(c.user, c.owner, c.role), c.canEdit);
+        EXPECT_EQ(canEditPinnedInfo(projectRoleOf(c.user, c.creator, c.membership), c.creator), c.canEdit);
     }
 }
 

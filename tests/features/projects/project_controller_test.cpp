@@ -204,10 +204,13 @@ TEST(ProjectRoles, EditingFailsClosed)
         SCOPED_TRACE(c.user.value_or(QStringLiteral("<signed out>")).toStdString());
         EXPECT_EQ(canEditProject(project, members, c.user), c.editable);
     }
-    // A creator who was made a viewer stays a viewer.
-    EXPECT_FALSE(canEditProject(project, {member(QStringLiteral("creator"), QStringLiteral("viewer"))},
-                                QStringLiteral("creator")));
-    EXPECT_EQ(myProjectRole(members, QStringLiteral("b")), QStringLiteral("viewer"));
+    // The creator is the owner whatever a row says: a row made by someone else
+    // never takes the project from them.
+    const QList<ProjectMemberRow> demoted{member(QStringLiteral("creator"), QStringLiteral("viewer"))};
+    EXPECT_TRUE(canEditProject(project, demoted, QStringLiteral("creator")));
+    EXPECT_EQ(projectRoleOf(QStringLiteral("creator"), project.userId, demoted), MemberRole::Owner);
+    EXPECT_EQ(projectRoleOf(QStringLiteral("b"), project.userId, members), MemberRole::Viewer);
+    EXPECT_EQ(projectRoleOf(QStringLiteral("stranger"), project.userId, members), std::nullopt);
 }
 
 } // namespace

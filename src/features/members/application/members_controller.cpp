@@ -34,15 +34,33 @@ QString idOf(const QJsonObject& row)
     return textField(row, QStringLiteral("id")).value_or(QString());
 }
 
+bool fieldEquals(const QJsonObject& row, const QString& key, const QString& typed)
+{
+    const std::optional<QString> value = textField(row, key);
+    return value && value->compare(typed, Qt::CaseInsensitive) == 0;
+}
+
+// The row is the person themselves: their own id or e-mail, not a name.
+bool matchesIdentity(const QJsonObject& row, const QString& typed)
+{
+    return idOf(row).compare(typed, Qt::CaseInsensitive) == 0 || fieldEquals(row, QStringLiteral("email"), typed);
+}
+
 // The backend's pattern match is only a pre-filter: the row must equal the text.
 bool matchesExactly(const QJsonObject& row, const QString& typed)
 {
-    const auto same = [&](const QString& key) {
-        const std::optional<QString> value = textField(row, key);
-        return value && value->compare(typed, Qt::CaseInsensitive) == 0;
-    };
-    return idOf(row).compare(typed, Qt::CaseInsensitive) == 0 || same(QStringLiteral("email"))
-           || same(QStringLiteral("display_name"));
+    return matchesIdentity(row, typed) || fieldEquals(row, QStringLiteral("display_name"), typed);
+}
+
+// The lookup's alternatives that name a person by id or e-mail, for the text.
+QList<RestFilter> identityConditions(const QString& typed, const QString& literal)
+{
+    QList<RestFilter> conditions;
+    if (looksLikeUserId(typed))
+        conditions.append(RestFilter::eq(QLatin1String("id"), typed));
+    if (typed.contains(QLatin1Char('@')))
+        conditions.append(RestFilter::ilike(QLatin1String("email"), literal));
+    return conditions;
 }
 
 // Messages built outside the coroutines: GCC cannot put a string literal's array
@@ -85,9 +103,8 @@ std::optional<MemberRole> MembersController::targetRoleOf(const ProjectMemberEnt
 {
     // The creator is the owner whatever their row says: nobody removes or demotes them.
     const std::optional<ProjectEntry> project = m_db.projectDao().findById(row.projectId);
-    if (project && project->userId == row.userId)
-        return MemberRole::Owner;
-    return memberRoleFromText(row.role);
+    const MemberRole rowRole = memberRoleFromText(row.role);
+    return projectRoleOf(row.userId, project ? project->userId : std::nullopt, rowRole).value_or(rowRole);
 }
 
 void MembersController::requireChangeAllowed(const QString& projectId, std::optional<MemberRole> target,
@@ -170,16 +187,25 @@ QCoro::Task<QString> MembersController::resolveUserId(QString typed)
         conditions.append(RestFilter::eq(QLatin1String("id"), typed));
     conditions.append(RestFilter::ilike(QLatin1String("email"), literal));
     conditions.append(RestFilter::ilike(QLatin1String("display_name"), literal));
-    QList<RestFilter> filters;
-    filters.append(RestFilter::anyOf(conditions));
     const QPointer<KorvaneDatabase> account(&m_db);
     try {
-        const QJsonArray rows = co_await m_remote.select(QLatin1String("profiles"), kProfileColumns, filters, 1);
+        QJsonObject row = co_await lookUpProfile(conditions);
         if (!account)
             co_return QString();
-        const QJsonObject row = rows.isEmpty() ? QJsonObject() : rows.first().toObject();
+        if (!matchesExactly(row, typed))
+            row = QJsonObject();
+        // A display name that reads like someone's e-mail or id never stands for
+        // that person: when only a name matched, the person themselves is asked for.
+        const QList<RestFilter> identity = identityConditions(typed, literal);
+        if (!row.isEmpty() && !matchesIdentity(row, typed) && !identity.isEmpty()) {
+            const QJsonObject person = co_await lookUpProfile(identity);
+            if (!account)
+                co_return QString();
+            if (matchesIdentity(person, typed))
+                row = person;
+        }
         const QString id = idOf(row);
-        if (!id.isEmpty() && matchesExactly(row, typed)) {
+        if (!id.isEmpty()) {
             cacheProfile(id, row);
             co_return id;
         }
@@ -188,6 +214,14 @@ QCoro::Task<QString> MembersController::resolveUserId(QString typed)
     }
     // A bare id is accepted only when its profile answered above.
     throw UserFacingError(notFoundMessage());
+}
+
+QCoro::Task<QJsonObject> MembersController::lookUpProfile(QList<RestFilter> alternatives)
+{
+    QList<RestFilter> filters;
+    filters.append(RestFilter::anyOf(alternatives));
+    const QJsonArray rows = co_await m_remote.select(QLatin1String("profiles"), kProfileColumns, filters, 1);
+    co_return rows.isEmpty() ? QJsonObject() : rows.first().toObject();
 }
 
 QCoro::Task<> MembersController::ensureProfiles(QStringList userIds)

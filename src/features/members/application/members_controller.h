@@ -1,6 +1,9 @@
 #pragma once
 
 #include "features/members/domain/project_member.h"
+#include "shared/backend/rest_filter.h"
+
+#include <QJsonObject>
 
 #include <QString>
 #include <QStringList>
@@ -41,11 +44,14 @@ public:
     QCoro::Task<QString> joinByCode(QString code, std::optional<QString> password);
 
     // The user id of an exact (case-insensitive) e-mail or display name, or of a
-    // user id whose profile exists. Throws UserFacingError when none matches; empty
-    // once the account has closed.
+    // user id whose profile exists; the person whose id or e-mail it is wins over
+    // anyone whose display name reads the same. Throws UserFacingError when none
+    // matches; empty once the account has closed.
     QCoro::Task<QString> resolveUserId(QString typed);
 
 private:
+    // The one profile the backend finds for any of the alternatives; empty when none.
+    QCoro::Task<QJsonObject> lookUpProfile(QList<RestFilter> alternatives);
     std::optional<MemberRole> roleOf(const QString& projectId, const std::optional<QString>& userId);
     // The role of the membership being changed or removed.
     std::optional<MemberRole> targetRoleOf(const ProjectMemberEntry& row);

@@ -38,11 +38,9 @@ std::optional<MemberRole> projectRoleOf(const std::optional<QString>& userId, co
 {
     if (!userId || userId->isEmpty())
         return std::nullopt;
-    if (membershipRole)
-        return membershipRole;
     if (creatorId == userId)
         return MemberRole::Owner;
-    return std::nullopt;
+    return membershipRole;
 }
 
 bool managesMembers(std::optional<MemberRole> projectRole)

@@ -17,10 +17,10 @@ MemberRole roleAfterAdd(std::optional<MemberRole> existing);
 QString memberChangeRefusal(std::optional<MemberRole> actor, std::optional<MemberRole> target,
                             std::optional<MemberRole> newRole);
 
-// A user's role in a project, the one rule the members sheet, the members
-// controller, the editors and mentions share: the role of the user's membership
-// row; without one, owner for the project's creator (a project made on this device
-// has no owner row until the backend adds one); none when signed out or not in it.
+// A user's role in a project, the one rule the app shares with the backend: the
+// project's creator is its owner whatever a membership row says (a row can be
+// written by others; the creator cannot be); anyone else has the role of their
+// membership row; none when signed out or not in the project.
 std::optional<MemberRole> projectRoleOf(const std::optional<QString>& userId, const std::optional<QString>& creatorId,
                                         std::optional<MemberRole> membershipRole);
 // Owners and admins manage members and links.

@@ -2,6 +2,7 @@
 
 #include "database/daos/pinned_info_dao.h"
 #include "database/korvane_database.h"
+#include "features/members/domain/member_role_rules.h"
 #include "features/settings/application/settings_providers.h"
 #include "features/settings/application/settings_repository.h"
 #include "database/database_providers.h"
@@ -30,16 +31,11 @@ QString pinnedInfoCollapsedKey(const QString& projectId)
     return QStringLiteral("project_info_collapsed:") + projectId;
 }
 
-bool canEditPinnedInfo(const std::optional<QString>& userId, const std::optional<QString>& ownerId,
-                       const std::optional<QString>& role)
+bool canEditPinnedInfo(std::optional<MemberRole> projectRole, const std::optional<QString>& creatorId)
 {
-    if (userId && ownerId && *userId == *ownerId)
-        return true;
-    if (role)
-        return *role == QStringLiteral("owner") || *role == QStringLiteral("admin");
-    if (ownerId)
-        return userId == ownerId;
-    return true;
+    if (projectRole)
+        return managesMembers(projectRole);
+    return !creatorId;
 }
 
 const Provider<std::shared_ptr<PinnedInfoController>> pinnedInfoControllerProvider{

@@ -2,6 +2,7 @@
 
 #include "database/daos/project_member_row.h"
 #include "database/tables/project_pinned_info_table.h"
+#include "features/members/domain/project_member.h"
 #include "shared/providers/family_provider.h"
 #include "shared/providers/live_value.h"
 
@@ -34,10 +35,10 @@ private:
 
 QString pinnedInfoCollapsedKey(const QString& projectId);
 
-// The owner, and admins, edit the note; so does everyone on a project that has
-// neither an owner nor memberships.
-bool canEditPinnedInfo(const std::optional<QString>& userId, const std::optional<QString>& ownerId,
-                       const std::optional<QString>& role);
+// The owner and admins edit the note (`projectRole` as projectRoleOf reads it); so
+// does everyone on a project that has neither a creator nor a role for them (one
+// made on this device while signed out).
+bool canEditPinnedInfo(std::optional<MemberRole> projectRole, const std::optional<QString>& creatorId);
 
 extern const Provider<std::shared_ptr<PinnedInfoController>> pinnedInfoControllerProvider;
 extern const FamilyProvider<QString, LiveValue<std::optional<ProjectPinnedInfoEntry>>> projectPinnedInfoProvider;

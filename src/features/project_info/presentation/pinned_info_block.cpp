@@ -178,7 +178,8 @@ void PinnedInfoBlock::refresh()
     const auto& members = m_scope.read(allProjectMembersProvider)->value();
     const std::optional<QString> userId = currentUserId();
     const bool canEdit = canEditPinnedInfo(
-        userId, owner, members.hasData() ? myProjectRole(membersOf(members.value(), m_projectId), userId) : std::nullopt);
+        projectRoleOf(userId, owner, members.hasData() ? membersOf(members.value(), m_projectId) : QList<ProjectMemberRow>()),
+        owner);
     const QString meta = collapsed ? QString() : metaLine(editorName(row), row.updatedAt, QDateTime::currentDateTime());
     // A change that shows the same (another member, a sync of the same text) leaves
     // the block alone.

@@ -113,22 +113,30 @@ QList<ProjectMemberRow> membersOf(const QList<ProjectMemberRow>& all, const QStr
     return rows;
 }
 
-std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId)
+namespace {
+
+// The role of the user's membership row among `members` (the first when several).
+std::optional<MemberRole> membershipRoleIn(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId)
 {
-    if (!userId)
-        return std::nullopt;
     for (const ProjectMemberRow& row : members) {
-        if (row.member.userId == *userId)
-            return row.member.role;
+        if (userId && row.member.userId == *userId)
+            return memberRoleFromText(row.member.role);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MemberRole> projectRoleOf(const std::optional<QString>& userId, const std::optional<QString>& creatorId,
+                                        const QList<ProjectMemberRow>& members)
+{
+    return projectRoleOf(userId, creatorId, membershipRoleIn(members, userId));
 }
 
 bool canEditProject(const ProjectEntry& project, const QList<ProjectMemberRow>& members,
                     const std::optional<QString>& userId)
 {
-    const std::optional<QString> role = myProjectRole(members, userId);
-    return canEditProject(role ? std::optional(memberRoleFromText(*role)) : std::nullopt, project.userId, userId);
+    return canEditProject(membershipRoleIn(members, userId), project.userId, userId);
 }
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 
 #include "database/daos/project_member_row.h"
 #include "database/tables/projects_table.h"
+#include "features/members/domain/project_member.h"
 #include "features/projects/domain/project_dashboard_stats.h"
 #include "shared/providers/family_provider.h"
 #include "shared/providers/live_value.h"
@@ -39,9 +40,11 @@ QList<ProjectMemberRow> membersOf(const QList<ProjectMemberRow>& all, const QStr
 // The project's members, oldest first.
 extern const FamilyProvider<QString, LiveValue<QList<ProjectMemberRow>>> projectMembersProvider;
 
-// The signed-in user's role in a project ("owner", "admin", "member", "viewer"), or
-// none: signed out, not a member, or while the members load.
-std::optional<QString> myProjectRole(const QList<ProjectMemberRow>& members, const std::optional<QString>& userId);
+// The user's role in a project by the one rule (projectRoleOf in member_role_rules.h:
+// the creator is the owner whatever a row says), over its stored membership rows;
+// none when signed out or not in the project.
+std::optional<MemberRole> projectRoleOf(const std::optional<QString>& userId, const std::optional<QString>& creatorId,
+                                        const QList<ProjectMemberRow>& members);
 // The members' editing rule (member_role_rules.h) over stored membership rows; the
 // call sites read "cannot edit" while the memberships load.
 bool canEditProject(const ProjectEntry& project, const QList<ProjectMemberRow>& members,
