@@ -154,7 +154,10 @@ bool WrittenRowCheck::commentChangeAllowed(const SyncTable& table, const StoredR
         return false;
     if (before.text(u"user_id"_s) == m_caller.userId())
         return true;
-    // Someone else's words: a manager may hide or restore them, never change them.
+    // Someone else's words: a manager may hide or restore them, never change them
+    // (a write that leaves the row as it was changes nothing).
+    if (changesOnly(table, before, after, {}))
+        return true;
     return m_caller.canManage(before.text(u"project_id"_s))
         && changesOnly(table, before, after, {u"deleted_at"_s, u"updated_at"_s});
 }
