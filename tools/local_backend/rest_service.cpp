@@ -300,7 +300,7 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
             }
             const StoredRow after = *StoredRow::read(m_connection, table, id);
             check.require(table, before, after);
-            requirePinnedNoteRevision(table, before, after);
+            requirePinnedNoteRevision(m_connection, table, before, after);
             changes.rowChanged(table.name, id);
             ids << id;
         }
@@ -372,7 +372,7 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
             if (!after)
                 throw RestError::rowSecurity(table.name, true);
             check.require(table, before, *after);
-            requirePinnedNoteRevision(table, before, *after);
+            requirePinnedNoteRevision(m_connection, table, before, *after);
             if (finalId != id)
                 changes.rowChanged(table.name, id);
             changes.rowChanged(table.name, finalId);

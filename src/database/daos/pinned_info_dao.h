@@ -31,7 +31,7 @@ public:
     // revision 1; otherwise it raises the revision by one, and unless forced only
     // when the note is still at the expected revision (else PinnedInfoConflict).
     ProjectPinnedInfoEntry saveBody(const QString& projectId, const QString& body, qint64 expectedRevision, bool force);
-    // Soft-deletes the live note; the next save starts a new one.
+    // Soft-deletes the live note on its next revision; the next save starts a new one.
     void clear(const QString& projectId);
 
 private:

@@ -21,8 +21,16 @@ bool isPinnedNoteConflict(const QString& table, const RestRefusal& refusal)
         && refusal.message() == QLatin1String("pinned_info_conflict");
 }
 
+bool isClear(const QJsonObject& data)
+{
+    const QJsonValue deletedAt = data.value(QStringLiteral("deleted_at"));
+    return !deletedAt.isNull() && !deletedAt.isUndefined();
+}
+
 // The change's own text and project where it carries them, else the row's: a later
 // edit still queued must not be kept as the server's text that a restore put back.
+// A clear's text is the empty note it asked for: kept, it is offered like a text, so
+// the person sees the note that is there and chooses to keep it or to clear it.
 std::optional<std::pair<QString, QString>> projectAndText(Connection& connection, const CrudEntry& change)
 {
     const QJsonObject data = change.data.value_or(QJsonObject());
@@ -30,7 +38,9 @@ std::optional<std::pair<QString, QString>> projectAndText(Connection& connection
     std::optional<QString> body;
     if (data.value(QStringLiteral("project_id")).isString())
         projectId = data.value(QStringLiteral("project_id")).toString();
-    if (data.value(QStringLiteral("body")).isString())
+    if (isClear(data))
+        body = QString();
+    else if (data.value(QStringLiteral("body")).isString())
         body = data.value(QStringLiteral("body")).toString();
     if (!projectId || !body) {
         Statement query(connection, QStringLiteral("SELECT project_id, body FROM project_pinned_info WHERE id = ?1"));
@@ -56,7 +66,11 @@ void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& ch
             return;
         }
         projectId = kept->first;
-        KeptPinnedNoteStore(connection).keep(projectId, kept->second);
+        KeptPinnedNoteStore store(connection);
+        // A clear held back behind a kept text leaves that text to be offered: the
+        // person then sees it and may still clear the note.
+        if (!isClear(change.data.value_or(QJsonObject())) || !store.kept(projectId))
+            store.keep(projectId, kept->second);
         SyncBucketStorage(database).restoreSyncedRow(table, change.id);
         transaction.commit();
     } catch (const std::exception& error) {
