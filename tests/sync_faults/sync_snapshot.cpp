@@ -104,9 +104,14 @@ ServerObserver::ServerObserver(const LocalBackendProcess& backend, const QString
 
 ServerObserver::~ServerObserver() = default;
 
+QJsonArray ServerObserver::rows(const QString& table, const QStringList& columns)
+{
+    return await(m_client->rest().select(table, columns));
+}
+
 QStringList ServerObserver::snapshot(const SnapshotTable& table)
 {
-    const QJsonArray answer = await(m_client->rest().select(table.name, table.columns));
+    const QJsonArray answer = rows(table.name, table.columns);
     QStringList rows;
     for (const QJsonValue& row : answer) {
         QStringList values;

@@ -45,16 +45,24 @@ std::optional<std::pair<QString, QString>> projectAndText(Connection& connection
     if (!projectId || !body) {
         Statement query(connection, QStringLiteral("SELECT project_id, body FROM project_pinned_info WHERE id = ?1"));
         query.bindAll({change.id});
-        if (!query.step())
-            return std::nullopt;
-        projectId = projectId.value_or(query.text(0));
-        body = body.value_or(query.text(1));
+        if (query.step()) {
+            projectId = projectId.value_or(query.text(0));
+            body = body.value_or(query.text(1));
+        } else if (!projectId) {
+            // A first note the backend refused is gone from this device; a later save
+            // of it still belongs to the text kept from it.
+            projectId = KeptPinnedNoteStore(connection).projectOfRow(change.id);
+        }
     }
+    if (!projectId || !body)
+        return std::nullopt;
     return std::pair{*projectId, *body};
 }
 
+enum class KeepReason { Refused, HeldBack };
+
 // Keeps the change's text aside, puts the server's copy of the note back and reports it.
-void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& change)
+void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& change, KeepReason reason)
 {
     QString projectId;
     try {
@@ -66,12 +74,14 @@ void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& ch
             return;
         }
         projectId = kept->first;
+        SyncBucketStorage storage(database);
+        storage.restoreSyncedRow(table, change.id);
         KeptPinnedNoteStore store(connection);
-        // A clear held back behind a kept text leaves that text to be offered: the
-        // person then sees it and may still clear the note.
-        if (!isClear(change.data.value_or(QJsonObject())) || !store.kept(projectId))
-            store.keep(projectId, kept->second);
-        SyncBucketStorage(database).restoreSyncedRow(table, change.id);
+        const qint64 queuedThrough = storage.uploadQueueSequence();
+        if (reason == KeepReason::Refused)
+            store.keepRefused(projectId, change.id, kept->second, queuedThrough);
+        else
+            store.keepHeldBack(projectId, change.id, kept->second, queuedThrough);
         transaction.commit();
     } catch (const std::exception& error) {
         // Left in place, the text stays on this device as it was typed.
@@ -88,7 +98,7 @@ bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const C
 {
     if (!isPinnedNoteConflict(table, refusal))
         return false;
-    keepAside(database, table, change);
+    keepAside(database, table, change, KeepReason::Refused);
     return true;
 }
 
@@ -96,16 +106,15 @@ bool holdBackPinnedNote(SyncDatabase& database, const QString& table, const Crud
 {
     if (table != QLatin1String("project_pinned_info"))
         return false;
-    std::optional<std::pair<QString, QString>> note;
     try {
-        note = projectAndText(database.connection(), change);
-        if (!note || !KeptPinnedNoteStore(database.connection()).kept(note->first))
+        const std::optional<std::pair<QString, QString>> note = projectAndText(database.connection(), change);
+        if (!note || !KeptPinnedNoteStore(database.connection()).madeOnKeptRow(note->first, change.id, change.clientId))
             return false;
     } catch (const std::exception& error) {
         qWarning() << "sync: could not look for a kept pinned note" << change.id << error.what();
         return false;
     }
-    keepAside(database, table, change);
+    keepAside(database, table, change, KeepReason::HeldBack);
     return true;
 }
 
