@@ -77,10 +77,10 @@ QStringList localSnapshot(SyncDevice& device, const SnapshotTable& table)
     return rows;
 }
 
-QStringList fullLocalSnapshot(SyncDevice& device)
+QStringList fullLocalSnapshot(SyncDevice& device, const QList<SnapshotTable>& tables)
 {
     QStringList rows;
-    for (const SnapshotTable& table : snapshotTables())
+    for (const SnapshotTable& table : tables)
         rows += localSnapshot(device, table);
     return rows;
 }
@@ -123,10 +123,10 @@ QStringList ServerObserver::snapshot(const SnapshotTable& table)
     return rows;
 }
 
-QStringList ServerObserver::fullSnapshot()
+QStringList ServerObserver::fullSnapshot(const QList<SnapshotTable>& tables)
 {
     QStringList rows;
-    for (const SnapshotTable& table : snapshotTables())
+    for (const SnapshotTable& table : tables)
         rows += snapshot(table);
     return rows;
 }

@@ -4,6 +4,7 @@
 #include "support/await_task.h"
 #include "support/shared_project_seed.h"
 #include "support/sync_device.h"
+#include "support/user_template_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,14 +49,7 @@ protected:
         phone.disconnect();
     }
 
-    TemplateController templates(SyncDevice& device)
-    {
-        TemplateController::Services services;
-        services.database = &device.db();
-        const QString user = userId;
-        services.currentUser = [user] { return std::optional<QString>(user); };
-        return TemplateController(services);
-    }
+    TemplateController templates(SyncDevice& device) { return userTemplateController(device.db(), userId); }
 
     QJsonObject prefsOf(SyncDevice& device)
     {

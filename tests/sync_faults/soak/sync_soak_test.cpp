@@ -8,6 +8,7 @@
 #include "features/templates/application/template_controller.h"
 #include "shared/backend/current_user.h"
 #include "support/await_task.h"
+#include "support/user_template_controller.h"
 #include "support/build_speed_factor.h"
 #include "support/fault_proxy.h"
 #include "support/qt_printers.h"
@@ -96,22 +97,6 @@ const QList<SnapshotTable>& soakTables()
         return all;
     }();
     return tables;
-}
-
-QStringList soakSnapshot(SyncDevice& device)
-{
-    QStringList rows;
-    for (const SnapshotTable& table : soakTables())
-        rows += localSnapshot(device, table);
-    return rows;
-}
-
-QStringList soakSnapshot(ServerObserver& server)
-{
-    QStringList rows;
-    for (const SnapshotTable& table : soakTables())
-        rows += server.snapshot(table);
-    return rows;
 }
 
 // Three devices of one user make random changes while random requests fail and
@@ -317,18 +302,9 @@ protected:
         }
     }
 
-    TemplateController templates(SyncDevice& device)
-    {
-        TemplateController::Services services;
-        services.database = &device.db();
-        const QString user = userId;
-        services.currentUser = [user] { return std::optional<QString>(user); };
-        return TemplateController(services);
-    }
-
     void changeTemplates(SyncDevice& device, const QString& deviceName)
     {
-        TemplateController controller = templates(device);
+        TemplateController controller = userTemplateController(device.db(), userId);
         const QList<ProjectTemplate> existing = controller.readUserTemplates();
         const QString text = nextText(deviceName);
         const int kind = existing.isEmpty() ? 0 : roll(3);
@@ -505,11 +481,11 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
     };
     const bool settled = SyncDevice::waitFor(allSettled, settleMs);
     ServerObserver server(*s_backend, email);
-    const QStringList serverState = soakSnapshot(server);
+    const QStringList serverState = server.fullSnapshot(soakTables());
     const bool converged = SyncDevice::waitFor(
         [&] {
             for (auto& soak : devices) {
-                if (soakSnapshot(soak->device) != serverState)
+                if (fullLocalSnapshot(soak->device, soakTables()) != serverState)
                     return false;
             }
             return true;
@@ -544,7 +520,7 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
         states += names.at(i) + QStringLiteral(": ") + describe(devices[i]->device) + QLatin1Char('\n');
     ASSERT_TRUE(settled) << states.toStdString();
     for (int i = 0; i < kDeviceCount; ++i)
-        EXPECT_EQ(soakSnapshot(devices[i]->device), serverState) << "device " << names.at(i).toStdString();
+        EXPECT_EQ(fullLocalSnapshot(devices[i]->device, soakTables()), serverState) << "device " << names.at(i).toStdString();
     EXPECT_GT(faults, 0);
     EXPECT_EQ(findings.notesLost, QStringList());
     EXPECT_EQ(findings.projectsWithSeveralNotes, QStringList());
