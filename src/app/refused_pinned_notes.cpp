@@ -9,12 +9,25 @@
 #include <QDebug>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <memory>
 
 namespace korvane {
 
 namespace {
+
+// A kept text other than the one the person was shown: refused while its dialog was open.
+bool keptTextChanged(KorvaneDatabase& db, const QString& projectId, const QString& shown)
+{
+    try {
+        const std::optional<QString> kept = KeptPinnedNoteStore(db.connection()).kept(projectId);
+        return kept && *kept != shown;
+    } catch (const std::exception& error) {
+        qWarning() << "reading a refused pinned note failed:" << error.what();
+        return false;
+    }
+}
 
 void offer(const QPointer<QWidget>& window, ProviderScope& scope, KorvaneDatabase& db,
            const std::shared_ptr<QSet<QString>>& open, const QString& projectId)
@@ -31,9 +44,11 @@ void offer(const QPointer<QWidget>& window, ProviderScope& scope, KorvaneDatabas
     if (!text)
         return;
     KorvaneDatabase* database = &db;
-    ModalRoute* route = showRefusedPinnedNote(window, scope, projectId, *text, [database, projectId] {
+    const QString shown = *text;
+    ModalRoute* route = showRefusedPinnedNote(window, scope, projectId, shown, [database, projectId, shown] {
         try {
-            KeptPinnedNoteStore(database->connection()).forget(projectId);
+            // A text refused while the dialog was open stays kept, to be offered next.
+            KeptPinnedNoteStore(database->connection()).forgetShown(projectId, shown);
         } catch (const std::exception& error) {
             qWarning() << "letting a refused pinned note go failed:" << error.what();
         }
@@ -41,7 +56,14 @@ void offer(const QPointer<QWidget>& window, ProviderScope& scope, KorvaneDatabas
     if (!route)
         return;
     open->insert(projectId);
-    QObject::connect(route, &ModalRoute::finished, window, [open, projectId] { open->remove(projectId); });
+    QObject::connect(route, &ModalRoute::finished, window, [window, &scope, database, open, projectId, shown] {
+        open->remove(projectId);
+        // Offered once the dialog has gone, not from inside its own signal.
+        QTimer::singleShot(0, window, [window, &scope, database, open, projectId, shown] {
+            if (keptTextChanged(*database, projectId, shown))
+                offer(window, scope, *database, open, projectId);
+        });
+    });
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "shared/widgets/name_prompt_dialog.h"
 #include "database/daos/section_dao.h"
 #include "app/project_actions_menu.h"
+#include "app/refused_pinned_notes.h"
+#include "database/sync/kept_pinned_note_store.h"
 #include "features/projects/projects_fixture.h"
 #include "shared/theme/app_motion.h"
 #include "shared/widgets/app_button.h"
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,36 @@ TEST_F(ProjectActionsTest, ANoteChangedMeanwhileGoesToTheConflictChoices)
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("мой текст"));
         delete editor;
     }
+}
+
+TEST_F(ProjectActionsTest, ATextRefusedWhileItsChoicesAreOpenIsOfferedWhenTheyClose)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Проект"));
+    db().pinnedInfoDao().saveBody(QStringLiteral("p"), QStringLiteral("чужой текст"), 0, false);
+    KeptPinnedNoteStore kept(db().connection());
+    kept.keepRefused(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("первый"), 1);
+    QObject context;
+    followRefusedPinnedNotes(&m_host, scope(), db(), &context);
+    const auto editorHolding = [this](const QString& text) {
+        for (PinnedInfoEditor* editor : m_host.findChildren<PinnedInfoEditor*>()) {
+            if (editor->isVisible() && editor->field()->toPlainText() == text)
+                return editor;
+        }
+        return static_cast<PinnedInfoEditor*>(nullptr);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorHolding(QStringLiteral("первый")) != nullptr; }, 5000));
+
+    // The upload refuses another text while the person looks at the first.
+    kept.keepRefused(QStringLiteral("p"), QStringLiteral("n2"), QStringLiteral("второй"), 2);
+    ASSERT_TRUE(click(QStringLiteral("Загрузить новую версию")));
+    EXPECT_EQ(kept.kept(QStringLiteral("p")), QStringLiteral("первый\n\nвторой")) << "the unseen text was forgotten";
+    editorHolding(QStringLiteral("чужой текст"))->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+
+    const QString both = QStringLiteral("первый\n\nвторой");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorHolding(both) != nullptr; }, 5000)) << "the gathered texts were not offered";
+    ASSERT_TRUE(click(QStringLiteral("Загрузить новую версию")));
+    EXPECT_FALSE(kept.kept(QStringLiteral("p")).has_value());
+    EXPECT_EQ(db().pinnedInfoDao().findForProject(QStringLiteral("p"))->body, QStringLiteral("чужой текст"));
 }
 
 TEST_F(ProjectActionsTest, OverLongNamesShowTheLimitAndKeepTheText)

@@ -77,10 +77,10 @@ QStringList localSnapshot(SyncDevice& device, const SnapshotTable& table)
     return rows;
 }
 
-QStringList fullLocalSnapshot(SyncDevice& device)
+QStringList fullLocalSnapshot(SyncDevice& device, const QList<SnapshotTable>& tables)
 {
     QStringList rows;
-    for (const SnapshotTable& table : snapshotTables())
+    for (const SnapshotTable& table : tables)
         rows += localSnapshot(device, table);
     return rows;
 }
@@ -104,9 +104,14 @@ ServerObserver::ServerObserver(const LocalBackendProcess& backend, const QString
 
 ServerObserver::~ServerObserver() = default;
 
+QJsonArray ServerObserver::rows(const QString& table, const QStringList& columns)
+{
+    return await(m_client->rest().select(table, columns));
+}
+
 QStringList ServerObserver::snapshot(const SnapshotTable& table)
 {
-    const QJsonArray answer = await(m_client->rest().select(table.name, table.columns));
+    const QJsonArray answer = rows(table.name, table.columns);
     QStringList rows;
     for (const QJsonValue& row : answer) {
         QStringList values;
@@ -118,10 +123,10 @@ QStringList ServerObserver::snapshot(const SnapshotTable& table)
     return rows;
 }
 
-QStringList ServerObserver::fullSnapshot()
+QStringList ServerObserver::fullSnapshot(const QList<SnapshotTable>& tables)
 {
     QStringList rows;
-    for (const SnapshotTable& table : snapshotTables())
+    for (const SnapshotTable& table : tables)
         rows += snapshot(table);
     return rows;
 }

@@ -4,6 +4,7 @@
 #include "support/local_backend_process.h"
 #include "support/sync_device.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
 #include <memory>
@@ -33,15 +34,17 @@ public:
     ~ServerObserver();
 
     QStringList snapshot(const SnapshotTable& table);
+    // The rows the user sees of `table`, as the server answers them.
+    QJsonArray rows(const QString& table, const QStringList& columns);
     // Every compared table, joined; empty lists when the server could not be read.
-    QStringList fullSnapshot();
+    QStringList fullSnapshot(const QList<SnapshotTable>& tables = snapshotTables());
     qint64 count(const QString& table);
 
 private:
     std::unique_ptr<BackendClient> m_client;
 };
 
-QStringList fullLocalSnapshot(SyncDevice& device);
+QStringList fullLocalSnapshot(SyncDevice& device, const QList<SnapshotTable>& tables = snapshotTables());
 
 // Connected, nothing queued, nothing waiting to be confirmed or applied.
 bool isSettled(SyncDevice& device);

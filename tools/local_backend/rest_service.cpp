@@ -337,7 +337,7 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
             }
             const StoredRow after = *StoredRow::read(m_connection, table, id);
             check.require(table, before, after);
-            requirePinnedNoteRevision(table, before, after);
+            requirePinnedNoteRevision(m_connection, table, before, after);
             if (table.name == u"profiles"_s)
                 ProfileEmail::settle(m_connection, id);
             changes.rowChanged(table.name, id);
@@ -411,7 +411,7 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
             if (!after)
                 throw RestError::rowSecurity(table.name, true);
             check.require(table, before, *after);
-            requirePinnedNoteRevision(table, before, *after);
+            requirePinnedNoteRevision(m_connection, table, before, *after);
             if (table.name == u"profiles"_s)
                 ProfileEmail::settle(m_connection, finalId);
             if (finalId != id)

@@ -9,6 +9,7 @@
 #include "local_backend/invite_link_procedures.h"
 #include "local_backend/rest_error.h"
 #include "local_backend/task_patch_procedure.h"
+#include "local_backend/view_prefs_patch_procedure.h"
 
 #include <QJsonDocument>
 
@@ -34,6 +35,8 @@ void RpcService::registerProcedures()
     m_procedures = {
         {u"delete_account"_s, {{}, [this](const RpcCall& call) { return deleteAccount(call, m_auth); }}},
         {u"apply_task_patch"_s, {{u"p_task_id"_s, u"p_base_revision"_s, u"p_fields"_s}, applyTaskPatch}},
+        {u"apply_view_prefs_patch"_s,
+         {{u"p_set"_s, u"p_remove"_s, u"p_put_templates"_s, u"p_delete_templates"_s}, applyViewPrefsPatch}},
         {u"join_project_by_code"_s,
          {{u"p_code"_s, u"p_password"_s}, [this](const RpcCall& call) { return m_joins.joinByCode(call); }}},
         {u"join_project_by_token"_s,

@@ -55,14 +55,24 @@ ProjectPinnedInfoEntry PinnedInfoDao::saveBody(const QString& projectId, const Q
     });
 }
 
-void PinnedInfoDao::clear(const QString& projectId)
+void PinnedInfoDao::clear(const QString& projectId, const std::optional<QDateTime>& at)
 {
-    const QDateTime now = stampNow();
-    ProjectPinnedInfoCompanion changes;
-    changes.deletedAt = now;
-    changes.updatedAt = now;
-    changes.updatedBy = actingUserId();
-    m_db.update(m_db.projectPinnedInfo(), changes, QStringLiteral("project_id = ? AND deleted_at IS NULL"), {projectId});
+    // Each live note is cleared as a write on its own revision, so that the backend
+    // refuses a clear made over a text it has not seen, as it refuses a stale save.
+    m_db.transaction([&] {
+        const QDateTime now = at.value_or(stampNow());
+        const std::optional<QString> user = actingUserId();
+        const QList<ProjectPinnedInfoEntry> live =
+            m_db.select(m_db.projectPinnedInfo(), QStringLiteral("WHERE project_id = ? AND deleted_at IS NULL"), {projectId});
+        for (const ProjectPinnedInfoEntry& note : live) {
+            ProjectPinnedInfoCompanion changes;
+            changes.deletedAt = now;
+            changes.updatedAt = now;
+            changes.updatedBy = user;
+            changes.revision = note.revision + 1;
+            m_db.update(m_db.projectPinnedInfo(), changes, QStringLiteral("id = ?"), {note.id});
+        }
+    });
 }
 
 } // namespace korvane

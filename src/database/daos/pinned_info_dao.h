@@ -3,6 +3,7 @@
 #include "database/live_query.h"
 #include "database/tables/project_pinned_info_table.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -31,8 +32,9 @@ public:
     // revision 1; otherwise it raises the revision by one, and unless forced only
     // when the note is still at the expected revision (else PinnedInfoConflict).
     ProjectPinnedInfoEntry saveBody(const QString& projectId, const QString& body, qint64 expectedRevision, bool force);
-    // Soft-deletes the live note; the next save starts a new one.
-    void clear(const QString& projectId);
+    // Soft-deletes the live note on its next revision, stamped `at` (now when none);
+    // the next save starts a new one.
+    void clear(const QString& projectId, const std::optional<QDateTime>& at = std::nullopt);
 
 private:
     KorvaneDatabase& m_db;

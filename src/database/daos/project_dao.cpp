@@ -170,11 +170,7 @@ void ProjectDao::deleteProject(const QString& id)
         m_db.update(m_db.tasks(), deletedTask, QStringLiteral("project_id = ? AND deleted_at IS NULL"), {id});
 
         // The pinned note would otherwise outlive its project as a live orphan.
-        ProjectPinnedInfoCompanion deletedNote;
-        deletedNote.deletedAt = now;
-        deletedNote.updatedAt = now;
-        m_db.update(m_db.projectPinnedInfo(), deletedNote, QStringLiteral("project_id = ? AND deleted_at IS NULL"),
-                    {id});
+        m_db.pinnedInfoDao().clear(id, now);
 
         m_db.deleteWhere(m_db.sections(), QStringLiteral("project_id = ?"), {id});
         m_db.deleteWhere(m_db.projects(), QStringLiteral("id = ?"), {id});

@@ -77,8 +77,8 @@ TEST_F(PinnedInfoDaoTest, ClearHidesTheNoteAndTheNextSaveStartsANewOne)
     EXPECT_FALSE(dao().findForProject(QStringLiteral("p1")));
     const QList<ProjectPinnedInfoEntry> kept = allNotes();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept[0].body, QStringLiteral("older")); // body and revision stay
-    EXPECT_EQ(kept[0].revision, 2);
+    EXPECT_EQ(kept[0].body, QStringLiteral("older")); // the body stays
+    EXPECT_EQ(kept[0].revision, 3) << "a clear is a write on the next revision, checked like a save";
     EXPECT_EQ(*kept[0].deletedAt, kept[0].updatedAt);
 
     // An editor still holding revision 2 starts a new note rather than failing.

@@ -1,17 +1,29 @@
+#include "database/daos/pinned_info_conflict.h"
+#include "database/daos/pinned_info_dao.h"
 #include "database/daos/task_conflict_dao.h"
 #include "database/sqlite/statement.h"
+#include "database/sync/kept_pinned_note_store.h"
+#include "features/settings/application/view_prefs_store.h"
+#include "features/settings/domain/view_prefs.h"
+#include "features/templates/application/template_controller.h"
+#include "shared/backend/current_user.h"
+#include "support/await_task.h"
+#include "support/user_template_controller.h"
 #include "support/build_speed_factor.h"
 #include "support/fault_proxy.h"
 #include "support/qt_printers.h"
 #include "support/sync_device.h"
 #include "sync_faults/impatient_device_options.h"
+#include "sync_faults/soak/soak_ledger.h"
 #include "sync_faults/sync_snapshot.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iostream>
 #include <random>
 
@@ -70,15 +82,40 @@ struct SoakDevice
     SyncDevice device;
 };
 
-// Two devices of one user make random task changes (some of them field patches of
-// the same tasks, so real conflicts happen too) while random requests fail and
-// devices drop offline now and then. At the end, with the faults cleared, both
-// devices and the server must hold the same rows.
+// The tables the soak compares beyond the fault tests' own: everything its changes touch.
+const QList<SnapshotTable>& soakTables()
+{
+    static const QList<SnapshotTable> tables = [] {
+        QList<SnapshotTable> all = snapshotTables();
+        all.append({QStringLiteral("sections"), {QStringLiteral("id"), QStringLiteral("project_id"), QStringLiteral("name")}});
+        all.append({QStringLiteral("project_members"),
+                    {QStringLiteral("id"), QStringLiteral("project_id"), QStringLiteral("user_id"), QStringLiteral("role")}});
+        all.append({QStringLiteral("project_pinned_info"),
+                    {QStringLiteral("id"), QStringLiteral("project_id"), QStringLiteral("body"), QStringLiteral("revision"),
+                     QStringLiteral("deleted_at")}});
+        all.append({QStringLiteral("profiles"), {QStringLiteral("id"), QStringLiteral("view_prefs")}});
+        return all;
+    }();
+    return tables;
+}
+
+// Three devices of one user make random changes while random requests fail and
+// devices drop offline and come back in random order: task edits (some of them field
+// patches of the same tasks, so real conflicts happen too), projects and sections
+// created, renamed, archived and restored, memberships of a second account added,
+// changed and removed, pinned notes saved, cleared and started, templates added,
+// changed and deleted, and view preferences set. The person answers a kept pinned
+// note now and then. At the end, with the faults cleared, every device and the
+// server hold the same rows, and nothing a device wrote is gone unseen.
 class SyncSoakTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { s_backend = startBackendForImpatientDevices(); }
     static void TearDownTestSuite() { s_backend.reset(); }
+    void TearDown() override { setCurrentUserId(std::nullopt); }
+
+    static constexpr int kDeviceCount = 3;
+    static constexpr int kMaxProjects = 6;
 
     struct TaskRow
     {
@@ -110,18 +147,57 @@ protected:
         return rows;
     }
 
+    static QStringList ids(SyncDevice& device, const QString& table)
+    {
+        Statement query(device.sync().connection(), QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(table));
+        QStringList found;
+        while (query.step())
+            found << query.text(0);
+        return found;
+    }
+
+    template<typename T>
+    const T& pick(const QList<T>& values)
+    {
+        return values.at(std::uniform_int_distribution<qsizetype>(0, values.size() - 1)(random));
+    }
+
+    int roll(int below) { return std::uniform_int_distribution<>(0, below - 1)(random); }
+
+    QString nextText(const QString& deviceName) { return QStringLiteral("%1 %2").arg(deviceName).arg(++changes); }
+
     void makeChange(SyncDevice& device, const QString& deviceName)
     {
+        const int kind = roll(100);
+        if (kind < 40)
+            changeTask(device, deviceName);
+        else if (kind < 48)
+            changeProject(device, deviceName);
+        else if (kind < 54)
+            changeSection(device, deviceName);
+        else if (kind < 70)
+            changePinnedNote(device, deviceName);
+        else if (kind < 80)
+            changeTemplates(device, deviceName);
+        else if (kind < 90)
+            changeViewPrefs(device, deviceName);
+        else
+            changeMembership(device, deviceName);
+        noteKeptTexts();
+    }
+
+    void changeTask(SyncDevice& device, const QString& deviceName)
+    {
         const QList<TaskRow> existing = tasks(device);
-        const int kind = existing.isEmpty() ? 0 : std::uniform_int_distribution<>(0, 9)(random);
-        const QString text = QStringLiteral("%1 %2").arg(deviceName).arg(++changes);
+        const int kind = existing.isEmpty() ? 0 : roll(10);
+        const QString text = nextText(deviceName);
         if (kind <= 2) {
             device.exec(QStringLiteral("INSERT INTO tasks (id, title, priority, is_completed, is_archived, sort_order, revision,"
                                        " created_at, updated_at) VALUES (?, ?, 4, 0, 0, 0, 0, ?, ?)"),
                         {QStringLiteral("%1-%2").arg(tag).arg(changes), text, changes, changes});
             return;
         }
-        const TaskRow& task = existing.at(std::uniform_int_distribution<qsizetype>(0, existing.size() - 1)(random));
+        const TaskRow& task = pick(existing);
         switch (kind) {
         case 3:
         case 4:
@@ -148,42 +224,228 @@ protected:
         }
     }
 
+    void changeProject(SyncDevice& device, const QString& deviceName)
+    {
+        const QStringList projects = ids(device, QStringLiteral("projects"));
+        const QString text = nextText(deviceName);
+        if (projects.size() < kMaxProjects && (projects.isEmpty() || roll(3) == 0)) {
+            device.exec(QStringLiteral("INSERT INTO projects (id, name, color, is_favorite, is_archived, is_event, sort_order,"
+                                       " user_id, created_at, updated_at) VALUES (?, ?, 'blue', 0, 0, 0, 0, ?, ?, ?)"),
+                        {QStringLiteral("%1-p%2").arg(tag).arg(changes), text, userId, changes, changes});
+            return;
+        }
+        if (roll(2) == 0)
+            device.exec(QStringLiteral("UPDATE projects SET name = ?, updated_at = ? WHERE id = ?"), {text, changes, pick(projects)});
+        else
+            device.exec(QStringLiteral("UPDATE projects SET is_archived = 1 - is_archived, updated_at = ? WHERE id = ?"),
+                        {changes, pick(projects)});
+    }
+
+    void changeSection(SyncDevice& device, const QString& deviceName)
+    {
+        const QStringList projects = ids(device, QStringLiteral("projects"));
+        if (projects.isEmpty())
+            return changeProject(device, deviceName);
+        const QStringList sections = ids(device, QStringLiteral("sections"));
+        const QString text = nextText(deviceName);
+        if (sections.isEmpty() || roll(3) == 0) {
+            device.exec(QStringLiteral("INSERT INTO sections (id, project_id, name, sort_order, is_collapsed, created_at,"
+                                       " updated_at, user_id) VALUES (?, ?, ?, 0, 0, ?, ?, ?)"),
+                        {QStringLiteral("%1-s%2").arg(tag).arg(changes), pick(projects), text, changes, changes, userId});
+            return;
+        }
+        device.exec(QStringLiteral("UPDATE sections SET name = ?, updated_at = ? WHERE id = ?"), {text, changes, pick(sections)});
+    }
+
+    // The person answers a kept text: loads the new version, or saves theirs over it.
+    void answerKeptNote(SyncDevice& device, const QString& projectId)
+    {
+        KeptPinnedNoteStore kept(device.db().connection());
+        const std::optional<QString> text = kept.kept(projectId);
+        if (!text)
+            return;
+        ledger.noteOffered(projectId, *text);
+        if (!kept.forgetShown(projectId, *text) || roll(2) == 0)
+            return;
+        const auto live = device.db().pinnedInfoDao().findForProject(projectId);
+        if (live)
+            ledger.noteReplaced(projectId, live->body);
+        device.db().pinnedInfoDao().saveBody(projectId, *text, live ? live->revision : 0, true);
+        if (!text->isEmpty())
+            ledger.noteWritten(projectId, *text);
+    }
+
+    void changePinnedNote(SyncDevice& device, const QString& deviceName)
+    {
+        const QStringList projects = ids(device, QStringLiteral("projects"));
+        if (projects.isEmpty())
+            return changeProject(device, deviceName);
+        const QString projectId = pick(projects);
+        noteKeptTexts();
+        if (roll(3) == 0)
+            return answerKeptNote(device, projectId);
+        PinnedInfoDao& notes = device.db().pinnedInfoDao();
+        const auto live = notes.findForProject(projectId);
+        const QString text = nextText(deviceName);
+        try {
+            if (live && roll(4) == 0) {
+                ledger.noteReplaced(projectId, live->body);
+                notes.clear(projectId);
+                return;
+            }
+            if (live)
+                ledger.noteReplaced(projectId, live->body);
+            notes.saveBody(projectId, text, live ? live->revision : 0, false);
+            ledger.noteWritten(projectId, text);
+        } catch (const PinnedInfoConflict&) {
+            // A download came between the read and the save; the editor would say so.
+        }
+    }
+
+    void changeTemplates(SyncDevice& device, const QString& deviceName)
+    {
+        TemplateController controller = userTemplateController(device.db(), userId);
+        const QList<ProjectTemplate> existing = controller.readUserTemplates();
+        const QString text = nextText(deviceName);
+        const int kind = existing.isEmpty() ? 0 : roll(3);
+        if (kind == 2) {
+            const QString id = pick(existing).id;
+            controller.deleteTemplate(id);
+            ledger.templateDeleted(id);
+            return;
+        }
+        ProjectTemplate entry = kind == 0 ? ProjectTemplate() : pick(existing);
+        if (kind == 0) {
+            entry.id = QStringLiteral("tpl-%1-%2").arg(tag).arg(changes);
+            entry.category = kMyTemplatesCategory;
+        }
+        entry.name = text;
+        controller.updateTemplate(entry);
+        ledger.templateWritten(entry.id, entry.name);
+    }
+
+    void changeViewPrefs(SyncDevice& device, const QString& deviceName)
+    {
+        const int kind = roll(4);
+        const QString ownKey = QStringLiteral("soakCounter") + deviceName;
+        const int counter = ++ownCounters[deviceName];
+        const QString color = QStringLiteral("#%1").arg(roll(0x1000000), 6, 16, QLatin1Char('0'));
+        const QStringList projects = ids(device, QStringLiteral("projects"));
+        const QString project = projects.isEmpty() ? QString() : pick(projects);
+        ViewPrefsStore(device.db()).modify(userId, [&](QJsonObject& prefs) {
+            if (kind <= 1) {
+                prefs.insert(ownKey, counter);
+            } else if (kind == 2) {
+                prefs.insert(kAccentColorViewPrefKey, color);
+            } else if (!project.isEmpty()) {
+                QStringList shown = prefs.value(QStringLiteral("showCompleted")).toVariant().toStringList();
+                if (!shown.removeOne(project))
+                    shown.append(project);
+                prefs.insert(QStringLiteral("showCompleted"), QJsonArray::fromStringList(shown));
+            }
+        });
+        if (kind <= 1)
+            ledger.ownKeySet(ownKey, counter);
+        ++changes;
+    }
+
+    void changeMembership(SyncDevice& device, const QString& deviceName)
+    {
+        const QStringList projects = ids(device, QStringLiteral("projects"));
+        if (projects.isEmpty())
+            return changeProject(device, deviceName);
+        const QString projectId = pick(projects);
+        // One membership row per project for the second account, whoever adds it.
+        const QString membershipId = QStringLiteral("m-") + projectId;
+        Statement query(device.sync().connection(), QStringLiteral("SELECT role FROM project_members WHERE id = ?1"));
+        query.bindAll({membershipId});
+        ++changes;
+        if (!query.step()) {
+            device.exec(QStringLiteral("INSERT INTO project_members (id, project_id, user_id, role, created_at)"
+                                       " VALUES (?, ?, ?, ?, ?)"),
+                        {membershipId, projectId, friendId, roll(2) == 0 ? QStringLiteral("member") : QStringLiteral("viewer"),
+                         changes});
+            return;
+        }
+        const QString role = query.text(0);
+        query.reset();
+        if (roll(2) == 0)
+            device.exec(QStringLiteral("UPDATE project_members SET role = ? WHERE id = ?"),
+                        {role == QStringLiteral("member") ? QStringLiteral("viewer") : QStringLiteral("member"), membershipId});
+        else
+            device.exec(QStringLiteral("DELETE FROM project_members WHERE id = ?"), {membershipId});
+    }
+
+    // Texts kept aside after a refusal are offered to the person at once; the soak
+    // notes each one it finds as offered.
+    void noteKeptTexts()
+    {
+        for (const auto& soak : devices) {
+            KeptPinnedNoteStore kept(soak->device.db().connection());
+            for (const QString& projectId : kept.projects()) {
+                if (const std::optional<QString> text = kept.kept(projectId))
+                    ledger.noteOffered(projectId, *text);
+            }
+        }
+    }
+
+    QString signUpFriend()
+    {
+        BackendConfig config;
+        config.baseUrl = QUrl(s_backend->baseUrl());
+        config.publicKey = LocalBackendProcess::publicKey();
+        BackendClient client(config, nullptr);
+        await(client.auth().signUp(QStringLiteral("soak-friend-%1@example.org").arg(tag), QStringLiteral("secret-pass-1"),
+                                   QStringLiteral("korvane://auth/confirm")));
+        return client.auth().currentSession()->user.id;
+    }
+
     static inline std::unique_ptr<LocalBackendProcess> s_backend;
     std::mt19937 random;
     QString tag;
+    QString userId;
+    QString friendId;
     int changes = 0;
+    std::array<std::unique_ptr<SoakDevice>, kDeviceCount> devices;
+    QHash<QString, int> ownCounters;
+    SoakLedger ledger;
 };
 
-TEST_F(SyncSoakTest, TwoDevicesConvergeAfterRandomChangesAndFaults)
+TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaults)
 {
     ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
     const int seed = environmentNumber("KORVANE_SOAK_SEED", 18);
     const int targetChanges = environmentNumber("KORVANE_SOAK_CHANGES", 2000);
     // By default at most 30 s of changes and 30 s of settling: a minute in all.
     const qint64 budgetMs = qint64(environmentNumber("KORVANE_SOAK_SECONDS", 30)) * 1000;
-    // A bound, not a sleep: the wait ends as soon as both devices have settled.
+    // A bound, not a sleep: the wait ends as soon as every device has settled.
     const int settleMs = int(std::max<qint64>(25000 * kBuildSpeedFactor, budgetMs));
     random.seed(seed);
     tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString email = QStringLiteral("soak-%1@example.org").arg(tag);
+    const QStringList names{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
 
-    SoakDevice a(*s_backend);
-    SoakDevice b(*s_backend);
-    a.device.signUp(email);
-    b.device.signIn(email);
-    a.proxy.setPlanner(RandomFaults(random, 0.08));
-    b.proxy.setPlanner(RandomFaults(random, 0.08));
-    a.device.connect();
-    b.device.connect();
+    for (auto& soak : devices)
+        soak = std::make_unique<SoakDevice>(*s_backend);
+    devices[0]->device.signUp(email);
+    for (int i = 1; i < kDeviceCount; ++i)
+        devices[i]->device.signIn(email);
+    userId = devices[0]->device.backend().auth().currentSession()->user.id;
+    // Pinned notes are stamped with the signed-in user, as on a real device.
+    setCurrentUserId(userId);
+    friendId = signUpFriend();
+    for (auto& soak : devices) {
+        soak->proxy.setPlanner(RandomFaults(random, 0.08));
+        soak->device.connect();
+    }
 
     QElapsedTimer clock;
     clock.start();
-    SoakDevice* devices[] = {&a, &b};
     while (changes < targetChanges && clock.elapsed() < budgetMs) {
-        const int index = std::uniform_int_distribution<>(0, 1)(random);
+        const int index = roll(kDeviceCount);
         SyncDevice& device = devices[index]->device;
         // Now and then a device goes offline for a while, or comes back.
-        if (std::uniform_int_distribution<>(0, 99)(random) < 3) {
+        if (roll(100) < 4) {
             if (device.client().isConnectRequested())
                 device.disconnect();
             else
@@ -191,36 +453,82 @@ TEST_F(SyncSoakTest, TwoDevicesConvergeAfterRandomChangesAndFaults)
         }
         const int burst = std::uniform_int_distribution<>(1, 12)(random);
         for (int i = 0; i < burst && changes < targetChanges; ++i)
-            makeChange(device, index == 0 ? QStringLiteral("A") : QStringLiteral("B"));
-        SyncDevice::waitFor([] { return false; }, std::uniform_int_distribution<>(0, 40)(random));
+            makeChange(device, names.at(index));
+        SyncDevice::waitFor([] { return false; }, roll(41));
+        noteKeptTexts();
     }
     const qint64 changingMs = clock.elapsed();
 
-    a.proxy.clearFaults();
-    b.proxy.clearFaults();
-    a.proxy.releaseHeld();
-    b.proxy.releaseHeld();
-    for (SoakDevice* soak : devices) {
-        if (!soak->device.client().isConnectRequested())
-            soak->device.connect();
+    for (auto& soak : devices) {
+        soak->proxy.clearFaults();
+        soak->proxy.releaseHeld();
     }
-    const bool settled = SyncDevice::waitFor([&] { return isSettled(a.device) && isSettled(b.device); }, settleMs);
+    // They come back in random order.
+    std::array<int, kDeviceCount> order{0, 1, 2};
+    std::shuffle(order.begin(), order.end(), random);
+    for (int index : order) {
+        if (!devices[index]->device.client().isConnectRequested())
+            devices[index]->device.connect();
+        SyncDevice::waitFor([] { return false; }, roll(300));
+    }
+    const auto allSettled = [&] {
+        noteKeptTexts();
+        for (auto& soak : devices) {
+            if (!isSettled(soak->device))
+                return false;
+        }
+        return true;
+    };
+    const bool settled = SyncDevice::waitFor(allSettled, settleMs);
     ServerObserver server(*s_backend, email);
-    const QStringList serverState = server.fullSnapshot();
+    const QStringList serverState = server.fullSnapshot(soakTables());
     const bool converged = SyncDevice::waitFor(
-        [&] { return fullLocalSnapshot(a.device) == serverState && fullLocalSnapshot(b.device) == serverState; }, 20000);
+        [&] {
+            for (auto& soak : devices) {
+                if (fullLocalSnapshot(soak->device, soakTables()) != serverState)
+                    return false;
+            }
+            return true;
+        },
+        20000);
+    noteKeptTexts();
 
-    const int faults = a.proxy.faultsInjected() + b.proxy.faultsInjected();
-    const qsizetype requests = a.proxy.requests().size() + b.proxy.requests().size();
-    std::cout << "[soak] seed " << seed << ": " << changes << " changes, " << faults << " faults injected in " << requests
-              << " requests, " << changingMs << " ms changing, " << clock.elapsed() << " ms in all, "
-              << serverState.size() << " rows on the server, "
-              << (settled && converged ? "all three states equal" : "NOT converged") << std::endl;
+    QJsonObject serverPrefs;
+    for (const QJsonValue& row : server.rows(QStringLiteral("profiles"), {QStringLiteral("id"), QStringLiteral("view_prefs")})) {
+        if (row.toObject().value(QStringLiteral("id")).toString() == userId)
+            serverPrefs = QJsonDocument::fromJson(row.toObject().value(QStringLiteral("view_prefs")).toString().toUtf8()).object();
+    }
+    const SoakLedger::Findings findings = ledger.check(
+        server.rows(QStringLiteral("project_pinned_info"),
+                    {QStringLiteral("project_id"), QStringLiteral("body"), QStringLiteral("deleted_at")}),
+        serverPrefs);
 
-    ASSERT_TRUE(settled) << "A: " << describe(a.device).toStdString() << "\nB: " << describe(b.device).toStdString();
-    EXPECT_EQ(fullLocalSnapshot(a.device), serverState);
-    EXPECT_EQ(fullLocalSnapshot(b.device), serverState);
+    int faults = 0;
+    qsizetype requests = 0;
+    for (auto& soak : devices) {
+        faults += soak->proxy.faultsInjected();
+        requests += soak->proxy.requests().size();
+    }
+    std::cout << "[soak] seed " << seed << ": " << changes << " changes on " << kDeviceCount << " devices, " << faults
+              << " faults injected in " << requests << " requests, " << changingMs << " ms changing, " << clock.elapsed()
+              << " ms in all, " << serverState.size() << " rows on the server, "
+              << (settled && converged ? "every device equals the server" : "NOT converged") << std::endl;
+    std::cout << "[soak] " << findings.summary().toStdString() << std::endl;
+
+    QString states;
+    for (int i = 0; i < kDeviceCount; ++i)
+        states += names.at(i) + QStringLiteral(": ") + describe(devices[i]->device) + QLatin1Char('\n');
+    ASSERT_TRUE(settled) << states.toStdString();
+    for (int i = 0; i < kDeviceCount; ++i)
+        EXPECT_EQ(fullLocalSnapshot(devices[i]->device, soakTables()), serverState) << "device " << names.at(i).toStdString();
     EXPECT_GT(faults, 0);
+    EXPECT_EQ(findings.notesLost, QStringList());
+    EXPECT_EQ(findings.projectsWithSeveralNotes, QStringList());
+    EXPECT_EQ(findings.templatesLost, QStringList());
+    EXPECT_EQ(findings.templatesWithUnknownNames, QStringList());
+    EXPECT_EQ(findings.ownKeysLost, QStringList());
+    EXPECT_GT(findings.notesCurrent + findings.notesOffered + findings.notesReplaced, 0);
+    EXPECT_GT(findings.templatesKept, 0);
 }
 
 } // namespace

@@ -65,7 +65,9 @@ TEST_F(PinnedNoteRevisionTest, AWriteOnAnOldRevisionIsRefusedAndTheStoredTextSta
         {"a revision that skips one", false, {{"body", "от B"}, {"revision", 4}}, false},
         {"text without a new revision", false, {{"body", "от B"}}, false},
         {"an older revision", true, {{"body", "от B"}, {"revision", 1}}, false},
-        {"clearing leaves text and revision", false, {{"deleted_at", qint64(1767225600000)}}, true},
+        {"a clear without a new revision", false, {{"deleted_at", qint64(1767225600000)}}, false},
+        {"a clear on the old base", false, {{"deleted_at", qint64(1767225600000)}, {"revision", 2}}, false},
+        {"the same, as an upsert", true, {{"deleted_at", qint64(1767225600000)}, {"revision", 2}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +85,46 @@ TEST_F(PinnedNoteRevisionTest, AWriteOnAnOldRevisionIsRefusedAndTheStoredTextSta
     }
     EXPECT_EQ(stored().value("body"), u"от A"_s);
     EXPECT_EQ(stored().value("revision").toInteger(), 2);
+}
+
+TEST_F(PinnedNoteRevisionTest, AClearOnTheStoredRevisionPassesOnceAndANewNoteMayFollow)
+{
+    ASSERT_EQ(patch({{"deleted_at", qint64(1767225600000)}, {"revision", 2}}).status, 204);
+    // Its answer lost, the clear comes again: the same row, nothing changes.
+    EXPECT_EQ(patch({{"deleted_at", qint64(1767225600000)}, {"revision", 2}}).status, 204);
+    EXPECT_EQ(stored().value("revision").toInteger(), 2);
+    EXPECT_FALSE(stored().value("deleted_at").isNull());
+    EXPECT_EQ(http.rest("POST", u"project_pinned_info"_s, owner.accessToken,
+                        jsonBytes(QJsonObject{{"id", QString(noteId + u"-next"_s)}, {"project_id", projectId},
+                                              {"body", "новая"}, {"revision", 1}, {"created_by", owner.userId}}))
+                  .status,
+              201);
+}
+
+TEST_F(PinnedNoteRevisionTest, ASecondLiveNoteOfTheProjectIsRefusedAsAConflict)
+{
+    const QString secondId = noteId + u"-second"_s;
+    const QJsonObject second{{"id", secondId}, {"project_id", projectId}, {"body", "второй"}, {"revision", 1},
+                             {"created_by", owner.userId}};
+    const HttpResult inserted = http.rest("POST", u"project_pinned_info"_s, owner.accessToken, jsonBytes(second),
+                                          "resolution=merge-duplicates");
+    EXPECT_EQ(inserted.status, 400);
+    EXPECT_EQ(inserted.object().value("message"), u"pinned_info_conflict"_s);
+    // A cleared note may be written, but not brought back beside the live one.
+    ASSERT_EQ(http.rest("POST", u"project_pinned_info"_s, owner.accessToken,
+                        jsonBytes(QJsonObject{{"id", secondId}, {"project_id", projectId}, {"body", "второй"},
+                                              {"revision", 1}, {"deleted_at", qint64(1767225600000)},
+                                              {"created_by", owner.userId}}))
+                  .status,
+              201);
+    const HttpResult revived = http.rest("PATCH", u"project_pinned_info?id=eq."_s + secondId, owner.accessToken,
+                                         jsonBytes(QJsonObject{{"deleted_at", QJsonValue()}, {"revision", 2}}));
+    EXPECT_EQ(revived.object().value("message"), u"pinned_info_conflict"_s);
+
+    const QJsonArray live = http.rest("GET", u"project_pinned_info?deleted_at=is.null&project_id=eq."_s + projectId,
+                                      owner.accessToken).array();
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_EQ(live.first().toObject().value("body"), u"первый"_s);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "features/settings/application/view_prefs_store.h"
 
 #include "database/korvane_database.h"
+#include "database/sync/view_prefs_patch_store.h"
 #include "features/settings/domain/view_prefs.h"
+#include "features/settings/domain/view_prefs_patch.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -47,8 +49,16 @@ bool ViewPrefsStore::modifyWith(const QString& userId, const std::function<void(
             qWarning() << "view_prefs of profile" << userId << "is not a JSON object; leaving it unchanged";
             return false;
         }
+        const QJsonObject before = *prefs;
         change(*prefs);
+        const ViewPrefsPatch patch = ViewPrefsPatch::between(before, *prefs);
+        if (patch.isEmpty() && profile && profile->viewPrefs)
+            return true;
         const QString text = QString::fromUtf8(QJsonDocument(*prefs).toJson(QJsonDocument::Compact));
+        // The upload sends this patch, not the text: what another device changed in
+        // the preferences meanwhile then stays.
+        if (!patch.isEmpty())
+            ViewPrefsPatchStore(m_db.connection()).add(userId, text, patch.toRpcParameters());
         if (profile) {
             ProfilesCompanion changes;
             changes.viewPrefs = text;

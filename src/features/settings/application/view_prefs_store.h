@@ -24,10 +24,11 @@ public:
     // The stored text; none when the user has no row or the column is NULL.
     std::optional<QString> read(const QString& userId) const;
 
-    // Reads the object, applies `change` and writes it back in one transaction; a
-    // user without a row gets one holding only the id and the preferences. When the
-    // stored text is not a JSON object it is kept as it is: nothing is written, a
-    // warning is logged and the result is false.
+    // Reads the object, applies `change` and writes it back in one transaction, with
+    // what changed kept for the upload (ViewPrefsPatchStore); a change that changes
+    // nothing writes nothing. A user without a row gets one holding only the id and
+    // the preferences. When the stored text is not a JSON object it is kept as it is:
+    // nothing is written, a warning is logged and the result is false.
     bool modify(const QString& userId, const std::function<void(QJsonObject&)>& change) const;
     // As modify, but text that is not a JSON object is replaced: for keys whose
     // whole point is to be written (the project lists), a stuck write is worse.

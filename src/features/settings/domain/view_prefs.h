@@ -11,6 +11,8 @@ namespace korvane {
 
 // The key of the accent colour in a profile's view preferences.
 inline const QString kAccentColorViewPrefKey = QStringLiteral("accentColor");
+// The key of the user's project templates, an array of template objects with an "id".
+inline const QString kProjectTemplatesViewPrefKey = QStringLiteral("projectTemplates");
 
 // The view preferences of a profile (JSON text) as an object: none or the empty
 // text is an empty object; text that is not a JSON object is none, so a writer can

@@ -4,6 +4,7 @@
 #include "database/sync/sync_database.h"
 #include "database/sync/sync_upload_error.h"
 #include "database/sync/task_patch_intent_store.h"
+#include "database/sync/view_prefs_patch_store.h"
 #include "shared/backend/backend_error.h"
 #include "features/sync/application/refused_pinned_note.h"
 #include "features/sync/application/rest_refusal.h"
@@ -212,6 +213,8 @@ QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
             const CrudEntry& first = group.first();
             if (first.table == QLatin1String("tasks") && first.op == CrudEntry::Op::Patch)
                 co_await uploadTaskPatches(database, group);
+            else if (first.table == QLatin1String("profiles") && first.op != CrudEntry::Op::Delete)
+                co_await uploadProfileChanges(database, group);
             else
                 co_await uploadGroup(database, first.table, first.op, group, upload.bulkWrites.at(i));
             completeThrough(database, group.last());
@@ -422,6 +425,75 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     removeIntents(intents, stored, taskId);
     const QList<CrudEntry> single(1, remainder);
     co_await uploadGroup(database, QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
+}
+
+QCoro::Task<> KorvaneConnector::uploadProfileChanges(SyncDatabase& database, QList<CrudEntry> changes)
+{
+    for (const CrudEntry& change : changes) {
+        co_await uploadProfileChange(database, change);
+        completeThrough(database, change);
+    }
+}
+
+QCoro::Task<> KorvaneConnector::uploadProfileChange(SyncDatabase& database, CrudEntry change)
+{
+    const QString viewPrefsColumn = QString::fromUtf8("view_prefs");
+    const QJsonObject data = change.data.value_or(QJsonObject{});
+    const std::optional<QString> userId = sessionUserId();
+    const QList<CrudEntry> whole(1, change);
+    if (!userId || change.id != *userId || !data.value(viewPrefsColumn).isString()) {
+        co_await uploadGroup(database, QString::fromUtf8("profiles"), change.op, whole);
+        co_return;
+    }
+    ViewPrefsPatchStore store(database.connection());
+    QList<PendingViewPrefsPatch> pending;
+    try {
+        pending = store.pending(*userId);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromUtf8("Could not read view preference patches: %1").arg(QString::fromUtf8(error.what()));
+    }
+    // The patches up to the one that left this write's text; the ones before it
+    // belong to writes whose upload went before (their patches are sent again, which
+    // applies nothing new).
+    const QString textHash = ViewPrefsPatchStore::hashOf(data.value(viewPrefsColumn).toString());
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < pending.size() && last < 0; ++i) {
+        if (pending.at(i).textHash == textHash)
+            last = i;
+    }
+    if (last < 0) {
+        co_await uploadGroup(database, QString::fromUtf8("profiles"), change.op, whole);
+        co_return;
+    }
+    QStringList sent;
+    std::optional<RestRefusal> refusal;
+    for (qsizetype i = 0; i <= last && !refusal; ++i) {
+        try {
+            co_await send(m_backend.rpc(QString::fromUtf8("apply_view_prefs_patch"), pending.at(i).parameters));
+            sent << pending.at(i).key;
+        } catch (const RestRefusal& error) {
+            refusal = error;
+        }
+    }
+    CrudEntry remainder = change;
+    if (refusal) {
+        // A backend without the procedure still takes the whole text, as before.
+        qWarning().noquote() << QString::fromUtf8("apply_view_prefs_patch refused (%1: %2); the preferences go up whole")
+                                    .arg(refusal->code(), refusal->message());
+        for (qsizetype i = 0; i <= last; ++i)
+            sent << pending.at(i).key;
+        sent.removeDuplicates();
+    } else {
+        QJsonObject rest = data;
+        rest.remove(viewPrefsColumn);
+        remainder.data = rest;
+    }
+    co_await uploadGroup(database, QString::fromUtf8("profiles"), change.op, QList<CrudEntry>(1, remainder));
+    try {
+        store.remove(sent);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QString::fromUtf8("Could not forget sent view preference patches: %1").arg(QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace korvane

@@ -20,8 +20,9 @@ class UploadReadAhead;
 // Supplies the sync client with credentials and sends queued changes to the
 // backend's table interface (one upload at a time, as the sync client calls it):
 // one request at a time, task edits as merged field
-// patches through "apply_task_patch", lasting refusals dropped and counted, passing
-// failures left queued for a later try.
+// patches through "apply_task_patch", view preferences as the changes made through
+// "apply_view_prefs_patch", lasting refusals dropped and counted, passing failures
+// left queued for a later try.
 class KorvaneConnector : public SyncConnector
 {
 public:
@@ -65,6 +66,11 @@ private:
     void undoRefused(SyncDatabase& database, const QString& table, const CrudEntry& change, const RestRefusal& refusal);
     QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);
     QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes);
+    QCoro::Task<> uploadProfileChanges(SyncDatabase& database, QList<CrudEntry> changes);
+    // The signed-in user's view preferences go up as the patches this device made
+    // ("apply_view_prefs_patch"), the rest of the row as usual; a write without
+    // patches (queued by an older version) goes up whole.
+    QCoro::Task<> uploadProfileChange(SyncDatabase& database, CrudEntry change);
     QCoro::Task<> uploadTaskPatch(SyncDatabase& database, CrudEntry change);
     // Awaits one backend request: a passing failure throws SyncUploadError, a
     // lasting refusal RestRefusal.

@@ -21,8 +21,16 @@ bool isPinnedNoteConflict(const QString& table, const RestRefusal& refusal)
         && refusal.message() == QLatin1String("pinned_info_conflict");
 }
 
+bool isClear(const QJsonObject& data)
+{
+    const QJsonValue deletedAt = data.value(QStringLiteral("deleted_at"));
+    return !deletedAt.isNull() && !deletedAt.isUndefined();
+}
+
 // The change's own text and project where it carries them, else the row's: a later
 // edit still queued must not be kept as the server's text that a restore put back.
+// A clear's text is the empty note it asked for: kept, it is offered like a text, so
+// the person sees the note that is there and chooses to keep it or to clear it.
 std::optional<std::pair<QString, QString>> projectAndText(Connection& connection, const CrudEntry& change)
 {
     const QJsonObject data = change.data.value_or(QJsonObject());
@@ -30,21 +38,31 @@ std::optional<std::pair<QString, QString>> projectAndText(Connection& connection
     std::optional<QString> body;
     if (data.value(QStringLiteral("project_id")).isString())
         projectId = data.value(QStringLiteral("project_id")).toString();
-    if (data.value(QStringLiteral("body")).isString())
+    if (isClear(data))
+        body = QString();
+    else if (data.value(QStringLiteral("body")).isString())
         body = data.value(QStringLiteral("body")).toString();
     if (!projectId || !body) {
         Statement query(connection, QStringLiteral("SELECT project_id, body FROM project_pinned_info WHERE id = ?1"));
         query.bindAll({change.id});
-        if (!query.step())
-            return std::nullopt;
-        projectId = projectId.value_or(query.text(0));
-        body = body.value_or(query.text(1));
+        if (query.step()) {
+            projectId = projectId.value_or(query.text(0));
+            body = body.value_or(query.text(1));
+        } else if (!projectId) {
+            // A first note the backend refused is gone from this device; a later save
+            // of it still belongs to the text kept from it.
+            projectId = KeptPinnedNoteStore(connection).projectOfRow(change.id);
+        }
     }
+    if (!projectId || !body)
+        return std::nullopt;
     return std::pair{*projectId, *body};
 }
 
+enum class KeepReason { Refused, HeldBack };
+
 // Keeps the change's text aside, puts the server's copy of the note back and reports it.
-void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& change)
+void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& change, KeepReason reason)
 {
     QString projectId;
     try {
@@ -56,8 +74,14 @@ void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& ch
             return;
         }
         projectId = kept->first;
-        KeptPinnedNoteStore(connection).keep(projectId, kept->second);
-        SyncBucketStorage(database).restoreSyncedRow(table, change.id);
+        SyncBucketStorage storage(database);
+        storage.restoreSyncedRow(table, change.id);
+        KeptPinnedNoteStore store(connection);
+        const qint64 queuedThrough = storage.uploadQueueSequence();
+        if (reason == KeepReason::Refused)
+            store.keepRefused(projectId, change.id, kept->second, queuedThrough);
+        else
+            store.keepHeldBack(projectId, change.id, kept->second, queuedThrough);
         transaction.commit();
     } catch (const std::exception& error) {
         // Left in place, the text stays on this device as it was typed.
@@ -74,7 +98,7 @@ bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const C
 {
     if (!isPinnedNoteConflict(table, refusal))
         return false;
-    keepAside(database, table, change);
+    keepAside(database, table, change, KeepReason::Refused);
     return true;
 }
 
@@ -82,16 +106,15 @@ bool holdBackPinnedNote(SyncDatabase& database, const QString& table, const Crud
 {
     if (table != QLatin1String("project_pinned_info"))
         return false;
-    std::optional<std::pair<QString, QString>> note;
     try {
-        note = projectAndText(database.connection(), change);
-        if (!note || !KeptPinnedNoteStore(database.connection()).kept(note->first))
+        const std::optional<std::pair<QString, QString>> note = projectAndText(database.connection(), change);
+        if (!note || !KeptPinnedNoteStore(database.connection()).madeOnKeptRow(note->first, change.id, change.clientId))
             return false;
     } catch (const std::exception& error) {
         qWarning() << "sync: could not look for a kept pinned note" << change.id << error.what();
         return false;
     }
-    keepAside(database, table, change);
+    keepAside(database, table, change, KeepReason::HeldBack);
     return true;
 }
 

@@ -16,10 +16,11 @@ struct CrudEntry;
 bool keepRefusedPinnedNote(SyncDatabase& database, const QString& table, const CrudEntry& change,
                            const RestRefusal& refusal);
 
-// A queued save of a note whose project still has a kept text: it was made on top of
-// the refused one, so sending it would pass the revision rule and overwrite the other
-// device's text unseen. It is kept aside the same way, unsent. False for any other
-// change, which goes up as usual.
+// A queued save of a note whose project still has a kept text, queued before the
+// server's note was put back: it was made on top of the refused one, so sending it
+// would pass the revision rule and overwrite the other device's text unseen. It takes
+// the refused text's place, unsent. False for any other change (one made on the
+// server's note goes up as usual, and a refusal adds it to the kept text).
 bool holdBackPinnedNote(SyncDatabase& database, const QString& table, const CrudEntry& change);
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/settings/domain/view_prefs.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -62,7 +64,6 @@ struct ProjectTemplate
 
 inline const QString kMyTemplatesCategory = QStringLiteral("Мои шаблоны");
 inline const QString kPopularTemplatesCategory = QStringLiteral("Популярные");
-inline const QString kProjectTemplatesViewPrefKey = QStringLiteral("projectTemplates");
 inline const QString kLocalTemplatesSettingKey = QStringLiteral("project_templates");
 
 // The templates under "projectTemplates" of a profile's view preferences.
