@@ -14,9 +14,13 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
 #include "shared/widgets/error_state.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +61,55 @@ MobileTaskDetail* TaskDetailScreen::mobileDetail() const
 bool TaskDetailScreen::showsMissingTask() const
 {
     return m_child && m_child->objectName() == QLatin1String("missingTask");
+}
+
+bool TaskDetailScreen::showsGoneTask() const
+{
+    return m_child && m_child->objectName() == QLatin1String("goneTask");
+}
+
+bool TaskDetailScreen::allowLeaving()
+{
+    if (!m_session || m_closed)
+        return true;
+    if (MobileTaskDetail* mobile = mobileDetail())
+        mobile->handOverTypedTitle();
+    if (m_session->leave())
+        return true;
+    AppSnack::show(this, m_session->saveError().value_or(TaskEditSession::kGenericSaveError));
+    return false;
+}
+
+// What was typed into a task deleted meanwhile, to copy before closing.
+QWidget* TaskDetailScreen::goneTaskView()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("goneTask"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(12);
+    auto* message = new AppLabel(TaskEditSession::kTaskGoneError, AppTextStyles::body(), box);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    auto* text = new QPlainTextEdit(m_session->unsavedText(), box);
+    text->setObjectName(QStringLiteral("goneTaskText"));
+    text->setReadOnly(true);
+    column->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* copy = new AppButton(QStringLiteral("Скопировать"), AppButtonVariant::Primary, box);
+    copy->setObjectName(QStringLiteral("goneTaskCopy"));
+    auto* close = new AppButton(QStringLiteral("Закрыть"), AppButtonVariant::Ghost, box);
+    close->setObjectName(QStringLiteral("goneTaskClose"));
+    buttons->addWidget(close);
+    buttons->addWidget(copy);
+    column->addLayout(buttons);
+    connect(copy, &AppButton::clicked, this, [this, text] {
+        QGuiApplication::clipboard()->setText(text->toPlainText());
+        AppSnack::show(this, QStringLiteral("Текст скопирован"));
+    });
+    connect(close, &AppButton::clicked, this, &TaskDetailScreen::close);
+    return box;
 }
 
 void TaskDetailScreen::close()
@@ -121,6 +174,15 @@ void TaskDetailScreen::follow()
         return;
     const std::optional<TaskEntry>& row = live->value().value();
     if (!row) {
+        if (m_session)
+            m_session->markTaskGone();
+        if (m_shownTask && m_session && !m_session->unsavedText().isEmpty()) {
+            // Deleted while being edited: the person is told, and what they typed stays to copy.
+            m_mobile.reset();
+            if (!showsGoneTask())
+                showChild(goneTaskView());
+            return;
+        }
         if (m_shownTask) {
             if (!m_closeScheduled) {
                 m_closeScheduled = true;
@@ -141,6 +203,10 @@ void TaskDetailScreen::follow()
     const bool mobile = width() > 0 ? width() < kMobileBelow : (window() && window()->width() < kMobileBelow);
     if (m_mobile == mobile)
         return; // the core follows the stored row itself
+    // The view that goes hands over what is typed only in it before the next one is
+    // built from the core, so the new one shows it and its next edit keeps it.
+    if (MobileTaskDetail* previous = mobileDetail())
+        previous->handOverTypedTitle();
     m_mobile = mobile;
     const auto closeScreen = [this] { close(); };
     if (mobile) {
@@ -171,7 +237,10 @@ QWidget* createTaskDetailScreen(ProviderScope& scope, const RouteMatch& match)
             router.go(QStringLiteral("/today"));
     };
     hooks.webAppBaseUrl = scope.read(shellActionsProvider)->webAppBaseUrl;
-    return new TaskDetailScreen(scope, match.param(QStringLiteral("id")), std::move(hooks));
+    auto* screen = new TaskDetailScreen(scope, match.param(QStringLiteral("id")), std::move(hooks));
+    // Leaving the page by navigation passes the editor's guarded way out.
+    router.setLeaveGuard(screen, [screen] { return screen->allowLeaving(); });
+    return screen;
 }
 
 } // namespace korvane
