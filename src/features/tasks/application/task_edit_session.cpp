@@ -442,6 +442,13 @@ QString TaskEditSession::unsavedText(bool withTitle, bool withNote) const
     return parts.join(QStringLiteral("\n\n"));
 }
 
+void TaskEditSession::letUnsavedTextGo()
+{
+    m_dirty.remove(TaskEditField::Title);
+    m_dirty.remove(TaskEditField::Note);
+    m_titleTyped = false;
+}
+
 void TaskEditSession::keepUnsavedText(bool withTitle, bool withNote)
 {
     const QString text = unsavedText(withTitle, withNote);

@@ -115,6 +115,9 @@ public:
     // The typed title and note not yet stored (blank parts left out), for the person
     // to copy or to keep for later.
     QString unsavedText(bool withTitle = true, bool withNote = true) const;
+    // The person has taken that text (copied it from the editor of a deleted task):
+    // nothing of it waits for the next start.
+    void letUnsavedTextGo();
 
     // Writes what is dirty now. True when nothing is left unsaved; a refusal becomes
     // saveError() and keeps the pending changes.

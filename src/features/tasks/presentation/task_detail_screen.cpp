@@ -106,6 +106,7 @@ QWidget* TaskDetailScreen::goneTaskView()
     column->addLayout(buttons);
     connect(copy, &AppButton::clicked, this, [this, text] {
         QGuiApplication::clipboard()->setText(text->toPlainText());
+        m_session->letUnsavedTextGo();
         AppSnack::show(this, QStringLiteral("Текст скопирован"));
     });
     connect(close, &AppButton::clicked, this, &TaskDetailScreen::close);

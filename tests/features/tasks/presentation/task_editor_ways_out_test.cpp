@@ -7,11 +7,14 @@
 #include "features/tasks/presentation/task_detail_panel.h"
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/tasks/presentation/task_editor_fixture.h"
+#include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_layer.h"
 #include "shared/widgets/snack_bar.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,30 +35,12 @@ const QString kRefusedTitleMessage = QStringLiteral("Название задач
 class TaskEditorWaysOutTest : public TaskEditorFixture
 {
 public:
-    MobileTaskDetail* openSheet()
-    {
-        window.resize(390, 844);
-        showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
-        pump();
-        return window.findChild<MobileTaskDetail*>();
-    }
-
     TaskDetailPanel* openDialog()
     {
         window.resize(1280, 800);
         showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
         pump();
         return window.findChild<TaskDetailPanel*>();
-    }
-
-    TaskDetailScreen* openScreen(int width)
-    {
-        m_screen = std::make_unique<TaskDetailScreen>(scope(), QStringLiteral("t"), TaskEditorHooks{},
-                                                      [this] { ++m_closes; }, nullptr, false, &window);
-        m_screen->resize(width, 700);
-        m_screen->show();
-        pump();
-        return m_screen.get();
     }
 
     ModalLayer* topLayer() const
@@ -91,9 +76,6 @@ public:
         }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
         pump();
     }
-
-    std::unique_ptr<TaskDetailScreen> m_screen;
-    int m_closes = 0;
 };
 
 using SheetWayOut = std::function<void(TaskEditorWaysOutTest&)>;
@@ -257,6 +239,10 @@ TEST_F(TaskEditorWaysOutTest, ATaskDeletedWhileEditedSaysSoAndKeepsTheText)
         if (typed) {
             EXPECT_EQ(screen->findChild<QPlainTextEdit*>(QStringLiteral("goneTaskText"))->toPlainText(),
                       QStringLiteral("взять ноутбук"));
+            screen->findChild<AppButton*>(QStringLiteral("goneTaskCopy"))->click();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("взять ноутбук"));
+            screen->findChild<AppButton*>(QStringLiteral("goneTaskClose"))->click();
+            EXPECT_EQ(m_closes, 1);
         }
         m_screen.reset();
         m_closes = 0;
