@@ -10,6 +10,7 @@
 #include "features/tasks/presentation/mobile_task_detail.h"
 #include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/unsaved_text_box.h"
 #include "features/shell/application/window_providers.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
@@ -17,10 +18,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/error_state.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -87,29 +85,10 @@ QWidget* TaskDetailScreen::goneTaskView()
     box->setObjectName(QStringLiteral("goneTask"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(12);
-    auto* message = new AppLabel(TaskEditSession::kTaskGoneError, AppTextStyles::body(), box);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* text = new QPlainTextEdit(m_session->unsavedText(), box);
-    text->setObjectName(QStringLiteral("goneTaskText"));
-    text->setReadOnly(true);
-    column->addWidget(text, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* copy = new AppButton(QStringLiteral("Скопировать"), AppButtonVariant::Primary, box);
-    copy->setObjectName(QStringLiteral("goneTaskCopy"));
-    auto* close = new AppButton(QStringLiteral("Закрыть"), AppButtonVariant::Ghost, box);
-    close->setObjectName(QStringLiteral("goneTaskClose"));
-    buttons->addWidget(close);
-    buttons->addWidget(copy);
-    column->addLayout(buttons);
-    connect(copy, &AppButton::clicked, this, [this, text] {
-        QGuiApplication::clipboard()->setText(text->toPlainText());
-        m_session->letUnsavedTextGo();
-        AppSnack::show(this, QStringLiteral("Текст скопирован"));
-    });
-    connect(close, &AppButton::clicked, this, &TaskDetailScreen::close);
+    auto* unsaved = new UnsavedTextBox(QStringLiteral("goneTask"), TaskEditSession::kTaskGoneError, m_session->unsavedText(), box);
+    column->addWidget(unsaved);
+    connect(unsaved, &UnsavedTextBox::copied, this, [this] { m_session->letUnsavedTextGo(); });
+    connect(unsaved, &UnsavedTextBox::closeRequested, this, &TaskDetailScreen::close);
     return box;
 }
 
