@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/auth_gateway.h"
 #include "app/command_palette_launcher.h"
+#include "app/kept_task_texts.h"
 #include "app/project_actions_menu.h"
 #include "app/refused_pinned_notes.h"
 #include "app/root_state_feeds.h"
@@ -150,6 +151,8 @@ KorvaneApp::KorvaneApp(ProviderScope& scope, AuthGateway& auth, SyncConnection* 
     // window shows its data they are offered, and later ones as sync keeps them.
     connect(m_window.get(), &AppWindow::dataFramePainted, this,
             [this] { followRefusedPinnedNotes(m_window.get(), m_scope, m_db, this); });
+    // So does task text an editor could not store when the last run or account ended.
+    connect(m_window.get(), &AppWindow::dataFramePainted, this, [this] { offerKeptTaskTexts(m_window.get(), m_db); });
     if (m_options.runSideJobs)
         startRootState();
     onLocationChanged();

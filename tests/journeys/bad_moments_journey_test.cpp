@@ -82,6 +82,32 @@ TEST(JourneyTest, BadMomentsWindowClosedMidEdit)
     EXPECT_EQ(reopenedNote(journey).toStdString(), QString(kOldNote + QStringLiteral(" Позвонить в банк до пятницы.")).toStdString());
 }
 
+// The window is closed (and the app ends) with a title the task's rules refuse: the
+// text is not dropped but offered, to read and copy, when the app is started again.
+TEST(JourneyTest, BadMomentsWindowClosedWithARefusedTitle)
+{
+    JourneyHarness journey;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.registerAndLand(QStringLiteral("zlata@example.ru"), JourneyHarness::password());
+    journey.click(QStringLiteral("Сегодня"));
+    journey.click(kOpenedTask);
+    journey.click(QStringLiteral("Название задачи"));
+    journey.press(QKeySequence(Qt::CTRL | Qt::Key_A));
+    const QString refused = QStringLiteral("Очень длинное название ") + QString(230, QLatin1Char('x'));
+    journey.typeIntoFocus(refused);
+    journey.closeWindow();
+    journey.quitApp();
+
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.signIn(QStringLiteral("zlata@example.ru"), JourneyHarness::password());
+    journey.waitFor(QStringLiteral("Несохранённый текст задачи"));
+    auto* kept = journey.window()->findChild<QPlainTextEdit*>(QStringLiteral("keptTaskText"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->toPlainText().toStdString(), refused.toStdString());
+    journey.click(QStringLiteral("Скопировать"));
+    journey.waitFor(QStringLiteral("Текст скопирован"));
+}
+
 // The data files cannot be written when the app starts: it says so in plain words
 // instead of failing later on every write, and does not crash; with only the
 // account's file locked, signing in says so too.

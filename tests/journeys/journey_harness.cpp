@@ -9,7 +9,9 @@
 #include "features/tasks/presentation/task_list_view.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QPointer>
@@ -461,6 +463,46 @@ void JourneyHarness::signInAndLand(const QString& email, const QString& password
     if (QWidget* shown = window())
         shown->resize(1280, 800);
     QTest::qWait(50);
+}
+
+QString JourneyHarness::copyShareLink(const QString& project, bool forViewers)
+{
+    click(project);
+    click(QStringLiteral("Общий доступ"));
+    const bool offered = waitUntil([&] {
+        if (isShown(QStringLiteral("Создать ссылку")))
+            return true;
+        QTest::qWait(300);
+        if (QWidget* retry = find(QStringLiteral("Повторить")))
+            QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+        return false;
+    });
+    if (!offered) {
+        ADD_FAILURE() << "the owner never got to make a link";
+        return {};
+    }
+    click(QStringLiteral("Создать ссылку"));
+    if (forViewers) {
+        focus(QStringLiteral("Участник"));
+        press(QKeySequence(Qt::Key_Right));
+        waitFor(QStringLiteral("Наблюдатель"));
+    }
+    click(QStringLiteral("Создать ссылку"));
+    click(QStringLiteral("Скопировать"));
+    waitFor(QStringLiteral("Ссылка скопирована"));
+    return QGuiApplication::clipboard()->text();
+}
+
+void JourneyHarness::signOut()
+{
+    press(QKeySequence(Qt::CTRL | Qt::Key_K));
+    typeIntoFocus(QStringLiteral("Профиль"));
+    press(QKeySequence(Qt::Key_Return));
+    QWidget* signedIn = window();
+    click(QStringLiteral("Выйти из аккаунта"));
+    if (!waitUntil([&] { return window() != signedIn; }))
+        ADD_FAILURE() << "the window was not rebuilt signed out";
+    waitFor(QStringLiteral("Войдите в аккаунт"));
 }
 
 void JourneyHarness::closeWindow()

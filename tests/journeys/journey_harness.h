@@ -86,6 +86,12 @@ public:
     // here); the second form also waits for the sample project in the sidebar.
     void signIn(const QString& email, const QString& password);
     void signInAndLand(const QString& email, const QString& password);
+    // Opens the project's sharing sheet from the sidebar, makes a link for members (or
+    // for viewers), copies it and gives it back; a project made a moment ago may not be
+    // on the server yet, so the sheet is asked again until it offers the link.
+    QString copyShareLink(const QString& project, bool forViewers);
+    // Signs out from the profile page and waits for the window rebuilt signed out.
+    void signOut();
     // Closes the window as its close button does.
     void closeWindow();
     // Ends the app as the process would end; startApp() starts it again in the same home.

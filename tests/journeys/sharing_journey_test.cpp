@@ -1,7 +1,5 @@
 #include "journey_harness.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QTextEdit>
 #include <QTest>
 
@@ -22,37 +20,13 @@ TEST(JourneyTest, Sharing)
     journey.press(QKeySequence(Qt::Key_Return));
     EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Подсказки по вводу")); }));
 
-    // A makes a link for viewers and copies it. A project made a moment ago may not
-    // be on the server yet: the sheet says so, and A tries again a little later.
-    journey.click(QStringLiteral("Семья"));
-    journey.click(QStringLiteral("Общий доступ"));
-    EXPECT_TRUE(journey.waitUntil([&] {
-        if (journey.isShown(QStringLiteral("Создать ссылку")))
-            return true;
-        QTest::qWait(300);
-        if (QWidget* retry = journey.find(QStringLiteral("Повторить")))
-            QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
-        return false;
-    }, 20'000)) << "the owner never got to make a link";
-    journey.click(QStringLiteral("Создать ссылку"));
-    journey.focus(QStringLiteral("Участник"));
-    journey.press(QKeySequence(Qt::Key_Right));
-    journey.waitFor(QStringLiteral("Наблюдатель"));
-    journey.click(QStringLiteral("Создать ссылку"));
-    journey.click(QStringLiteral("Скопировать"));
-    journey.waitFor(QStringLiteral("Ссылка скопирована"));
-    const QString link = QGuiApplication::clipboard()->text();
+    // A makes a link for viewers and copies it.
+    const QString link = journey.copyShareLink(QStringLiteral("Семья"), true);
     ASSERT_FALSE(link.isEmpty());
 
     // A signs out; B registers on the same computer and opens the link.
     journey.press(QKeySequence(Qt::Key_Escape));
-    journey.press(QKeySequence(Qt::CTRL | Qt::Key_K));
-    journey.typeIntoFocus(QStringLiteral("Профиль"));
-    journey.press(QKeySequence(Qt::Key_Return));
-    QWidget* signedIn = journey.window();
-    journey.click(QStringLiteral("Выйти из аккаунта"));
-    EXPECT_TRUE(journey.waitUntil([&] { return journey.window() != signedIn; })) << "the window was not rebuilt signed out";
-    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    journey.signOut();
     journey.registerAndLand(QStringLiteral("lev@example.ru"), JourneyHarness::password());
     // The project comes down within moments of joining: well inside the join page's
     // own wait, which would otherwise open an empty project.

@@ -68,7 +68,10 @@ void DraggableSheetFrame::setSize(double size)
 {
     m_size = std::clamp(size, m_sizes.dragFloor(), std::max(m_sizes.dragFloor(), m_sizes.maximum));
     applyHeight();
-    if (m_sizes.closesByDrag && m_size <= kGoneSize)
+    // Mid-drag the release decides; a sheet coming back from a refused close passes
+    // through small sizes on its way up.
+    if (m_sizes.closesByDrag && m_size <= kGoneSize && !m_dragging
+        && m_animation->state() != QAbstractAnimation::Running)
         requestClose();
 }
 
@@ -123,6 +126,11 @@ void DraggableSheetFrame::requestClose()
 {
     if (m_reported)
         return;
+    if (m_closeGuard && !m_closeGuard()) {
+        // The content keeps the sheet (it says why): back to where it opened.
+        animateTo(m_sizes.initial);
+        return;
+    }
     m_dismissing = true;
     m_reported = true;
     m_animation->stop();

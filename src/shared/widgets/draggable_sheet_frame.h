@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QVariantAnimation;
 
 namespace korvane {
@@ -38,7 +40,9 @@ public:
     void dragBy(double dy);
     void release(double velocity);
     // Closes the sheet once; later requests, drags and releases change nothing.
+    // A guard that answers false keeps the sheet open and brings it back up.
     void requestClose();
+    void setCloseGuard(std::function<bool()> mayClose) { m_closeGuard = std::move(mayClose); }
 
     QSize sizeHint() const override;
 
@@ -78,6 +82,7 @@ private:
     double m_lastY = 0;
     double m_velocity = 0;
     QElapsedTimer m_moveClock;
+    std::function<bool()> m_closeGuard;
 };
 
 } // namespace korvane

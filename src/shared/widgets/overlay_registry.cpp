@@ -84,8 +84,9 @@ void OverlayRegistry::closeAll(QWidget* window)
     // Newest first, so nested overlays close before the ones they were opened from.
     const auto routes = m_routes;
     for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+        // Through the content's guard: an editor whose text cannot be stored stays.
         if (*it && !(*it)->isClosed() && belongsTo(*it, window))
-            (*it)->dismiss();
+            (*it)->requestDismiss();
     }
     const auto menus = m_menus;
     for (const auto& menu : menus) {

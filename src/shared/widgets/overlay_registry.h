@@ -21,6 +21,8 @@ public:
     // Every QMenu is tracked when it is shown; this adds one by hand.
     void trackMenu(QMenu* menu);
     // Closes the overlays of `window` (all windows when null); modals yield no result.
+    // Each goes as the user's own dismissal would, so content that refuses it (an
+    // editor whose text cannot be stored yet) stays open with its reason.
     void closeAll(QWidget* window = nullptr);
     int openCount() const;
 

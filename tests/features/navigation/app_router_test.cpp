@@ -55,6 +55,41 @@ TEST_F(AppRouterTest, SignInLandsOnTheLocationAskedForBeforeIt)
     EXPECT_EQ(router->location(), QStringLiteral("/auth/login?next=%2Fprojects%2Fp1%3Fview%3Dboard"));
 }
 
+// A page that cannot be left yet (a task page whose typed text is refused) keeps
+// go, push and pop from leaving it; a redirect after sign-out never waits on it, and
+// once the page is gone its guard is too.
+TEST_F(AppRouterTest, APageThatCannotBeLeftYetStays)
+{
+    signedIn = true;
+    router->go(QStringLiteral("/inbox"));
+    router->push(QStringLiteral("/task/t1"));
+    auto page = std::make_unique<QObject>();
+    bool mayLeave = false;
+    int asked = 0;
+    router->setLeaveGuard(page.get(), [&] {
+        ++asked;
+        return mayLeave;
+    });
+    router->go(QStringLiteral("/today"));
+    router->push(QStringLiteral("/upcoming"));
+    EXPECT_FALSE(router->pop());
+    EXPECT_EQ(router->location(), QStringLiteral("/task/t1"));
+    EXPECT_EQ(asked, 3);
+    mayLeave = true;
+    EXPECT_TRUE(router->pop());
+    EXPECT_EQ(router->location(), QStringLiteral("/inbox"));
+
+    router->push(QStringLiteral("/task/t1"));
+    mayLeave = false;
+    signedIn = false;
+    router->refresh();
+    EXPECT_EQ(router->location(), QStringLiteral("/auth/login?next=%2Ftask%2Ft1"));
+    signedIn = true;
+    page.reset();
+    router->go(QStringLiteral("/today"));
+    EXPECT_EQ(router->location(), QStringLiteral("/today"));
+}
+
 TEST_F(AppRouterTest, RecordsVisitedPlacesButNotTasksOrSignIn)
 {
     signedIn = true;

@@ -56,9 +56,24 @@ void AppRouter::push(const QString& location)
     navigate(location, Mode::Push);
 }
 
+void AppRouter::setLeaveGuard(QObject* owner, std::function<bool()> mayLeave)
+{
+    m_leaveOwner = owner;
+    m_mayLeave = std::move(mayLeave);
+}
+
+bool AppRouter::mayLeave()
+{
+    if (!m_leaveOwner) {
+        m_mayLeave = nullptr;
+        return true;
+    }
+    return !m_mayLeave || m_mayLeave();
+}
+
 bool AppRouter::pop()
 {
-    if (!canPop())
+    if (!canPop() || !mayLeave())
         return false;
     m_stack.removeLast();
     applyCurrent();
@@ -72,6 +87,8 @@ void AppRouter::refresh()
 
 void AppRouter::navigate(const QString& location, Mode mode)
 {
+    if (mode != Mode::Replace && !mayLeave())
+        return;
     const std::optional<QUrl> resolved = resolve(location);
     if (!resolved)
         return;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -57,6 +58,11 @@ public:
     // Runs the redirect again on the current location (after a sign-in or sign-out).
     void refresh();
 
+    // The page shown may keep itself when left by go, push or pop (a task page whose
+    // typed text cannot be stored yet says why and stays). Ends with `owner`; a
+    // redirect after sign-in or sign-out is never held.
+    void setLeaveGuard(QObject* owner, std::function<bool()> mayLeave);
+
     // Closes what is open over the pages and consumes the external requests, unless kept.
     void resetExternalEntryState(bool keepQuickAdd = false, bool keepReschedule = false);
 
@@ -72,6 +78,7 @@ private:
     void applyCurrent();
     void recordLocation();
     RedirectContext context() const;
+    bool mayLeave();
 
     AppRouterHooks m_hooks;
     MobileNavHistory& m_history;
@@ -79,6 +86,8 @@ private:
     WidgetRescheduleRequest& m_reschedule;
     QList<QUrl> m_stack;
     RouteMatch m_match{RouteId::Today, {}, {}};
+    QPointer<QObject> m_leaveOwner;
+    std::function<bool()> m_mayLeave;
 };
 
 } // namespace korvane

@@ -1,30 +1,16 @@
 #include "features/tasks/application/comment_drafts.h"
 
-#include <QHash>
-
 namespace korvane {
-
-namespace {
-
-QHash<QString, QString>& drafts()
-{
-    static QHash<QString, QString> byTask;
-    return byTask;
-}
-
-} // namespace
 
 void CommentDrafts::keep(const QString& taskId, const QString& text)
 {
     if (text.trimmed().isEmpty())
-        drafts().remove(taskId);
+        m_byTask.remove(taskId);
     else
-        drafts().insert(taskId, text);
+        m_byTask.insert(taskId, text);
 }
 
-QString CommentDrafts::take(const QString& taskId)
-{
-    return drafts().take(taskId);
-}
+const Provider<std::shared_ptr<CommentDrafts>> commentDraftsProvider{
+    "commentDraftsProvider", [](ProviderScope&) { return std::make_shared<CommentDrafts>(); }};
 
 } // namespace korvane

@@ -43,11 +43,13 @@ void TaskController::updateTask(const QString& id, const QString& title, TaskPri
     m_alerts->rescheduleTask(id);
 }
 
-void TaskController::editTask(const QString& id, const TaskFieldEdits& edits)
+bool TaskController::editTask(const QString& id, const TaskFieldEdits& edits)
 {
-    m_repository->editTask(id, edits);
+    if (!m_repository->editTask(id, edits))
+        return false;
     runAfterWriteHook();
     m_alerts->rescheduleTask(id);
+    return true;
 }
 
 QStringList TaskController::setCompleted(const QString& id, bool done)

@@ -34,8 +34,9 @@ public:
 
     void addTask(const TaskDraft& draft);
     void updateTask(const QString& id, const QString& title, TaskPriority priority, const TaskFieldEdits& edits = {});
-    // Only the columns `edits` carries (the task editor's saves).
-    void editTask(const QString& id, const TaskFieldEdits& edits);
+    // Only the columns `edits` carries (the task editor's saves). False when the task
+    // is gone, so the editor can say so instead of reporting the edit as saved.
+    bool editTask(const QString& id, const TaskFieldEdits& edits);
     // The ids of the subtasks completed with the task (for undo).
     QStringList setCompleted(const QString& id, bool done);
     void setDueDate(const QString& id, const std::optional<QDateTime>& due);

@@ -6,6 +6,9 @@
 #include "shared/util/user_facing_error.h"
 
 #include <QDebug>
+#include <QHash>
+
+#include <stdexcept>
 
 namespace korvane {
 
@@ -20,6 +23,23 @@ std::optional<QString> storedNote(const QString& typed)
 bool titleUsable(const QString& title)
 {
     return !title.trimmed().isEmpty() && !taskTitleLimitMessage(title);
+}
+
+// The editor's field of a column the server names in a conflict.
+std::optional<TaskEditField> editFieldOfColumn(const QString& column)
+{
+    static const QHash<QString, TaskEditField> fields{
+        {QStringLiteral("title"), TaskEditField::Title},
+        {QStringLiteral("note"), TaskEditField::Note},
+        {QStringLiteral("priority"), TaskEditField::Priority},
+        {QStringLiteral("due_date"), TaskEditField::DueDate},
+        {QStringLiteral("deadline"), TaskEditField::Deadline},
+        {QStringLiteral("reminder_at"), TaskEditField::Reminder},
+        {QStringLiteral("recurrence_rule"), TaskEditField::Recurrence},
+        {QStringLiteral("project_id"), TaskEditField::Project},
+    };
+    const auto found = fields.constFind(column);
+    return found == fields.constEnd() ? std::nullopt : std::optional<TaskEditField>(*found);
 }
 
 } // namespace
@@ -203,6 +223,37 @@ void TaskEditSession::setReadOnly(bool readOnly)
     Q_EMIT readOnlyChanged();
 }
 
+void TaskEditSession::markTaskGone()
+{
+    if (m_gone)
+        return;
+    m_gone = true;
+    cancelTimer();
+    if (isDirty() || m_titleTyped)
+        setSaveError(kTaskGoneError);
+    Q_EMIT taskGone();
+}
+
+void TaskEditSession::keepStoredValues(const QStringList& columns)
+{
+    bool changed = false;
+    for (const QString& column : columns) {
+        const std::optional<TaskEditField> field = editFieldOfColumn(column);
+        if (!field || !isDirty(*field))
+            continue;
+        m_dirty.remove(*field);
+        changed = true;
+        if (*field == TaskEditField::Title)
+            m_titleTyped = false;
+    }
+    if (!changed)
+        return;
+    takeFromStored(true);
+    if (!isDirty())
+        cancelTimer();
+    Q_EMIT workingCopyChanged();
+}
+
 void TaskEditSession::scheduleSave()
 {
     cancelTimer();
@@ -256,7 +307,10 @@ void TaskEditSession::writeFields(bool withTitle)
     const TaskFieldEdits edits = pendingEdits(withTitle);
     if (edits == TaskFieldEdits{})
         return;
-    m_controller.editTask(m_stored.id, edits);
+    if (!m_controller.editTask(m_stored.id, edits)) {
+        markTaskGone();
+        throw UserFacingError(kTaskGoneError);
+    }
     // What storage holds now: the row that follows this save then changes nothing
     // that is being typed.
     if (edits.title) {
@@ -295,7 +349,7 @@ bool TaskEditSession::flushSave()
 {
     if (!isDirty())
         return true;
-    if (!canWrite())
+    if (!canWrite() || m_gone)
         return false;
     try {
         writeFields(true);
@@ -326,13 +380,16 @@ bool TaskEditSession::runQuickEdit()
         writeLabels();
         checkTaskTitleLength(m_title);
         const QuickEditResult result = m_controller.applyQuickEditToTask(m_stored.id, m_title);
+        if (!result.task) {
+            markTaskGone();
+            setSaveError(kTaskGoneError);
+            return false;
+        }
         m_title = result.title;
         m_titleTyped = false;
         m_dirty.remove(TaskEditField::Title);
-        if (result.task) {
-            m_stored = *result.task;
-            takeFromStored(true);
-        }
+        m_stored = *result.task;
+        takeFromStored(true);
         setSaveError(std::nullopt);
         Q_EMIT workingCopyChanged();
         if (!result.changes.isEmpty())
@@ -352,38 +409,93 @@ bool TaskEditSession::commitTitleQuickEdit()
     cancelTimer();
     // The grammar runs only over words the user typed, never over a title that
     // merely stands in the field (it may have been renamed elsewhere meanwhile).
-    if (!m_titleTyped || m_title.trimmed().isEmpty() || !canWrite())
+    if (!m_titleTyped || m_title.trimmed().isEmpty() || !canWrite() || m_gone)
         return flushSave();
     return runQuickEdit() && flushSave();
 }
 
 bool TaskEditSession::closeAndFlush()
 {
+    // A task found gone was said so; its text goes to the keeper with the final save.
+    if (m_gone)
+        return true;
     return commitTitleQuickEdit() && !m_saveError.has_value();
+}
+
+bool TaskEditSession::leave()
+{
+    cancelTimer();
+    // Told already (the message stands in the view), or nowhere to write any more:
+    // the final save keeps the text for later.
+    if (m_gone || !canWrite())
+        return true;
+    return flushSave();
+}
+
+QString TaskEditSession::unsavedText(bool withTitle, bool withNote) const
+{
+    QStringList parts;
+    if (withTitle && (isDirty(TaskEditField::Title) || m_titleTyped) && !m_title.trimmed().isEmpty())
+        parts << m_title.trimmed();
+    if (withNote && isDirty(TaskEditField::Note) && !m_note.trimmed().isEmpty())
+        parts << m_note.trimmed();
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+void TaskEditSession::letUnsavedTextGo()
+{
+    m_dirty.remove(TaskEditField::Title);
+    m_dirty.remove(TaskEditField::Note);
+    m_titleTyped = false;
+}
+
+void TaskEditSession::keepUnsavedText(bool withTitle, bool withNote)
+{
+    const QString text = unsavedText(withTitle, withNote);
+    if (text.isEmpty() || !m_keeper)
+        return;
+    try {
+        m_keeper(m_stored.id, m_stored.title, text);
+    } catch (const std::exception& error) {
+        qWarning() << "keeping an unsaved task text failed:" << error.what();
+    }
 }
 
 void TaskEditSession::finalSave()
 {
     cancelTimer();
+    // A viewer's edits were never accepted; a closed account's file is gone.
     if (!canWrite())
         return;
+    if (m_gone) {
+        keepUnsavedText(true);
+        return;
+    }
     const bool quickEdit = m_titleTyped && titleUsable(m_title);
-    if (isDirty(TaskEditField::Title) && !titleUsable(m_title))
+    if (isDirty(TaskEditField::Title) && !titleUsable(m_title)) {
+        // The other fields are still written; the title that would be refused is kept.
+        keepUnsavedText(true, false);
         m_dirty.remove(TaskEditField::Title);
+        m_titleTyped = false;
+    }
     try {
         writeFields(!quickEdit);
         writeLabels();
     } catch (const std::exception& error) {
         qWarning() << "final task save failed:" << error.what();
+        keepUnsavedText(true);
+        return;
     }
     if (!quickEdit)
         return;
     try {
-        m_controller.applyQuickEditToTask(m_stored.id, m_title);
+        if (!m_controller.applyQuickEditToTask(m_stored.id, m_title).task)
+            throw std::runtime_error("the task is gone");
         m_titleTyped = false;
         m_dirty.remove(TaskEditField::Title);
     } catch (const std::exception& error) {
         qWarning() << "final quick edit failed:" << error.what();
+        keepUnsavedText(true);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,11 @@ class TaskEditSession : public QObject
 public:
     static constexpr int kSaveDelayMs = 350;
     static inline const QString kGenericSaveError = QStringLiteral("Не удалось сохранить изменения");
+    static inline const QString kTaskGoneError =
+        QStringLiteral("Задачу удалили в другом месте - изменения не сохранены. Ваш текст остался здесь, его можно скопировать.");
+    // Receives what was typed and could not be stored when the editor went away
+    // (task id, its title as stored, the text), to offer it again later.
+    using UnsavedTextKeeper = std::function<void(const QString& taskId, const QString& taskTitle, const QString& text)>;
 
     TaskEditSession(TaskController& controller, TaskEntry task, QObject* parent = nullptr);
     TaskEditSession(TaskController& controller, TaskEntry task, UiTimerSource& timers, QObject* parent = nullptr);
@@ -47,6 +53,7 @@ public:
     void setSaveDelay(int ms) { m_saveDelayMs = ms; }
     // Once this object is gone (the account closed), nothing is written any more.
     void setAccountLifetime(QPointer<QObject> lifetime);
+    void setUnsavedTextKeeper(UnsavedTextKeeper keeper) { m_keeper = std::move(keeper); }
     // Keeps a source the session follows alive as long as the session.
     void keepAlive(std::shared_ptr<void> source) { m_sources.push_back(std::move(source)); }
 
@@ -85,6 +92,14 @@ public:
     // replace it while the user has not changed the labels.
     void followStoredLabels(const QStringList& names);
 
+    // The task was deleted (here or elsewhere): nothing more is written. Pending edits
+    // stay in the working copy with a message saying so, for the person to copy.
+    void markTaskGone();
+    bool isTaskGone() const { return m_gone; }
+    // The person chose the stored value of these fields (columns as the server names
+    // them) over their own, e.g. "Оставить чужую": those edits are given up.
+    void keepStoredValues(const QStringList& columns);
+
     // A viewer's editor: edits are refused, and pending ones are given up.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
@@ -97,6 +112,12 @@ public:
     // The typed title may still hold quick-add words.
     bool isTitleTyped() const { return m_titleTyped; }
     const std::optional<QString>& saveError() const { return m_saveError; }
+    // The typed title and note not yet stored (blank parts left out), for the person
+    // to copy or to keep for later.
+    QString unsavedText(bool withTitle = true, bool withNote = true) const;
+    // The person has taken that text (copied it from the editor of a deleted task):
+    // nothing of it waits for the next start.
+    void letUnsavedTextGo();
 
     // Writes what is dirty now. True when nothing is left unsaved; a refusal becomes
     // saveError() and keeps the pending changes.
@@ -109,12 +130,18 @@ public:
     bool commitTitleQuickEdit();
     // The close-with-save step: true when the editor may close now.
     bool closeAndFlush();
-    // Before completing, duplicating or dismissing: true when everything is stored.
-    bool flushBeforeCompletion() { return saveNow(); }
+    // Before completing: what was typed is applied first (quick-add words included),
+    // never over the completed row afterwards. True when everything is stored.
+    bool flushBeforeCompletion() { return commitTitleQuickEdit(); }
+    // The step of every way a view goes other than its close step (Escape, a click
+    // outside, a fling, a drag down, navigation, a link, a width switch): true when
+    // the view may go, because what was typed is stored or can no longer be (the task
+    // is gone, the account closed); false keeps the view with saveError().
+    bool leave();
     // The save of an editor taken down without its close step (nothing can be shown
     // any more): pending edits are written, a title that would be refused is left out
     // so the other fields are kept, and typed quick-add words become the parsed title
-    // and values.
+    // and values. Text that cannot be stored goes to the unsaved-text keeper.
     void finalSave();
 
 Q_SIGNALS:
@@ -125,6 +152,8 @@ Q_SIGNALS:
     void storedRowChanged();
     void saveErrorChanged();
     void readOnlyChanged();
+    // The task was deleted while open (see markTaskGone).
+    void taskGone();
     // "Применено: …" after a quick edit that changed something.
     void quickEditApplied(const QString& message);
 
@@ -141,6 +170,7 @@ private:
     void writeLabels();
     bool runQuickEdit();
     void takeFromStored(bool onlyUntouched);
+    void keepUnsavedText(bool withTitle, bool withNote = true);
 
     TaskController& m_controller;
     UiTimerSource& m_timers;
@@ -166,6 +196,8 @@ private:
     // The title was typed since the last quick edit, so it may hold quick-add words.
     bool m_titleTyped = false;
     bool m_readOnly = false;
+    bool m_gone = false;
+    UnsavedTextKeeper m_keeper;
     std::optional<QString> m_saveError;
     std::unique_ptr<QObject> m_saveTimer;
 };

@@ -108,14 +108,16 @@ void TaskRepository::updateTask(const QString& id, const QString& title, TaskPri
     editTask(id, full);
 }
 
-void TaskRepository::editTask(const QString& id, const TaskFieldEdits& edits)
+bool TaskRepository::editTask(const QString& id, const TaskFieldEdits& edits)
 {
+    bool found = false;
     const std::optional<QString> editedTitle = edits.title ? std::optional<QString>(requireTitle(*edits.title))
                                                            : std::nullopt;
     m_db.transaction([&] {
         const std::optional<TaskEntry> stored = m_tasks.findById(id);
         if (!stored)
             return;
+        found = true;
         const QString trimmed = editedTitle.value_or(stored->title);
         const qint64 priorityValue = edits.priority ? qint64(taskPriorityValue(*edits.priority)) : stored->priority;
 
@@ -172,6 +174,7 @@ void TaskRepository::editTask(const QString& id, const TaskFieldEdits& edits)
         m_log.taskModified(fields, fields.first(), projectId, id, trimmed, reported(edits.dueDate), reported(edits.deadline),
                            reported(edits.reminderAt), newPriority);
     });
+    return found;
 }
 
 } // namespace korvane

@@ -47,7 +47,8 @@ public:
     // Writes only the columns `edits` carries: a field edited on one device does not
     // overwrite a field changed elsewhere meanwhile. A title it carries is checked
     // as in updateTask.
-    void editTask(const QString& id, const TaskFieldEdits& edits);
+    // False when the task is gone (deleted here or on another device): nothing is written.
+    bool editTask(const QString& id, const TaskFieldEdits& edits);
     // Applies a quick-add line to a stored task, all in one transaction.
     QuickEditResult applyQuickEditToTask(const QString& text, const QString& taskId, const std::optional<QString>& userId);
 

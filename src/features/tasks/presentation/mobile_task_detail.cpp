@@ -150,7 +150,19 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEdi
     m_saveError->setObjectName(QStringLiteral("mobileSaveError"));
     m_saveError->hide();
     list->addWidget(m_saveError);
-    list->addWidget(new TaskConflictBanner(scope, task.id, content));
+    auto* conflict = new TaskConflictBanner(scope, task.id, content);
+    list->addWidget(conflict);
+    connect(conflict, &TaskConflictBanner::storedValuesKept, this,
+            [this](const QStringList& columns) {
+                // A title being typed is given up with the rest: the stored one shows.
+                if (columns.contains(QStringLiteral("title")) && m_editingTitle) {
+                    m_editingTitle = false;
+                    m_titleEditor->hide();
+                    m_titleLabel->show();
+                    m_session->revertTitle();
+                }
+                m_session->keepStoredValues(columns);
+            });
     m_eventCard = new TaskEventCard(content);
     m_eventCard->setObjectName(QStringLiteral("mobileEventCard"));
     m_eventCard->setTask(task, m_project->isEvent());
@@ -217,7 +229,12 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEdi
 
 MobileTaskDetail::~MobileTaskDetail()
 {
-    // A title still being edited stays the core's typed title: the view that takes
+    handOverTypedTitle();
+}
+
+void MobileTaskDetail::handOverTypedTitle()
+{
+    // A title still being edited becomes the core's typed title: the view that takes
     // over shows it, and the final save runs it through the quick-add grammar.
     if (m_editingTitle && !m_titleField->text().trimmed().isEmpty())
         m_session->setTitle(m_titleField->text().trimmed());

@@ -50,6 +50,9 @@ public:
     bool isEditingTitle() const { return m_editingTitle; }
     TaskEventCard* eventCard() const { return m_eventCard; }
 
+    // Makes a title being edited the core's typed title (before another view takes over,
+    // or before the detail goes another way than its close).
+    void handOverTypedTitle();
     void startTitleEdit();
     void commitTitle();
     // Saves pending edits (title first), then closes.

@@ -1,6 +1,8 @@
 #include "features/tasks/presentation/open_task_edit_session.h"
 
 #include "database/database_providers.h"
+#include "database/kept_task_edit_store.h"
+#include "database/korvane_database.h"
 #include "features/members/application/project_member_providers.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_edit_session.h"
@@ -53,14 +55,25 @@ std::shared_ptr<TaskEditSession> openTaskEditSession(ProviderScope& scope, const
 {
     auto session = std::make_shared<TaskEditSession>(*scope.read(taskControllerProvider), task);
     session->setAccountLifetime(accountLifetime(scope));
+    // Text the editor could not store when it went away waits in the account's file
+    // until the next start offers it.
+    session->setUnsavedTextKeeper([database = QPointer<KorvaneDatabase>(scope.read(databaseProvider))](
+                                      const QString& taskId, const QString& taskTitle, const QString& text) {
+        if (database)
+            KeptTaskEditStore(database->connection()).keep(taskId, taskTitle, text);
+    });
     TaskEditSession* target = session.get();
 
     // Only newer rows are followed: a value already held may be older than the row the
     // editor starts from (a save made a moment ago).
     const auto row = taskByIdProvider.watch(scope, task.id);
     QObject::connect(row.get(), &LiveValueBase::changed, target, [target, live = row.get()] {
-        if (live->value().hasData() && live->value().value())
+        if (!live->value().hasData())
+            return;
+        if (live->value().value())
             target->followStoredRow(*live->value().value());
+        else
+            target->markTaskGone(); // deleted here or elsewhere while open
     });
     session->keepAlive(row);
 

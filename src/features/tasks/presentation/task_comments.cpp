@@ -439,6 +439,7 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     : QWidget(parent)
     , m_scope(scope)
     , m_taskId(taskId)
+    , m_drafts(scope.read(commentDraftsProvider))
     , m_editor(new QWidget(this))
     , m_viewerNote(new QLabel(QStringLiteral("У вас доступ только для просмотра - комментировать нельзя."), this))
     , m_field(commentField(QStringLiteral("Добавить комментарий, @ - упомянуть"), m_editor))
@@ -477,7 +478,10 @@ TaskCommentComposer::TaskCommentComposer(ProviderScope& scope, const QString& ta
     // Installed after the composer's own filter, so it sees keys first: Enter on the
     // suggestions picks one instead of sending.
     m_mentions = new MentionInput(scope, projectId, m_field, suggestions);
-    m_field->setPlainText(CommentDrafts::take(taskId));
+    // The draft follows every keystroke, so a composer built while another still
+    // stands (the editor switching its form) starts from the same text.
+    m_field->setPlainText(m_drafts->text(taskId));
+    connect(m_field, &QPlainTextEdit::textChanged, this, [this] { m_drafts->keep(m_taskId, m_field->toPlainText()); });
     connect(send, &AppIconButton::clicked, this, &TaskCommentComposer::send);
     if (projectId) {
         const auto live = canEditProjectProvider.watch(scope, *projectId);
@@ -505,11 +509,8 @@ void TaskCommentComposer::followRole()
     m_viewerNote->setVisible(viewer);
 }
 
-TaskCommentComposer::~TaskCommentComposer()
-{
-    // Closing the editor does not drop an unsent comment.
-    CommentDrafts::keep(m_taskId, m_field->toPlainText());
-}
+// An unsent comment stays in the account's drafts (kept as it is typed).
+TaskCommentComposer::~TaskCommentComposer() = default;
 
 bool TaskCommentComposer::eventFilter(QObject* watched, QEvent* event)
 {

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class CommentDrafts;
 class InlineError;
 class KeyedWidgets;
 class ProviderScope;
@@ -125,6 +126,7 @@ private:
 
     ProviderScope& m_scope;
     QString m_taskId;
+    std::shared_ptr<CommentDrafts> m_drafts;
     QWidget* m_editor;
     QLabel* m_viewerNote;
     QPlainTextEdit* m_field;

@@ -212,8 +212,14 @@ void TaskConflictBanner::keepTheirs()
         return;
     QPointer<TaskConflictBanner> self(this);
     QWidget* host = window();
+    QStringList columns;
+    for (const TaskFieldConflict& field : parseConflictFields(m_conflict->attemptedPatch))
+        columns << field.field;
     const bool kept = runUserWrite(host, [&] { m_scope.read(taskConflictControllerProvider)->keepServer(*m_conflict); });
-    if (kept && self)
+    if (!kept || !self)
+        return;
+    Q_EMIT storedValuesKept(columns);
+    if (self)
         AppSnack::show(host, QStringLiteral("Оставлена версия из проекта"));
 }
 

@@ -34,6 +34,11 @@ public:
     void copyMine();
     void dismiss();
 
+Q_SIGNALS:
+    // "Оставить чужую" was stored: the editor gives up its own edits of these fields
+    // (columns as the conflict names them), so its close does not write them back.
+    void storedValuesKept(const QStringList& columns);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

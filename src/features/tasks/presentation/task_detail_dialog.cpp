@@ -36,6 +36,9 @@ DraggableTaskSheet::DraggableTaskSheet(ProviderScope& scope, const QString& task
     setObjectName(QStringLiteral("draggableTaskSheet"));
     m_screen = new TaskDetailScreen(scope, taskId, std::move(hooks), [this] { requestClose(); }, std::move(onOpenTask), true, this);
     setContent(m_screen);
+    // A fling, a drag down and the screen's own close all pass the editor's guarded
+    // way out: a refused save keeps the sheet up with its reason.
+    setCloseGuard([this] { return m_screen->allowLeaving(); });
     connect(this, &DraggableSheetFrame::closeRequested, this, [onClose = std::move(onClose)] {
         if (onClose)
             onClose();
@@ -77,7 +80,11 @@ ModalRoute* showTaskDetailSheet(QWidget* context, ProviderScope& scope, const QS
                 if (opener)
                     showTaskDetailSheet(opener, scope, id, hooks);
             };
-            return new DraggableTaskSheet(scope, taskId, hooks, popSheetRoute, openTask, 0.9, 0.96);
+            auto* sheet = new DraggableTaskSheet(scope, taskId, hooks, popSheetRoute, openTask, 0.9, 0.96);
+            // The scrim and Escape too.
+            QPointer<DraggableTaskSheet> guarded(sheet);
+            r.setDismissGuard([guarded] { return !guarded || guarded->screen()->allowLeaving(); });
+            return sheet;
         },
         options);
     QObject::connect(shown, &ModalRoute::finished, shown, [] { TaskSheetVisibility::instance().add(-1); });

@@ -129,6 +129,13 @@ TaskDetailPanel::TaskDetailPanel(ProviderScope& scope, std::shared_ptr<TaskEditS
     connect(core, &TaskEditSession::workingCopyChanged, this, &TaskDetailPanel::refreshFromSession);
     connect(core, &TaskEditSession::storedRowChanged, this, &TaskDetailPanel::followStoredRow);
     connect(core, &TaskEditSession::readOnlyChanged, this, &TaskDetailPanel::refreshReadOnly);
+    connect(core, &TaskEditSession::taskGone, this, [this] {
+        // Deleted meanwhile: nothing typed goes away unsaid. With nothing typed the
+        // editor just goes; else the text stays (read-only, to copy) with the message.
+        refreshReadOnly();
+        if (m_session->unsavedText().isEmpty())
+            QTimer::singleShot(0, this, &TaskDetailPanel::close); // not inside the row's own signal
+    });
     connect(core, &TaskEditSession::saveErrorChanged, m_content, &TaskPanelContent::showSaveError);
     connect(core, &TaskEditSession::quickEditApplied, this, [this](const QString& message) { AppSnack::show(this, message); });
     connect(m_project, &EditorProject::changed, this, [this] {
@@ -346,7 +353,7 @@ void TaskDetailPanel::refreshProjects()
 
 void TaskDetailPanel::refreshReadOnly()
 {
-    m_readOnly = m_session->isReadOnly();
+    m_readOnly = m_session->isReadOnly() || m_session->isTaskGone();
     m_content->setReadOnly(m_readOnly);
     m_meta->setReadOnly(m_readOnly);
     refreshFromSession();
@@ -363,7 +370,7 @@ void TaskDetailPanel::closeAndFlush()
 
 bool TaskDetailPanel::allowDismissal()
 {
-    if (m_closing || m_session->saveNow())
+    if (m_closing || m_session->leave())
         return true;
     // The message stands under the note; the snack says why the dialog stays.
     AppSnack::show(this, m_session->saveError().value_or(TaskEditSession::kGenericSaveError));

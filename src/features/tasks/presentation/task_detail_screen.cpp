@@ -10,10 +10,12 @@
 #include "features/tasks/presentation/mobile_task_detail.h"
 #include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/unsaved_text_box.h"
 #include "features/shell/application/window_providers.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/app_snack.h"
 #include "shared/widgets/error_state.h"
 
 #include <QHBoxLayout>
@@ -57,6 +59,37 @@ MobileTaskDetail* TaskDetailScreen::mobileDetail() const
 bool TaskDetailScreen::showsMissingTask() const
 {
     return m_child && m_child->objectName() == QLatin1String("missingTask");
+}
+
+bool TaskDetailScreen::showsGoneTask() const
+{
+    return m_child && m_child->objectName() == QLatin1String("goneTask");
+}
+
+bool TaskDetailScreen::allowLeaving()
+{
+    if (!m_session || m_closed)
+        return true;
+    if (MobileTaskDetail* mobile = mobileDetail())
+        mobile->handOverTypedTitle();
+    if (m_session->leave())
+        return true;
+    AppSnack::show(this, m_session->saveError().value_or(TaskEditSession::kGenericSaveError));
+    return false;
+}
+
+// What was typed into a task deleted meanwhile, to copy before closing.
+QWidget* TaskDetailScreen::goneTaskView()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("goneTask"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto* unsaved = new UnsavedTextBox(QStringLiteral("goneTask"), TaskEditSession::kTaskGoneError, m_session->unsavedText(), box);
+    column->addWidget(unsaved);
+    connect(unsaved, &UnsavedTextBox::copied, this, [this] { m_session->letUnsavedTextGo(); });
+    connect(unsaved, &UnsavedTextBox::closeRequested, this, &TaskDetailScreen::close);
+    return box;
 }
 
 void TaskDetailScreen::close()
@@ -121,6 +154,15 @@ void TaskDetailScreen::follow()
         return;
     const std::optional<TaskEntry>& row = live->value().value();
     if (!row) {
+        if (m_session)
+            m_session->markTaskGone();
+        if (m_shownTask && m_session && !m_session->unsavedText().isEmpty()) {
+            // Deleted while being edited: the person is told, and what they typed stays to copy.
+            m_mobile.reset();
+            if (!showsGoneTask())
+                showChild(goneTaskView());
+            return;
+        }
         if (m_shownTask) {
             if (!m_closeScheduled) {
                 m_closeScheduled = true;
@@ -141,6 +183,10 @@ void TaskDetailScreen::follow()
     const bool mobile = width() > 0 ? width() < kMobileBelow : (window() && window()->width() < kMobileBelow);
     if (m_mobile == mobile)
         return; // the core follows the stored row itself
+    // The view that goes hands over what is typed only in it before the next one is
+    // built from the core, so the new one shows it and its next edit keeps it.
+    if (MobileTaskDetail* previous = mobileDetail())
+        previous->handOverTypedTitle();
     m_mobile = mobile;
     const auto closeScreen = [this] { close(); };
     if (mobile) {
@@ -171,7 +217,10 @@ QWidget* createTaskDetailScreen(ProviderScope& scope, const RouteMatch& match)
             router.go(QStringLiteral("/today"));
     };
     hooks.webAppBaseUrl = scope.read(shellActionsProvider)->webAppBaseUrl;
-    return new TaskDetailScreen(scope, match.param(QStringLiteral("id")), std::move(hooks));
+    auto* screen = new TaskDetailScreen(scope, match.param(QStringLiteral("id")), std::move(hooks));
+    // Leaving the page by navigation passes the editor's guarded way out.
+    router.setLeaveGuard(screen, [screen] { return screen->allowLeaving(); });
+    return screen;
 }
 
 } // namespace korvane

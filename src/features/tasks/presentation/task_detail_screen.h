@@ -35,7 +35,13 @@ public:
     TaskDetailPanel* panel() const;
     MobileTaskDetail* mobileDetail() const;
     bool showsMissingTask() const;
+    // Shows the text of a task deleted while it was being edited.
+    bool showsGoneTask() const;
     void close();
+    // Every way the screen goes other than its own close (a fling, the scrim, Escape,
+    // navigation): true when what was typed is stored or can no longer be; false
+    // keeps the screen and says why.
+    bool allowLeaving();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +49,7 @@ protected:
 private:
     void follow();
     void showChild(QWidget* child);
+    QWidget* goneTaskView();
 
     ProviderScope& m_scope;
     QString m_taskId;

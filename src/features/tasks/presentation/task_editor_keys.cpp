@@ -69,6 +69,14 @@ bool TaskEditorKeys::eventFilter(QObject* watched, QEvent* event)
         closeLater();
         return true;
     }
+    // So does a plain Enter on the panel's other controls (a box, a row, a button).
+    // Only the first delivery counts: a field that ignores Enter passes it on to its
+    // parents, and an open drop-down is a window of its own, outside the panel.
+    if (m_noteEnter == NoteEnter::Closes && mods == Qt::NoModifier && inside && !ownField
+        && watched == QApplication::focusWidget() && isTopmost()) {
+        closeLater();
+        return true;
+    }
     return false;
 }
 

@@ -11,9 +11,9 @@ namespace korvane {
 
 // A task editor's Enter rule, watched application-wide: Ctrl+Enter anywhere in the
 // editor's window while it is the topmost layer ends editing through `close`, and so
-// does a plain Enter in the note where it is one paragraph (the desktop panel; the
-// mobile note takes line breaks). The editor's other fields (subtask, label,
-// comment) keep their own Enter, with or without Control.
+// does a plain Enter in the note where it is one paragraph and on the editor's other
+// controls (the desktop panel; the mobile note takes line breaks). The editor's other
+// fields (subtask, label, comment) keep their own Enter, with or without Control.
 class TaskEditorKeys : public QObject
 {
 public:

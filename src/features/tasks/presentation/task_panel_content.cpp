@@ -36,6 +36,8 @@ TaskPanelContent::TaskPanelContent(ProviderScope& scope, TaskEditSession& sessio
     column->addSpacing(12);
     auto* conflict = new TaskConflictBanner(scope, task.id, this);
     column->addWidget(conflict);
+    connect(conflict, &TaskConflictBanner::storedValuesKept, this,
+            [this](const QStringList& columns) { m_session.keepStoredValues(columns); });
     column->addSpacing(conflict->isVisible() ? 12 : 0);
     m_eventCard = new TaskEventCard(this);
     m_eventCard->setObjectName(QStringLiteral("panelEventCard"));

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -413,6 +415,240 @@ TEST_F(TaskEditSessionTest, StoredLabelsFollowUntilTheUserChoosesHisOwn)
     EXPECT_EQ(session->labels(), QStringList{QStringLiteral("работа")});
     m_timers.advance(350);
     EXPECT_EQ(labelNamesOf(QStringLiteral("t")), QStringList{QStringLiteral("работа")});
+}
+
+} // namespace korvane::test
+
+namespace korvane::test {
+
+namespace {
+
+// How a view of the core can go: each runs one step of the core.
+enum class WayOut { CloseStep, Leave, Completion, Teardown };
+
+const char* wayOutName(WayOut way)
+{
+    switch (way) {
+    case WayOut::CloseStep:
+        return "\"Закрыть\", Enter, Ctrl+Enter";
+    case WayOut::Leave:
+        return "Escape, click outside, fling, drag, scrim, navigation, link, 900 px";
+    case WayOut::Completion:
+        return "the check box";
+    case WayOut::Teardown:
+        return "window teardown, sign-out, account switch";
+    }
+    return "";
+}
+
+// What the person ends up with after one way out.
+struct ExitOutcome
+{
+    bool mayGo = true;
+    std::optional<QString> storedNote;
+    QString storedTitle = QStringLiteral("Старое название");
+    // The reason the view shows (close steps), or the text kept for the next start.
+    std::optional<QString> told;
+};
+
+struct ExitState
+{
+    const char* name;
+    // Brings the open editor into the state, before the way out.
+    std::function<void(TaskEditSessionTest&, TaskEditSession&)> before;
+    // Runs around the step itself (a refused file), or nothing.
+    std::function<void(TaskEditSessionTest&, bool on)> during;
+    // The note the editor shows after a way out that kept it open.
+    QString shown;
+    std::function<ExitOutcome(WayOut)> expected;
+};
+
+const QString kExitTypedNote = QStringLiteral("взять ноутбук");
+const QString kExitTheirNote = QStringLiteral("чужая заметка");
+const QString kExitTooLongTitle(241, QLatin1Char('x'));
+const QString kExitTitleLimit = QStringLiteral("Название задачи должно быть не длиннее 240 символов");
+
+} // namespace
+
+class TaskEditSessionExitTest : public TaskEditSessionTest
+{
+public:
+    using TaskEditSessionTest::changeElsewhere;
+    using TaskEditSessionTest::db;
+    using TaskEditSessionTest::storedTask;
+
+    void deleteElsewhere(TaskEditSession* noticedBy)
+    {
+        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) { t.deletedAt = QDateTime::currentDateTime(); }),
+                    QStringLiteral("id = ?1"), {QStringLiteral("t")});
+        if (noticedBy)
+            noticedBy->markTaskGone();
+    }
+
+    void restoreTask()
+    {
+        db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+            t.title = QStringLiteral("Старое название");
+            t.note = std::nullopt;
+            t.deletedAt = std::nullopt;
+            t.isCompleted = false;
+        }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+    }
+
+    QStringList m_kept;
+};
+
+// Every way a view of the editing core goes, in every state the editor can be in:
+// what is stored, what is shown and what the person was told. Nothing typed is lost
+// without a word: a refusal keeps the view with its reason, and a view that cannot be
+// kept (the window or the account ending) leaves the text for the next start.
+TEST_F(TaskEditSessionExitTest, EveryWayOutStoresWhatWasTypedOrSaysWhy)
+{
+    const auto typed = [](TaskEditSessionTest&, TaskEditSession& s) { s.setNote(kExitTypedNote); };
+    const auto refusedFile = [](TaskEditSessionTest& t, bool on) {
+        static_cast<TaskEditSessionExitTest&>(t).db().connection().setWriteFault(on ? std::optional<int>(SQLITE_FULL)
+                                                                                     : std::nullopt);
+    };
+    const QList<ExitState> states = {
+        {"clean", nullptr, nullptr, QString(), [](WayOut) { return ExitOutcome{}; }},
+        {"typed", typed, nullptr, kExitTypedNote, [](WayOut) { return ExitOutcome{true, kExitTypedNote}; }},
+        {"the file refuses the write", typed, refusedFile, kExitTypedNote,
+         [](WayOut way) {
+             if (way == WayOut::Teardown)
+                 return ExitOutcome{true, std::nullopt, QStringLiteral("Старое название"), kExitTypedNote};
+             return ExitOutcome{false, std::nullopt, QStringLiteral("Старое название"), TaskEditSession::kGenericSaveError};
+         }},
+        {"a title the core refuses",
+         [](TaskEditSessionTest&, TaskEditSession& s) {
+             s.setNote(kExitTypedNote);
+             s.setTitle(kExitTooLongTitle);
+         },
+         nullptr, kExitTypedNote,
+         [](WayOut way) {
+             // Taken down, the other fields are still stored and the title is kept.
+             if (way == WayOut::Teardown)
+                 return ExitOutcome{true, kExitTypedNote, QStringLiteral("Старое название"), kExitTooLongTitle};
+             // The close steps store the other fields before the title is refused.
+             const std::optional<QString> note = way == WayOut::Leave ? std::nullopt : std::optional<QString>(kExitTypedNote);
+             return ExitOutcome{false, note, QStringLiteral("Старое название"), kExitTitleLimit};
+         }},
+        {"a conflict resolved with \"Оставить чужую\"",
+         [](TaskEditSessionTest& t, TaskEditSession& s) {
+             s.setNote(kExitTypedNote);
+             static_cast<TaskEditSessionExitTest&>(t).changeElsewhere(s, [](TasksCompanion& c) { c.note = kExitTheirNote; });
+             s.keepStoredValues({QStringLiteral("note")});
+         },
+         nullptr, kExitTheirNote, [](WayOut) { return ExitOutcome{true, kExitTheirNote}; }},
+        {"a conflict resolved with \"Оставить мою\"",
+         [](TaskEditSessionTest& t, TaskEditSession& s) {
+             s.setNote(kExitTypedNote);
+             static_cast<TaskEditSessionExitTest&>(t).changeElsewhere(s, [](TasksCompanion& c) { c.note = kExitTheirNote; });
+         },
+         nullptr, kExitTypedNote, [](WayOut) { return ExitOutcome{true, kExitTypedNote}; }},
+        {"deleted elsewhere, found by the write",
+         [](TaskEditSessionTest& t, TaskEditSession& s) {
+             s.setNote(kExitTypedNote);
+             static_cast<TaskEditSessionExitTest&>(t).deleteElsewhere(nullptr);
+         },
+         nullptr, kExitTypedNote,
+         [](WayOut way) {
+             if (way == WayOut::Teardown)
+                 return ExitOutcome{true, std::nullopt, QStringLiteral("Старое название"), kExitTypedNote};
+             return ExitOutcome{false, std::nullopt, QStringLiteral("Старое название"), TaskEditSession::kTaskGoneError};
+         }},
+        {"deleted elsewhere, shown by the live row",
+         [](TaskEditSessionTest& t, TaskEditSession& s) {
+             s.setNote(kExitTypedNote);
+             static_cast<TaskEditSessionExitTest&>(t).deleteElsewhere(&s);
+         },
+         nullptr, kExitTypedNote,
+         [](WayOut way) {
+             if (way == WayOut::Teardown)
+                 return ExitOutcome{true, std::nullopt, QStringLiteral("Старое название"), kExitTypedNote};
+             // Told already: the close steps may go (completing cannot).
+             return ExitOutcome{way != WayOut::Completion, std::nullopt, QStringLiteral("Старое название"),
+                                TaskEditSession::kTaskGoneError};
+         }},
+        {"completed elsewhere",
+         [](TaskEditSessionTest& t, TaskEditSession& s) {
+             s.setNote(kExitTypedNote);
+             static_cast<TaskEditSessionExitTest&>(t).changeElsewhere(s, [](TasksCompanion& c) { c.isCompleted = true; });
+         },
+         nullptr, kExitTypedNote, [](WayOut) { return ExitOutcome{true, kExitTypedNote}; }},
+    };
+    for (const WayOut way : {WayOut::CloseStep, WayOut::Leave, WayOut::Completion, WayOut::Teardown}) {
+        for (const ExitState& state : states) {
+            SCOPED_TRACE(std::string(wayOutName(way)) + " / " + state.name);
+            restoreTask();
+            m_kept.clear();
+            Session session = open();
+            session->setUnsavedTextKeeper([this](const QString& taskId, const QString& title, const QString& text) {
+                EXPECT_EQ(taskId, QStringLiteral("t"));
+                EXPECT_EQ(title, QStringLiteral("Старое название"));
+                m_kept << text;
+            });
+            if (state.before)
+                state.before(*this, *session);
+            if (state.during)
+                state.during(*this, true);
+            bool wentAway = true;
+            switch (way) {
+            case WayOut::CloseStep:
+                wentAway = session->closeAndFlush();
+                break;
+            case WayOut::Leave:
+                wentAway = session->leave();
+                break;
+            case WayOut::Completion:
+                wentAway = session->flushBeforeCompletion();
+                break;
+            case WayOut::Teardown:
+                session.reset();
+                break;
+            }
+            if (state.during)
+                state.during(*this, false);
+            const ExitOutcome expected = state.expected(way);
+            EXPECT_EQ(wentAway, expected.mayGo);
+            const std::optional<TaskEntry> stored =
+                db().selectOne(db().tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t")});
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(stored->note, expected.storedNote);
+            EXPECT_EQ(stored->title, expected.storedTitle);
+            if (session) {
+                // The view shows the working copy: what was typed, or the stored value chosen.
+                EXPECT_EQ(session->note(), state.shown);
+                EXPECT_EQ(session->saveError(), expected.mayGo && !session->isTaskGone() ? std::nullopt : expected.told);
+                EXPECT_TRUE(m_kept.isEmpty());
+                session->setUnsavedTextKeeper(nullptr);
+                session->keepStoredValues({QStringLiteral("title"), QStringLiteral("note")}); // nothing left to write
+            } else {
+                EXPECT_EQ(m_kept, expected.told ? QStringList{*expected.told} : QStringList{});
+            }
+        }
+    }
+}
+
+// Ticking a recurring task right after typing quick-add words into its title applies
+// the words first and completes after: the next occurrence follows the date the words
+// set, and nothing runs the words again over the completed row.
+TEST_F(TaskEditSessionExitTest, CompletingAppliesTheTypedWordsFirst)
+{
+    db().update(db().tasks(), TasksCompanion().copyWith([](TasksCompanion& t) {
+        t.title = QStringLiteral("Подготовить отчёт");
+        t.dueDate = QDateTime(QDate(2026, 1, 15), QTime(0, 0));
+        t.recurrenceRule = QStringLiteral("weekly");
+    }), QStringLiteral("id = ?1"), {QStringLiteral("t")});
+    Session session = open();
+    session->setTitle(QStringLiteral("Подготовить отчёт завтра"));
+    m_timers.advance(100);
+    ASSERT_TRUE(session->flushBeforeCompletion());
+    controller().setCompleted(QStringLiteral("t"), true);
+    session->followStoredRow(storedTask(QStringLiteral("t")));
+    session.reset();
+    const TaskEntry stored = storedTask(QStringLiteral("t"));
+    EXPECT_EQ(stored.title, QStringLiteral("Подготовить отчёт"));
+    EXPECT_EQ(stored.dueDate, QDateTime(QDate(2026, 1, 23), QTime(0, 0)));
 }
 
 } // namespace korvane::test

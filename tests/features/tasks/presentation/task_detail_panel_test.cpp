@@ -247,9 +247,16 @@ TEST_F(TaskDetailPanelTest, DismissingTheDialogStillSavesAndABlankTitleKeepsItOp
     pump();
     ASSERT_NE(window.findChild<TaskDetailPanel*>(), nullptr);
     EXPECT_EQ(panel->saveErrorText(), QStringLiteral("Введите название задачи"));
-    OverlayRegistry::instance().closeAll(); // Escape or a click outside
+    // Escape, a click outside, a link or a notification: the dialog says why and stays.
+    OverlayRegistry::instance().closeAll();
+    pump();
+    ASSERT_EQ(window.findChild<TaskDetailPanel*>(), panel);
+    EXPECT_FALSE(storedTask(QStringLiteral("t")).note.has_value());
+    // Taken down all the same (its window closing): the note is stored, not the blank title.
+    delete window.findChild<ModalLayer*>();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pump();
+    EXPECT_EQ(window.findChild<TaskDetailPanel*>(), nullptr);
     EXPECT_EQ(storedTask(QStringLiteral("t")).title, QStringLiteral("Подготовить отчёт"));
     EXPECT_EQ(storedTask(QStringLiteral("t")).note, QStringLiteral("не потерять"));
 }

@@ -26,34 +26,11 @@ namespace {
 class TaskDetailScreenTest : public TaskEditorFixture
 {
 public:
-    // The task page at a width: below 900 the mobile detail, else the panel.
-    TaskDetailScreen* openScreen(int width)
-    {
-        m_screen = std::make_unique<TaskDetailScreen>(scope(), QStringLiteral("t"), TaskEditorHooks{},
-                                                      [this] { ++m_closes; }, nullptr, false, &window);
-        m_screen->resize(width, 700);
-        m_screen->show();
-        pump();
-        return m_screen.get();
-    }
-
-    // The task sheet of a narrow window.
-    MobileTaskDetail* openSheet()
-    {
-        window.resize(390, 844);
-        showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
-        pump();
-        return window.findChild<MobileTaskDetail*>();
-    }
-
     void resizeScreen(int width)
     {
         m_screen->resize(width, 700);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    std::unique_ptr<TaskDetailScreen> m_screen;
-    int m_closes = 0;
 };
 
 const QString kLimit = QStringLiteral("Название задачи должно быть не длиннее 240 символов");

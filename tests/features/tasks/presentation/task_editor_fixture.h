@@ -1,6 +1,9 @@
 #pragma once
 
 #include "database/daos/members_dao.h"
+#include "features/tasks/presentation/task_detail_dialog.h"
+#include "features/tasks/presentation/mobile_task_detail.h"
+#include "features/tasks/presentation/task_detail_screen.h"
 #include "shared/theme/app_motion.h"
 #include "shared/widgets/overlay_registry.h"
 #include "support/provider_fixture.h"
@@ -8,6 +11,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 namespace korvane::test {
 
@@ -61,7 +66,31 @@ protected:
     }
 
 public:
+    // The task page at a width: below 900 the mobile detail, else the panel. Its close
+    // counts in m_closes.
+    TaskDetailScreen* openScreen(int width)
+    {
+        m_screen = std::make_unique<TaskDetailScreen>(scope(), QStringLiteral("t"), TaskEditorHooks{},
+                                                      [this] { ++m_closes; }, nullptr, false, &window);
+        m_screen->resize(width, 700);
+        m_screen->show();
+        pump();
+        return m_screen.get();
+    }
+
+    // The task sheet of a narrow window.
+    MobileTaskDetail* openSheet()
+    {
+        window.resize(390, 844);
+        showTaskDetailSheet(&window, scope(), QStringLiteral("t"));
+        pump();
+        return window.findChild<MobileTaskDetail*>();
+    }
+
     QWidget window;
+    // Declared after the window it stands in, so it goes first.
+    std::unique_ptr<TaskDetailScreen> m_screen;
+    int m_closes = 0;
 };
 
 } // namespace korvane::test
