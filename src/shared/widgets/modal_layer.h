@@ -80,6 +80,8 @@ private:
     void layoutPanel();
     void onCloseRequested();
     void keepFocusInside(QWidget* now);
+    // Where the focus goes back to when this layer closes.
+    QWidget* focusToReturn() const;
     void onDragMoved(int offset);
     void onDragReleased(int offset, double velocity);
     int contentHeightFor(int width) const;
