@@ -349,6 +349,55 @@ TEST_F(ThemeTest, TheHaloShowsOnlyForFocusMovedAtTheKeyboard)
     EXPECT_TRUE(halo(second));
 }
 
+// A control that holds the focus without its halo (clicked, or first in its window)
+// shows it once a key reaches it, so Space never presses a button nobody can see;
+// Tab, and a modifier held for a shortcut, do not light the control they leave.
+TEST_F(ThemeTest, AKeyPressedAtAControlFocusedByAClickShowsItsHalo)
+{
+    AppMotion::setReducedOverride(true);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new AppButton(QStringLiteral("Первая"));
+    auto* second = new AppButton(QStringLiteral("Вторая"));
+    for (AppButton* button : {first, second}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
+
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        bool lights;
+    } cases[] = {
+        {"space", Qt::Key_Space, true},
+        {"letter", Qt::Key_T, true},
+        {"control alone", Qt::Key_Control, false},
+        {"shift alone", Qt::Key_Shift, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTest::mouseClick(first, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        ASSERT_FALSE(halo(first));
+        QTest::keyClick(first, c.key);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        EXPECT_EQ(halo(first), c.lights);
+    }
+
+    // Tab moves on: the halo is on the control it reached, not the one it left.
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_FALSE(halo(first));
+    EXPECT_TRUE(halo(second));
+}
+
 TEST_F(ThemeTest, KeyboardInsetEasesInOrJumpsUnderReducedMotion)
 {
     SheetKeyboardInsets insets(new QWidget);
