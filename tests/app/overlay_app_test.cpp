@@ -89,6 +89,19 @@ protected:
 
     bool waitForCall(const QString& call) { return QTest::qWaitFor([&] { return calls.contains(call); }, 20000); }
 
+    // The main window's account holds the task "Позвонить маме" (t1), which the
+    // overlay opens on its task route.
+    std::unique_ptr<OverlayApp> startOnTheTask()
+    {
+        storeSession();
+        {
+            AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
+            mainWindow.database().insert(mainWindow.database().tasks(),
+                                         TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
+        }
+        return startOverlay(QStringLiteral("/overlay/task/t1"));
+    }
+
     QTemporaryDir directory;
     QString signedOutFile;
     InMemorySecretStore secrets;
@@ -213,13 +226,7 @@ TEST_F(OverlayAppTest, RoutesWithoutASheetCloseAtOnce)
 // screen's height; a press around it closes the overlay, once.
 TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
 {
-    storeSession();
-    {
-        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
-        mainWindow.database().insert(mainWindow.database().tasks(),
-                                     TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
-    }
-    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    auto overlay = startOnTheTask();
     ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
     OverlayWindow* window = overlay->window();
     window->show();
@@ -253,13 +260,7 @@ TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
 // lies behind.
 TEST_F(OverlayAppTest, TheTaskSheetIsPaintedInTheMainWindowsSheetColour)
 {
-    storeSession();
-    {
-        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
-        mainWindow.database().insert(mainWindow.database().tasks(),
-                                     TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
-    }
-    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    auto overlay = startOnTheTask();
     ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
     OverlayWindow* window = overlay->window();
     window->show();

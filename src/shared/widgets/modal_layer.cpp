@@ -36,7 +36,9 @@ QWidget* firstFocusable(QWidget* root)
     return nullptr;
 }
 
-ModalLayer* enclosingLayer(QWidget* widget)
+} // namespace
+
+ModalLayer* ModalLayer::holding(QWidget* widget)
 {
     for (QWidget* up = widget; up; up = up->parentWidget()) {
         if (auto* layer = qobject_cast<ModalLayer*>(up))
@@ -44,8 +46,6 @@ ModalLayer* enclosingLayer(QWidget* widget)
     }
     return nullptr;
 }
-
-} // namespace
 
 ModalRoute* ModalLayer::open(QWidget* context, const std::function<QWidget*(ModalRoute&)>& builder,
                              const ModalLayerOptions& options)
@@ -243,8 +243,8 @@ QWidget* ModalLayer::focusToReturn() const
     // A picker that chooses for the picker below it closes both at once (a time for a
     // reminder): the focus goes past the closing one to what opened it.
     QWidget* target = m_previousFocus;
-    for (ModalLayer* holder = target ? enclosingLayer(target) : nullptr; holder && holder != this && holder->m_closing;
-         holder = target ? enclosingLayer(target) : nullptr)
+    for (ModalLayer* holder = holding(target); holder && holder != this && holder->m_closing;
+         holder = holding(target))
         target = holder->m_previousFocus;
     if (target && target->isVisible() && target->isEnabled())
         return target;

@@ -72,19 +72,6 @@ void TaskListHighlight::onFocusChanged()
     }
 }
 
-namespace {
-
-ModalLayer* layerHolding(QWidget* widget)
-{
-    for (QWidget* up = widget; up; up = up->parentWidget()) {
-        if (auto* layer = qobject_cast<ModalLayer*>(up))
-            return layer;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void TaskListHighlight::onMovedByKeys()
 {
     const std::optional<QString>& active = m_view.environment().keyboardFocus().state().activeTaskId;
@@ -94,7 +81,7 @@ void TaskListHighlight::onMovedByKeys()
     // Another list showing the same row keeps it; a sheet or dialog above keeps the keys.
     if (auto* other = qobject_cast<TaskListView*>(now); other && other->listModel().indexOfTask(*active) >= 0)
         return;
-    if (now && (now->window() != m_view.window() || layerHolding(now) != layerHolding(&m_view)))
+    if (now && (now->window() != m_view.window() || ModalLayer::holding(now) != ModalLayer::holding(&m_view)))
         return;
     m_view.setFocus(Qt::ShortcutFocusReason);
 }
