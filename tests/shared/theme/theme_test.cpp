@@ -22,6 +22,23 @@ namespace {
 
 using test::argbHex;
 
+// Shows `window` with a column of `count` buttons that a click focuses too, and asks
+// for it to be the active window.
+QList<AppButton*> showClickFocusedButtons(QWidget& window, int count)
+{
+    auto* layout = new QVBoxLayout(&window);
+    QList<AppButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new AppButton(QStringLiteral("Кнопка %1").arg(i + 1));
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+        buttons.append(button);
+    }
+    window.show();
+    window.activateWindow();
+    return buttons;
+}
+
 class ThemeTest : public test::ThemeFixture
 {
 protected:
@@ -304,17 +321,11 @@ TEST_F(ThemeTest, TheHaloShowsOnlyForFocusMovedAtTheKeyboard)
 {
     AppMotion::setReducedOverride(true);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* first = new AppButton(QStringLiteral("Первая"));
-    auto* second = new AppButton(QStringLiteral("Вторая"));
-    auto* third = new AppButton(QStringLiteral("Третья"));
-    for (AppButton* button : {first, second, third}) {
-        button->setFocusPolicy(Qt::StrongFocus);
-        layout->addWidget(button);
-    }
-    window.show();
-    window.activateWindow();
+    const QList<AppButton*> buttons = showClickFocusedButtons(window, 3);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AppButton* first = buttons.at(0);
+    AppButton* second = buttons.at(1);
+    AppButton* third = buttons.at(2);
     const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
 
     // The window's own first focus.
@@ -356,16 +367,10 @@ TEST_F(ThemeTest, AKeyPressedAtAControlFocusedByAClickShowsItsHalo)
 {
     AppMotion::setReducedOverride(true);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* first = new AppButton(QStringLiteral("Первая"));
-    auto* second = new AppButton(QStringLiteral("Вторая"));
-    for (AppButton* button : {first, second}) {
-        button->setFocusPolicy(Qt::StrongFocus);
-        layout->addWidget(button);
-    }
-    window.show();
-    window.activateWindow();
+    const QList<AppButton*> buttons = showClickFocusedButtons(window, 2);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AppButton* first = buttons.at(0);
+    AppButton* second = buttons.at(1);
     const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
 
     const struct
