@@ -23,6 +23,7 @@
 #include "shared/backend/backend_config.h"
 #include "shared/backend/current_user.h"
 #include "shared/backend/in_memory_secret_store.h"
+#include "shared/theme/app_colors.h"
 #include "shared/widgets/app_button.h"
 #include "support/await_task.h"
 #include "support/layout_request_counter.h"
@@ -87,6 +88,19 @@ protected:
     }
 
     bool waitForCall(const QString& call) { return QTest::qWaitFor([&] { return calls.contains(call); }, 20000); }
+
+    // The main window's account holds the task "Позвонить маме" (t1), which the
+    // overlay opens on its task route.
+    std::unique_ptr<OverlayApp> startOnTheTask()
+    {
+        storeSession();
+        {
+            AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
+            mainWindow.database().insert(mainWindow.database().tasks(),
+                                         TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
+        }
+        return startOverlay(QStringLiteral("/overlay/task/t1"));
+    }
 
     QTemporaryDir directory;
     QString signedOutFile;
@@ -212,13 +226,7 @@ TEST_F(OverlayAppTest, RoutesWithoutASheetCloseAtOnce)
 // screen's height; a press around it closes the overlay, once.
 TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
 {
-    storeSession();
-    {
-        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
-        mainWindow.database().insert(mainWindow.database().tasks(),
-                                     TasksCompanion::insert(QStringLiteral("t1"), QStringLiteral("Позвонить маме")));
-    }
-    auto overlay = startOverlay(QStringLiteral("/overlay/task/t1"));
+    auto overlay = startOnTheTask();
     ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
     OverlayWindow* window = overlay->window();
     window->show();
@@ -245,6 +253,34 @@ TEST_F(OverlayAppTest, ATaskRouteShowsTheTaskSheetWhichAPressAroundCloses)
     ASSERT_TRUE(waitForCall(QStringLiteral("close")));
     QTest::qWait(OverlaySheet::kExitMs);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("ready"), QStringLiteral("close")}));
+}
+
+// The task sheet's card is painted in the colour of the main window's sheet: the window
+// itself is see-through, so without it the editor would stand on black or on whatever
+// lies behind.
+TEST_F(OverlayAppTest, TheTaskSheetIsPaintedInTheMainWindowsSheetColour)
+{
+    auto overlay = startOnTheTask();
+    ASSERT_TRUE(waitForCall(QStringLiteral("ready")));
+    OverlayWindow* window = overlay->window();
+    window->show();
+    ASSERT_NE(window->taskSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->sheet()->isAnimating(); }, 5000));
+    test::runEventLoopFor(100);
+
+    const QImage picture = window->grab().toImage();
+    const QRect card = window->sheet()->cardGeometry().translated(window->sheet()->pos());
+    ASSERT_GT(card.height(), 100);
+    const QColor sheetColour = AppColors::color(AppColorToken::Bg);
+    // Beside the grip, and down the card's left margin, where no control paints.
+    const QList<QPoint> spots{{card.left() + 24, card.top() + 6}, {card.right() - 24, card.top() + 6},
+                              {card.left() + 3, card.center().y()}, {card.left() + 3, card.bottom() - 6}};
+    for (const QPoint& spot : spots) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(spot.x()).arg(spot.y()).toStdString());
+        EXPECT_EQ(picture.pixelColor(spot), sheetColour) << picture.pixelColor(spot).name(QColor::HexArgb).toStdString();
+    }
+    // Above the card the window stays see-through.
+    EXPECT_EQ(picture.pixelColor(card.center().x(), card.top() / 2).alpha(), 0);
 }
 
 // A shown overlay, with the form or a task, settles: it does not keep laying itself out.

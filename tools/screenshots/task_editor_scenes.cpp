@@ -22,6 +22,9 @@
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
+#include "shared/widgets/time_picker_dialog.h"
+
+#include <QAbstractButton>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -188,6 +191,19 @@ void registerTaskEditorScreenshotScenes(ScreenshotRegistry& registry)
         onBlank(stage);
         showReminderPicker(stage.window(), stage.window(), QTime(9, 0), [](const QDateTime&) {},
                            [] { return QDateTime(QDate::currentDate(), QTime(14, 20)); });
+    });
+    // The reminder's own day and time: the calendar step, and the time dialog above it.
+    registry.add(QStringLiteral("task-picker-reminder-day"), [](ScreenshotStage& stage) {
+        onBlank(stage);
+        showReminderPicker(stage.window(), stage.window(), QTime(9, 0), [](const QDateTime&) {},
+                           [] { return QDateTime(QDate::currentDate(), QTime(14, 20)); });
+        QCoreApplication::processEvents();
+        if (auto* custom = stage.window()->findChild<QAbstractButton*>(QStringLiteral("reminderCustom")))
+            custom->click();
+    });
+    registry.add(QStringLiteral("task-picker-reminder-time"), [](ScreenshotStage& stage) {
+        onBlank(stage);
+        showTimePickerDialog(stage.window(), QTime(9, 30), QStringLiteral("Напоминание"));
     });
     registry.add(QStringLiteral("task-picker-recurrence"), [](ScreenshotStage& stage) {
         onBlank(stage);

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -164,10 +165,35 @@ void FocusRing::follow()
     raise();
 }
 
+void FocusRing::noteKeyAtControl(const QKeyEvent* key)
+{
+    // A control focused by a click, or first in a window, shows its halo once the
+    // person types at it: the keys go there and they must see it. Tab leaves it.
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return;
+    default:
+        break;
+    }
+    if (m_focused || !m_control || QApplication::focusWidget() != m_control)
+        return;
+    m_focusWanted = true;
+    setFocused(true);
+}
+
 bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_control && event->type() == QEvent::FocusIn)
         noteFocusEvent(static_cast<QFocusEvent*>(event));
+    // The shortcut check comes first, also for keys a window-wide shortcut then takes.
+    if (watched == m_control && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress))
+        noteKeyAtControl(static_cast<QKeyEvent*>(event));
     if (!m_focused)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

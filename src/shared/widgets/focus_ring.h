@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QFocusEvent;
+class QKeyEvent;
 class QVariantAnimation;
 
 namespace korvane {
@@ -12,9 +13,10 @@ namespace korvane {
 // accent halo (the focus-ring shadow) surrounds it, fading in and out. The halo shows
 // for focus a person moves with the keyboard, and for focus code moves while the
 // person is at the keyboard; not for a click, nor for the control a window or dialog
-// focuses first when it opens. A window that comes back shows the halo it had. The halo is its
-// own see-through widget on top of the window, so containers that end at the control's
-// edge do not cut it off; it is clipped only by scroll areas. The control owns its ring.
+// focuses first when it opens, until the person presses a key there. A window that
+// comes back shows the halo it had. The halo is its own see-through widget on top of
+// the window, so containers that end at the control's edge do not cut it off; it is
+// clipped only by scroll areas. The control owns its ring.
 class FocusRing : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ private:
     QPointer<QWidget> m_control;
     double m_radius;
     void noteFocusEvent(QFocusEvent* event);
+    void noteKeyAtControl(const QKeyEvent* key);
 
     bool m_focused = false;
     // Whether the way focus last came to the control itself asks for the halo.

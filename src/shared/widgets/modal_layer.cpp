@@ -38,6 +38,15 @@ QWidget* firstFocusable(QWidget* root)
 
 } // namespace
 
+ModalLayer* ModalLayer::holding(QWidget* widget)
+{
+    for (QWidget* up = widget; up; up = up->parentWidget()) {
+        if (auto* layer = qobject_cast<ModalLayer*>(up))
+            return layer;
+    }
+    return nullptr;
+}
+
 ModalRoute* ModalLayer::open(QWidget* context, const std::function<QWidget*(ModalRoute&)>& builder,
                              const ModalLayerOptions& options)
 {
@@ -219,14 +228,34 @@ void ModalLayer::onCloseRequested()
         return;
     m_closing = true;
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (m_previousFocus)
-        m_previousFocus->setFocus(Qt::PopupFocusReason);
+    if (QWidget* target = focusToReturn())
+        target->setFocus(Qt::PopupFocusReason);
     if (m_options.presentation == ModalPresentation::Sheet) {
         const AppSheetAnimation motion = AppMotion::sheetAnimationStyle();
         animateTo(0, motion.outMs, motion.outCurve);
     } else {
         animateTo(0, AppMotion::of(kDialogFadeMs), QEasingCurve::InCubic);
     }
+}
+
+QWidget* ModalLayer::focusToReturn() const
+{
+    // A picker that chooses for the picker below it closes both at once (a time for a
+    // reminder): the focus goes past the closing one to what opened it.
+    QWidget* target = m_previousFocus;
+    for (ModalLayer* holder = holding(target); holder && holder != this && holder->m_closing;
+         holder = holding(target))
+        target = holder->m_previousFocus;
+    if (target && target->isVisible() && target->isEnabled())
+        return target;
+    // What opened it is gone or hidden: the open layer below takes the keys, so Escape
+    // still works there.
+    const auto layers = parentWidget()->findChildren<ModalLayer*>(Qt::FindDirectChildrenOnly);
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        if (*it != this && !(*it)->m_closing)
+            return *it;
+    }
+    return target;
 }
 
 void ModalLayer::keepFocusInside(QWidget* now)

@@ -52,6 +52,9 @@ public:
     static constexpr int kSheetMaxWidth = 640;
     static constexpr int kDragHandleZone = 36;
 
+    // The layer a widget stands in, if any.
+    static ModalLayer* holding(QWidget* widget);
+
     // Builds the content and opens it in the window of `context`; the layer and the
     // route belong to that window.
     static ModalRoute* open(QWidget* context, const std::function<QWidget*(ModalRoute&)>& builder,
@@ -80,6 +83,8 @@ private:
     void layoutPanel();
     void onCloseRequested();
     void keepFocusInside(QWidget* now);
+    // Where the focus goes back to when this layer closes.
+    QWidget* focusToReturn() const;
     void onDragMoved(int offset);
     void onDragReleased(int offset, double velocity);
     int contentHeightFor(int width) const;

@@ -4,6 +4,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
+#include "shared/widgets/app_icon_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/modal_route.h"
 
@@ -26,12 +27,44 @@ QTimeEdit* makeLargeTimeField(const QTime& initial, const QString& heading, QWid
     field->setAccessibleName(heading);
     field->setFont(AppTextStyles::display().font);
     field->setAlignment(Qt::AlignCenter);
-    field->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    // The style's own arrows come out as two bare lines under a style sheet: the steps
+    // are the kit's chevron buttons beside the field instead.
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // A time of day goes round: an hour after 23 is 0.
+    field->setWrapping(true);
     field->setStyleSheet(QStringLiteral("QTimeEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
                                         " padding: 8px 12px; }")
                              .arg(AppColors::bgElevated().name(), AppColors::textPrimary().name(),
                                   AppColors::borderMuted().name()));
     return field;
+}
+
+// The field with a chevron up and a chevron down at its right, which step the part of
+// the time the caret is in (the hours at first), as the keyboard's arrows do.
+QHBoxLayout* withStepButtons(QTimeEdit* field, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(field, 1);
+    auto* steps = new QVBoxLayout;
+    steps->setContentsMargins(0, 0, 0, 0);
+    steps->setSpacing(2);
+    auto* up = new AppIconButton(AppIcon::ChevronUp, QStringLiteral("Больше"), parent, 32);
+    up->setObjectName(QStringLiteral("timeStepUp"));
+    auto* down = new AppIconButton(AppIcon::ChevronDown, QStringLiteral("Меньше"), parent, 32);
+    down->setObjectName(QStringLiteral("timeStepDown"));
+    for (AppIconButton* button : {up, down}) {
+        button->setIconSize(24);
+        button->setTone(AppColorToken::TextSecondary);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        steps->addWidget(button);
+    }
+    QObject::connect(up, &AppIconButton::clicked, field, [field] { field->stepBy(1); });
+    QObject::connect(down, &AppIconButton::clicked, field, [field] { field->stepBy(-1); });
+    row->addLayout(steps);
+    return row;
 }
 
 } // namespace
@@ -49,7 +82,7 @@ ModalRoute* showTimePickerDialog(QWidget* context, const QTime& initial, const Q
         label->setWordWrap(true);
         column->addWidget(label);
         QTimeEdit* field = makeLargeTimeField(initial, heading, content);
-        column->addWidget(field);
+        column->addLayout(withStepButtons(field, content));
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);
         buttons->addStretch(1);

@@ -64,6 +64,9 @@ const QStringList kFixedIds = {
     QStringLiteral("nav.settings"), QStringLiteral("nav.profile"),    QStringLiteral("theme.toggle"),
 };
 
+// The root list's fixed part: the twelve, then the pages the sidebar has no row for.
+const QStringList kRootFixedIds = kFixedIds + QStringList{QStringLiteral("nav.mentions"), QStringLiteral("nav.notifications")};
+
 TEST(FuzzyMatch, IsACaseBlindSubsequenceOverCodeUnits)
 {
     const struct
@@ -193,7 +196,7 @@ TEST(RootCommands, ListsInTheFixedOrderAndAddsFoundThingsOnlyForAQuery)
     for (int i = 0; i < 20; ++i)
         full.searchTasks.append(task(QStringLiteral("s%1").arg(i), QStringLiteral("Работа %1").arg(i)));
 
-    QStringList rootWithAll = QStringList{QStringLiteral("bulk")} + kFixedIds + QStringList{QStringLiteral("recent")};
+    QStringList rootWithAll = QStringList{QStringLiteral("bulk")} + kRootFixedIds + QStringList{QStringLiteral("recent")};
     QStringList searchRows;
     for (int i = 0; i < kPaletteTaskRows; ++i)
         searchRows.append(QStringLiteral("task:s%1").arg(i));
@@ -210,7 +213,7 @@ TEST(RootCommands, ListsInTheFixedOrderAndAddsFoundThingsOnlyForAQuery)
     } cases[] = {
         {"empty query, everything", QString(), full, rootWithAll},
         {"blank query", QStringLiteral("   "), full, rootWithAll},
-        {"nothing selected or recent", QString(), bare, kFixedIds},
+        {"nothing selected or recent", QString(), bare, kRootFixedIds},
         {"query", QStringLiteral("рб"), full,
          QStringList{QStringLiteral("project:p1"), QStringLiteral("label:l1")} + searchRows},
         {"selection keyword", QStringLiteral("selection"), nothingFound, {QStringLiteral("bulk")}},
@@ -231,6 +234,41 @@ TEST(RootCommands, ListsInTheFixedOrderAndAddsFoundThingsOnlyForAQuery)
     EXPECT_EQ(odd->color->rgba(), 0xFF2BB673u);
 }
 
+// Mentions and notifications have no sidebar row: the palette reaches them by their
+// Russian and English words, and goes there on the host.
+TEST(RootCommands, MentionsAndNotificationsAreReachedByTheirWords)
+{
+    QStringList visited;
+    PaletteHost host;
+    host.navigate = [&](const QString& path) { visited.append(path); };
+    const struct
+    {
+        const char* query;
+        const char* id;
+        const char* path;
+    } cases[] = {
+        {"упомин", "nav.mentions", "/mentions"},
+        {"mentions", "nav.mentions", "/mentions"},
+        {"уведомл", "nav.notifications", "/notifications"},
+        {"notif", "nav.notifications", "/notifications"},
+        {"alerts", "nav.notifications", "/notifications"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        visited.clear();
+        const QList<PaletteCommand> found = buildRootCommands(QString::fromUtf8(c.query), PaletteSnapshot(), host);
+        const PaletteCommand* command = find(found, QString::fromUtf8(c.id));
+        ASSERT_NE(command, nullptr) << idsOf(found).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(command->group, CommandGroup::Navigation);
+        EXPECT_EQ(command->subtitle, QStringLiteral("Перейти к разделу"));
+        command->run();
+        EXPECT_EQ(visited, QStringList{QString::fromUtf8(c.path)});
+    }
+    const QList<PaletteCommand> all = buildRootCommands(QString(), PaletteSnapshot(), host);
+    EXPECT_EQ(find(all, QStringLiteral("nav.mentions"))->title, QStringLiteral("Упоминания"));
+    EXPECT_EQ(find(all, QStringLiteral("nav.notifications"))->title, QStringLiteral("Уведомления"));
+}
+
 TEST(RootCommands, GroupHeadersRepeatWhenTheGroupChanges)
 {
     PaletteSnapshot snapshot;
@@ -245,7 +283,7 @@ TEST(RootCommands, GroupHeadersRepeatWhenTheGroupChanges)
             headers.append(header);
     }
     EXPECT_EQ(headers, QStringList({QStringLiteral("Действия"), QStringLiteral("Навигация"), QStringLiteral("Оформление"),
-                                    QStringLiteral("Действия")}));
+                                    QStringLiteral("Навигация"), QStringLiteral("Действия")}));
 
     // A page of one group shows no header at all.
     model.setCommands(buildTaskActionsPage(task("t", "Т"), PaletteHost(), std::nullopt, {})->build(), 0);

@@ -22,6 +22,23 @@ namespace {
 
 using test::argbHex;
 
+// Shows `window` with a column of `count` buttons that a click focuses too, and asks
+// for it to be the active window.
+QList<AppButton*> showClickFocusedButtons(QWidget& window, int count)
+{
+    auto* layout = new QVBoxLayout(&window);
+    QList<AppButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new AppButton(QStringLiteral("Кнопка %1").arg(i + 1));
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+        buttons.append(button);
+    }
+    window.show();
+    window.activateWindow();
+    return buttons;
+}
+
 class ThemeTest : public test::ThemeFixture
 {
 protected:
@@ -304,17 +321,11 @@ TEST_F(ThemeTest, TheHaloShowsOnlyForFocusMovedAtTheKeyboard)
 {
     AppMotion::setReducedOverride(true);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* first = new AppButton(QStringLiteral("Первая"));
-    auto* second = new AppButton(QStringLiteral("Вторая"));
-    auto* third = new AppButton(QStringLiteral("Третья"));
-    for (AppButton* button : {first, second, third}) {
-        button->setFocusPolicy(Qt::StrongFocus);
-        layout->addWidget(button);
-    }
-    window.show();
-    window.activateWindow();
+    const QList<AppButton*> buttons = showClickFocusedButtons(window, 3);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AppButton* first = buttons.at(0);
+    AppButton* second = buttons.at(1);
+    AppButton* third = buttons.at(2);
     const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
 
     // The window's own first focus.
@@ -346,6 +357,49 @@ TEST_F(ThemeTest, TheHaloShowsOnlyForFocusMovedAtTheKeyboard)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_TRUE(halo(second));
+}
+
+// A control that holds the focus without its halo (clicked, or first in its window)
+// shows it once a key reaches it, so Space never presses a button nobody can see;
+// Tab, and a modifier held for a shortcut, do not light the control they leave.
+TEST_F(ThemeTest, AKeyPressedAtAControlFocusedByAClickShowsItsHalo)
+{
+    AppMotion::setReducedOverride(true);
+    QWidget window;
+    const QList<AppButton*> buttons = showClickFocusedButtons(window, 2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    AppButton* first = buttons.at(0);
+    AppButton* second = buttons.at(1);
+    const auto halo = [](QWidget* control) { return FocusRing::of(control)->focused(); };
+
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        bool lights;
+    } cases[] = {
+        {"space", Qt::Key_Space, true},
+        {"letter", Qt::Key_T, true},
+        {"control alone", Qt::Key_Control, false},
+        {"shift alone", Qt::Key_Shift, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(second, Qt::LeftButton);
+        QTest::mouseClick(first, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        ASSERT_FALSE(halo(first));
+        QTest::keyClick(first, c.key);
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        EXPECT_EQ(halo(first), c.lights);
+    }
+
+    // Tab moves on: the halo is on the control it reached, not the one it left.
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_FALSE(halo(first));
     EXPECT_TRUE(halo(second));
 }
 

@@ -1,7 +1,9 @@
 #include "shared/theme/theme_fixture.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/month_swipe.h"
+#include "shared/widgets/modal_route.h"
 #include "shared/widgets/time_chip.h"
+#include "shared/widgets/time_picker_dialog.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -44,6 +46,29 @@ protected:
 };
 
 } // namespace
+
+// The time field has no stock spin arrows; the chevrons beside it step the hours
+// (where the caret starts) and wrap round midnight, as its keys do.
+TEST_F(TimeChipTest, ThePickersChevronsStepTheTime)
+{
+    ModalRoute* route = showTimePickerDialog(&window, QTime(23, 30), QStringLiteral("Напоминание"));
+    QApplication::processEvents();
+    auto* field = find<QTimeEdit>(QStringLiteral("timeField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    auto* up = find<QAbstractButton>(QStringLiteral("timeStepUp"));
+    auto* down = find<QAbstractButton>(QStringLiteral("timeStepDown"));
+    ASSERT_TRUE(up && down);
+    EXPECT_TRUE(up->isVisible());
+    up->click();
+    EXPECT_EQ(field->time(), QTime(0, 30));
+    down->click();
+    down->click();
+    EXPECT_EQ(field->time(), QTime(22, 30));
+    route->dismiss();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST_F(TimeChipTest, ATapOpensThePickerAndOnlyAPickedTimeIsTaken)
 {

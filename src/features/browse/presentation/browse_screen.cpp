@@ -7,6 +7,7 @@
 #include "shared/widgets/thin_scroll_area_style.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/fab_clearance.h"
 #include "shared/widgets/keyed_widgets.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kMaxContentWidth = 760;
 constexpr int kMenuIconSize = 20;
-constexpr int kFabClearance = 96;
 
 // The rows of the page: tappable over their whole area, filled while hovered.
 class TapRow : public QWidget

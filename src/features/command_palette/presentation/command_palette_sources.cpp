@@ -94,7 +94,9 @@ QList<PaletteCommand> buildRootCommands(const QString& query, const PaletteSnaps
         if (commandMatches(q, bulk))
             commands.append(bulk);
     }
-    for (const PaletteCommand& command : buildStaticCommands(host, {snapshot.themeMode, snapshot.overdue})) {
+    QList<PaletteCommand> fixed = buildStaticCommands(host, {snapshot.themeMode, snapshot.overdue});
+    fixed.append(buildInboxNavigationCommands(host));
+    for (const PaletteCommand& command : std::as_const(fixed)) {
         if (commandMatches(q, command))
             commands.append(command);
     }

@@ -136,4 +136,16 @@ QList<PaletteCommand> buildStaticCommands(const PaletteHost& host, const StaticC
     return commands;
 }
 
+QList<PaletteCommand> buildInboxNavigationCommands(const PaletteHost& host)
+{
+    return {navCommand(host, QStringLiteral("nav.mentions"), QStringLiteral("Упоминания"), AppIcon::At,
+                       QStringLiteral("/mentions"),
+                       {QStringLiteral("mentions"), QStringLiteral("упоминания"), QStringLiteral("комментарии"),
+                        QStringLiteral("comments")}),
+            navCommand(host, QStringLiteral("nav.notifications"), QStringLiteral("Уведомления"), AppIcon::Bell,
+                       QStringLiteral("/notifications"),
+                       {QStringLiteral("notifications"), QStringLiteral("уведомления"), QStringLiteral("оповещения"),
+                        QStringLiteral("alerts")})};
+}
+
 } // namespace korvane

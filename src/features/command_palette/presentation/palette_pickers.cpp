@@ -5,6 +5,7 @@
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
+#include "shared/widgets/day_calendar.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/time_picker_dialog.h"
 
@@ -48,13 +49,8 @@ void pickPaletteDate(QWidget* context, const std::optional<QDate>& initial,
         return;
     const QDate today = QDate::currentDate();
     ModalRoute* route = showModalDialog(context, [=](ModalRoute& modal) {
-        auto* calendar = new QCalendarWidget;
-        calendar->setObjectName(QStringLiteral("paletteCalendar"));
-        calendar->setMinimumDate(QDate(today.year() - 1, 1, 1));
-        calendar->setMaximumDate(QDate(today.year() + 5, 1, 1));
-        calendar->setSelectedDate(initial.value_or(today));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        auto* calendar = makeDayCalendar(QStringLiteral("paletteCalendar"), QDate(today.year() - 1, 1, 1),
+                                         QDate(today.year() + 5, 1, 1), initial.value_or(today));
         QObject::connect(calendar, &QCalendarWidget::activated, calendar,
                          [&modal](const QDate& day) { modal.close(day); });
         return pickerFrame(QStringLiteral("Выберите дату"), calendar, modal,

@@ -4,6 +4,7 @@
 #include "features/display/presentation/show_display_panel.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ public:
         setAccessibleName(QStringLiteral("Отображение"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        // The icon-only face has no outline to turn accent: the halo shows the focus.
+        FocusRing::attach(this, 8);
     }
 
     void setCompact(bool compact)

@@ -9,6 +9,7 @@
 #include "features/filters/domain/system_filter.h"
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
+#include "shared/widgets/fab_clearance.h"
 #include "shared/widgets/keyed_widgets.h"
 #include "features/filters/presentation/saved_filter_list.h"
 #include "features/tasks/presentation/task_result_list.h"
@@ -94,7 +95,7 @@ QScrollArea* centredPage(QWidget* column)
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(24, 32, 24, 32);
+    row->setContentsMargins(24, 32, 24, kFabClearance);
     row->addStretch(1);
     column->setMaximumWidth(kMaxColumnWidth);
     row->addWidget(column, 100, Qt::AlignTop);

@@ -173,7 +173,7 @@ void HabitFormScreen::build()
     barRow->addWidget(back);
     barRow->addWidget(new AppLabel(m_id ? QStringLiteral("Изменить привычку") : QStringLiteral("Добавить привычку"),
                                    AppTextStyles::sectionTitle(), bar), 1);
-    m_save = new AppButton(QStringLiteral("СОХРАНИТЬ"), AppButtonVariant::Primary, bar);
+    m_save = new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, bar);
     m_save->setObjectName(QStringLiteral("saveButton"));
     connect(m_save, &AppButton::clicked, this, &HabitFormScreen::save);
     barRow->addWidget(m_save);

@@ -15,6 +15,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/page_column.h"
 #include "shared/widgets/skeleton_row.h"
 
 #include <QDebug>
@@ -26,29 +27,19 @@
 
 namespace korvane {
 
-namespace {
-
-constexpr int kMaxContentWidth = 980;
-
-
-} // namespace
-
 HabitsScreen::HabitsScreen(ProviderScope& scope, QWidget* parent)
     : QWidget(parent)
     , m_scope(scope)
     , m_controller(*scope.read(habitControllerProvider))
 {
     setObjectName(QStringLiteral("habitsScreen"));
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 0);
+    // Placed by hand in the main pages' column, so the title starts where theirs does;
+    // the table fits any width, and never pushes the window wider.
     auto* content = new QWidget(this);
-    content->setMaximumWidth(kMaxContentWidth);
-    // The table fits any width; never let the screen push the window wider.
-    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    outer->addWidget(content);
+    m_content = content;
 
+    // The layout keeps the style's margins, as the task pages' column does.
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addSpacing(16);
@@ -83,6 +74,26 @@ HabitsScreen::HabitsScreen(ProviderScope& scope, QWidget* parent)
     m_marks = m_scope.read(habitMarksProvider);
     connect(m_marks.get(), &LiveValueBase::changed, this, &HabitsScreen::refresh);
     watchHabits();
+}
+
+void HabitsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+void HabitsScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The window's width decides the insets; it may have changed while hidden.
+    placeContent();
+}
+
+void HabitsScreen::placeContent()
+{
+    const QRect column = pageColumnGeometry(size(), window() ? window()->width() : width());
+    // The table runs to the page's bottom edge; the column's bottom margin is for lists that end.
+    m_content->setGeometry(column.adjusted(0, 0, 0, height() - column.bottom() - 1));
 }
 
 QWidget* HabitsScreen::buildHeader()

@@ -36,7 +36,12 @@ public:
 Q_SIGNALS:
     void navigationRequested(const QString& location);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void placeContent();
     QWidget* buildHeader();
     void watchHabits();
     void refresh();
@@ -51,6 +56,7 @@ private:
     std::shared_ptr<LiveValue<QList<HabitRow>>> m_habits;
     std::shared_ptr<LiveValue<AllHabitMarks>> m_marks;
     QMetaObject::Connection m_habitsConnection;
+    QWidget* m_content = nullptr;
     AppLabel* m_title = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_loading = nullptr;

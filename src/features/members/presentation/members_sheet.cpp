@@ -70,7 +70,8 @@ MembersSheet::MembersSheet(ProviderScope& scope, QString projectId, std::optiona
     , m_dialogMode(dialogMode)
 {
     setObjectName(QStringLiteral("membersSheet"));
-    // The panel takes the focus itself, so no control wears a focus ring on opening.
+    // The panel takes the focus itself, and hands it to the e-mail field whenever the
+    // viewer may add people: typing at once goes there.
     setFocusPolicy(Qt::StrongFocus);
     if (m_ownerUserId && m_ownerUserId->isEmpty())
         m_ownerUserId.reset();
@@ -169,6 +170,9 @@ void MembersSheet::rebuildManagement()
     if (m_managementBox && managing == m_managing)
         return;
     m_managing = managing;
+    // The field is made anew below; focus that was on it, or on the panel still
+    // waiting for it, goes to the new one.
+    const bool typingHere = hasFocus() || (m_addField && m_addField->hasFocus());
     if (m_managementBox) {
         if (m_addField)
             m_addText = m_addField->text();
@@ -185,6 +189,9 @@ void MembersSheet::rebuildManagement()
     column->setSpacing(8);
     if (!managing) {
         box->hide();
+        setFocusProxy(nullptr);
+        if (typingHere)
+            setFocus(Qt::OtherFocusReason);
         return;
     }
     auto* addRow = new QHBoxLayout;
@@ -205,6 +212,9 @@ void MembersSheet::rebuildManagement()
     connect(m_addButton, &AppButton::clicked, this, &MembersSheet::addMember);
     connect(m_addField, &QLineEdit::returnPressed, this, &MembersSheet::addMember);
     setBusy(m_busy);
+    setFocusProxy(m_addField);
+    if (typingHere)
+        m_addField->setFocus(Qt::OtherFocusReason);
 
     column->addSpacing(4);
     if (const auto hooks = m_scope.read(membersSheetHooksProvider); hooks->inviteLinksSection)

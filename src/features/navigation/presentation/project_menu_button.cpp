@@ -2,6 +2,7 @@
 
 #include "shared/widgets/app_icon.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/focus_ring.h"
 
 namespace korvane {
 
@@ -21,6 +22,7 @@ ProjectMenuButton::ProjectMenuButton(ProjectEntry project, int iconSize, ShellAc
     setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; }"
                                  "QToolButton:hover { background: %1; }")
                       .arg(AppColors::border().name()));
+    FocusRing::attach(this, 8);
     connect(this, &QToolButton::clicked, this, [this] {
         if (m_actions.openProjectMenu)
             m_actions.openProjectMenu(this, m_project, mapToGlobal(QPoint(0, height())));

@@ -1,5 +1,6 @@
 #include "features/notifications/application/freedesktop_notifications.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDebug>
 #include <QDBusPendingCallWatcher>
@@ -13,6 +14,25 @@ namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+// Errors that the bus gives when nothing behind the name answered: no owner, none
+// could be started, or no reply in time. Any other error came from the server itself.
+bool nobodyAnswered(const QDBusError& error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+    case QDBusError::Disconnected:
+    case QDBusError::NoServer:
+    case QDBusError::NoNetwork:
+        return true;
+    default:
+        return error.name() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")
+            || error.name().startsWith(QStringLiteral("org.freedesktop.DBus.Error.Spawn."));
+    }
+}
 
 } // namespace
 
@@ -43,11 +63,14 @@ void FreedesktopNotifications::notify(int id, const QString& title, const QStrin
 
 void FreedesktopNotifications::probe(Answer answered)
 {
-    call(QStringLiteral("GetServerInformation"), {}, [](const QVariantList&) {}, std::move(answered));
+    // A server that refuses the question is there all the same: only silence means none.
+    call(QStringLiteral("GetServerInformation"), {}, [](const QVariantList&) {}, std::move(answered),
+         ErrorReply::CountsAsAnswer);
 }
 
 void FreedesktopNotifications::call(const QString& method, const QVariantList& arguments,
-                                    std::function<void(const QVariantList&)> took, Answer answered)
+                                    std::function<void(const QVariantList&)> took, Answer answered,
+                                    ErrorReply errorReply)
 {
     if (!m_bus.isConnected()) {
         // Answered on a later turn, like a real reply.
@@ -60,9 +83,15 @@ void FreedesktopNotifications::call(const QString& method, const QVariantList& a
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [watcher, took = std::move(took), answered = std::move(answered)] {
+            [watcher, took = std::move(took), answered = std::move(answered), errorReply] {
                 watcher->deleteLater();
                 const QDBusMessage reply = watcher->reply();
+                if (watcher->isError() && errorReply == ErrorReply::CountsAsAnswer && !nobodyAnswered(watcher->error())) {
+                    qDebug().noquote() << "notifications: the notification server answered with an error:"
+                                       << watcher->error().name() << watcher->error().message();
+                    answered(QString());
+                    return;
+                }
                 if (watcher->isError()) {
                     qWarning().noquote() << "notifications: the notification server did not take the call:"
                                          << watcher->error().name() << watcher->error().message();

@@ -31,8 +31,15 @@ public:
     void probe(Answer answered);
 
 private:
+    // Whether an error reply still shows that a server is there.
+    enum class ErrorReply
+    {
+        CountsAsFailure,
+        CountsAsAnswer,
+    };
+
     void call(const QString& method, const QVariantList& arguments, std::function<void(const QVariantList&)> took,
-              Answer answered);
+              Answer answered, ErrorReply errorReply = ErrorReply::CountsAsFailure);
 
     QDBusConnection m_bus;
     // Our notification id → the server's id of the one it shows.

@@ -215,7 +215,7 @@ void OverlaySheet::paintEvent(QPaintEvent*)
     path.setFillRule(Qt::WindingFill);
     path.addRoundedRect(card, kRadius, kRadius);
     path.addRect(card.adjusted(0, kRadius, 0, 0));
-    painter.fillPath(path.simplified(), AppColors::bgElevated());
+    painter.fillPath(path.simplified(), AppColors::color(m_options.fill));
     painter.setPen(AppColors::border());
     painter.drawPath(path.simplified());
     if (!m_options.handle)

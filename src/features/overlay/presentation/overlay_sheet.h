@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/theme/app_colors.h"
+
 #include <QElapsedTimer>
 #include <QEasingCurve>
 #include <QWidget>
@@ -38,6 +40,9 @@ public:
         bool handle = true;
         // The card's background is drawn here; a sheet that draws its own has none.
         bool card = true;
+        // The card's fill: the raised surface of a form, or the page colour the main
+        // window's task sheet has.
+        AppColorToken fill = AppColorToken::BgElevated;
         QEasingCurve exitCurve = QEasingCurve::OutCubic;
         // When `onClose` runs after the close began; at the end of the slide when negative.
         int closeCallDelayMs = kCloseCallDelayMs;

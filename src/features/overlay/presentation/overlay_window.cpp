@@ -125,9 +125,10 @@ void OverlayWindow::showTask(const QString& id)
         kTaskSheetMaxSize, this);
     m_taskSheet = task;
     OverlaySheet::Options options;
-    // The task sheet has its own grip, drag and card.
+    // The task sheet has its own grip and drag; the card under it is painted in the
+    // main window's sheet colour, as the window itself is see-through.
     options.handle = false;
-    options.card = false;
+    options.fill = AppColorToken::Bg;
     options.exitCurve = QEasingCurve::InCubic;
     options.closeCallDelayMs = -1;
     setSheet(new OverlaySheet(task, options, [this] { closeOnce(); }, this), kTaskWidth);

@@ -19,6 +19,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -179,16 +181,26 @@ void HeatmapGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Month names over the first column of each month's weeks.
+    // Month names over the first column of each month's weeks. A name with no room
+    // before the next one (the year's first, partly shown month) is left out rather
+    // than cut.
     painter.setFont(tinyFont());
     painter.setPen(AppColors::textMuted());
+    QList<std::pair<int, QString>> names;
     int previousMonth = 0;
     for (int week = 0; week < weekCount(); ++week) {
         const QDate first = m_days[week * 7].day;
         if (week == 0 || first.month() != previousMonth)
-            painter.drawText(QRect(week * (m_cellSize + kGap), 0, 40, kMonthStrip), Qt::AlignLeft | Qt::AlignTop,
-                             russianLocale().standaloneMonthName(first.month(), QLocale::ShortFormat));
+            names.append({week * (m_cellSize + kGap), russianLocale().standaloneMonthName(first.month(), QLocale::ShortFormat)});
         previousMonth = first.month();
+    }
+    const QFontMetrics metrics(painter.font());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto& [x, name] = names.at(i);
+        const int room = i + 1 < names.size() ? names.at(i + 1).first - x : width() - x;
+        if (metrics.horizontalAdvance(name) + kGap > room)
+            continue;
+        painter.drawText(QRect(x, 0, room, kMonthStrip), Qt::AlignLeft | Qt::AlignTop, name);
     }
     const int places = weekCount() * 7;
     for (int i = 0; i < places; ++i) {
@@ -229,6 +241,7 @@ ActivityHeatmapPanel::ActivityHeatmapPanel(const QList<DailyCompletedStat>& heat
                                            std::function<void(const QDate&)> onDay, QWidget* parent)
     : StatsPanel(QStringLiteral("Год активности"), parent)
     , m_cellSize(cellSize)
+    , m_shownCellSize(cellSize)
     , m_onDay(std::move(onDay))
 {
     setObjectName(QStringLiteral("heatmapPanel"));
@@ -273,13 +286,38 @@ void ActivityHeatmapPanel::build(const QList<DailyCompletedStat>& heatmap)
     for (const DailyCompletedStat& day : heatmap)
         total += day.count;
     m_total->setText(QStringLiteral("всего ") + QString::number(total));
+    m_heatmap = heatmap;
     const QDate first = heatmap.isEmpty() ? QDate::currentDate() : heatmap.first().day;
     qDeleteAll(m_weekdays->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    m_weekdays->layout()->addWidget(new WeekdayLabels(first, m_cellSize, m_weekdays));
-    m_grid = new HeatmapGrid(heatmap, m_cellSize, m_onDay);
+    m_weekdays->layout()->addWidget(new WeekdayLabels(first, m_shownCellSize, m_weekdays));
+    m_grid = new HeatmapGrid(heatmap, m_shownCellSize, m_onDay);
     m_scroll->setWidget(m_grid);
-    m_scroll->setFixedHeight(m_grid->height() + m_scroll->horizontalScrollBar()->sizeHint().height() + 2);
+    // A year that fits has no scroll bar, nor room kept for one.
+    const bool fits = m_grid->width() <= m_scroll->width();
+    m_scroll->setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_scroll->setFixedHeight(m_grid->height() + (fits ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height() + 2));
     static_cast<HeatLegend*>(m_legend)->setMax(m_grid->maxCount());
+}
+
+int ActivityHeatmapPanel::fittingCellSize() const
+{
+    const int weeks = std::max(1, m_grid->weekCount());
+    const int fitting = m_scroll->width() / weeks - kGap;
+    return fitting >= m_cellSize - 2 ? std::min(m_cellSize, fitting) : m_cellSize;
+}
+
+void ActivityHeatmapPanel::resizeEvent(QResizeEvent* event)
+{
+    StatsPanel::resizeEvent(event);
+    // After the layout has given the scroll area its width.
+    QTimer::singleShot(0, this, [this] {
+        const int cell = fittingCellSize();
+        const bool fits = m_grid->width() <= m_scroll->width();
+        if (cell == m_shownCellSize && fits == (m_scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
+            return;
+        m_shownCellSize = cell;
+        setHeatmap(m_heatmap);
+    });
 }
 
 void ActivityHeatmapPanel::showEvent(QShowEvent* event)

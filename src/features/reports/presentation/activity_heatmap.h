@@ -67,11 +67,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build(const QList<DailyCompletedStat>& heatmap);
+    // The cell size that fits the year without scrolling when one a pixel or two smaller
+    // than the asked one does; the asked one otherwise.
+    int fittingCellSize() const;
 
+    QList<DailyCompletedStat> m_heatmap;
     int m_cellSize;
+    int m_shownCellSize;
     std::function<void(const QDate&)> m_onDay;
     QScrollArea* m_scroll;
     QWidget* m_weekdays;

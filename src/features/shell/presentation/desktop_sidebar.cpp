@@ -8,6 +8,7 @@
 #include "shared/widgets/retire_widget.h"
 #include "shared/util/best_effort.h"
 #include "shared/widgets/app_snack.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
@@ -146,6 +147,7 @@ DesktopSidebar::DesktopSidebar(ShellNavData& data, SidebarRenameRequest& renameR
                                           " font-weight: 600; padding: 0 12px; }"
                                           "QPushButton:hover { background: %2; }")
                                .arg(AppColors::accent().name(), AppColors::accent().lighter(110).name()));
+    FocusRing::attach(addTask, 8);
     connect(addTask, &QPushButton::clicked, this, [this] {
         if (m_actions.openQuickAdd)
             m_actions.openQuickAdd();
@@ -360,6 +362,7 @@ QWidget* DesktopSidebar::projectsHeader()
     add->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 6px; }"
                                       "QPushButton:hover { background: %1; }")
                            .arg(AppColors::sidebarHover().name()));
+    FocusRing::attach(add, 6);
     connect(add, &QPushButton::clicked, this, [this] {
         if (m_actions.createProject)
             m_actions.createProject();

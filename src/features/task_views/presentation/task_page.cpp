@@ -11,6 +11,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/error_state.h"
+#include "shared/widgets/page_column.h"
 #include "shared/widgets/skeleton_list.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,6 @@
 namespace korvane {
 
 namespace {
-
-constexpr int kMaxContentWidth = 760;
 
 QLabel* styledLabel(const QString& text, const AppTextStyle& style, QWidget* parent)
 {
@@ -223,12 +222,7 @@ void TaskPage::resizeEvent(QResizeEvent* event)
 void TaskPage::applyFrame()
 {
     const int windowWidth = window() ? window()->width() : width();
-    const bool wide = windowWidth >= 900;
-    const int side = wide ? 0 : 16;
-    const int top = wide ? 56 : 24;
-    const int available = std::max(0, width() - 2 * side);
-    const int columnWidth = std::min(kMaxContentWidth, available);
-    m_column->setGeometry((width() - columnWidth) / 2, top, columnWidth, std::max(0, height() - top - 24));
+    m_column->setGeometry(pageColumnGeometry(size(), windowWidth));
     if (m_display)
         m_display->setCompact(!m_displayLabelled && windowWidth < 700);
 }

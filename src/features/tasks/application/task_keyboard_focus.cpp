@@ -29,6 +29,8 @@ void TaskKeyboardFocus::moveBy(int delta)
     const qsizetype start = current >= 0 ? current : (delta < 0 ? visible.size() : -1);
     const qsizetype target = std::clamp<qsizetype>(start + delta, 0, visible.size() - 1);
     setActive(visible.at(target));
+    // Also at either end, where the row stays: the keys belong to that list now.
+    Q_EMIT movedByKeys();
 }
 
 void TaskKeyboardFocus::setActive(const QString& taskId)

@@ -32,6 +32,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The arrow keys moved the active row (after changed(), if it changed): the list
+    // that shows that row takes the keyboard focus.
+    void movedByKeys();
 
 private:
     void publish(TaskKeyboardFocusState state);

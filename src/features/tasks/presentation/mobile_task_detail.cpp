@@ -70,7 +70,9 @@ MobileTaskDetail::MobileTaskDetail(ProviderScope& scope, std::shared_ptr<TaskEdi
     close->setObjectName(QStringLiteral("mobileClose"));
     barRow->addWidget(close);
     barRow->addStretch();
-    barRow->addWidget(new AppIconView(AppIcon::Inbox, 16, AppColorToken::TextSecondary, bar));
+    m_projectIcon = new AppIconView(AppIcon::Inbox, 16, AppColorToken::TextSecondary, bar);
+    m_projectIcon->setObjectName(QStringLiteral("mobileProjectIcon"));
+    barRow->addWidget(m_projectIcon);
     m_projectName->setObjectName(QStringLiteral("mobileProjectName"));
     m_projectName->setFont(AppTextStyles::bodySmall().font);
     setLabelColour(m_projectName, AppColors::textSecondary());
@@ -292,6 +294,8 @@ void MobileTaskDetail::refresh()
     m_assignee->setReadOnly(readOnly);
     m_project->follow(m_session->projectId());
     m_projectName->setText(m_project->name());
+    // A folder for a known project, as the project places show it; the inbox otherwise.
+    m_projectIcon->setIcon(m_project->project() ? AppIcon::Folder : AppIcon::Inbox);
     m_pills->rebuild();
 }
 

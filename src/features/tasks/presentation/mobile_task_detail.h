@@ -12,6 +12,7 @@ class QPlainTextEdit;
 
 namespace korvane {
 
+class AppIconView;
 class EditorProject;
 class InlineError;
 class MobileTaskPills;
@@ -75,6 +76,7 @@ private:
     bool m_committing = false;
     TaskEditorKeys* m_keys = nullptr;
 
+    AppIconView* m_projectIcon = nullptr;
     QLabel* m_projectName;
     RoundCheckBox* m_check;
     QLabel* m_titleLabel;

@@ -588,7 +588,8 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
         const int nameWidth = captionMetrics.horizontalAdvance(layout.badgeText);
         painter.drawText(QRect(layout.badge.left(), layout.badge.top(), nameWidth + 4, layout.badge.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, layout.badgeText);
-        paintTaskGlyph(painter, TaskGlyph::Inbox,
+        // The inbox for "Входящие"; a real project has the folder the project places use.
+        paintTaskGlyph(painter, row.projectName ? TaskGlyph::Folder : TaskGlyph::Inbox,
                        QRectF(layout.badge.left() + nameWidth + 4, layout.badge.center().y() - 6.0, 13, 13), muted);
     }
 

@@ -4,6 +4,9 @@
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "shared/widgets/modal_layer.h"
+
+#include <QApplication>
 
 namespace korvane {
 
@@ -67,6 +70,20 @@ void TaskListHighlight::onFocusChanged()
         if (row >= 0 && m_hoverRow != row)
             m_view.scrollTo(model.index(row), QAbstractItemView::EnsureVisible);
     }
+}
+
+void TaskListHighlight::onMovedByKeys()
+{
+    const std::optional<QString>& active = m_view.environment().keyboardFocus().state().activeTaskId;
+    if (!active || !m_view.isVisible() || m_view.hasFocus() || m_view.listModel().indexOfTask(*active) < 0)
+        return;
+    QWidget* now = QApplication::focusWidget();
+    // Another list showing the same row keeps it; a sheet or dialog above keeps the keys.
+    if (auto* other = qobject_cast<TaskListView*>(now); other && other->listModel().indexOfTask(*active) >= 0)
+        return;
+    if (now && (now->window() != m_view.window() || ModalLayer::holding(now) != ModalLayer::holding(&m_view)))
+        return;
+    m_view.setFocus(Qt::ShortcutFocusReason);
 }
 
 void TaskListHighlight::setHoverRow(int row)

@@ -27,6 +27,10 @@ public:
     // The rows changed: nothing counts as hovered until the mouse moves again.
     void forgetRows();
     void onFocusChanged();
+    // The arrow keys moved the focused row: when it is one of this list's rows, the
+    // list takes the keyboard focus from whatever held it (a sidebar button would
+    // otherwise still take Space).
+    void onMovedByKeys();
 
 private:
     void setHoverRow(int row);

@@ -100,6 +100,7 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
 
     connect(&m_environment->selection(), &SelectedTaskIds::changed, viewport(), qOverload<>(&QWidget::update));
     connect(&m_environment->keyboardFocus(), &TaskKeyboardFocus::changed, this, [this] { m_highlight->onFocusChanged(); });
+    connect(&m_environment->keyboardFocus(), &TaskKeyboardFocus::movedByKeys, this, [this] { m_highlight->onMovedByKeys(); });
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &TaskListView::onRowsChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TaskListView::onRowsChanged);
     connect(m_model, &QAbstractItemModel::rowsMoved, this, &TaskListView::onRowsChanged);

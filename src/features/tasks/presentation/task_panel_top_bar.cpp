@@ -40,7 +40,8 @@ TaskPanelTopBar::TaskPanelTopBar(QWidget* parent)
 void TaskPanelTopBar::setProject(const QString& name, bool inProject)
 {
     m_projectName->setText(name);
-    m_projectIcon->setIcon(inProject ? AppIcon::Tag : AppIcon::Inbox);
+    // A folder for a project, as the project places show it; the tag is a label's mark.
+    m_projectIcon->setIcon(inProject ? AppIcon::Folder : AppIcon::Inbox);
 }
 
 QString TaskPanelTopBar::projectName() const

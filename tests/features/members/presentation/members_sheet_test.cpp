@@ -247,5 +247,46 @@ TEST_F(MembersSheetTest, OpensAtTheRightEdgeFrom700AndAsASheetBelow)
     }
 }
 
+// Opening the panel puts the keys in the e-mail field of a viewer who may add people,
+// at both widths; a viewer who may not keeps the focus on the panel, and a role that
+// comes later hands it to the field that comes with it.
+TEST_F(MembersSheetTest, OpeningFocusesTheEmailFieldOfAViewerWhoMayAddPeople)
+{
+    addMember(QStringLiteral("me"), QStringLiteral("owner"), QStringLiteral("Я"));
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    for (const int width : {390, 1280}) {
+        SCOPED_TRACE(width);
+        host.resize(width, 800);
+        settleAll();
+        QPointer<ModalRoute> route = showMembersSheet(&host, scope(), QStringLiteral("p"), QStringLiteral("me"));
+        settleAll();
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->objectName(), QStringLiteral("addMemberField"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("boris@example.ru"));
+        EXPECT_EQ(field->text(), QStringLiteral("boris@example.ru"));
+        route->close();
+        settleAll();
+    }
+
+    const auto me = db().membersDao().findMember(QStringLiteral("p"), QStringLiteral("me"));
+    db().membersDao().updateMemberRole(me->id, QStringLiteral("viewer"));
+    QPointer<ModalRoute> route = showMembersSheet(&host, scope(), QStringLiteral("p"), QStringLiteral("o"));
+    settleAll();
+    auto* sheet = host.findChildren<MembersSheet*>().last();
+    EXPECT_EQ(QApplication::focusWidget(), sheet);
+    EXPECT_FALSE(sheet->addField());
+
+    db().membersDao().updateMemberRole(me->id, QStringLiteral("admin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        settleAll();
+        return sheet->addField() && sheet->addField()->isVisible();
+    }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->addField());
+    route->close();
+    settleAll();
+}
+
 } // namespace
 } // namespace korvane

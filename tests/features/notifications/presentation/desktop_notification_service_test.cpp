@@ -1,4 +1,5 @@
 #include "features/notifications/application/notification_delivery_status.h"
+#include "features/notifications/application/freedesktop_notifications.h"
 #include "features/notifications/presentation/desktop_notification_service.h"
 #include "support/fake_notification_server.h"
 #include "support/private_session_bus.h"
@@ -102,6 +103,63 @@ TEST_F(DesktopNotificationServiceTest, AServerStartedOnDemandShowsTheNotificatio
     QFile shown(shownLog);
     ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(shown.readAll()).trimmed(), QStringLiteral("Уведомления включены"));
+}
+
+// A notification server that answers every question with the error it is told, or
+// (told none) leaves it to the bus to say it knows no such method.
+class RefusingNotificationServer : public QDBusVirtualObject
+{
+public:
+    QString errorName;
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (errorName.isEmpty())
+            return false;
+        connection.send(message.createErrorReply(errorName, QStringLiteral("not today")));
+        return true;
+    }
+};
+
+// The probe tells a server that is there, whatever it answers, from one nobody runs;
+// the settings learn the same.
+TEST_F(DesktopNotificationServiceTest, AServerThatAnswersTheProbeWithAnErrorIsPresent)
+{
+    RefusingNotificationServer refusing;
+    const auto probe = [&]() -> std::optional<QString> {
+        FreedesktopNotifications notifications(bus.connect(QStringLiteral("client")));
+        std::optional<QString> answer;
+        notifications.probe([&](const QString& error) { answer = error; });
+        if (!QTest::qWaitFor([&] { return answer.has_value(); }, 3 * FreedesktopNotifications::kCallTimeoutMs))
+            return std::nullopt;
+        NotificationDeliveryStatus::instance().setProblem(QStringLiteral("unknown"));
+        DesktopNotificationService service(bus.connect(QStringLiteral("client")));
+        service.probeServer();
+        const bool reported = QTest::qWaitFor(
+            [] { return NotificationDeliveryStatus::instance().problem() != QStringLiteral("unknown"); },
+            3 * FreedesktopNotifications::kCallTimeoutMs);
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(NotificationDeliveryStatus::instance().problem().isEmpty(), answer->isEmpty());
+        return answer;
+    };
+
+    const std::optional<QString> nobody = probe();
+    ASSERT_TRUE(nobody.has_value());
+    EXPECT_EQ(*nobody, QStringLiteral("служба org.freedesktop.Notifications не отвечает"));
+
+    QDBusConnection connection = bus.connect(QStringLiteral("server"));
+    ASSERT_TRUE(connection.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &refusing));
+    ASSERT_TRUE(connection.registerService(kNotifications));
+    for (const char* errorName : {"org.freedesktop.DBus.Error.Failed", "org.example.Notifications.Busy", ""}) {
+        SCOPED_TRACE(errorName);
+        refusing.errorName = QString::fromLatin1(errorName);
+        const std::optional<QString> answer = probe();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->isEmpty()) << answer->toStdString();
+    }
+    connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
 }
 
 TEST_F(DesktopNotificationServiceTest, WithoutASessionBusTheReasonSaysSo)

@@ -4,7 +4,9 @@
 #include "features/shell/application/sidebar_rename_request.h"
 #include "features/shell/presentation/desktop_sidebar.h"
 #include "features/shell/presentation/sidebar_nav_row.h"
+#include "shared/theme/app_motion.h"
 #include "shared/theme/app_theme.h"
+#include "shared/widgets/focus_ring.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/util/user_facing_error.h"
@@ -98,6 +100,31 @@ void drop(SidebarNavRow* row, const DraggedTask& task)
     mime.setData(taskDragMimeType(), encodeDraggedTask(task));
     QDropEvent event(QPointF(row->rect().center()), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(row, &event);
+}
+
+// The sidebar's buttons keep the focus after a click; once keys reach one, its halo
+// shows where they go.
+TEST_F(DesktopSidebarTest, AClickedSidebarButtonShowsItsHaloWhenKeysReachIt)
+{
+    AppMotion::setReducedOverride(true);
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    for (const char* name : {"sidebarAddTask", "sidebarNewProject"}) {
+        SCOPED_TRACE(name);
+        auto* button = sidebar->findChild<QAbstractButton*>(QLatin1String(name));
+        ASSERT_TRUE(button);
+        FocusRing* ring = FocusRing::of(button);
+        ASSERT_TRUE(ring);
+        button->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_FALSE(ring->focused());
+        // A letter: the window's shortcuts take such keys, the control sees them first.
+        QTest::keyClick(button, Qt::Key_T);
+        EXPECT_TRUE(ring->focused());
+        button->clearFocus();
+        EXPECT_FALSE(ring->focused());
+    }
+    AppMotion::setReducedOverride(std::nullopt);
 }
 
 TEST_F(DesktopSidebarTest, FavouriteHasTwoRowsBothSelectedOnItsPagesAndAnOpaqueColour)

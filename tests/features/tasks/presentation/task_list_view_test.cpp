@@ -8,11 +8,16 @@
 
 #include "task_view_fixture.h"
 
+#include "shared/widgets/adaptive_modal.h"
+#include "shared/widgets/modal_route.h"
+#include "shared/widgets/overlay_registry.h"
+
 #include "database/daos/check_item_dao.h"
 
 #include <QAbstractItemModelTester>
 #include <QHelpEvent>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <QLabel>
@@ -329,6 +334,50 @@ TEST_F(TaskListViewTest, KeyboardOrderIsReportedAfterTheFrameAndOnlyWhenItChange
     list->setRows({row("b", "Б"), row("a", "А")});
     pump();
     EXPECT_EQ(focus.state().visibleTaskIds, (QStringList{"b", "a"}));
+}
+
+// The arrow keys select rows of the list: the list takes the keyboard focus from the
+// button a click left it on, so Space no longer presses that button; a dialog above
+// keeps the keys.
+TEST_F(TaskListViewTest, ArrowMovesTakeTheFocusToTheListTheySelectIn)
+{
+    auto* button = new QPushButton(QStringLiteral("Добавить задачу"), &window());
+    button->show();
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    auto* list = new TaskListView(environment(), &window());
+    list->setGeometry(0, 60, 600, 400);
+    list->setRows({row("a", "А"), row("b", "Б")});
+    list->show();
+    pump();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    TaskKeyboardFocus& focus = environment()->keyboardFocus();
+
+    for (const int step : {1, 1, 1, -1}) {
+        SCOPED_TRACE(step);
+        button->setFocus(Qt::MouseFocusReason);
+        focus.moveBy(step);
+        EXPECT_TRUE(list->hasFocus());
+    }
+    EXPECT_EQ(focus.state().activeTaskId, QStringLiteral("a"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(pressed.size(), 0);
+
+    // A sheet over the list keeps the focus where it is.
+    showAdaptiveModal(&window(), [](ModalRoute&) {
+        auto* body = new QWidget;
+        auto* field = new QPushButton(QStringLiteral("ok"), body);
+        field->setObjectName(QStringLiteral("modalButton"));
+        return body;
+    });
+    pump();
+    QWidget* inModal = QApplication::focusWidget();
+    ASSERT_TRUE(inModal);
+    ASSERT_EQ(inModal->objectName(), QStringLiteral("modalButton"));
+    focus.moveBy(1);
+    EXPECT_EQ(QApplication::focusWidget(), inModal);
+    OverlayRegistry::instance().closeAll();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(TaskListViewTest, ContextMenuClosesOnlyAfterASuccessfulWrite)
