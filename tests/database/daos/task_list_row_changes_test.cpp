@@ -5,6 +5,9 @@
 #include "database/daos/incremental_task_list.h"
 #include "database/daos/task_filter.h"
 #include "database/daos/task_list_change.h"
+#include "database/daos/task_row_mirror.h"
+#include "database/sync/table_change_watcher.h"
+#include "parallel_connections.h"
 #include "support/temp_database.h"
 #include "task_dao_test_support.h"
 
@@ -171,6 +174,72 @@ TEST_F(TaskListRowChangesTest, OneWriteIsOneRowOfEachListThatShowsItAndEachListE
             EXPECT_EQ(count.live->value().value(), tasks().countFiltered(count.filter));
             EXPECT_LE(*count.tested, 1) << "only the written task is tested again";
         }
+    }
+}
+
+// When the rows must be read in full (another connection wrote, or one commit touched
+// more rows than are read one by one) the copy compares them with the ones it held:
+// the lists still learn which tasks changed, and place those alone.
+TEST(TaskListRowChangesOnFile, AFullReadStillNamesOnlyTheChangedTasks)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    FileDatabase worker(dir.path());
+    KorvaneDatabase& db = *window.database;
+    const int many = TaskRowMirror::kMaxRowsReadOneByOne + 100;
+    db.transaction([&] {
+        for (int i = 0; i < many; ++i)
+            db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("t%1").arg(i), QStringLiteral("Задача")));
+    });
+    const std::shared_ptr<TaskRowMirror> mirror = db.taskDao().rowMirror();
+    const LiveTaskList inbox = db.taskDao().watchInbox();
+    window.connection->changeWatcher().poll();
+    drainEvents();
+    ASSERT_EQ(inbox->value().value().size(), many);
+    qint64 generation = mirror->generation();
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> write;
+        QSet<QString> changed;
+    };
+    QSet<QString> renamed;
+    for (int i = 0; i < many; i += 2)
+        renamed.insert(QStringLiteral("t%1").arg(i));
+    const std::vector<Step> steps{
+        {"another connection completes one task",
+         [&] {
+             worker.database->update(worker.database->tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"),
+                                     {QStringLiteral("t7")});
+         },
+         {QStringLiteral("t7")}},
+        {"another connection adds one and removes one",
+         [&] {
+             worker.database->transaction([&] {
+                 worker.database->insert(worker.database->tasks(), TasksCompanion::insert(QStringLiteral("new"), QStringLiteral("Новая")));
+                 worker.database->deleteWhere(worker.database->tasks(), QStringLiteral("id = ?1"), {QStringLiteral("t9")});
+             });
+         },
+         {QStringLiteral("new"), QStringLiteral("t9")}},
+        {"one commit renames more rows than are read one by one",
+         [&] {
+             db.transaction([&] {
+                 for (const QString& id : renamed)
+                     db.update(db.tasks(), TasksCompanion{.title = QStringLiteral("Новое")}, QStringLiteral("id = ?1"), {id});
+             });
+         },
+         renamed},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.write();
+        window.connection->changeWatcher().poll();
+        drainEvents();
+        const TaskRowMirror::Changes changes = mirror->changesSince(generation);
+        EXPECT_FALSE(changes.everything);
+        EXPECT_EQ(changes.taskIds, step.changed);
+        EXPECT_EQ(inbox->value().value(), db.taskDao().selectFiltered(TaskFilter::inbox()));
     }
 }
 
