@@ -1,11 +1,8 @@
 // The lists over all visible tasks (saved filters, search) test only the tasks a
 // write changed, also when the rows behind them had to be read in full (a write of
 // another connection: a sync download, a second window).
-#include "database/korvane_database.h"
-#include "database/query_connection.h"
-#include "database/sync/sync_database.h"
+#include "database/daos/parallel_connections.h"
 #include "database/sync/table_change_watcher.h"
-#include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "support/temp_database.h"
@@ -17,26 +14,11 @@
 namespace korvane::test {
 namespace {
 
-struct IndexedFileDatabase
-{
-    explicit IndexedFileDatabase(const QString& path)
-        : sync(SyncDatabase::open(path, powerSyncSchema()))
-        , connection(std::make_unique<QueryConnection>(*sync))
-        , database(std::make_unique<KorvaneDatabase>(*connection))
-    {
-        database->connection();
-    }
-
-    std::unique_ptr<SyncDatabase> sync;
-    std::unique_ptr<QueryConnection> connection;
-    std::unique_ptr<KorvaneDatabase> database;
-};
-
 TEST(IndexedTaskListTest, AnotherConnectionsWriteIsTestedOnlyForTheTasksItChanged)
 {
     TempDatabaseDir dir;
-    IndexedFileDatabase window(dir.path());
-    IndexedFileDatabase worker(dir.path());
+    FileDatabase window(dir.path());
+    FileDatabase worker(dir.path());
     KorvaneDatabase& db = *window.database;
     constexpr int kTasks = 400;
     db.transaction([&] {
