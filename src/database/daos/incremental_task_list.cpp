@@ -8,9 +8,9 @@ namespace korvane {
 
 namespace {
 
-// Past this many changed tasks (a download) one pass over the rows is cheaper than
-// placing each one, as every place shifts the rest of the list.
-constexpr qsizetype kFewChangedTasks = 64;
+// Past this many changed tasks (a download) they are merged into the list in one pass
+// instead of each shifting the rest of it.
+constexpr qsizetype kFewChangedTasks = 16;
 
 } // namespace
 
@@ -30,8 +30,10 @@ void IncrementalTaskList::run()
         return;
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
-    if (fresh || changes.everything || changes.taskIds.size() > kFewChangedTasks)
+    if (fresh || changes.everything)
         rebuild();
+    else if (changes.taskIds.size() > kFewChangedTasks)
+        mergeChanges(changes.taskIds);
     else if (!changes.taskIds.isEmpty())
         update(changes.taskIds);
 }
@@ -89,6 +91,53 @@ bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredT
     }
     m_members.insert(task.task.id, task.order);
     return true;
+}
+
+void IncrementalTaskList::mergeChanges(const QSet<QString>& taskIds)
+{
+    const QList<TaskEntry>& old = value().value();
+    QSet<QString> leaving; // listed tasks that go, move or change
+    std::vector<const MirroredTask*> arriving;
+    for (const QString& id : taskIds) {
+        const MirroredTask* task = m_mirror->find(id);
+        const int copies = task ? m_copies(*task, *m_mirror) : 0;
+        if (const auto member = m_members.constFind(id); member != m_members.cend()) {
+            const auto listed = std::lower_bound(m_order.begin(), m_order.end(), *member);
+            const qsizetype at = listed - m_order.begin();
+            const qsizetype count = std::find_if(listed, m_order.end(), [&](const TaskOrderKey& key) { return key.id != id; }) - listed;
+            if (task && copies == count && *member == task->order && old.at(at) == task->task)
+                continue;
+            leaving.insert(id);
+        }
+        for (int copy = 0; copy < copies; ++copy)
+            arriving.push_back(task);
+    }
+    if (leaving.isEmpty() && arriving.empty())
+        return;
+    std::sort(arriving.begin(), arriving.end(), [](const MirroredTask* a, const MirroredTask* b) { return a->order < b->order; });
+    QList<TaskEntry> tasks;
+    std::vector<TaskOrderKey> order;
+    tasks.reserve(old.size() + qsizetype(arriving.size()));
+    order.reserve(size_t(tasks.capacity()));
+    auto next = arriving.cbegin();
+    for (qsizetype i = 0; i <= old.size(); ++i) {
+        for (; next != arriving.cend() && (i == old.size() || (*next)->order < m_order[size_t(i)]); ++next) {
+            tasks.append((*next)->task);
+            order.push_back((*next)->order);
+        }
+        if (i < old.size() && !leaving.contains(old.at(i).id)) {
+            tasks.append(old.at(i));
+            order.push_back(m_order[size_t(i)]);
+        }
+    }
+    for (const QString& id : std::as_const(leaving))
+        m_members.remove(id);
+    for (const MirroredTask* task : arriving)
+        m_members.insert(task->task.id, task->order);
+    m_order = std::move(order);
+    m_lastChange = TaskListChange::whole();
+    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    Q_EMIT changed();
 }
 
 void IncrementalTaskList::update(const QSet<QString>& taskIds)

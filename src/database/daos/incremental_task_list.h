@@ -36,6 +36,8 @@ protected:
 private:
     void rebuild();
     void update(const QSet<QString>& taskIds);
+    // Many changed tasks (a download): only they are tested, and merged in one pass.
+    void mergeChanges(const QSet<QString>& taskIds);
     // Edits the task's rows in place; false when it is not listed, or listed a
     // different number of times, or its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at, qsizetype count);

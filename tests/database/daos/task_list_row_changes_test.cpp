@@ -207,6 +207,9 @@ TEST(TaskListRowChangesOnFile, AFullReadStillNamesOnlyTheChangedTasks)
     QSet<QString> renamed;
     for (int i = 0; i < many; i += 2)
         renamed.insert(QStringLiteral("t%1").arg(i));
+    QSet<QString> completedOrAdded;
+    for (int i = 0; i < 30; ++i)
+        completedOrAdded << QStringLiteral("t%1").arg(i * 3 + 2) << QStringLiteral("added%1").arg(i);
     const std::vector<Step> steps{
         {"another connection completes one task",
          [&] {
@@ -230,6 +233,19 @@ TEST(TaskListRowChangesOnFile, AFullReadStillNamesOnlyTheChangedTasks)
              });
          },
          renamed},
+        {"one commit completes some tasks and adds others (merged in one pass)",
+         [&] {
+             db.transaction([&] {
+                 for (int i = 0; i < 30; ++i) {
+                     db.update(db.tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"),
+                               {QStringLiteral("t%1").arg(i * 3 + 2)});
+                     TasksCompanion task = TasksCompanion::insert(QStringLiteral("added%1").arg(i), QStringLiteral("Новая"));
+                     task.priority = qint64(1 + i % 4);
+                     db.insert(db.tasks(), task);
+                 }
+             });
+         },
+         completedOrAdded},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
