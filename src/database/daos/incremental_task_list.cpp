@@ -1,5 +1,7 @@
 #include "database/daos/incremental_task_list.h"
 
+#include "database/daos/ordered_task_merge.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -114,27 +116,7 @@ void IncrementalTaskList::mergeChanges(const QSet<QString>& taskIds)
     }
     if (leaving.isEmpty() && arriving.empty())
         return;
-    std::sort(arriving.begin(), arriving.end(), [](const MirroredTask* a, const MirroredTask* b) { return a->order < b->order; });
-    QList<TaskEntry> tasks;
-    std::vector<TaskOrderKey> order;
-    tasks.reserve(old.size() + qsizetype(arriving.size()));
-    order.reserve(size_t(tasks.capacity()));
-    auto next = arriving.cbegin();
-    for (qsizetype i = 0; i <= old.size(); ++i) {
-        for (; next != arriving.cend() && (i == old.size() || (*next)->order < m_order[size_t(i)]); ++next) {
-            tasks.append((*next)->task);
-            order.push_back((*next)->order);
-        }
-        if (i < old.size() && !leaving.contains(old.at(i).id)) {
-            tasks.append(old.at(i));
-            order.push_back(m_order[size_t(i)]);
-        }
-    }
-    for (const QString& id : std::as_const(leaving))
-        m_members.remove(id);
-    for (const MirroredTask* task : arriving)
-        m_members.insert(task->task.id, task->order);
-    m_order = std::move(order);
+    QList<TaskEntry> tasks = mergeTaskRows(old, m_order, m_members, leaving, std::move(arriving));
     m_lastChange = TaskListChange::whole();
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     Q_EMIT changed();

@@ -1,5 +1,7 @@
 #include "features/tasks/application/indexed_task_list.h"
 
+#include "database/daos/ordered_task_merge.h"
+
 #include <algorithm>
 
 namespace korvane {
@@ -130,29 +132,7 @@ void IndexedTaskList::mergeChanges(const QSet<QString>& taskIds, const Test& tes
     if (leaving.isEmpty() && arriving.empty())
         return;
     m_lastChange = TaskListChange::whole();
-    std::sort(arriving.begin(), arriving.end(),
-              [](const IndexedTask* a, const IndexedTask* b) { return a->order < b->order; });
-
-    QList<TaskEntry> tasks;
-    std::vector<TaskOrderKey> order;
-    tasks.reserve(old.size() - leaving.size() + qsizetype(arriving.size()));
-    order.reserve(size_t(tasks.capacity()));
-    auto next = arriving.cbegin();
-    for (qsizetype i = 0; i <= old.size(); ++i) {
-        for (; next != arriving.cend() && (i == old.size() || (*next)->order < m_order[size_t(i)]); ++next) {
-            tasks.append((*next)->task);
-            order.push_back((*next)->order);
-        }
-        if (i < old.size() && !leaving.contains(old.at(i).id)) {
-            tasks.append(old.at(i));
-            order.push_back(m_order[size_t(i)]);
-        }
-    }
-    for (const QString& id : leaving)
-        m_members.remove(id);
-    for (const IndexedTask* task : arriving)
-        m_members.insert(task->task.id, task->order);
-    m_order = std::move(order);
+    QList<TaskEntry> tasks = mergeTaskRows(old, m_order, m_members, leaving, std::move(arriving));
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
 }
 
