@@ -1,6 +1,5 @@
 #include "features/tasks/application/task_repository.h"
 
-#include "database/derived_live_query.h"
 #include "database/korvane_database.h"
 #include "features/tasks/application/timed_first_task_list.h"
 
