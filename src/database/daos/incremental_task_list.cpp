@@ -1,10 +1,20 @@
 #include "database/daos/incremental_task_list.h"
 
+#include "database/daos/ordered_task_merge.h"
+
 #include <QDebug>
 
 #include <algorithm>
 
 namespace korvane {
+
+namespace {
+
+// Past this many changed tasks (a download) they are merged into the list in one pass
+// instead of each shifting the rest of it.
+constexpr qsizetype kFewChangedTasks = 16;
+
+} // namespace
 
 IncrementalTaskList::IncrementalTaskList(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Copies copies,
                                          FirstRead firstRead)
@@ -17,18 +27,22 @@ void IncrementalTaskList::run()
 {
     // The rows are still being read elsewhere: the list answers with its query (or
     // stays loading) rather than wait for them, and runs again once they are in.
+    m_lastChange = TaskListChange::whole();
     if (waitForRows() || !catchUp())
         return;
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
     if (fresh || changes.everything)
         rebuild();
+    else if (changes.taskIds.size() > kFewChangedTasks)
+        mergeChanges(changes.taskIds);
     else if (!changes.taskIds.isEmpty())
         update(changes.taskIds);
 }
 
 void IncrementalTaskList::answerFirst(QList<TaskEntry> answer)
 {
+    m_lastChange = TaskListChange::whole();
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(answer)));
     Q_EMIT changed();
 }
@@ -60,29 +74,81 @@ void IncrementalTaskList::rebuild()
     Q_EMIT changed();
 }
 
+bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at,
+                                        qsizetype count)
+{
+    if (copies != count)
+        return false;
+    // Still between its neighbours: the same place in the order.
+    const bool afterPrevious = at == 0 || m_order[size_t(at - 1)] < task.order;
+    const bool beforeNext = at + count == qsizetype(m_order.size()) || task.order < m_order[size_t(at + count)];
+    if (!afterPrevious || !beforeNext)
+        return false;
+    for (qsizetype row = at; row < at + count; ++row) {
+        m_order[size_t(row)] = task.order;
+        if (tasks.at(row) == task.task)
+            continue;
+        tasks[row] = task.task;
+        m_lastChange.rows.push_back({task.task.id, row, row, task.task});
+    }
+    m_members.insert(task.task.id, task.order);
+    return true;
+}
+
+void IncrementalTaskList::mergeChanges(const QSet<QString>& taskIds)
+{
+    const QList<TaskEntry>& old = value().value();
+    QSet<QString> leaving; // listed tasks that go, move or change
+    std::vector<const MirroredTask*> arriving;
+    for (const QString& id : taskIds) {
+        const MirroredTask* task = m_mirror->find(id);
+        const int copies = task ? m_copies(*task, *m_mirror) : 0;
+        if (const auto member = m_members.constFind(id); member != m_members.cend()) {
+            const auto listed = std::lower_bound(m_order.begin(), m_order.end(), *member);
+            const qsizetype at = listed - m_order.begin();
+            const qsizetype count = std::find_if(listed, m_order.end(), [&](const TaskOrderKey& key) { return key.id != id; }) - listed;
+            if (task && copies == count && *member == task->order && old.at(at) == task->task)
+                continue;
+            leaving.insert(id);
+        }
+        for (int copy = 0; copy < copies; ++copy)
+            arriving.push_back(task);
+    }
+    if (leaving.isEmpty() && arriving.empty())
+        return;
+    QList<TaskEntry> tasks = mergeTaskRows(old, m_order, m_members, leaving, std::move(arriving));
+    m_lastChange = TaskListChange::whole();
+    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    Q_EMIT changed();
+}
+
 void IncrementalTaskList::update(const QSet<QString>& taskIds)
 {
     // Taken out so that no second reference makes the edit copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
-    bool edited = false;
+    m_lastChange = {false, {}};
     for (const QString& id : taskIds) {
         const auto member = m_members.constFind(id);
         const auto listed = member == m_members.cend() ? m_order.end() : std::lower_bound(m_order.begin(), m_order.end(), *member);
         const MirroredTask* task = m_mirror->find(id);
         const int copies = task ? m_copies(*task, *m_mirror) : 0;
+        std::optional<qsizetype> left;
         if (listed != m_order.end()) {
             auto end = listed;
             while (end != m_order.end() && end->id == id)
                 ++end;
             const qsizetype at = listed - m_order.begin();
             const qsizetype count = end - listed;
-            // Unchanged place and row: nothing to do.
-            if (copies == count && task && *listed == task->order && tasks.at(at) == task->task)
+            if (task && changeInPlace(tasks, *task, copies, at, count))
                 continue;
             tasks.remove(at, count);
             m_order.erase(listed, end);
             m_members.remove(id);
-            edited = true;
+            // A row that moves is one step from its old place to its new one.
+            for (qsizetype copy = copies == 1 && count == 1 ? 1 : 0; copy < count; ++copy)
+                m_lastChange.rows.push_back({id, at, std::nullopt, std::nullopt});
+            if (copies == 1 && count == 1)
+                left = at;
         }
         if (copies == 0)
             continue;
@@ -90,12 +156,12 @@ void IncrementalTaskList::update(const QSet<QString>& taskIds)
         for (int copy = 0; copy < copies; ++copy) {
             tasks.insert(at, task->task);
             m_order.insert(m_order.begin() + at, task->order);
+            m_lastChange.rows.push_back({id, copy == 0 ? left : std::nullopt, at, task->task});
         }
         m_members.insert(id, task->order);
-        edited = true;
     }
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    if (edited)
+    if (!m_lastChange.rows.empty())
         Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/mirrored_live_value.h"
+#include "database/daos/task_list_change.h"
 
 #include <QHash>
 
@@ -15,8 +16,9 @@ namespace korvane {
 // place, instead of the whole query running again. It says `changed` only when its
 // rows did change. While the rows are first read into memory (off the UI thread) a
 // list given a query answers with it (also run off the UI thread), and changes over
-// to the rows in memory once they are in.
-class IncrementalTaskList : public MirroredLiveValue<QList<TaskEntry>>
+// to the rows in memory once they are in. Each `changed` says what it did row by row
+// (lastChange()), so that a list that follows it can make the same edit.
+class IncrementalTaskList : public MirroredLiveValue<QList<TaskEntry>>, public TaskListChangeSource
 {
 public:
     // How many times the task shows in the list: 0 (not listed), usually 1.
@@ -25,6 +27,8 @@ public:
     // Without `firstRead` the list stays loading until the rows are in memory.
     IncrementalTaskList(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Copies copies, FirstRead firstRead = {});
 
+    const TaskListChange& lastChange() const override { return m_lastChange; }
+
 protected:
     void run() override;
     void answerFirst(QList<TaskEntry> answer) override;
@@ -32,11 +36,17 @@ protected:
 private:
     void rebuild();
     void update(const QSet<QString>& taskIds);
+    // Many changed tasks (a download): only they are tested, and merged in one pass.
+    void mergeChanges(const QSet<QString>& taskIds);
+    // Edits the task's rows in place; false when it is not listed, or listed a
+    // different number of times, or its place changed.
+    bool changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at, qsizetype count);
 
     Copies m_copies;
     // The order key of each listed row, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
+    TaskListChange m_lastChange;
 };
 
 } // namespace korvane

@@ -17,15 +17,36 @@ void MirroredTaskCount::run()
         return;
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
-    if (!fresh && !changes.everything && changes.taskIds.isEmpty())
-        return;
-    // One pass of the test over the rows in memory: cheaper than keeping a set of
-    // the counted ids to learn what a changed task was before.
-    int count = 0;
+    if (fresh || changes.everything)
+        recount();
+    else if (!changes.taskIds.isEmpty())
+        update(changes.taskIds);
+}
+
+void MirroredTaskCount::recount()
+{
+    m_counted.clear();
     for (const MirroredTask* task : m_mirror->ordered()) {
         if (m_test(*task))
-            ++count;
+            m_counted.insert(task->task.id);
     }
+    publish(int(m_counted.size()));
+}
+
+void MirroredTaskCount::update(const QSet<QString>& taskIds)
+{
+    for (const QString& id : taskIds) {
+        const MirroredTask* task = m_mirror->find(id);
+        if (task && m_test(*task))
+            m_counted.insert(task->task.id);
+        else
+            m_counted.remove(id);
+    }
+    publish(int(m_counted.size()));
+}
+
+void MirroredTaskCount::publish(int count)
+{
     if (value().hasData() && value().value() == count)
         return;
     setValue(AsyncValue<int>::data(count));
@@ -34,10 +55,7 @@ void MirroredTaskCount::run()
 
 void MirroredTaskCount::answerFirst(int answer)
 {
-    if (value().hasData() && value().value() == answer)
-        return;
-    setValue(AsyncValue<int>::data(answer));
-    Q_EMIT changed();
+    publish(answer);
 }
 
 } // namespace korvane

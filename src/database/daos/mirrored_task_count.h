@@ -27,7 +27,13 @@ protected:
     void answerFirst(int answer) override;
 
 private:
+    void recount();
+    void update(const QSet<QString>& taskIds);
+    void publish(int count);
+
     Test m_test;
+    // The ids of the counted tasks (shared with the rows, so a few bytes each).
+    QSet<QString> m_counted;
 };
 
 } // namespace korvane

@@ -239,20 +239,20 @@ void TaskRowMirror::catchUp()
     const bool readTasks = tasks.everything || tasks.rowIds.size() > kMaxRowsReadOneByOne;
     const bool readLinks = links.everything || links.rowIds.size() > kMaxRowsReadOneByOne;
     try {
+        // Read in full or row by row, the rows are compared with the ones held, so
+        // that the lists learn which tasks changed either way.
         QSet<QString> changed;
-        if (readTasks || !applyTaskRows(tasks.rowIds, changed)) {
-            loadTasks();
-            readLinks ? loadLinks() : applyLinkRows(links.rowIds, changed);
+        if (readTasks || !applyTaskRows(tasks.rowIds, changed))
+            reloadTasks(changed);
+        if (readLinks)
+            reloadLinks(changed);
+        else
+            applyLinkRows(links.rowIds, changed);
+        // Most rows changed (a new account's rows): the lists rebuild, cheaper than
+        // keeping every id.
+        if (changed.size() > qsizetype(m_rows.ordered.size() / 2) + kMaxRowsReadOneByOne)
             record({true, {}});
-            return;
-        }
-        if (readLinks) {
-            loadLinks();
-            record({true, {}});
-            return;
-        }
-        applyLinkRows(links.rowIds, changed);
-        if (!changed.isEmpty())
+        else if (!changed.isEmpty())
             record({false, std::move(changed)});
     } catch (...) {
         // Part of the rows may be applied: the next look starts afresh.
@@ -292,6 +292,35 @@ void TaskRowMirror::loadTasks()
         }
     });
     m_rows.sortLoadedTasks();
+}
+
+void TaskRowMirror::reloadTasks(QSet<QString>& changed)
+{
+    const std::unordered_map<QString, std::unique_ptr<MirroredTask>> before = std::exchange(m_rows.byId, {});
+    loadTasks();
+    for (const auto& [id, task] : m_rows.byId) {
+        const auto old = before.find(id);
+        if (old == before.end() || !(old->second->task == task->task))
+            changed.insert(id);
+    }
+    for (const auto& [id, task] : before) {
+        if (!m_rows.byId.contains(id))
+            changed.insert(id);
+    }
+}
+
+void TaskRowMirror::reloadLinks(QSet<QString>& changed)
+{
+    const QHash<QString, QHash<QString, int>> before = m_rows.linkCounts;
+    loadLinks();
+    for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels) {
+        if (before.value(labels.key()) != labels.value())
+            changed.insert(labels.key());
+    }
+    for (auto labels = before.cbegin(); labels != before.cend(); ++labels) {
+        if (!m_rows.linkCounts.contains(labels.key()))
+            changed.insert(labels.key());
+    }
 }
 
 void TaskRowMirror::loadLinks()

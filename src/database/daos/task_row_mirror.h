@@ -35,7 +35,8 @@ struct MirroredTask
 // Every stored task (deleted and archived ones included) and every task-label link,
 // kept in memory. After a commit of this connection it re-reads only the rows the
 // commit touched (by rowid); writes of other connections, and commits touching very
-// many rows, make it read everything again. The task lists of the data access
+// many rows, make it read everything again, and compare it with what it held, so that
+// the lists still learn which tasks changed. The task lists of the data access
 // object are filters over it, so a write costs a few row reads instead of a re-run
 // of every open list.
 class TaskRowMirror : public QObject
@@ -142,6 +143,10 @@ private:
     bool takeOverBackgroundRead();
     void loadTasks();
     void loadLinks();
+    // Read everything again, adding the ids of the tasks whose row or links differ
+    // from the ones held before.
+    void reloadTasks(QSet<QString>& changed);
+    void reloadLinks(QSet<QString>& changed);
     // False when the rows cannot be applied one by one (read everything instead).
     bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);

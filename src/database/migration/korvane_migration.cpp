@@ -1,11 +1,13 @@
 #include "database/migration/korvane_migration.h"
 
 #include "database/korvane_database.h"
+#include "database/migration/local_read_indexes.h"
 #include "database/migration/migration_steps.h"
 #include "database/migration/newer_schema_error.h"
 #include "database/migration/null_default_repair.h"
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
+#include "database/sqlite/schema_objects.h"
 #include "database/sqlite/statement.h"
 
 #include <QDebug>
@@ -125,7 +127,10 @@ void KorvaneMigration::runStep(const MigrationStep& step)
 
 void KorvaneMigration::beforeOpen()
 {
-    repairNullDefaults(m_migrator, m_connection);
+    // The schema is read once for every check below.
+    const SchemaObjects objects = SchemaObjects::read(m_connection);
+    ensureLocalReadIndexes(m_connection, objects);
+    repairNullDefaults(m_migrator, m_connection, objects);
 }
 
 int KorvaneMigration::userVersion()

@@ -1,5 +1,7 @@
 #include "database/migration/null_default_repair.h"
 
+#include "database/migration/file_index.h"
+
 #include "database/migration/schema_migrator.h"
 #include "database/migration/sql_literal.h"
 #include "database/schema/table_info.h"
@@ -8,7 +10,6 @@
 #include "database/sqlite/schema_objects.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
-#include "database/sync/sync_database.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -69,19 +70,6 @@ QString repairSql(const TableInfo& table, const QStringList& columns)
         .arg(quoteIdentifier(table.actualTableName()), assignments.join(QLatin1String(", ")), anyNullTest(columns));
 }
 
-// The table that holds the rows: the name itself, or the sync layer's storage table
-// behind its view. None for anything else (a foreign view is checked by reading it).
-std::optional<QString> storedTable(const SchemaObjects& objects, const QString& name)
-{
-    const std::optional<QString> type = objects.type(name);
-    if (type == QLatin1String("table"))
-        return name;
-    const QString storage = SyncDatabase::storageTableName(name);
-    if (type == QLatin1String("view") && objects.type(storage) == QLatin1String("table"))
-        return storage;
-    return std::nullopt;
-}
-
 // The CREATE statement exactly as SQLite keeps it, so that a definition that changed
 // (another column checked) is told apart from the current one.
 QString repairIndexSql(const QString& index, const QString& table, const QStringList& columns)
@@ -98,13 +86,7 @@ void ensureRepairIndex(Connection& connection, const SchemaObjects& objects, con
                        const QStringList& columns)
 {
     const QString index = QStringLiteral("korvane_null_check__") + table;
-    const QString sql = repairIndexSql(index, table, columns);
-    const std::optional<QString> current = objects.sql(index);
-    if (current == sql)
-        return;
-    if (current)
-        connection.execute(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(index)));
-    connection.execute(sql);
+    ensureFileIndex(connection, objects, index, repairIndexSql(index, table, columns));
 }
 
 void bestEffortRepair(Connection& connection, const QString& check, const QString& sql)
@@ -125,9 +107,8 @@ void logSkipped(const char* what, const DatabaseError& error)
 
 } // namespace
 
-void repairNullDefaults(SchemaMigrator& migrator, Connection& connection)
+void repairNullDefaults(SchemaMigrator& migrator, Connection& connection, const SchemaObjects& objects)
 {
-    const SchemaObjects objects = SchemaObjects::read(connection);
     for (const RepairedColumns& repair : repairedColumns()) {
         const TableInfo& table = migrator.tableInfo(QString::fromLatin1(repair.table));
         // Without the index the check still answers, only by reading the table.

@@ -3,6 +3,7 @@
 namespace korvane {
 
 class Connection;
+class SchemaObjects;
 class SchemaMigrator;
 
 // Rows that reach the synced tables from the server are not validated, and a NULL
@@ -11,6 +12,7 @@ class SchemaMigrator;
 // such a row is answered by a partial index that holds exactly those rows (made once
 // per file), so an open reads an empty index rather than the whole table.
 // A failure is logged and skipped: the open goes on.
-void repairNullDefaults(SchemaMigrator& migrator, Connection& connection);
+// `objects` is the file's schema as read before the open's checks.
+void repairNullDefaults(SchemaMigrator& migrator, Connection& connection, const SchemaObjects& objects);
 
 } // namespace korvane

@@ -357,6 +357,22 @@ TEST_F(IncrementalTaskListsTest, EveryListEqualsAFreshReadAfterEachRandomWrite)
         for (const ListCase& list : cases)
             lists.push_back(list.open(tasks(), m_now));
         drainEvents();
+        // Each list as a follower would hold it: the row changes of every `changed`
+        // made on a copy, or the whole list taken when it was rebuilt.
+        std::vector<QList<TaskEntry>> followed(cases.size());
+        QObject context;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            followed[i] = lists[i]->value().value();
+            QObject::connect(lists[i].get(), &LiveQueryBase::changed, &context, [&, i] {
+                const TaskListChange& change = dynamic_cast<const TaskListChangeSource&>(*lists[i]).lastChange();
+                if (change.everything || !lists[i]->value().hasData()) {
+                    followed[i] = lists[i]->value().hasData() ? lists[i]->value().value() : QList<TaskEntry>();
+                    return;
+                }
+                for (const TaskListRowChange& row : change.rows)
+                    applyRowChange(followed[i], row);
+            });
+        }
         for (int step = 0; step < 150; ++step) {
             writer.step();
             drainEvents();
@@ -364,6 +380,8 @@ TEST_F(IncrementalTaskListsTest, EveryListEqualsAFreshReadAfterEachRandomWrite)
                 ASSERT_TRUE(lists[i]->value().hasData()) << cases[i].name;
                 ASSERT_EQ(lists[i]->value().value(), cases[i].read(db(), m_now))
                     << cases[i].name << ", seed " << seed << ", step " << step;
+                ASSERT_EQ(followed[i], lists[i]->value().value())
+                    << "the row changes alone: " << cases[i].name << ", seed " << seed << ", step " << step;
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "legacy_database_file.h"
 
+#include "database/daos/task_dao.h"
 #include "database/database_busy_error.h"
 #include "database/migration/newer_schema_error.h"
 #include "database/migration/schema_migrator.h"
@@ -648,6 +649,45 @@ TEST(KorvaneMigrationTest, TheRepairCheckReadsOnlyItsIndexAndStillFindsLaterRows
     const auto task = started.db->selectOne(started.db->tasks(), QStringLiteral("WHERE id = ?1"), {QStringLiteral("t-null")});
     ASSERT_TRUE(task);
     EXPECT_EQ(task->revision, 1);
+}
+
+// The list of tasks completed on a day runs after every task write: it reads the
+// completed tasks of that day through a local index on the storage table, made once
+// per file (the synced schema stays as declared).
+TEST(KorvaneMigrationTest, TasksCompletedOnADayAreReadThroughTheCompletionTimeIndex)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
+    test::startUp(dir.path()).db->connection();
+
+    test::StartedDatabase started = test::startUp(dir.path());
+    StatementTrace creates(started.raw(), QStringLiteral("CREATE INDEX"));
+    started.db->connection();
+    EXPECT_TRUE(creates.statements.isEmpty()) << "made once per file: " << creates.statements.join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(test::objectType(started.raw(), QStringLiteral("korvane_completed_at__sync_data__tasks")), QStringLiteral("index"));
+
+    TaskDao dao(*started.db);
+    const QString id = dao.createTask(TasksCompanion::insert(QStringLiteral("done-today"), QStringLiteral("Сделано")), {});
+    dao.toggleTask(id, true);
+    StatementTrace reads(started.raw(), QStringLiteral("SELECT"));
+    const auto completed = dao.watchCompletedOn(QDateTime::currentDateTime());
+    completed->runNow();
+    ASSERT_TRUE(completed->value().hasData());
+    EXPECT_EQ(completed->value().value().size(), 1);
+
+    QStringList listReads;
+    for (const QString& sql : std::as_const(reads.statements)) {
+        if (sql.contains(QLatin1String("completed_at >=")))
+            listReads << sql;
+    }
+    ASSERT_EQ(listReads.size(), 1);
+    bool usesIndex = false;
+    for (const QString& step : queryPlan(started.raw(), listReads.first())) {
+        SCOPED_TRACE(step.toStdString());
+        EXPECT_FALSE(step.startsWith(QLatin1String("SCAN sync_data__tasks"))) << "no scan of every task";
+        usesIndex = usesIndex || step.contains(QLatin1String("USING INDEX korvane_completed_at__sync_data__tasks"));
+    }
+    EXPECT_TRUE(usesIndex);
 }
 
 class SchemaMigratorTest : public test::DatabaseFixture

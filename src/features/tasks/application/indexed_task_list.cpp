@@ -1,5 +1,7 @@
 #include "features/tasks/application/indexed_task_list.h"
 
+#include "database/daos/ordered_task_merge.h"
+
 #include <algorithm>
 
 namespace korvane {
@@ -38,6 +40,7 @@ void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everythi
 
 void IndexedTaskList::rebuild()
 {
+    m_lastChange = TaskListChange::whole();
     if (const auto error = m_index->error()) {
         setValue(AsyncValue<QList<TaskEntry>>::error(*error));
         return;
@@ -71,19 +74,31 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
     }
     // Taken out so that no second reference makes the change copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
-    bool edited = false;
+    m_lastChange = {false, {}};
     for (const QString& id : taskIds) {
         const IndexedTask* task = m_index->find(id);
         const bool listed = task && test(*task);
+        std::optional<qsizetype> left;
         if (const auto old = m_members.constFind(id); old != m_members.cend()) {
             const qsizetype at = positionOf(*old);
-            // Same place, same row: a write the list does not show.
-            if (listed && *old == task->order && tasks.at(at) == task->task)
+            // Still between its neighbours: changed where it stands, if at all.
+            const bool staysHere = listed && (at == 0 || m_order[size_t(at - 1)] < task->order)
+                && (at + 1 == qsizetype(m_order.size()) || task->order < m_order[size_t(at + 1)]);
+            if (staysHere) {
+                m_order[size_t(at)] = task->order;
+                m_members.insert(id, task->order);
+                if (!(tasks.at(at) == task->task)) {
+                    tasks[at] = task->task;
+                    m_lastChange.rows.push_back({id, at, at, task->task});
+                }
                 continue;
+            }
             tasks.removeAt(at);
             m_order.erase(m_order.begin() + at);
             m_members.erase(old);
-            edited = true;
+            left = at;
+            if (!listed)
+                m_lastChange.rows.push_back({id, at, std::nullopt, std::nullopt});
         }
         if (!listed)
             continue;
@@ -91,10 +106,10 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         tasks.insert(at, task->task);
         m_order.insert(m_order.begin() + at, task->order);
         m_members.insert(id, task->order);
-        edited = true;
+        m_lastChange.rows.push_back({id, left, at, task->task});
     }
     putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    if (edited)
+    if (!m_lastChange.rows.empty())
         Q_EMIT changed();
 }
 
@@ -116,29 +131,8 @@ void IndexedTaskList::mergeChanges(const QSet<QString>& taskIds, const Test& tes
     }
     if (leaving.isEmpty() && arriving.empty())
         return;
-    std::sort(arriving.begin(), arriving.end(),
-              [](const IndexedTask* a, const IndexedTask* b) { return a->order < b->order; });
-
-    QList<TaskEntry> tasks;
-    std::vector<TaskOrderKey> order;
-    tasks.reserve(old.size() - leaving.size() + qsizetype(arriving.size()));
-    order.reserve(size_t(tasks.capacity()));
-    auto next = arriving.cbegin();
-    for (qsizetype i = 0; i <= old.size(); ++i) {
-        for (; next != arriving.cend() && (i == old.size() || (*next)->order < m_order[size_t(i)]); ++next) {
-            tasks.append((*next)->task);
-            order.push_back((*next)->order);
-        }
-        if (i < old.size() && !leaving.contains(old.at(i).id)) {
-            tasks.append(old.at(i));
-            order.push_back(m_order[size_t(i)]);
-        }
-    }
-    for (const QString& id : leaving)
-        m_members.remove(id);
-    for (const IndexedTask* task : arriving)
-        m_members.insert(task->task.id, task->order);
-    m_order = std::move(order);
+    m_lastChange = TaskListChange::whole();
+    QList<TaskEntry> tasks = mergeTaskRows(old, m_order, m_members, leaving, std::move(arriving));
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/task_list_change.h"
 #include "database/tables/tasks_table.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/live_value.h"
@@ -14,8 +15,9 @@
 namespace korvane {
 
 // The visible tasks that pass a test, in the open-task order, kept current from the
-// index: after a write only the changed tasks are tested again and moved in place.
-class IndexedTaskList : public LiveValue<QList<TaskEntry>>
+// index: after a write only the changed tasks are tested again and moved in place,
+// and lastChange() says which rows came, went, moved or changed.
+class IndexedTaskList : public LiveValue<QList<TaskEntry>>, public TaskListChangeSource
 {
 public:
     // Prepares a test for one pass over the index (reads the user, today, …) and
@@ -24,6 +26,8 @@ public:
     using PrepareTest = std::function<Test(const VisibleTaskIndex&)>;
 
     IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare);
+
+    const TaskListChange& lastChange() const override { return m_lastChange; }
 
 private:
     void onIndexChanged(const QSet<QString>& taskIds, bool everything);
@@ -37,6 +41,7 @@ private:
     // The order key of each listed task, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
+    TaskListChange m_lastChange;
 };
 
 } // namespace korvane

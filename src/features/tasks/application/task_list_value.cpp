@@ -37,10 +37,39 @@ void TaskListValue::reopen()
     } catch (const std::exception& error) {
         // A list that cannot be asked for (a project list without its project).
         m_query.reset();
+        m_sameRows = false;
+        m_lastChange = TaskListChange::whole();
         setValue(AsyncValue<QList<TaskEntry>>::error(QString::fromUtf8(error.what())));
         return;
     }
-    connect(m_query.get(), &LiveQueryBase::changed, this, &TaskListValue::update);
+    // The new query's first answer replaces the rows held.
+    m_sameRows = false;
+    connect(m_query.get(), &LiveQueryBase::changed, this, &TaskListValue::onQueryChanged);
+}
+
+void TaskListValue::onQueryChanged()
+{
+    const auto* source = dynamic_cast<const TaskListChangeSource*>(m_query.get());
+    if (source && followRows(source->lastChange()))
+        return;
+    update();
+}
+
+bool TaskListValue::followRows(const TaskListChange& change)
+{
+    if (change.everything || !m_sameRows || !value().hasData() || !m_query->value().hasData())
+        return false;
+    QList<TaskEntry> tasks = takeValue().value();
+    for (const TaskListRowChange& row : change.rows)
+        applyRowChange(tasks, row);
+    // The same rows as the query's, or the whole list is taken again.
+    const bool followed = tasks.size() == m_query->value().value().size();
+    putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    if (!followed)
+        return false;
+    m_lastChange = change;
+    Q_EMIT changed();
+    return true;
 }
 
 void TaskListValue::update()
@@ -48,7 +77,9 @@ void TaskListValue::update()
     if (!m_query)
         return;
     const AsyncValue<QList<TaskEntry>>& source = m_query->value();
+    m_lastChange = TaskListChange::whole();
     if (source.hasError()) {
+        m_sameRows = false;
         setValue(AsyncValue<QList<TaskEntry>>::error(source.errorMessage()));
         return;
     }
@@ -56,10 +87,13 @@ void TaskListValue::update()
         return;
     QList<TaskEntry> tasks = source.value();
     const bool hide = m_hideOthers && m_hideOthers->value().hasData() && m_hideOthers->value().value();
+    m_sameRows = true;
     if (hide) {
         // The signed-in user is read on each run; signed out, nothing is hidden.
-        if (const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt))
+        if (const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt)) {
             tasks = filterAssignedToOthers(tasks, *userId);
+            m_sameRows = false;
+        }
     }
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
 }

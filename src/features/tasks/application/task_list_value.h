@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/task_dao.h"
+#include "database/daos/task_list_change.h"
 #include "shared/providers/live_value.h"
 
 #include <QDateTime>
@@ -14,8 +15,9 @@ class TaskCalendarDay;
 
 // One live task list of the screens: a query of the task table that, for the
 // day-scoped lists, is opened again for each new day, and that can drop the tasks
-// assigned to other people.
-class TaskListValue : public LiveValue<QList<TaskEntry>>
+// assigned to other people. A change its query makes row by row is made here the same
+// way (no copy of the list), and lastChange() tells it on.
+class TaskListValue : public LiveValue<QList<TaskEntry>>, public TaskListChangeSource
 {
 public:
     // Opens the query for a day (the day is invalid for lists that do not follow it).
@@ -27,8 +29,13 @@ public:
     TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> calendarDay,
                   std::shared_ptr<LiveValue<bool>> hideOthers, bool opensPerUser = false);
 
+    const TaskListChange& lastChange() const override { return m_lastChange; }
+
 private:
     void reopen();
+    void onQueryChanged();
+    // False when the rows held here are not the query's own (others' tasks hidden).
+    bool followRows(const TaskListChange& change);
     void update();
     void onUserChanged();
 
@@ -37,6 +44,9 @@ private:
     std::shared_ptr<LiveValue<bool>> m_hideOthers;
     bool m_opensPerUser = false;
     LiveTaskList m_query;
+    // The rows held are the query's, in its positions.
+    bool m_sameRows = false;
+    TaskListChange m_lastChange;
 };
 
 // The tasks that are unassigned or assigned to `userId`, order kept.

@@ -1,8 +1,7 @@
 #include "features/tasks/application/task_repository.h"
 
-#include "database/derived_live_query.h"
 #include "database/korvane_database.h"
-#include "features/tasks/domain/timed_first_order.h"
+#include "features/tasks/application/timed_first_task_list.h"
 
 #include <stdexcept>
 
@@ -16,8 +15,7 @@ LiveTaskList TaskRepository::watchTasks(const TaskListQuery& query, bool include
     case TaskListScope::Inbox:
         return m_tasks.watchInbox(includeCompleted);
     case TaskListScope::Today:
-        return deriveLiveQuery(m_tasks.watchToday(at, true),
-                               [](const QList<TaskEntry>& tasks) { return sortTimedFirst(tasks); });
+        return std::make_shared<TimedFirstTaskList>(m_tasks.watchToday(at, true));
     case TaskListScope::Upcoming:
         return m_tasks.watchUpcoming(at);
     case TaskListScope::Project:

@@ -7,6 +7,7 @@
 #include "features/tasks/application/task_calendar_day.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 namespace korvane {
@@ -14,6 +15,9 @@ namespace korvane {
 namespace {
 
 const QStringList kNoLabels;
+// Past this many changed rows (a download) they are merged into the order in one pass
+// instead of each shifting the rest of it.
+constexpr qsizetype kFewRows = 16;
 
 bool isVisible(const TaskEntry& task)
 {
@@ -139,9 +143,13 @@ void VisibleTaskIndex::applyChanges()
         return;
     }
     QSet<QString> changed;
-    for (const TaskEntry& row : changes.rows) {
-        if (applyRow(row))
-            changed.insert(row.id);
+    if (changes.rows.size() > kFewRows) {
+        applyManyRows(changes.rows, changed);
+    } else {
+        for (const TaskEntry& row : changes.rows) {
+            if (applyRow(row))
+                changed.insert(row.id);
+        }
     }
     if (!changed.isEmpty())
         Q_EMIT this->changed(changed, false);
@@ -180,6 +188,44 @@ bool VisibleTaskIndex::applyRow(const TaskEntry& row)
     m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), indexed.get(), comesBefore), indexed.get());
     m_byId[row.id] = std::move(indexed);
     return true;
+}
+
+void VisibleTaskIndex::applyManyRows(const QList<TaskEntry>& rows, QSet<QString>& changed)
+{
+    QSet<const IndexedTask*> leaving;
+    std::vector<std::unique_ptr<IndexedTask>> arriving;
+    for (const TaskEntry& row : rows) {
+        const auto known = m_byId.find(row.id);
+        const bool isKnown = known != m_byId.end();
+        if (isVisible(row) && isKnown && known->second->task == row)
+            continue;
+        if (!isVisible(row) && !isKnown)
+            continue;
+        changed.insert(row.id);
+        if (isKnown)
+            leaving.insert(known->second.get());
+        if (isVisible(row)) {
+            auto indexed = std::make_unique<IndexedTask>();
+            fill(*indexed, row);
+            arriving.push_back(std::move(indexed));
+        }
+    }
+    std::erase_if(m_ordered, [&](const IndexedTask* task) { return leaving.contains(task); });
+    for (const IndexedTask* task : std::as_const(leaving)) {
+        const QString id = task->task.id; // the erase frees the task
+        m_byId.erase(id);
+    }
+    std::sort(arriving.begin(), arriving.end(), [](const auto& a, const auto& b) { return comesBefore(a.get(), b.get()); });
+    std::vector<const IndexedTask*> merged;
+    merged.reserve(m_ordered.size() + arriving.size());
+    std::vector<const IndexedTask*> added;
+    added.reserve(arriving.size());
+    for (auto& task : arriving) {
+        added.push_back(task.get());
+        m_byId[task->task.id] = std::move(task);
+    }
+    std::merge(m_ordered.begin(), m_ordered.end(), added.begin(), added.end(), std::back_inserter(merged), comesBefore);
+    m_ordered = std::move(merged);
 }
 
 void VisibleTaskIndex::removeTask(const QString& taskId)

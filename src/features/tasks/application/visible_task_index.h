@@ -67,6 +67,8 @@ private:
     void applyChanges();
     void reloadAll(const QList<TaskEntry>& rows);
     bool applyRow(const TaskEntry& row);
+    // The rows of a download: each changed id is added to `changed`.
+    void applyManyRows(const QList<TaskEntry>& rows, QSet<QString>& changed);
     void removeTask(const QString& taskId);
     void emitEverything();
 

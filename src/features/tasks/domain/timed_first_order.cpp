@@ -9,27 +9,10 @@
 
 namespace korvane {
 
-namespace {
-
-// A task without a due date sorts with the untimed ones. Letting it skip the time
-// step and meet timed tasks on priority alone would make the order cyclic (timed P4
-// < untimed P1 < dateless P2 < timed P4), and a cyclic comparator is undefined
-// behaviour for std::sort.
-struct TimedFirstKey
-{
-    bool untimed;
-    qint64 dueMillis; // 0 unless timed
-    qint64 priority;
-    qint64 sortOrder;
-    qint64 negatedCreatedMillis; // newest first
-
-    auto operator<=>(const TimedFirstKey&) const = default;
-};
-
-TimedFirstKey keyOf(const TaskEntry& task)
+TimedFirstKey TimedFirstKey::of(const TaskEntry& task)
 {
     const bool timed = task.dueDate && hasDueTime(*task.dueDate);
-    return TimedFirstKey {
+    return TimedFirstKey{
         !timed,
         timed ? task.dueDate->toMSecsSinceEpoch() : 0,
         task.priority,
@@ -38,11 +21,9 @@ TimedFirstKey keyOf(const TaskEntry& task)
     };
 }
 
-} // namespace
-
 int compareTimedFirst(const TaskEntry& a, const TaskEntry& b)
 {
-    const std::strong_ordering order = keyOf(a) <=> keyOf(b);
+    const std::strong_ordering order = TimedFirstKey::of(a) <=> TimedFirstKey::of(b);
     if (order < 0)
         return -1;
     return order > 0 ? 1 : 0;
@@ -54,7 +35,7 @@ QList<TaskEntry> sortTimedFirst(const QList<TaskEntry>& tasks)
     std::vector<TimedFirstKey> keys;
     keys.reserve(tasks.size());
     for (const TaskEntry& task : tasks)
-        keys.push_back(keyOf(task));
+        keys.push_back(TimedFirstKey::of(task));
     std::vector<qsizetype> positions(tasks.size());
     std::iota(positions.begin(), positions.end(), 0);
     std::stable_sort(positions.begin(), positions.end(),

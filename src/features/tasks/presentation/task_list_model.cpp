@@ -338,4 +338,89 @@ void TaskListModel::applyMiddle(const QList<TaskListRow>& next, qsizetype prefix
         updateRow(bottom + i, next.at(newEnd + i));
 }
 
+bool TaskListModel::fitsTaskChange(const TaskListChange& change, int firstTaskRow) const
+{
+    if (change.everything || firstTaskRow < 0)
+        return false;
+    // Each step must leave from a row of its task and land inside the rows. A place
+    // after earlier steps is traced back through them to the rows shown now.
+    const auto idAt = [&](qsizetype index, size_t stepsBefore) -> std::optional<QString> {
+        for (size_t j = stepsBefore; j-- > 0;) {
+            const TaskListRowChange& earlier = change.rows[j];
+            if (earlier.to) {
+                if (index == *earlier.to)
+                    return earlier.taskId;
+                if (index > *earlier.to)
+                    --index;
+            }
+            if (earlier.from && index >= *earlier.from)
+                ++index;
+        }
+        const qsizetype row = firstTaskRow + index;
+        if (row >= m_rows.size() || m_rows.at(row).kind != TaskListRow::Kind::Task)
+            return std::nullopt;
+        return m_rows.at(row).task.id;
+    };
+    qsizetype size = m_rows.size() - firstTaskRow;
+    if (size < 0)
+        return false;
+    for (size_t i = 0; i < change.rows.size(); ++i) {
+        const TaskListRowChange& step = change.rows[i];
+        if (step.from) {
+            if (*step.from < 0 || *step.from >= size || idAt(*step.from, i) != step.taskId)
+                return false;
+            --size;
+        }
+        if (step.to) {
+            if (!step.row || *step.to < 0 || *step.to > size)
+                return false;
+            ++size;
+        }
+    }
+    return true;
+}
+
+bool TaskListModel::applyTaskChange(const TaskListChange& change, int firstTaskRow,
+                                    const std::function<TaskListRow(const TaskEntry&)>& rowFor)
+{
+    if (!fitsTaskChange(change, firstTaskRow))
+        return false;
+    for (const TaskListRowChange& step : change.rows)
+        applyTaskRowChange(step, firstTaskRow, rowFor);
+    return true;
+}
+
+void TaskListModel::applyTaskRowChange(const TaskListRowChange& step, int firstTaskRow,
+                                       const std::function<TaskListRow(const TaskEntry&)>& rowFor)
+{
+    if (step.from && step.to) {
+        const int from = firstTaskRow + int(*step.from);
+        const int to = firstTaskRow + int(*step.to);
+        if (from != to) {
+            // Qt names the destination before the row is taken out.
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            m_rows.move(from, to);
+            structureChanged();
+            endMoveRows();
+        }
+        updateRow(to, rowFor(*step.row));
+        return;
+    }
+    if (step.from) {
+        const int from = firstTaskRow + int(*step.from);
+        beginRemoveRows({}, from, from);
+        m_rows.removeAt(from);
+        structureChanged();
+        endRemoveRows();
+        return;
+    }
+    if (step.to) {
+        const int to = firstTaskRow + int(*step.to);
+        beginInsertRows({}, to, to);
+        m_rows.insert(to, rowFor(*step.row));
+        structureChanged();
+        endInsertRows();
+    }
+}
+
 } // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/task_list_change.h"
 #include "features/tasks/presentation/task_list_row.h"
 #include "features/tasks/presentation/task_list_row_key.h"
 
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace korvane {
@@ -39,6 +41,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setRows(QList<TaskListRow> rows);
+    // Where the rows are the tasks of one live list in its order (below
+    // `firstTaskRow` rows of other kinds): makes each row change of the list's last
+    // `changed` as that one row's insert, move, change or removal, at the cost of that
+    // row. False, with nothing changed, when the change is not row by row or does not
+    // fit the rows shown; the caller then hands over all rows.
+    bool applyTaskChange(const TaskListChange& change, int firstTaskRow,
+                         const std::function<TaskListRow(const TaskEntry&)>& rowFor);
     const QList<TaskListRow>& rows() const { return m_rows; }
     const TaskListRow& rowAt(int row) const { return m_rows.at(row); }
     // -1 when the key (as TaskListRow::key() spells it) is not shown.
@@ -58,6 +67,9 @@ private:
     // Where the key is shown, -1 when it is not.
     qsizetype positionOf(const TaskListRowKey& key, bool fewLookups) const;
     void structureChanged();
+    bool fitsTaskChange(const TaskListChange& change, int firstTaskRow) const;
+    void applyTaskRowChange(const TaskListRowChange& change, int firstTaskRow,
+                            const std::function<TaskListRow(const TaskEntry&)>& rowFor);
 
     QList<TaskListRow> m_rows;
     // Built when first asked for after the rows' order changed.

@@ -1,4 +1,5 @@
 #include "database/daos/task_dao.h"
+#include "database/daos/task_list_change.h"
 #include "features/display/application/display_providers.h"
 #include "features/projects/application/project_providers.h"
 #include "features/search/application/search_providers.h"
@@ -233,6 +234,76 @@ TEST_F(TaskListProvidersTest, AWriteNotifiesOnlyTheListsWhoseRowsItChanged)
             EXPECT_EQ(spies.at(i)->count(), step.heard.contains(QString::fromUtf8(watched.at(i).name)) ? 1 : 0);
         }
     }
+}
+
+// The screens' lists take a write as its one row: each says which row came, went,
+// moved or changed, and that step alone turns its old rows into the new ones.
+TEST_F(TaskListProvidersTest, AWriteReachesTheScreensListsAsItsRowAlone)
+{
+    addProject("p", "Работа");
+    for (int i = 0; i < 60; ++i) {
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [&](TasksCompanion& t) {
+            t.priority = 1 + i % 4;
+            if (i % 2)
+                t.projectId = QStringLiteral("p");
+            if (i % 3 == 0)
+                t.dueDate = at(m_now.date(), 9);
+        });
+    }
+    struct Watched
+    {
+        const char* name;
+        std::shared_ptr<TaskListProvider> list;
+        QList<TaskEntry> before;
+    };
+    QList<Watched> watched{
+        {"today", scope().read(todayTasksProvider), {}},
+        {"inbox", scope().read(inboxTasksProvider), {}},
+        {"filter #работа", filteredTasksProvider.watch(scope(), QStringLiteral("#работа")), {}},
+    };
+    struct Step
+    {
+        const char* name;
+        QString taskId;
+        std::function<void()> write;
+    };
+    const QList<Step> steps{
+        {"renamed", QStringLiteral("t06"), [&] { db().taskDao().updateTaskDetails(QStringLiteral("t06"), {.title = QStringLiteral("Купить хлеб")}); }},
+        {"moved in the order", QStringLiteral("t09"), [&] { db().taskDao().updateTaskDetails(QStringLiteral("t09"), {.priority = 4}); }},
+        {"completed", QStringLiteral("t12"), [&] { db().taskDao().toggleTask(QStringLiteral("t12"), true); }},
+        {"moved to the project", QStringLiteral("t18"), [&] { db().taskDao().updateTaskDetails(QStringLiteral("t18"), {.projectId = QStringLiteral("p")}); }},
+        {"added", QStringLiteral("new"), [&] { addTask("new", [&](TasksCompanion& t) { t.dueDate = at(m_now.date(), 8); }); }},
+    };
+    settle();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (Watched& entry : watched)
+            entry.before = valueOf(entry.list);
+        step.write();
+        settle();
+        for (const Watched& entry : watched) {
+            SCOPED_TRACE(entry.name);
+            const QList<TaskEntry> now = valueOf(entry.list);
+            const auto* source = dynamic_cast<const TaskListChangeSource*>(entry.list.get());
+            ASSERT_NE(source, nullptr);
+            const bool shown = idsOf(entry.before).contains(step.taskId) || idsOf(now).contains(step.taskId);
+            if (!shown) {
+                EXPECT_EQ(entry.before, now);
+                continue;
+            }
+            const TaskListChange& change = source->lastChange();
+            ASSERT_FALSE(change.everything);
+            ASSERT_EQ(change.rows.size(), 1u);
+            EXPECT_EQ(change.rows.front().taskId, step.taskId);
+            QList<TaskEntry> replayed = entry.before;
+            applyRowChange(replayed, change.rows.front());
+            EXPECT_EQ(replayed, now);
+        }
+    }
+    TaskRepository repository(db());
+    const LiveTaskList today = repository.watchTasks({TaskListScope::Today, {}}, false, m_now);
+    settle();
+    EXPECT_EQ(valueOf(watched[0].list), today->value().value()) << "still what a fresh read gives";
 }
 
 // The filtered lists read from the in-memory index; the repository's filtered

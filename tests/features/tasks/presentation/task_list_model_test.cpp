@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace korvane {
 namespace {
 
@@ -143,6 +145,99 @@ TEST(TaskListModelTest, AWriteToOneOfManyRowsAnnouncesThatRowOnly)
     EXPECT_EQ(changed.size(), 2);
     EXPECT_EQ(model.indexOfTask(QStringLiteral("t1500")), 1501);
     EXPECT_EQ(resets.size(), 0);
+}
+
+// A live list's row change is made as that one row's signal, below the rows of other
+// kinds at the top, and leaves the rows a fresh build would give; a change that does
+// not fit the rows shown is refused untouched.
+TEST(TaskListModelTest, ALiveListsRowChangeIsThatRowsSignalAlone)
+{
+    const auto entry = [](const QString& id, const QString& title) {
+        TaskEntry task;
+        task.id = id;
+        task.title = title;
+        return task;
+    };
+    const auto rowFor = [](const TaskEntry& task) { return TaskListRow::forTask(task); };
+    QList<TaskEntry> start;
+    for (int i = 0; i < 500; ++i)
+        start << entry(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i));
+    struct Case
+    {
+        const char* name;
+        TaskListRowChange change;
+        const char* signal;
+        int row;
+    };
+    const std::vector<Case> cases{
+        {"changed", {QStringLiteral("t250"), 250, 250, entry(QStringLiteral("t250"), QStringLiteral("Переименована"))}, "changed", 251},
+        {"moved down", {QStringLiteral("t10"), 10, 400, entry(QStringLiteral("t10"), QStringLiteral("Задача 10"))}, "moved", 11},
+        {"moved up and changed", {QStringLiteral("t400"), 400, 3, entry(QStringLiteral("t400"), QStringLiteral("Срочно"))}, "moved", 401},
+        {"removed", {QStringLiteral("t499"), 499, std::nullopt, std::nullopt}, "removed", 500},
+        {"inserted", {QStringLiteral("new"), std::nullopt, 0, entry(QStringLiteral("new"), QStringLiteral("Новая"))}, "inserted", 1},
+        {"inserted last", {QStringLiteral("new"), std::nullopt, 500, entry(QStringLiteral("new"), QStringLiteral("Новая"))}, "inserted", 501},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto rowsOf = [&](const QList<TaskEntry>& tasks) {
+            QList<TaskListRow> rows{TaskListRow::header(QStringLiteral("Сегодня"))};
+            for (const TaskEntry& task : tasks)
+                rows << rowFor(task);
+            rows << TaskListRow::addTask();
+            return rows;
+        };
+        TaskListModel model;
+        model.setRows(rowsOf(start));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ModelMirror mirror(model);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+
+        ASSERT_TRUE(model.applyTaskChange({false, {test.change}}, 1, rowFor));
+
+        QList<TaskEntry> expected = start;
+        applyRowChange(expected, test.change);
+        EXPECT_EQ(model.rows(), rowsOf(expected));
+        EXPECT_EQ(mirror.rows, model.rows()) << "every change was announced";
+        EXPECT_EQ(resets.size(), 0);
+        const std::map<std::string, int> signals{{"changed", int(changed.size())}, {"inserted", int(inserted.size())},
+                                                 {"removed", int(removed.size())}, {"moved", int(moved.size())}};
+        for (const auto& [name, count] : signals) {
+            // A move of a changed row is its move and its change.
+            const bool expectedHere = name == test.signal || (name == "changed" && std::string(test.name) == "moved up and changed");
+            EXPECT_EQ(count, expectedHere ? 1 : 0) << name;
+        }
+        if (std::string(test.signal) == "changed")
+            EXPECT_EQ(changed.first().at(0).toModelIndex().row(), test.row);
+        if (std::string(test.signal) == "inserted")
+            EXPECT_EQ(inserted.first().at(1).toInt(), test.row);
+        if (std::string(test.signal) == "removed")
+            EXPECT_EQ(removed.first().at(1).toInt(), test.row);
+        if (std::string(test.signal) == "moved")
+            EXPECT_EQ(moved.first().at(1).toInt(), test.row);
+        EXPECT_EQ(model.indexOfTask(test.change.taskId), test.change.to ? 1 + int(*test.change.to) : -1);
+    }
+
+    TaskListModel model;
+    QList<TaskListRow> rows;
+    for (const TaskEntry& task : start)
+        rows << rowFor(task);
+    model.setRows(rows);
+    const std::vector<std::pair<const char*, TaskListChange>> refused{
+        {"the whole list", TaskListChange::whole()},
+        {"another task at that place", {false, {{QStringLiteral("t7"), 8, std::nullopt, std::nullopt}}}},
+        {"past the end", {false, {{QStringLiteral("new"), std::nullopt, 501, entry(QStringLiteral("new"), QString())}}}},
+        {"a later step off its row", {false, {{QStringLiteral("t1"), 1, std::nullopt, std::nullopt},
+                                              {QStringLiteral("t3"), 3, std::nullopt, std::nullopt}}}},
+    };
+    for (const auto& [name, change] : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(model.applyTaskChange(change, 0, rowFor));
+        EXPECT_EQ(model.rows(), rows) << "nothing changed";
+    }
 }
 
 TEST(TaskListModelTest, ATaskListedTwiceKeepsItsFirstPlace)
