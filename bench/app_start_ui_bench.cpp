@@ -161,9 +161,14 @@ public:
         QProcessEnvironment environment = startHome().environment();
         environment.insert(QString::fromLatin1(StartReport::kVariable), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.setChildProcessModifier([] { ::setsid(); });
         m_wrapped = !wrapper.isEmpty();
+        // A profiler's messages are wanted; the app's own are not.
+        if (m_wrapped)
+            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        else
+            m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::setsid(); });
+        m_program = QFileInfo(program).canonicalFilePath();
         m_clock.start();
         if (m_wrapped)
             m_process.start(wrapper.first(), wrapper.mid(1) + QStringList{program} + arguments);
@@ -176,10 +181,16 @@ public:
         const qint64 group = m_process.processId();
         if (group <= 0)
             return;
-        // A profiler under the group writes out its data when the app ends by a signal.
-        ::kill(-pid_t(group), m_wrapped ? SIGTERM : SIGKILL);
-        if (!m_process.waitForFinished(m_wrapped ? 120'000 : 10'000))
-            ::kill(-pid_t(group), SIGKILL);
+        // A profiler writes out its data once the app under it has ended by a signal.
+        if (m_wrapped) {
+            for (const qint64 child : childrenOf(group)) {
+                if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget() == m_program)
+                    ::kill(pid_t(child), SIGTERM);
+            }
+            if (m_process.waitForFinished(300'000))
+                return;
+        }
+        ::kill(-pid_t(group), SIGKILL);
         m_process.waitForFinished(10'000);
     }
 
@@ -187,8 +198,9 @@ public:
     std::optional<double> waitForData()
     {
         QByteArray output;
+        const int timeoutMs = m_wrapped ? 20 * kMarkerTimeoutMs : kMarkerTimeoutMs;
         while (!output.contains(StartReport::kLine)) {
-            const int left = kMarkerTimeoutMs - int(m_clock.elapsed());
+            const int left = timeoutMs - int(m_clock.elapsed());
             if (left <= 0 || !m_process.waitForReadyRead(left))
                 return std::nullopt;
             output += m_process.readAllStandardOutput();
@@ -196,9 +208,14 @@ public:
         return double(m_clock.nsecsElapsed()) / 1e6;
     }
 
-    // Resident memory in MiB once `afterMs` have passed since exec.
+    // Resident memory in MiB once `afterMs` have passed since exec. Under a profiler,
+    // which slows the app many times, `afterMs` counts from its first painted data.
     double residentMiBAfter(int afterMs)
     {
+        if (m_wrapped && !m_painted) {
+            m_painted = waitForData().has_value();
+            m_clock.restart();
+        }
         const qint64 left = afterMs - m_clock.elapsed();
         if (left > 0)
             QThread::msleep(quint64(left));
@@ -213,9 +230,28 @@ public:
     }
 
 private:
+    // The processes whose parent is `parent`, from /proc.
+    static QList<qint64> childrenOf(qint64 parent)
+    {
+        QList<qint64> children;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // pid (name) state ppid ...: the name may hold spaces, so read after its ')'.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+                children << entry.toLongLong();
+        }
+        return children;
+    }
+
     QProcess m_process;
     QElapsedTimer m_clock;
     bool m_wrapped = false;
+    bool m_painted = false;
+    QString m_program;
 };
 
 Start startApp()

@@ -26,6 +26,7 @@
 #include "features/task_views/presentation/task_page.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/shell/application/shell_nav_data.h"
+#include "database/daos/task_row_mirror.h"
 #include "features/notifications/application/in_memory_notification_service.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/navigation/domain/route_table.h"
@@ -293,9 +294,10 @@ BENCHMARK(BM_OpenInbox)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenUpcoming)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProject)->Apply(accountSizeArgs);
 
-// The sidebar's first load in a fresh scope: from making its lists to every count
-// shown, and the longest turn of the window's event loop meanwhile (the reading must
-// not hold the window).
+// The sidebar's first load as at the app's start: the task rows' first read begun in
+// the background (as the app begins it), then the sidebar's lists in a fresh scope;
+// from making them to every count shown, and the longest turn of the window's event
+// loop meanwhile (the reading must not hold the window).
 void BM_SidebarFirstLoad(benchmark::State& state)
 {
     const int size = int(state.range(0));
@@ -312,6 +314,8 @@ void BM_SidebarFirstLoad(benchmark::State& state)
         {
             QElapsedTimer turn;
             turn.start();
+            const std::shared_ptr<TaskRowMirror> rows = bench.database->taskDao().rowMirror();
+            rows->loadInBackground();
             ShellNavData nav(*scope, BenchAccount::userId());
             longest = double(turn.nsecsElapsed()) / 1e6;
             while (!nav.hasSettled()) {
@@ -321,6 +325,8 @@ void BM_SidebarFirstLoad(benchmark::State& state)
             }
             settled.push_back(double(clock.nsecsElapsed()) / 1e6);
             state.PauseTiming();
+            // The first read must be over before its rows go.
+            bench::settle([&] { return !rows->isLoading(); });
         }
         longestTurn.push_back(longest);
         pump();
