@@ -290,16 +290,24 @@ std::string caseName(const char* what, Screen which)
     return std::string(what) + " " + nameOf(which);
 }
 
+// The first task the screen shows whole; empty (and the case skipped) when it shows none.
+QString firstShownTask(benchmark::State& state, const OpenScreen& open)
+{
+    if (!open.list() || open.visibleTaskIds().isEmpty()) {
+        state.SkipWithError("the screen shows no task");
+        return {};
+    }
+    return open.visibleTaskIds().first();
+}
+
 void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
 {
     const int size = int(state.range(0));
     BenchApp app(size);
     OpenScreen open(app, which);
-    if (!open.list() || open.visibleTaskIds().isEmpty()) {
-        state.SkipWithError("the screen shows no task");
+    const QString edited = firstShownTask(state, open);
+    if (edited.isEmpty())
         return;
-    }
-    const QString edited = open.visibleTaskIds().first();
     const TaskEntry task = *app.file.db().taskDao().findById(edited);
     TaskController& tasks = *app.scope.read(taskControllerProvider);
     PaintCounter paints(open.window(), *open.list());
@@ -447,11 +455,9 @@ void BM_SyncDownloadToVisibleRowPainted(benchmark::State& state, Screen which)
     const int size = int(state.range(0));
     BenchApp app(size);
     OpenScreen open(app, which);
-    if (!open.list() || open.visibleTaskIds().isEmpty()) {
-        state.SkipWithError("the screen shows no task");
+    const QString shown = firstShownTask(state, open);
+    if (shown.isEmpty())
         return;
-    }
-    const QString shown = open.visibleTaskIds().first();
     QStringList ids = unseenTasks(app, open);
     ids.removeLast();
     ids.prepend(shown);
