@@ -127,7 +127,15 @@ void writeEditedTasks(KorvaneDatabase& db, const QDateTime& now)
 
 const std::vector<int>& accountSizes()
 {
-    static const std::vector<int> sizes{1'000, 10'000, 100'000};
+    // KORVANE_BENCH_SIZES ("1000,10000") narrows a run to fewer sizes.
+    static const std::vector<int> sizes = [] {
+        std::vector<int> chosen;
+        for (const QString& size : qEnvironmentVariable("KORVANE_BENCH_SIZES").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (size.trimmed().toInt() > 0)
+                chosen.push_back(size.trimmed().toInt());
+        }
+        return chosen.empty() ? std::vector<int>{1'000, 10'000, 100'000} : chosen;
+    }();
     return sizes;
 }
 

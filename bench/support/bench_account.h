@@ -12,7 +12,8 @@ class SyncDatabase;
 
 namespace korvane::bench {
 
-// The sizes every size curve is measured at.
+// The sizes every size curve is measured at: 1,000, 10,000 and 100,000 tasks, or
+// those KORVANE_BENCH_SIZES lists ("1000,10000").
 const std::vector<int>& accountSizes();
 
 // An account as people keep one: 20 projects of 10 sections each (the first, the big
