@@ -17,6 +17,8 @@
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
 
+#include "database/daos/task_dao.h"
+#include "database/daos/task_row_mirror.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "support/bench_account.h"
 #include "support/bench_budget.h"
@@ -144,7 +146,10 @@ class SearchPage
 public:
     explicit SearchPage(int tasks)
         : m_file(tasks)
+        , m_rows(m_file.db().taskDao().rowMirror())
     {
+        // The app keeps the task rows in memory from its start on.
+        m_rows->catchUp();
         applyAppTheme(AppBrightness::Dark, std::nullopt);
         m_window.resize(1280, 800);
         m_window.show();
@@ -171,6 +176,7 @@ public:
 
 private:
     bench::BenchDatabaseFile m_file;
+    std::shared_ptr<TaskRowMirror> m_rows;
     QWidget m_window;
 };
 
