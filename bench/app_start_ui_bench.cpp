@@ -1,9 +1,12 @@
 // The start as a person meets it: the app's own executable, started in a home of its
 // own whose desktop credential store holds a signed-in session and whose account file
-// holds 10,000 tasks, timed from exec to the frame with Today's rows and the sidebar's
-// counts. Next to it, in turns, the reference: a bare Qt window listing the same
-// 10,000 titles. Budget: the app within 2x the reference, in time to that frame and
-// in resident memory 3 s after the start.
+// holds the account of 1,000, 10,000 or 100,000 tasks (support/bench_account.h),
+// timed from exec to the frame with Today's rows and the sidebar's counts. Next to it,
+// in turns, the reference: a bare Qt window listing the same titles. Budget: the app
+// within 2x the reference at every size, in time to that frame and in resident
+// memory 3 s and 10 s after the start; and at most 1 KB per task above the smallest
+// account (the growth of the app's memory from 1,000 tasks on, per task added).
+// The size curves are printed at the end.
 #include "app/start_report.h"
 #include "database/korvane_database.h"
 #include "database/open_korvane_connection.h"
@@ -15,6 +18,7 @@
 #include "shared/backend/auth_session.h"
 #include "shared/backend/backend_config.h"
 #include "shared/backend/keychain_secret_store.h"
+#include "support/bench_account.h"
 #include "support/bench_budget.h"
 #include "support/private_keyring.h"
 #include "support/shared_fixture.h"
@@ -34,17 +38,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 #include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace korvane;
 
 namespace {
 
-constexpr int kTasks = 10'000;
 constexpr int kMarkerTimeoutMs = 60'000;
-constexpr int kMemoryAfterMs = 3'000;
-const QString kUserId = QStringLiteral("0b7c1e0e-5d2a-4c55-9a55-bench0000001");
+constexpr int kEarlyMemoryAfterMs = 3'000;
+constexpr int kLateMemoryAfterMs = 10'000;
+constexpr double kMemoryBudgetKiBPerTask = 1.0;
+const QString kUserId = bench::BenchAccount::userId();
 // Nothing answers here: the start is measured without a server, as on a train.
 const QString kBackendUrl = QStringLiteral("http://127.0.0.1:9");
 
@@ -56,8 +65,7 @@ QString folder(const QTemporaryDir& root, const char* name)
 }
 
 // The home both programs start in: the XDG folders, the keyring with the stored
-// session, and the account's file of 10,000 tasks, a tenth of them in the inbox and
-// due dates around today.
+// session, and the account's file (useAccount).
 class StartHome
 {
 public:
@@ -81,7 +89,19 @@ public:
         }
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_keyring->address());
         storeSession();
-        fillAccountFile();
+        // Where the app looks for the account's file under this home.
+        const QString signedOut = QDir(m_environment.value(QStringLiteral("XDG_DATA_HOME")))
+                                      .filePath(QStringLiteral("Korvane/korvane/") + QFileInfo(korvaneDatabaseFile()).fileName());
+        m_accountFile = accountDatabaseFile(signedOut, kUserId);
+    }
+
+    // Puts the account of `tasks` tasks in the account's file, unless it is there already.
+    void useAccount(int tasks)
+    {
+        if (m_accountTasks == tasks)
+            return;
+        bench::copyBenchAccount(tasks, m_accountFile);
+        m_accountTasks = tasks;
     }
 
     const QString& error() const { return m_error; }
@@ -110,44 +130,11 @@ private:
         }
     }
 
-    void fillAccountFile()
-    {
-        // Where the app looks for the account's file under this home.
-        const QString signedOut = QDir(m_environment.value(QStringLiteral("XDG_DATA_HOME")))
-                                      .filePath(QStringLiteral("Korvane/korvane/") + QFileInfo(korvaneDatabaseFile()).fileName());
-        m_accountFile = accountDatabaseFile(signedOut, kUserId);
-        QDir().mkpath(QFileInfo(m_accountFile).absolutePath());
-        auto sync = SyncDatabase::open(m_accountFile, powerSyncSchema());
-        QueryConnection connection(*sync);
-        KorvaneDatabase db(connection);
-        const QDate today = QDate::currentDate();
-        QRandomGenerator random(7);
-        db.transaction([&] {
-            for (int p = 0; p < 20; ++p) {
-                ProjectsCompanion project = ProjectsCompanion::insert(QStringLiteral("project-%1").arg(p),
-                                                                      QStringLiteral("Проект %1").arg(p));
-                project.isFavorite = p < 3;
-                db.insert(db.projects(), project);
-            }
-            for (int i = 0; i < kTasks; ++i) {
-                TasksCompanion task = TasksCompanion::insert(newUuid(), QStringLiteral("Задача номер %1").arg(i));
-                if (i % 10 != 0)
-                    task.projectId = QStringLiteral("project-%1").arg(i % 20);
-                if (random.bounded(3) != 0)
-                    task.dueDate = QDateTime(today.addDays(random.bounded(-30, 60)), QTime(0, 0));
-                task.userId = kUserId;
-                task.assigneeUserId = kUserId;
-                db.insert(db.tasks(), task);
-            }
-        });
-        // As synced: nothing waits to be uploaded.
-        sync->complete(*sync->nextCrudBatch(1'000'000));
-    }
-
     QTemporaryDir m_root;
     QProcessEnvironment m_environment;
     std::optional<bench::PrivateKeyring> m_keyring;
     QString m_accountFile;
+    int m_accountTasks = -1;
     QString m_error;
 };
 
@@ -156,23 +143,54 @@ StartHome& startHome()
     return bench::sharedFixture<StartHome>();
 }
 
-// One start of a program of the home; ended when it goes out of scope.
+// A profiler the app is started under, from KORVANE_BENCH_APP_WRAPPER (for instance
+// "heaptrack -o /tmp/start"): its words, then the app's path. Its figures then say
+// nothing; the profile is what is wanted.
+QStringList appWrapper()
+{
+    return qEnvironmentVariable("KORVANE_BENCH_APP_WRAPPER").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// One start of a program of the home, heading a process group of its own (so that a
+// wrapper ends with it); ended when it goes out of scope.
 class Start
 {
 public:
-    Start(const QString& program, const QStringList& arguments)
+    Start(const QString& program, const QStringList& arguments, const QStringList& wrapper = {})
     {
         QProcessEnvironment environment = startHome().environment();
         environment.insert(QString::fromLatin1(StartReport::kVariable), QStringLiteral("1"));
         m_process.setProcessEnvironment(environment);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_wrapped = !wrapper.isEmpty();
+        // A profiler's messages are wanted; the app's own are not.
+        if (m_wrapped)
+            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        else
+            m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::setsid(); });
+        m_program = QFileInfo(program).canonicalFilePath();
         m_clock.start();
-        m_process.start(program, arguments);
+        if (m_wrapped)
+            m_process.start(wrapper.first(), wrapper.mid(1) + QStringList{program} + arguments);
+        else
+            m_process.start(program, arguments);
     }
 
     ~Start()
     {
-        m_process.kill();
+        const qint64 group = m_process.processId();
+        if (group <= 0)
+            return;
+        // A profiler writes out its data once the app under it has ended by a signal.
+        if (m_wrapped) {
+            for (const qint64 child : childrenOf(group)) {
+                if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget() == m_program)
+                    ::kill(pid_t(child), SIGTERM);
+            }
+            if (m_process.waitForFinished(300'000))
+                return;
+        }
+        ::kill(-pid_t(group), SIGKILL);
         m_process.waitForFinished(10'000);
     }
 
@@ -180,8 +198,9 @@ public:
     std::optional<double> waitForData()
     {
         QByteArray output;
+        const int timeoutMs = m_wrapped ? 20 * kMarkerTimeoutMs : kMarkerTimeoutMs;
         while (!output.contains(StartReport::kLine)) {
-            const int left = kMarkerTimeoutMs - int(m_clock.elapsed());
+            const int left = timeoutMs - int(m_clock.elapsed());
             if (left <= 0 || !m_process.waitForReadyRead(left))
                 return std::nullopt;
             output += m_process.readAllStandardOutput();
@@ -189,9 +208,14 @@ public:
         return double(m_clock.nsecsElapsed()) / 1e6;
     }
 
-    // Resident memory in MiB once `afterMs` have passed since exec.
+    // Resident memory in MiB once `afterMs` have passed since exec. Under a profiler,
+    // which slows the app many times, `afterMs` counts from its first painted data.
     double residentMiBAfter(int afterMs)
     {
+        if (m_wrapped && !m_painted) {
+            m_painted = waitForData().has_value();
+            m_clock.restart();
+        }
         const qint64 left = afterMs - m_clock.elapsed();
         if (left > 0)
             QThread::msleep(quint64(left));
@@ -206,13 +230,33 @@ public:
     }
 
 private:
+    // The processes whose parent is `parent`, from /proc.
+    static QList<qint64> childrenOf(qint64 parent)
+    {
+        QList<qint64> children;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // pid (name) state ppid ...: the name may hold spaces, so read after its ')'.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+                children << entry.toLongLong();
+        }
+        return children;
+    }
+
     QProcess m_process;
     QElapsedTimer m_clock;
+    bool m_wrapped = false;
+    bool m_painted = false;
+    QString m_program;
 };
 
 Start startApp()
 {
-    return Start(QStringLiteral(KORVANE_APP_PATH), {});
+    return Start(QStringLiteral(KORVANE_APP_PATH), {}, appWrapper());
 }
 
 Start startBareList()
@@ -220,12 +264,14 @@ Start startBareList()
     return Start(QStringLiteral(KORVANE_BARE_LIST_PATH), {startHome().accountFile()});
 }
 
+// The home ready with the account of the case's size.
 bool homeReady(benchmark::State& state)
 {
     if (!startHome().error().isEmpty()) {
         state.SkipWithError(startHome().error().toStdString().c_str());
         return false;
     }
+    startHome().useAccount(int(state.range(0)));
     return true;
 }
 
@@ -234,7 +280,7 @@ void BM_AppStartToTodaysRowsVsBareList(benchmark::State& state)
 {
     if (!homeReady(state))
         return;
-    // The first start of a home makes the device's files; the next ones are the usual start.
+    // The first start over a file makes the device's files; the next ones are the usual start.
     if (!startApp().waitForData()) {
         state.SkipWithError("the app never painted its data");
         return;
@@ -260,31 +306,63 @@ void BM_AppStartToTodaysRowsVsBareList(benchmark::State& state)
         list.push_back(*listMs);
         state.SetIterationTime(*appMs / 1000.0);
     }
-    state.counters["app_ms"] = bench::median(app);
-    state.counters["bare_list_ms"] = bench::median(list);
     state.counters["ratio"] = bench::median(app) / bench::median(list);
+    bench::reportSizePoint(state, bench::SizePoint{"start, exec to Today's rows painted", int(state.range(0)),
+                                                   bench::median(app), "ms", bench::median(list), "bare_list", 2.0});
 }
-BENCHMARK(BM_AppStartToTodaysRowsVsBareList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
-// Resident memory 3 s after exec, the app's next to the reference's.
-void BM_ResidentMemoryThreeSecondsAfterStart(benchmark::State& state)
+// The app's resident memory 10 s after the start at the smallest size, for the growth per task.
+std::optional<double>& smallestAccountMemory()
+{
+    static std::optional<double> mib;
+    return mib;
+}
+
+// Resident memory 3 s and 10 s after exec, the app's next to the reference's (both
+// running at once: what is read is what they hold once started).
+void BM_ResidentMemoryAfterStart(benchmark::State& state)
 {
     if (!homeReady(state))
         return;
-    double app = 0;
-    double list = 0;
+    const int size = int(state.range(0));
+    double appEarly = 0, listEarly = 0, appLate = 0, listLate = 0;
     for (auto _ : state) {
-        app = startApp().residentMiBAfter(kMemoryAfterMs);
-        list = startBareList().residentMiBAfter(kMemoryAfterMs);
+        Start app = startApp();
+        Start list = startBareList();
+        appEarly = app.residentMiBAfter(kEarlyMemoryAfterMs);
+        listEarly = list.residentMiBAfter(kEarlyMemoryAfterMs);
+        appLate = app.residentMiBAfter(kLateMemoryAfterMs);
+        listLate = list.residentMiBAfter(kLateMemoryAfterMs);
     }
-    if (app == 0 || list == 0) {
+    if (appLate == 0 || listLate == 0) {
         state.SkipWithError("a program ended before its memory was read");
         return;
     }
-    state.counters["app_mib"] = app;
-    state.counters["bare_list_mib"] = list;
-    state.counters["ratio"] = app / list;
+    state.counters["ratio_10s"] = appLate / listLate;
+    bench::reportSizePoint(state, bench::SizePoint{"resident memory 3 s after start", size, appEarly, "MiB", listEarly,
+                                                   "bare_list", 2.0});
+    bench::reportSizePoint(state, bench::SizePoint{"resident memory 10 s after start", size, appLate, "MiB", listLate,
+                                                   "bare_list", 2.0});
+    if (!smallestAccountMemory() || size == bench::accountSizes().front()) {
+        smallestAccountMemory() = appLate;
+        return;
+    }
+    const double kibPerTask = (appLate - *smallestAccountMemory()) * 1024.0 / double(size - bench::accountSizes().front());
+    bench::reportSizePoint(state, bench::SizePoint{"memory per task above the smallest account, 10 s", size, kibPerTask,
+                                                   "KiB", kMemoryBudgetKiBPerTask, "budget", 1.0});
 }
-BENCHMARK(BM_ResidentMemoryThreeSecondsAfterStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void accountSizeArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tasks");
+    for (int size : bench::accountSizes())
+        bench->Arg(size);
+}
+BENCHMARK(BM_AppStartToTodaysRowsVsBareList)
+    ->Apply(accountSizeArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(7);
+BENCHMARK(BM_ResidentMemoryAfterStart)->Apply(accountSizeArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 } // namespace

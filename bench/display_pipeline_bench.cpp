@@ -2,8 +2,9 @@
 // 10,000 open tasks and 5,000 completed ones, for every sort × grouping ×
 // showCompleted: the screen's open list (or its list with the completed ones), its
 // label names, filter, one sort, one grouping, into positions in the list, with the
-// cache the screen keeps from one build to the next; the first build, with an empty
-// cache, is measured apart in all 60 combinations. The reference beside them is one plain copy of the list
+// cache the screen keeps from one build to the next; the first build, truly cold
+// (the shared cache empty each time), is measured apart in all 60 combinations and
+// the worst of them printed against its budget at the end. The reference beside them is one plain copy of the list
 // with the completed tasks. The input is read once from a file of this benchmark's own
 // and never written.
 #include "database/daos/task_dao.h"
@@ -16,12 +17,18 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/bench_database_file.h"
 #include "support/bench_budget.h"
+#include "support/shared_fixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <thread>
 
 using namespace korvane;
 
@@ -186,8 +193,53 @@ BENCHMARK(BM_DisplayPipeline)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A screen's first build, in each of the 60 combinations: with no cache, as Today,
-// Upcoming and a project build every time; beside it the plain copy of the list.
+constexpr double kFirstRunBudgetMs = 5.0;
+
+// Each combination's cold first build over its repetitions: mean ms and ratio to the
+// plain copy. The slowest median is printed once the benchmarks ran.
+using FirstRuns = std::map<std::string, std::vector<std::pair<double, double>>>;
+
+void printWorstFirstRun(const FirstRuns& runs)
+{
+    std::string worstName;
+    double worstMs = 0;
+    double worstCopy = 0;
+    for (const auto& [name, repetitions] : runs) {
+        std::vector<double> ms;
+        std::vector<double> copy;
+        for (const auto& [mean, ratio] : repetitions) {
+            ms.push_back(mean);
+            copy.push_back(ratio);
+        }
+        if (bench::median(ms) > worstMs) {
+            worstName = name;
+            worstMs = bench::median(ms);
+            worstCopy = bench::median(copy);
+        }
+    }
+    if (!worstName.empty())
+        std::printf("\n== display pipeline, cold first build: worst of the %zu combinations %s: %.2f ms, "
+                    "budget %.0f ms (x%.2f), x%.2f the plain copy\n",
+                    runs.size(), worstName.c_str(), worstMs, kFirstRunBudgetMs, worstMs / kFirstRunBudgetMs, worstCopy);
+}
+
+FirstRuns& firstRuns()
+{
+    static FirstRuns* const runs = [] {
+        auto* made = new FirstRuns;
+        bench::destroyBeforeApplication([made] {
+            printWorstFirstRun(*made);
+            delete made;
+        });
+        return made;
+    }();
+    return *runs;
+}
+
+// A screen's first build, in each of the 60 combinations: with no cache of its own, as
+// Today, Upcoming and a project build, and truly cold: each build runs on a thread of
+// its own, so the cache the screens without one share per thread starts empty every
+// time (no title lower-cased, no label read before). Beside it the plain copy of the list.
 void BM_DisplayPipelineFirstRun(benchmark::State& state)
 {
     const ScreenInput& input = screenInput();
@@ -196,13 +248,23 @@ void BM_DisplayPipelineFirstRun(benchmark::State& state)
     const QDate today = QDate::currentDate();
     bench::BudgetClock clock;
     for (auto _ : state) {
-        clock.start();
-        const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(tasks, options, input.labels, naming,
-                                                                                   today, false, nullptr);
-        benchmark::DoNotOptimize(groups.data());
-        clock.stop();
+        QElapsedTimer build;
+        qint64 buildNs = 0;
+        std::thread cold([&] {
+            build.start();
+            const std::vector<GroupedPositions> groups = applyDisplayPipelinePositions(tasks, options, input.labels, naming,
+                                                                                       today, false, nullptr);
+            benchmark::DoNotOptimize(groups.data());
+            buildNs = build.nsecsElapsed();
+        });
+        cold.join();
+        clock.add(buildNs);
+        state.SetIterationTime(double(buildNs) / 1e9);
     }
-    clock.reportBudget(state, 5.0, "copy");
+    clock.reportBudget(state, kFirstRunBudgetMs, "copy");
+    const std::string name = "sort:" + std::to_string(state.range(0)) + "/group:" + std::to_string(state.range(1))
+        + "/completed:" + std::to_string(state.range(2));
+    firstRuns()[name].push_back({clock.meanMs(), state.counters["x_copy"]});
 }
 
 // The task list screen's first build: its cache starts empty, so every title is
@@ -271,6 +333,7 @@ BENCHMARK(BM_DisplayPipelineFirstRun)
     ->ArgNames({"sort", "group", "completed"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -1,19 +1,25 @@
-// What each list screen repaints when data changes underneath it, with 10,000 tasks
-// in a database file as the app keeps it: Today, Inbox, Upcoming, a project as a list
-// and as a board (by priority), a label and a saved filter's results, each open in a
-// shown window.
+// What each list screen repaints when data changes underneath it, over the accounts
+// of 1,000, 10,000 and 100,000 tasks (support/bench_account.h) in a database file as
+// the app keeps it: Today, Inbox, Upcoming, the big project as a list and as a board
+// (by priority), a label and a saved filter's results, each open in a shown window.
+// Each case prints its figure per size, and the size curves at the end: a frame's
+// cost must not grow with the account (x = the figure over the same case's at 1,000
+// tasks, within 2x).
 //
-// BM_OneVisibleRowChange/<screen>: a task shown in the list's viewport is renamed
-// through the task controller, as the app does. Each iteration times the write until
-// the viewport has painted the changed row: the frame budget is 16 ms. Counters per
-// write: the viewport's paint events, the rows those paints covered, paints of any
-// widget of the window, and the iterations that took longer than a frame.
+// BM_OneVisibleRowChange/<screen>/<size>: a task shown in the list's viewport is
+// renamed through the task controller, as the app does. Each iteration times the
+// write until the viewport has painted the changed row: the frame budget is 16 ms.
+// Counters per write: the viewport's paint events, the rows those paints covered,
+// paints of any widget of the window, and the iterations that took longer than a frame.
 //
-// BM_SyncDownloadOfUnseenRows/<screen>: a sync worker on its own thread and its own
-// connection applies a download of 1,000 task rows (a new title each), none of which
-// is shown in the viewport, and the window takes in its commit as the app does. Each
-// iteration times the download until the window has settled; the counters give what
-// it repainted per download, which should be nothing.
+// BM_SyncDownloadOfUnseenRows/<screen>/<size>: a sync worker on its own thread and its
+// own connection applies a download of 1,000 task rows (a new title each), none of
+// which is shown in the viewport, and the window takes in its commit as the app does.
+// Each iteration runs the event loop until it is idle and counts what the window
+// repainted meanwhile, which should be nothing; the time is to the last event.
+//
+// BM_SyncDownloadToVisibleRowPainted/<screen>/<size>: the same download with one row
+// the viewport shows among the 1,000, timed until the viewport has painted it.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "database/database_providers.h"
@@ -38,7 +44,10 @@
 #include "features/tasks/presentation/task_result_list.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
-#include "support/bench_task_database.h"
+#include "support/bench_account.h"
+#include "support/bench_budget.h"
+#include "support/bench_database_file.h"
+#include "support/bench_settle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,24 +69,39 @@ constexpr qint64 kFrameNs = 16'000'000;
 
 enum class Screen { Today, Inbox, Upcoming, Project, Board, Label, Filter };
 
-// The file, the providers over it and the project rows the tasks refer to.
+const char* nameOf(Screen which)
+{
+    switch (which) {
+    case Screen::Today:
+        return "Today";
+    case Screen::Inbox:
+        return "Inbox";
+    case Screen::Upcoming:
+        return "Upcoming";
+    case Screen::Project:
+        return "Project";
+    case Screen::Board:
+        return "Board";
+    case Screen::Label:
+        return "Label";
+    case Screen::Filter:
+        return "Filter";
+    }
+    return "";
+}
+
+// The account's file and the providers over it.
 struct BenchApp
 {
-    BenchApp()
+    explicit BenchApp(int tasks)
+        : file(tasks)
     {
         scope.overrideWithValue(databaseProvider, &file.db());
         scope.overrideWithValue(notificationServiceProvider, static_cast<NotificationService*>(&notifications));
         applyAppTheme(AppBrightness::Dark, std::nullopt);
-        KorvaneDatabase& db = file.db();
-        db.transaction([&] {
-            for (int i = 0; i < kProjects; ++i) {
-                db.insert(db.projects(),
-                          ProjectsCompanion::insert(QStringLiteral("project-%1").arg(i), QStringLiteral("Проект %1").arg(i)));
-            }
-        });
     }
 
-    BenchTaskDatabase file;
+    BenchDatabaseFile file;
     InMemoryNotificationService notifications;
     ProviderScope scope;
 };
@@ -138,11 +162,8 @@ private:
     TaskListView& m_list;
 };
 
-void turns(int count)
-{
-    for (int i = 0; i < count; ++i)
-        QApplication::processEvents();
-}
+// Far beyond any opening measured here, even of 100,000 tasks.
+constexpr int kOpeningGiveUpMs = 60'000;
 
 // One list screen open in a shown window, its rows arrived and laid out.
 class OpenScreen
@@ -157,21 +178,19 @@ public:
         m_window.show();
         if (which == Screen::Filter)
             static_cast<FiltersScreen*>(m_screen)->showFilter(QStringLiteral("Без даты"), QStringLiteral("no-date"));
-        for (int i = 0; i < 2000 && !(m_list = listOf(which)); ++i)
-            turns(1);
+        QElapsedTimer opening;
+        opening.start();
+        while (opening.elapsed() < kOpeningGiveUpMs && !(m_list = listOf(which)))
+            QApplication::processEvents();
         // Rows arrive, are measured in batches and painted.
-        for (int i = 0; i < 2000 && (!m_list || visibleTaskIds().isEmpty()); ++i) {
-            turns(1);
+        while (opening.elapsed() < kOpeningGiveUpMs && (!m_list || visibleTaskIds().isEmpty())) {
+            QApplication::processEvents();
             if (which == Screen::Board)
                 m_list = listOf(which); // the first column that shows a task
         }
-        turns(200);
-        // Until the opening's own animations (the focus ring fading in) have ended:
-        // the benchmarks count only what the change repaints.
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < 600)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Until the rest of the rows and the opening's own animations (the focus ring
+        // fading in) are done: the benchmarks count only what the change repaints.
+        settleUntilIdle(600);
     }
 
     TaskListView* list() const { return m_list; }
@@ -222,16 +241,16 @@ private:
         case Screen::Upcoming:
             return createUpcomingScreen(app.scope, RouteMatch{});
         case Screen::Project:
-            return new ProjectDetailScreen(app.scope, {}, QStringLiteral("project-1"));
+            return new ProjectDetailScreen(app.scope, {}, BenchAccount::bigProjectId());
         case Screen::Board: {
             DisplayOptions board;
             board.layout = DisplayLayout::Board;
             board.groupBy = DisplayGroupBy::Priority;
-            app.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:project-1"), board);
-            return new ProjectDetailScreen(app.scope, {}, QStringLiteral("project-1"));
+            app.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:") + BenchAccount::bigProjectId(), board);
+            return new ProjectDetailScreen(app.scope, {}, BenchAccount::bigProjectId());
         }
         case Screen::Label:
-            return new LabelDetailScreen(app.scope, app.file.firstLabelId());
+            return new LabelDetailScreen(app.scope, BenchAccount::labelId(0));
         case Screen::Filter:
             return createFiltersScreen(app.scope, FiltersScreenHooks{});
         }
@@ -266,15 +285,29 @@ private:
     TaskListView* m_list = nullptr;
 };
 
-void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
+std::string caseName(const char* what, Screen which)
 {
-    BenchApp app;
-    OpenScreen open(app, which);
+    return std::string(what) + " " + nameOf(which);
+}
+
+// The first task the screen shows whole; empty (and the case skipped) when it shows none.
+QString firstShownTask(benchmark::State& state, const OpenScreen& open)
+{
     if (!open.list() || open.visibleTaskIds().isEmpty()) {
         state.SkipWithError("the screen shows no task");
-        return;
+        return {};
     }
-    const QString edited = open.visibleTaskIds().first();
+    return open.visibleTaskIds().first();
+}
+
+void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
+{
+    const int size = int(state.range(0));
+    BenchApp app(size);
+    OpenScreen open(app, which);
+    const QString edited = firstShownTask(state, open);
+    if (edited.isEmpty())
+        return;
     const TaskEntry task = *app.file.db().taskDao().findById(edited);
     TaskController& tasks = *app.scope.read(taskControllerProvider);
     PaintCounter paints(open.window(), *open.list());
@@ -282,6 +315,7 @@ void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
     qint64 rowsTotal = 0;
     qint64 windowTotal = 0;
     qint64 overFrame = 0;
+    std::vector<double> frames;
     int round = 0;
     for (auto _ : state) {
         paints.reset();
@@ -293,11 +327,12 @@ void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
                          taskPriorityFromValue(task.priority));
         while (!paints.viewportRegion.intersects(row) && frame.elapsed() < 5000)
             QApplication::processEvents();
+        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         if (frame.nsecsElapsed() > kFrameNs)
             ++overFrame;
         state.PauseTiming();
         // Whatever else this write repaints later still counts against it.
-        turns(5);
+        settleUntilIdle(100);
         paintsTotal += paints.viewportPaints;
         rowsTotal += paints.rowsRepainted();
         windowTotal += paints.windowPaints;
@@ -308,6 +343,8 @@ void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
     state.counters["rows_repainted"] = double(rowsTotal) / writes;
     state.counters["window_paints"] = double(windowTotal) / writes;
     state.counters["over_16ms"] = double(overFrame);
+    state.counters["budget_ms"] = double(kFrameNs) / 1e6;
+    reportSizePoint(state, flatSizePoint(caseName("edit to paint", which), size, median(frames)));
 }
 
 // 1,000 tasks none of the open screen's viewport shows: most lie outside its list,
@@ -339,59 +376,133 @@ QString downloadedTaskRowsSql()
         .arg(pairs.join(QStringLiteral(", ")));
 }
 
+// Applies downloads of a set of task rows from a sync worker on its own thread and
+// connection, as the app's sync client does; each gives every row another title of
+// the same length, so each row really changes and none changes its height.
+class Downloads
+{
+public:
+    Downloads(BenchApp& app, const QStringList& ids)
+        : m_idsJson(QStringLiteral("[\"") + ids.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"))
+        , m_rowsSql(downloadedTaskRowsSql())
+        , m_path(app.file.sync().path())
+        , m_mailbox(app.file.sync().workerCommits())
+    {
+    }
+
+    // Returns once the worker has committed; the window hears of it in its next turns.
+    void applyNext(const QString& prefix = {})
+    {
+        const QString title = prefix + (m_round++ % 2 ? QStringLiteral("Задача с сервера А") : QStringLiteral("Задача с сервера Б"));
+        std::thread worker([&] {
+            auto side = SyncDatabase::openWorker(m_path, powerSyncSchema(), m_mailbox);
+            side->applyDownloadedRowsFrom(QStringLiteral("tasks"), m_rowsSql, {title, m_idsJson});
+        });
+        worker.join();
+    }
+
+private:
+    QString m_idsJson;
+    QString m_rowsSql;
+    QString m_path;
+    std::shared_ptr<WorkerCommitMailbox> m_mailbox;
+    int m_round = 0;
+};
+
 void BM_SyncDownloadOfUnseenRows(benchmark::State& state, Screen which)
 {
-    BenchApp app;
+    const int size = int(state.range(0));
+    BenchApp app(size);
     OpenScreen open(app, which);
     if (!open.list()) {
         state.SkipWithError("the screen shows no list");
         return;
     }
     const QStringList ids = unseenTasks(app, open);
-    const QString idsJson = QStringLiteral("[\"") + ids.join(QStringLiteral("\",\"")) + QStringLiteral("\"]");
-    const QString rowsSql = downloadedTaskRowsSql();
-    const QString path = app.file.sync().path();
-    const std::shared_ptr<WorkerCommitMailbox> mailbox = app.file.sync().workerCommits();
+    Downloads downloads(app, ids);
     PaintCounter paints(open.window(), *open.list());
     bool told = false;
     QObject::connect(&app.file.db(), &KorvaneDatabase::tablesUpdated, &open.window(), [&] { told = true; });
-    int round = 0;
-    // Every row gets another title of the same length each time: each really changes,
-    // and none changes its height.
-    const auto download = [&] {
-        told = false;
-        const QString title = round++ % 2 ? QStringLiteral("Задача с сервера А") : QStringLiteral("Задача с сервера Б");
-        std::thread worker([&] {
-            auto side = SyncDatabase::openWorker(path, powerSyncSchema(), mailbox);
-            side->applyDownloadedRowsFrom(QStringLiteral("tasks"), rowsSql, {title, idsJson});
-        });
-        worker.join();
-        for (int i = 0; i < 5000 && !told; ++i)
-            QApplication::processEvents();
-        // The lists run again in the next turn, the screens update in the turns after.
-        turns(20);
-        return told;
-    };
     // The first download also gives the rows titles of the length the timed ones keep.
-    download();
+    downloads.applyNext();
+    settleUntilIdle();
     qint64 paintsTotal = 0;
     qint64 windowTotal = 0;
+    std::vector<double> settled;
     for (auto _ : state) {
         paints.reset();
-        if (!download())
+        told = false;
+        QElapsedTimer clock;
+        clock.start();
+        downloads.applyNext();
+        const double appliedMs = double(clock.nsecsElapsed()) / 1e6;
+        // Everything the download sets off, however many turns the lists and screens take.
+        settled.push_back(appliedMs + settleUntilIdle());
+        if (!told)
             state.SkipWithError("the window never heard of the download");
         paintsTotal += paints.viewportPaints;
         windowTotal += paints.windowPaints;
     }
-    const double downloads = double(std::max<qint64>(1, state.iterations()));
-    state.counters["viewport_paints"] = double(paintsTotal) / downloads;
-    state.counters["window_paints"] = double(windowTotal) / downloads;
+    const double count = double(std::max<qint64>(1, state.iterations()));
+    state.counters["viewport_paints"] = double(paintsTotal) / count;
+    state.counters["window_paints"] = double(windowTotal) / count;
     state.counters["rows_downloaded"] = double(ids.size());
+    reportSizePoint(state, flatSizePoint(caseName("download of unseen rows, to idle", which), size, median(settled)));
+}
+
+void BM_SyncDownloadToVisibleRowPainted(benchmark::State& state, Screen which)
+{
+    const int size = int(state.range(0));
+    BenchApp app(size);
+    OpenScreen open(app, which);
+    const QString shown = firstShownTask(state, open);
+    if (shown.isEmpty())
+        return;
+    QStringList ids = unseenTasks(app, open);
+    ids.removeLast();
+    ids.prepend(shown);
+    Downloads downloads(app, ids);
+    PaintCounter paints(open.window(), *open.list());
+    // The first download gives the rows titles of the length the timed ones keep.
+    downloads.applyNext();
+    settleUntilIdle();
+    std::vector<double> painted;
+    for (auto _ : state) {
+        paints.reset();
+        const QRect row = open.rectOf(shown);
+        QElapsedTimer clock;
+        clock.start();
+        downloads.applyNext();
+        while (!paints.viewportRegion.intersects(row) && clock.elapsed() < 10'000)
+            QApplication::processEvents();
+        painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        settleUntilIdle(100);
+        state.ResumeTiming();
+    }
+    reportSizePoint(state, flatSizePoint(caseName("download to visible row painted", which), size, median(painted)));
+}
+
+void accountSizeArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tasks");
+    for (int size : accountSizes())
+        bench->Arg(size);
 }
 
 #define KORVANE_LIST_SCREEN_BENCHES(name)                                                                         \
-    BENCHMARK_CAPTURE(BM_OneVisibleRowChange, name, Screen::name)->Unit(benchmark::kMillisecond)->UseRealTime(); \
+    BENCHMARK_CAPTURE(BM_OneVisibleRowChange, name, Screen::name)                                                \
+        ->Apply(accountSizeArgs)                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                                          \
+        ->UseRealTime()                                                                                           \
+        ->Iterations(20);                                                                                         \
     BENCHMARK_CAPTURE(BM_SyncDownloadOfUnseenRows, name, Screen::name)                                           \
+        ->Apply(accountSizeArgs)                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                                          \
+        ->UseRealTime()                                                                                           \
+        ->Iterations(6);                                                                                          \
+    BENCHMARK_CAPTURE(BM_SyncDownloadToVisibleRowPainted, name, Screen::name)                                    \
+        ->Apply(accountSizeArgs)                                                                                  \
         ->Unit(benchmark::kMillisecond)                                                                          \
         ->UseRealTime()                                                                                           \
         ->Iterations(6);

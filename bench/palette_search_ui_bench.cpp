@@ -1,5 +1,9 @@
-// One keystroke of the command palette and one of the search page, each typed as a
-// key event up to its painted result, over 10,000 tasks, 200 projects and 300 labels.
+// One keystroke of the command palette, typed as a key event up to its painted result,
+// over 10,000 tasks, 200 projects and 300 labels. The search page over the accounts of
+// 1,000, 10,000 and 100,000 tasks (support/bench_account.h): one keystroke typed up to
+// its changed results painted, and the first search after the page opens (its index of
+// tasks loaded); their size curves are printed at the end (x = the figure over the
+// same case's at 1,000 tasks, within 2x).
 #include "app/auth_gateway.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
@@ -13,11 +17,17 @@
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_theme.h"
 
+#include "database/daos/task_dao.h"
+#include "database/daos/task_row_mirror.h"
+#include "features/tasks/presentation/task_result_list.h"
+#include "support/bench_account.h"
+#include "support/bench_budget.h"
 #include "support/bench_database_file.h"
 #include "support/bench_keys.h"
 #include "support/bench_settle.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -130,29 +140,134 @@ void BM_PaletteKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
 
+// The search page over the account of one size, open in a shown window.
+class SearchPage
+{
+public:
+    explicit SearchPage(int tasks)
+        : m_file(tasks)
+        , m_rows(m_file.db().taskDao().rowMirror())
+    {
+        // The app keeps the task rows in memory from its start on.
+        m_rows->catchUp();
+        applyAppTheme(AppBrightness::Dark, std::nullopt);
+        m_window.resize(1280, 800);
+        m_window.show();
+    }
+
+    // A scope of its own for one opening: no index an earlier opening loaded is held.
+    std::unique_ptr<ProviderScope> freshScope()
+    {
+        auto scope = std::make_unique<ProviderScope>();
+        scope->overrideWithValue(databaseProvider, &m_file.db());
+        return scope;
+    }
+
+    // A new page in `scope`, shown in the window.
+    SearchScreen* open(ProviderScope& scope)
+    {
+        auto* screen = new SearchScreen(scope, {}, &m_window);
+        screen->setGeometry(m_window.rect());
+        screen->show();
+        return screen;
+    }
+
+    QWidget& window() { return m_window; }
+
+private:
+    bench::BenchDatabaseFile m_file;
+    std::shared_ptr<TaskRowMirror> m_rows;
+    QWidget m_window;
+};
+
+TaskResultList* resultsOf(SearchScreen* screen)
+{
+    return screen->findChild<TaskResultList*>(QStringLiteral("taskResults"));
+}
+
+// Until the page shows the results of what its field holds, which left the loading
+// page; answers how many tasks they list.
+int settledResults(SearchScreen* screen)
+{
+    bench::settle([&] { return resultsOf(screen)->isVisible(); });
+    bench::settleUntilIdle(100);
+    return resultsOf(screen)->taskCount();
+}
+
+// "номер 1" lists every task whose number starts with 1; one digit more lists a tenth.
+const QString kQuery = QStringLiteral("номер 1");
+const QString kNarrowerQuery = QStringLiteral("номер 12");
+
 void BM_SearchKeystrokeToPaint(benchmark::State& state)
 {
-    applyAppTheme(AppBrightness::Dark, std::nullopt);
-    QWidget window;
-    window.resize(1280, 800);
-    auto* screen = new SearchScreen(workspace().scope(), {}, &window);
-    screen->setGeometry(window.rect());
-    window.show();
-    screen->input()->setText(QStringLiteral("Поз"));
-    const auto results = screen->findChild<QWidget*>(QStringLiteral("taskResults"));
-    bench::settle([&] { return results->isVisible(); });
-    paintNow(window);
+    const int size = int(state.range(0));
+    SearchPage page(size);
+    std::unique_ptr<ProviderScope> scope = page.freshScope();
+    SearchScreen* screen = page.open(*scope);
+    screen->input()->setText(kNarrowerQuery);
+    const int narrower = settledResults(screen);
+    screen->input()->setText(kQuery);
+    const int wider = settledResults(screen);
+    if (narrower == wider) {
+        state.SkipWithError("one more digit did not change the results");
+        return;
+    }
+    paintNow(page.window());
+    std::vector<double> painted;
     bool typed = false;
     for (auto _ : state) {
         typed = !typed;
+        QElapsedTimer clock;
+        clock.start();
         if (typed)
-            typeKey(screen->input(), Qt::Key_unknown, QStringLiteral("в"));
+            typeKey(screen->input(), Qt::Key_2, QStringLiteral("2"));
         else
             typeKey(screen->input(), Qt::Key_Backspace);
-        QApplication::processEvents();
-        paintNow(window);
+        const int expected = typed ? narrower : wider;
+        bench::settle([&] { return resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() == expected; });
+        paintNow(page.window());
+        painted.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
+    if (screen->input()->text() != kQuery && screen->input()->text() != kNarrowerQuery)
+        state.SkipWithError("the keys did not reach the field");
+    state.counters["budget_ms"] = 16;
+    state.counters["results"] = wider;
+    bench::reportSizePoint(state, bench::flatSizePoint("search keystroke to changed results painted", size, bench::median(painted)));
+    delete screen;
 }
-BENCHMARK(BM_SearchKeystrokeToPaint)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSearchAfterOpening(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    SearchPage page(size);
+    std::vector<double> shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ProviderScope> scope = page.freshScope();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        SearchScreen* screen = page.open(*scope);
+        screen->input()->setText(kQuery);
+        bench::settle([&] { return resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() > 0; });
+        paintNow(page.window());
+        shown.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        delete screen;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["budget_ms"] = 100;
+    bench::reportSizePoint(state, bench::flatSizePoint("first search after opening the page", size, bench::median(shown)));
+}
+
+void searchSizeArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tasks")->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (int size : bench::accountSizes())
+        bench->Arg(size);
+}
+BENCHMARK(BM_SearchKeystrokeToPaint)->Apply(searchSizeArgs)->Iterations(20);
+BENCHMARK(BM_FirstSearchAfterOpening)->Apply(searchSizeArgs)->Iterations(5);
 
 } // namespace

@@ -41,6 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 using namespace korvane;
@@ -115,6 +116,8 @@ EditorFixture& fixture()
 
 // The comment tiles the panel's first frame waits for.
 constexpr int kFirstComments = 8;
+// Two frames.
+constexpr double kPanelBudgetMs = 33.0;
 
 // The reference's first frame, in ms: a plain dialog of the panel's dialog size with
 // a plain label for the title, each subtask and each of the first comments.
@@ -207,6 +210,12 @@ void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
     state.counters["paint_ms"] = double(paint) / 1e6 / iterations;
     state.counters["plain_ms"] = bench::median(plainMs);
     state.counters["ratio"] = bench::median(panelMs) / bench::median(plainMs);
+    state.counters["ms"] = bench::median(panelMs);
+    state.counters["budget_ms"] = kPanelBudgetMs;
+    state.counters["x_budget"] = bench::median(panelMs) / kPanelBudgetMs;
+    std::printf("task panel to its first frame: %.1f ms, budget %.0f ms (x%.2f), %.2fx the plain dialog of its size\n",
+                bench::median(panelMs), kPanelBudgetMs, bench::median(panelMs) / kPanelBudgetMs,
+                bench::median(panelMs) / bench::median(plainMs));
 }
 BENCHMARK(BM_OpenTaskPanelToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 

@@ -1,12 +1,18 @@
-// The task lists with 10,000 tasks: painting a screenful of rows, repainting after a
-// write to one task, opening a list, opening the Today, Inbox and Upcoming screens,
-// completing a task on each, and scrolling the upcoming feed 400 days ahead. Each
-// frame figure sits next to painting an empty route of the same size in the same run
-// (BM_EmptyRouteFrame): their ratio is the figure to watch. The screens read a
-// database file, as the app does (its task rows load on a reader of their own); each
-// case has its own file, so completing tasks in one leaves the next unchanged, and
-// each opening has a fresh scope, so that it is a first one. The sidebar's lists stay
-// open beside, as in the app.
+// The task lists: painting a screenful of rows, repainting after a write to one
+// task, opening a list, opening the Today, Inbox, Upcoming and big project screens,
+// the sidebar's first load, completing a task on each screen, and scrolling the
+// upcoming feed 400 days ahead. Each frame figure sits next to painting an empty
+// route of the same size in the same run (BM_EmptyRouteFrame): their ratio is the
+// figure to watch. The screens read a database file, as the app does (its task rows
+// load on a reader of their own); each case has its own file, so completing tasks in
+// one leaves the next unchanged, and each opening has a fresh scope, so that it is a
+// first one. The sidebar's lists stay open beside, as in the app.
+//
+// Openings and the sidebar's first load run over the accounts of 1,000, 10,000 and
+// 100,000 tasks (support/bench_account.h) and print their size curves at the end: a
+// list's first screenful must not wait for the rows it does not show (x = the figure
+// over the same case's at 1,000 tasks, within 2x); the sidebar reads its counts off the
+// window's thread (its longest turn of the event loop stays within a frame).
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
 #include "database/sync/sync_database.h"
@@ -18,6 +24,11 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/task_views/presentation/task_page.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/shell/application/shell_nav_data.h"
+#include "database/daos/task_row_mirror.h"
+#include "features/notifications/application/in_memory_notification_service.h"
+#include "features/notifications/application/notification_service_provider.h"
 #include "features/navigation/domain/route_table.h"
 #include "features/task_views/presentation/task_screens.h"
 #include "features/task_views/presentation/upcoming_screen.h"
@@ -28,6 +39,7 @@
 #include "shared/util/local_date_time.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -35,53 +47,39 @@
 #include <QTemporaryDir>
 
 #include "features/tasks/application/task_list_providers.h"
+#include "support/bench_account.h"
+#include "support/bench_budget.h"
+#include "support/bench_database_file.h"
 #include "support/bench_settle.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace korvane;
+using korvane::bench::BenchAccount;
 
 namespace {
 
 constexpr int kTasks = 10'000;
 const QSize kWindow(1280, 800);
 
-// 10,000 tasks: 2,000 due in the next 60 days, 300 overdue, the rest undated or later,
-// a tenth in the inbox, labels on some.
+// The account of `tasks` tasks in a file of its own.
 class BenchData
 {
 public:
-    BenchData()
+    explicit BenchData(int tasks = kTasks)
+        : file(tasks)
     {
-        scope.overrideWithValue(databaseProvider, database.get());
-        sidebar.overrideWithValue(databaseProvider, database.get());
-        const QDate today = QDate::currentDate();
-        QRandomGenerator random(11);
-        database->transaction([&] {
-            for (int p = 0; p < 20; ++p)
-                database->insert(database->projects(),
-                                 ProjectsCompanion::insert(QStringLiteral("project-%1").arg(p), QStringLiteral("Проект %1").arg(p)));
-            for (int i = 0; i < kTasks; ++i) {
-                TasksCompanion task = TasksCompanion::insert(newUuid(), QStringLiteral("Задача номер %1: подготовить материалы").arg(i));
-                if (i % 10 != 0)
-                    task.projectId = QStringLiteral("project-%1").arg(i % 20);
-                if (i < 2000)
-                    task.dueDate = localDateTime(today.addDays(random.bounded(0, 60)), i % 3 == 0 ? QTime(10, 30) : QTime(0, 0));
-                else if (i < 2300)
-                    task.dueDate = localDateTime(today.addDays(-random.bounded(1, 30)), QTime(0, 0));
-                else if (i % 2 == 0)
-                    task.dueDate = localDateTime(today.addDays(random.bounded(60, 700)), QTime(0, 0));
-                task.priority = qint64(1 + i % 4);
-                database->insert(database->tasks(), task);
-            }
-        });
+        scope.overrideWithValue(databaseProvider, database);
+        scope.overrideWithValue(notificationServiceProvider, static_cast<NotificationService*>(&notifications));
+        sidebar.overrideWithValue(databaseProvider, database);
     }
 
     // A scope of its own for one opening: nothing an earlier opening read is held.
     std::unique_ptr<ProviderScope> freshScope()
     {
         auto fresh = std::make_unique<ProviderScope>();
-        fresh->overrideWithValue(databaseProvider, database.get());
+        fresh->overrideWithValue(databaseProvider, database);
+        fresh->overrideWithValue(notificationServiceProvider, static_cast<NotificationService*>(&notifications));
         return fresh;
     }
 
@@ -93,10 +91,9 @@ public:
         bench::settle([&] { return inbox->value().hasData() && today->value().hasData(); });
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<SyncDatabase> sync = SyncDatabase::open(dir.filePath(QStringLiteral("views.sqlite")), powerSyncSchema());
-    std::unique_ptr<QueryConnection> connection = std::make_unique<QueryConnection>(*sync);
-    std::unique_ptr<KorvaneDatabase> database = std::make_unique<KorvaneDatabase>(*connection);
+    bench::BenchDatabaseFile file;
+    KorvaneDatabase* database = &file.db();
+    InMemoryNotificationService notifications;
     ProviderScope scope;
     ProviderScope sidebar;
 };
@@ -229,38 +226,118 @@ BENCHMARK(BM_OpenListOf10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using Factory = QWidget* (*)(ProviderScope&, const RouteMatch&);
 
-// From creating the route's screen to its first painted frame with rows, in a fresh
-// scope each time, over a file of this case's own.
-void openScreen(benchmark::State& state, Factory factory)
+QWidget* createBigProjectScreen(ProviderScope& scope, const RouteMatch&)
 {
-    BenchData bench;
+    return new ProjectDetailScreen(scope, {}, BenchAccount::bigProjectId());
+}
+
+// Whether the screen's list shows task rows.
+bool showsRows(QWidget* screen)
+{
+    if (auto* project = qobject_cast<ProjectDetailScreen*>(screen))
+        return project->taskList() && !project->taskList()->listModel().taskIds().isEmpty();
+    return !static_cast<TaskPage*>(screen)->list()->listModel().taskIds().isEmpty();
+}
+
+// From creating the route's screen to its first painted frame with rows, in a fresh
+// scope each time, over the account of this case's size in a file of its own.
+void openScreen(benchmark::State& state, const char* name, Factory factory)
+{
+    const int size = int(state.range(0));
+    BenchData bench(size);
     applyAppTheme(AppBrightness::Dark, std::nullopt);
     bench.openSidebarLists();
+    // From creating the screen to its first frame with rows, in ms.
+    const auto openOnce = [&](ProviderScope& scope) {
+        QElapsedTimer clock;
+        clock.start();
+        QWidget window;
+        window.resize(kWindow);
+        QWidget* screen = factory(scope, RouteMatch{});
+        screen->setParent(&window);
+        screen->setGeometry(QRect(QPoint(), kWindow));
+        window.show();
+        bench::settle([&] { return showsRows(screen); });
+        benchmark::DoNotOptimize(frame(window));
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        delete screen;
+        pump();
+        return ms;
+    };
+    // Once untimed: the process's first screen of a kind loads its fonts and styles.
+    openOnce(*bench.freshScope());
+    std::vector<double> opened;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<ProviderScope> scope = bench.freshScope();
         state.ResumeTiming();
-        QWidget window;
-        window.resize(kWindow);
-        auto* screen = static_cast<TaskPage*>(factory(*scope, RouteMatch{}));
-        screen->setParent(&window);
-        screen->setGeometry(QRect(QPoint(), kWindow));
-        window.show();
-        settleRows(*screen);
-        benchmark::DoNotOptimize(frame(window));
+        opened.push_back(openOnce(*scope));
+    }
+    state.counters["budget_ms"] = 33;
+    bench::reportSizePoint(state, bench::flatSizePoint(std::string("open ") + name + " to its rows painted", size,
+                                                       bench::median(opened)));
+}
+
+void BM_OpenToday(benchmark::State& state) { openScreen(state, "Today", &createTodayScreen); }
+void BM_OpenInbox(benchmark::State& state) { openScreen(state, "Inbox", &createInboxScreen); }
+void BM_OpenUpcoming(benchmark::State& state) { openScreen(state, "Upcoming", &createUpcomingScreen); }
+void BM_OpenBigProject(benchmark::State& state) { openScreen(state, "the big project", &createBigProjectScreen); }
+
+void accountSizeArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tasks")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    for (int size : bench::accountSizes())
+        bench->Arg(size);
+}
+BENCHMARK(BM_OpenToday)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenInbox)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenUpcoming)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProject)->Apply(accountSizeArgs);
+
+// The sidebar's first load as at the app's start: the task rows' first read begun in
+// the background (as the app begins it), then the sidebar's lists in a fresh scope;
+// from making them to every count shown, and the longest turn of the window's event
+// loop meanwhile (the reading must not hold the window).
+void BM_SidebarFirstLoad(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    BenchData bench(size);
+    std::vector<double> settled;
+    std::vector<double> longestTurn;
+    for (auto _ : state) {
         state.PauseTiming();
-        delete screen;
+        std::unique_ptr<ProviderScope> scope = bench.freshScope();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        double longest = 0;
+        {
+            QElapsedTimer turn;
+            turn.start();
+            const std::shared_ptr<TaskRowMirror> rows = bench.database->taskDao().rowMirror();
+            rows->loadInBackground();
+            ShellNavData nav(*scope, BenchAccount::userId());
+            longest = double(turn.nsecsElapsed()) / 1e6;
+            while (!nav.hasSettled()) {
+                turn.restart();
+                QCoreApplication::processEvents();
+                longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            }
+            settled.push_back(double(clock.nsecsElapsed()) / 1e6);
+            state.PauseTiming();
+            // The first read must be over before its rows go.
+            bench::settle([&] { return !rows->isLoading(); });
+        }
+        longestTurn.push_back(longest);
         pump();
         state.ResumeTiming();
     }
+    bench::reportSizePoint(state, bench::SizePoint{"sidebar first load, counts shown", size, bench::median(settled),
+                                                   "ms", 1000.0, "budget", 1.0});
+    bench::reportSizePoint(state, bench::SizePoint{"sidebar first load, longest turn of the window", size,
+                                                   bench::median(longestTurn), "ms", 16.0, "frame", 1.0});
 }
-
-void BM_OpenToday(benchmark::State& state) { openScreen(state, &createTodayScreen); }
-void BM_OpenInbox(benchmark::State& state) { openScreen(state, &createInboxScreen); }
-void BM_OpenUpcoming(benchmark::State& state) { openScreen(state, &createUpcomingScreen); }
-BENCHMARK(BM_OpenToday)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenInbox)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenUpcoming)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SidebarFirstLoad)->Apply(accountSizeArgs);
 
 // From completing the first task of a screen until its list no longer shows it, and
 // the updated frame (undone untimed), over a file of this case's own.

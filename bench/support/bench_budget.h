@@ -17,7 +17,9 @@ class BudgetClock
 {
 public:
     void start() { m_timer.start(); }
-    void stop() { m_totalNs += m_timer.nsecsElapsed(); ++m_runs; }
+    void stop() { add(m_timer.nsecsElapsed()); }
+    // One run timed elsewhere (on another thread).
+    void add(qint64 ns) { m_totalNs += ns; ++m_runs; }
 
     double meanMs() const { return m_runs == 0 ? 0.0 : double(m_totalNs) / 1e6 / double(m_runs); }
 
@@ -31,6 +33,33 @@ private:
     qint64 m_totalNs = 0;
     qint64 m_runs = 0;
 };
+
+// One figure of a case at one account size, beside its in-run reference at that
+// size: the case holds when figure / reference stays within `limit` at every size.
+// A reference of 0 stands for the case's own figure at the smallest size measured,
+// for a figure that should not grow with the account (a frame, a keystroke).
+struct SizePoint
+{
+    std::string caseName;
+    int size = 0;
+    double value = 0;
+    std::string unit = "ms";
+    double reference = 0;
+    std::string referenceName;
+    double limit = 2.0;
+};
+
+// A frame or keystroke in ms that should not grow with the account: its reference is
+// its own figure at the smallest size, within 2x.
+SizePoint flatSizePoint(std::string caseName, int size, double ms);
+
+// Sets the counters of `point` on `state` ("size", "value", "x_<reference>",
+// "limit") and keeps it for printSizeCurves().
+void reportSizePoint(benchmark::State& state, const SizePoint& point);
+// Prints, for each case reported in this process, its curve over the sizes (the
+// median of each size's repetitions) and whether it holds at every size. main()
+// calls it after the benchmarks.
+void printSizeCurves();
 
 // The middle one of `values` (the upper of the two middle ones): a figure that one
 // slow turn of a shared machine does not move.

@@ -10,13 +10,15 @@
 
 namespace korvane::bench {
 
-// An empty database file of the app's schema in a folder of its own, opened as the
-// window opens its file: the sync layer (whose background reader the lists use), the
-// query connection on it and the database over that.
+// A database file of the app's schema in a folder of its own, opened as the window
+// opens its file: the sync layer (whose background reader the lists use), the query
+// connection on it and the database over that. Empty, or a copy of the account of
+// `accountTasks` tasks (see bench_account.h).
 class BenchDatabaseFile
 {
 public:
     BenchDatabaseFile();
+    explicit BenchDatabaseFile(int accountTasks);
 
     KorvaneDatabase& db() { return m_db; }
     SyncDatabase& sync() { return *m_sync; }

@@ -1,5 +1,7 @@
 #include "support/bench_task_database.h"
 
+#include "support/bench_account.h"
+
 #include "database/daos/task_dao.h"
 #include "database/uuid.h"
 
@@ -15,6 +17,14 @@ QString labelName(int i)
 BenchTaskDatabase::BenchTaskDatabase()
 {
     fill();
+}
+
+BenchTaskDatabase::BenchTaskDatabase(int accountTasks)
+    : m_file(accountTasks)
+    , m_todayTaskId(BenchAccount::todayTaskId())
+    , m_inboxTaskId(BenchAccount::inboxTaskId())
+    , m_firstLabelId(BenchAccount::labelId(0))
+{
 }
 
 TaskDao& BenchTaskDatabase::dao()

@@ -14,12 +14,14 @@ constexpr int kProjects = 20;
 
 QString labelName(int i);
 
-// One file of 10,000 tasks. Each benchmark makes its own, so that none measures
-// what another left behind.
+// One file of 10,000 tasks, or a copy of the account of `accountTasks` tasks
+// (bench_account.h). Each benchmark makes its own, so that none measures what
+// another left behind.
 class BenchTaskDatabase
 {
 public:
     BenchTaskDatabase();
+    explicit BenchTaskDatabase(int accountTasks);
 
     KorvaneDatabase& db() { return m_db; }
     // The window's sync layer on the file, where workers report their downloads.

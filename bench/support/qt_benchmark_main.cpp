@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #endif
 
+#include "support/bench_budget.h"
 #include "support/shared_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
 #endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    korvane::bench::printSizeCurves();
     korvane::bench::destroySharedFixtures();
     benchmark::Shutdown();
     return 0;

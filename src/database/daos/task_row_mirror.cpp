@@ -99,7 +99,13 @@ const MirroredTask* TaskRowMirror::find(const QString& taskId) const
 int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) const
 {
     const auto labels = m_rows.linkCounts.constFind(taskId);
-    return labels == m_rows.linkCounts.cend() ? 0 : labels->value(labelId);
+    if (labels == m_rows.linkCounts.cend())
+        return 0;
+    for (const auto& [label, count] : *labels) {
+        if (label == labelId)
+            return count;
+    }
+    return 0;
 }
 
 TaskRowMirror::ReadPlan TaskRowMirror::readPlan() const
@@ -440,6 +446,7 @@ void TaskRowMirror::Rows::clearLinks()
     links.clear();
     linkRowById.clear();
     linkCounts.clear();
+    labelIds.clear();
 }
 
 void TaskRowMirror::Rows::addLoadedTask(std::unique_ptr<MirroredTask> task)
@@ -454,11 +461,23 @@ void TaskRowMirror::Rows::sortLoadedTasks()
     std::sort(ordered.begin(), ordered.end(), comesBefore);
 }
 
-void TaskRowMirror::Rows::addLink(qint64 rowId, const Link& link)
+void TaskRowMirror::Rows::addLink(qint64 rowId, Link link)
 {
-    links.insert(rowId, link);
+    // The link's ids share the text the mirror holds already: its task's, one per label.
+    if (const auto task = byId.find(link.taskId); task != byId.end())
+        link.taskId = task->first;
+    if (const auto label = labelIds.constFind(link.labelId); label != labelIds.cend())
+        link.labelId = *label;
+    else
+        labelIds.insert(link.labelId);
+    auto& counts = linkCounts[link.taskId];
+    const auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == link.labelId; });
+    if (counted != counts.end())
+        ++counted->second;
+    else
+        counts.append({link.labelId, 1});
     linkRowById.insert(link.id, rowId);
-    ++linkCounts[link.taskId][link.labelId];
+    links.insert(rowId, std::move(link));
 }
 
 void TaskRowMirror::Rows::removeLink(qint64 rowId)
@@ -468,8 +487,9 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
         return;
     auto labels = linkCounts.find(link->taskId);
     if (labels != linkCounts.end()) {
-        auto count = labels->find(link->labelId);
-        if (count != labels->end() && --*count <= 0)
+        const auto count = std::find_if(labels->begin(), labels->end(),
+                                        [&](const auto& entry) { return entry.first == link->labelId; });
+        if (count != labels->end() && --count->second <= 0)
             labels->erase(count);
         if (labels->isEmpty())
             linkCounts.erase(labels);

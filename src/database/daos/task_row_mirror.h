@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <array>
 #include <deque>
@@ -114,14 +115,18 @@ private:
 
         QHash<qint64, Link> links;
         QHash<QString, qint64> linkRowById;
-        // task id → label id → number of links.
-        QHash<QString, QHash<QString, int>> linkCounts;
+        // task id → (label id, number of links) for each of its labels. A task has few
+        // labels: a short list kept in the entry costs nothing more, where a hash of
+        // its own took most of a kilobyte per labelled task.
+        QHash<QString, QVarLengthArray<std::pair<QString, int>, 2>> linkCounts;
+        // One copy of each label id the links name, shared by all of them.
+        QSet<QString> labelIds;
 
         void clearTasks();
         void clearLinks();
         void addLoadedTask(std::unique_ptr<MirroredTask> task);
         void sortLoadedTasks();
-        void addLink(qint64 rowId, const Link& link);
+        void addLink(qint64 rowId, Link link);
         void removeLink(qint64 rowId);
     };
 
