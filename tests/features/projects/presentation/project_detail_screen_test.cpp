@@ -369,6 +369,63 @@ TEST_F(ProjectDetailScreenTest, ARefusedCompletionSaysSoAndChangesNothing)
     EXPECT_GE(taskRow(QStringLiteral("b")), 0) << "the row stays";
 }
 
+// Hiding the dashboard, showing the completed tasks and clearing the pinned note are
+// writes too: refused, each says so, and what was shown stays.
+TEST_F(ProjectDetailScreenTest, ARefusedDashboardShowCompletedOrNoteClearingSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProjectDetailScreen&)> act;
+    };
+    const auto clickNamed = [](QWidget& root, const QString& name) {
+        auto* button = root.findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button && button->isVisible()) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const QList<Case> cases{
+        {"hide the dashboard", [&](ProjectDetailScreen& screen) { clickNamed(screen, QStringLiteral("dashboardClose")); }},
+        {"show completed", [&](ProjectDetailScreen& screen) { clickNamed(screen, QStringLiteral("showCompletedToggle")); }},
+        {"clear the pinned note",
+         [&](ProjectDetailScreen& screen) {
+             clickNamed(screen, QStringLiteral("pinnedInfoMenu"));
+             QMenu* menu = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 for (QMenu* shown : screen.findChildren<QMenu*>())
+                     menu = shown->isVisible() ? shown : menu;
+                 return menu != nullptr;
+             }));
+             for (QAction* action : menu->actions()) {
+                 if (action->text() == QStringLiteral("Очистить"))
+                     action->trigger();
+             }
+             QWidget* confirm = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 for (QWidget* top : QApplication::topLevelWidgets()) {
+                     if (auto* button = top->findChild<QWidget*>(QStringLiteral("confirmButton")); button && button->isVisible())
+                         confirm = button;
+                 }
+                 return confirm != nullptr;
+             }));
+             QTest::mouseClick(confirm, Qt::LeftButton);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ProjectDetailScreen* screen = open();
+        const QString note = db().pinnedInfoDao().findForProject(QStringLiteral("p"))->body;
+        db().connection().setWriteFault(SQLITE_FULL);
+        test.act(*screen);
+        settle();
+        db().connection().setWriteFault(std::nullopt);
+        EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+        EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("projectDashboard"))->isVisible());
+        EXPECT_EQ(db().pinnedInfoDao().findForProject(QStringLiteral("p"))->body, note);
+        m_screen.reset();
+        settle();
+    }
+}
+
 // Rows on this page show what rows show everywhere, and the keyboard walks them.
 TEST_F(ProjectDetailScreenTest, RowsShowTheirLabelsAndCountsAndTheKeyboardWalksThem)
 {

@@ -585,6 +585,49 @@ TEST_F(TaskScreensTest, ArchiveBulkActionsReportWhatReallyHappened)
     EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
 }
 
+// A task restored while the archive's question is open (here or on another device)
+// is not deleted by the answer, and the message counts only what really went.
+TEST_F(TaskScreensTest, ArchiveDeletesOnlyWhatIsStillArchivedOnceAnswered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ArchiveScreen&)> ask;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"the chosen ones",
+         [](ArchiveScreen& screen) {
+             screen.toggleSelectionMode();
+             screen.selectAllOrNone();
+             screen.deleteSelected();
+         },
+         QStringLiteral("Удалено задач: 2")},
+        {"the whole archive", [](ArchiveScreen& screen) { screen.clearArchive(); },
+         QStringLiteral("Архив очищен: удалено 2")},
+        {"the one task", [this](ArchiveScreen& screen) { screen.confirmDelete(storedTask(QStringLiteral("a1"))); },
+         QStringLiteral("Задача уже не в архиве")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const char* id : {"a1", "a2", "a3"})
+            addTask(QString::fromUtf8(id), [](TasksCompanion& t) { t.isArchived = true; });
+        auto* screen = mount(new ArchiveScreen(environment()));
+        screen->confirm = [this](const QString&, const QString&, const QString&) {
+            environment()->controller().unarchiveTask(QStringLiteral("a1"));
+            return true;
+        };
+        test.ask(*screen);
+        pump();
+        EXPECT_EQ(snackText(), test.message);
+        ASSERT_TRUE(db().taskDao().findById(QStringLiteral("a1"))) << "the restored task was deleted";
+        EXPECT_FALSE(storedTask(QStringLiteral("a1")).isArchived);
+        delete screen;
+        db().customStatement(QStringLiteral("DELETE FROM tasks"));
+        pump();
+    }
+}
+
 // The archive's toolbar keeps its buttons through selections and live changes: the
 // focused one stays and follows what it offers.
 TEST_F(TaskScreensTest, ArchiveToolbarButtonsStayThroughChanges)
