@@ -9,13 +9,9 @@
 
 namespace korvane::test {
 
-bool continueOnPlatform(const QString& platform)
+void runTestInAChildProcess(QProcessEnvironment environment)
 {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == platform)
-        return true;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     // The one test runs whichever share of the suite this process had.
     environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
@@ -34,15 +30,24 @@ bool continueOnPlatform(const QString& platform)
     if (child.state() != QProcess::NotRunning) {
         child.kill();
         child.waitForFinished(5000);
-        ADD_FAILURE() << "the test on " << platform.toStdString() << " did not end:\n" << output.toStdString();
-        return false;
+        ADD_FAILURE() << "the test's own process did not end:\n" << output.toStdString();
+        return;
     }
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test")) || output.contains(QLatin1String("[  SKIPPED ]")))
         << output.toStdString();
     if (output.contains(QLatin1String("[  SKIPPED ]")))
-        [&] { GTEST_SKIP() << output.toStdString(); }();
+        GTEST_SKIP() << output.toStdString();
+}
+
+bool continueOnPlatform(const QString& platform)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == platform)
+        return true;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    runTestInAChildProcess(environment);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDrag>
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,10 +19,22 @@ QPointer<QObject>& runningSource()
     return source;
 }
 
-QList<QPointer<QWidget>>& waitingForTheDrag()
+struct AfterTheDrag
 {
-    static QList<QPointer<QWidget>> widgets;
-    return widgets;
+    QPointer<QObject> context;
+    std::function<void()> later;
+};
+
+QList<AfterTheDrag>& waitingForTheDrag()
+{
+    static QList<AfterTheDrag> waiting;
+    return waiting;
+}
+
+void runLater(const AfterTheDrag& waiting)
+{
+    if (waiting.context)
+        QMetaObject::invokeMethod(waiting.context, waiting.later, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -41,10 +54,8 @@ Qt::DropAction runDetachedDrag(QDrag* drag, Qt::DropActions actions)
     const Qt::DropAction result = drag->exec(actions);
     runningSource().clear();
     // Later still: the handler that started the drag goes on with its source.
-    for (const QPointer<QWidget>& widget : std::exchange(waitingForTheDrag(), {})) {
-        if (widget)
-            widget->deleteLater();
-    }
+    for (const AfterTheDrag& waiting : std::exchange(waitingForTheDrag(), {}))
+        runLater(waiting);
     return result;
 }
 
@@ -54,13 +65,22 @@ bool holdsRunningDrag(const QWidget* widget)
     return source && widget && (source == widget || widget->isAncestorOf(source));
 }
 
+void runAfterDrag(QObject* context, std::function<void()> later)
+{
+    AfterTheDrag waiting{context, std::move(later)};
+    if (runningSource())
+        waitingForTheDrag().append(std::move(waiting));
+    else
+        runLater(waiting);
+}
+
 void deleteAfterDrag(QWidget* widget)
 {
     if (!runningSource()) {
         widget->deleteLater();
         return;
     }
-    waitingForTheDrag().append(widget);
+    runAfterDrag(widget, [widget] { widget->deleteLater(); });
 }
 
 } // namespace korvane

@@ -2,7 +2,10 @@
 
 #include <Qt>
 
+#include <functional>
+
 class QDrag;
+class QObject;
 class QWidget;
 
 namespace korvane {
@@ -21,7 +24,11 @@ Qt::DropAction runDetachedDrag(QDrag* drag, Qt::DropActions actions);
 // Whether `widget` is, or holds, the source of the drag running now.
 bool holdsRunningDrag(const QWidget* widget);
 
-// Deletes `widget` once the running drag has ended (at once when none runs).
+// Runs `later` on a later turn of the event loop once the running drag has ended
+// (on the next turn when none runs), unless `context` is gone by then.
+void runAfterDrag(QObject* context, std::function<void()> later);
+
+// Deletes `widget` once the running drag has ended (later, at once when none runs).
 void deleteAfterDrag(QWidget* widget);
 
 } // namespace korvane

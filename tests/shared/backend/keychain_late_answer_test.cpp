@@ -1,14 +1,13 @@
 #include "shared/backend/keychain_secret_store.h"
 #include "support/await_task.h"
 #include "support/private_session_bus.h"
+#include "support/run_on_platform.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,22 +89,7 @@ TEST(KeychainLateAnswerTest, AnAnswerAfterTheTimeOutLandsInAJobThatStillLives)
     environment.insert(QString::fromLatin1(kLateKeyringChild), QStringLiteral("1"));
     for (const char* desktop : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
         environment.remove(QString::fromLatin1(desktop));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KeychainLateAnswerTest.AnAnswerAfterTheTimeOutLandsInAJobThatStillLives")});
-    QEventLoop wait;
-    QObject::connect(&child, &QProcess::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(90'000, &wait, &QEventLoop::quit);
-    if (child.state() != QProcess::NotRunning)
-        wait.exec();
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    ASSERT_EQ(child.state(), QProcess::NotRunning) << output.toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    if (output.contains(QLatin1String("[  SKIPPED ]")))
-        GTEST_SKIP() << output.toStdString();
+    test::runTestInAChildProcess(environment);
 }
 
 } // namespace

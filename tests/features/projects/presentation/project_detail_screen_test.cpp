@@ -17,6 +17,8 @@
 #include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/projects/projects_fixture.h"
+#include "features/tasks/presentation/real_task_drag.h"
+#include "support/run_on_platform.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -597,6 +599,33 @@ TEST_F(ProjectDetailScreenTest, TheBoardKeepsItsScrollsAndARunningDragAcrossLive
     EXPECT_EQ(rows->value(), 400) << "the long column stays scrolled";
     EXPECT_EQ(sideways->value(), boardScroll) << "the board stays scrolled";
     EXPECT_TRUE(source->draggingTaskId().isEmpty()) << "the drag ended";
+}
+
+// The project's board by priority: a row of the last column is carried in the
+// platform's own drag loop while a write empties the first column. The drag and the
+// list it started from run on to the end.
+TEST_F(ProjectDetailScreenTest, TheBoardKeepsARealDragRunningWhileAWriteRemovesAColumn)
+{
+    if (!test::continueOnPlatform(QStringLiteral("minimal")))
+        return;
+    for (const auto& [id, priority] : {std::pair{"urgent", 1}, std::pair{"middle", 2}, std::pair{"carried", 4}}) {
+        addTask(QString::fromLatin1(id), [priority](TasksCompanion& t) {
+            t.projectId = QStringLiteral("p");
+            t.priority = qint64(priority);
+        });
+    }
+    db().customStatement(QStringLiteral("DELETE FROM tasks WHERE id IN ('a', 'b')"));
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    ProjectDetailScreen* screen = open();
+    auto* layout = screen->findChild<BoardLayout*>();
+    ASSERT_TRUE(layout && layout->columnCount() == 3);
+    test::expectADragToOutliveAColumnsGoing(
+        layout, QStringLiteral("carried"),
+        [this] { scope().read(taskControllerProvider)->setPriority(QStringLiteral("urgent"), TaskPriority::P2); },
+        [] { settle(); });
 }
 
 // Every add row of the page starts the task in this project, in the section it

@@ -23,6 +23,9 @@
 #include "shared/widgets/overlay_registry.h"
 
 #include "features/tasks/presentation/task_view_fixture.h"
+#include "features/tasks/presentation/real_task_drag.h"
+#include "features/tasks/application/task_controller.h"
+#include "support/run_on_platform.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -230,6 +233,30 @@ TEST_F(TaskScreensTest, InboxCountsOpenTasksBeforeFiltersAndFollowsWrites)
     pump();
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Открыто задач: 2"));
     EXPECT_TRUE(taskIds(screen->list()).contains(QStringLiteral("b")));
+}
+
+// The inbox as a board by priority: a row of the last column is carried in the
+// platform's own drag loop while a write (here, another device's) empties the first
+// column. The drag and the list it started from run on to the end.
+TEST_F(TaskScreensTest, InboxBoardKeepsARealDragRunningWhileAWriteRemovesAColumn)
+{
+    if (!test::continueOnPlatform(QStringLiteral("minimal")))
+        return;
+    addTask(QStringLiteral("urgent"), [](TasksCompanion& t) { t.priority = qint64(1); });
+    addTask(QStringLiteral("middle"), [](TasksCompanion& t) { t.priority = qint64(2); });
+    addTask(QStringLiteral("carried"), [](TasksCompanion& t) { t.priority = qint64(4); });
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("inbox"), board);
+    auto* screen = mount(new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                            {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Пусто"), QString()}));
+    auto* layout = screen->findChild<BoardLayout*>();
+    ASSERT_TRUE(layout && layout->columnCount() == 3);
+    test::expectADragToOutliveAColumnsGoing(
+        layout, QStringLiteral("carried"),
+        [this] { environment()->controller().setPriority(QStringLiteral("urgent"), TaskPriority::P2); }, [] { settle(); });
+    delete screen;
 }
 
 // The inbox grouped by label and sorted by name keeps what it worked out from one

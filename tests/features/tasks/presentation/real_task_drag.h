@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 
@@ -8,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -57,6 +61,37 @@ inline void runALiveChange(const std::function<void()>& settle)
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Carries `taskId` out of its column of `board` in the platform's own drag loop while
+// `write` empties another column: the write takes the column away, and the drag and
+// the list it started from run on to its end.
+inline void expectADragToOutliveAColumnsGoing(BoardLayout* board, const QString& taskId, const std::function<void()>& write,
+                                              const std::function<void()>& settle)
+{
+    ASSERT_TRUE(board);
+    const int columnsBefore = board->columnCount();
+    TaskListView* source = nullptr;
+    for (BoardColumn* column : board->findChildren<BoardColumn*>()) {
+        if (column->list()->listModel().indexOfTask(taskId) >= 0)
+            source = column->list();
+    }
+    ASSERT_TRUE(source);
+    const QPointer<TaskListView> dragSource(source);
+    bool livedThroughTheWrite = false;
+    const bool dragged = dragTaskWhile(source, taskId, [&] {
+        write();
+        runALiveChange(settle);
+        livedThroughTheWrite = dragSource && dragSource->draggingTaskId() == taskId;
+    });
+    ASSERT_TRUE(dragged) << "the drag loop did not run";
+    EXPECT_EQ(board->columnCount(), columnsBefore - 1) << "the write emptied a column";
+    EXPECT_TRUE(livedThroughTheWrite) << "the list the drag started from went during the drag";
+    settle();
+    QApplication::processEvents();
+    ASSERT_TRUE(dragSource);
+    EXPECT_TRUE(dragSource->draggingTaskId().isEmpty()) << "the drag ended";
+    EXPECT_GE(dragSource->listModel().indexOfTask(taskId), 0);
 }
 
 } // namespace korvane::test
