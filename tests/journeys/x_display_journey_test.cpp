@@ -11,13 +11,20 @@
 #include "shared/widgets/modal_layer.h"
 #include "shared/widgets/app_icon_button.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#ifdef KORVANE_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include <atomic>
 #include <functional>
@@ -204,6 +211,119 @@ TEST_F(XDisplayJourneyTest, ASingleClickOpensTheReminderPickerAndSignsOut)
     play(journey, [&](XTestInput& hands) { hands.click(signOutAt); });
     EXPECT_TRUE(journey.waitUntil([&] { return journey.window() != window; }, 5000)) << "the first click did not sign out";
 }
+
+#ifdef KORVANE_HAVE_XCB
+// A panel's tray on the display: a client owning the system-tray selection. It
+// embeds nothing; the app's icon asks to dock and waits.
+class PanelTray
+{
+public:
+    ~PanelTray()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+
+    bool putUp(const QString& display)
+    {
+        m_connection = xcb_connect(display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t owner = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const QByteArray name = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, name.size(), name.constData()), nullptr);
+        if (!atom)
+            return false;
+        xcb_set_selection_owner(m_connection, owner, atom->atom, XCB_CURRENT_TIME);
+        free(atom);
+        xcb_flush(m_connection);
+        return true;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+};
+
+// The tray's menu, once the app has put its icon up.
+QMenu* trayMenu()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(top);
+        if (!menu)
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Выход"))
+                return menu;
+        }
+    }
+    return nullptr;
+}
+
+// Opens the tray's menu as the panel does at a click on the icon, and clicks one of
+// its entries with the person's own pointer.
+void chooseInTray(JourneyHarness& journey, QMenu* menu, const QString& entry, const std::function<void()>& whileChoosing)
+{
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        chosen = action->text().startsWith(entry) ? action : chosen;
+    ASSERT_NE(chosen, nullptr) << entry.toStdString();
+    menu->popup(QPoint(200, 200));
+    ASSERT_TRUE(journey.waitUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
+    std::atomic<bool> played = false;
+    std::thread person([&] {
+        XTestInput hands;
+        if (hands.open(qEnvironmentVariable("DISPLAY")).isEmpty()) {
+            hands.click(at);
+            hands.sync();
+        }
+        played = true;
+    });
+    whileChoosing();
+    journey.waitUntil([&] { return played.load(); });
+    person.join();
+}
+
+// A desktop with a tray (its panel comes up after the app): the person signs in,
+// closes the window to the tray, opens quick add from the tray's menu and leaves
+// through its "Выход". The app's own event loop then ends with 0.
+TEST_F(XDisplayJourneyTest, TheTrayHidesTheWindowOpensQuickAddAndQuits)
+{
+    // No session bus here: the tray is the panel's X tray, not a status-notifier one.
+    if (!onX())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    startOnX();
+    if (!window)
+        return;
+    PanelTray tray;
+    ASSERT_TRUE(tray.putUp(qEnvironmentVariable("DISPLAY")));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(journey.waitUntil([&] { return (menu = trayMenu()) != nullptr; }, 20000)) << "no tray icon went up";
+
+    EXPECT_FALSE(window->close()) << "with a tray the window hides instead of closing";
+    EXPECT_FALSE(window->isVisible());
+
+    chooseInTray(journey, menu, QStringLiteral("Быстрая задача"), [] {});
+    EXPECT_TRUE(journey.waitUntil([&] {
+        auto* field = window->findChild<QuickAddTitleField*>();
+        return window->isVisible() && field && field->isVisible();
+    })) << "quick add did not open over the window";
+    journey.press(QKeySequence(Qt::Key_Escape));
+
+    int exitCode = -1;
+    chooseInTray(journey, menu, QStringLiteral("Выход"), [&] {
+        QTimer::singleShot(30'000, qApp, [] { QCoreApplication::exit(7); });
+        exitCode = QApplication::exec();
+    });
+    EXPECT_EQ(exitCode, 0) << "7: the app did not end";
+    EXPECT_FALSE(window->isVisible());
+}
+#endif
 
 } // namespace
 } // namespace korvane::test
