@@ -1,6 +1,7 @@
 #include "journey_harness.h"
 
 #include "support/qt_printers.h"
+#include "support/run_on_platform.h"
 #include "support/x_test_input.h"
 #include "support/xvfb_server.h"
 
@@ -16,14 +17,14 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #ifdef KORVANE_HAVE_XCB
-#include <xcb/xcb.h>
+#include "support/x_panel_tray.h"
 #endif
 
 #include <atomic>
@@ -48,22 +49,11 @@ void runOnX()
     XvfbServer xvfb;
     if (const QString problem = xvfb.start(); !problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess journey;
-    journey.setProcessEnvironment(environment);
-    journey.setProcessChannelMode(QProcess::MergedChannels);
-    journey.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
-                                                             QString::fromLatin1(test->name()))});
-    ASSERT_TRUE(journey.waitForFinished(100'000));
-    const QString output = QString::fromLocal8Bit(journey.readAll());
-    EXPECT_EQ(journey.exitCode(), 0) << output.toStdString();
-    if (output.contains(QLatin1String("[  SKIPPED ]")))
-        GTEST_SKIP() << output.toStdString();
+    runTestInAChildProcess(environment);
 }
 
 TaskDetailPanel* openTask(JourneyHarness& journey, const QString& title)
@@ -213,41 +203,6 @@ TEST_F(XDisplayJourneyTest, ASingleClickOpensTheReminderPickerAndSignsOut)
 }
 
 #ifdef KORVANE_HAVE_XCB
-// A panel's tray on the display: a client owning the system-tray selection. It
-// embeds nothing; the app's icon asks to dock and waits.
-class PanelTray
-{
-public:
-    ~PanelTray()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-    }
-
-    bool putUp(const QString& display)
-    {
-        m_connection = xcb_connect(display.toLatin1().constData(), nullptr);
-        if (xcb_connection_has_error(m_connection))
-            return false;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_window_t owner = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const QByteArray name = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, name.size(), name.constData()), nullptr);
-        if (!atom)
-            return false;
-        xcb_set_selection_owner(m_connection, owner, atom->atom, XCB_CURRENT_TIME);
-        free(atom);
-        xcb_flush(m_connection);
-        return true;
-    }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-};
-
 // The tray's menu, once the app has put its icon up.
 QMenu* trayMenu()
 {
@@ -300,7 +255,7 @@ TEST_F(XDisplayJourneyTest, TheTrayHidesTheWindowOpensQuickAddAndQuits)
     startOnX();
     if (!window)
         return;
-    PanelTray tray;
+    XPanelTray tray;
     ASSERT_TRUE(tray.putUp(qEnvironmentVariable("DISPLAY")));
     QMenu* menu = nullptr;
     ASSERT_TRUE(journey.waitUntil([&] { return (menu = trayMenu()) != nullptr; }, 20000)) << "no tray icon went up";
