@@ -8,6 +8,7 @@
 #include "features/auth/application/auth_providers.h"
 #include "features/invites/application/link_secret_sign_out.h"
 #include "features/navigation/application/app_router.h"
+#include "shared/widgets/detached_drag.h"
 #include "features/navigation/domain/location_paths.h"
 #include "shared/util/user_facing_error.h"
 #include "shared/widgets/app_snack.h"
@@ -131,34 +132,39 @@ void AccountWorkspace::followAccount()
     m_refusedAccount.reset();
     m_switchQueued = true;
     // Not while the old session's signal is still being delivered.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_switchQueued = false;
-            if (!m_session)
-                return;
-            const std::optional<QString> id = signedInAccount();
-            if (id == m_accountId || flowHoldsWindow())
-                return;
-            if (m_accountId && id != m_accountId)
-                forgetLinkSecretsAtSignOut(m_session->scope(), *m_accountId);
-            // Signing in keeps where the signed-out window was sent (the validated
-            // "next", a link opened while signed out); another account starts afresh.
-            const QString location =
-                !m_accountId && id ? resumableLocation(m_session->app->router().currentUrl()) : QString();
-            try {
-                openAt(id, location);
-            } catch (const std::exception& error) {
-                // Without a file of its own the account cannot be shown; the window
-                // goes back to the signed-out file rather than vanish.
-                qCritical() << "account files: cannot open the account's database:" << error.what();
-                if (id)
-                    refuseAccount(*id, error);
-                else
-                    giveUp();
-            }
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &AccountWorkspace::switchAccount, Qt::QueuedConnection);
+}
+
+void AccountWorkspace::switchAccount()
+{
+    // Nor inside a drag's own loop: the window holding its source would be freed
+    // under it (a sign-out from another device while a row is carried).
+    if (m_session && holdsRunningDrag(&m_session->app->window())) {
+        runAfterDrag(this, [this] { switchAccount(); });
+        return;
+    }
+    m_switchQueued = false;
+    if (!m_session)
+        return;
+    const std::optional<QString> id = signedInAccount();
+    if (id == m_accountId || flowHoldsWindow())
+        return;
+    if (m_accountId && id != m_accountId)
+        forgetLinkSecretsAtSignOut(m_session->scope(), *m_accountId);
+    // Signing in keeps where the signed-out window was sent (the validated
+    // "next", a link opened while signed out); another account starts afresh.
+    const QString location = !m_accountId && id ? resumableLocation(m_session->app->router().currentUrl()) : QString();
+    try {
+        openAt(id, location);
+    } catch (const std::exception& error) {
+        // Without a file of its own the account cannot be shown; the window
+        // goes back to the signed-out file rather than vanish.
+        qCritical() << "account files: cannot open the account's database:" << error.what();
+        if (id)
+            refuseAccount(*id, error);
+        else
+            giveUp();
+    }
 }
 
 void AccountWorkspace::refuseAccount(const QString& userId, const std::exception& error)

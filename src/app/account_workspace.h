@@ -51,6 +51,8 @@ private:
     std::optional<QString> signedInAccount() const;
     bool flowHoldsWindow() const;
     void followAccount();
+    // Opens the session of the account now signed in, once no drag of the window runs.
+    void switchAccount();
     void openSignedOutAfterFailure();
     // No file would open: lets go of the session and tells the owner.
     void giveUp();

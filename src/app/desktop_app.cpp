@@ -233,6 +233,7 @@ bool DesktopApp::openWorkspace()
         useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
         buildDesktopSession(session, *m_accounts, *m_appOptions);
         m_window = &session.app->window();
+        startDesktopWorkOnDataFrameOf(session.app->window());
     });
     connect(m_workspace.get(), &AccountWorkspace::unusable, this, [this](const QString& message) {
         fail(message);
@@ -266,21 +267,44 @@ void DesktopApp::attachDesktop()
     // The window hides to the tray; the tray and Ctrl+Alt+Space bring it back.
     m_desktopHost = std::make_unique<QtDesktopHost>([this]() -> QWidget* { return m_window.data(); });
     m_desktop = std::make_unique<DesktopIntegration>(
-        *m_desktopHost, DesktopIntegration::Actions{[this] { captureQuickTask(); }, [] { QApplication::quit(); }});
+        *m_desktopHost, DesktopIntegration::Actions{[this] { captureQuickTask(); }, [] {
+            // Queued: a quit closes every window, which must not happen inside the
+            // tray menu's or a close event's own handling.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }});
+    // Notifications fall back to the tray's balloons; a tray may come up later.
+    connect(m_desktopHost.get(), &QtDesktopHost::trayIconChanged, this,
+            [this] { m_notifications->setTrayIcon(m_desktopHost->trayIcon()); });
+    startDesktopWorkOnDataFrameOf(currentApp()->window());
+}
+
+void DesktopApp::startDesktopWorkOnDataFrameOf(AppWindow& window)
+{
+    // Any window's first data frame will do: a slow credential store may replace
+    // the first window before it paints its data.
+    if (!m_desktop || m_desktopWorkStarted)
+        return;
+    connect(&window, &AppWindow::dataFramePainted, this, &DesktopApp::startDesktopWork, Qt::SingleShotConnection);
+}
+
+void DesktopApp::startDesktopWork()
+{
     // Work that must not delay the frame with the window's data: the release check
     // and the tray. The first pass over the reminders is the root state's, a few
-    // seconds later.
-    connect(&currentApp()->window(), &AppWindow::dataFramePainted, this, [this] {
-        ProviderScope& scope = m_workspace->session().scope();
-        tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
-        tryBestEffortSync([this] { m_desktop->attach(); });
-        m_notifications->setTrayIcon(m_desktopHost->trayIcon());
-        // Whether anything can show a notification here, for the settings to say.
-        m_notifications->probeServer();
-        // From now on each close decides whether it hides to the tray or ends the app.
-        QApplication::setQuitOnLastWindowClosed(!m_desktop->isAttached());
-        releaseStartupMemory(m_workspace->session().database(), &currentApp()->window());
-    }, Qt::SingleShotConnection);
+    // seconds later. Once per process, whichever window painted first.
+    KorvaneApp* app = currentApp();
+    if (m_desktopWorkStarted || !app)
+        return;
+    m_desktopWorkStarted = true;
+    ProviderScope& scope = m_workspace->session().scope();
+    tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
+    tryBestEffortSync([this] { m_desktop->attach(); });
+    m_notifications->setTrayIcon(m_desktopHost->trayIcon());
+    // Whether anything can show a notification here, for the settings to say.
+    m_notifications->probeServer();
+    // From now on each close decides whether it hides to the tray or ends the app.
+    QApplication::setQuitOnLastWindowClosed(!m_desktop->isAttached());
+    releaseStartupMemory(m_workspace->session().database(), &app->window());
 }
 
 } // namespace korvane

@@ -14,6 +14,7 @@ namespace korvane {
 
 class AccountLayer;
 class AccountWorkspace;
+class AppWindow;
 class BackendRuntime;
 class DesktopIntegration;
 class DesktopNotificationService;
@@ -73,6 +74,9 @@ private:
     void openWindowOnce();
     bool openWorkspace();
     void attachDesktop();
+    void startDesktopWorkOnDataFrameOf(AppWindow& window);
+    // The tray, the hot key, the notification probe and the release check.
+    void startDesktopWork();
     // A start's message, this process's or a later one's: a link opens in the window,
     // the quick-add option does what the tray's "Быстрая задача" does.
     void takeMessage(const QString& message);
@@ -84,6 +88,7 @@ private:
     Options m_options;
     int m_exitCode = 0;
     bool m_windowRequested = false;
+    bool m_desktopWorkStarted = false;
     // The link of this start or a later one, opened once the window is there.
     // A start message that came before the window: taken once it is there.
     QString m_pendingMessage;

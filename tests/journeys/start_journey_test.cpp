@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,40 @@ public:
     int signInPages = 0;
 };
 
+// Keeps the first main window that wants to paint from ever painting, as a window
+// replaced before its first frame is.
+class FirstWindowNeverPaints : public QObject
+{
+public:
+    FirstWindowNeverPaints() { qApp->installEventFilter(this); }
+    ~FirstWindowNeverPaints() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || !qobject_cast<AppWindow*>(watched))
+            return QObject::eventFilter(watched, event);
+        if (!m_chosen) {
+            m_chosen = true;
+            watched->setProperty(kNeverPaints, true);
+        }
+        return watched->property(kNeverPaints).toBool();
+    }
+
+private:
+    static constexpr const char* kNeverPaints = "journeyNeverPaints";
+    bool m_chosen = false;
+};
+
+// An account registered in an earlier run of the app, whose session the credential
+// store keeps.
+void signedInYesterday(JourneyHarness& journey, DeferredSecretStore& credentials)
+{
+    journey.useCredentialStore(&credentials);
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.registerAndLand(kEmail, JourneyHarness::password());
+    journey.quitApp();
+}
+
 // Once the stored session is back and every queued account switch has run.
 void waitForTheStoredSession(JourneyHarness& journey)
 {
@@ -57,10 +92,7 @@ TEST(StartJourney, AStoredSessionOpensOneWindowOnTheAccountsPages)
 {
     DeferredSecretStore credentials;
     JourneyHarness journey;
-    journey.useCredentialStore(&credentials);
-    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
-    journey.registerAndLand(kEmail, JourneyHarness::password());
-    journey.quitApp();
+    signedInYesterday(journey, credentials);
 
     ShownWidgets shown;
     ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
@@ -80,10 +112,7 @@ TEST(StartJourney, ASlowCredentialStoreGetsTheSignInPageUntilTheSessionIsBack)
 {
     DeferredSecretStore credentials;
     JourneyHarness journey;
-    journey.useCredentialStore(&credentials);
-    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
-    journey.registerAndLand(kEmail, JourneyHarness::password());
-    journey.quitApp();
+    signedInYesterday(journey, credentials);
 
     credentials.setReadDelay(3 * DesktopApp::kStoredSessionWait);
     ShownWidgets shown;
@@ -94,6 +123,26 @@ TEST(StartJourney, ASlowCredentialStoreGetsTheSignInPageUntilTheSessionIsBack)
     waitForTheStoredSession(journey);
     EXPECT_EQ(shown.windows, 2);
     EXPECT_EQ(shown.signInPages, 1);
+}
+
+// The tray, the hot key and the notification probe start on the first data frame of
+// any window: when a slow credential store has the signed-out window replaced
+// before it painted its data, they start on the account's window.
+TEST(StartJourney, TheDesktopStartsOnTheNextWindowWhenTheFirstNeverPaintedItsData)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    signedInYesterday(journey, credentials);
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    credentials.setReadDelay(3 * DesktopApp::kStoredSessionWait);
+    FirstWindowNeverPaints unpainted;
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.waitFor(kSampleProject);
+    waitForTheStoredSession(journey);
+    // Attached, a close decides between the tray and quitting itself.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::quitOnLastWindowClosed(); }, 20000))
+        << "the desktop never started";
 }
 
 // Without a stored session the one window is the sign-in page, and signing in

@@ -1,6 +1,7 @@
 #include "journey_harness.h"
 
 #include "support/qt_printers.h"
+#include "support/run_on_platform.h"
 #include "support/x_test_input.h"
 #include "support/xvfb_server.h"
 
@@ -11,13 +12,20 @@
 #include "shared/widgets/modal_layer.h"
 #include "shared/widgets/app_icon_button.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#ifdef KORVANE_HAVE_XCB
+#include "support/x_panel_tray.h"
+#endif
 
 #include <atomic>
 #include <functional>
@@ -41,22 +49,11 @@ void runOnX()
     XvfbServer xvfb;
     if (const QString problem = xvfb.start(); !problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), xvfb.display());
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess journey;
-    journey.setProcessEnvironment(environment);
-    journey.setProcessChannelMode(QProcess::MergedChannels);
-    journey.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
-                                                             QString::fromLatin1(test->name()))});
-    ASSERT_TRUE(journey.waitForFinished(100'000));
-    const QString output = QString::fromLocal8Bit(journey.readAll());
-    EXPECT_EQ(journey.exitCode(), 0) << output.toStdString();
-    if (output.contains(QLatin1String("[  SKIPPED ]")))
-        GTEST_SKIP() << output.toStdString();
+    runTestInAChildProcess(environment);
 }
 
 TaskDetailPanel* openTask(JourneyHarness& journey, const QString& title)
@@ -204,6 +201,84 @@ TEST_F(XDisplayJourneyTest, ASingleClickOpensTheReminderPickerAndSignsOut)
     play(journey, [&](XTestInput& hands) { hands.click(signOutAt); });
     EXPECT_TRUE(journey.waitUntil([&] { return journey.window() != window; }, 5000)) << "the first click did not sign out";
 }
+
+#ifdef KORVANE_HAVE_XCB
+// The tray's menu, once the app has put its icon up.
+QMenu* trayMenu()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(top);
+        if (!menu)
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Выход"))
+                return menu;
+        }
+    }
+    return nullptr;
+}
+
+// Opens the tray's menu as the panel does at a click on the icon, and clicks one of
+// its entries with the person's own pointer.
+void chooseInTray(JourneyHarness& journey, QMenu* menu, const QString& entry, const std::function<void()>& whileChoosing)
+{
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        chosen = action->text().startsWith(entry) ? action : chosen;
+    ASSERT_NE(chosen, nullptr) << entry.toStdString();
+    menu->popup(QPoint(200, 200));
+    ASSERT_TRUE(journey.waitUntil([&] { return menu->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint at = menu->mapToGlobal(menu->actionGeometry(chosen).center());
+    std::atomic<bool> played = false;
+    std::thread person([&] {
+        XTestInput hands;
+        if (hands.open(qEnvironmentVariable("DISPLAY")).isEmpty()) {
+            hands.click(at);
+            hands.sync();
+        }
+        played = true;
+    });
+    whileChoosing();
+    journey.waitUntil([&] { return played.load(); });
+    person.join();
+}
+
+// A desktop with a tray (its panel comes up after the app): the person signs in,
+// closes the window to the tray, opens quick add from the tray's menu and leaves
+// through its "Выход". The app's own event loop then ends with 0.
+TEST_F(XDisplayJourneyTest, TheTrayHidesTheWindowOpensQuickAddAndQuits)
+{
+    // No session bus here: the tray is the panel's X tray, not a status-notifier one.
+    if (!onX())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    startOnX();
+    if (!window)
+        return;
+    XPanelTray tray;
+    ASSERT_TRUE(tray.putUp(qEnvironmentVariable("DISPLAY")));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(journey.waitUntil([&] { return (menu = trayMenu()) != nullptr; }, 20000)) << "no tray icon went up";
+
+    EXPECT_FALSE(window->close()) << "with a tray the window hides instead of closing";
+    EXPECT_FALSE(window->isVisible());
+
+    chooseInTray(journey, menu, QStringLiteral("Быстрая задача"), [] {});
+    EXPECT_TRUE(journey.waitUntil([&] {
+        auto* field = window->findChild<QuickAddTitleField*>();
+        return window->isVisible() && field && field->isVisible();
+    })) << "quick add did not open over the window";
+    journey.press(QKeySequence(Qt::Key_Escape));
+
+    int exitCode = -1;
+    chooseInTray(journey, menu, QStringLiteral("Выход"), [&] {
+        QTimer::singleShot(30'000, qApp, [] { QCoreApplication::exit(7); });
+        exitCode = QApplication::exec();
+    });
+    EXPECT_EQ(exitCode, 0) << "7: the app did not end";
+    EXPECT_FALSE(window->isVisible());
+}
+#endif
 
 } // namespace
 } // namespace korvane::test

@@ -13,39 +13,90 @@ namespace korvane {
 
 namespace {
 
-struct LaterDeleter
+// What a job said when it finished, taken at its signal: the job itself may be
+// gone by the time the waiting coroutine runs again.
+struct KeychainAnswer
 {
-    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
 };
 
 template<typename JobT>
-std::unique_ptr<JobT, LaterDeleter> makeJob(const QString& service, const QString& key)
+JobT* makeJob(const QString& service, const QString& key)
 {
-    std::unique_ptr<JobT, LaterDeleter> job(new JobT(service));
+    auto* job = new JobT(service);
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
     return job;
 }
 
-// Runs the job; a store that does not answer in time counts as none.
-QCoro::Task<QKeychain::Error> run(QKeychain::Job& job, std::chrono::milliseconds timeout)
+// Holds a job for the one who waits for it. The credential store's reply writes into
+// the job, so it lives until it has answered, however late (a keyring whose unlock
+// prompt the person answers slowly): one given up on deletes itself at its answer,
+// which nobody reads.
+class HeldJob
 {
-    job.start();
-    const auto finished = co_await qCoro(&job, &QKeychain::Job::finished, timeout);
-    if (!finished) {
+public:
+    explicit HeldJob(QKeychain::Job* job)
+        : m_job(job)
+        , m_state(std::make_shared<State>())
+    {
+        QObject::connect(job, &QKeychain::Job::finished, job, [state = m_state](QKeychain::Job* done) {
+            KeychainAnswer taken{done->error(), done->errorString(), {}};
+            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+                taken.text = read->textData();
+            state->answer = std::move(taken);
+            if (state->givenUp)
+                done->deleteLater();
+        });
+    }
+    HeldJob(const HeldJob&) = delete;
+    HeldJob& operator=(const HeldJob&) = delete;
+
+    ~HeldJob()
+    {
+        if (m_state->answer)
+            m_job->deleteLater();
+        else
+            m_state->givenUp = true;
+    }
+
+    QKeychain::Job* job() const { return m_job; }
+    const std::optional<KeychainAnswer>& answer() const { return m_state->answer; }
+
+private:
+    struct State
+    {
+        std::optional<KeychainAnswer> answer;
+        bool givenUp = false;
+    };
+
+    QKeychain::Job* m_job;
+    std::shared_ptr<State> m_state;
+};
+
+// Runs the job; a store that does not answer in time counts as none.
+QCoro::Task<KeychainAnswer> run(QKeychain::Job* started, std::chrono::milliseconds timeout)
+{
+    const HeldJob held(started);
+    held.job()->start();
+    if (!held.answer())
+        co_await qCoro(held.job(), &QKeychain::Job::finished, timeout);
+    if (!held.answer()) {
         CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
         throw SecretStoreUnavailable("the credential store did not answer");
     }
-    const QKeychain::Error error = job.error();
-    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
+    const KeychainAnswer answer = *held.answer();
+    if (answer.error == QKeychain::NoError || answer.error == QKeychain::EntryNotFound)
         CredentialStoreStatus::instance().setProblem({});
-    co_return error;
+    co_return answer;
 }
 
-[[noreturn]] void fail(const QKeychain::Job& job)
+[[noreturn]] void fail(const KeychainAnswer& answer)
 {
-    qWarning() << "credential store failed:" << job.errorString();
+    qWarning() << "credential store failed:" << answer.errorString;
     CredentialStoreStatus::instance().setProblem(CredentialStoreStatus::missingStoreText());
     throw SecretStoreUnavailable("the credential store refused the request");
 }
@@ -60,29 +111,28 @@ KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseco
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    const QKeychain::Error error = co_await run(*job, m_timeout);
-    if (error == QKeychain::EntryNotFound)
+    const KeychainAnswer answer = co_await run(makeJob<QKeychain::ReadPasswordJob>(m_service, key), m_timeout);
+    if (answer.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (error != QKeychain::NoError)
-        fail(*job);
-    co_return job->textData();
+    if (answer.error != QKeychain::NoError)
+        fail(answer);
+    co_return answer.text;
 }
 
 QCoro::Task<> KeychainSecretStore::write(QString key, QString value)
 {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
+    auto* job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
-    if (co_await run(*job, m_timeout) != QKeychain::NoError)
-        fail(*job);
+    const KeychainAnswer answer = co_await run(job, m_timeout);
+    if (answer.error != QKeychain::NoError)
+        fail(answer);
 }
 
 QCoro::Task<> KeychainSecretStore::remove(QString key)
 {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    const QKeychain::Error error = co_await run(*job, m_timeout);
-    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-        fail(*job);
+    const KeychainAnswer answer = co_await run(makeJob<QKeychain::DeletePasswordJob>(m_service, key), m_timeout);
+    if (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound)
+        fail(answer);
 }
 
 } // namespace korvane

@@ -1,5 +1,7 @@
 #include "shared/widgets/retire_widget.h"
 
+#include "shared/widgets/detached_drag.h"
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QTimer>
@@ -52,6 +54,13 @@ void freeAfterRelease(QWidget* widget)
 
 void retireWidget(QWidget* widget)
 {
+    // Deleted inside the drag's loop, the source would be pulled from under the
+    // handler that runs the drag: it goes once the drag has ended.
+    if (holdsRunningDrag(widget)) {
+        widget->hide();
+        deleteAfterDrag(widget);
+        return;
+    }
     if (holdsPress(widget))
         freeAfterRelease(widget);
     else

@@ -1,6 +1,8 @@
 #include "features/desktop_tray/application/desktop_integration.h"
 #include "features/desktop_tray/application/quick_add_hot_key_status.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace korvane {
@@ -175,6 +177,22 @@ TEST_F(DesktopIntegrationTest, ARefusedHotKeyIsReportedAndTheTrayStays)
     host.hotKeyError.clear();
     integration.attach();
     EXPECT_TRUE(QuickAddHotKeyStatus::instance().problem().isEmpty());
+}
+
+// At a desktop session's start the app may come up before the panel: the icon goes
+// up once the panel's tray is there, and from then on a close hides the window.
+TEST_F(DesktopIntegrationTest, ATrayThatAppearsAfterTheStartGetsTheIcon)
+{
+    host.trayAvailable = false;
+    integration.attach();
+    EXPECT_FALSE(host.tray);
+
+    host.trayAvailable = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.tray; }, 20 * int(DesktopIntegration::kTrayWatchInterval.count())));
+    EXPECT_EQ(host.menu, DesktopIntegration::trayMenu());
+    EXPECT_FALSE(integration.handleCloseRequest());
+    EXPECT_FALSE(host.visible);
+    EXPECT_EQ(quits, 0);
 }
 
 } // namespace

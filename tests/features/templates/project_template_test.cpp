@@ -158,6 +158,34 @@ TEST_F(TemplateControllerTest, FillingSkipsBlankTitlesAndDatesRecurringTasksToda
     }
 }
 
+// A write refused midway (the disk fills up at the second task) leaves nothing of
+// the template behind: no project, no section, no task; the same when a template is
+// imported into a project that exists.
+TEST_F(TemplateControllerTest, ATemplateRefusedMidwayLeavesNothingHalfDone)
+{
+    ProjectTemplate entry;
+    entry.name = QStringLiteral("Переезд");
+    entry.sections = {TemplateSection{QStringLiteral("Упаковка"),
+                                      {TemplateTask{QStringLiteral("Коробки")}, TemplateTask{QStringLiteral("Скотч")}}}};
+    const QString existing = projects().createProject(QStringLiteral("Дача"), QStringLiteral("#4D8DFF"));
+    const int projectsBefore = db().projectDao().allNames().size();
+    db().customStatement(QStringLiteral("CREATE TEMP TRIGGER refuse_second_task BEFORE INSERT ON sync_crud "
+                                        "WHEN NEW.data LIKE '%Скотч%' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    EXPECT_ANY_THROW(templates().createProjectFromTemplate(entry));
+    EXPECT_EQ(db().projectDao().allNames().size(), projectsBefore);
+    EXPECT_FALSE(db().projectDao().findIdByName(QStringLiteral("Переезд")).has_value());
+
+    EXPECT_ANY_THROW(templates().applyToProject(entry, project(existing)));
+    EXPECT_TRUE(db().sectionDao().sectionsOf(existing).isEmpty());
+    EXPECT_TRUE(db().taskDao().projectTasks(existing).isEmpty());
+
+    db().customStatement(QStringLiteral("DROP TRIGGER refuse_second_task"));
+    const QString made = templates().createProjectFromTemplate(entry);
+    EXPECT_EQ(project(made).name, QStringLiteral("Переезд"));
+    EXPECT_EQ(db().taskDao().projectTasks(made).size(), 2);
+}
+
 TEST_F(TemplateControllerTest, EventTemplateOnlyMarksTheProject)
 {
     const QString id = projects().createProject(QStringLiteral("Концерты"), QStringLiteral("#4D8DFF"));

@@ -11,6 +11,8 @@ DesktopIntegration::DesktopIntegration(DesktopHost& host, Actions actions)
     : m_host(host)
     , m_actions(std::move(actions))
 {
+    m_trayWatch.setInterval(kTrayWatchInterval);
+    QObject::connect(&m_trayWatch, &QTimer::timeout, [this] { onTrayWatch(); });
 }
 
 DesktopIntegration::~DesktopIntegration()
@@ -39,7 +41,9 @@ void DesktopIntegration::attach()
             m_actions.quickAdd();
     };
     if (m_host.isTrayAvailable())
-        tryBestEffortSync([&] { m_host.showTray(QStringLiteral("Korvane"), trayMenu()); });
+        putUpTray();
+    else
+        m_trayWatch.start();
     // An earlier registration of ours (a crashed run) must not block this one.
     tryBestEffortSync([&] { m_host.unregisterHotKeys(); });
     QString error;
@@ -56,12 +60,27 @@ void DesktopIntegration::detach()
     if (!m_attached)
         return;
     m_attached = false;
+    m_trayWatch.stop();
     m_host.closeRequested = nullptr;
     m_host.trayActivated = nullptr;
     m_host.trayMenuChosen = nullptr;
     m_host.hotKeyPressed = nullptr;
     tryBestEffortSync([&] { m_host.unregisterHotKeys(); });
     tryBestEffortSync([&] { m_host.destroyTray(); });
+}
+
+void DesktopIntegration::putUpTray()
+{
+    tryBestEffortSync([&] { m_host.showTray(QStringLiteral("Korvane"), trayMenu()); });
+}
+
+void DesktopIntegration::onTrayWatch()
+{
+    if (!m_attached || m_quitting || !m_host.isTrayAvailable())
+        return;
+    m_trayWatch.stop();
+    qDebug() << "desktop: a tray has appeared; the icon goes up";
+    putUpTray();
 }
 
 bool DesktopIntegration::handleCloseRequest()

@@ -2,6 +2,9 @@
 
 #include "features/desktop_tray/application/desktop_host.h"
 
+#include <QTimer>
+
+#include <chrono>
 #include <functional>
 
 namespace korvane {
@@ -22,9 +25,13 @@ public:
     ~DesktopIntegration();
 
     static QList<TrayMenuEntry> trayMenu();
+    // How often a desktop without a tray is asked again whether it has one now.
+    static constexpr std::chrono::milliseconds kTrayWatchInterval{2000};
 
-    // Idempotent. The tray needs a desktop that has one; a hot key that cannot be
-    // registered is logged and reported to QuickAddHotKeyStatus, the rest stays.
+    // Idempotent. The tray needs a desktop that has one: where none is there yet (a
+    // panel that starts after the app), it is put up once one appears. A hot key
+    // that cannot be registered is logged and reported to QuickAddHotKeyStatus, the
+    // rest stays.
     void attach();
     void detach();
     bool isAttached() const { return m_attached; }
@@ -40,11 +47,14 @@ public:
 private:
     void onTrayMenu(const QString& key);
     void quit();
+    void putUpTray();
+    void onTrayWatch();
 
     DesktopHost& m_host;
     Actions m_actions;
     bool m_attached = false;
     bool m_quitting = false;
+    QTimer m_trayWatch;
 };
 
 } // namespace korvane

@@ -103,6 +103,7 @@ void QtDesktopHost::showTray(const QString& tooltip, const QList<TrayMenuEntry>&
         destroyTray();
         return;
     }
+    destroyTray();
     m_menu = std::make_unique<QMenu>();
     for (const TrayMenuEntry& entry : menu) {
         if (entry.key.isEmpty()) {
@@ -110,10 +111,12 @@ void QtDesktopHost::showTray(const QString& tooltip, const QList<TrayMenuEntry>&
             continue;
         }
         QAction* action = m_menu->addAction(entry.label);
+        // Queued: what a choice does ("Выход" takes the menu down with the tray) must
+        // not run inside the menu's own handling of the click.
         connect(action, &QAction::triggered, this, [this, key = entry.key] {
             if (trayMenuChosen)
                 trayMenuChosen(key);
-        });
+        }, Qt::QueuedConnection);
     }
     m_tray = std::make_unique<QSystemTrayIcon>(icon);
     m_tray->setToolTip(tooltip);
@@ -123,12 +126,21 @@ void QtDesktopHost::showTray(const QString& tooltip, const QList<TrayMenuEntry>&
             trayActivated();
     });
     m_tray->show();
+    Q_EMIT trayIconChanged();
 }
 
 void QtDesktopHost::destroyTray()
 {
-    m_tray.reset();
-    m_menu.reset();
+    // Gone from the panel at once; the objects go on a later turn, as this may run
+    // inside a signal of the icon or of its menu.
+    if (m_tray) {
+        m_tray->hide();
+        m_tray.release()->deleteLater();
+    }
+    if (m_menu) {
+        m_menu->hide();
+        m_menu.release()->deleteLater();
+    }
 }
 
 bool QtDesktopHost::hasTray() const

@@ -42,6 +42,10 @@ public:
     bool registerQuickAddHotKey(QString& error) override;
     void unregisterHotKeys() override;
 
+Q_SIGNALS:
+    // A new tray icon is up (trayIcon() tells which).
+    void trayIconChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

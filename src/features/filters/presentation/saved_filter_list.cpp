@@ -2,6 +2,7 @@
 
 #include "features/filters/presentation/filter_row.h"
 #include "shared/theme/app_colors.h"
+#include "shared/widgets/detached_drag.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -164,12 +165,12 @@ void SavedFilterList::startDrag()
     m_dragStarted = true;
     m_dragRunning = true;
     QPointer<SavedFilterList> self(this);
-    auto* drag = new QDrag(this);
+    auto* drag = newDetachedDrag(this);
     auto* data = new QMimeData;
     data->setData(kFilterMime, QByteArray::number(m_pressed));
     drag->setMimeData(data);
     drag->setPixmap(m_rows.at(m_pressed)->grab());
-    drag->exec(Qt::MoveAction);
+    runDetachedDrag(drag, Qt::MoveAction);
     if (!self)
         return;
     m_dragRunning = false;

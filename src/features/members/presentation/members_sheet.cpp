@@ -26,6 +26,7 @@
 #include "shared/widgets/keyed_widgets.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/retire_widget.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -176,7 +177,10 @@ void MembersSheet::rebuildManagement()
     if (m_managementBox) {
         if (m_addField)
             m_addText = m_addField->text();
-        delete m_managementBox.data();
+        // Out of sight now, deleted later: this runs in a live change's slot, and the
+        // box may hold the keyboard or a click in progress.
+        m_management->removeWidget(m_managementBox);
+        retireWidget(m_managementBox);
         m_addField = nullptr;
         m_addButton = nullptr;
         m_error = nullptr;

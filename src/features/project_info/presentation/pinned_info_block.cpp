@@ -238,8 +238,8 @@ void PinnedInfoBlock::clearNote()
         if (!answer.toBool())
             return;
         QWidget* host = window();
-        m_scope.read(pinnedInfoControllerProvider)->clear(m_projectId);
-        AppSnack::show(host, QStringLiteral("Информация проекта очищена"));
+        if (runUserWrite(this, [this] { m_scope.read(pinnedInfoControllerProvider)->clear(m_projectId); }))
+            AppSnack::show(host, QStringLiteral("Информация проекта очищена"));
     });
 }
 

@@ -24,8 +24,8 @@
 #include "shared/widgets/clear_layout.h"
 #include "shared/widgets/error_state.h"
 #include "shared/widgets/skeleton_list.h"
+#include "shared/widgets/user_write.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,11 +129,7 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
     if (m_actions.projectInfoBlock)
         column->addWidget(m_actions.projectInfoBlock(project.id, m_compact, m_body));
     m_dashboard = new ProjectDashboardCard([this] {
-        try {
-            m_scope.read(projectViewPrefsControllerProvider)->setDashboardHidden(m_projectId, true);
-        } catch (const std::exception& error) {
-            qWarning() << "hiding the dashboard failed:" << error.what();
-        }
+        runUserWrite(this, [this] { m_scope.read(projectViewPrefsControllerProvider)->setDashboardHidden(m_projectId, true); });
     }, m_body);
     column->addWidget(m_dashboard);
     auto* taskRegion = new QVBoxLayout;
@@ -236,11 +232,7 @@ void ProjectDetailScreen::updateHeader()
 
 void ProjectDetailScreen::storeShowCompleted(bool shown)
 {
-    try {
-        m_scope.read(projectViewPrefsControllerProvider)->setShowCompleted(m_projectId, shown);
-    } catch (const std::exception& error) {
-        qWarning() << "storing show-completed failed:" << error.what();
-    }
+    runUserWrite(this, [&] { m_scope.read(projectViewPrefsControllerProvider)->setShowCompleted(m_projectId, shown); });
 }
 
 void ProjectDetailScreen::refreshDashboard()

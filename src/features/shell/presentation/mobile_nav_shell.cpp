@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -474,11 +475,14 @@ void MobileNavShell::bulkDelete()
     const QStringList ids = m_sources.selectedTaskIds ? m_sources.selectedTaskIds() : QStringList();
     if (ids.isEmpty())
         return;
+    // The question turns an event loop of its own, in which the window (and this
+    // shell) may be rebuilt: nothing of it is touched once it is gone.
+    const QPointer<MobileNavShell> self(this);
     const bool yes = m_actions.confirm
         && m_actions.confirm(QStringLiteral("Удалить выбранные задачи?"),
                              QStringLiteral("Будет удалено задач: ") + QString::number(ids.size()) + QLatin1Char('.'),
                              QStringLiteral("Удалить"));
-    if (!yes)
+    if (!yes || !self)
         return;
     const auto [done, failed] = forEachTask(ids, "deleteTask", [this](const QString& id) {
         if (m_actions.deleteTask)

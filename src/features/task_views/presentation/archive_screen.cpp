@@ -3,6 +3,8 @@
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
 #include "features/task_views/presentation/archive_list_view.h"
 #include "features/task_views/presentation/task_screen_sources.h"
 #include "shared/theme/app_colors.h"
@@ -10,6 +12,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/keyed_widgets.h"
+#include "shared/widgets/user_write.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -195,13 +198,16 @@ void ArchiveScreen::deleteSelected()
         || !self)
         return;
     m_busy = true;
+    // Only what is still archived now that the answer is in: a task restored
+    // meanwhile (here or on another device) stays.
+    int deleted = 0;
     try {
-        environment().controller().deleteTasksBulk(ids);
+        deleted = environment().controller().deleteArchivedTasks(ids);
     } catch (const std::exception& error) {
         finishBulk(QStringLiteral("Удалено задач: 0. ") + TaskActions::failureText(error));
         return;
     }
-    finishBulk(QStringLiteral("Удалено задач: ") + QString::number(ids.size()));
+    finishBulk(QStringLiteral("Удалено задач: ") + QString::number(deleted));
 }
 
 void ArchiveScreen::clearArchive()
@@ -219,13 +225,14 @@ void ArchiveScreen::clearArchive()
     for (const TaskEntry& task : tasks)
         ids << task.id;
     m_busy = true;
+    int deleted = 0;
     try {
-        environment().controller().deleteTasksBulk(ids);
+        deleted = environment().controller().deleteArchivedTasks(ids);
     } catch (const std::exception& error) {
         finishBulk(QStringLiteral("Архив не очищен. ") + TaskActions::failureText(error));
         return;
     }
-    finishBulk(QStringLiteral("Архив очищен: удалено ") + QString::number(ids.size()));
+    finishBulk(QStringLiteral("Архив очищен: удалено ") + QString::number(deleted));
 }
 
 void ArchiveScreen::confirmDelete(const TaskEntry& task)
@@ -236,7 +243,15 @@ void ArchiveScreen::confirmDelete(const TaskEntry& task)
                  QStringLiteral("Удалить"))
         || !self)
         return;
-    environment().actionsFor(this).deleteWithToast(task);
+    // Restored while the question was open (here or on another device): it stays.
+    std::optional<TaskEntry> current;
+    if (!runUserWrite(this, [&] { current = environment().scope->read(taskRepositoryProvider)->findTask(task.id); }))
+        return;
+    if (!current || !current->isArchived) {
+        AppSnack::show(this, QStringLiteral("Задача уже не в архиве"));
+        return;
+    }
+    environment().actionsFor(this).deleteWithToast(*current);
 }
 
 } // namespace korvane

@@ -156,6 +156,17 @@ void TaskController::deleteTasksBulk(const QStringList& ids)
         cancelAlerts(id);
 }
 
+int TaskController::deleteArchivedTasks(const QStringList& ids)
+{
+    const QStringList deleted = m_repository->deleteArchivedTasks(ids);
+    if (deleted.isEmpty())
+        return 0;
+    runAfterWriteHook();
+    for (const QString& id : deleted)
+        cancelAlerts(id);
+    return int(deleted.size());
+}
+
 QString TaskController::duplicateTask(const QString& id)
 {
     const QString copyId = m_repository->duplicateTask(id);

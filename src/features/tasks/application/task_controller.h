@@ -53,6 +53,8 @@ public:
     void deleteTask(const QString& id);
     void restoreTask(const QString& id);
     void deleteTasksBulk(const QStringList& ids);
+    // Deletes those of `ids` still archived when the write runs; how many went.
+    int deleteArchivedTasks(const QStringList& ids);
     // The copy's id, or the empty text when nothing was copied.
     QString duplicateTask(const QString& id);
     void reopenCheckItems(const QStringList& checkItemIds);

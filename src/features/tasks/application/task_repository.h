@@ -70,6 +70,9 @@ public:
     void deleteTask(const QString& id);
     void restoreTask(const QString& id);
     void deleteTasksBulk(const QStringList& ids);
+    // Deletes those of `ids` that are archived at the moment of the write (one
+    // transaction); returns the ids deleted.
+    QStringList deleteArchivedTasks(const QStringList& ids);
     // The copy's id, or the empty text when the task is missing.
     QString duplicateTask(const QString& id);
     void reopenCheckItems(const QStringList& checkItemIds);
@@ -108,6 +111,7 @@ public:
 
 private:
     QDateTime now() const { return m_now(); }
+    QStringList deleteTasksWhere(const QStringList& ids, const std::function<bool(const TaskEntry&)>& wanted);
     // The inbox (none) for a blank name; else the project of that name, created
     // with its owner row when missing. Runs inside the caller's transaction.
     std::optional<QString> resolveProjectName(const std::optional<QString>& name, const std::optional<QString>& userId);

@@ -190,22 +190,33 @@ void TaskRepository::restoreTask(const QString& id)
 
 void TaskRepository::deleteTasksBulk(const QStringList& ids)
 {
+    deleteTasksWhere(ids, [](const TaskEntry&) { return true; });
+}
+
+QStringList TaskRepository::deleteArchivedTasks(const QStringList& ids)
+{
+    return deleteTasksWhere(ids, [](const TaskEntry& task) { return task.isArchived; });
+}
+
+QStringList TaskRepository::deleteTasksWhere(const QStringList& ids, const std::function<bool(const TaskEntry&)>& wanted)
+{
     if (ids.isEmpty())
-        return;
-    m_db.transaction([&] {
+        return {};
+    return m_db.transaction([&] {
         QStringList titles;
-        qint64 deleted = 0;
+        QStringList deleted;
         for (const QString& id : ids) {
             const std::optional<TaskEntry> task = m_tasks.findById(id);
-            if (!task)
+            if (!task || !wanted(*task))
                 continue;
             titles.append(task->title);
             m_tasks.deleteTask(id);
-            ++deleted;
+            deleted.append(id);
         }
         // The entry reports what was deleted, not what was asked for.
-        if (deleted > 0)
-            m_log.tasksBulkDeleted(deleted, titles);
+        if (!deleted.isEmpty())
+            m_log.tasksBulkDeleted(deleted.size(), titles);
+        return deleted;
     });
 }
 

@@ -3,8 +3,10 @@
 #include "features/tasks/domain/calendar_layout_rules.h"
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/task_keyboard_scope.h"
+#include "shared/widgets/retire_widget.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -39,23 +41,25 @@ void BoardLayout::setColumns(QList<GroupedTasks> columns, const TaskRowContext& 
     rebuild();
 }
 
+namespace {
+
+// A group's key: its title, and which of the groups with that title it is.
+QStringList groupKeys(const QList<GroupedTasks>& columns)
+{
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const GroupedTasks& column : columns)
+        keys << column.title + QChar(0x1f) + QString::number(seen[column.title]++);
+    return keys;
+}
+
+} // namespace
+
 void BoardLayout::rebuild()
 {
     const int scroll = horizontalScrollBar()->value();
     const int width = boardColumnWidth(window() ? window()->width() : this->width());
-    // Columns are kept and filled anew; only those no longer wanted go, and they go
-    // later, as a drag or a menu of theirs may still be running.
-    while (m_boardColumns.size() > m_columns.size()) {
-        BoardColumn* surplus = m_boardColumns.takeLast();
-        m_row->removeWidget(surplus);
-        surplus->hide();
-        surplus->deleteLater();
-    }
-    while (m_boardColumns.size() < m_columns.size()) {
-        auto* column = new BoardColumn(m_environment, this, m_strip);
-        m_row->insertWidget(int(m_boardColumns.size()), column);
-        m_boardColumns << column;
-    }
+    matchColumns();
     QStringList ids;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const GroupedTasks& column = m_columns.at(i);
@@ -71,6 +75,43 @@ void BoardLayout::rebuild()
     }
     m_scope->setTaskIds(ids);
     horizontalScrollBar()->setValue(scroll);
+}
+
+void BoardLayout::matchColumns()
+{
+    const QStringList keys = groupKeys(m_columns);
+    QHash<QString, BoardColumn*> previous;
+    for (qsizetype i = 0; i < m_boardColumns.size(); ++i)
+        previous.insert(m_columnKeys.at(i), m_boardColumns.at(i));
+    QList<BoardColumn*> columns;
+    columns.reserve(keys.size());
+    for (const QString& key : keys) {
+        BoardColumn* column = previous.take(key);
+        columns << (column ? column : new BoardColumn(m_environment, this, m_strip));
+    }
+    for (BoardColumn* gone : std::as_const(previous)) {
+        m_row->removeWidget(gone);
+        // Out of sight at once; deleted later, and only once a drag of its rows has ended.
+        retireWidget(gone);
+    }
+    m_boardColumns = columns;
+    m_columnKeys = keys;
+    placeColumns();
+}
+
+void BoardLayout::placeColumns()
+{
+    bool inOrder = true;
+    for (qsizetype i = 0; i < m_boardColumns.size() && inOrder; ++i)
+        inOrder = m_row->indexOf(m_boardColumns.at(i)) == int(i);
+    if (inOrder)
+        return;
+    for (BoardColumn* column : std::as_const(m_boardColumns))
+        m_row->removeWidget(column);
+    for (qsizetype i = 0; i < m_boardColumns.size(); ++i) {
+        m_row->insertWidget(int(i), m_boardColumns.at(i));
+        m_boardColumns.at(i)->show();
+    }
 }
 
 bool BoardLayout::eventFilter(QObject* watched, QEvent* event)

@@ -31,13 +31,20 @@ protected:
 
 private:
     void rebuild();
+    // The columns of m_columns in their order: the same widget for the same group, so
+    // each keeps its own scroll; new ones for new groups, and those gone let go.
+    void matchColumns();
+    // Lays the columns out in their order; nothing moves when the order stands.
+    void placeColumns();
 
     std::shared_ptr<TaskViewEnvironment> m_environment;
     QList<GroupedTasks> m_columns;
     TaskRowContext m_context;
     QWidget* m_strip;
     QHBoxLayout* m_row = nullptr;
+    // Shown columns in order, each with the key of its group.
     QList<BoardColumn*> m_boardColumns;
+    QStringList m_columnKeys;
     TaskKeyboardScope* m_scope;
 };
 

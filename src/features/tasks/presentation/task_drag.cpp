@@ -3,6 +3,7 @@
 #include "features/tasks/presentation/task_glyph.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/widgets/detached_drag.h"
 
 #include <QDrag>
 #include <QFontMetrics>
@@ -71,21 +72,21 @@ std::optional<DraggedTask> draggedTaskIn(const QMimeData* data)
 
 Qt::DropAction runTaskDrag(QWidget* source, const TaskEntry& task)
 {
-    auto* drag = new QDrag(source);
+    auto* drag = newDetachedDrag(source);
     drag->setMimeData(taskMimeData(task));
     const qreal dpr = source->devicePixelRatioF();
     drag->setPixmap(dragFeedback(task, dpr));
     drag->setHotSpot(QPoint(14 + 12, 14 + 12));
-    return drag->exec(Qt::MoveAction);
+    return runDetachedDrag(drag, Qt::MoveAction);
 }
 
 Qt::DropAction runTaskDrag(QWidget* source, const TaskEntry& task, const QPixmap& card, const QPoint& hotSpot)
 {
-    auto* drag = new QDrag(source);
+    auto* drag = newDetachedDrag(source);
     drag->setMimeData(taskMimeData(task));
     drag->setPixmap(card);
     drag->setHotSpot(hotSpot);
-    return drag->exec(Qt::MoveAction);
+    return runDetachedDrag(drag, Qt::MoveAction);
 }
 
 } // namespace korvane

@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/widgets/app_icon.h"
+#include "shared/widgets/detached_drag.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -133,11 +134,11 @@ void TaskListSections::dragSection(int row)
     const TaskListRow header = m_view.listModel().rowAt(row);
     auto* mime = new QMimeData;
     mime->setData(kSectionMime, header.section->sectionId->toUtf8());
-    auto* drag = new QDrag(&m_view);
+    auto* drag = newDetachedDrag(&m_view);
     drag->setMimeData(mime);
     // The drag turns its own event loop until the drop, which may rebuild the list.
     QPointer<TaskListView> self(&m_view);
-    drag->exec(Qt::MoveAction);
+    runDetachedDrag(drag, Qt::MoveAction);
     if (self)
         setDropRow(-1);
 }

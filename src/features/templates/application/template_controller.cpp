@@ -123,14 +123,17 @@ ProjectTemplate TemplateController::saveFromProject(const ProjectEntry& project)
 
 QString TemplateController::createProjectFromTemplate(const ProjectTemplate& entry)
 {
-    // Archived projects count as taken too, so a template never pours into one.
-    const QString name = uniqueProjectName(entry.name, m_services.database->projectDao().allNames(),
-                                           Qt::CaseInsensitive, now().toMSecsSinceEpoch());
-    const QString id = m_services.projects->createProject(name, entry.color.value_or(kDefaultTemplateColor), false,
-                                                          entry.isEvent);
-    if (!id.isEmpty())
-        fillProject(id, entry);
-    return id;
+    // One transaction: a failure midway leaves no half-filled project behind.
+    return m_services.database->transaction([&] {
+        // Archived projects count as taken too, so a template never pours into one.
+        const QString name = uniqueProjectName(entry.name, m_services.database->projectDao().allNames(),
+                                               Qt::CaseInsensitive, now().toMSecsSinceEpoch());
+        const QString id = m_services.projects->createProject(name, entry.color.value_or(kDefaultTemplateColor),
+                                                              false, entry.isEvent);
+        if (!id.isEmpty())
+            fillProject(id, entry);
+        return id;
+    });
 }
 
 void TemplateController::applyToProject(const ProjectTemplate& entry, const ProjectEntry& project)
@@ -141,7 +144,8 @@ void TemplateController::applyToProject(const ProjectTemplate& entry, const Proj
         m_services.projects->updateProject(project.id, changes);
         return;
     }
-    fillProject(project.id, entry);
+    // All of the template or none of it.
+    m_services.database->transaction([&] { fillProject(project.id, entry); });
 }
 
 void TemplateController::fillProject(const QString& projectId, const ProjectTemplate& entry)

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,10 +64,11 @@ protected:
 
 } // namespace
 
-TemplateEditor::TemplateEditor(ProjectTemplate entry, ModalRoute* route, QWidget* parent)
+TemplateEditor::TemplateEditor(ProjectTemplate entry, ModalRoute* route, Store store, QWidget* parent)
     : QWidget(parent)
     , m_entry(std::move(entry))
     , m_route(route)
+    , m_store(std::move(store))
     , m_name(new QLineEdit(m_entry.name, this))
     , m_description(new QLineEdit(m_entry.description, this))
     , m_save(new AppButton(QStringLiteral("Сохранить"), AppButtonVariant::Primary, this))
@@ -131,13 +133,7 @@ TemplateEditor::TemplateEditor(ProjectTemplate entry, ModalRoute* route, QWidget
     });
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setAppIcon(AppIcon::Check);
-    connect(m_save, &AppButton::clicked, this, [this] {
-        if (const auto edited = result(); edited && m_route) {
-            QVariant value;
-            value.setValue(ProjectTemplate::encodeList({*edited}));
-            m_route->close(value);
-        }
-    });
+    connect(m_save, &AppButton::clicked, this, &TemplateEditor::save);
     connect(m_name, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(!m_name->text().trimmed().isEmpty()); });
     m_save->setEnabled(!m_name->text().trimmed().isEmpty());
     footer->addWidget(cancel);
@@ -274,21 +270,25 @@ std::optional<ProjectTemplate> TemplateEditor::result() const
     return edited;
 }
 
-void showTemplateEditor(QWidget* context, const ProjectTemplate& entry,
-                        std::function<void(std::optional<ProjectTemplate>)> done)
+void TemplateEditor::save()
+{
+    const auto edited = result();
+    if (!edited || !m_route)
+        return;
+    const QPointer<TemplateEditor> self(this);
+    if (m_store && !m_store(this, *edited))
+        return;
+    if (self && m_route)
+        m_route->close();
+}
+
+void showTemplateEditor(QWidget* context, const ProjectTemplate& entry, TemplateEditor::Store store)
 {
     AdaptiveModalOptions options;
     options.isScrollControlled = true;
     options.maxWidth = 720;
-    ModalRoute* route = showAdaptiveModal(
-        context, [entry](ModalRoute& opened) { return new TemplateEditor(entry, &opened); }, options);
-    if (!route)
-        return;
-    route->onFinished(context, [done = std::move(done)](const QVariant& value) {
-        const QList<ProjectTemplate> read =
-            value.isValid() ? ProjectTemplate::decodeList(value.toString()) : QList<ProjectTemplate>();
-        done(read.isEmpty() ? std::nullopt : std::optional<ProjectTemplate>(read.first()));
-    });
+    showAdaptiveModal(
+        context, [entry, store](ModalRoute& opened) { return new TemplateEditor(entry, &opened, store); }, options);
 }
 
 } // namespace korvane

@@ -16,13 +16,19 @@ class AppButton;
 class ModalRoute;
 
 // Edits one of the user's templates: name, description, section names and task
-// titles; sections and tasks can be added at the end and removed. Writes nothing.
+// titles; sections and tasks can be added at the end and removed. "Сохранить" hands
+// the result to `store`, and the editor closes only when it was stored: a refused
+// write leaves it open with everything typed (the store shows why).
 class TemplateEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    TemplateEditor(ProjectTemplate entry, ModalRoute* route, QWidget* parent = nullptr);
+    // Stores the edited template; false when it was refused. `editor` is the open
+    // editor, for the message.
+    using Store = std::function<bool(QWidget* editor, const ProjectTemplate& edited)>;
+
+    TemplateEditor(ProjectTemplate entry, ModalRoute* route, Store store, QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return m_name; }
     AppButton* saveButton() const { return m_save; }
@@ -53,8 +59,11 @@ private:
     void appendSection(const TemplateSection& section);
     void appendTask(EditableSection& section, const TemplateTask& task);
 
+    void save();
+
     ProjectTemplate m_entry;
     ModalRoute* m_route;
+    Store m_store;
     QLineEdit* m_name;
     QLineEdit* m_description;
     QVBoxLayout* m_sectionList;
@@ -62,7 +71,6 @@ private:
     QList<EditableSection> m_sections;
 };
 
-void showTemplateEditor(QWidget* context, const ProjectTemplate& entry,
-                        std::function<void(std::optional<ProjectTemplate>)> done);
+void showTemplateEditor(QWidget* context, const ProjectTemplate& entry, TemplateEditor::Store store);
 
 } // namespace korvane

@@ -10,6 +10,7 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/widgets/user_write.h"
 
 #include <QDebug>
 #include <QLineEdit>
@@ -151,19 +152,17 @@ void TemplateGallery::editSelected()
     if (!m_selected)
         return;
     QPointer<TemplateGallery> guard(this);
-    showTemplateEditor(this, *m_selected, [guard](std::optional<ProjectTemplate> edited) {
-        if (!edited || !guard)
-            return;
-        try {
-            guard->m_scope.read(templateControllerProvider)->updateTemplate(*edited);
-        } catch (const std::exception& error) {
-            qWarning() << "storing a template failed:" << error.what();
-            return;
-        }
+    showTemplateEditor(this, *m_selected, [guard](QWidget* editor, const ProjectTemplate& edited) {
         if (!guard)
-            return;
-        guard->preview(*edited);
-        AppSnack::show(guard, QStringLiteral("Шаблон «") + edited->name + QStringLiteral("» обновлён"));
+            return false;
+        // Refused, the editor stays open with what was typed and says why.
+        if (!runUserWrite(editor, [&] { guard->m_scope.read(templateControllerProvider)->updateTemplate(edited); }))
+            return false;
+        if (guard) {
+            guard->preview(edited);
+            AppSnack::show(guard, QStringLiteral("Шаблон «") + edited.name + QStringLiteral("» обновлён"));
+        }
+        return true;
     });
 }
 
@@ -180,12 +179,9 @@ void TemplateGallery::deleteSelected()
     route->onFinished(this, [this, entry](const QVariant& answer) {
         if (!answer.toBool())
             return;
-        try {
-            m_scope.read(templateControllerProvider)->deleteTemplate(entry.id);
-        } catch (const std::exception& error) {
-            qWarning() << "deleting a template failed:" << error.what();
+        // Refused, the template stays on show with the reason.
+        if (!runUserWrite(this, [&] { m_scope.read(templateControllerProvider)->deleteTemplate(entry.id); }))
             return;
-        }
         preview(std::nullopt);
         AppSnack::show(this, QStringLiteral("Шаблон удалён"));
     });

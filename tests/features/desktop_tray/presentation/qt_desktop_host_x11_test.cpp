@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #ifdef KORVANE_HAVE_XCB
-#include <xcb/xcb.h>
+#include "support/x_panel_tray.h"
 #endif
 
 namespace korvane {
@@ -26,29 +26,7 @@ protected:
             GTEST_SKIP() << problem.toStdString();
     }
 
-    void TearDown() override
-    {
-        if (tray)
-            xcb_disconnect(tray);
-    }
-
-    // A panel's tray: a client owning the display's system-tray selection.
-    void putUpATray()
-    {
-        tray = xcb_connect(xvfb.display().toLatin1().constData(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(tray), 0);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(tray)).data;
-        const xcb_window_t owner = xcb_generate_id(tray);
-        xcb_create_window(tray, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        const QByteArray name = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(tray, xcb_intern_atom(tray, 0, name.size(), name.constData()), nullptr);
-        ASSERT_NE(atom, nullptr);
-        xcb_set_selection_owner(tray, owner, atom->atom, XCB_CURRENT_TIME);
-        free(atom);
-        xcb_flush(tray);
-    }
+    void putUpATray() { ASSERT_TRUE(tray.putUp(xvfb.display())); }
 
     // What the app reports: "tray" and "close-quits", each 0 or 1.
     QHash<QString, int> runApp()
@@ -75,7 +53,7 @@ protected:
 
     test::XvfbServer xvfb;
     test::PrivateSessionBus bus;
-    xcb_connection_t* tray = nullptr;
+    test::XPanelTray tray;
 };
 
 TEST_F(QtDesktopHostOnXTest, WithoutATrayClosingTheWindowEndsTheApp)

@@ -17,6 +17,8 @@
 #include "features/tasks/presentation/task_list_sections.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/projects/projects_fixture.h"
+#include "features/tasks/presentation/real_task_drag.h"
+#include "support/run_on_platform.h"
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
@@ -369,6 +371,63 @@ TEST_F(ProjectDetailScreenTest, ARefusedCompletionSaysSoAndChangesNothing)
     EXPECT_GE(taskRow(QStringLiteral("b")), 0) << "the row stays";
 }
 
+// Hiding the dashboard, showing the completed tasks and clearing the pinned note are
+// writes too: refused, each says so, and what was shown stays.
+TEST_F(ProjectDetailScreenTest, ARefusedDashboardShowCompletedOrNoteClearingSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProjectDetailScreen&)> act;
+    };
+    const auto clickNamed = [](QWidget& root, const QString& name) {
+        auto* button = root.findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button && button->isVisible()) << name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const QList<Case> cases{
+        {"hide the dashboard", [&](ProjectDetailScreen& screen) { clickNamed(screen, QStringLiteral("dashboardClose")); }},
+        {"show completed", [&](ProjectDetailScreen& screen) { clickNamed(screen, QStringLiteral("showCompletedToggle")); }},
+        {"clear the pinned note",
+         [&](ProjectDetailScreen& screen) {
+             clickNamed(screen, QStringLiteral("pinnedInfoMenu"));
+             QMenu* menu = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 for (QMenu* shown : screen.findChildren<QMenu*>())
+                     menu = shown->isVisible() ? shown : menu;
+                 return menu != nullptr;
+             }));
+             for (QAction* action : menu->actions()) {
+                 if (action->text() == QStringLiteral("Очистить"))
+                     action->trigger();
+             }
+             QWidget* confirm = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor([&] {
+                 for (QWidget* top : QApplication::topLevelWidgets()) {
+                     if (auto* button = top->findChild<QWidget*>(QStringLiteral("confirmButton")); button && button->isVisible())
+                         confirm = button;
+                 }
+                 return confirm != nullptr;
+             }));
+             QTest::mouseClick(confirm, Qt::LeftButton);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ProjectDetailScreen* screen = open();
+        const QString note = db().pinnedInfoDao().findForProject(QStringLiteral("p"))->body;
+        db().connection().setWriteFault(SQLITE_FULL);
+        test.act(*screen);
+        settle();
+        db().connection().setWriteFault(std::nullopt);
+        EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+        EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("projectDashboard"))->isVisible());
+        EXPECT_EQ(db().pinnedInfoDao().findForProject(QStringLiteral("p"))->body, note);
+        m_screen.reset();
+        settle();
+    }
+}
+
 // Rows on this page show what rows show everywhere, and the keyboard walks them.
 TEST_F(ProjectDetailScreenTest, RowsShowTheirLabelsAndCountsAndTheKeyboardWalksThem)
 {
@@ -540,6 +599,33 @@ TEST_F(ProjectDetailScreenTest, TheBoardKeepsItsScrollsAndARunningDragAcrossLive
     EXPECT_EQ(rows->value(), 400) << "the long column stays scrolled";
     EXPECT_EQ(sideways->value(), boardScroll) << "the board stays scrolled";
     EXPECT_TRUE(source->draggingTaskId().isEmpty()) << "the drag ended";
+}
+
+// The project's board by priority: a row of the last column is carried in the
+// platform's own drag loop while a write empties the first column. The drag and the
+// list it started from run on to the end.
+TEST_F(ProjectDetailScreenTest, TheBoardKeepsARealDragRunningWhileAWriteRemovesAColumn)
+{
+    if (!test::continueOnPlatform(QStringLiteral("minimal")))
+        return;
+    for (const auto& [id, priority] : {std::pair{"urgent", 1}, std::pair{"middle", 2}, std::pair{"carried", 4}}) {
+        addTask(QString::fromLatin1(id), [priority](TasksCompanion& t) {
+            t.projectId = QStringLiteral("p");
+            t.priority = qint64(priority);
+        });
+    }
+    db().customStatement(QStringLiteral("DELETE FROM tasks WHERE id IN ('a', 'b')"));
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    ProjectDetailScreen* screen = open();
+    auto* layout = screen->findChild<BoardLayout*>();
+    ASSERT_TRUE(layout && layout->columnCount() == 3);
+    test::expectADragToOutliveAColumnsGoing(
+        layout, QStringLiteral("carried"),
+        [this] { scope().read(taskControllerProvider)->setPriority(QStringLiteral("urgent"), TaskPriority::P2); },
+        [] { settle(); });
 }
 
 // Every add row of the page starts the task in this project, in the section it

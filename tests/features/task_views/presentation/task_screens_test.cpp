@@ -23,6 +23,9 @@
 #include "shared/widgets/overlay_registry.h"
 
 #include "features/tasks/presentation/task_view_fixture.h"
+#include "features/tasks/presentation/real_task_drag.h"
+#include "features/tasks/application/task_controller.h"
+#include "support/run_on_platform.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -230,6 +233,30 @@ TEST_F(TaskScreensTest, InboxCountsOpenTasksBeforeFiltersAndFollowsWrites)
     pump();
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(), QStringLiteral("Открыто задач: 2"));
     EXPECT_TRUE(taskIds(screen->list()).contains(QStringLiteral("b")));
+}
+
+// The inbox as a board by priority: a row of the last column is carried in the
+// platform's own drag loop while a write (here, another device's) empties the first
+// column. The drag and the list it started from run on to the end.
+TEST_F(TaskScreensTest, InboxBoardKeepsARealDragRunningWhileAWriteRemovesAColumn)
+{
+    if (!test::continueOnPlatform(QStringLiteral("minimal")))
+        return;
+    addTask(QStringLiteral("urgent"), [](TasksCompanion& t) { t.priority = qint64(1); });
+    addTask(QStringLiteral("middle"), [](TasksCompanion& t) { t.priority = qint64(2); });
+    addTask(QStringLiteral("carried"), [](TasksCompanion& t) { t.priority = qint64(4); });
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("inbox"), board);
+    auto* screen = mount(new TaskListScreen(environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                            {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Пусто"), QString()}));
+    auto* layout = screen->findChild<BoardLayout*>();
+    ASSERT_TRUE(layout && layout->columnCount() == 3);
+    test::expectADragToOutliveAColumnsGoing(
+        layout, QStringLiteral("carried"),
+        [this] { environment()->controller().setPriority(QStringLiteral("urgent"), TaskPriority::P2); }, [] { settle(); });
+    delete screen;
 }
 
 // The inbox grouped by label and sorted by name keeps what it worked out from one
@@ -583,6 +610,49 @@ TEST_F(TaskScreensTest, ArchiveBulkActionsReportWhatReallyHappened)
     pump();
     EXPECT_EQ(snackText(), QStringLiteral("Архив очищен: удалено 1"));
     EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
+}
+
+// A task restored while the archive's question is open (here or on another device)
+// is not deleted by the answer, and the message counts only what really went.
+TEST_F(TaskScreensTest, ArchiveDeletesOnlyWhatIsStillArchivedOnceAnswered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ArchiveScreen&)> ask;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"the chosen ones",
+         [](ArchiveScreen& screen) {
+             screen.toggleSelectionMode();
+             screen.selectAllOrNone();
+             screen.deleteSelected();
+         },
+         QStringLiteral("Удалено задач: 2")},
+        {"the whole archive", [](ArchiveScreen& screen) { screen.clearArchive(); },
+         QStringLiteral("Архив очищен: удалено 2")},
+        {"the one task", [this](ArchiveScreen& screen) { screen.confirmDelete(storedTask(QStringLiteral("a1"))); },
+         QStringLiteral("Задача уже не в архиве")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const char* id : {"a1", "a2", "a3"})
+            addTask(QString::fromUtf8(id), [](TasksCompanion& t) { t.isArchived = true; });
+        auto* screen = mount(new ArchiveScreen(environment()));
+        screen->confirm = [this](const QString&, const QString&, const QString&) {
+            environment()->controller().unarchiveTask(QStringLiteral("a1"));
+            return true;
+        };
+        test.ask(*screen);
+        pump();
+        EXPECT_EQ(snackText(), test.message);
+        ASSERT_TRUE(db().taskDao().findById(QStringLiteral("a1"))) << "the restored task was deleted";
+        EXPECT_FALSE(storedTask(QStringLiteral("a1")).isArchived);
+        delete screen;
+        db().customStatement(QStringLiteral("DELETE FROM tasks"));
+        pump();
+    }
 }
 
 // The archive's toolbar keeps its buttons through selections and live changes: the

@@ -1,9 +1,13 @@
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/real_task_drag.h"
 #include "features/tasks/presentation/task_view_fixture.h"
+#include "support/run_on_platform.h"
 
 #include <QPointer>
+
+#include <algorithm>
 #include <QScrollBar>
 
 namespace korvane {
@@ -96,6 +100,104 @@ TEST_F(BoardLayoutTest, AColumnThatGoesIsDeletedOnlyAfterTheCurrentEvent)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(leaving);
     EXPECT_EQ(columns().size(), 1);
+}
+
+// After an earlier column goes, each later column keeps its own group's scroll rather
+// than taking over the one of the column that stood in its place.
+TEST_F(BoardLayoutTest, EachColumnKeepsItsGroupsScrollWhenAnEarlierColumnGoes)
+{
+    const auto longColumn = [](const QString& prefix) {
+        QList<TaskEntry> tasks;
+        for (int i = 0; i < 60; ++i)
+            tasks << task(prefix + QString::number(i));
+        return tasks;
+    };
+    const GroupedTasks first{QStringLiteral("Первая"), longColumn(QStringLiteral("a"))};
+    const GroupedTasks second{QStringLiteral("Вторая"), longColumn(QStringLiteral("b"))};
+    const GroupedTasks third{QStringLiteral("Третья"), longColumn(QStringLiteral("c"))};
+    board->setColumns({first, second, third}, context);
+    pump();
+    const QList<BoardColumn*> shown = columns();
+    ASSERT_EQ(shown.size(), 3);
+    const auto scrollOf = [](BoardColumn* column) { return column->list()->verticalScrollBar(); };
+    ASSERT_GT(scrollOf(shown.at(0))->maximum(), 500);
+    scrollOf(shown.at(0))->setValue(100);
+    scrollOf(shown.at(1))->setValue(250);
+    scrollOf(shown.at(2))->setValue(500);
+
+    board->setColumns({second, third}, context);
+    pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* strip = board->widget();
+    QList<BoardColumn*> left;
+    for (BoardColumn* column : columns()) {
+        if (column->isVisibleTo(strip))
+            left << column;
+    }
+    ASSERT_EQ(left.size(), 2);
+    std::sort(left.begin(), left.end(), [](BoardColumn* a, BoardColumn* b) { return a->x() < b->x(); });
+    EXPECT_EQ(left.at(0), shown.at(1));
+    EXPECT_EQ(scrollOf(left.at(0))->value(), 250);
+    EXPECT_EQ(scrollOf(left.at(1))->value(), 500);
+    EXPECT_EQ(left.at(0)->list()->listModel().rowAt(0).task.id, QStringLiteral("b0"));
+
+    // The group comes back at its place, as a column of its own.
+    board->setColumns({first, second, third}, context);
+    pump();
+    EXPECT_EQ(scrollOf(shown.at(1))->value(), 250);
+    EXPECT_EQ(scrollOf(shown.at(2))->value(), 500);
+}
+
+// A live change that takes a column away while a row of the last column is carried
+// in the platform's own drag loop: the loop and the list it started from run on,
+// and a column whose own row is carried goes only once its drag has ended.
+TEST_F(BoardLayoutTest, AColumnTakenAwayDuringARealDragLeavesTheDragRunning)
+{
+    if (!test::continueOnPlatform(QStringLiteral("minimal")))
+        return;
+    struct Case
+    {
+        const char* name;
+        QStringList keptTitles;
+    };
+    const GroupedTasks first{QStringLiteral("Первая"), {task("a")}};
+    const GroupedTasks second{QStringLiteral("Вторая"), {task("b")}};
+    const GroupedTasks last{QStringLiteral("Последняя"), {task("c")}};
+    for (const Case& change : {Case{"an earlier column goes", {QStringLiteral("Первая"), QStringLiteral("Последняя")}},
+                               Case{"the dragged row's column goes", {QStringLiteral("Первая"), QStringLiteral("Вторая")}}}) {
+        SCOPED_TRACE(change.name);
+        board->setColumns({first, second, last}, context);
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<BoardColumn*> shown;
+        for (BoardColumn* column : columns()) {
+            if (column->isVisibleTo(board->widget()))
+                shown << column;
+        }
+        std::sort(shown.begin(), shown.end(), [](BoardColumn* a, BoardColumn* b) { return a->x() < b->x(); });
+        ASSERT_EQ(shown.size(), 3);
+        const QPointer<TaskListView> source(shown.at(2)->list());
+        QList<GroupedTasks> kept;
+        for (const GroupedTasks& group : {first, second, last}) {
+            if (change.keptTitles.contains(group.title))
+                kept << group;
+        }
+
+        bool sourceLivedThroughTheChange = false;
+        const bool dragged = test::dragTaskWhile(source, QStringLiteral("c"), [&] {
+            board->setColumns(kept, context);
+            test::runALiveChange([] { settle(); });
+            sourceLivedThroughTheChange = source && source->draggingTaskId() == QStringLiteral("c");
+        });
+        ASSERT_TRUE(dragged) << "the drag loop did not run";
+        EXPECT_TRUE(sourceLivedThroughTheChange) << "the list the drag started from went during the drag";
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool sourceKept = change.keptTitles.contains(QStringLiteral("Последняя"));
+        EXPECT_EQ(bool(source), sourceKept) << "a column whose group is gone goes once the drag has ended";
+        if (source)
+            EXPECT_TRUE(source->draggingTaskId().isEmpty());
+    }
 }
 
 } // namespace

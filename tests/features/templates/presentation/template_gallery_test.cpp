@@ -3,14 +3,23 @@
 #include "features/projects/projects_fixture.h"
 #include "features/templates/application/template_controller.h"
 #include "features/templates/application/template_providers.h"
+#include "features/templates/presentation/template_editor.h"
 #include "features/templates/presentation/template_gallery.h"
+#include "database/sqlite/connection.h"
+#include "shared/widgets/app_button.h"
+#include "shared/widgets/app_snack.h"
+#include "shared/widgets/snack_bar.h"
 #include "shared/widgets/project_grid.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
+#include <QAbstractButton>
+#include <QApplication>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace korvane {
 namespace {
@@ -110,6 +119,65 @@ TEST_F(TemplateGalleryTest, ALiveChangeKeepsTheCardsOfTheTemplatesStillShown)
     EXPECT_EQ(gallery->findChild<ProjectGrid*>(QStringLiteral("templateGrid")), grid);
     EXPECT_TRUE(grid->cards().contains(card.data()));
     EXPECT_EQ(grid->cards().size(), 2);
+}
+
+// A refused edit or delete of one's own template says so: the editor stays open with
+// everything typed, and the template stays on show.
+TEST_F(TemplateGalleryTest, ARefusedEditOrDeleteSaysSoAndKeepsWhatWasTyped)
+{
+    addProject(QStringLiteral("trip"), QStringLiteral("Trip"));
+    const ProjectTemplate saved =
+        scope().read(templateControllerProvider)->saveFromProject(*db().projectDao().findById(QStringLiteral("trip")));
+    settle();
+    const auto visibleNamed = [](const QString& name) -> QWidget* {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QWidget* found : top->findChildren<QWidget*>(name)) {
+                if (found->isVisible())
+                    return found;
+            }
+        }
+        return nullptr;
+    };
+    const auto snackText = [this] {
+        SnackBar* snack = AppSnack::current(&m_window);
+        return snack ? snack->text() : QString();
+    };
+
+    gallery->preview(saved);
+    settle();
+    QTest::mouseClick(static_cast<QAbstractButton*>(visibleNamed(QStringLiteral("editTemplateButton"))), Qt::LeftButton);
+    TemplateEditor* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = static_cast<TemplateEditor*>(visibleNamed(QStringLiteral("templateEditor")))); }));
+    const QPointer<TemplateEditor> open(editor);
+    editor->nameField()->setText(QStringLiteral("Поездка на море"));
+    db().connection().setWriteFault(SQLITE_FULL);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    settle();
+    db().connection().setWriteFault(std::nullopt);
+    ASSERT_TRUE(open) << "the editor closed on a refused save";
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(open->nameField()->text(), QStringLiteral("Поездка на море"));
+    EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_EQ(scope().read(templateControllerProvider)->readUserTemplates().first().name, QStringLiteral("Trip"));
+
+    // Stored on the next try, and only then closed.
+    QTest::mouseClick(open->saveButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }));
+    EXPECT_EQ(scope().read(templateControllerProvider)->readUserTemplates().first().name, QStringLiteral("Поездка на море"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleNamed(QStringLiteral("deleteTemplateButton")) != nullptr; }));
+    QTest::mouseClick(static_cast<QAbstractButton*>(visibleNamed(QStringLiteral("deleteTemplateButton"))), Qt::LeftButton);
+    QWidget* confirm = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (confirm = visibleNamed(QStringLiteral("confirmButton"))) != nullptr; }));
+    db().connection().setWriteFault(SQLITE_FULL);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    settle();
+    db().connection().setWriteFault(std::nullopt);
+    EXPECT_EQ(snackText(), QStringLiteral("Не удалось сохранить изменения"));
+    EXPECT_EQ(scope().read(templateControllerProvider)->readUserTemplates().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleNamed(QStringLiteral("templatePreview")) != nullptr; }))
+        << "the template stays on show";
 }
 
 } // namespace
