@@ -55,11 +55,14 @@ protected:
         test::drainEvents();
     }
 
-    void arrive(const QString& id)
+    // A mention written now or, as a first download brings history, made at `madeAt`.
+    void arrive(const QString& id, const std::optional<QDateTime>& madeAt = std::nullopt)
     {
         TaskCommentMentionsCompanion row = TaskCommentMentionsCompanion::insert(id, QStringLiteral("c1"), QStringLiteral("t1"),
                                                                                 QStringLiteral("vera"));
         row.mentionedByUserId = QStringLiteral("anna");
+        if (madeAt)
+            row.createdAt = *madeAt;
         db().insert(db().taskCommentMentions(), row);
         test::drainEvents();
     }
@@ -98,6 +101,21 @@ TEST_F(MentionWiringTest, ANewMentionRaisesOneNotificationWithItsPreview)
     test::drainEvents();
     EXPECT_TRUE(app->window().findChild<NotificationCenterScreen*>());
     EXPECT_EQ(mentionAlerts().size(), 1); // reading and re-emitting never repeats it
+}
+
+// A new account has no mentions when the window starts: its first mention is news.
+// Mentions made before the start that sync brings in afterwards stay history.
+TEST_F(MentionWiringTest, ANewAccountsFirstMentionIsNotifiedAndOldOnesSyncedLaterAreNot)
+{
+    start();
+    EXPECT_TRUE(mentionAlerts().isEmpty());
+
+    arrive(QStringLiteral("before-start"), QDateTime::currentDateTime().addSecs(-3600));
+    EXPECT_TRUE(mentionAlerts().isEmpty()) << "an old mention from the first download is history";
+
+    arrive(QStringLiteral("first"));
+    ASSERT_EQ(mentionAlerts().size(), 1) << "the account's first mention was swallowed";
+    EXPECT_EQ(mentionAlerts().first().body, QStringLiteral("@Вера проверь цифры"));
 }
 
 TEST_F(MentionWiringTest, PreviewsOffHideTheCommentAndMentionsOffSilenceIt)

@@ -18,6 +18,8 @@
 #include "features/tasks/presentation/task_detail_screen.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
 #include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/settings/application/settings_repository.h"
+#include "database/daos/project_dao.h"
 #include "features/shell/application/single_instance_guard.h"
 #include "shared/backend/auth_session.h"
 #include "shared/backend/backend_config.h"
@@ -184,6 +186,39 @@ TEST_F(OverlayAppTest, AReminderSetInTheOverlayIsPlannedByTheMainWindow)
     // its first list when the overlay wrote before that list arrived. Neither waits
     // for the full pass some seconds after start; the bound only stops a broken run.
     EXPECT_TRUE(QTest::qWaitFor(planned, 30000)) << "the main window did not plan the overlay's reminder";
+}
+
+// "Приоритет по умолчанию" and "Проект по умолчанию для быстрого добавления" hold in
+// the overlay's form from its first frame, and a priority typed in the line wins.
+TEST_F(OverlayAppTest, TheQuickAddFormStartsWithTheUsersDefaults)
+{
+    storeSession();
+    QString projectId;
+    {
+        AccountSession mainWindow(AccountWorkspace::fileFor(signedOutFile, kOverlayUser));
+        projectId = mainWindow.database().projectDao().createProject(QStringLiteral("Работа"));
+        const SettingsRepository settings(mainWindow.database());
+        settings.setDefaultPriority(TaskPriority::P2);
+        settings.setDefaultQuickAddProjectId(projectId);
+    }
+
+    auto overlay = startOverlay(QStringLiteral("/overlay/quick-add"));
+    QuickAddDialogContent* form = overlay->window()->quickAdd();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->state().effectivePriority(), TaskPriority::P2);
+    EXPECT_EQ(form->state().projectId(), projectId);
+    EXPECT_EQ(form->shownProjectName(), QStringLiteral("Работа"));
+
+    form->titleField()->setText(QStringLiteral("Купить хлеб p4"));
+    EXPECT_EQ(form->state().effectivePriority(), TaskPriority::P4);
+    QTest::keyClick(form->titleField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForCall(QStringLiteral("close")));
+    KorvaneDatabase& database = overlay->session()->database();
+    const QList<TaskEntry> tasks = database.select(database.tasks());
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks.first().title, QStringLiteral("Купить хлеб"));
+    EXPECT_EQ(tasks.first().priority, taskPriorityValue(TaskPriority::P4));
+    EXPECT_EQ(tasks.first().projectId, projectId);
 }
 
 TEST_F(OverlayAppTest, EscapeClosesWithoutAddingAnything)

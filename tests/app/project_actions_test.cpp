@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -321,6 +322,41 @@ TEST_F(ProjectActionsTest, OverLongNamesShowTheLimitAndKeepTheText)
     }
     EXPECT_EQ(db().projectDao().allNames(), QStringList{QStringLiteral("Дом")});
     EXPECT_TRUE(db().sectionDao().sectionsOf(QStringLiteral("p")).isEmpty());
+}
+
+// Renaming to a name another project has is refused inside the open form, which
+// keeps the typed name and the new colour for the next try.
+TEST_F(ProjectActionsTest, ATakenNameIsRefusedInTheOpenFormWithTheTypedNameAndColourKept)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Дом"));
+    addProject(QStringLiteral("w"), QStringLiteral("Работа"));
+    editProjectWithForm(&m_host, scope(), QStringLiteral("p"));
+    settle();
+    QList<ProjectFormDialog*> forms = m_host.findChildren<ProjectFormDialog*>();
+    ASSERT_EQ(forms.size(), 1);
+    QPointer<ProjectFormDialog> form = forms.first();
+    auto* field = form->findChild<QLineEdit*>(QStringLiteral("projectNameField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("Работа"));
+    form->setColor(QStringLiteral("#4D8DFF"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+
+    ASSERT_TRUE(form) << "the form closed before the name was checked";
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(form->error(), QStringLiteral("Проект с таким названием уже есть"));
+    EXPECT_EQ(field->text(), QStringLiteral("Работа"));
+    EXPECT_EQ(form->color(), QStringLiteral("#4D8DFF"));
+    EXPECT_EQ(db().projectDao().findById(QStringLiteral("p"))->name, QStringLiteral("Дом"));
+
+    field->setText(QStringLiteral("Дача"));
+    EXPECT_TRUE(form->error().isEmpty()) << "typing clears the refusal";
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    const ProjectEntry stored = *db().projectDao().findById(QStringLiteral("p"));
+    EXPECT_EQ(stored.name, QStringLiteral("Дача"));
+    EXPECT_EQ(stored.color, QStringLiteral("#4D8DFF"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form || !form->isVisible(); }, 5000)) << "a stored change closes the form";
 }
 
 TEST_F(ProjectActionsTest, TheMembersLinkHasOneSlashWhateverTheBaseEndsWith)

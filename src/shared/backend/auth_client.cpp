@@ -275,7 +275,12 @@ QCoro::Task<> AuthClient::signOut(SignOutScope scope)
     const std::optional<AuthEvent>& latest = m_events.latest();
     if (m_session || !latest || latest->kind != AuthEventKind::SignedOut)
         setSession(std::nullopt, AuthEventKind::SignedOut);
-    if (token.isEmpty())
+    // The verifier of a confirmation or reset link never followed is of no use to
+    // anyone signing in next, and is not left in the credential store.
+    m_codeVerifier.clear();
+    const QPointer<AuthClient> alive(this);
+    co_await storeQuietly(m_secrets, codeVerifierKey(m_config), std::nullopt);
+    if (!alive || token.isEmpty())
         co_return;
     try {
         co_await m_api.logout(token, scope);

@@ -73,19 +73,42 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
             reply->abort();
     });
     deadline.start(m_timeout);
+    // The body is taken in steps as it arrives and the reply buffers at most one step,
+    // so a body past the limit is refused with no more than the limit held: left to
+    // itself the network thread would read a huge answer whole before any check ran.
+    reply->setReadBufferSize(kReadStepBytes);
     bool tooLarge = false;
     const qint64 limit = m_maxBodyBytes;
-    const auto checkSize = [&tooLarge, reply, limit](qint64 received, qint64 total) {
-        if (!tooLarge && (received > limit || total > limit)) {
-            tooLarge = true;
-            if (reply)
-                reply->abort();
-        }
+    QByteArray body;
+    const auto refuse = [&tooLarge, &body, reply] {
+        tooLarge = true;
+        body = QByteArray();
+        if (reply)
+            reply->abort();
     };
-    connect(reply.data(), &QNetworkReply::downloadProgress, reply.data(), checkSize);
+    const auto takeArrived = [&tooLarge, &body, reply, limit, refuse] {
+        if (tooLarge || !reply)
+            return;
+        const qint64 room = limit - body.size();
+        if (reply->bytesAvailable() > room) {
+            refuse();
+            return;
+        }
+        body += reply->readAll();
+    };
+    const auto checkDeclaredSize = [&tooLarge, reply, limit, refuse] {
+        if (tooLarge || !reply)
+            return;
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > limit)
+            refuse();
+    };
+    connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), checkDeclaredSize);
+    connect(reply.data(), &QNetworkReply::readyRead, reply.data(), takeArrived);
 
     co_await reply.get();
     deadline.stop();
+    takeArrived();
     // The connection stays open for the next request; from now on it sends at once.
     enableTcpNoDelayTowardsPort(quint16(outgoing.url.port(outgoing.url.scheme() == QLatin1String("https") ? 443 : 80)));
 
@@ -108,7 +131,7 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
     if (!timedOut && status.isValid() && !linkFailed) {
         result.answered = true;
         result.status = status.toInt();
-        result.body = reply->readAll();
+        result.body = std::move(body);
         for (const auto& [name, value] : reply->rawHeaderPairs())
             result.headers.insert(name.toLower(), value);
     } else {

@@ -52,12 +52,16 @@ class HttpTransport : public QObject
 public:
     // The backend's answers (auth, REST rows) stay well below this.
     static constexpr qint64 kDefaultMaxBodyBytes = 64LL * 1024 * 1024;
+    // How much of an answer the reply holds before it is taken; the network thread
+    // stops reading from the connection while that much waits.
+    static constexpr qint64 kReadStepBytes = 64 * 1024;
 
     explicit HttpTransport(std::chrono::milliseconds timeout, QObject* parent = nullptr);
     ~HttpTransport() override;
 
-    // A longer answer is cut off and reads as not answered, so a faulty or hostile
-    // server cannot make the process hold an unbounded body.
+    // A longer answer is cut off, at its declared length or once that much has
+    // arrived, and reads as not answered, so a faulty or hostile server cannot make
+    // the process hold more than the limit.
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
     qint64 maxBodyBytes() const { return m_maxBodyBytes; }
 

@@ -172,6 +172,39 @@ TEST_F(DisplayPipelineTest, FiltersByDuePriorityAndLabel)
     }
 }
 
+// "дом" and "Дом" are two labels: the panel offers and ticks each, and the list
+// keeps to the one chosen. A filter spelled as no label still matches ignoring case.
+TEST(DisplayFilters, LabelsThatDifferInCaseFilterApart)
+{
+    const QList<TaskEntry> tasks{makeTask("lower", [](TaskEntry&) {}), makeTask("upper", [](TaskEntry&) {}),
+                                 makeTask("none", [](TaskEntry&) {})};
+    const TaskLabelNames labels{{QStringLiteral("lower"), {QStringLiteral("дом")}},
+                                {QStringLiteral("upper"), {QStringLiteral("Дом"), QStringLiteral("Работа")}}};
+    const QStringList labelList{QStringLiteral("дом"), QStringLiteral("Дом"), QStringLiteral("Работа")};
+    const struct
+    {
+        const char* filter;
+        QStringList shown;
+    } cases[] = {
+        {"дом", {"lower"}},
+        {"Дом", {"upper"}},
+        {" Дом ", {"upper"}},
+        {"ДОМ", {"lower", "upper"}},
+        {"работа", {"upper"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        DisplayOptions options;
+        options.labelFilter = QString::fromUtf8(c.filter);
+        EXPECT_EQ(idsOf(applyDisplayFilters(tasks, options, labels, kToday)), c.shown);
+    }
+    for (const QString& label : {QStringLiteral("дом"), QStringLiteral("Дом")}) {
+        DisplayOptions options;
+        options.labelFilter = label;
+        EXPECT_EQ(normalizeLabelFilter(options.labelFilter, labelList), label) << "the panel ticks the chosen twin";
+    }
+}
+
 TEST(DisplayFilters, WeekAndOverdueCountCalendarDays)
 {
     // Summer time ends on 25 October: the week from the 20th still ends with the 27th.

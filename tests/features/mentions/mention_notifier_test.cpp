@@ -66,6 +66,41 @@ TEST_F(MentionNotifierTest, NotifiesEachNewMentionOnceAfterTheSilentFirstList)
     EXPECT_EQ(m_service.shown.first().payload, QStringLiteral("task:t1"));
 }
 
+TEST_F(MentionNotifierTest, AnEmptyFirstAnswerPrimesSoTheFirstMentionIsNotified)
+{
+    runOnce(); // a new account: nothing yet
+    mention(QStringLiteral("m1"), QStringLiteral("anna"));
+    runOnce();
+    runOnce();
+    ASSERT_EQ(m_service.shown.size(), 1);
+    EXPECT_EQ(shownBodies().first(), QStringLiteral("Вас упомянули: Отчёт | @Анна глянь, пожалуйста"));
+
+    // Without a delivery record the notifier remembers its first answer itself.
+    test::RecordingNotificationService alerts;
+    MentionNotifier unrecorded{{db().mentionDao(), nullptr, alerts, [] { return std::optional<QString>(QStringLiteral("vera")); },
+                                [](const QString&) { return MentionAlertPolicy{}; }}};
+    unrecorded.process({});
+    mention(QStringLiteral("v1"), QStringLiteral("vera"));
+    unrecorded.process(pendingMentionNotifications(db(), QStringLiteral("vera")));
+    EXPECT_EQ(alerts.shown.size(), 1);
+}
+
+TEST_F(MentionNotifierTest, MentionsMadeBeforeTheFirstAnswerAndSyncedLaterStaySilent)
+{
+    runOnce();
+    TaskCommentMentionsCompanion old = TaskCommentMentionsCompanion::insert(QStringLiteral("old"), QStringLiteral("c1"),
+                                                                            QStringLiteral("t1"), QStringLiteral("anna"));
+    old.mentionedByUserId = QStringLiteral("boris");
+    old.createdAt = QDateTime::currentDateTime().addDays(-2);
+    db().insert(db().taskCommentMentions(), old);
+    runOnce();
+    EXPECT_TRUE(m_service.shown.isEmpty());
+    EXPECT_TRUE(db().mentionDao().readReceipts().contains(QStringLiteral("old")));
+    mention(QStringLiteral("new"), QStringLiteral("anna"));
+    runOnce();
+    EXPECT_EQ(m_service.shown.size(), 1);
+}
+
 TEST_F(MentionNotifierTest, AnotherAccountsOldMentionsStaySilentAfterASwitch)
 {
     mention(QStringLiteral("m1"), QStringLiteral("anna"));
@@ -171,7 +206,8 @@ TEST_F(MentionNotifierTest, PendingItemsFromRowsAndTheOldLog)
         if (item.id == QStringLiteral("long"))
             longPreview = item.preview;
         if (item.id == QStringLiteral("legacy:a1"))
-            EXPECT_EQ(item, (PendingMentionNotification{item.id, QStringLiteral("t3"), QStringLiteral("Старое"), QStringLiteral("Привет")}));
+            EXPECT_EQ(item, (PendingMentionNotification{item.id, QStringLiteral("t3"), QStringLiteral("Старое"),
+                                                        QStringLiteral("Привет"), item.createdAt}));
     }
     ids.sort();
     EXPECT_EQ(ids, (QStringList{QStringLiteral("legacy:a1"), QStringLiteral("long"), QStringLiteral("mine")}));

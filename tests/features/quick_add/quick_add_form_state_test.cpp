@@ -224,3 +224,84 @@ TEST(QuickAddFormStateTest, TheDefaultPriorityAppliesWhenNothingNamesOne)
 }
 
 } // namespace korvane
+
+namespace korvane {
+
+namespace {
+
+// 9 March 2026 is a Monday; `weekday` 1 … 7 picks the day of that week, at noon.
+QDateTime noonOfWeekday(int weekday)
+{
+    return QDateTime(QDate(2026, 3, 9).addDays(weekday - 1), QTime(12, 0));
+}
+
+} // namespace
+
+// What a typed line gives the new task when the user's default priority is P2: the
+// first occurrence of a repeating task at the typed time, a typed reminder, and a
+// priority the line names (p4 too) over the default.
+TEST(QuickAddFormStateTest, TypedPhrasesGiveTheDueDateRuleReminderAndPriorityTheySay)
+{
+    struct Case
+    {
+        const char* line;
+        int weekday; // of "today", 1 = Monday
+        const char* due;
+        const char* rule;
+        const char* reminder;
+        TaskPriority priority;
+    };
+    const QList<Case> cases = {
+        {"Планёрка каждый понедельник в 10:00", 3, "2026-03-16 10:00", "weekly:1:mon", "-", TaskPriority::P2},
+        {"Планёрка каждый понедельник в 10:00", 1, "2026-03-16 10:00", "weekly:1:mon", "-", TaskPriority::P2},
+        {"Планёрка каждый понедельник в 15:00", 1, "2026-03-09 15:00", "weekly:1:mon", "-", TaskPriority::P2},
+        {"Спорт каждый понедельник", 3, "2026-03-16 00:00", "weekly:1:mon", "-", TaskPriority::P2},
+        {"Спорт по пн ср 18:00", 2, "2026-03-11 18:00", "weekly:1:mon,wed", "-", TaskPriority::P2},
+        {"Зарядка каждый будний день в 7:00", 6, "2026-03-16 07:00", "weekdays", "-", TaskPriority::P2},
+        {"Зарядка каждый будний день", 7, "2026-03-16 00:00", "weekdays", "-", TaskPriority::P2},
+        {"Полив каждый день в 10:00", 4, "2026-03-13 10:00", "daily", "-", TaskPriority::P2},
+        {"Полив каждый день в 19:00", 4, "2026-03-12 19:00", "daily", "-", TaskPriority::P2},
+        {"Планёрка каждый понедельник в 10:00 напомни за 15 минут", 3, "2026-03-16 10:00", "weekly:1:mon",
+         "2026-03-16 09:45", TaskPriority::P2},
+        {"Отчёт в пятницу напомни завтра в 9:00", 3, "2026-03-13 00:00", "-", "2026-03-12 09:00", TaskPriority::P2},
+        {"Позвонить завтра 10:00 напомни за час", 5, "2026-03-14 10:00", "-", "2026-03-14 09:00", TaskPriority::P2},
+        {"Позвонить маме напомни за час", 5, "-", "-", "-", TaskPriority::P2},
+        {"Купить хлеб p4", 3, "-", "-", "-", TaskPriority::P4},
+        {"Купить хлеб P1", 3, "-", "-", "-", TaskPriority::P1},
+        {"Купить хлеб", 3, "-", "-", "-", TaskPriority::P2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " on weekday " + std::to_string(c.weekday));
+        const QDateTime now = noonOfWeekday(c.weekday);
+        const ParseResult parse = QuickAddParser().parse(QString::fromUtf8(c.line), now);
+        QuickAddInitialValues initial;
+        initial.defaultPriority = TaskPriority::P2;
+        QuickAddFormState state(initial);
+        state.takeParse(parse);
+        const TaskDraft draft = state.draft(parse, QString());
+        EXPECT_EQ(shown(draft.dueDate), QLatin1String(c.due));
+        EXPECT_EQ(draft.recurrenceRule.value_or(QStringLiteral("-")), QLatin1String(c.rule));
+        EXPECT_EQ(shown(draft.reminderAt), QLatin1String(c.reminder));
+        EXPECT_EQ(draft.priority, c.priority);
+        // The chips show what the task gets.
+        EXPECT_EQ(state.effectiveDueDate(), draft.dueDate);
+        EXPECT_EQ(state.effectiveReminder(), draft.reminderAt);
+        EXPECT_EQ(state.effectivePriority(), draft.priority);
+    }
+}
+
+TEST(QuickAddFormStateTest, AReminderPickedOrClearedByHandReplacesTheTypedOne)
+{
+    const ParseResult parse = *parseOrNothing(QStringLiteral("Отчёт напомни завтра в 9:00"));
+    ASSERT_EQ(shown(parse.reminderAt), QStringLiteral("2026-03-13 09:00"));
+    QuickAddFormState state;
+    EXPECT_TRUE(state.takeParse(parse)) << "a typed reminder redraws the chips";
+    const QDateTime picked(kToday.addDays(2), QTime(8, 30));
+    state.chooseReminder(picked);
+    EXPECT_EQ(state.effectiveReminder(), picked);
+    EXPECT_EQ(state.draft(parse, {}).reminderAt, picked);
+    state.chooseReminder(std::nullopt); // the chip's clear button
+    EXPECT_EQ(state.draft(parse, {}).reminderAt, std::nullopt);
+}
+
+} // namespace korvane

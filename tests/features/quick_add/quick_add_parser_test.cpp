@@ -34,9 +34,10 @@ TEST(QuickAddParserMarkers, LeaveLoneMarkersAndMarkersBeforeDigitsInTheTitle)
 TEST(QuickAddParserPriority, LastPriorityWinsAndOnlyLatinPCounts)
 {
     expectParses(wednesdayAfternoon(), {
-        {"Отчёт p2 p1", {.title = u"Отчёт"_s, .priority = TaskPriority::P1}},
-        {"Отчёт P3", {.title = u"Отчёт"_s, .priority = TaskPriority::P3}},
-        {"Отчёт p2.", {.title = u"Отчёт"_s, .priority = TaskPriority::P2}},
+        {"Отчёт p2 p1", {.title = u"Отчёт"_s, .priority = TaskPriority::P1, .priorityNamed = true}},
+        {"Отчёт P3", {.title = u"Отчёт"_s, .priority = TaskPriority::P3, .priorityNamed = true}},
+        {"Отчёт p2.", {.title = u"Отчёт"_s, .priority = TaskPriority::P2, .priorityNamed = true}},
+        {"Отчёт p4", {.title = u"Отчёт"_s, .priority = TaskPriority::P4, .priorityNamed = true}},
         {"Отчёт п1 p5 p0", {.title = u"Отчёт п1 p5 p0"_s}},
     });
 }
@@ -50,7 +51,8 @@ TEST(QuickAddParser, ReadsAFullLine)
           .dueTime = QTime(10, 0),
           .reminderAt = at(2025, 3, 13, 9, 0),
           .projectName = u"Здоровье"_s,
-          .priority = TaskPriority::P1}},
+          .priority = TaskPriority::P1,
+          .priorityNamed = true}},
         {"Купить молоко завтра 18:30 #Дом/Кухня @магазин p2 +Анна",
          {.title = u"Купить молоко"_s,
           .dueDate = at(2025, 3, 13, 18, 30),
@@ -59,6 +61,7 @@ TEST(QuickAddParser, ReadsAFullLine)
           .sectionName = u"Кухня"_s,
           .assigneeQuery = u"Анна"_s,
           .priority = TaskPriority::P2,
+          .priorityNamed = true,
           .labels = {u"магазин"_s}}},
     });
 }
@@ -81,6 +84,7 @@ TEST(QuickAddParser, SplitsAtAnyUnicodeWhiteSpace)
                                    .dueTime = QTime(18, 0),
                                    .projectName = u"Работа"_s,
                                    .priority = TaskPriority::P1,
+                                   .priorityNamed = true,
                                    .labels = {u"срочно"_s}}));
 }
 

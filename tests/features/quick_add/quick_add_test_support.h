@@ -33,7 +33,8 @@ inline void PrintTo(const ParseResult& result, std::ostream* os)
     PrintTo(result.reminderAt, os);
     *os << ", rule " << text(result.recurrenceRule) << ", project " << text(result.projectName) << ", section "
         << text(result.sectionName) << ", assignee " << text(result.assigneeQuery) << ", timeOnly "
-        << result.timeOnly << ", priority P" << taskPriorityValue(result.priority) << ", labels ["
+        << result.timeOnly << ", priority P" << taskPriorityValue(result.priority) << (result.priorityNamed ? " named" : "")
+        << ", labels ["
         << result.labels.join(QStringLiteral(", ")).toStdString() << "]}";
 }
 

@@ -323,6 +323,24 @@ TEST_F(AuthClientTest, SessionIsKeptInTheSecretStoreAndRestoredAtStart)
     EXPECT_FALSE(secrets.entries().contains(key));
 }
 
+// A code flow started while signed in (a reset link asked for and never followed)
+// leaves nothing in the credential store once the user signs out.
+TEST_F(AuthClientTest, SignOutLeavesNoCodeVerifierInTheStore)
+{
+    signIn(QStringLiteral("access-1"));
+    server.setHandler([](const RecordedRequest&) { return FakeResponse::json(200, "{}"); });
+    await(auth().resetPasswordForEmail(QStringLiteral("a@b.c"), QStringLiteral("korvane://auth/reset")));
+    const QString verifierKey = client->config().sessionStorageKey() + QStringLiteral("-code-verifier");
+    ASSERT_TRUE(secrets.entries().contains(verifierKey));
+
+    server.setHandler([](const RecordedRequest&) { return FakeResponse::json(204, {}); });
+    await(auth().signOut(SignOutScope::Local));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(secrets.entries().isEmpty()) << secrets.entries().keys().join(QStringLiteral(", ")).toStdString();
+    // Nor is it kept in memory for a link that arrives later.
+    EXPECT_EQ(failureOf(auth().exchangeCodeForSession(QStringLiteral("auth-code-1"))).kind(), BackendError::Kind::Client);
+}
+
 TEST_F(AuthClientTest, AClientWithoutAutomaticRefreshNeverSpendsABorrowedSession)
 {
     // A session about to expire, as a second window finds it in the store.

@@ -33,7 +33,26 @@ bool passesPriorityFilter(const TaskEntry& task, DisplayPriorityFilter filter)
     return filter == DisplayPriorityFilter::All || task.priority == qint64(filter);
 }
 
-bool passesLabelFilter(const TaskEntry& task, const std::optional<QString>& condition, const TaskLabelNames& labelNames)
+// A label name as the filter compares it: exactly when a label is spelled as the
+// filter ("дом" and "Дом" are two labels), else ignoring case.
+QString labelKey(const QString& name, bool exact)
+{
+    return exact ? name.trimmed() : name.trimmed().toLower();
+}
+
+bool spelledExactly(const QString& wanted, const TaskLabelNames& labelNames)
+{
+    for (const QStringList& names : labelNames) {
+        for (const QString& name : names) {
+            if (name.trimmed() == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool passesLabelFilter(const TaskEntry& task, const std::optional<QString>& condition, bool exact,
+                       const TaskLabelNames& labelNames)
 {
     if (!condition || condition->isEmpty())
         return true;
@@ -44,7 +63,7 @@ bool passesLabelFilter(const TaskEntry& task, const std::optional<QString>& cond
     if (!hasLabels)
         return false;
     for (const QString& name : *names) {
-        if (name.toLower() == *condition)
+        if (labelKey(name, exact) == *condition)
             return true;
     }
     return false;
@@ -60,7 +79,8 @@ DisplayFilterTest::DisplayFilterTest(const DisplayOptions& options, const TaskLa
 {
     if (options.labelFilter) {
         const QString trimmed = options.labelFilter->trimmed();
-        m_labelCondition = trimmed == DisplayOptions::kNoLabel ? trimmed : trimmed.toLower();
+        m_exactLabel = trimmed == DisplayOptions::kNoLabel || spelledExactly(trimmed, labelNames);
+        m_labelCondition = labelKey(trimmed, m_exactLabel);
     }
 }
 
@@ -68,7 +88,7 @@ bool DisplayFilterTest::operator()(const TaskEntry& task) const
 {
     return !m_active
         || (passesDueFilter(task, m_options.dueFilter, m_today) && passesPriorityFilter(task, m_options.priorityFilter)
-            && passesLabelFilter(task, m_labelCondition, m_labelNames));
+            && passesLabelFilter(task, m_labelCondition, m_exactLabel, m_labelNames));
 }
 
 QList<TaskEntry> applyDisplayFilters(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -11,7 +11,9 @@
 
 namespace korvane {
 
-// The options' due-date, priority and label filters as one test of a task.
+// The options' due-date, priority and label filters as one test of a task. A label
+// filter spelled exactly as one of the labels keeps to that label, so "дом" and "Дом"
+// filter apart as the display panel shows them; otherwise it matches ignoring case.
 class DisplayFilterTest
 {
 public:
@@ -24,6 +26,7 @@ private:
     QDate m_today;
     bool m_active = false;
     std::optional<QString> m_labelCondition;
+    bool m_exactLabel = false;
 };
 
 // The tasks that pass the options' due-date, priority and label filters, in their

@@ -32,7 +32,7 @@ QStringList idsOf(const QList<PendingMentionNotification>& items)
 
 void MentionNotifier::process(const QList<PendingMentionNotification>& items)
 {
-    if (items.isEmpty() || m_busy)
+    if (m_busy)
         return;
     const std::optional<QString> userId = m_context.currentUserId();
     if (!userId)
@@ -40,21 +40,25 @@ void MentionNotifier::process(const QList<PendingMentionNotification>& items)
     m_busy = true;
     struct ClearBusy { bool& busy; ~ClearBusy() { busy = false; } } clearBusy{m_busy};
 
-    MentionDao& mentions = m_context.mentions;
-    // The first list of each user on this device is history, not news.
-    const bool deviceFirstRun = !mentions.hasAnyReceipt();
-    const bool userFirstRun = m_context.notifications && m_context.notifications->claimDelivery(kPrimedKeyPrefix + *userId);
-    if (deviceFirstRun || userFirstRun) {
-        mentions.recordReceipts(idsOf(items));
+    if (primeOnFirstAnswer(*userId, items) || items.isEmpty())
         return;
-    }
 
+    MentionDao& mentions = m_context.mentions;
     const QSet<QString> handled = mentions.readReceipts();
+    const QDateTime primedAt = m_primedAt.value(*userId);
     QList<PendingMentionNotification> fresh;
+    QStringList history;
     for (const PendingMentionNotification& item : items) {
-        if (!handled.contains(item.id))
+        if (handled.contains(item.id))
+            continue;
+        // Made before the first answer here and brought in by sync since (a first
+        // download after signing in on this device): history as well.
+        if (primedAt.isValid() && item.createdAt.isValid() && item.createdAt < primedAt)
+            history.append(item.id);
+        else
             fresh.append(item);
     }
+    mentions.recordReceipts(history);
     if (fresh.isEmpty())
         return;
     const MentionAlertPolicy policy = m_context.policy ? m_context.policy(*userId) : MentionAlertPolicy{};
@@ -64,6 +68,19 @@ void MentionNotifier::process(const QList<PendingMentionNotification>& items)
         return;
     }
     notify(fresh, policy);
+}
+
+bool MentionNotifier::primeOnFirstAnswer(const QString& userId, const QList<PendingMentionNotification>& items)
+{
+    // The user's first answer on this device is history, not news, also when it is
+    // empty: a first mention that comes later is news and gets its notification.
+    const bool first = m_context.notifications ? m_context.notifications->claimDelivery(kPrimedKeyPrefix + userId)
+                                               : !m_primedAt.contains(userId);
+    if (!first)
+        return false;
+    m_primedAt.insert(userId, QDateTime::currentDateTimeUtc());
+    m_context.mentions.recordReceipts(idsOf(items));
+    return true;
 }
 
 void MentionNotifier::notify(const QList<PendingMentionNotification>& fresh, const MentionAlertPolicy& policy)
@@ -124,7 +141,8 @@ void followMentionNotifications(ProviderScope& scope, QObject* context)
     const auto pending = scope.read(pendingMentionNotificationsProvider);
     const auto notifier = scope.read(mentionNotifierProvider);
     const auto onPending = [pending, notifier] {
-        if (pending->value().hasData() && !pending->value().value().isEmpty())
+        // Empty answers count too: the first one primes the notifier.
+        if (pending->value().hasData())
             tryBestEffortSync([&] { notifier->process(pending->value().value()); });
     };
     QObject::connect(pending.get(), &LiveQueryBase::changed, context, onPending);

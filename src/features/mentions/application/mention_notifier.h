@@ -3,6 +3,8 @@
 #include "features/mentions/application/pending_mention_notification.h"
 #include "shared/providers/provider_scope.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -29,10 +31,11 @@ struct MentionAlertPolicy
 };
 
 // Shows one notification per new mention of the signed-in user, once per device.
-// A user's first list on this device is only recorded, so signing in (or switching
-// accounts) never floods the desktop with old mentions; mentions that arrive while
-// notifications are off are recorded too and stay silent later. Otherwise a mention
-// is recorded only once its notification was shown.
+// A user's first answer on this device, empty or not, is only recorded, and so are
+// mentions made before it that sync brings in later, so signing in (or switching
+// accounts) never floods the desktop with old mentions while the first mention after
+// it is shown; mentions that arrive while notifications are off are recorded too and
+// stay silent later. Otherwise a mention is recorded only once its notification was shown.
 class MentionNotifier
 {
 public:
@@ -51,14 +54,18 @@ public:
     }
 
     // Failures pass on to the caller (after every fresh mention was tried); a call
-    // while another runs returns at once.
+    // while another runs returns at once. Every answer is passed, empty ones too.
     void process(const QList<PendingMentionNotification>& items);
 
 private:
+    // True when this is the user's first answer here: its items are recorded as history.
+    bool primeOnFirstAnswer(const QString& userId, const QList<PendingMentionNotification>& items);
     void notify(const QList<PendingMentionNotification>& fresh, const MentionAlertPolicy& policy);
 
     Context m_context;
     bool m_busy = false;
+    // When each user was primed in this run; mentions made earlier are history.
+    QHash<QString, QDateTime> m_primedAt;
 };
 
 extern const Provider<std::shared_ptr<MentionNotifier>> mentionNotifierProvider;

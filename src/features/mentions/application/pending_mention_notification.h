@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace korvane {
@@ -12,6 +13,8 @@ struct PendingMentionNotification
     QString taskId;
     QString title;
     QString preview;
+    // When the mention (or its log entry) was made; invalid when unknown.
+    QDateTime createdAt;
 
     bool operator==(const PendingMentionNotification&) const = default;
 };

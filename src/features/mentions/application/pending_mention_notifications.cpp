@@ -43,7 +43,7 @@ QList<PendingMentionNotification> legacyPending(KorvaneDatabase& database, const
             continue;
         items.append({QStringLiteral("legacy:") + entry.id, taskId,
                       payload.value(QStringLiteral("title")).toString().trimmed(),
-                      payload.value(QStringLiteral("preview")).toString().trimmed()});
+                      payload.value(QStringLiteral("preview")).toString().trimmed(), entry.createdAt});
     }
     return items;
 }
@@ -66,7 +66,7 @@ QList<PendingMentionNotification> pendingMentionNotifications(KorvaneDatabase& d
         if (row.mention.mentionedByUserId == userId)
             continue;
         items.append({row.mention.id, row.mention.taskId, row.task ? row.task->title : QString(),
-                      row.comment ? mentionPreview(row.comment->body) : QString()});
+                      row.comment ? mentionPreview(row.comment->body) : QString(), row.mention.createdAt});
         taskIds.insert(row.mention.taskId);
     }
     items.append(legacyPending(database, userId, taskIds));

@@ -3,6 +3,7 @@
 #include "features/overlay/application/overlay_host.h"
 #include "features/overlay/presentation/overlay_sheet.h"
 #include "features/quick_add/presentation/quick_add_dialog.h"
+#include "features/quick_add/presentation/quick_add_entry.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "shared/backend/credential_store_status.h"
 #include "shared/backend/current_user.h"
@@ -107,9 +108,8 @@ void OverlayWindow::placeOnScreen()
 
 QWidget* OverlayWindow::buildQuickAdd(ProviderScope& scope, bool dueToday)
 {
-    QuickAddInitialValues initial;
-    if (dueToday)
-        initial.dueDate = quickAddDayStart(QDate::currentDate());
+    const QuickAddInitialValues initial =
+        quickAddDefaults(scope, dueToday ? std::optional<QDate>(QDate::currentDate()) : std::nullopt);
     m_quickAdd = new QuickAddDialogContent(scope, initial, [] { OverlayHost::close(); }, this);
     return m_quickAdd;
 }

@@ -13,11 +13,11 @@
 #include "shared/widgets/adaptive_modal.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
-#include "shared/widgets/app_snack.h"
 #include "shared/widgets/color_picker_dialog.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/wrap_layout.h"
 #include "shared/widgets/dialog_buttons.h"
+#include "shared/widgets/user_write.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -113,6 +113,8 @@ const QStringList& ProjectFormDialog::presets()
 ProjectFormDialog::ProjectFormDialog(const ProjectFormOptions& options, ModalRoute* route, QWidget* parent)
     : QWidget(parent)
     , m_route(route)
+    , m_save(options.save)
+    , m_saveFailedText(options.saveFailedText.isEmpty() ? saveFailedText() : options.saveFailedText)
     , m_name(new QLineEdit(options.initialName, this))
     , m_error(new AppLabel(QString(), AppTextStyles::bodySmall(), this))
     , m_color(options.initialColor.value_or(kDefaultColor))
@@ -232,10 +234,27 @@ void ProjectFormDialog::submit()
     }
     if (!m_route)
         return;
+    const ProjectFormResult entered{name, m_color, m_favorite && m_favorite->isChecked()};
+    if (m_save) {
+        // Stored while the form is open: a refusal is shown here and nothing typed is lost.
+        QPointer<ProjectFormDialog> self(this);
+        try {
+            m_save(entered);
+        } catch (const UserFacingError& refusal) {
+            if (self)
+                setError(refusal.message());
+            return;
+        } catch (const std::exception& error) {
+            reportWriteFailure(self ? window() : nullptr, error, m_saveFailedText);
+            return;
+        }
+        if (!self || !m_route)
+            return;
+    }
     QVariantMap result;
-    result.insert(QStringLiteral("name"), name);
-    result.insert(QStringLiteral("color"), m_color);
-    result.insert(QStringLiteral("favorite"), m_favorite && m_favorite->isChecked());
+    result.insert(QStringLiteral("name"), entered.name);
+    result.insert(QStringLiteral("color"), entered.color);
+    result.insert(QStringLiteral("favorite"), entered.favorite);
     m_route->close(result);
 }
 
@@ -265,26 +284,17 @@ void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::functi
     options.title = QStringLiteral("Новый проект");
     options.submitLabel = QStringLiteral("Создать");
     options.showFavorite = true;
+    options.saveFailedText = QStringLiteral("Не удалось создать проект. Попробуйте ещё раз.");
     QPointer<QWidget> guard(context->window());
-    showProjectFormDialog(context, options, [guard, &scope, done](std::optional<ProjectFormResult> result) {
-        if (!result || !guard) {
-            done(std::nullopt);
+    auto created = std::make_shared<std::optional<QString>>();
+    options.save = [guard, &scope, created](const ProjectFormResult& result) {
+        if (!guard)
             return;
-        }
-        try {
-            const QString id =
-                scope.read(projectControllerProvider)->createProject(result->name, result->color, result->favorite);
-            done(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
-        } catch (const UserFacingError& refusal) {
-            if (guard)
-                AppSnack::show(guard, refusal.message());
-            done(std::nullopt);
-        } catch (const std::exception& error) {
-            qWarning() << "creating a project failed:" << error.what();
-            if (guard)
-                AppSnack::show(guard, QStringLiteral("Не удалось создать проект. Попробуйте ещё раз."));
-            done(std::nullopt);
-        }
+        const QString id = scope.read(projectControllerProvider)->createProject(result.name, result.color, result.favorite);
+        *created = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    };
+    showProjectFormDialog(context, options, [guard, created, done](std::optional<ProjectFormResult> result) {
+        done(result && guard ? *created : std::nullopt);
     });
 }
 
@@ -307,24 +317,13 @@ void editProjectWithForm(QWidget* context, ProviderScope& scope, const QString& 
     options.submitLabel = QStringLiteral("Сохранить");
     options.initialName = project->name;
     options.initialColor = project->color;
-    QPointer<QWidget> guard(context->window());
-    showProjectFormDialog(context, options, [guard, &scope, projectId](std::optional<ProjectFormResult> result) {
-        if (!result)
-            return;
+    options.save = [&scope, projectId](const ProjectFormResult& result) {
         ProjectChanges changes;
-        changes.name = result->name;
-        changes.color = result->color;
-        try {
-            scope.read(projectControllerProvider)->updateProject(projectId, changes);
-        } catch (const UserFacingError& error) {
-            if (guard)
-                AppSnack::show(guard, error.message());
-        } catch (const std::exception& error) {
-            qWarning() << "saving a project failed:" << error.what();
-            if (guard)
-                AppSnack::show(guard, QStringLiteral("Не удалось сохранить изменения"));
-        }
-    });
+        changes.name = result.name;
+        changes.color = result.color;
+        scope.read(projectControllerProvider)->updateProject(projectId, changes);
+    };
+    showProjectFormDialog(context, options, [](std::optional<ProjectFormResult>) {});
 }
 
 } // namespace korvane

@@ -30,6 +30,11 @@ struct ProjectFormOptions
     QString initialName;
     std::optional<QString> initialColor;
     bool showFavorite = false;
+    // Stores what was entered before the form closes. A refusal (UserFacingError, such
+    // as a name another project has) shows in the open form with the typed name and
+    // colour kept; another failure shows `saveFailedText` and keeps the form open too.
+    std::function<void(const ProjectFormResult&)> save;
+    QString saveFailedText;
 };
 
 // The name, colour and (for a new project) favourite mark of a project. Writes
@@ -57,6 +62,8 @@ private:
     void setError(const QString& text);
 
     ModalRoute* m_route;
+    std::function<void(const ProjectFormResult&)> m_save;
+    QString m_saveFailedText;
     QLineEdit* m_name;
     QCheckBox* m_favorite = nullptr;
     AppLabel* m_error;
@@ -64,16 +71,18 @@ private:
 };
 
 // Opens the form as a dialog; `done` gets the result, or none when cancelled, also
-// when `context` has gone meanwhile. The flows below report into `context`'s window.
+// when `context` has gone meanwhile. The flows below store through the form's `save`,
+// so a refusal keeps the form open with its message.
 void showProjectFormDialog(QWidget* context, const ProjectFormOptions& options,
                            std::function<void(std::optional<ProjectFormResult>)> done);
 // "Новый проект": creates the project from the form; `done` gets its id or none.
 // A name the controller would refuse keeps the form open with its message; a failed
-// write shows "Не удалось создать проект. Попробуйте ещё раз.".
+// write shows "Не удалось создать проект. Попробуйте ещё раз." over the open form.
 void showCreateProjectDialog(QWidget* context, ProviderScope& scope, std::function<void(std::optional<QString>)> done);
 // The create flow, then `navigate` to the new project.
 void createAndOpenProject(QWidget* context, ProviderScope& scope, std::function<void(const QString&)> navigate);
-// "Изменить проект": the project's name and colour through the form and the controller.
+// "Изменить проект": the project's name and colour through the form and the controller;
+// a name another project has keeps the form open with "Проект с таким названием уже есть".
 void editProjectWithForm(QWidget* context, ProviderScope& scope, const QString& projectId);
 
 } // namespace korvane

@@ -27,6 +27,8 @@ struct ParseResult
     // A time was typed without a date, so the date defaulted to today or tomorrow.
     bool timeOnly = false;
     TaskPriority priority = TaskPriority::P4;
+    // The line names the priority (p4 included), so it wins over the user's default.
+    bool priorityNamed = false;
     QStringList labels{}; // without duplicates, in the order typed
 
     bool operator==(const ParseResult&) const = default;

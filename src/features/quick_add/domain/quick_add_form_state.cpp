@@ -25,7 +25,8 @@ QuickAddFormState::QuickAddFormState(QuickAddInitialValues initial)
 bool QuickAddFormState::takeParse(const std::optional<ParseResult>& parse)
 {
     const auto key = [](const std::optional<ParseResult>& p) {
-        return p ? std::make_optional(std::make_tuple(p->dueDate, p->deadline, p->priority, p->recurrenceRule, p->projectName))
+        return p ? std::make_optional(std::make_tuple(p->dueDate, p->deadline, p->priority, p->priorityNamed,
+                                                      p->reminderAt, p->recurrenceRule, p->projectName))
                  : std::nullopt;
     };
     if (key(parse) == key(m_lastParse))
@@ -51,6 +52,12 @@ void QuickAddFormState::chooseDeadline(const std::optional<QDateTime>& deadline)
     m_deadlineChosen = true;
 }
 
+void QuickAddFormState::chooseReminder(const std::optional<QDateTime>& reminder)
+{
+    m_manualReminder = reminder;
+    m_reminderChosen = true;
+}
+
 void QuickAddFormState::chooseProject(const std::optional<QString>& id, const std::optional<QString>& name)
 {
     m_projectId = id;
@@ -72,11 +79,18 @@ std::optional<QDateTime> QuickAddFormState::effectiveDeadline(const std::optiona
     return m_manualDeadline;
 }
 
+std::optional<QDateTime> QuickAddFormState::effectiveReminder(const std::optional<ParseResult>& parse) const
+{
+    if (m_reminderChosen)
+        return m_manualReminder;
+    return parse ? parse->reminderAt : std::nullopt;
+}
+
 TaskPriority QuickAddFormState::effectivePriority(const std::optional<ParseResult>& parse) const
 {
     if (m_priority)
         return *m_priority;
-    if (parse && parse->priority != TaskPriority::P4)
+    if (parse && parse->priorityNamed)
         return parse->priority;
     return m_initial.defaultPriority;
 }
@@ -90,7 +104,7 @@ TaskDraft QuickAddFormState::draft(const ParseResult& parse, const QString& note
         draft.note = trimmedNote;
     draft.dueDate = effectiveDueDate(parse);
     draft.deadline = effectiveDeadline(parse);
-    draft.reminderAt = m_reminderAt;
+    draft.reminderAt = effectiveReminder(parse);
     draft.recurrenceRule = parse.recurrenceRule;
     draft.priority = effectivePriority(parse);
     draft.labels = parse.labels;

@@ -33,7 +33,7 @@ public:
     explicit QuickAddFormState(QuickAddInitialValues initial = {});
 
     // Takes the parse of the current line (none for an empty or refused line). True
-    // when one of the five values the chips show changed, so they must be rebuilt.
+    // when a value the chips show changed, so they must be rebuilt.
     bool takeParse(const std::optional<ParseResult>& parse);
     const std::optional<ParseResult>& lastParse() const { return m_lastParse; }
 
@@ -42,14 +42,15 @@ public:
     void chooseDeadline(const std::optional<QDateTime>& deadline);
     // The default priority returns to no hand choice, so a typed priority applies again.
     void choosePriority(TaskPriority priority);
-    void chooseReminder(const std::optional<QDateTime>& reminder) { m_reminderAt = reminder; }
+    // A reminder picked or cleared by hand replaces the one the line names.
+    void chooseReminder(const std::optional<QDateTime>& reminder);
     // A project of the list (its id and name) or, with none, the inbox.
     void chooseProject(const std::optional<QString>& id, const std::optional<QString>& name);
 
     std::optional<QDateTime> effectiveDueDate() const { return effectiveDueDate(m_lastParse); }
     std::optional<QDateTime> effectiveDeadline() const { return effectiveDeadline(m_lastParse); }
     TaskPriority effectivePriority() const { return effectivePriority(m_lastParse); }
-    const std::optional<QDateTime>& reminderAt() const { return m_reminderAt; }
+    std::optional<QDateTime> effectiveReminder() const { return effectiveReminder(m_lastParse); }
     const std::optional<QString>& projectId() const { return m_projectId; }
     const std::optional<QString>& projectName() const { return m_projectName; }
     const std::optional<QString>& sectionId() const { return m_sectionId; }
@@ -64,6 +65,7 @@ public:
 private:
     std::optional<QDateTime> effectiveDueDate(const std::optional<ParseResult>& parse) const;
     std::optional<QDateTime> effectiveDeadline(const std::optional<ParseResult>& parse) const;
+    std::optional<QDateTime> effectiveReminder(const std::optional<ParseResult>& parse) const;
     TaskPriority effectivePriority(const std::optional<ParseResult>& parse) const;
 
     QuickAddInitialValues m_initial;
@@ -71,7 +73,8 @@ private:
     bool m_dueDateChosen = false;
     std::optional<QDateTime> m_manualDeadline;
     bool m_deadlineChosen = false;
-    std::optional<QDateTime> m_reminderAt;
+    std::optional<QDateTime> m_manualReminder;
+    bool m_reminderChosen = false;
     std::optional<TaskPriority> m_priority;
     std::optional<QString> m_projectId;
     std::optional<QString> m_projectName;

@@ -202,6 +202,7 @@ private:
             const QString& word = m_tokens.word(i);
             if (const auto priority = priorityWord(word)) {
                 m_result.priority = *priority;
+                m_result.priorityNamed = true;
                 m_tokens.consume(i);
             } else if (const auto time = QuickAddDateWords::time(word)) {
                 m_result.dueTime = time;
@@ -293,7 +294,9 @@ private:
 
     void combine()
     {
-        if (m_result.dueTime && !m_result.dueDate) {
+        if (m_result.recurrenceRule && !m_result.dueDate) {
+            startOnFirstOccurrence(*m_result.recurrenceRule);
+        } else if (m_result.dueTime && !m_result.dueDate) {
             // A time alone means its next occurrence: today, or tomorrow once it has passed.
             QDateTime due = QuickAddDateWords::localDateTime(m_today, *m_result.dueTime);
             if (due < m_now)
@@ -304,17 +307,29 @@ private:
             m_result.dueDate = withClockTime(*m_result.dueDate, *m_result.dueTime);
         }
 
-        if (m_result.recurrenceRule && !m_result.dueDate) {
-            const auto first = QuickAddRecurrencePhrases::firstWeeklyOccurrence(*m_result.recurrenceRule, m_today);
-            setDueDate(first.value_or(m_today));
-        }
-
         if (m_relativeReminder && !m_result.reminderAt)
             m_result.reminderAt = relativeReminderTime(*m_relativeReminder);
 
         m_result.title = m_tokens.remainingText();
         if (m_result.title.isEmpty())
             throw UserFacingError(QStringLiteral("Название задачи пустое"));
+    }
+
+    // A repeating task with no date typed starts on the first day its rule names from
+    // today on; with a time typed, on the first such day whose time is still ahead.
+    // The day is the rule's, not a default, so the time is not "time only".
+    void startOnFirstOccurrence(const QString& rule)
+    {
+        const QDate first = QuickAddRecurrencePhrases::firstOccurrence(rule, m_today);
+        if (!m_result.dueTime) {
+            setDueDate(first);
+            return;
+        }
+        QDateTime due = QuickAddDateWords::localDateTime(first, *m_result.dueTime);
+        if (due < m_now)
+            due = QuickAddDateWords::localDateTime(QuickAddRecurrencePhrases::firstOccurrence(rule, m_today.addDays(1)),
+                                                   *m_result.dueTime);
+        m_result.dueDate = due;
     }
 
     std::optional<QDateTime> relativeReminderTime(const QuickAddRelativeReminder& reminder) const

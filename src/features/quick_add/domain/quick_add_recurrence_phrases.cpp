@@ -112,4 +112,16 @@ std::optional<QDate> QuickAddRecurrencePhrases::firstWeeklyOccurrence(const QStr
     return today;
 }
 
+QDate QuickAddRecurrencePhrases::firstOccurrence(const QString& rule, QDate from)
+{
+    if (const auto weekly = firstWeeklyOccurrence(rule, from))
+        return *weekly;
+    QDate day = from;
+    if (rule.section(u':', 0, 0).toLower() == u"weekdays") {
+        while (day.dayOfWeek() > Qt::Friday)
+            day = day.addDays(1);
+    }
+    return day;
+}
+
 } // namespace korvane

@@ -29,6 +29,9 @@ public:
     // The first day from today on that a weekly rule with days names; none for any
     // other rule.
     static std::optional<QDate> firstWeeklyOccurrence(const QString& rule, QDate today);
+    // The first day from `from` on that the rule names: a weekday of a weekly rule
+    // with days, Monday to Friday for "weekdays", `from` itself for any other rule.
+    static QDate firstOccurrence(const QString& rule, QDate from);
 };
 
 } // namespace korvane

@@ -335,7 +335,7 @@ void QuickAddDialogContent::rebuildChips()
             break;
         }
         case QuickAddAction::Reminder: {
-            add(QStringLiteral("chipReminder"), AppIcon::Bell, dayLook(m_state.reminderAt(), QStringLiteral("Напоминание"), true),
+            add(QStringLiteral("chipReminder"), AppIcon::Bell, dayLook(m_state.effectiveReminder(), QStringLiteral("Напоминание"), true),
                 [this](Chip* chip) {
                     connect(chip, &Chip::clicked, this, &QuickAddDialogContent::pickReminder);
                     connect(chip, &Chip::removeRequested, this, [this] { chooseReminder(std::nullopt); });

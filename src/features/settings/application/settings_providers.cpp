@@ -10,6 +10,7 @@
 #include "features/settings/domain/settings_keys.h"
 #include "features/settings/domain/view_prefs.h"
 #include "database/database_providers.h"
+#include "shared/util/best_effort.h"
 
 namespace korvane {
 
@@ -61,10 +62,17 @@ std::optional<AccentColor> currentAccent(const LiveQuery<std::optional<AccentCol
     return accent.value().hasData() ? accent.value().value() : std::nullopt;
 }
 
-TaskPriority defaultTaskPriority(ProviderScope& scope)
+AppSettings currentAppSettings(ProviderScope& scope)
 {
     const auto settings = scope.read(appSettingsProvider);
-    return settings->value().hasData() ? settings->value().value().defaultPriority : AppSettings{}.defaultPriority;
+    if (settings->value().hasData())
+        return settings->value().value();
+    return tryBestEffortSync([&] { return scope.read(settingsRepositoryProvider)->readSettings(); }).value_or(AppSettings{});
+}
+
+TaskPriority defaultTaskPriority(ProviderScope& scope)
+{
+    return currentAppSettings(scope).defaultPriority;
 }
 
 std::optional<int> defaultReminderMinutes(ProviderScope& scope)

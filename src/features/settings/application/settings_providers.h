@@ -25,7 +25,11 @@ extern const Provider<std::shared_ptr<ShortcutBindingsController>> shortcutBindi
 // Loading until the first read; consumers show AppSettings{} meanwhile.
 extern const Provider<std::shared_ptr<LiveQuery<AppSettings>>> appSettingsProvider;
 
-// The priority a new task takes ("Приоритет по умолчанию"), P4 while the settings load.
+// The preferences as the live record holds them or, before its first answer (the
+// overlay window's first frame), as the table holds them now; the defaults when the
+// table cannot be read.
+AppSettings currentAppSettings(ProviderScope& scope);
+// The priority a new task takes ("Приоритет по умолчанию").
 TaskPriority defaultTaskPriority(ProviderScope& scope);
 // The reminder time of day the pickers offer first (minutes after midnight); none
 // while the settings load.

@@ -6,31 +6,7 @@
 #include "features/quick_add/domain/resolve_quick_add_due_date.h"
 #include "shared/util/user_facing_error.h"
 
-#include <QRegularExpression>
-
 namespace korvane {
-
-namespace {
-
-// A token of the line that is a priority word ("p1" … "p4"), punctuation around it ignored.
-bool namesPriority(const QString& text)
-{
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    static const QString punctuation = QStringLiteral(",.;:!?");
-    for (const QString& token : text.split(whiteSpace, Qt::SkipEmptyParts)) {
-        QString word = token.trimmed().toLower();
-        while (!word.isEmpty() && punctuation.contains(word.front()))
-            word.remove(0, 1);
-        while (!word.isEmpty() && punctuation.contains(word.back()))
-            word.chop(1);
-        if (word == QLatin1String("p1") || word == QLatin1String("p2") || word == QLatin1String("p3")
-            || word == QLatin1String("p4"))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 QuickEditResult TaskRepository::applyQuickEditToTask(const QString& text, const QString& taskId,
                                                      const std::optional<QString>& userId)
@@ -55,7 +31,7 @@ QuickEditResult TaskRepository::applyQuickEditToTask(const QString& text, const 
             return {reread ? reread->title : title, reread, {}};
         }
 
-        const bool explicitPriority = namesPriority(text);
+        const bool explicitPriority = parsed.priorityNamed;
         std::optional<QString> projectId;
         if (parsed.projectName)
             projectId = resolveProjectName(parsed.projectName, userId);

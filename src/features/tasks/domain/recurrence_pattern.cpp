@@ -23,7 +23,7 @@ std::optional<RecurrencePattern> RecurrencePattern::parse(const std::optional<QS
     if (!rule)
         return std::nullopt;
     const QString text = rule->trimmed().toLower();
-    if (text.isEmpty() || !recurrenceUnitFromText(text.section(QLatin1Char(':'), 0, 0).trimmed()))
+    if (text.isEmpty() || !recurrenceUnitFromText(text.section(QLatin1Char(':'), 0, 0)))
         return std::nullopt;
     // Read as the schedule reads it, so the picker shows what the task will do. The
     // interval is kept for every unit: "weekdays" does not use it, but a change of

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/modal_route.h"
+#include "shared/util/local_date_time.h"
 #include "shared/widgets/user_write.h"
 
 #include <QCheckBox>
@@ -51,6 +52,8 @@ public:
         , m_summary(new QLabel(this))
     {
         setObjectName(QStringLiteral("spreadByDaysSheet"));
+        m_start->setObjectName(QStringLiteral("spreadFirstDay"));
+        m_end->setObjectName(QStringLiteral("spreadLastDay"));
         std::tie(m_first, m_last) = initialSpreadRange(QDate::currentDate(), deadline);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 20);
@@ -105,7 +108,7 @@ private:
     void pick(bool first)
     {
         showRescheduleSheet(this, m_scope,
-                            {QDateTime(first ? m_first : m_last, QTime(0, 0)), false,
+                            {localDateTime(first ? m_first : m_last, QTime(0, 0)), false,
                              first ? QStringLiteral("Первый день") : QStringLiteral("Последний день")},
                             [this, first](std::optional<RescheduleResult> result) {
                                 if (!result || !result->date)

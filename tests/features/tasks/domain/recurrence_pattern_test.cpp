@@ -39,6 +39,11 @@ TEST(RecurrencePatternTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
         {"monthly:1:40", "Каждый месяц", "monthly:1:31"},
         {"hourly:2", "Без повтора", ""},
         {"   ", "Без повтора", ""},
+        // The whole text is trimmed before the split; a unit part with a blank in it is no unit.
+        {"daily :2", "Без повтора", ""},
+        {"weekly :1:mon", "Без повтора", ""},
+        {" daily:2 ", "Каждые 2 дня", "daily:2"},
+        {"\tDaily:2\n", "Каждые 2 дня", "daily:2"},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.stored);
