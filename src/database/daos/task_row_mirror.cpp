@@ -317,7 +317,7 @@ void TaskRowMirror::reloadTasks(QSet<QString>& changed)
 
 void TaskRowMirror::reloadLinks(QSet<QString>& changed)
 {
-    const QHash<QString, QHash<QString, int>> before = m_rows.linkCounts;
+    const auto before = m_rows.linkCounts;
     loadLinks();
     for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels) {
         if (before.value(labels.key()) != labels.value())
