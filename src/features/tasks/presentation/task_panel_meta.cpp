@@ -230,7 +230,7 @@ void TaskPanelMeta::refreshProjects()
 {
     const std::optional<QString>& current = m_session.projectId();
     const QList<ProjectEntry>* projects = liveDataOf<QList<ProjectEntry>>(m_projects);
-    m_projectIcon->setIcon(current ? AppIcon::Tag : AppIcon::Inbox);
+    m_projectIcon->setIcon(current ? AppIcon::Folder : AppIcon::Inbox);
     QList<ComboItem> items{{QStringLiteral("Входящие"), QString()}};
     int selected = 0;
     if (projects) {
