@@ -104,14 +104,25 @@ protected:
         pump();
     }
 
+    // Runs `check` on each screen opened over the listed tasks, then clears them.
+    void forEachScreenWithListedTasks(const std::function<void(const ScreenCase&, TaskPage*)>& check)
+    {
+        for (const ScreenCase& c : screenCases()) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<TaskPage> screen(mountWithListedTasks(c));
+            check(c, screen.get());
+            screen.reset();
+            environment()->selection().clear();
+            removeAllTasks();
+        }
+    }
+
     static int rowOf(TaskPage* screen, const QString& id) { return screen->list()->listModel().indexOfTask(id); }
 };
 
 TEST_F(TaskRowsInPlaceTest, ARenameChangesOnlyItsRowAndKeepsSelectionAndTheCurrentRow)
 {
-    for (const ScreenCase& c : screenCases()) {
-        SCOPED_TRACE(c.name);
-        TaskPage* screen = mountWithListedTasks(c);
+    forEachScreenWithListedTasks([this](const ScreenCase& c, TaskPage* screen) {
         TaskListView* list = screen->list();
         TaskListModel& model = list->listModel();
         ASSERT_EQ(model.taskIds().size(), kListedTasks);
@@ -139,17 +150,12 @@ TEST_F(TaskRowsInPlaceTest, ARenameChangesOnlyItsRowAndKeepsSelectionAndTheCurre
         EXPECT_EQ(environment()->selection().ids(), QStringList{listedId(3)});
         EXPECT_EQ(list->currentIndex().row(), rowOf(screen, listedId(7)));
         EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
-        environment()->selection().clear();
-        delete screen;
-        removeAllTasks();
-    }
+    });
 }
 
 TEST_F(TaskRowsInPlaceTest, CompletingATaskRemovesOnlyItsRow)
 {
-    for (const ScreenCase& c : screenCases()) {
-        SCOPED_TRACE(c.name);
-        TaskPage* screen = mountWithListedTasks(c);
+    forEachScreenWithListedTasks([this](const ScreenCase& c, TaskPage* screen) {
         TaskListView* list = screen->list();
         TaskListModel& model = list->listModel();
         list->setCurrentIndex(model.index(rowOf(screen, listedId(30))));
@@ -168,9 +174,7 @@ TEST_F(TaskRowsInPlaceTest, CompletingATaskRemovesOnlyItsRow)
         EXPECT_EQ(list->currentIndex().row(), rowOf(screen, listedId(30)));
         EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(),
                   QStringLiteral("Открыто задач: %1").arg(kListedTasks - 1));
-        delete screen;
-        removeAllTasks();
-    }
+    });
 }
 
 // Where a change cannot be placed as one row (another sort, a task coming in, the
