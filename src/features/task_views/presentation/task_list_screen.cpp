@@ -22,7 +22,7 @@ TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment,
     keepDisplayButtonLabelled();
     setSectionHeading(copy.title);
     m_open = taskListProvider.watch(*this->environment().scope, m_query);
-    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_open));
+    m_sources->followRows(m_open, [this](const TaskListChange& change) { return followInPlace(change); });
     connect(m_sources, &TaskScreenSources::changed, this, &TaskListScreen::rebuild);
     rebuild();
 }
@@ -33,20 +33,41 @@ void TaskListScreen::watchTasks()
     const bool showCompleted = m_sources->displayOptions().showCompleted;
     if (showCompleted && !m_withCompleted) {
         m_withCompleted = taskListWithCompletedProvider.watch(*environment().scope, m_query);
-        m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_withCompleted));
+        // Not shown while the options hide completed tasks.
+        m_sources->followRows(m_withCompleted,
+                              [this](const TaskListChange&) { return !m_sources->displayOptions().showCompleted; });
     }
+}
+
+bool TaskListScreen::followInPlace(const TaskListChange& change)
+{
+    // An emptied list shows its empty state instead.
+    if (!m_rowsFollowOpen || !m_open->value().hasData() || m_open->value().value().isEmpty())
+        return false;
+    const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
+    if (!list()->followTaskChange(change, [&context](const TaskEntry& task) { return context.rowFor(task); }))
+        return false;
+    showOpenCount();
+    return true;
+}
+
+void TaskListScreen::showOpenCount()
+{
+    const auto& open = m_open->value();
+    if (open.hasData())
+        setStatus(QStringLiteral("Открыто задач: ") + QString::number(open.value().size()));
+    else
+        setStatus(QStringLiteral("Загрузка задач"));
 }
 
 void TaskListScreen::rebuild()
 {
     watchTasks();
+    m_rowsFollowOpen = false;
     const DisplayOptions options = m_sources->displayOptions();
     const auto& open = m_open->value();
     const auto& shownSource = options.showCompleted && m_withCompleted ? m_withCompleted->value() : open;
-    if (open.hasData())
-        setStatus(QStringLiteral("Открыто задач: ") + QString::number(open.value().size()));
-    else
-        setStatus(QStringLiteral("Загрузка задач"));
+    showOpenCount();
     if (shownSource.hasError()) {
         showError();
         return;
@@ -78,6 +99,7 @@ void TaskListScreen::rebuild()
         return;
     }
     list()->setRows(groupedTaskRows(source, groups, options.groupBy != DisplayGroupBy::None, context));
+    m_rowsFollowOpen = options.isPlainManualList() && !options.showCompleted;
     showList();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/task_list_change.h"
 #include "features/display/domain/display_pipeline_cache.h"
 #include "features/tasks/domain/task_list_query.h"
 #include "features/task_views/presentation/task_page.h"
@@ -34,6 +35,9 @@ public:
 private:
     void watchTasks();
     void rebuild();
+    // Makes a change of the open tasks on the rows shown, when they are its plain list.
+    bool followInPlace(const TaskListChange& change);
+    void showOpenCount();
 
     TaskListQuery m_query;
     Copy m_copy;
@@ -42,6 +46,8 @@ private:
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_withCompleted;
     // Kept from one rebuild to the next: a write changes a few tasks of the list.
     DisplayPipelineCache m_displayCache;
+    // The rows shown are the open tasks in manual order, nothing filtered or grouped.
+    bool m_rowsFollowOpen = false;
 };
 
 } // namespace korvane

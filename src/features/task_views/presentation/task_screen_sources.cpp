@@ -39,6 +39,18 @@ void TaskScreenSources::follow(std::shared_ptr<LiveValueBase> value)
     m_held->followed.push_back(std::move(value));
 }
 
+void TaskScreenSources::followRows(std::shared_ptr<LiveValue<QList<TaskEntry>>> value,
+                                   std::function<bool(const TaskListChange&)> inPlace)
+{
+    auto* source = dynamic_cast<const TaskListChangeSource*>(value.get());
+    connect(value.get(), &LiveValueBase::changed, m_changed, [this, source, inPlace = std::move(inPlace)] {
+        // Rows about to be built afresh, or a change the screen cannot place, wait for the rebuild.
+        if (m_changed->isPending() || !source || !inPlace(source->lastChange()))
+            m_changed->request();
+    });
+    m_held->followed.push_back(std::move(value));
+}
+
 void TaskScreenSources::follow(std::shared_ptr<LiveQueryBase> value)
 {
     connect(value.get(), &LiveQueryBase::changed, m_changed, &NextTurnCall::request);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/check_item_counts.h"
+#include "database/daos/task_list_change.h"
 #include "database/tables/projects_table.h"
 #include "features/display/domain/display_options.h"
 #include "features/display/domain/display_pipeline.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +23,8 @@ class LiveQueryBase;
 class LiveValueBase;
 class NextTurnCall;
 class ProviderScope;
+template<typename T>
+class LiveValue;
 
 // The side sources every task screen reads besides its task lists: the stored
 // display options of its key, the active projects, every task's label names and the
@@ -37,6 +41,10 @@ public:
     // Also follow this value (a LiveValue or LiveQuery held alive by the sources).
     void follow(std::shared_ptr<LiveValueBase> value);
     void follow(std::shared_ptr<LiveQueryBase> value);
+    // Also follow this task list, whose change `inPlace` may make on the rows shown
+    // at once (true); otherwise, or with a rebuild already due, changed() follows.
+    void followRows(std::shared_ptr<LiveValue<QList<TaskEntry>>> value,
+                    std::function<bool(const TaskListChange&)> inPlace);
 
     // Whether every side source has arrived (with data or an error). Rows built before
     // show tasks without their project names and labels, and are built again a turn

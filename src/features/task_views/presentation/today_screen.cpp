@@ -39,8 +39,13 @@ TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     , m_subtasks(this->environment().scope->read(todaySubtasksProvider))
 {
     setObjectName(QStringLiteral("todayScreen"));
-    for (const auto& value : {m_today, m_overdue, m_completed})
-        m_sources->follow(std::static_pointer_cast<LiveValueBase>(value));
+    for (const auto& value : {m_today, m_overdue}) {
+        m_sources->followRows(value, [this, tasks = value.get()](const TaskListChange& change) {
+            return followInPlace(*tasks, change);
+        });
+    }
+    // Not shown while the options hide completed tasks.
+    m_sources->followRows(m_completed, [this](const TaskListChange&) { return !m_sources->displayOptions().showCompleted; });
     m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_subtasks));
     connect(m_sources, &TaskScreenSources::changed, this, &TodayScreen::rebuild);
     connect(list(), &TaskListView::headerActionTriggered, this, &TodayScreen::onHeaderAction);
@@ -87,8 +92,44 @@ void TodayScreen::takeWidgetRequests()
     }
 }
 
+bool TodayScreen::followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change)
+{
+    // An emptied list takes its header away, or the screen shows its empty state.
+    if (!m_rowsFollowLists || !tasks.value().hasData() || tasks.value().value().isEmpty())
+        return false;
+    const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
+    if (!list()->followTaskChange(change, [&context](const TaskEntry& task) { return context.rowFor(task); }))
+        return false;
+    if (&tasks == m_overdue.get())
+        followShownOverdue(change);
+    showOpenCount();
+    return true;
+}
+
+void TodayScreen::followShownOverdue(const TaskListChange& change)
+{
+    const TaskListRowChange& step = change.rows.front();
+    for (qsizetype i = 0; i < m_shownOverdue.size(); ++i) {
+        if (m_shownOverdue.at(i).id != step.taskId)
+            continue;
+        if (step.row)
+            m_shownOverdue[i] = *step.row;
+        else
+            m_shownOverdue.removeAt(i);
+        return;
+    }
+}
+
+void TodayScreen::showOpenCount()
+{
+    const bool loading = m_today->value().isLoading() || m_overdue->value().isLoading();
+    const int openCount = int(dataOr(m_today).size() + dataOr(m_overdue).size());
+    setStatus(loading ? QStringLiteral("Загрузка задач") : QStringLiteral("Открыто задач: ") + QString::number(openCount));
+}
+
 void TodayScreen::rebuild()
 {
+    m_rowsFollowLists = false;
     const QDate day = QDate::currentDate();
     const DisplayOptions options = m_sources->displayOptions();
     const TaskLabelNames labels = m_sources->labelNames();
@@ -98,7 +139,7 @@ void TodayScreen::rebuild()
     const QList<CheckItemWithTask> subtasks = m_subtasks->value().hasData() ? m_subtasks->value().value() : QList<CheckItemWithTask>();
     const bool loading = m_today->value().isLoading() || m_overdue->value().isLoading();
     const int openCount = int(today.size() + overdue.size());
-    setStatus(loading ? QStringLiteral("Загрузка задач") : QStringLiteral("Открыто задач: ") + QString::number(openCount));
+    showOpenCount();
     const QuickAddPreset preset{day, std::nullopt, std::nullopt, std::nullopt};
 
     if (m_today->value().hasError() || m_overdue->value().hasError()) {
@@ -147,6 +188,7 @@ void TodayScreen::rebuild()
         }
         list()->setKeyboardOrder(order);
         list()->setRows(todayRows(m_shownOverdue, todayShown, completedShown, subtasks, day, context));
+        m_rowsFollowLists = options.isPlainManualList();
     } else {
         const QList<GroupedTasks> groups = applyDisplayGroup(allShown(), options, labels, m_sources->projectNaming());
         list()->setKeyboardOrder(std::nullopt);

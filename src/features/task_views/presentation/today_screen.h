@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/check_item_with_task.h"
+#include "database/daos/task_list_change.h"
 #include "features/task_views/presentation/task_page.h"
 
 namespace korvane {
@@ -23,6 +24,11 @@ public:
 
 private:
     void rebuild();
+    // Makes a change of the overdue or today's tasks on the rows shown, when they are
+    // the plain list and the change leaves the list with tasks.
+    bool followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change);
+    void followShownOverdue(const TaskListChange& change);
+    void showOpenCount();
     void onHeaderAction(const QString& key, int action);
     // A widget's reschedule or quick-add request, each carried out once.
     void takeWidgetRequests();
@@ -34,6 +40,9 @@ private:
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_completed;
     std::shared_ptr<LiveValue<QList<CheckItemWithTask>>> m_subtasks;
     QList<TaskEntry> m_shownOverdue;
+    // The rows shown are the overdue and today's tasks in manual order, nothing
+    // filtered or grouped.
+    bool m_rowsFollowLists = false;
     bool m_handlingReschedule = false;
     bool m_handlingQuickAdd = false;
 };

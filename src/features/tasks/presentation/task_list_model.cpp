@@ -229,6 +229,14 @@ void TaskListModel::updateRow(qsizetype row, const TaskListRow& next)
     Q_EMIT dataChanged(index(int(row)), index(int(row)));
 }
 
+void TaskListModel::removeRowAt(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    structureChanged();
+    endRemoveRows();
+}
+
 bool TaskListModel::resetIfTooManyMoves(const QList<TaskListRowKey>& kept, const QList<TaskListRowKey>& wanted,
                                         const QList<TaskListRow>& rows)
 {
@@ -407,11 +415,7 @@ void TaskListModel::applyTaskRowChange(const TaskListRowChange& step, int firstT
         return;
     }
     if (step.from) {
-        const int from = firstTaskRow + int(*step.from);
-        beginRemoveRows({}, from, from);
-        m_rows.removeAt(from);
-        structureChanged();
-        endRemoveRows();
+        removeRowAt(firstTaskRow + int(*step.from));
         return;
     }
     if (step.to) {

@@ -48,6 +48,10 @@ public:
     // fit the rows shown; the caller then hands over all rows.
     bool applyTaskChange(const TaskListChange& change, int firstTaskRow,
                          const std::function<TaskListRow(const TaskEntry&)>& rowFor);
+    // One row given anew (announced when it differs) or taken out, where the caller
+    // knows the rest keep their places.
+    void replaceRow(int row, const TaskListRow& next) { updateRow(row, next); }
+    void removeRowAt(int row);
     const QList<TaskListRow>& rows() const { return m_rows; }
     const TaskListRow& rowAt(int row) const { return m_rows.at(row); }
     // -1 when the key (as TaskListRow::key() spells it) is not shown.

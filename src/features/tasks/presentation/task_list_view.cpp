@@ -145,11 +145,52 @@ bool TaskListView::isTouch() const
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
     m_latestRows = std::move(rows);
+    m_latestInModel = false;
     applyRows();
+}
+
+bool TaskListView::followTaskChange(const TaskListChange& change,
+                                    const std::function<TaskListRow(const TaskEntry&)>& rowFor)
+{
+    if (change.everything || change.rows.size() != 1 || !m_leaving->isIdle())
+        return false;
+    const TaskListRowChange& step = change.rows.front();
+    // A task in a tie of sort orders keeps its place only while its listed place stays.
+    if (!step.from || (step.to && *step.to != *step.from))
+        return false;
+    const int at = m_model->indexOfTask(step.taskId);
+    if (at < 0)
+        return false;
+    const TaskListRow& shown = m_model->rowAt(at);
+    // The row below would become the group's last, or the row is placed by a sort order it left.
+    if ((!step.to && shown.lastInGroup) || (step.to && step.row->sortOrder != shown.task.sortOrder))
+        return false;
+    // Released first, so the model's rows are not shared when they change.
+    m_latestRows = {};
+    m_latestInModel = true;
+    if (step.to) {
+        QList<TaskListRow> next{rowFor(*step.row)};
+        next.front().lastInGroup = shown.lastInGroup;
+        next.front().repeat = shown.repeat;
+        m_details->fill(next);
+        m_model->replaceRow(at, next.front());
+    } else {
+        m_model->removeRowAt(at);
+        if (m_keyboardOrder)
+            m_keyboardOrder->removeOne(step.taskId);
+        m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
+    }
+    if (m_fitsContent)
+        fitHeight();
+    return true;
 }
 
 void TaskListView::applyRows()
 {
+    if (m_latestInModel) {
+        m_latestRows = m_model->rows();
+        m_latestInModel = false;
+    }
     QList<TaskListRow> rows = m_latestRows;
     m_details->fill(rows);
     if (m_leaving->isIdle()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/task_list_change.h"
 #include "features/tasks/presentation/task_list_row.h"
 #include "features/tasks/presentation/task_view_environment.h"
 
@@ -56,6 +57,12 @@ public:
     ~TaskListView() override;
 
     void setRows(QList<TaskListRow> rows);
+    // Makes the change of one task of a live list whose tasks the rows show in manual
+    // order (by sort order, ties as listed) in place: the task's row given anew when it
+    // keeps its place, or taken out. False, with nothing changed, when the change is
+    // not one such row (a new row, one that moves, several, one fading out, the end
+    // of a group); the caller then hands over all rows.
+    bool followTaskChange(const TaskListChange& change, const std::function<TaskListRow(const TaskEntry&)>& rowFor);
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }
@@ -144,6 +151,9 @@ private:
     std::shared_ptr<TaskRowDetails> m_details;
     std::optional<QStringList> m_keyboardOrder;
     QList<TaskListRow> m_latestRows;
+    // The latest rows are the model's own (after a change made in place): kept once,
+    // so that changing them never copies the whole list.
+    bool m_latestInModel = false;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;
 

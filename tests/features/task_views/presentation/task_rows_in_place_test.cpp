@@ -1,0 +1,223 @@
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
+#include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
+#include "features/task_views/presentation/task_list_screen.h"
+#include "features/task_views/presentation/today_screen.h"
+#include "shared/util/local_date_time.h"
+
+#include "features/tasks/presentation/task_view_fixture.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+namespace {
+
+constexpr int kListedTasks = 40;
+
+// What the model of one list announced while a write went on.
+struct RowSignals
+{
+    explicit RowSignals(TaskListModel& model)
+        : changed(&model, &QAbstractItemModel::dataChanged)
+        , inserted(&model, &QAbstractItemModel::rowsInserted)
+        , removed(&model, &QAbstractItemModel::rowsRemoved)
+        , moved(&model, &QAbstractItemModel::rowsMoved)
+        , reset(&model, &QAbstractItemModel::modelReset)
+        , layout(&model, &QAbstractItemModel::layoutChanged)
+    {
+    }
+
+    int structural() const { return int(inserted.size() + moved.size() + reset.size() + layout.size()); }
+
+    QSignalSpy changed;
+    QSignalSpy inserted;
+    QSignalSpy removed;
+    QSignalSpy moved;
+    QSignalSpy reset;
+    QSignalSpy layout;
+};
+
+// Today and the inbox, each a plain list of many tasks, take a write to one task as
+// that one row's change or removal, and show the rows a fresh screen would build.
+class TaskRowsInPlaceTest : public test::TaskViewFixture
+{
+protected:
+    struct ScreenCase
+    {
+        const char* name;
+        // Puts the listed tasks in place: each one shows on the screen.
+        std::function<void(TaskRowsInPlaceTest&, const QString& id, int order)> addListed;
+        std::function<TaskPage*(TaskRowsInPlaceTest&)> make;
+        QString displayKey;
+    };
+
+    static std::vector<ScreenCase> screenCases()
+    {
+        return {
+            {"today",
+             [](TaskRowsInPlaceTest& test, const QString& id, int order) {
+                 test.addTask(id, [&](TasksCompanion& t) {
+                     t.dueDate = localDateTime(QDate::currentDate(), QTime(0, 0));
+                     t.sortOrder = order;
+                 });
+             },
+             [](TaskRowsInPlaceTest& test) -> TaskPage* { return new TodayScreen(test.environment()); },
+             QStringLiteral("today")},
+            {"inbox",
+             [](TaskRowsInPlaceTest& test, const QString& id, int order) {
+                 test.addTask(id, [&](TasksCompanion& t) { t.sortOrder = order; });
+             },
+             [](TaskRowsInPlaceTest& test) -> TaskPage* {
+                 return new TaskListScreen(test.environment(), TaskListQuery{TaskListScope::Inbox, std::nullopt},
+                                           {QStringLiteral("Входящие"), QStringLiteral("inbox"), QStringLiteral("Пусто"), QString()});
+             },
+             QStringLiteral("inbox")},
+        };
+    }
+
+    static QString listedId(int i) { return QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+    TaskPage* mountWithListedTasks(const ScreenCase& screen)
+    {
+        for (int i = 0; i < kListedTasks; ++i)
+            screen.addListed(*this, listedId(i), i);
+        return mount(screen.make(*this));
+    }
+
+    // The rows a screen of the same kind opened now shows.
+    QList<TaskListRow> freshRows(const ScreenCase& screen)
+    {
+        std::unique_ptr<TaskPage> fresh(mount(screen.make(*this)));
+        return fresh->list()->listModel().rows();
+    }
+
+    void removeAllTasks()
+    {
+        db().deleteWhere(db().tasks(), QStringLiteral("1"), {});
+        pump();
+    }
+
+    // Runs `check` on each screen opened over the listed tasks, then clears them.
+    void forEachScreenWithListedTasks(const std::function<void(const ScreenCase&, TaskPage*)>& check)
+    {
+        for (const ScreenCase& c : screenCases()) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<TaskPage> screen(mountWithListedTasks(c));
+            check(c, screen.get());
+            screen.reset();
+            environment()->selection().clear();
+            removeAllTasks();
+        }
+    }
+
+    static int rowOf(TaskPage* screen, const QString& id) { return screen->list()->listModel().indexOfTask(id); }
+};
+
+TEST_F(TaskRowsInPlaceTest, ARenameChangesOnlyItsRowAndKeepsSelectionAndTheCurrentRow)
+{
+    forEachScreenWithListedTasks([this](const ScreenCase& c, TaskPage* screen) {
+        TaskListView* list = screen->list();
+        TaskListModel& model = list->listModel();
+        ASSERT_EQ(model.taskIds().size(), kListedTasks);
+        environment()->selection().toggle(listedId(3));
+        list->setCurrentIndex(model.index(rowOf(screen, listedId(7))));
+        const int scrolled = list->verticalScrollBar()->value();
+
+        for (int round = 0; round < 2; ++round) {
+            RowSignals signals_(model);
+            const TaskListRow* storage = model.rows().constData();
+            db().taskDao().updateTaskDetails(listedId(12), {.title = QStringLiteral("Новое название %1").arg(round)});
+            pump();
+
+            const int row = rowOf(screen, listedId(12));
+            ASSERT_EQ(signals_.changed.size(), 1);
+            EXPECT_EQ(signals_.changed.at(0).at(0).value<QModelIndex>().row(), row);
+            EXPECT_EQ(signals_.changed.at(0).at(1).value<QModelIndex>().row(), row);
+            EXPECT_EQ(signals_.structural() + signals_.removed.size(), 0);
+            EXPECT_EQ(model.rowAt(row).task.title, QStringLiteral("Новое название %1").arg(round));
+            // Made where it stands: once the rows are the model's own, no list is built anew.
+            if (round == 1)
+                EXPECT_EQ(model.rows().constData(), storage);
+        }
+        EXPECT_EQ(model.rows(), freshRows(c));
+        EXPECT_EQ(environment()->selection().ids(), QStringList{listedId(3)});
+        EXPECT_EQ(list->currentIndex().row(), rowOf(screen, listedId(7)));
+        EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    });
+}
+
+TEST_F(TaskRowsInPlaceTest, CompletingATaskRemovesOnlyItsRow)
+{
+    forEachScreenWithListedTasks([this](const ScreenCase& c, TaskPage* screen) {
+        TaskListView* list = screen->list();
+        TaskListModel& model = list->listModel();
+        list->setCurrentIndex(model.index(rowOf(screen, listedId(30))));
+        const int row = rowOf(screen, listedId(20));
+        RowSignals signals_(model);
+
+        db().taskDao().toggleTask(listedId(20), true);
+        pump();
+
+        ASSERT_EQ(signals_.removed.size(), 1);
+        EXPECT_EQ(signals_.removed.at(0).at(1).toInt(), row);
+        EXPECT_EQ(signals_.removed.at(0).at(2).toInt(), row);
+        EXPECT_EQ(signals_.structural() + signals_.changed.size(), 0);
+        EXPECT_EQ(rowOf(screen, listedId(20)), -1);
+        EXPECT_EQ(model.rows(), freshRows(c));
+        EXPECT_EQ(list->currentIndex().row(), rowOf(screen, listedId(30)));
+        EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("pageStatus"))->text(),
+                  QStringLiteral("Открыто задач: %1").arg(kListedTasks - 1));
+    });
+}
+
+// Where a change cannot be placed as one row (another sort, a task coming in, the
+// last task leaving), the screen builds its rows again and shows what a fresh one does.
+TEST_F(TaskRowsInPlaceTest, ChangesItCannotPlaceRebuildTheRows)
+{
+    for (const ScreenCase& c : screenCases()) {
+        SCOPED_TRACE(c.name);
+        DisplayOptions byName;
+        byName.sortBy = DisplaySortBy::Name;
+        scope().read(displayOptionsControllerProvider)->save(c.displayKey, byName);
+        TaskPage* screen = mountWithListedTasks(c);
+        TaskListModel& model = screen->list()->listModel();
+
+        // By name, a rename moves the row.
+        db().taskDao().updateTaskDetails(listedId(5), {.title = QStringLiteral("Я последняя")});
+        pump();
+        EXPECT_EQ(model.taskIds().last(), listedId(5));
+        EXPECT_EQ(model.rows(), freshRows(c));
+
+        // In manual order, a new task and a task moved ahead in the order.
+        scope().read(displayOptionsControllerProvider)->save(c.displayKey, DisplayOptions());
+        pump();
+        c.addListed(*this, QStringLiteral("new"), 7);
+        TasksCompanion ahead;
+        ahead.sortOrder = -1;
+        db().update(db().tasks(), ahead, QStringLiteral("id = ?1"), {listedId(30)});
+        pump();
+        EXPECT_EQ(model.taskIds().first(), listedId(30));
+        EXPECT_TRUE(model.taskIds().contains(QStringLiteral("new")));
+        EXPECT_EQ(model.rows(), freshRows(c));
+
+        // The last task leaving shows the empty state.
+        for (int i = 0; i < kListedTasks; ++i)
+            db().taskDao().toggleTask(listedId(i), true);
+        pump();
+        db().taskDao().toggleTask(QStringLiteral("new"), true);
+        pump();
+        EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
+        delete screen;
+        removeAllTasks();
+    }
+}
+
+} // namespace
+} // namespace korvane
