@@ -7,11 +7,16 @@ namespace korvane {
 
 SqlValue ColumnInfo::clientDefault() const
 {
+    return clientDefault(nowMillis());
+}
+
+SqlValue ColumnInfo::clientDefault(qint64 now) const
+{
     switch (defaultKind) {
     case DefaultKind::Constant:
         return defaultValue;
     case DefaultKind::Now:
-        return SqlValue(nowMillis());
+        return SqlValue(now);
     case DefaultKind::Uuid:
         return SqlValue(newUuid());
     case DefaultKind::None:

@@ -31,6 +31,9 @@ struct ColumnInfo
     bool requiredOnInsert() const { return !nullable && !hasClientDefault(); }
     // The value a client default gives now; NULL when the column has none.
     SqlValue clientDefault() const;
+    // The same, with "now" read once by the caller, so that every time column of one
+    // new row holds the same instant.
+    SqlValue clientDefault(qint64 nowMillis) const;
     QString sqlType() const;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/converters/date_time_millis_converter.h"
 #include "database/schema/field_codec.h"
 #include "database/schema/member_class.h"
 #include "database/schema/invalid_data_error.h"
@@ -232,11 +233,12 @@ public:
     ColumnValues insertValues(const Companion& companion) const
     {
         ColumnValues values;
+        const qint64 now = nowMillis();
         for (const Column& column : m_columns) {
             if (column.isPresent(companion))
                 values.append({column.info.sqlName, column.companionValue(companion)});
             else if (column.info.hasClientDefault())
-                values.append({column.info.sqlName, column.info.clientDefault()});
+                values.append({column.info.sqlName, column.info.clientDefault(now)});
         }
         return values;
     }

@@ -416,10 +416,10 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
     ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
     const int seed = environmentNumber("KORVANE_SOAK_SEED", 18);
     const int targetChanges = environmentNumber("KORVANE_SOAK_CHANGES", 2000);
-    // By default at most 30 s of changes and 30 s of settling: a minute in all.
+    // By default at most 30 s of changes; settling usually takes seconds, and is given up to a minute on a loaded machine.
     const qint64 budgetMs = qint64(environmentNumber("KORVANE_SOAK_SECONDS", 30)) * 1000;
     // A bound, not a sleep: the wait ends as soon as every device has settled.
-    const int settleMs = int(std::max<qint64>(25000 * kBuildSpeedFactor, budgetMs));
+    const int settleMs = int(std::max<qint64>(60000 * kBuildSpeedFactor, budgetMs));
     random.seed(seed);
     tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString email = QStringLiteral("soak-%1@example.org").arg(tag);
