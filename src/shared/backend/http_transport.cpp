@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <qcoro/qcoronetworkreply.h>
@@ -103,8 +104,14 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
         if (declared.isValid() && declared.toLongLong() > limit)
             refuse();
     };
-    connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), checkDeclaredSize);
-    connect(reply.data(), &QNetworkReply::readyRead, reply.data(), takeArrived);
+    const QMetaObject::Connection sizeWatch = connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), checkDeclaredSize);
+    const QMetaObject::Connection bodyWatch = connect(reply.data(), &QNetworkReply::readyRead, reply.data(), takeArrived);
+    // The reply is let go after this frame ends and may still signal then; these
+    // slots write into the frame's locals, so they are cut first.
+    const auto stopWatching = qScopeGuard([&sizeWatch, &bodyWatch] {
+        QObject::disconnect(sizeWatch);
+        QObject::disconnect(bodyWatch);
+    });
 
     co_await reply.get();
     deadline.stop();

@@ -190,7 +190,11 @@ TEST_F(TaskRowAnimationTest, UpcomingRowsStartADragAfterALongPressOnNarrowWindow
         pump();
         const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, point);
-        QTest::qWait(560);
+        // Held until the long press has done its work (a drag or a selection), however
+        // slowly the machine runs its timer.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dragged.isEmpty() || environment()->selection().contains(QStringLiteral("t3")); },
+                                    10000))
+            << c.width;
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, point);
         EXPECT_EQ(dragged, c.drags ? QStringList{QStringLiteral("t3")} : QStringList()) << c.width;
         EXPECT_EQ(environment()->selection().contains(QStringLiteral("t3")), !c.drags) << c.width;
