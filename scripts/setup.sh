@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n
     fonts-roboto xvfb dbus-daemon
     libx11-6 libxtst6  # the X display journeys press keys and click through XTEST
+    openbox  # the window manager of the desktop journey
 )
 
 missing=()

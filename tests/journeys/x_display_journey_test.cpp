@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #ifdef KORVANE_HAVE_XCB
+#include "features/desktop_tray/application/quick_add_hot_key_status.h"
 #include "support/x_panel_tray.h"
+#include "support/x_window_manager.h"
 #endif
 
 #include <atomic>
@@ -244,30 +246,56 @@ void chooseInTray(JourneyHarness& journey, QMenu* menu, const QString& entry, co
     person.join();
 }
 
-// A desktop with a tray (its panel comes up after the app): the person signs in,
-// closes the window to the tray, opens quick add from the tray's menu and leaves
-// through its "Выход". The app's own event loop then ends with 0.
+// Hides the window to the tray as its close button does.
+void closeToTray(QWidget* window)
+{
+    EXPECT_FALSE(window->close()) << "with a tray the window hides instead of closing";
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The quick-add field, once it is up over the shown window.
+bool quickAddIsOpen(QWidget* window)
+{
+    auto* field = window->findChild<QuickAddTitleField*>();
+    return window->isVisible() && field && field->isVisible();
+}
+
+// A desktop with a window manager and a tray (its panel comes up after the app): the
+// person signs in, closes the window to the tray, opens quick add from the tray's menu
+// and with the system-wide Ctrl+Alt+Space, and leaves through the tray's "Выход". The
+// app's own event loop then ends with 0.
 TEST_F(XDisplayJourneyTest, TheTrayHidesTheWindowOpensQuickAddAndQuits)
 {
+    if (const QString missing = XWindowManager::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     // No session bus here: the tray is the panel's X tray, not a status-notifier one.
     if (!onX())
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    XWindowManager windowManager;
+    if (onX())
+        ASSERT_EQ(windowManager.start(qEnvironmentVariable("DISPLAY")), QString());
     startOnX();
     if (!window)
         return;
+    EXPECT_EQ(QuickAddHotKeyStatus::instance().problem(), QString()) << "Ctrl+Alt+Space was not grabbed";
     XPanelTray tray;
     ASSERT_TRUE(tray.putUp(qEnvironmentVariable("DISPLAY")));
     QMenu* menu = nullptr;
     ASSERT_TRUE(journey.waitUntil([&] { return (menu = trayMenu()) != nullptr; }, 20000)) << "no tray icon went up";
 
-    EXPECT_FALSE(window->close()) << "with a tray the window hides instead of closing";
-    EXPECT_FALSE(window->isVisible());
-
+    closeToTray(window);
     chooseInTray(journey, menu, QStringLiteral("Быстрая задача"), [] {});
-    EXPECT_TRUE(journey.waitUntil([&] {
-        auto* field = window->findChild<QuickAddTitleField*>();
-        return window->isVisible() && field && field->isVisible();
-    })) << "quick add did not open over the window";
+    EXPECT_TRUE(journey.waitUntil([&] { return quickAddIsOpen(window); })) << "quick add did not open from the tray";
+    // The window manager hands the focus over once it has framed the window again.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window under quick add is not active";
+    journey.press(QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(journey.waitUntil([&] { return !quickAddIsOpen(window); })) << "Escape left quick add open";
+
+    closeToTray(window);
+    play(journey, [](XTestInput& hands) {
+        hands.pressTogether({QStringLiteral("Control_L"), QStringLiteral("Alt_L"), QStringLiteral("space")});
+    });
+    EXPECT_TRUE(journey.waitUntil([&] { return quickAddIsOpen(window); })) << "Ctrl+Alt+Space did not open quick add";
     journey.press(QKeySequence(Qt::Key_Escape));
 
     int exitCode = -1;

@@ -35,9 +35,11 @@ void runTestInAChildProcess(QProcessEnvironment environment)
     }
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test")) || output.contains(QLatin1String("[  SKIPPED ]")))
-        << output.toStdString();
-    if (output.contains(QLatin1String("[  SKIPPED ]")))
+    // Named, so that a failure prints no skip marker: CTest would take it for a skip.
+    const bool passed = output.contains(QLatin1String("[  PASSED  ] 1 test"));
+    const bool skipped = output.contains(QLatin1String("[  SKIPPED ]"));
+    EXPECT_TRUE(passed || skipped) << output.toStdString();
+    if (skipped)
         GTEST_SKIP() << output.toStdString();
 }
 

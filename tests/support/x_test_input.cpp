@@ -1,5 +1,7 @@
 #include "support/x_test_input.h"
 
+#include <QList>
+
 #include <dlfcn.h>
 
 namespace korvane::test {
@@ -86,6 +88,18 @@ void XTestInput::type(const QString& text, const std::function<void()>& betweenK
         sync();
         betweenKeys();
     }
+}
+
+void XTestInput::pressTogether(const QStringList& keys)
+{
+    QList<unsigned char> codes;
+    for (const QString& key : keys)
+        codes.append(m_api->keysymToKeycode(m_display, m_api->stringToKeysym(key.toLatin1().constData())));
+    for (const unsigned char code : codes)
+        m_api->fakeKey(m_display, code, 1, 0);
+    for (auto code = codes.crbegin(); code != codes.crend(); ++code)
+        m_api->fakeKey(m_display, *code, 0, 0);
+    sync();
 }
 
 void XTestInput::sync()

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,9 @@ public:
     // Lower-case Latin letters, digits and blanks, as the keymap has them;
     // `betweenKeys` runs after each key has reached the server.
     void type(const QString& text, const std::function<void()>& betweenKeys);
+    // Holds the keys down in order and lets them go in reverse, as a person presses a
+    // shortcut; each is named as X names its keysym ("Control_L", "Alt_L", "space").
+    void pressTogether(const QStringList& keys);
     // Waits until the server has taken everything sent so far.
     void sync();
 
