@@ -493,6 +493,14 @@ QString JourneyHarness::copyShareLink(const QString& project, bool forViewers)
     return QGuiApplication::clipboard()->text();
 }
 
+bool JourneyHarness::quickAdd(const QString& line)
+{
+    press(QKeySequence(Qt::CTRL | Qt::Key_N));
+    typeIntoFocus(line);
+    press(QKeySequence(Qt::Key_Return));
+    return waitUntil([&] { return !isShown(QStringLiteral("Подсказки по вводу")); });
+}
+
 void JourneyHarness::signOut()
 {
     press(QKeySequence(Qt::CTRL | Qt::Key_K));

@@ -90,6 +90,8 @@ public:
     // for viewers), copies it and gives it back; a project made a moment ago may not be
     // on the server yet, so the sheet is asked again until it offers the link.
     QString copyShareLink(const QString& project, bool forViewers);
+    // Adds a task through the quick-add dialog (Ctrl+N) and waits for the dialog to close.
+    bool quickAdd(const QString& line);
     // Signs out from the profile page and waits for the window rebuilt signed out.
     void signOut();
     // Closes the window as its close button does.

@@ -15,10 +15,7 @@ TEST(JourneyTest, Sharing)
     JourneyHarness journey;
     ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
     journey.registerAndLand(QStringLiteral("kira@example.ru"), JourneyHarness::password());
-    journey.press(QKeySequence(Qt::CTRL | Qt::Key_N));
-    journey.typeIntoFocus(QStringLiteral("Купить подарки #Семья"));
-    journey.press(QKeySequence(Qt::Key_Return));
-    EXPECT_TRUE(journey.waitUntil([&] { return !journey.isShown(QStringLiteral("Подсказки по вводу")); }));
+    EXPECT_TRUE(journey.quickAdd(QStringLiteral("Купить подарки #Семья")));
 
     // A makes a link for viewers and copies it.
     const QString link = journey.copyShareLink(QStringLiteral("Семья"), true);
