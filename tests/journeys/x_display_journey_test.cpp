@@ -296,7 +296,19 @@ TEST_F(XDisplayJourneyTest, TheTrayHidesTheWindowOpensQuickAddAndQuits)
         hands.pressTogether({QStringLiteral("Control_L"), QStringLiteral("Alt_L"), QStringLiteral("space")});
     });
     EXPECT_TRUE(journey.waitUntil([&] { return quickAddIsOpen(window); })) << "Ctrl+Alt+Space did not open quick add";
-    journey.press(QKeySequence(Qt::Key_Escape));
+    auto* field = window->findChild<QuickAddTitleField*>();
+    ASSERT_NE(field, nullptr);
+    // The person sees the field take the focus; the server sends the keys there too.
+    XTestInput eyes;
+    ASSERT_EQ(eyes.open(qEnvironmentVariable("DISPLAY")), QString());
+    EXPECT_TRUE(journey.waitUntil([&] {
+        return window->isActiveWindow() && field->hasFocus() && eyes.focusedWindow() == window->winId();
+    })) << "after the hot key quick add does not show the focus the keys go to";
+    play(journey, [](XTestInput& hands) { hands.type(QStringLiteral("milk"), atTypistsPace); });
+    EXPECT_TRUE(journey.waitUntil([&] { return field->toPlainText() == QStringLiteral("milk"); }))
+        << "typed into quick add: " << field->toPlainText().toStdString();
+    play(journey, [](XTestInput& hands) { hands.pressTogether({QStringLiteral("Escape")}); });
+    EXPECT_TRUE(journey.waitUntil([&] { return !quickAddIsOpen(window); })) << "Escape left quick add open";
 
     int exitCode = -1;
     chooseInTray(journey, menu, QStringLiteral("Выход"), [&] {

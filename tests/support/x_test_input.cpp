@@ -20,6 +20,7 @@ struct XTestInput::Api
     int (*fakeKey)(void*, unsigned int, int, unsigned long) = nullptr;
     int (*fakeButton)(void*, unsigned int, int, unsigned long) = nullptr;
     int (*fakeMotion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*getInputFocus)(void*, unsigned long*, int*) = nullptr;
 
     ~Api()
     {
@@ -44,7 +45,7 @@ struct XTestInput::Api
             && bind(x11, "XSync", sync) && bind(x11, "XStringToKeysym", stringToKeysym)
             && bind(x11, "XKeysymToKeycode", keysymToKeycode) && bind(xtst, "XTestQueryExtension", queryExtension)
             && bind(xtst, "XTestFakeKeyEvent", fakeKey) && bind(xtst, "XTestFakeButtonEvent", fakeButton)
-            && bind(xtst, "XTestFakeMotionEvent", fakeMotion);
+            && bind(xtst, "XTestFakeMotionEvent", fakeMotion) && bind(x11, "XGetInputFocus", getInputFocus);
     }
 };
 
@@ -67,6 +68,14 @@ QString XTestInput::open(const QString& display)
     if (!m_api->queryExtension(m_display, &event, &error, &major, &minor))
         return QStringLiteral("the X server has no XTEST extension");
     return {};
+}
+
+unsigned long XTestInput::focusedWindow()
+{
+    unsigned long focus = 0;
+    int revertTo = 0;
+    m_api->getInputFocus(m_display, &focus, &revertTo);
+    return focus;
 }
 
 void XTestInput::click(QPoint screenPosition)

@@ -24,6 +24,9 @@ public:
     // Empty when connected; else why not (a library missing, no server, no XTEST).
     QString open(const QString& display);
 
+    // The window the server sends key presses to, as the window manager set it.
+    unsigned long focusedWindow();
+
     void click(QPoint screenPosition);
     // Lower-case Latin letters, digits and blanks, as the keymap has them;
     // `betweenKeys` runs after each key has reached the server.

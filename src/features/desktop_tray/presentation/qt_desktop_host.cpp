@@ -67,6 +67,12 @@ void QtDesktopHost::focusWindow()
     if (QWidget* window = m_window()) {
         window->raise();
         window->activateWindow();
+        // Shown again within Qt's grace period for a focus change, the window keeps
+        // the X focus in Qt's eyes while hiding it dropped the widgets' active state;
+        // no new focus event would come to mend that, so the keys would reach no
+        // widget. Make the two agree.
+        if (QGuiApplication::focusWindow() == window->windowHandle() && QApplication::activeWindow() != window)
+            QApplication::setActiveWindow(window);
     }
 }
 
