@@ -40,6 +40,7 @@ Connection::Connection(const QString& path, OpenMode mode)
         throw DatabaseReadOnlyError(path);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_update_hook(raw, &Connection::onUpdate, this);
+    sqlite3_preupdate_hook(raw, &Connection::onPreUpdate, this);
     sqlite3_commit_hook(raw, &Connection::onCommit, this);
     sqlite3_rollback_hook(raw, &Connection::onRollback, this);
 }
@@ -168,7 +169,10 @@ void Connection::onUpdate(void* self, int operation, const char* database, const
     const KnownTable& known = connection->knownTable(table);
     if (known.triggerTarget)
         connection->countTriggerTargetWrite(known.name, rowId);
-    if (connection->m_rowHook)
+    // A deletion told before it happened is not told twice.
+    const bool toldBefore = operation == SQLITE_DELETE && connection->m_deletionTold == std::pair(table, qint64(rowId));
+    connection->m_deletionTold.reset();
+    if (connection->m_rowHook && !toldBefore)
         connection->m_rowHook(table, rowId);
     if (!connection->m_updateHook)
         return;
@@ -176,6 +180,19 @@ void Connection::onUpdate(void* self, int operation, const char* database, const
         : operation == SQLITE_DELETE                     ? RowOperation::Delete
                                                          : RowOperation::Update;
     connection->m_updateHook(kind, QString::fromUtf8(table));
+}
+
+void Connection::onPreUpdate(void* self, sqlite3*, int operation, const char* database, const char* table,
+                             sqlite3_int64 oldRowId, sqlite3_int64)
+{
+    // A row that INSERT OR REPLACE deletes to make room for a new one (under a new
+    // rowid) is never told to the update hook; only this hook sees it go. Readers
+    // that follow rows by rowid would otherwise keep the old row.
+    auto* connection = static_cast<Connection*>(self);
+    if (operation != SQLITE_DELETE || !connection->m_rowHook || qstrcmp(database, "main") != 0)
+        return;
+    connection->m_deletionTold.emplace(table, qint64(oldRowId));
+    connection->m_rowHook(table, oldRowId);
 }
 
 int Connection::onCommit(void* self)

@@ -68,7 +68,8 @@ public:
 
     using UpdateHook = std::function<void(RowOperation, const QString& table)>;
     void setUpdateHook(UpdateHook hook) { m_updateHook = std::move(hook); }
-    // Every row write with its table (UTF-8, no copy) and rowid, before the update hook.
+    // Every row write with its table (UTF-8, no copy) and rowid, before the update hook,
+    // once per row: rows deleted by INSERT OR REPLACE included.
     using RowHook = std::function<void(const char* table, qint64 rowId)>;
     void setRowHook(RowHook hook) { m_rowHook = std::move(hook); }
     void setCommitHook(std::function<void()> hook) { m_commitHook = std::move(hook); }
@@ -104,6 +105,8 @@ private:
     void countTriggerTargetWrite(const QByteArray& table, qint64 rowId);
 
     static void onUpdate(void* self, int operation, const char* database, const char* table, long long rowId);
+    static void onPreUpdate(void* self, sqlite3* handle, int operation, const char* database, const char* table,
+                            long long oldRowId, long long newRowId);
     static int onCommit(void* self);
     static void onRollback(void* self);
 
@@ -118,6 +121,9 @@ private:
     quint64 m_transactionSerial = 0;
     UpdateHook m_updateHook;
     RowHook m_rowHook;
+    // The deletion the pre-update hook told last (SQLite's table name pointer and the
+    // rowid), so that the update hook that follows an ordinary DELETE is not told again.
+    std::optional<std::pair<const char*, qint64>> m_deletionTold;
     std::function<void()> m_commitHook;
     std::function<void()> m_rollbackHook;
     int m_transactionDepth = 0;

@@ -605,6 +605,126 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
     }
 }
 
+// A task as a download sends it: replacing the stored row under a new rowid.
+QJsonObject downloadedTask(const QString& title)
+{
+    const qint64 now = QDateTime(QDate(2026, 3, 29), QTime(12, 0)).toMSecsSinceEpoch();
+    return {{QStringLiteral("title"), title},          {QStringLiteral("priority"), 4},
+            {QStringLiteral("is_completed"), 0},       {QStringLiteral("is_archived"), 0},
+            {QStringLiteral("sort_order"), 0},         {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},       {QStringLiteral("revision"), 2}};
+}
+
+void expectRowsOfAFreshRead(const TaskRowMirror& rows, const QString& file, const char* name)
+{
+    FileDatabase fresh(file);
+    TaskRowMirror here(*fresh.database);
+    here.catchUp();
+    ASSERT_EQ(rows.ordered().size(), here.ordered().size()) << name;
+    for (size_t i = 0; i < here.ordered().size(); ++i) {
+        EXPECT_EQ(rows.ordered()[i]->task, here.ordered()[i]->task) << name << ", row " << i;
+        EXPECT_EQ(rows.ordered()[i]->rowId, here.ordered()[i]->rowId) << name << ", row " << i;
+    }
+    for (const char* task : {"a", "b", "c"}) {
+        for (const char* label : {"l0", "l1", "l2"}) {
+            EXPECT_EQ(rows.linkCount(QString::fromLatin1(task), QString::fromLatin1(label)),
+                      here.linkCount(QString::fromLatin1(task), QString::fromLatin1(label)))
+                << name << ", " << task << " " << label;
+        }
+    }
+}
+
+// The rows taken over must hold every write made after they were first read, however
+// many came in between. INSERT OR REPLACE deletes the old row without SQLite telling
+// its update hook, and the new row may take the rowid another row just freed: a row
+// replaced that way and then removed must leave the rows too.
+TEST(IncrementalTaskListsOnFile, WritesMadeAfterTheRowsWereReadAreAllInTheRowsTakenOver)
+{
+    using Write = std::function<void(KorvaneDatabase&, SyncDatabase&)>;
+    struct Case
+    {
+        const char* name;
+        std::vector<Write> writes;
+    };
+    const auto removeTask = [](const char* id) {
+        return [id](KorvaneDatabase& db, SyncDatabase&) {
+            db.deleteWhere(db.tasks(), QStringLiteral("id = ?1"), {QString::fromLatin1(id)});
+        };
+    };
+    const auto removeLink = [](const char* id) {
+        return [id](KorvaneDatabase& db, SyncDatabase&) {
+            db.deleteWhere(db.taskLabels(), QStringLiteral("id = ?1"), {QString::fromLatin1(id)});
+        };
+    };
+    const std::vector<Case> cases{
+        {"a download replaces a task into a freed rowid, then it is removed",
+         {removeTask("c"),
+          [](KorvaneDatabase&, SyncDatabase& sync) {
+              sync.applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("a"), downloadedTask(QStringLiteral("С сервера"))}});
+          },
+          removeTask("a")}},
+        {"a local insert-or-replace moves a task into a freed rowid, then it is removed",
+         {removeTask("c"),
+          [](KorvaneDatabase& db, SyncDatabase&) {
+              db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("a"), QStringLiteral("Заново")), InsertMode::InsertOrReplace);
+          },
+          removeTask("a")}},
+        {"a download replaces a task twice, then it is removed",
+         {[](KorvaneDatabase&, SyncDatabase& sync) {
+              sync.applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("b"), downloadedTask(QStringLiteral("Первый"))}});
+              sync.applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("b"), downloadedTask(QStringLiteral("Второй"))}});
+          },
+          removeTask("b")}},
+        {"a download replaces a link into a freed rowid, then it is removed",
+         {removeLink("k2"),
+          [](KorvaneDatabase&, SyncDatabase& sync) {
+              sync.applyDownloadedRows({{QStringLiteral("task_labels"), QStringLiteral("k0"),
+                                         QJsonObject{{QStringLiteral("task_id"), QStringLiteral("b")},
+                                                     {QStringLiteral("label_id"), QStringLiteral("l1")}}}});
+          },
+          removeLink("k0")}},
+        {"edits, a completion and a new task",
+         {[](KorvaneDatabase& db, SyncDatabase&) {
+              db.update(db.tasks(), TasksCompanion{.title = QStringLiteral("Позвонить")}, QStringLiteral("id = ?1"), {QStringLiteral("b")});
+              db.update(db.tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("a")});
+          },
+          [](KorvaneDatabase& db, SyncDatabase&) { db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("d"), QStringLiteral("Новая"))); }}},
+    };
+    enum class Start { ReadInTheBackground, ReadHere };
+    for (const Start start : {Start::ReadInTheBackground, Start::ReadHere}) {
+        for (const Case& writes : cases) {
+            const char* name = writes.name;
+            TempDatabaseDir dir;
+            FileDatabase window(dir.path());
+            KorvaneDatabase& db = *window.database;
+            for (const char* id : {"a", "b", "c"})
+                db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(id), QStringLiteral("Задача")));
+            for (const char* label : {"l0", "l1", "l2"}) {
+                const QString link = QStringLiteral("k") + QLatin1Char(label[1]);
+                db.insert(db.taskLabels(), TaskLabelsCompanion::insert(link, QStringLiteral("a"), QString::fromLatin1(label)));
+            }
+            const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+            if (start == Start::ReadInTheBackground) {
+                // The read ends before the first write: every write comes after its snapshot.
+                std::atomic<bool> readElsewhere{false};
+                rows->loadInBackground([&] { readElsewhere = true; });
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !rows->isLoading(); }, 20000)) << name;
+                ASSERT_TRUE(readElsewhere) << name;
+            } else {
+                rows->catchUp();
+            }
+            // Made one after another with no list looking in between.
+            for (const Write& write : writes.writes)
+                write(db, *window.sync);
+            const LiveTaskList allOpen = db.taskDao().watchAllOpen();
+            drainEvents();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return allOpen->value().hasData(); }, 20000)) << name;
+            EXPECT_EQ(allOpen->value().value(), tasksWhere(db, kOpen)) << name;
+            expectRowsOfAFreshRead(*rows, dir.path(), name);
+        }
+    }
+}
+
 // While the rows load, a list answers with its own query on another thread. A write
 // landing while that query is under way must not leave the list on the older
 // answer: the query begun after the write is the one that answers.
