@@ -15,6 +15,7 @@
 #include "features/navigation/domain/task_drag_payload.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/upcoming_feed.h"
 #include "features/tasks/presentation/task_glyph.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -130,6 +131,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     , m_today(QDate::currentDate())
     , m_selected(m_today)
     , m_weekStart(mondayOf(m_today))
+    , m_feed(*list())
     , m_monthRow(new QWidget(this))
     , m_month(new MonthButton(m_monthRow))
     , m_todayButton(new TodayButton(m_monthRow))
@@ -147,8 +149,11 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     addHeaderWidget(m_monthRow);
     addHeaderWidget(m_strip);
     setStatus(QString());
-    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_upcoming));
-    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_overdue));
+    for (const auto& value : {m_upcoming, m_overdue}) {
+        m_sources->followRows(value, [this, tasks = value.get()](const TaskListChange& change) {
+            return followInPlace(*tasks, change);
+        });
+    }
     connect(m_sources, &TaskScreenSources::changed, this, &UpcomingScreen::rebuild);
     connect(m_strip, &WeekStrip::daySelected, this, &UpcomingScreen::selectDay);
     connect(m_strip, &WeekStrip::weekShifted, this, [this](int weeks) {
@@ -161,7 +166,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
             self->rescheduleByDrag(task, day);
     });
     list()->setLongPressDrags(true);
-    list()->setDayDrops([self](int row) { return self && row < self->m_feed.rowDays.size() ? self->m_feed.rowDays.at(row) : QDate(); },
+    list()->setDayDrops([self](int row) { return self ? self->m_feed.places().dayOfRow(row) : QDate(); },
                         [self](const DraggedTask& task, const QDate& day) {
                             if (self)
                                 self->rescheduleByDrag(task, day);
@@ -190,14 +195,21 @@ void UpcomingScreen::refreshHeader()
     m_month->setText(monthTitle(m_weekStart));
     m_month->updateGeometry();
     m_todayButton->setVisible(m_selected != m_today);
-    QSet<QDate> days;
-    if (m_upcoming->value().hasData()) {
-        for (const TaskEntry& task : m_upcoming->value().value()) {
-            if (task.dueDate)
-                days.insert(task.dueDate->toLocalTime().date());
-        }
-    }
-    m_strip->setState(m_weekStart, m_selected, m_today, days);
+    m_strip->setState(m_weekStart, m_selected, m_today, m_feed.daysWithTasks());
+}
+
+bool UpcomingScreen::followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change)
+{
+    if (!m_feed.isActive() || !m_upcoming->value().hasData() || !m_overdue->value().hasData())
+        return false;
+    const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
+    const auto rowFor = [&context](const TaskEntry& task) { return context.rowFor(task); };
+    const bool followed = &tasks == m_upcoming.get()
+        ? m_feed.followUpcoming(change, rowFor)
+        : m_feed.followOverdue(change, m_overdue->value().value(), m_upcoming->value().value(), rowFor);
+    if (followed)
+        refreshHeader();
+    return followed;
 }
 
 void UpcomingScreen::rebuild()
@@ -206,6 +218,7 @@ void UpcomingScreen::rebuild()
     const auto& overdue = m_overdue->value();
     // Built once everything has arrived: 7,000 rows made twice at opening, the first
     // time without project names, cost more than the turn waited.
+    m_feed.stop();
     if ((upcoming.isLoading() && overdue.isLoading()) || !m_sources->isReady()) {
         list()->setKeyboardOrder(QStringList());
         showLoading();
@@ -240,9 +253,13 @@ void UpcomingScreen::rebuild()
         return;
     }
     m_feedWide = window() && window()->width() >= 900;
-    m_feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, m_feedWide, context);
+    UpcomingFeed feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, m_feedWide, context);
     list()->setKeyboardOrder(std::nullopt);
-    list()->setRows(m_feed.rows);
+    list()->setRows(std::move(feed.rows));
+    m_feed.reset(std::move(feed), m_overdueCollapsed);
+    // Followed row by row only while both lists are in: a loading or failing one is shown empty.
+    if (!upcoming.hasData() || !overdue.hasData())
+        m_feed.stop();
     refreshHeader();
     showList();
 }
@@ -263,7 +280,7 @@ void UpcomingScreen::chooseDay(const QDate& day, bool scroll)
     if (!scroll)
         return;
     const int item = upcomingItemOfDate(day, m_today);
-    const int row = item == 0 ? std::max(0, m_feed.overdueRow) : m_feed.dayRows.value(item - 1, -1);
+    const int row = item == 0 ? std::max(0, m_feed.places().overdueRow) : m_feed.places().dayRows.value(item - 1, -1);
     if (row < 0)
         return;
     m_quietUntil = QDateTime::currentDateTime().addMSecs(700);
@@ -281,10 +298,11 @@ void UpcomingScreen::chooseDay(const QDate& day, bool scroll)
 
 int UpcomingScreen::itemOfRow(int row) const
 {
-    const QDate day = m_feed.rowDays.value(row);
+    const UpcomingFeedPlaces& places = m_feed.places();
+    const QDate day = places.dayOfRow(row);
     if (day.isValid())
         return upcomingItemOfDate(day, m_today);
-    if (m_feed.dayRows.isEmpty() || row < m_feed.dayRows.first())
+    if (places.dayRows.isEmpty() || row < places.dayRows.first())
         return 0;
     // After the last day: "Позже", then the feed's closing space, which is no item.
     return list()->listModel().rowAt(row).kind == TaskListRow::Kind::Spacer ? -1 : kUpcomingLaterItem;
@@ -361,7 +379,7 @@ void UpcomingScreen::resizeEvent(QResizeEvent* event)
     rebuild();
     if (top <= 0 || top >= kUpcomingLaterItem)
         return;
-    const int row = m_feed.dayRows.value(top - 1, -1);
+    const int row = m_feed.places().dayRows.value(top - 1, -1);
     if (row < 0)
         return;
     m_quietUntil = QDateTime::currentDateTime().addMSecs(700);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/task_views/presentation/task_page.h"
-#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/task_views/presentation/upcoming_feed_follower.h"
 
 #include <QDateTime>
 
@@ -39,6 +39,8 @@ protected:
 
 private:
     void rebuild();
+    // Makes a list's change on the feed's rows where they stand; false: a full build follows.
+    bool followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change);
     void refreshHeader();
     // Pins the chosen day and selects it; `scroll` also brings its block to the top.
     void chooseDay(const QDate& day, bool scroll);
@@ -59,7 +61,7 @@ private:
     bool m_overdueCollapsed = false;
     // Day blocks have an add row from 900 px: the feed was last built for this.
     bool m_feedWide = false;
-    UpcomingFeed m_feed;
+    UpcomingFeedFollower m_feed;
     QDateTime m_quietUntil;
     std::optional<QDate> m_pinned;
     QDateTime m_pinnedUntil;

@@ -237,6 +237,14 @@ void TaskListModel::removeRowAt(int row)
     endRemoveRows();
 }
 
+void TaskListModel::insertRowAt(int row, const TaskListRow& next)
+{
+    beginInsertRows({}, row, row);
+    m_rows.insert(row, next);
+    structureChanged();
+    endInsertRows();
+}
+
 bool TaskListModel::resetIfTooManyMoves(const QList<TaskListRowKey>& kept, const QList<TaskListRowKey>& wanted,
                                         const QList<TaskListRow>& rows)
 {
