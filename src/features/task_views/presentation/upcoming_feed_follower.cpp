@@ -20,14 +20,14 @@ UpcomingFeedFollower::UpcomingFeedFollower(TaskListView& list)
 {
 }
 
-void UpcomingFeedFollower::reset(UpcomingFeed feed, bool overdueCollapsed)
+void UpcomingFeedFollower::reset(const UpcomingFeed& feed, bool overdueCollapsed)
 {
     m_active = true;
     m_overdueCollapsed = overdueCollapsed;
-    m_places = std::move(feed.places);
+    m_places = feed.places;
     m_laterCount = m_places.laterRow < 0 ? 0 : m_places.endRow - m_places.laterRow - 1;
-    m_taskDays = std::move(feed.taskDays);
-    m_shownOverdue = std::move(feed.shownOverdue);
+    m_taskDays = feed.taskDays;
+    m_shownOverdue = feed.shownOverdue;
     m_dayCounts.clear();
     for (auto it = m_taskDays.cbegin(); it != m_taskDays.cend(); ++it)
         ++m_dayCounts[it.value()];

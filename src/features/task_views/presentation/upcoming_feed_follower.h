@@ -26,10 +26,12 @@ public:
 
     explicit UpcomingFeedFollower(TaskListView& list);
 
-    // The feed as just handed to the list (its rows are the list's now).
-    void reset(UpcomingFeed feed, bool overdueCollapsed);
-    // Stops following: the screen shows something else than the feed.
+    // The feed whose rows are handed to the list (its layout: the rows are the list's).
+    void reset(const UpcomingFeed& feed, bool overdueCollapsed);
+    // Stops following (the screen shows something else than the feed, or not all of
+    // its rows yet), or goes on.
     void stop() { m_active = false; }
+    void resume() { m_active = true; }
     bool isActive() const { return m_active; }
 
     const UpcomingFeedPlaces& places() const { return m_places; }

@@ -26,6 +26,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/local_date_time.h"
+#include "shared/util/next_turn_call.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/day_calendar.h"
 
@@ -41,6 +42,11 @@
 namespace korvane {
 
 namespace {
+
+// Rows made at once when the feed opens (more than a tall window shows), and then
+// per event-loop turn until the feed is whole.
+constexpr int kUpcomingFirstRows = 120;
+constexpr int kUpcomingRowsPerTurn = 3000;
 
 // The month and year of the shown week, with a down arrow: opens the month picker.
 class MonthButton : public QAbstractButton
@@ -132,6 +138,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     , m_selected(m_today)
     , m_weekStart(mondayOf(m_today))
     , m_feed(*list())
+    , m_fillNext(new NextTurnCall([this] { fillMore(); }, this))
     , m_monthRow(new QWidget(this))
     , m_month(new MonthButton(m_monthRow))
     , m_todayButton(new TodayButton(m_monthRow))
@@ -219,6 +226,8 @@ void UpcomingScreen::rebuild()
     // Built once everything has arrived: 7,000 rows made twice at opening, the first
     // time without project names, cost more than the turn waited.
     m_feed.stop();
+    const bool wasFilling = bool(m_filling);
+    m_filling.reset();
     if ((upcoming.isLoading() && overdue.isLoading()) || !m_sources->isReady()) {
         list()->setKeyboardOrder(QStringList());
         showLoading();
@@ -253,15 +262,46 @@ void UpcomingScreen::rebuild()
         return;
     }
     m_feedWide = window() && window()->width() >= 900;
-    UpcomingFeed feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, m_feedWide, context);
+    // Opening, the first screenful is shown before the rest of the rows are made;
+    // afterwards as many rows as are shown are made at once, so that nothing below the
+    // view goes and comes back.
+    const int shownRows = list()->listModel().rowCount();
+    m_filling = std::make_unique<UpcomingFeedBuilder>(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed,
+                                                      m_feedWide, context);
+    const int firstRows = shownRows == 0 ? kUpcomingFirstRows : wasFilling ? std::max(kUpcomingFirstRows, shownRows) : m_filling->rowCount();
     list()->setKeyboardOrder(std::nullopt);
-    list()->setRows(std::move(feed.rows));
-    m_feed.reset(std::move(feed), m_overdueCollapsed);
-    // Followed row by row only while both lists are in: a loading or failing one is shown empty.
-    if (!upcoming.hasData() || !overdue.hasData())
-        m_feed.stop();
+    list()->setRows(m_filling->next(firstRows));
+    m_feed.reset(m_filling->layout(), m_overdueCollapsed);
+    m_feed.stop();
+    if (m_filling->atEnd())
+        fillMore();
+    else
+        m_fillNext->request();
     refreshHeader();
     showList();
+}
+
+void UpcomingScreen::fillMore()
+{
+    if (!m_filling)
+        return;
+    if (!m_filling->atEnd())
+        list()->appendRows(m_filling->next(kUpcomingRowsPerTurn));
+    if (!m_filling->atEnd()) {
+        m_fillNext->request();
+        return;
+    }
+    m_filling.reset();
+    // Followed row by row only while both lists are in: a loading or failing one is shown empty.
+    if (m_upcoming->value().hasData() && m_overdue->value().hasData())
+        m_feed.resume();
+}
+
+void UpcomingScreen::finishFilling()
+{
+    if (m_filling && !m_filling->atEnd())
+        list()->appendRows(m_filling->next(m_filling->rowCount()));
+    fillMore();
 }
 
 void UpcomingScreen::selectDay(const QDate& day)
@@ -279,6 +319,8 @@ void UpcomingScreen::chooseDay(const QDate& day, bool scroll)
     publish();
     if (!scroll)
         return;
+    // A day far down may not have its rows yet.
+    finishFilling();
     const int item = upcomingItemOfDate(day, m_today);
     const int row = item == 0 ? std::max(0, m_feed.places().overdueRow) : m_feed.places().dayRows.value(item - 1, -1);
     if (row < 0)

@@ -234,6 +234,24 @@ void TaskListView::removeRowAt(int row)
     afterRowsEdited(task);
 }
 
+void TaskListView::appendRows(QList<TaskListRow> more)
+{
+    if (!m_leaving->isIdle()) {
+        // Rows fading out stand among the model's: the rows are set again around them.
+        if (m_latestInModel) {
+            m_latestRows = m_model->rows();
+            m_latestInModel = false;
+        }
+        m_latestRows.append(more);
+        applyRows();
+        return;
+    }
+    takeRowsAsLatest();
+    m_details->fill(more);
+    m_model->appendRows(more);
+    afterRowsEdited(true);
+}
+
 void TaskListView::applyRows()
 {
     if (m_latestInModel) {

@@ -70,6 +70,8 @@ public:
     void replaceRowAt(int row, const TaskListRow& next);
     void insertRowAt(int row, const TaskListRow& next);
     void removeRowAt(int row);
+    // Rows added at the end (a long list shown a stretch at a time).
+    void appendRows(QList<TaskListRow> more);
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <vector>
+
 namespace korvane {
 
 // The number of day blocks of the upcoming feed: today and the 539 days after it.
@@ -52,9 +54,43 @@ struct UpcomingFeed
     QSet<QString> shownOverdue;
 };
 
-// The upcoming feed: the overdue block, then one block per calendar day from today
-// for kUpcomingFeedDays days, then "Позже" with whatever is due after the last day,
-// so no task is in the keyboard order without being shown.
+// Makes the upcoming feed's rows in their order, a stretch at a time, so that a
+// screen can show its first screenful before the rest is made; where every block
+// stands is known at once. The feed: the overdue block, then one block per calendar
+// day from today for kUpcomingFeedDays days, then "Позже" with whatever is due after
+// the last day, so no task is in the keyboard order without being shown.
+class UpcomingFeedBuilder
+{
+public:
+    UpcomingFeedBuilder(QList<TaskEntry> overdue, QList<TaskEntry> upcoming, QMap<QDate, QList<CheckItemWithTask>> subtasksByDay,
+                        const QDate& today, bool overdueCollapsed, bool withAddRows, TaskRowContext context);
+
+    const UpcomingFeedPlaces& places() const { return m_feed.places; }
+    int rowCount() const { return m_feed.places.endRow + 1; }
+    bool atEnd() const { return m_made == rowCount(); }
+    // The next rows, at most `count`.
+    QList<TaskListRow> next(int count);
+    // The places, task days and tasks shown as overdue, without rows.
+    const UpcomingFeed& layout() const { return m_feed; }
+
+private:
+    TaskListRow rowAt(int row) const;
+
+    QList<TaskEntry> m_overdue;
+    QList<TaskEntry> m_upcoming;
+    QMap<QDate, QList<CheckItemWithTask>> m_subtasksByDay;
+    bool m_overdueCollapsed;
+    bool m_withAddRows;
+    TaskRowContext m_context;
+    UpcomingFeed m_feed;
+    // Positions in `m_upcoming` of each day's tasks, and of those past the last day.
+    std::vector<std::vector<qsizetype>> m_byDay;
+    std::vector<qsizetype> m_later;
+    std::vector<const QList<CheckItemWithTask>*> m_subtasks;
+    int m_made = 0;
+};
+
+// The whole feed at once.
 UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry>& upcoming,
                           const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
                           bool overdueCollapsed, bool withAddRows, const TaskRowContext& context);

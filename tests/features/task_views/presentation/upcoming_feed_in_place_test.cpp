@@ -221,5 +221,46 @@ TEST_F(UpcomingFeedInPlaceTest, AMovedTaskLeavesOneDayForAnotherAndTheStripFollo
     EXPECT_EQ(model.rows(), freshRows());
 }
 
+// Opening, the feed shows its first screenful at once and adds the rest of its rows
+// below it in the next turns: the rows shown first stay where they are, and a write
+// while the rest comes in is not lost.
+TEST_F(UpcomingFeedInPlaceTest, OpensWithItsFirstScreenfulAndAddsTheRestBelowIt)
+{
+    addAccount();
+    std::unique_ptr<UpcomingScreen> screen(new UpcomingScreen(environment()));
+    screen->setParent(&window());
+    screen->setGeometry(0, 0, window().width(), window().height());
+    screen->show();
+    TaskListModel& model = screen->list()->listModel();
+    // One turn at a time: the rows after the first screenful come in later turns.
+    for (int turn = 0; turn < 200 && model.rowCount() == 0; ++turn)
+        QApplication::processEvents();
+    // A copy of its own, so that the model's rows are not shared later.
+    QList<TaskListRow> first = model.rows();
+    first.detach();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(first.first().key(), QStringLiteral("h:overdue"));
+    // 540 days with an add row each are far more than the first screenful.
+    EXPECT_LT(first.size(), 540);
+
+    FeedSignals signals_(model);
+    tasks().updateTaskDetails(QStringLiteral("far2"), {.title = QStringLiteral("Пока строилась лента")});
+    pump();
+
+    EXPECT_EQ(signals_.reset.size(), 0);
+    EXPECT_EQ(signals_.removed.size(), 0);
+    ASSERT_GT(model.rowCount(), 540 * 2);
+    EXPECT_EQ(model.rows().first(first.size()), first);
+    EXPECT_EQ(model.rows(), freshRows());
+    EXPECT_EQ(model.rowAt(rowOf(screen.get(), QStringLiteral("far2"))).task.title, QStringLiteral("Пока строилась лента"));
+
+    // Whole now, it follows single rows again.
+    const TaskListRow* storage = model.rows().constData();
+    tasks().toggleTask(QStringLiteral("u01"), true);
+    pump();
+    EXPECT_EQ(model.rows().constData(), storage);
+    EXPECT_EQ(model.rows(), freshRows());
+}
+
 } // namespace
 } // namespace korvane
