@@ -65,7 +65,8 @@ public:
     bool followTaskChange(const TaskListChange& change, const std::function<TaskListRow(const TaskEntry&)>& rowFor);
     // Single rows edited in place by a screen that places its rows itself (the
     // upcoming feed), while no row of this view is fading out (canEditRows()). The rows
-    // after an insert or a removal shift by one; task rows stay keyboard targets.
+    // after an insert or a removal shift by one. Meant for lists keyed in their rows'
+    // order: a keyboard order set apart only loses a removed task.
     bool canEditRows() const;
     void replaceRowAt(int row, const TaskListRow& next);
     void insertRowAt(int row, const TaskListRow& next);

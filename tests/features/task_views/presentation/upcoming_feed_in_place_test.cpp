@@ -59,7 +59,7 @@ protected:
     // two past the last day, an undated one and a daily one.
     void addAccount()
     {
-        addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+        db().insert(db().projects(), ProjectsCompanion::insert(QStringLiteral("p1"), QStringLiteral("Работа")), InsertMode::InsertOrIgnore);
         for (int i = 0; i < 3; ++i)
             addDated(QStringLiteral("o%1").arg(i), -1 - i, 1 + i % 4);
         addTask(QStringLiteral("deadline"), [](TasksCompanion& t) {
@@ -78,10 +78,19 @@ protected:
     }
 
     // The rows an upcoming screen opened now shows.
-    QList<TaskListRow> freshRows()
+    QList<TaskListRow> freshRows(bool overdueCollapsed = false)
     {
         std::unique_ptr<UpcomingScreen> fresh(mount(new UpcomingScreen(environment())));
+        if (overdueCollapsed)
+            collapseOverdue(fresh.get());
         return fresh->list()->listModel().rows();
+    }
+
+    // As the overdue header's arrow does.
+    static void collapseOverdue(UpcomingScreen* screen)
+    {
+        Q_EMIT screen->list()->headerActionTriggered(QStringLiteral("overdue"), 1);
+        pump();
     }
 
     TaskController& controller() { return *scope().read(taskControllerProvider); }
@@ -123,6 +132,8 @@ protected:
     static int rowOf(UpcomingScreen* screen, const QString& id) { return screen->list()->listModel().indexOfTask(id); }
 };
 
+// With the overdue block open and folded (a task overdue by its deadline only then
+// shows on its day).
 TEST_F(UpcomingFeedInPlaceTest, EveryKindOfWriteShowsWhatAFreshFeedShows)
 {
     struct WriteCase
@@ -168,23 +179,29 @@ TEST_F(UpcomingFeedInPlaceTest, EveryKindOfWriteShowsWhatAFreshFeedShows)
                  tasks().toggleTask(id, true);
          }, -1},
     };
-    addAccount();
-    std::unique_ptr<UpcomingScreen> screen(mount(new UpcomingScreen(environment())));
-    TaskListModel& model = screen->list()->listModel();
-    ASSERT_EQ(model.rows(), freshRows());
-    for (const WriteCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        FeedSignals signals_(model);
-        const TaskListRow* storage = model.rows().constData();
-        c.write();
-        pump();
-        if (c.rowOperations >= 0) {
-            EXPECT_EQ(signals_.reset.size(), 0);
-            EXPECT_LE(signals_.rowOperations(), c.rowOperations);
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed ? "overdue folded" : "overdue open");
+        db().deleteWhere(db().tasks(), QStringLiteral("1"), {});
+        addAccount();
+        std::unique_ptr<UpcomingScreen> screen(mount(new UpcomingScreen(environment())));
+        if (collapsed)
+            collapseOverdue(screen.get());
+        TaskListModel& model = screen->list()->listModel();
+        ASSERT_EQ(model.rows(), freshRows(collapsed));
+        for (const WriteCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            FeedSignals signals_(model);
+            const TaskListRow* storage = model.rows().constData();
+            c.write();
+            pump();
+            if (c.rowOperations >= 0) {
+                EXPECT_EQ(signals_.reset.size(), 0);
+                EXPECT_LE(signals_.rowOperations(), c.rowOperations);
+            }
+            if (c.sameRows)
+                EXPECT_EQ(model.rows().constData(), storage);
+            ASSERT_EQ(model.rows(), freshRows(collapsed));
         }
-        if (c.sameRows)
-            EXPECT_EQ(model.rows().constData(), storage);
-        ASSERT_EQ(model.rows(), freshRows());
     }
 }
 
