@@ -42,9 +42,15 @@ QSet<QDate> UpcomingFeedFollower::daysWithTasks() const
     return days;
 }
 
+bool UpcomingFeedFollower::isFollowing(const TaskListChange& change) const
+{
+    // The feed's closing row is the list's last while the places hold.
+    return m_active && !change.everything && m_list.canEditRows() && m_places.endRow == m_list.listModel().rowCount() - 1;
+}
+
 bool UpcomingFeedFollower::followUpcoming(const TaskListChange& change, const RowFor& rowFor)
 {
-    if (!m_active || change.everything || !m_list.canEditRows())
+    if (!isFollowing(change))
         return false;
     for (const TaskListRowChange& step : change.rows) {
         if (!followUpcomingStep(step, rowFor))
@@ -56,7 +62,7 @@ bool UpcomingFeedFollower::followUpcoming(const TaskListChange& change, const Ro
 bool UpcomingFeedFollower::followOverdue(const TaskListChange& change, const QList<TaskEntry>& overdue,
                                          const QList<TaskEntry>& upcoming, const RowFor& rowFor)
 {
-    if (!m_active || change.everything || !m_list.canEditRows())
+    if (!isFollowing(change))
         return false;
     // The overdue header comes and goes with its first and last task.
     if (overdue.isEmpty() != (m_places.overdueRow < 0))

@@ -45,6 +45,7 @@ public:
                        const RowFor& rowFor);
 
 private:
+    bool isFollowing(const TaskListChange& change) const;
     bool followUpcomingStep(const TaskListRowChange& step, const RowFor& rowFor);
     bool followOverdueStep(const TaskListRowChange& step, const QList<TaskEntry>& upcoming, const RowFor& rowFor);
     // The row of an upcoming task in the block of `day`, -1 when it is not there.
