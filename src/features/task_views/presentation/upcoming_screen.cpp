@@ -15,6 +15,7 @@
 #include "features/navigation/domain/task_drag_payload.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/upcoming_feed.h"
 #include "features/tasks/presentation/task_glyph.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/widgets/adaptive_modal.h"
@@ -25,6 +26,7 @@
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/local_date_time.h"
+#include "shared/util/next_turn_call.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/day_calendar.h"
 
@@ -40,6 +42,11 @@
 namespace korvane {
 
 namespace {
+
+// Rows made at once when the feed opens (more than a tall window shows), and then
+// per event-loop turn until the feed is whole.
+constexpr int kUpcomingFirstRows = 120;
+constexpr int kUpcomingRowsPerTurn = 3000;
 
 // The month and year of the shown week, with a down arrow: opens the month picker.
 class MonthButton : public QAbstractButton
@@ -130,6 +137,8 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     , m_today(QDate::currentDate())
     , m_selected(m_today)
     , m_weekStart(mondayOf(m_today))
+    , m_feed(*list())
+    , m_fillNext(new NextTurnCall([this] { fillMore(); }, this))
     , m_monthRow(new QWidget(this))
     , m_month(new MonthButton(m_monthRow))
     , m_todayButton(new TodayButton(m_monthRow))
@@ -147,8 +156,11 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     addHeaderWidget(m_monthRow);
     addHeaderWidget(m_strip);
     setStatus(QString());
-    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_upcoming));
-    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_overdue));
+    for (const auto& value : {m_upcoming, m_overdue}) {
+        m_sources->followRows(value, [this, tasks = value.get()](const TaskListChange& change) {
+            return followInPlace(*tasks, change);
+        });
+    }
     connect(m_sources, &TaskScreenSources::changed, this, &UpcomingScreen::rebuild);
     connect(m_strip, &WeekStrip::daySelected, this, &UpcomingScreen::selectDay);
     connect(m_strip, &WeekStrip::weekShifted, this, [this](int weeks) {
@@ -161,7 +173,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
             self->rescheduleByDrag(task, day);
     });
     list()->setLongPressDrags(true);
-    list()->setDayDrops([self](int row) { return self && row < self->m_feed.rowDays.size() ? self->m_feed.rowDays.at(row) : QDate(); },
+    list()->setDayDrops([self](int row) { return self ? self->m_feed.places().dayOfRow(row) : QDate(); },
                         [self](const DraggedTask& task, const QDate& day) {
                             if (self)
                                 self->rescheduleByDrag(task, day);
@@ -190,14 +202,21 @@ void UpcomingScreen::refreshHeader()
     m_month->setText(monthTitle(m_weekStart));
     m_month->updateGeometry();
     m_todayButton->setVisible(m_selected != m_today);
-    QSet<QDate> days;
-    if (m_upcoming->value().hasData()) {
-        for (const TaskEntry& task : m_upcoming->value().value()) {
-            if (task.dueDate)
-                days.insert(task.dueDate->toLocalTime().date());
-        }
-    }
-    m_strip->setState(m_weekStart, m_selected, m_today, days);
+    m_strip->setState(m_weekStart, m_selected, m_today, m_feed.daysWithTasks());
+}
+
+bool UpcomingScreen::followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change)
+{
+    if (!m_feed.isActive() || !m_upcoming->value().hasData() || !m_overdue->value().hasData())
+        return false;
+    const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
+    const auto rowFor = [&context](const TaskEntry& task) { return context.rowFor(task); };
+    const bool followed = &tasks == m_upcoming.get()
+        ? m_feed.followUpcoming(change, rowFor)
+        : m_feed.followOverdue(change, m_overdue->value().value(), m_upcoming->value().value(), rowFor);
+    if (followed)
+        refreshHeader();
+    return followed;
 }
 
 void UpcomingScreen::rebuild()
@@ -206,6 +225,9 @@ void UpcomingScreen::rebuild()
     const auto& overdue = m_overdue->value();
     // Built once everything has arrived: 7,000 rows made twice at opening, the first
     // time without project names, cost more than the turn waited.
+    m_feed.stop();
+    const bool wasFilling = bool(m_filling);
+    m_filling.reset();
     if ((upcoming.isLoading() && overdue.isLoading()) || !m_sources->isReady()) {
         list()->setKeyboardOrder(QStringList());
         showLoading();
@@ -240,11 +262,46 @@ void UpcomingScreen::rebuild()
         return;
     }
     m_feedWide = window() && window()->width() >= 900;
-    m_feed = upcomingFeed(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed, m_feedWide, context);
+    // Opening, the first screenful is shown before the rest of the rows are made;
+    // afterwards as many rows as are shown are made at once, so that nothing below the
+    // view goes and comes back.
+    const int shownRows = list()->listModel().rowCount();
+    m_filling = std::make_unique<UpcomingFeedBuilder>(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed,
+                                                      m_feedWide, context);
+    const int firstRows = shownRows == 0 ? kUpcomingFirstRows : wasFilling ? std::max(kUpcomingFirstRows, shownRows) : m_filling->rowCount();
     list()->setKeyboardOrder(std::nullopt);
-    list()->setRows(m_feed.rows);
+    list()->setRows(m_filling->next(firstRows));
+    m_feed.reset(m_filling->layout(), m_overdueCollapsed);
+    m_feed.stop();
+    if (m_filling->atEnd())
+        fillMore();
+    else
+        m_fillNext->request();
     refreshHeader();
     showList();
+}
+
+void UpcomingScreen::fillMore()
+{
+    if (!m_filling)
+        return;
+    if (!m_filling->atEnd())
+        list()->appendRows(m_filling->next(kUpcomingRowsPerTurn));
+    if (!m_filling->atEnd()) {
+        m_fillNext->request();
+        return;
+    }
+    m_filling.reset();
+    // Followed row by row only while both lists are in: a loading or failing one is shown empty.
+    if (m_upcoming->value().hasData() && m_overdue->value().hasData())
+        m_feed.resume();
+}
+
+void UpcomingScreen::finishFilling()
+{
+    if (m_filling && !m_filling->atEnd())
+        list()->appendRows(m_filling->next(m_filling->rowCount()));
+    fillMore();
 }
 
 void UpcomingScreen::selectDay(const QDate& day)
@@ -262,8 +319,10 @@ void UpcomingScreen::chooseDay(const QDate& day, bool scroll)
     publish();
     if (!scroll)
         return;
+    // A day far down may not have its rows yet.
+    finishFilling();
     const int item = upcomingItemOfDate(day, m_today);
-    const int row = item == 0 ? std::max(0, m_feed.overdueRow) : m_feed.dayRows.value(item - 1, -1);
+    const int row = item == 0 ? std::max(0, m_feed.places().overdueRow) : m_feed.places().dayRows.value(item - 1, -1);
     if (row < 0)
         return;
     m_quietUntil = QDateTime::currentDateTime().addMSecs(700);
@@ -281,10 +340,11 @@ void UpcomingScreen::chooseDay(const QDate& day, bool scroll)
 
 int UpcomingScreen::itemOfRow(int row) const
 {
-    const QDate day = m_feed.rowDays.value(row);
+    const UpcomingFeedPlaces& places = m_feed.places();
+    const QDate day = places.dayOfRow(row);
     if (day.isValid())
         return upcomingItemOfDate(day, m_today);
-    if (m_feed.dayRows.isEmpty() || row < m_feed.dayRows.first())
+    if (places.dayRows.isEmpty() || row < places.dayRows.first())
         return 0;
     // After the last day: "Позже", then the feed's closing space, which is no item.
     return list()->listModel().rowAt(row).kind == TaskListRow::Kind::Spacer ? -1 : kUpcomingLaterItem;
@@ -361,7 +421,7 @@ void UpcomingScreen::resizeEvent(QResizeEvent* event)
     rebuild();
     if (top <= 0 || top >= kUpcomingLaterItem)
         return;
-    const int row = m_feed.dayRows.value(top - 1, -1);
+    const int row = m_feed.places().dayRows.value(top - 1, -1);
     if (row < 0)
         return;
     m_quietUntil = QDateTime::currentDateTime().addMSecs(700);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/task_views/presentation/task_page.h"
-#include "features/tasks/presentation/task_screen_rows.h"
+#include "features/task_views/presentation/upcoming_feed_follower.h"
 
 #include <QDateTime>
 
@@ -10,6 +10,7 @@ class QLabel;
 
 namespace korvane {
 
+class NextTurnCall;
 class TaskScreenSources;
 class WeekStrip;
 struct DraggedTask;
@@ -39,6 +40,11 @@ protected:
 
 private:
     void rebuild();
+    // The feed's rows after its first screenful, a stretch per event-loop turn.
+    void fillMore();
+    void finishFilling();
+    // Makes a list's change on the feed's rows where they stand; false: a full build follows.
+    bool followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change);
     void refreshHeader();
     // Pins the chosen day and selects it; `scroll` also brings its block to the top.
     void chooseDay(const QDate& day, bool scroll);
@@ -59,7 +65,10 @@ private:
     bool m_overdueCollapsed = false;
     // Day blocks have an add row from 900 px: the feed was last built for this.
     bool m_feedWide = false;
-    UpcomingFeed m_feed;
+    UpcomingFeedFollower m_feed;
+    // Makes the rest of the feed's rows while they are shown a stretch at a time.
+    std::unique_ptr<UpcomingFeedBuilder> m_filling;
+    NextTurnCall* m_fillNext;
     QDateTime m_quietUntil;
     std::optional<QDate> m_pinned;
     QDateTime m_pinnedUntil;

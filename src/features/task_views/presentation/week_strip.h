@@ -24,6 +24,7 @@ public:
     void setDropHandler(std::function<void(const DraggedTask&, const QDate&)> onDrop) { m_onDrop = std::move(onDrop); }
     QDate dayAt(const QPoint& pos) const;
     QDate weekStart() const { return m_weekStart; }
+    const QSet<QDate>& daysWithTasks() const { return m_daysWithTasks; }
 
     QSize sizeHint() const override;
 

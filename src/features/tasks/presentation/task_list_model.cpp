@@ -237,6 +237,24 @@ void TaskListModel::removeRowAt(int row)
     endRemoveRows();
 }
 
+void TaskListModel::insertRowAt(int row, const TaskListRow& next)
+{
+    beginInsertRows({}, row, row);
+    m_rows.insert(row, next);
+    structureChanged();
+    endInsertRows();
+}
+
+void TaskListModel::appendRows(const QList<TaskListRow>& more)
+{
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size() - 1));
+    m_rows.append(more);
+    structureChanged();
+    endInsertRows();
+}
+
 bool TaskListModel::resetIfTooManyMoves(const QList<TaskListRowKey>& kept, const QList<TaskListRowKey>& wanted,
                                         const QList<TaskListRow>& rows)
 {

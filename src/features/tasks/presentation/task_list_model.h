@@ -52,6 +52,8 @@ public:
     // knows the rest keep their places.
     void replaceRow(int row, const TaskListRow& next) { updateRow(row, next); }
     void removeRowAt(int row);
+    void insertRowAt(int row, const TaskListRow& next);
+    void appendRows(const QList<TaskListRow>& more);
     const QList<TaskListRow>& rows() const { return m_rows; }
     const TaskListRow& rowAt(int row) const { return m_rows.at(row); }
     // -1 when the key (as TaskListRow::key() spells it) is not shown.

@@ -185,6 +185,73 @@ bool TaskListView::followTaskChange(const TaskListChange& change,
     return true;
 }
 
+bool TaskListView::canEditRows() const
+{
+    return m_leaving->isIdle();
+}
+
+void TaskListView::takeRowsAsLatest()
+{
+    // Released first, so the model's rows are not shared when they change.
+    m_latestRows = {};
+    m_latestInModel = true;
+}
+
+void TaskListView::afterRowsEdited(bool structural)
+{
+    if (structural)
+        m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
+    if (m_fitsContent)
+        fitHeight();
+}
+
+void TaskListView::replaceRowAt(int row, const TaskListRow& next)
+{
+    takeRowsAsLatest();
+    QList<TaskListRow> filled{next};
+    m_details->fill(filled);
+    m_model->replaceRow(row, filled.front());
+    afterRowsEdited(false);
+}
+
+void TaskListView::insertRowAt(int row, const TaskListRow& next)
+{
+    takeRowsAsLatest();
+    QList<TaskListRow> filled{next};
+    m_details->fill(filled);
+    m_model->insertRowAt(row, filled.front());
+    afterRowsEdited(next.kind == TaskListRow::Kind::Task);
+}
+
+void TaskListView::removeRowAt(int row)
+{
+    takeRowsAsLatest();
+    const TaskListRow& shown = m_model->rowAt(row);
+    const bool task = shown.kind == TaskListRow::Kind::Task;
+    if (task && m_keyboardOrder)
+        m_keyboardOrder->removeOne(shown.task.id);
+    m_model->removeRowAt(row);
+    afterRowsEdited(task);
+}
+
+void TaskListView::appendRows(QList<TaskListRow> more)
+{
+    if (!m_leaving->isIdle()) {
+        // Rows fading out stand among the model's: the rows are set again around them.
+        if (m_latestInModel) {
+            m_latestRows = m_model->rows();
+            m_latestInModel = false;
+        }
+        m_latestRows.append(more);
+        applyRows();
+        return;
+    }
+    takeRowsAsLatest();
+    m_details->fill(more);
+    m_model->appendRows(more);
+    afterRowsEdited(true);
+}
+
 void TaskListView::applyRows()
 {
     if (m_latestInModel) {

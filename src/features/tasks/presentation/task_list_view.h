@@ -63,6 +63,16 @@ public:
     // not one such row (a new row, one that moves, several, one fading out, the end
     // of a group); the caller then hands over all rows.
     bool followTaskChange(const TaskListChange& change, const std::function<TaskListRow(const TaskEntry&)>& rowFor);
+    // Single rows edited in place by a screen that places its rows itself (the
+    // upcoming feed), while no row of this view is fading out (canEditRows()). The rows
+    // after an insert or a removal shift by one. Meant for lists keyed in their rows'
+    // order: a keyboard order set apart only loses a removed task.
+    bool canEditRows() const;
+    void replaceRowAt(int row, const TaskListRow& next);
+    void insertRowAt(int row, const TaskListRow& next);
+    void removeRowAt(int row);
+    // Rows added at the end (a long list shown a stretch at a time).
+    void appendRows(QList<TaskListRow> more);
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }
@@ -140,6 +150,9 @@ private:
     void applyRows();
     void openAdd(int row);
     void fitHeight();
+    // Before an edit in place: the model's rows become the latest ones.
+    void takeRowsAsLatest();
+    void afterRowsEdited(bool structural);
     // The delete button's and the avatar's tooltips; a row has no other.
     void showRowToolTip(const QPoint& pos, const QPoint& globalPos);
 

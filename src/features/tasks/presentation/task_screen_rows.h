@@ -42,25 +42,4 @@ QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEn
                              const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
                              const QDate& day, const TaskRowContext& context);
 
-// The number of day blocks of the upcoming feed: today and the 539 days after it.
-constexpr int kUpcomingFeedDays = 540;
-
-struct UpcomingFeed
-{
-    QList<TaskListRow> rows;
-    // Row of each day block's header (index 0 = today).
-    QList<int> dayRows;
-    // Row of the overdue header, -1 without one.
-    int overdueRow = -1;
-    // The day every row belongs to (drop targets); invalid for overdue and later rows.
-    QList<QDate> rowDays;
-};
-
-// The upcoming feed: the overdue block, then one block per calendar day from today
-// for kUpcomingFeedDays days, then "Позже" with whatever is due after the last day,
-// so no task is in the keyboard order without being shown.
-UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry>& upcoming,
-                          const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
-                          bool overdueCollapsed, bool withAddRows, const TaskRowContext& context);
-
 } // namespace korvane
