@@ -29,6 +29,19 @@ bool comesBefore(const IndexedTask* a, const IndexedTask* b)
     return a->order() < b->order();
 }
 
+// The lower case of one UTF-16 unit that is no surrogate, at once for Latin and
+// Russian capitals, the commonest letters here.
+char16_t lowerOf(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+    if (c >= 0x0410 && c <= 0x042F)
+        return char16_t(c + 0x20);
+    if (c >= 0x0430 && c <= 0x044F)
+        return c;
+    return char16_t(QChar::toLower(c));
+}
+
 // Appends the lower-cased text, character by character where each has one lower
 // form, and answers how long it is.
 qint32 appendLower(QString& text, const QString& source)
@@ -43,7 +56,7 @@ qint32 appendLower(QString& text, const QString& source)
             text.append(source.toLower());
             break;
         }
-        *out++ = QChar::toLower(c.unicode());
+        *out++ = lowerOf(c.unicode());
     }
     return qint32(text.size() - start);
 }
@@ -115,7 +128,7 @@ const std::vector<const IndexedTask*>& VisibleTaskIndex::ordered()
 const IndexedTask* VisibleTaskIndex::find(const QString& taskId)
 {
     follow();
-    return m_byId.value(taskId);
+    return byId().value(taskId);
 }
 
 QStringView VisibleTaskIndex::lowerTitleOf(const IndexedTask& task) const
@@ -238,9 +251,13 @@ void VisibleTaskIndex::linkAll()
 {
     // The entries are taken over by id, so a text that did not change keeps its lower
     // form; none of the old rows is looked at (they may be gone).
-    QHash<QString, IndexedTask*> before = std::exchange(m_byId, {});
+    QHash<QString, IndexedTask*> before = std::exchange(byId(), {});
+    // The first load leaves the entries by id for the first look: the first search
+    // needs only the order and the text.
+    m_byIdMade = !before.isEmpty();
     const size_t rows = m_mirror->ordered().size();
-    m_byId.reserve(qsizetype(rows));
+    if (m_byIdMade)
+        m_byId.reserve(qsizetype(rows));
     m_ordered.clear();
     m_ordered.reserve(rows);
     if (before.isEmpty())
@@ -248,10 +265,11 @@ void VisibleTaskIndex::linkAll()
     for (const MirroredTask* row : m_mirror->ordered()) {
         if (!isVisible(row->task))
             continue;
-        IndexedTask* entry = before.take(row->task.id);
+        IndexedTask* entry = before.isEmpty() ? nullptr : before.take(row->task.id);
         if (!entry)
             entry = &newEntry();
-        m_byId.insert(row->task.id, entry);
+        if (m_byIdMade)
+            m_byId.insert(row->task.id, entry);
         pointAt(*entry, *row);
         m_ordered.push_back(entry);
     }
@@ -265,7 +283,7 @@ void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
     // pointer, then placed again by their new rows.
     std::vector<const IndexedTask*> leaving;
     for (const QString& id : taskIds) {
-        if (const IndexedTask* known = m_byId.value(id))
+        if (const IndexedTask* known = byId().value(id))
             leaving.push_back(known);
     }
     if (leaving.size() <= kFewRows) {
@@ -310,6 +328,7 @@ void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
 void VisibleTaskIndex::pointAt(IndexedTask& entry, const MirroredTask& row)
 {
     entry.row = &row;
+    entry.id = row.task.id;
     const QString note = row.task.note.value_or(QString());
     if (entry.textAt >= 0 && entry.title == row.task.title && entry.note == note)
         return;
@@ -317,6 +336,19 @@ void VisibleTaskIndex::pointAt(IndexedTask& entry, const MirroredTask& row)
     entry.note = note;
     forgetText(entry);
     writeText(entry);
+}
+
+QHash<QString, IndexedTask*>& VisibleTaskIndex::byId()
+{
+    if (!m_byIdMade) {
+        m_byIdMade = true;
+        m_byId.reserve(qsizetype(m_ordered.size()));
+        for (IndexedTask& entry : m_entries) {
+            if (entry.row)
+                m_byId.insert(entry.id, &entry);
+        }
+    }
+    return m_byId;
 }
 
 IndexedTask& VisibleTaskIndex::newEntry()

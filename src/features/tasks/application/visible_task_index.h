@@ -23,6 +23,7 @@ class TaskCalendarDay;
 struct IndexedTask
 {
     const MirroredTask* row = nullptr;
+    QString id; // shared with the row, and read without it (it may be gone)
     // The texts the lower forms were made from (shared with the row, no copy).
     QString title;
     QString note;
@@ -83,6 +84,8 @@ private:
     // Points the entry at the row, writing its lower-cased texts again if they changed.
     void pointAt(IndexedTask& entry, const MirroredTask& row);
     IndexedTask& newEntry();
+    // The entries by id, made at the first look after a load rather than during it.
+    QHash<QString, IndexedTask*>& byId();
     void dropEntry(IndexedTask& entry);
     void writeText(IndexedTask& entry);
     void forgetText(IndexedTask& entry);
@@ -105,6 +108,7 @@ private:
     std::deque<IndexedTask> m_entries;
     std::vector<IndexedTask*> m_freeEntries;
     QHash<QString, IndexedTask*> m_byId;
+    bool m_byIdMade = true;
     std::vector<const IndexedTask*> m_ordered;
     // Every entry's lower-cased title and note, each ended by a NUL, in the order
     // they were written, with who wrote each stretch (null once rewritten elsewhere;
