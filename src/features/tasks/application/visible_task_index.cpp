@@ -18,6 +18,8 @@ namespace {
 // Past this many changed rows (a download) they are taken out and merged into the
 // order in one pass each, instead of each shifting the rest of it.
 constexpr size_t kFewRows = 16;
+// The needles whose tasks are kept while nothing changes.
+constexpr size_t kRecentlyFoundKept = 4;
 
 bool isVisible(const TaskEntry& task)
 {
@@ -144,10 +146,37 @@ QStringView VisibleTaskIndex::lowerNoteOf(const IndexedTask& task) const
 std::vector<const IndexedTask*> VisibleTaskIndex::withText(const QString& lowerNeedle)
 {
     follow();
+    if (lowerNeedle.isEmpty())
+        return {};
+    // While nothing changed, a needle found before answers again, and one inside the
+    // new needle leaves only its own tasks to look at (a letter typed or taken back).
+    const TextFound* wider = nullptr;
+    for (const TextFound& before : m_recentlyFound) {
+        if (before.needle == lowerNeedle)
+            return before.tasks;
+        if (lowerNeedle.contains(before.needle) && (!wider || wider->tasks.size() > before.tasks.size()))
+            wider = &before;
+    }
+    std::vector<const IndexedTask*> found;
+    if (wider) {
+        std::copy_if(wider->tasks.cbegin(), wider->tasks.cend(), std::back_inserter(found), [&](const IndexedTask* task) {
+            return lowerTitleOf(*task).contains(lowerNeedle) || lowerNoteOf(*task).contains(lowerNeedle);
+        });
+    } else {
+        found = scanText(lowerNeedle);
+    }
+    if (m_recentlyFound.size() == kRecentlyFoundKept)
+        m_recentlyFound.pop_front();
+    m_recentlyFound.push_back({lowerNeedle, found});
+    return found;
+}
+
+std::vector<const IndexedTask*> VisibleTaskIndex::scanText(const QString& lowerNeedle) const
+{
     std::vector<const IndexedTask*> found;
     const QStringView text(m_text);
     qsizetype from = 0;
-    while (!lowerNeedle.isEmpty() && (from = text.indexOf(lowerNeedle, from)) >= 0) {
+    while ((from = text.indexOf(lowerNeedle, from)) >= 0) {
         const auto next = std::upper_bound(m_textOwners.cbegin(), m_textOwners.cend(), from,
                                            [](qsizetype at, const auto& owner) { return at < owner.first; });
         if (const IndexedTask* owner = std::prev(next)->second)
@@ -222,6 +251,7 @@ void VisibleTaskIndex::loadFromRows()
 {
     m_generation = m_mirror->generation();
     m_rowsReplaced = m_mirror->rowsReplaced();
+    m_recentlyFound.clear();
     linkAll();
     m_tasksLoaded = true;
     m_pending.clear();
@@ -237,6 +267,7 @@ void VisibleTaskIndex::follow()
         return;
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
     m_rowsReplaced = m_mirror->rowsReplaced();
+    m_recentlyFound.clear();
     if (replaced || changes.everything)
         linkAll();
     else

@@ -90,6 +90,7 @@ private:
     void writeText(IndexedTask& entry);
     void forgetText(IndexedTask& entry);
     void compactText();
+    std::vector<const IndexedTask*> scanText(const QString& lowerNeedle) const;
     void emitEverything();
 
     KorvaneDatabase& m_db;
@@ -116,6 +117,12 @@ private:
     QString m_text;
     std::vector<std::pair<qsizetype, IndexedTask*>> m_textOwners;
     qsizetype m_staleChars = 0;
+    struct TextFound
+    {
+        QString needle;
+        std::vector<const IndexedTask*> tasks;
+    };
+    std::deque<TextFound> m_recentlyFound;
     QSet<QString> m_pending;
     bool m_pendingEverything = false;
 };

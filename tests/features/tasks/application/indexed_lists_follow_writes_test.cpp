@@ -12,6 +12,7 @@
 #include "features/filters/domain/filter_query_parser.h"
 #include "features/search/application/search_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/provider_scope.h"
 #include "support/temp_database.h"
 
@@ -248,6 +249,39 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
         for (qsizetype i = 0; i < searches.size(); ++i)
             EXPECT_EQ(listedIds(searchLists.at(i)), fresh.searched(searches.at(i).text, searches.at(i).completion))
                 << searches.at(i).text.toStdString();
+    }
+}
+
+TEST_F(IndexedListsFollowWritesTest, TypingAndTakingBackLettersAroundWritesFindsWhatAFreshEvaluationFinds)
+{
+    struct Step
+    {
+        const char* typed;
+        std::function<void(KorvaneDatabase&)> write; // before the query is typed
+    };
+    const std::vector<Step> steps{
+        {"молоко", {}},
+        {"молоко 1", {}}, // narrower: only the tasks found for "молоко" are looked at
+        {"молоко", {}},   // found before, nothing changed since
+        {"молоко 1", [&](KorvaneDatabase& on) { updateTask(on, followedTaskId(13), {.title = QStringLiteral("Молоко 13")}); }},
+        {"молоко", [&](KorvaneDatabase& on) { updateTask(on, followedTaskId(10), {.title = QStringLiteral("Хлеб")}); }},
+        {"молоко 10", [&](KorvaneDatabase& on) { on.deleteWhere(on.tasks(), QStringLiteral("id = ?1"), {followedTaskId(100)}); }},
+        {"олок", {}},
+        {"задача 4", {}},
+        {"задача 44", [&](KorvaneDatabase& on) { updateTask(on, followedTaskId(44), {.note = QStringLiteral("и МОЛОКО")}); }},
+        {"молоко", {}},
+    };
+    // Held as the search page holds it, so that each new query meets the same index.
+    const auto index = visibleTaskIndexProvider.watch(m_scope);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        if (step.write) {
+            step.write(db());
+            settle();
+        }
+        const auto results = searchResultsProvider.watch(m_scope, {QString::fromUtf8(step.typed), SearchCompletionFilter::All});
+        settle();
+        EXPECT_EQ(listedIds(results), FreshEvaluation(db()).searched(QString::fromUtf8(step.typed), SearchCompletionFilter::All));
     }
 }
 
