@@ -253,6 +253,8 @@ void VisibleTaskIndex::loadFromRows()
     m_rowsReplaced = m_mirror->rowsReplaced();
     m_recentlyFound.clear();
     linkAll();
+    // The room reserved for the text is given back once it is written.
+    m_text.squeeze();
     m_tasksLoaded = true;
     m_pending.clear();
     m_pendingEverything = false;

@@ -155,6 +155,48 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
 
 // Matching places change while the results are shown: the focused tile stays, new
 // matches and a new section join it, and a click on it still leads to its place.
+// The task rows a search page shows, as "id:title:completed".
+QStringList shownSearchRows(TaskResultList* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->listModel().rowCount(); ++i) {
+        const TaskEntry& task = list->listModel().rowAt(i).task;
+        rows << task.id + QLatin1Char(':') + task.title + QLatin1Char(':') + QString::number(task.isCompleted);
+    }
+    return rows;
+}
+
+TEST_F(SearchScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshPageShows)
+{
+    for (int i = 0; i < 6; ++i)
+        addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.title = QStringLiteral("Купить %1").arg(i); t.sortOrder = i; });
+    screen->input()->setText(QStringLiteral("купить"));
+    settle();
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"renamed within the results", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Купить хлеб")}, QStringLiteral("id = ?1"), {QStringLiteral("t2")}); }},
+        {"completed: it leaves the active tasks", [&] { db().update(db().tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("t3")}); }},
+        {"renamed out of the results", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Хлеб")}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
+        {"renamed into the results", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Купить снова")}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        settle();
+        Window freshWindow;
+        freshWindow.resize(1280, 800);
+        auto* fresh = new SearchScreen(scope(), {}, &freshWindow);
+        freshWindow.setCentralWidgetLike(fresh);
+        freshWindow.show();
+        fresh->input()->setText(QStringLiteral("купить"));
+        settle();
+        EXPECT_EQ(shownSearchRows(results()), shownSearchRows(fresh->findChild<TaskResultList*>()));
+    }
+}
+
 TEST_F(SearchScreenTest, AFocusedPlaceTileSurvivesLiveChanges)
 {
     addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
