@@ -2,7 +2,6 @@
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
 #include "features/filters/presentation/filters_screen.h"
-#include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -11,6 +10,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/provider_fixture.h"
+#include "support/shown_task_rows.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -151,16 +151,10 @@ TEST_F(FiltersScreenTest, ResultsCountFollowTheLiveListAndBackReturns)
     EXPECT_FALSE(screen->isShowingResults());
 }
 
-// The rows a filter's results show, as "id:title:completed".
+// The rows of the filter's results shown in the window.
 QStringList shownResultRows(QWidget& window)
 {
-    QStringList rows;
-    const TaskListModel& model = window.findChild<TaskResultList*>(QStringLiteral("taskResults"))->listModel();
-    for (int i = 0; i < model.rowCount(); ++i) {
-        const TaskEntry& task = model.rowAt(i).task;
-        rows << task.id + QLatin1Char(':') + task.title + QLatin1Char(':') + QString::number(task.isCompleted);
-    }
-    return rows;
+    return test::shownTaskRows(*window.findChild<TaskResultList*>(QStringLiteral("taskResults")));
 }
 
 TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)

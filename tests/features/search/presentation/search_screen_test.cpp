@@ -12,6 +12,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "features/tasks/presentation/place_tile.h"
 #include "support/provider_fixture.h"
+#include "support/shown_task_rows.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -155,17 +156,6 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
 
 // Matching places change while the results are shown: the focused tile stays, new
 // matches and a new section join it, and a click on it still leads to its place.
-// The task rows a search page shows, as "id:title:completed".
-QStringList shownSearchRows(TaskResultList* list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->listModel().rowCount(); ++i) {
-        const TaskEntry& task = list->listModel().rowAt(i).task;
-        rows << task.id + QLatin1Char(':') + task.title + QLatin1Char(':') + QString::number(task.isCompleted);
-    }
-    return rows;
-}
-
 TEST_F(SearchScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshPageShows)
 {
     for (int i = 0; i < 6; ++i)
@@ -193,7 +183,7 @@ TEST_F(SearchScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshPageShows)
         freshWindow.show();
         fresh->input()->setText(QStringLiteral("купить"));
         settle();
-        EXPECT_EQ(shownSearchRows(results()), shownSearchRows(fresh->findChild<TaskResultList*>()));
+        EXPECT_EQ(test::shownTaskRows(*results()), test::shownTaskRows(*fresh->findChild<TaskResultList*>()));
     }
 }
 
