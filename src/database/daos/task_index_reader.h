@@ -1,29 +1,14 @@
 #pragma once
 
-#include "database/tables/tasks_table.h"
-
 #include <QHash>
-#include <QList>
 #include <QString>
 
 namespace korvane {
 
 class KorvaneDatabase;
 
-// Sums over the visible tasks (neither deleted nor archived) that tell whether an
-// in-memory copy of them is still complete.
-struct VisibleTaskTotals
-{
-    qint64 count = 0;
-    qint64 updatedAtSum = 0;
-    qint64 revisionSum = 0;
-    bool operator==(const VisibleTaskTotals&) const = default;
-};
-
-// The reads behind the in-memory index of visible tasks. Every local write stamps
-// updated_at with the current time, so after a write only the rows stamped since
-// the last look need reading; the totals catch what that misses (rows the server
-// sent with an older stamp, rows removed outright).
+// The names the in-memory index of visible tasks looks up; the tasks and their label
+// links come from the in-memory copy of the task rows.
 class TaskIndexReader
 {
 public:
@@ -32,12 +17,10 @@ public:
     {
     }
 
-    QList<TaskEntry> visibleTasks();
-    // Every task stamped at or after the time, deleted and archived ones included.
-    QList<TaskEntry> tasksUpdatedSince(qint64 updatedAtMillis);
-    VisibleTaskTotals visibleTotals();
     // Every project's name by id, archived and deleted ones included.
     QHash<QString, QString> projectNames();
+    // Every label's name by id.
+    QHash<QString, QString> labelNames();
 
 private:
     KorvaneDatabase& m_db;

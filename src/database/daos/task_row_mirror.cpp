@@ -108,6 +108,19 @@ int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) cons
     return 0;
 }
 
+QStringList TaskRowMirror::labelIdsOf(const QString& taskId) const
+{
+    QStringList ids;
+    const auto labels = m_rows.linkCounts.constFind(taskId);
+    if (labels == m_rows.linkCounts.cend())
+        return ids;
+    for (const auto& [label, count] : *labels) {
+        for (int link = 0; link < count; ++link)
+            ids.append(label);
+    }
+    return ids;
+}
+
 TaskRowMirror::ReadPlan TaskRowMirror::readPlan() const
 {
     const TasksTable& table = m_db.tasks();
@@ -230,6 +243,7 @@ void TaskRowMirror::catchUp()
     // The schema is brought up to date (and may rewrite tables) before anything is read.
     m_db.connection();
     if (!m_loaded) {
+        ++m_rowsReplaced;
         if (!takeOverBackgroundRead()) {
             m_taskCursor = m_log.head(kTasks);
             m_linkCursor = m_log.head(kTaskLabels);
@@ -263,6 +277,7 @@ void TaskRowMirror::catchUp()
     } catch (...) {
         // Part of the rows may be applied: the next look starts afresh.
         m_loaded = false;
+        ++m_rowsReplaced;
         throw;
     }
 }
@@ -303,6 +318,7 @@ void TaskRowMirror::loadTasks()
 void TaskRowMirror::reloadTasks(QSet<QString>& changed)
 {
     const std::unordered_map<QString, std::unique_ptr<MirroredTask>> before = std::exchange(m_rows.byId, {});
+    ++m_rowsReplaced;
     loadTasks();
     for (const auto& [id, task] : m_rows.byId) {
         const auto old = before.find(id);

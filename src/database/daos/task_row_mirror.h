@@ -82,6 +82,12 @@ public:
     // How many links join the task to the label (the list by label shows a task
     // once per link, as the join does).
     int linkCount(const QString& taskId, const QString& labelId) const;
+    // The ids of the task's labels, one entry per link.
+    QStringList labelIdsOf(const QString& taskId) const;
+    // Moves on whenever the rows in memory may have been replaced without each being
+    // named as changed (a full read, a failed catch-up): whoever keeps pointers to
+    // rows finds them again then.
+    qint64 rowsReplaced() const { return m_rowsReplaced; }
 
     qint64 generation() const { return m_generation; }
     // Moves on with every commit known to touch the tasks or their labels.
@@ -178,6 +184,7 @@ private:
     qint64 m_backgroundLinkCursor = 0;
 
     qint64 m_generation = 0;
+    qint64 m_rowsReplaced = 0;
     std::deque<std::pair<qint64, Changes>> m_history;
 };
 

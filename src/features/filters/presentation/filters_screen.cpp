@@ -2,6 +2,7 @@
 
 #include "database/daos/label_dao.h"
 #include "database/daos/project_dao.h"
+#include "database/daos/task_list_change.h"
 #include "database/korvane_database.h"
 #include "shared/widgets/app_icon_button.h"
 #include "features/filters/application/filter_controller.h"
@@ -437,7 +438,7 @@ void FiltersScreen::showFilter(const std::optional<QString>& name, const QString
     if (m_chosenTasks)
         disconnect(m_chosenTasks.get(), nullptr, this, nullptr);
     m_chosenTasks = filteredTasksProvider.watch(m_scope, query);
-    connect(m_chosenTasks.get(), &LiveValueBase::changed, this, &FiltersScreen::renderResults);
+    connect(m_chosenTasks.get(), &LiveValueBase::changed, this, &FiltersScreen::onChosenTasksChanged);
     m_resultsTitle->setText(name && !name->isEmpty() ? *name : QStringLiteral("Фильтр"));
     renderResults();
     m_pages->setCurrentWidget(m_results);
@@ -476,13 +477,30 @@ void FiltersScreen::renderResults()
         m_resultsBody->setCurrentIndex(2);
         return;
     }
+    m_resultTasks->setTasks(value.value(), projectNames());
+    m_resultsBody->setCurrentWidget(m_resultTasks);
+}
+
+void FiltersScreen::onChosenTasksChanged()
+{
+    const auto* rows = dynamic_cast<const TaskListChangeSource*>(m_chosenTasks.get());
+    const AsyncValue<QList<TaskEntry>>& value = m_chosenTasks->value();
+    const bool shown = value.hasData() && !value.value().isEmpty() && m_resultsBody->currentWidget() == m_resultTasks;
+    if (rows && shown && m_resultTasks->followTaskChange(rows->lastChange(), projectNames())) {
+        m_resultsCount->setText(QStringLiteral("Задач: ") + QString::number(value.value().size()));
+        return;
+    }
+    renderResults();
+}
+
+QHash<QString, QString> FiltersScreen::projectNames() const
+{
     QHash<QString, QString> names;
     if (m_projects->value().hasData()) {
         for (const ProjectEntry& project : m_projects->value().value())
             names.insert(project.id, project.name);
     }
-    m_resultTasks->setTasks(value.value(), names);
-    m_resultsBody->setCurrentWidget(m_resultTasks);
+    return names;
 }
 
 void FiltersScreen::startNewFilter()

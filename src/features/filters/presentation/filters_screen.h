@@ -63,6 +63,9 @@ private:
     void renderLabels();
     FilterRow* makeLabelRow(const LabelEntry& label, QWidget* parent);
     void renderResults();
+    // One changed task of the chosen filter's results is followed in its row alone.
+    void onChosenTasksChanged();
+    QHash<QString, QString> projectNames() const;
     void removeFilter(const FilterEntry& filter);
     // A count that follows a live task list; `row` shows it.
     void followCount(FilterRow* row, std::shared_ptr<LiveValue<QList<TaskEntry>>> tasks);

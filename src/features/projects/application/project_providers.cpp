@@ -83,7 +83,7 @@ const Provider<std::shared_ptr<ProjectController>> projectControllerProvider{
 const FamilyProvider<QString, LiveValue<QList<TaskEntry>>> projectTasksProvider{
     "projectTasksProvider", [](ProviderScope& scope, const QString& projectId) -> std::shared_ptr<LiveValue<QList<TaskEntry>>> {
         auto prepare = [projectId](const VisibleTaskIndex&) -> IndexedTaskList::Test {
-            return [projectId](const IndexedTask& indexed) { return indexed.task.projectId == projectId; };
+            return [projectId](const IndexedTask& indexed) { return indexed.task().projectId == projectId; };
         };
         return std::make_shared<IndexedTaskList>(visibleTaskIndexProvider.watch(scope), prepare);
     }};

@@ -36,18 +36,21 @@ std::shared_ptr<LiveValue<QList<TaskEntry>>> SearchRepository::watchSearch(const
         const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
         const QDate today = QDate::currentDate();
         return [=, &index](const IndexedTask& indexed) {
-            const TaskEntry& task = indexed.task;
+            const TaskEntry& task = indexed.task();
             // A completion word in the text overrides the segment.
             if (!conditions.completed && !inSegment(task, segment))
                 return false;
-            if (!needle.isEmpty() && !indexed.lowerTitle.contains(needle) && !indexed.lowerNote.contains(needle))
+            if (!needle.isEmpty() && !index.lowerTitleOf(indexed).contains(needle) && !index.lowerNoteOf(indexed).contains(needle))
                 return false;
             const QStringList& labels = conditions.label ? index.labelNamesOf(task.id) : QStringList();
             const std::optional<QString> project = conditions.project ? index.projectNameOf(task.projectId) : std::nullopt;
             return FilterEvaluator().matches(conditions, task, userId, labels, project, today);
         };
     };
-    return std::make_shared<IndexedTaskList>(m_index(), prepare);
+    IndexedTaskList::Narrow narrow;
+    if (!needle.isEmpty())
+        narrow = [needle](VisibleTaskIndex& index) { return index.withText(needle); };
+    return std::make_shared<IndexedTaskList>(m_index(), prepare, narrow);
 }
 
 } // namespace korvane

@@ -1,6 +1,7 @@
 #include "features/search/presentation/search_screen.h"
 
 #include "database/daos/label_dao.h"
+#include "database/daos/task_list_change.h"
 #include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
 #include "features/search/application/search_providers.h"
@@ -108,6 +109,14 @@ QWidget* fixedCentredPage(QWidget* column, int maxWidth)
     row->addWidget(column, 100);
     row->addStretch(1);
     return page;
+}
+
+QHash<QString, QString> namesById(const QList<ProjectEntry>& projects)
+{
+    QHash<QString, QString> names;
+    for (const ProjectEntry& project : projects)
+        names.insert(project.id, project.name);
+    return names;
 }
 
 } // namespace
@@ -254,7 +263,7 @@ void SearchScreen::followQuery()
         disconnect(m_results.get(), nullptr, this, nullptr);
     m_results = std::move(next);
     if (m_results)
-        connect(m_results.get(), &LiveValueBase::changed, this, &SearchScreen::refresh);
+        connect(m_results.get(), &LiveValueBase::changed, this, &SearchScreen::onResultsChanged);
 }
 
 void SearchScreen::refresh()
@@ -352,12 +361,20 @@ void SearchScreen::renderResults()
     const bool nothing = tasks.isEmpty() && projectMatches.isEmpty() && labelMatches.isEmpty();
     m_resultsEmpty->setVisible(nothing);
     m_tasksTitle->setVisible(!tasks.isEmpty());
-    QHash<QString, QString> names;
-    for (const ProjectEntry& project : projects)
-        names.insert(project.id, project.name);
-    m_tasks->setTasks(tasks, names);
+    m_tasks->setTasks(tasks, namesById(projects));
     m_tasks->setVisible(!tasks.isEmpty());
     m_body->setCurrentWidget(m_resultsPage);
+}
+
+void SearchScreen::onResultsChanged()
+{
+    const auto* rows = dynamic_cast<const TaskListChangeSource*>(m_results.get());
+    const AsyncValue<QList<TaskEntry>>& value = m_results->value();
+    const bool shown = value.hasData() && !value.value().isEmpty() && m_body->currentWidget() == m_resultsPage
+        && m_tasks->isVisibleTo(m_resultsPage);
+    if (rows && shown && m_tasks->followTaskChange(rows->lastChange(), namesById(listOf(m_projects))))
+        return;
+    refresh();
 }
 
 void SearchScreen::saveAsFilter()

@@ -56,6 +56,8 @@ private:
     void followQuery();
     void renderIdle();
     void renderResults();
+    // One changed task of the results is followed in its row alone.
+    void onResultsChanged();
     void refresh();
     void addPlaceSection(QList<KeyedWidget>& entries, const QString& title,
                          const QList<struct SearchPlace>& places, QWidget* parent);

@@ -14,9 +14,10 @@ constexpr qsizetype kFewChanges = 16;
 
 } // namespace
 
-IndexedTaskList::IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare)
+IndexedTaskList::IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare, Narrow narrow)
     : m_index(std::move(index))
     , m_prepare(std::move(prepare))
+    , m_narrow(std::move(narrow))
 {
     connect(m_index.get(), &VisibleTaskIndex::changed, this, &IndexedTaskList::onIndexChanged);
     if (m_index->isReady() || m_index->error())
@@ -51,11 +52,14 @@ void IndexedTaskList::rebuild()
     QList<TaskEntry> tasks;
     m_order.clear();
     m_members.clear();
-    for (const IndexedTask* task : m_index->ordered()) {
+    std::vector<const IndexedTask*> narrowed;
+    if (m_narrow)
+        narrowed = m_narrow(*m_index);
+    for (const IndexedTask* task : m_narrow ? narrowed : m_index->ordered()) {
         if (test(*task)) {
-            tasks.append(task->task);
-            m_order.push_back(task->order);
-            m_members.insert(task->task.id, task->order);
+            tasks.append(task->task());
+            m_order.push_back(task->order());
+            m_members.insert(task->task().id, task->order());
         }
     }
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
@@ -82,14 +86,14 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         if (const auto old = m_members.constFind(id); old != m_members.cend()) {
             const qsizetype at = positionOf(*old);
             // Still between its neighbours: changed where it stands, if at all.
-            const bool staysHere = listed && (at == 0 || m_order[size_t(at - 1)] < task->order)
-                && (at + 1 == qsizetype(m_order.size()) || task->order < m_order[size_t(at + 1)]);
+            const bool staysHere = listed && (at == 0 || m_order[size_t(at - 1)] < task->order())
+                && (at + 1 == qsizetype(m_order.size()) || task->order() < m_order[size_t(at + 1)]);
             if (staysHere) {
-                m_order[size_t(at)] = task->order;
-                m_members.insert(id, task->order);
-                if (!(tasks.at(at) == task->task)) {
-                    tasks[at] = task->task;
-                    m_lastChange.rows.push_back({id, at, at, task->task});
+                m_order[size_t(at)] = task->order();
+                m_members.insert(id, task->order());
+                if (!(tasks.at(at) == task->task())) {
+                    tasks[at] = task->task();
+                    m_lastChange.rows.push_back({id, at, at, task->task()});
                 }
                 continue;
             }
@@ -102,11 +106,11 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         }
         if (!listed)
             continue;
-        const qsizetype at = positionOf(task->order);
-        tasks.insert(at, task->task);
-        m_order.insert(m_order.begin() + at, task->order);
-        m_members.insert(id, task->order);
-        m_lastChange.rows.push_back({id, left, at, task->task});
+        const qsizetype at = positionOf(task->order());
+        tasks.insert(at, task->task());
+        m_order.insert(m_order.begin() + at, task->order());
+        m_members.insert(id, task->order());
+        m_lastChange.rows.push_back({id, left, at, task->task()});
     }
     putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     if (!m_lastChange.rows.empty())
@@ -117,17 +121,17 @@ void IndexedTaskList::mergeChanges(const QSet<QString>& taskIds, const Test& tes
 {
     const QList<TaskEntry>& old = value().value();
     QSet<QString> leaving; // listed rows that go or move
-    std::vector<const IndexedTask*> arriving;
+    std::vector<const MirroredTask*> arriving;
     for (const QString& id : taskIds) {
         const IndexedTask* task = m_index->find(id);
         const bool listed = task && test(*task);
         if (const auto member = m_members.constFind(id); member != m_members.cend()) {
-            if (listed && *member == task->order && old.at(positionOf(*member)) == task->task)
+            if (listed && *member == task->order() && old.at(positionOf(*member)) == task->task())
                 continue;
             leaving.insert(id);
         }
         if (listed)
-            arriving.push_back(task);
+            arriving.push_back(task->row);
     }
     if (leaving.isEmpty() && arriving.empty())
         return;

@@ -24,8 +24,11 @@ public:
     // returns it.
     using Test = std::function<bool(const IndexedTask&)>;
     using PrepareTest = std::function<Test(const VisibleTaskIndex&)>;
+    // The only tasks that can pass the test, in the open-task order, found faster than
+    // by testing every task (search finds its text in the index's one text).
+    using Narrow = std::function<std::vector<const IndexedTask*>(VisibleTaskIndex&)>;
 
-    IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare);
+    IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare, Narrow narrow = {});
 
     const TaskListChange& lastChange() const override { return m_lastChange; }
 
@@ -38,6 +41,7 @@ private:
 
     std::shared_ptr<VisibleTaskIndex> m_index;
     PrepareTest m_prepare;
+    Narrow m_narrow;
     // The order key of each listed task, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;

@@ -178,7 +178,7 @@ const FamilyProvider<QString, TaskListProvider> filteredTasksProvider{
             const QDate today = QDate::currentDate();
             return [query, userId, today, &index](const IndexedTask& indexed) {
                 // Labels and the project are looked up only for a condition on them.
-                const TaskEntry& task = indexed.task;
+                const TaskEntry& task = indexed.task();
                 return FilterEvaluator().matches(query, task, userId,
                                                  query.label ? index.labelNamesOf(task.id) : QStringList(),
                                                  query.project ? index.projectNameOf(task.projectId) : std::nullopt, today);

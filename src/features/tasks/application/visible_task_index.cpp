@@ -1,23 +1,25 @@
 #include "features/tasks/application/visible_task_index.h"
 
 #include "database/daos/task_dao.h"
-#include "database/daos/task_row_mirror.h"
 #include "database/korvane_database.h"
 #include "shared/backend/current_user.h"
 #include "features/tasks/application/task_calendar_day.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <iterator>
-#include <tuple>
+#include <unordered_set>
 
 namespace korvane {
 
 namespace {
 
-const QStringList kNoLabels;
-// Past this many changed rows (a download) they are merged into the order in one pass
-// instead of each shifting the rest of it.
-constexpr qsizetype kFewRows = 16;
+// Past this many changed rows (a download) they are taken out and merged into the
+// order in one pass each, instead of each shifting the rest of it.
+constexpr size_t kFewRows = 16;
+// The needles whose tasks are kept while nothing changes.
+constexpr size_t kRecentlyFoundKept = 4;
 
 bool isVisible(const TaskEntry& task)
 {
@@ -26,35 +28,79 @@ bool isVisible(const TaskEntry& task)
 
 bool comesBefore(const IndexedTask* a, const IndexedTask* b)
 {
-    return a->order < b->order;
+    return a->order() < b->order();
 }
 
-void fill(IndexedTask& indexed, const TaskEntry& task)
+// The lower case of one UTF-16 unit that is no surrogate, at once for Latin and
+// Russian capitals, the commonest letters here.
+char16_t lowerOf(char16_t c)
 {
-    indexed.task = task;
-    indexed.updatedAtMillis = task.updatedAt.toMSecsSinceEpoch();
-    indexed.lowerTitle = task.title.toLower();
-    indexed.lowerNote = task.note ? task.note->toLower() : QString();
-    indexed.order = TaskOrderKey::of(task);
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+    if (c >= 0x0410 && c <= 0x042F)
+        return char16_t(c + 0x20);
+    if (c >= 0x0430 && c <= 0x044F)
+        return c;
+    return char16_t(QChar::toLower(c));
+}
+
+// Appends the lower-cased text, character by character where each has one lower
+// form, and answers how long it is.
+qint32 appendLower(QString& text, const QString& source)
+{
+    const qsizetype start = text.size();
+    text.resize(start + source.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + start;
+    for (const QChar c : source) {
+        // Surrogate pairs and U+0130 (two code points in lower case) take the whole-string route.
+        if (c.isSurrogate() || c.unicode() == 0x0130) {
+            text.truncate(start);
+            text.append(source.toLower());
+            break;
+        }
+        *out++ = lowerOf(c.unicode());
+    }
+    return qint32(text.size() - start);
 }
 
 } // namespace
+
+// Runs after every commit that touches the tasks or their labels.
+class VisibleTaskIndex::Follower : public LiveQueryBase
+{
+public:
+    Follower(VisibleTaskIndex& index)
+        : LiveQueryBase({QStringLiteral("tasks"), QStringLiteral("task_labels")})
+        , m_index(index)
+    {
+    }
+
+protected:
+    void run() override { m_index.onCommitted(); }
+
+private:
+    VisibleTaskIndex& m_index;
+};
 
 VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* calendarDay)
     : m_db(database)
     , m_reader(database)
     , m_mirror(database.taskDao().rowMirror())
+    , m_follower(std::make_shared<Follower>(*this))
 {
-    m_tasks = m_db.watch<TaskChanges>({QStringLiteral("tasks")}, [this] { return readChanges(); });
-    m_labels = m_db.taskDao().watchAllTaskLabelNames();
-    m_projects = m_db.watch<QHash<QString, QString>>({QStringLiteral("projects")}, [this] { return m_reader.projectNames(); });
-    connect(m_tasks.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::applyChanges);
+    m_db.adoptWatch(m_follower);
+    m_labels = m_db.watchNow<QHash<QString, QString>>({QStringLiteral("labels")}, [this] { return m_reader.labelNames(); });
+    m_projects = m_db.watchNow<QHash<QString, QString>>({QStringLiteral("projects")}, [this] { return m_reader.projectNames(); });
     connect(m_labels.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::emitEverything);
     connect(m_projects.get(), &LiveQueryBase::changed, this, &VisibleTaskIndex::emitEverything);
     if (calendarDay)
         connect(calendarDay, &TaskCalendarDay::dayChanged, this, &VisibleTaskIndex::emitEverything);
     // "Assigned to me" conditions answer differently for another user.
     connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, &VisibleTaskIndex::emitEverything);
+    // The app keeps the rows in memory from its start: the index is there at once,
+    // and the first run after a commit takes in what changed.
+    if (!m_mirror->isLoading() && m_mirror->generation() > 0)
+        loadFromRows();
 }
 
 VisibleTaskIndex::~VisibleTaskIndex() = default;
@@ -66,8 +112,8 @@ bool VisibleTaskIndex::isReady() const
 
 std::optional<QString> VisibleTaskIndex::error() const
 {
-    if (m_tasks->value().hasError())
-        return m_tasks->value().errorMessage();
+    if (m_rowsError)
+        return m_rowsError;
     if (m_labels->value().hasError())
         return m_labels->value().errorMessage();
     if (m_projects->value().hasError())
@@ -75,19 +121,84 @@ std::optional<QString> VisibleTaskIndex::error() const
     return std::nullopt;
 }
 
-const IndexedTask* VisibleTaskIndex::find(const QString& taskId) const
+const std::vector<const IndexedTask*>& VisibleTaskIndex::ordered()
 {
-    const auto found = m_byId.find(taskId);
-    return found == m_byId.end() ? nullptr : found->second.get();
+    follow();
+    return m_ordered;
 }
 
-const QStringList& VisibleTaskIndex::labelNamesOf(const QString& taskId) const
+const IndexedTask* VisibleTaskIndex::find(const QString& taskId)
 {
+    follow();
+    return byId().value(taskId);
+}
+
+QStringView VisibleTaskIndex::lowerTitleOf(const IndexedTask& task) const
+{
+    return QStringView(m_text).mid(task.textAt, task.titleLength);
+}
+
+QStringView VisibleTaskIndex::lowerNoteOf(const IndexedTask& task) const
+{
+    return QStringView(m_text).mid(task.textAt + task.titleLength + 1, task.noteLength);
+}
+
+std::vector<const IndexedTask*> VisibleTaskIndex::withText(const QString& lowerNeedle)
+{
+    follow();
+    if (lowerNeedle.isEmpty())
+        return {};
+    // While nothing changed, a needle found before answers again, and one inside the
+    // new needle leaves only its own tasks to look at (a letter typed or taken back).
+    const TextFound* wider = nullptr;
+    for (const TextFound& before : m_recentlyFound) {
+        if (before.needle == lowerNeedle)
+            return before.tasks;
+        if (lowerNeedle.contains(before.needle) && (!wider || wider->tasks.size() > before.tasks.size()))
+            wider = &before;
+    }
+    std::vector<const IndexedTask*> found;
+    if (wider) {
+        std::copy_if(wider->tasks.cbegin(), wider->tasks.cend(), std::back_inserter(found), [&](const IndexedTask* task) {
+            return lowerTitleOf(*task).contains(lowerNeedle) || lowerNoteOf(*task).contains(lowerNeedle);
+        });
+    } else {
+        found = scanText(lowerNeedle);
+    }
+    if (m_recentlyFound.size() == kRecentlyFoundKept)
+        m_recentlyFound.pop_front();
+    m_recentlyFound.push_back({lowerNeedle, found});
+    return found;
+}
+
+std::vector<const IndexedTask*> VisibleTaskIndex::scanText(const QString& lowerNeedle) const
+{
+    std::vector<const IndexedTask*> found;
+    const QStringView text(m_text);
+    qsizetype from = 0;
+    while ((from = text.indexOf(lowerNeedle, from)) >= 0) {
+        const auto next = std::upper_bound(m_textOwners.cbegin(), m_textOwners.cend(), from,
+                                           [](qsizetype at, const auto& owner) { return at < owner.first; });
+        if (const IndexedTask* owner = std::prev(next)->second)
+            found.push_back(owner);
+        // Once per task, however often it holds the text.
+        from = next == m_textOwners.cend() ? text.size() : next->first;
+    }
+    std::sort(found.begin(), found.end(), comesBefore);
+    return found;
+}
+
+QStringList VisibleTaskIndex::labelNamesOf(const QString& taskId) const
+{
+    QStringList names;
     if (!m_labels->value().hasData())
-        return kNoLabels;
-    const QHash<QString, QStringList>& names = m_labels->value().value();
-    const auto found = names.constFind(taskId);
-    return found == names.cend() ? kNoLabels : *found;
+        return names;
+    const QHash<QString, QString>& byId = m_labels->value().value();
+    for (const QString& labelId : m_mirror->labelIdsOf(taskId)) {
+        if (const auto found = byId.constFind(labelId); found != byId.cend())
+            names.append(*found);
+    }
+    return names;
 }
 
 std::optional<QString> VisibleTaskIndex::projectNameOf(const std::optional<QString>& projectId) const
@@ -99,143 +210,239 @@ std::optional<QString> VisibleTaskIndex::projectNameOf(const std::optional<QStri
     return found == names.cend() ? std::nullopt : std::optional(*found);
 }
 
-VisibleTaskIndex::TaskChanges VisibleTaskIndex::readChanges()
+void VisibleTaskIndex::onCommitted()
 {
-    // The rows come from the shared in-memory copy of the tasks, which re-reads only
-    // what each commit touched.
-    m_mirror->catchUp();
+    // The rows are still read on their own thread: waiting here would block the window.
+    if (m_mirror->isLoading()) {
+        if (!m_waitingForRows) {
+            m_waitingForRows = true;
+            connect(m_mirror.get(), &TaskRowMirror::loaded, this, [this] {
+                m_waitingForRows = false;
+                m_follower->invalidate();
+            }, Qt::SingleShotConnection);
+        }
+        return;
+    }
+    const bool recovering = m_rowsError.has_value();
+    try {
+        m_mirror->catchUp();
+        m_rowsError.reset();
+    } catch (const std::exception& error) {
+        qWarning() << "task index: the rows could not be brought up to date:" << error.what();
+        m_rowsError = QString::fromUtf8(error.what());
+        emitEverything();
+        return;
+    }
+    if (!m_tasksLoaded || recovering) {
+        loadFromRows();
+        emitEverything();
+        return;
+    }
+    follow();
+    if (std::exchange(m_pendingEverything, false)) {
+        m_pending.clear();
+        emitEverything();
+    } else if (!m_pending.isEmpty()) {
+        Q_EMIT changed(std::exchange(m_pending, {}), false);
+    }
+}
+
+void VisibleTaskIndex::loadFromRows()
+{
+    m_generation = m_mirror->generation();
+    m_rowsReplaced = m_mirror->rowsReplaced();
+    m_recentlyFound.clear();
+    linkAll();
+    // The room reserved for the text is given back once it is written.
+    m_text.squeeze();
+    m_tasksLoaded = true;
+    m_pending.clear();
+    m_pendingEverything = false;
+}
+
+void VisibleTaskIndex::follow()
+{
+    if (!m_tasksLoaded)
+        return;
+    const bool replaced = m_mirror->rowsReplaced() != m_rowsReplaced;
+    if (!replaced && m_mirror->generation() == m_generation)
+        return;
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
-    if (!m_tasksLoaded || changes.everything) {
-        QList<TaskEntry> visible;
-        visible.reserve(qsizetype(m_mirror->ordered().size()));
-        for (const MirroredTask* task : m_mirror->ordered()) {
-            if (isVisible(task->task))
-                visible.append(task->task);
-        }
-        return {true, std::move(visible)};
-    }
-    QList<TaskEntry> rows;
-    for (const QString& id : changes.taskIds) {
-        if (const MirroredTask* task = m_mirror->find(id)) {
-            rows.append(task->task);
-        } else {
-            // Gone from the table: a removed row reads as deleted.
-            TaskEntry gone;
-            gone.id = id;
-            gone.deletedAt = QDateTime::fromMSecsSinceEpoch(0);
-            rows.append(gone);
-        }
-    }
-    return {false, std::move(rows)};
+    m_rowsReplaced = m_mirror->rowsReplaced();
+    m_recentlyFound.clear();
+    if (replaced || changes.everything)
+        linkAll();
+    else
+        linkChanged(changes.taskIds);
+    if (changes.everything)
+        m_pendingEverything = true;
+    else
+        m_pending.unite(changes.taskIds);
 }
 
-void VisibleTaskIndex::applyChanges()
+void VisibleTaskIndex::linkAll()
 {
-    if (!m_tasks->value().hasData()) {
-        emitEverything();
-        return;
-    }
-    const TaskChanges& changes = m_tasks->value().value();
-    if (changes.everything) {
-        reloadAll(changes.rows);
-        m_tasksLoaded = true;
-        emitEverything();
-        return;
-    }
-    QSet<QString> changed;
-    if (changes.rows.size() > kFewRows) {
-        applyManyRows(changes.rows, changed);
-    } else {
-        for (const TaskEntry& row : changes.rows) {
-            if (applyRow(row))
-                changed.insert(row.id);
-        }
-    }
-    if (!changed.isEmpty())
-        Q_EMIT this->changed(changed, false);
-}
-
-void VisibleTaskIndex::reloadAll(const QList<TaskEntry>& rows)
-{
-    m_byId.clear();
+    // The entries are taken over by id, so a text that did not change keeps its lower
+    // form; none of the old rows is looked at (they may be gone).
+    QHash<QString, IndexedTask*> before = std::exchange(byId(), {});
+    // The first load leaves the entries by id for the first look: the first search
+    // needs only the order and the text.
+    m_byIdMade = !before.isEmpty();
+    const size_t rows = m_mirror->ordered().size();
+    if (m_byIdMade)
+        m_byId.reserve(qsizetype(rows));
     m_ordered.clear();
-    m_ordered.reserve(rows.size());
-    for (const TaskEntry& row : rows) {
-        auto indexed = std::make_unique<IndexedTask>();
-        fill(*indexed, row);
-        m_ordered.push_back(indexed.get());
-        m_byId[row.id] = std::move(indexed);
+    m_ordered.reserve(rows);
+    if (before.isEmpty())
+        m_text.reserve(qsizetype(rows) * 48);
+    for (const MirroredTask* row : m_mirror->ordered()) {
+        if (!isVisible(row->task))
+            continue;
+        IndexedTask* entry = before.isEmpty() ? nullptr : before.take(row->task.id);
+        if (!entry)
+            entry = &newEntry();
+        if (m_byIdMade)
+            m_byId.insert(row->task.id, entry);
+        pointAt(*entry, *row);
+        m_ordered.push_back(entry);
     }
-    std::sort(m_ordered.begin(), m_ordered.end(), comesBefore);
+    for (IndexedTask* gone : std::as_const(before))
+        dropEntry(*gone);
 }
 
-// Places one changed row; false when it was known and has not changed.
-bool VisibleTaskIndex::applyRow(const TaskEntry& row)
+void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
 {
-    auto known = m_byId.find(row.id);
-    if (!isVisible(row)) {
-        if (known == m_byId.end())
-            return false;
-        removeTask(row.id);
-        return true;
+    // The changed tasks' old rows may be gone: they are taken out of the order by
+    // pointer, then placed again by their new rows.
+    std::vector<const IndexedTask*> leaving;
+    for (const QString& id : taskIds) {
+        if (const IndexedTask* known = byId().value(id))
+            leaving.push_back(known);
     }
-    if (known != m_byId.end() && known->second->task == row)
-        return false;
-    if (known != m_byId.end())
-        removeTask(row.id);
-    auto indexed = std::make_unique<IndexedTask>();
-    fill(*indexed, row);
-    m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), indexed.get(), comesBefore), indexed.get());
-    m_byId[row.id] = std::move(indexed);
-    return true;
-}
-
-void VisibleTaskIndex::applyManyRows(const QList<TaskEntry>& rows, QSet<QString>& changed)
-{
-    QSet<const IndexedTask*> leaving;
-    std::vector<std::unique_ptr<IndexedTask>> arriving;
-    for (const TaskEntry& row : rows) {
-        const auto known = m_byId.find(row.id);
-        const bool isKnown = known != m_byId.end();
-        if (isVisible(row) && isKnown && known->second->task == row)
-            continue;
-        if (!isVisible(row) && !isKnown)
-            continue;
-        changed.insert(row.id);
-        if (isKnown)
-            leaving.insert(known->second.get());
-        if (isVisible(row)) {
-            auto indexed = std::make_unique<IndexedTask>();
-            fill(*indexed, row);
-            arriving.push_back(std::move(indexed));
+    if (leaving.size() <= kFewRows) {
+        for (const IndexedTask* entry : leaving) {
+            if (const auto at = std::find(m_ordered.begin(), m_ordered.end(), entry); at != m_ordered.end())
+                m_ordered.erase(at);
         }
+    } else {
+        const std::unordered_set<const IndexedTask*> gone(leaving.begin(), leaving.end());
+        std::erase_if(m_ordered, [&gone](const IndexedTask* entry) { return gone.contains(entry); });
     }
-    std::erase_if(m_ordered, [&](const IndexedTask* task) { return leaving.contains(task); });
-    for (const IndexedTask* task : std::as_const(leaving)) {
-        const QString id = task->task.id; // the erase frees the task
-        m_byId.erase(id);
+    std::vector<const IndexedTask*> arriving;
+    for (const QString& id : taskIds) {
+        const MirroredTask* row = m_mirror->find(id);
+        IndexedTask* entry = m_byId.value(id);
+        if (!row || !isVisible(row->task)) {
+            if (entry) {
+                m_byId.remove(id);
+                dropEntry(*entry);
+            }
+            continue;
+        }
+        if (!entry) {
+            entry = &newEntry();
+            m_byId.insert(id, entry);
+        }
+        pointAt(*entry, *row);
+        arriving.push_back(entry);
     }
-    std::sort(arriving.begin(), arriving.end(), [](const auto& a, const auto& b) { return comesBefore(a.get(), b.get()); });
+    std::sort(arriving.begin(), arriving.end(), comesBefore);
+    if (arriving.size() <= kFewRows) {
+        for (const IndexedTask* entry : arriving)
+            m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), entry, comesBefore), entry);
+        return;
+    }
     std::vector<const IndexedTask*> merged;
     merged.reserve(m_ordered.size() + arriving.size());
-    std::vector<const IndexedTask*> added;
-    added.reserve(arriving.size());
-    for (auto& task : arriving) {
-        added.push_back(task.get());
-        m_byId[task->task.id] = std::move(task);
-    }
-    std::merge(m_ordered.begin(), m_ordered.end(), added.begin(), added.end(), std::back_inserter(merged), comesBefore);
+    std::merge(m_ordered.begin(), m_ordered.end(), arriving.begin(), arriving.end(), std::back_inserter(merged), comesBefore);
     m_ordered = std::move(merged);
 }
 
-void VisibleTaskIndex::removeTask(const QString& taskId)
+void VisibleTaskIndex::pointAt(IndexedTask& entry, const MirroredTask& row)
 {
-    const auto known = m_byId.find(taskId);
-    const IndexedTask* task = known->second.get();
-    const auto position = std::lower_bound(m_ordered.begin(), m_ordered.end(), task, comesBefore);
-    if (position != m_ordered.end() && *position == task)
-        m_ordered.erase(position);
-    m_byId.erase(known);
+    entry.row = &row;
+    entry.id = row.task.id;
+    const QString note = row.task.note.value_or(QString());
+    if (entry.textAt >= 0 && entry.title == row.task.title && entry.note == note)
+        return;
+    entry.title = row.task.title;
+    entry.note = note;
+    forgetText(entry);
+    writeText(entry);
+}
+
+QHash<QString, IndexedTask*>& VisibleTaskIndex::byId()
+{
+    if (!m_byIdMade) {
+        m_byIdMade = true;
+        m_byId.reserve(qsizetype(m_ordered.size()));
+        for (IndexedTask& entry : m_entries) {
+            if (entry.row)
+                m_byId.insert(entry.id, &entry);
+        }
+    }
+    return m_byId;
+}
+
+IndexedTask& VisibleTaskIndex::newEntry()
+{
+    if (m_freeEntries.empty())
+        return m_entries.emplace_back();
+    IndexedTask* reused = m_freeEntries.back();
+    m_freeEntries.pop_back();
+    return *reused;
+}
+
+void VisibleTaskIndex::dropEntry(IndexedTask& entry)
+{
+    forgetText(entry);
+    entry = IndexedTask();
+    m_freeEntries.push_back(&entry);
+}
+
+void VisibleTaskIndex::writeText(IndexedTask& entry)
+{
+    // Rewritten texts leave NULs behind; past half of it all the text is written anew.
+    if (m_staleChars > 4096 && m_staleChars > m_text.size() / 2)
+        compactText();
+    entry.textAt = m_text.size();
+    m_textOwners.emplace_back(entry.textAt, &entry);
+    entry.titleLength = appendLower(m_text, entry.title);
+    m_text.append(QChar(0));
+    entry.noteLength = appendLower(m_text, entry.note);
+    m_text.append(QChar(0));
+}
+
+void VisibleTaskIndex::forgetText(IndexedTask& entry)
+{
+    if (entry.textAt < 0)
+        return;
+    const auto owner = std::lower_bound(m_textOwners.begin(), m_textOwners.end(), entry.textAt,
+                                        [](const auto& written, qsizetype at) { return written.first < at; });
+    if (owner != m_textOwners.end() && owner->second == &entry)
+        owner->second = nullptr;
+    const qsizetype length = entry.titleLength + entry.noteLength + 2;
+    std::fill_n(m_text.data() + entry.textAt, length, QChar(0));
+    m_staleChars += length;
+    entry.textAt = -1;
+}
+
+void VisibleTaskIndex::compactText()
+{
+    QString text;
+    text.reserve(m_text.size() - m_staleChars + m_text.size() / 4);
+    std::vector<std::pair<qsizetype, IndexedTask*>> owners;
+    owners.reserve(m_textOwners.size());
+    for (const auto& [at, owner] : m_textOwners) {
+        if (!owner)
+            continue;
+        owners.emplace_back(text.size(), owner);
+        text.append(QStringView(m_text).mid(at, owner->titleLength + owner->noteLength + 2));
+        owner->textAt = owners.back().first;
+    }
+    m_text = std::move(text);
+    m_textOwners = std::move(owners);
+    m_staleChars = 0;
 }
 
 void VisibleTaskIndex::emitEverything()

@@ -1,38 +1,45 @@
 #pragma once
 
 #include "database/daos/task_index_reader.h"
-#include "database/daos/task_order_key.h"
+#include "database/daos/task_row_mirror.h"
 #include "database/live_query.h"
 
 #include <QObject>
 #include <QSet>
 
+#include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace korvane {
 
 class KorvaneDatabase;
 class TaskCalendarDay;
-class TaskRowMirror;
 
-// A visible task with what the lists over all tasks look at, worked out once.
+// A visible task as the lists over all tasks look at it: its row in the shared
+// in-memory copy of the tasks, and where its lower-cased title and note sit in the
+// index's one text of them all (VisibleTaskIndex::lowerTitleOf).
 struct IndexedTask
 {
-    TaskEntry task;
-    qint64 updatedAtMillis = 0;
-    QString lowerTitle;
-    QString lowerNote;
-    TaskOrderKey order;
+    const MirroredTask* row = nullptr;
+    QString id; // shared with the row, and read without it (it may be gone)
+    // The texts the lower forms were made from (shared with the row, no copy).
+    QString title;
+    QString note;
+    qsizetype textAt = -1;
+    qint32 titleLength = 0;
+    qint32 noteLength = 0;
+
+    const TaskEntry& task() const { return row->task; }
+    const TaskOrderKey& order() const { return row->order; }
 };
 
-// Every task that is neither deleted nor archived, kept in memory in the open-task
-// order, with its label names and its project's name. After a write it takes only
-// the tasks the write changed from the shared copy of the task rows, so the lists
-// over all tasks (saved filters, search) need not read and join everything on every
-// write or keystroke.
+// Every task that is neither deleted nor archived, in the open-task order, with its
+// label names and its project's name. It is a view of the shared in-memory copy of
+// the task rows: it holds no task of its own, follows the rows the copy changed, and
+// never reads the tasks again. While the copy is first read (off the window's
+// thread) it waits for it without blocking.
 class VisibleTaskIndex : public QObject
 {
     Q_OBJECT
@@ -45,9 +52,19 @@ public:
     // The first error of the reads behind it, if any.
     std::optional<QString> error() const;
 
-    const std::vector<const IndexedTask*>& ordered() const { return m_ordered; }
-    const IndexedTask* find(const QString& taskId) const;
-    const QStringList& labelNamesOf(const QString& taskId) const;
+    // Both first take in what the in-memory rows changed since the last look; what
+    // they answer holds until the rows are next brought up to date.
+    const std::vector<const IndexedTask*>& ordered();
+    const IndexedTask* find(const QString& taskId);
+
+    // The lower-cased texts, valid until the rows are next brought up to date.
+    QStringView lowerTitleOf(const IndexedTask& task) const;
+    QStringView lowerNoteOf(const IndexedTask& task) const;
+    // The tasks whose lower-cased title or note holds `lowerNeedle`, in the open-task
+    // order: one pass over the text of them all instead of a look at every task.
+    std::vector<const IndexedTask*> withText(const QString& lowerNeedle);
+
+    QStringList labelNamesOf(const QString& taskId) const;
     std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;
 
 Q_SIGNALS:
@@ -56,32 +73,58 @@ Q_SIGNALS:
     void changed(const QSet<QString>& taskIds, bool everything);
 
 private:
-    struct TaskChanges
-    {
-        bool everything = false;
-        QList<TaskEntry> rows; // all visible tasks, or the ones stamped since the last look
-        bool operator==(const TaskChanges&) const = default;
-    };
+    class Follower;
 
-    TaskChanges readChanges();
-    void applyChanges();
-    void reloadAll(const QList<TaskEntry>& rows);
-    bool applyRow(const TaskEntry& row);
-    // The rows of a download: each changed id is added to `changed`.
-    void applyManyRows(const QList<TaskEntry>& rows, QSet<QString>& changed);
-    void removeTask(const QString& taskId);
+    void onCommitted();
+    // Brings the entries to the rows in memory; the changed ids wait in m_pending.
+    void follow();
+    void loadFromRows();
+    void linkAll();
+    void linkChanged(const QSet<QString>& taskIds);
+    // Points the entry at the row, writing its lower-cased texts again if they changed.
+    void pointAt(IndexedTask& entry, const MirroredTask& row);
+    IndexedTask& newEntry();
+    // The entries by id, made at the first look after a load rather than during it.
+    QHash<QString, IndexedTask*>& byId();
+    void dropEntry(IndexedTask& entry);
+    void writeText(IndexedTask& entry);
+    void forgetText(IndexedTask& entry);
+    void compactText();
+    std::vector<const IndexedTask*> scanText(const QString& lowerNeedle) const;
     void emitEverything();
 
     KorvaneDatabase& m_db;
     TaskIndexReader m_reader;
     std::shared_ptr<TaskRowMirror> m_mirror;
-    qint64 m_generation = -1;
-    std::shared_ptr<LiveQuery<TaskChanges>> m_tasks;
-    std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> m_labels;
+    std::shared_ptr<Follower> m_follower;
+    std::shared_ptr<LiveQuery<QHash<QString, QString>>> m_labels;
     std::shared_ptr<LiveQuery<QHash<QString, QString>>> m_projects;
-    std::unordered_map<QString, std::unique_ptr<IndexedTask>> m_byId;
-    std::vector<const IndexedTask*> m_ordered;
+    std::optional<QString> m_rowsError;
+    bool m_waitingForRows = false;
+
     bool m_tasksLoaded = false;
+    qint64 m_generation = -1;
+    qint64 m_rowsReplaced = -1;
+    // The entries stay where they are (a deque grows at its end); gone ones are reused.
+    std::deque<IndexedTask> m_entries;
+    std::vector<IndexedTask*> m_freeEntries;
+    QHash<QString, IndexedTask*> m_byId;
+    bool m_byIdMade = true;
+    std::vector<const IndexedTask*> m_ordered;
+    // Every entry's lower-cased title and note, each ended by a NUL, in the order
+    // they were written, with who wrote each stretch (null once rewritten elsewhere;
+    // its characters are then NULs, matching nothing).
+    QString m_text;
+    std::vector<std::pair<qsizetype, IndexedTask*>> m_textOwners;
+    qsizetype m_staleChars = 0;
+    struct TextFound
+    {
+        QString needle;
+        std::vector<const IndexedTask*> tasks;
+    };
+    std::deque<TextFound> m_recentlyFound;
+    QSet<QString> m_pending;
+    bool m_pendingEverything = false;
 };
 
 } // namespace korvane

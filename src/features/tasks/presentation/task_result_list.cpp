@@ -11,7 +11,9 @@ TaskResultList::TaskResultList(std::shared_ptr<TaskViewEnvironment> environment,
     setObjectName(QStringLiteral("taskResults"));
 }
 
-void TaskResultList::setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames)
+namespace {
+
+TaskRowContext resultRowContext(const QHash<QString, QString>& projectNames)
 {
     TaskRowContext context;
     context.projectName = [&projectNames](const std::optional<QString>& id) -> std::optional<QString> {
@@ -20,6 +22,20 @@ void TaskResultList::setTasks(const QList<TaskEntry>& tasks, const QHash<QString
         const auto found = projectNames.constFind(*id);
         return found == projectNames.cend() ? std::nullopt : std::optional<QString>(*found);
     };
+    return context;
+}
+
+} // namespace
+
+bool TaskResultList::followTaskChange(const TaskListChange& change, const QHash<QString, QString>& projectNames)
+{
+    const TaskRowContext context = resultRowContext(projectNames);
+    return TaskListView::followTaskChange(change, [&context](const TaskEntry& task) { return context.rowFor(task); });
+}
+
+void TaskResultList::setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames)
+{
+    const TaskRowContext context = resultRowContext(projectNames);
     QList<TaskListRow> rows;
     rows.reserve(tasks.size());
     for (const TaskEntry& task : tasks)

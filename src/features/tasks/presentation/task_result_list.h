@@ -19,6 +19,9 @@ public:
 
     // Project names by id, for the rows' project chip.
     void setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames = {});
+    // One task of the live list changed in place: its row alone is given anew or taken
+    // out. False, with nothing changed, when the caller must hand over all tasks.
+    bool followTaskChange(const TaskListChange& change, const QHash<QString, QString>& projectNames);
     int taskCount() const;
 };
 

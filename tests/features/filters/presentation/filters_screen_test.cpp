@@ -2,6 +2,7 @@
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
 #include "features/filters/presentation/filters_screen.h"
+#include "features/tasks/presentation/task_result_list.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/app_snack.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/snack_bar.h"
 #include "support/provider_fixture.h"
+#include "support/shown_task_rows.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -147,6 +149,46 @@ TEST_F(FiltersScreenTest, ResultsCountFollowTheLiveListAndBackReturns)
     EXPECT_EQ(count->text(), QStringLiteral("Задач: 0"));
     window.findChild<QAbstractButton*>(QStringLiteral("filterBack"))->click();
     EXPECT_FALSE(screen->isShowingResults());
+}
+
+// The rows of the filter's results shown in the window.
+QStringList shownResultRows(QWidget& window)
+{
+    return test::shownTaskRows(*window.findChild<TaskResultList*>(QStringLiteral("taskResults")));
+}
+
+TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)
+{
+    for (int i = 0; i < 6; ++i)
+        addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(1); t.sortOrder = i; });
+    screen->showFilter(QStringLiteral("Срочные"), QStringLiteral("п1"));
+    settle();
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"renamed", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Новое имя")}, QStringLiteral("id = ?1"), {QStringLiteral("t2")}); }},
+        {"completed", [&] { db().update(db().tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("t3")}); }},
+        {"left the filter", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(2)}, QStringLiteral("id = ?1"), {QStringLiteral("t0")}); }},
+        {"the last one left", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(3)}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
+        {"came into the filter", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(1)}, QStringLiteral("id = ?1"), {QStringLiteral("t0")}); }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        settle();
+        QWidget freshWindow;
+        freshWindow.resize(1280, 800);
+        auto* fresh = new FiltersScreen(scope(), {}, &freshWindow);
+        fresh->setGeometry(freshWindow.rect());
+        freshWindow.show();
+        fresh->showFilter(QStringLiteral("Срочные"), QStringLiteral("п1"));
+        settle();
+        EXPECT_EQ(shownResultRows(window), shownResultRows(freshWindow));
+        EXPECT_EQ(window.findChild<AppLabel*>(QStringLiteral("filterCount"))->text(),
+                  freshWindow.findChild<AppLabel*>(QStringLiteral("filterCount"))->text());
+    }
 }
 
 TEST_F(FiltersScreenTest, RenameStoresTheNameAndLabelRowsOpenTheirLabel)

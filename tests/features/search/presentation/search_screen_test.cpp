@@ -12,6 +12,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "features/tasks/presentation/place_tile.h"
 #include "support/provider_fixture.h"
+#include "support/shown_task_rows.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -155,6 +156,37 @@ TEST_F(SearchScreenTest, BlankTextStaysIdleAndTextShowsTheSegmentsTasks)
 
 // Matching places change while the results are shown: the focused tile stays, new
 // matches and a new section join it, and a click on it still leads to its place.
+TEST_F(SearchScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshPageShows)
+{
+    for (int i = 0; i < 6; ++i)
+        addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.title = QStringLiteral("Купить %1").arg(i); t.sortOrder = i; });
+    screen->input()->setText(QStringLiteral("купить"));
+    settle();
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"renamed within the results", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Купить хлеб")}, QStringLiteral("id = ?1"), {QStringLiteral("t2")}); }},
+        {"completed: it leaves the active tasks", [&] { db().update(db().tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("t3")}); }},
+        {"renamed out of the results", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Хлеб")}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
+        {"renamed into the results", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Купить снова")}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        settle();
+        Window freshWindow;
+        freshWindow.resize(1280, 800);
+        auto* fresh = new SearchScreen(scope(), {}, &freshWindow);
+        freshWindow.setCentralWidgetLike(fresh);
+        freshWindow.show();
+        fresh->input()->setText(QStringLiteral("купить"));
+        settle();
+        EXPECT_EQ(test::shownTaskRows(*results()), test::shownTaskRows(*fresh->findChild<TaskResultList*>()));
+    }
+}
+
 TEST_F(SearchScreenTest, AFocusedPlaceTileSurvivesLiveChanges)
 {
     addProject(QStringLiteral("p1"), QStringLiteral("Работа"));

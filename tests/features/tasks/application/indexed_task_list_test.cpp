@@ -33,7 +33,7 @@ TEST(IndexedTaskListTest, AnotherConnectionsWriteIsTestedOnlyForTheTasksItChange
     IndexedTaskList urgent(index, [tested](const VisibleTaskIndex&) {
         return [tested](const IndexedTask& task) {
             ++*tested;
-            return task.task.priority == 1;
+            return task.task().priority == 1;
         };
     });
     window.connection->changeWatcher().poll();
