@@ -691,8 +691,9 @@ TEST(KorvaneMigrationTest, TasksCompletedOnADayAreReadThroughTheCompletionTimeIn
     EXPECT_TRUE(usesIndex);
 }
 
-// The sidebar's Today, overdue and upcoming counts are read at start while the task
-// rows load: from a local index of the open tasks' dates alone, never a task's row.
+// The sidebar's Today (the overdue included) and upcoming counts are read at start
+// while the task rows load: from a local index of the open tasks' dates alone, never
+// a task's row.
 TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
 {
     test::TempDatabaseDir dir;
@@ -714,7 +715,8 @@ TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
         int count;
     } counts[] = {{"today", TaskFilter::today(now, true), 0},
                   {"overdue", TaskFilter::overdue(now, true), 1},
-                  {"upcoming", TaskFilter::upcoming(now), 1}};
+                  {"upcoming", TaskFilter::upcoming(now), 1},
+                  {"today and overdue, as the Today screen", TaskFilter::todayAndOverdue(now), 1}};
     for (const auto& count : counts) {
         SCOPED_TRACE(count.name);
         StatementTrace reads(started.raw(), QStringLiteral("SELECT"));
