@@ -295,7 +295,9 @@ BENCHMARK(BM_OpenUpcoming)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProject)->Apply(accountSizeArgs);
 
 // The sidebar's first load as at the app's start: the task rows' first read begun in
-// the background (as the app begins it), then the sidebar's lists in a fresh scope;
+// the background (as the app begins it), then the sidebar's counts and lists in a
+// fresh scope (the counts read an index meanwhile; Today's lists are the Today
+// screen's and measured with it);
 // from making them to every count shown, and the longest turn of the window's event
 // loop meanwhile (the reading must not hold the window).
 void BM_SidebarFirstLoad(benchmark::State& state)

@@ -25,10 +25,13 @@ public:
     using FirstRead = std::function<T(Connection&)>;
 
 protected:
-    MirroredLiveValue(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, FirstRead firstRead = {})
+    // A quick first read (a count from an index) goes before the first reads of rows.
+    MirroredLiveValue(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, FirstRead firstRead = {},
+                      bool quickFirstRead = false)
         : LiveQuery<T>(std::move(tables), [] { return T(); })
         , m_mirror(std::move(mirror))
         , m_firstRead(std::move(firstRead))
+        , m_quickFirstRead(quickFirstRead)
     {
         // Begun at once rather than at the first run, which waits for the event loop:
         // the window is usually still being built meanwhile.
@@ -80,6 +83,9 @@ protected:
 private:
     void startFirstRead()
     {
+        // Read again after a write: its answer comes with those of the other values
+        // read again after it.
+        const bool afterWrite = m_readPosition.has_value();
         m_readPosition = m_mirror->changePosition();
         const int serial = ++m_latestRead;
         m_mirror->readAside(this, [this, serial, read = m_firstRead](Connection& connection) -> std::function<void()> {
@@ -91,10 +97,11 @@ private:
                     return;
                 answerFirst(std::move(answer));
             };
-        });
+        }, m_quickFirstRead, afterWrite);
     }
 
     FirstRead m_firstRead;
+    bool m_quickFirstRead = false;
     // Where the committed changes stood when the latest first read began.
     std::optional<qint64> m_readPosition;
     int m_latestRead = 0;

@@ -6,7 +6,7 @@ namespace korvane {
 
 MirroredTaskCount::MirroredTaskCount(QSet<QString> tables, std::shared_ptr<TaskRowMirror> mirror, Test test,
                                      FirstRead firstCount)
-    : MirroredLiveValue<int>(std::move(tables), std::move(mirror), std::move(firstCount))
+    : MirroredLiveValue<int>(std::move(tables), std::move(mirror), std::move(firstCount), true)
     , m_test(std::move(test))
 {
 }

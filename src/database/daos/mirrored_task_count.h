@@ -13,7 +13,8 @@ namespace korvane {
 // the same test would have, without copying a task. A write that changed tasks
 // tests the rows in memory again (no query); `changed` only when the number moves.
 // While the rows are first read into memory a count given a query answers with it
-// (run off the UI thread).
+// (run off the UI thread, before the lists' first reads of rows: a count reads an
+// index).
 class MirroredTaskCount : public MirroredLiveValue<int>
 {
 public:

@@ -21,13 +21,13 @@ SideReader::~SideReader()
         m_thread.join();
 }
 
-void SideReader::post(QObject* receiver, Read read)
+void SideReader::post(QObject* receiver, Read read, bool quick)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_finishing)
             return;
-        m_jobs.push_back({receiver, std::move(read)});
+        (quick ? m_quickJobs : m_jobs).push_back({receiver, std::move(read)});
     }
     if (!m_thread.joinable())
         m_thread = std::thread([this] { work(); });
@@ -40,6 +40,7 @@ void SideReader::finish()
         std::lock_guard lock(m_mutex);
         m_finishing = true;
         m_jobs.clear();
+        m_quickJobs.clear();
     }
     m_wake.notify_one();
 }
@@ -51,11 +52,12 @@ void SideReader::work()
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_finishing || !m_jobs.empty(); });
+            m_wake.wait(lock, [this] { return m_finishing || !m_jobs.empty() || !m_quickJobs.empty(); });
             if (m_finishing)
                 return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            std::deque<Job>& queue = m_quickJobs.empty() ? m_jobs : m_quickJobs;
+            job = std::move(queue.front());
+            queue.pop_front();
         }
         try {
             if (!connection)

@@ -31,7 +31,9 @@ public:
     // Waits for the read under way; the queued ones are dropped.
     ~SideReader() override;
 
-    void post(QObject* receiver, Read read);
+    // A quick read (a count from an index) runs before the queued ones that read
+    // rows, right after the read under way.
+    void post(QObject* receiver, Read read, bool quick = false);
     // Drops the queued reads and lets the thread end after the one under way.
     void finish();
 
@@ -48,6 +50,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
+    std::deque<Job> m_quickJobs;
     bool m_finishing = false;
     std::thread m_thread;
 };

@@ -82,6 +82,16 @@ TaskFilter TaskFilter::overdue(const QDateTime& now, bool includeDeadlineDriven)
             includeDeadlineDriven ? QList<SqlValue>{day.start, day.start, day.end} : QList<SqlValue>{day.start}};
 }
 
+TaskFilter TaskFilter::todayAndOverdue(const QDateTime& now)
+{
+    const qint64 end = LocalDay::of(now).end;
+    return {[today = today(now, true).test, overdue = overdue(now, true).test](const MirroredTask& row) {
+                return today(row) || overdue(row);
+            },
+            kIsVisibleOpen + QStringLiteral(" AND (due_date < ? OR (deadline < ? AND (due_date IS NULL OR due_date >= ?)))"),
+            {end, end, end}};
+}
+
 TaskFilter TaskFilter::upcoming(const QDateTime& now)
 {
     const qint64 start = LocalDay::of(now).start;

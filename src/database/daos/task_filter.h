@@ -34,6 +34,10 @@ struct TaskFilter
     // Due before the local day of `now`. With `includeDeadlineDriven`, also tasks
     // whose deadline has passed and that are undated or due after that day.
     static TaskFilter overdue(const QDateTime& now, bool includeDeadlineDriven = false);
+    // Both of the above with their deadlines, what the Today screen shows: due before
+    // the end of the local day of `now`, or undated or due after it with a deadline
+    // before that end. Its condition is one range on the open tasks' dates.
+    static TaskFilter todayAndOverdue(const QDateTime& now);
     // Due on or after the start of the local day of `now`.
     static TaskFilter upcoming(const QDateTime& now);
     static TaskFilter assignedTo(const QString& userId);

@@ -168,6 +168,7 @@ void TaskRowMirror::onBackgroundReadDone()
         if (reader)
             reader->finish();
     }
+    m_heldAnswers.clear();
     Q_EMIT loaded();
     if (m_backgroundCounted) {
         m_backgroundCounted = false;
@@ -180,11 +181,48 @@ qint64 TaskRowMirror::changePosition() const
     return m_log.head(kTasks) + m_log.head(kTaskLabels);
 }
 
-void TaskRowMirror::readAside(QObject* receiver, SideReader::Read read)
+void TaskRowMirror::readAside(QObject* receiver, SideReader::Read read, bool quick, bool afterWrite)
 {
     std::unique_ptr<SideReader>& reader = m_sideReaders[m_nextSideReader++ % m_sideReaders.size()];
-    if (reader)
-        reader->post(receiver, std::move(read));
+    if (!reader)
+        return;
+    std::optional<qint64> together;
+    if (afterWrite) {
+        together = changePosition();
+        ++m_heldAnswers[*together].pending;
+    }
+    // A read that fails still counts as in, or its fellows would wait for it for ever.
+    reader->post(this, [this, together, receiver = QPointer<QObject>(receiver), read = std::move(read)](Connection& connection) {
+        std::function<void()> answer;
+        try {
+            answer = read(connection);
+        } catch (const std::exception& error) {
+            qWarning() << "side read failed:" << error.what();
+        }
+        return std::function<void()>([this, together, receiver, answer] { handOver(together, receiver, answer); });
+    }, quick);
+}
+
+void TaskRowMirror::handOver(std::optional<qint64> together, const QPointer<QObject>& receiver,
+                             const std::function<void()>& answer)
+{
+    const auto run = [receiver, answer] {
+        if (receiver && answer)
+            answer();
+    };
+    const auto held = together ? m_heldAnswers.find(*together) : m_heldAnswers.end();
+    if (held == m_heldAnswers.end()) {
+        run();
+        return;
+    }
+    held->second.ready.push_back(run);
+    if (--held->second.pending > 0)
+        return;
+    // All in one turn of the event loop: no frame shows some of them without the others.
+    const std::vector<std::function<void()>> ready = std::move(held->second.ready);
+    m_heldAnswers.erase(held);
+    for (const std::function<void()>& each : ready)
+        each();
 }
 
 bool TaskRowMirror::isLoading() const

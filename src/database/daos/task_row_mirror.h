@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -14,6 +15,8 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <map>
+#include <optional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -94,8 +97,11 @@ public:
     qint64 changePosition() const;
     // While the background read runs: `read` runs on another thread with a
     // read-only connection of its own (lists answer with their queries meanwhile).
-    // Reads still queued when the rows are in are dropped.
-    void readAside(QObject* receiver, SideReader::Read read);
+    // Reads still queued when the rows are in are dropped. A quick read (a count from
+    // an index) goes before the queued reads of rows. The answers of reads made again
+    // after a write (`afterWrite`) are handed over together, once all of them begun
+    // at the same point are in: a count never lags the list it counts.
+    void readAside(QObject* receiver, SideReader::Read read, bool quick = false, bool afterWrite = false);
     // What changed after `generation` (a value of generation()); moves it on.
     Changes changesSince(qint64& generation) const;
 
@@ -146,6 +152,8 @@ private:
     };
 
     void onBackgroundReadDone();
+    // Runs an answer of readAside(), or holds it until its fellows are in.
+    void handOver(std::optional<qint64> together, const QPointer<QObject>& receiver, const std::function<void()>& answer);
     ReadPlan readPlan() const;
     // Null for a row that cannot be read (it is skipped with a warning).
     static std::unique_ptr<MirroredTask> readTask(const Statement& statement, const ReadPlan& plan);
@@ -180,6 +188,13 @@ private:
     // the longest one.
     std::array<std::unique_ptr<SideReader>, 2> m_sideReaders;
     size_t m_nextSideReader = 0;
+    // Answers of reads made again after a write, held by the point they began at.
+    struct HeldAnswers
+    {
+        int pending = 0;
+        std::vector<std::function<void()>> ready;
+    };
+    std::map<qint64, HeldAnswers> m_heldAnswers;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
 

@@ -18,18 +18,37 @@ QString completedAtIndexSql(const QString& index, const QString& table)
         .arg(quoteIdentifier(index), quoteIdentifier(table));
 }
 
+// The open tasks by their dates, holding every column the date lists and their
+// counts test: the counts of Today, the overdue and the upcoming tasks read this
+// index alone, and those lists' first reads the few rows it names, instead of every
+// task's row.
+QString openTaskDatesIndexSql(const QString& index, const QString& table)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (\"due_date\", \"deadline\", \"is_archived\", \"is_completed\", "
+                          "\"deleted_at\") WHERE \"is_completed\" = 0 AND \"deleted_at\" IS NULL")
+        .arg(quoteIdentifier(index), quoteIdentifier(table));
+}
+
+void ensureTaskIndex(Connection& connection, const SchemaObjects& objects, const QString& stored, const QString& prefix,
+                     QString (*sql)(const QString&, const QString&))
+{
+    const QString index = prefix + stored;
+    try {
+        ensureFileIndex(connection, objects, index, sql(index, stored));
+    } catch (const DatabaseError& error) {
+        qDebug().noquote() << QStringLiteral("index %1 skipped: ").arg(index) + QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
 
 void ensureLocalReadIndexes(Connection& connection, const SchemaObjects& objects)
 {
-    try {
-        if (const std::optional<QString> stored = storedTable(objects, QStringLiteral("tasks"))) {
-            const QString index = QStringLiteral("korvane_completed_at__") + *stored;
-            ensureFileIndex(connection, objects, index, completedAtIndexSql(index, *stored));
-        }
-    } catch (const DatabaseError& error) {
-        qDebug().noquote() << QStringLiteral("completion time index skipped: ") + QString::fromUtf8(error.what());
-    }
+    const std::optional<QString> stored = storedTable(objects, QStringLiteral("tasks"));
+    if (!stored)
+        return;
+    ensureTaskIndex(connection, objects, *stored, QStringLiteral("korvane_completed_at__"), &completedAtIndexSql);
+    ensureTaskIndex(connection, objects, *stored, QStringLiteral("korvane_open_task_dates__"), &openTaskDatesIndexSql);
 }
 
 } // namespace korvane

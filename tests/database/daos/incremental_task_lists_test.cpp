@@ -122,6 +122,16 @@ QList<TaskEntry> unassignedOrAssignedTo(const QList<TaskEntry>& tasks, const QSt
     return kept;
 }
 
+// Today's and the overdue tasks, each with their deadlines, in one list.
+QList<TaskEntry> todayScreenTasks(KorvaneDatabase& db, const QDateTime& now)
+{
+    return tasksWhere(db,
+                      kOpen + QStringLiteral(" AND (((due_date >= ?1 AND due_date < ?2) OR (deadline >= ?1 AND deadline < ?2"
+                                             " AND (due_date IS NULL OR due_date >= ?2)))"
+                                             " OR (due_date < ?1 OR (deadline < ?1 AND (due_date IS NULL OR due_date >= ?2))))"),
+                      {dayStart(now), dayEnd(now)});
+}
+
 std::vector<FilterCase> filterCases()
 {
     const auto read = [](const char* name) {
@@ -139,6 +149,11 @@ std::vector<FilterCase> filterCases()
         {"overdue", [](const QDateTime& now) { return TaskFilter::overdue(now); }, read("overdue")},
         {"overdue with deadlines", [](const QDateTime& now) { return TaskFilter::overdue(now, true); },
          read("overdue with deadlines")},
+        {"today and overdue, as the Today screen", [](const QDateTime& now) { return TaskFilter::todayAndOverdue(now); },
+         todayScreenTasks},
+        {"today and overdue kept for u0",
+         [](const QDateTime& now) { return TaskFilter::todayAndOverdue(now).keepingOnlyAssignedTo(QStringLiteral("u0")); },
+         [](KorvaneDatabase& db, const QDateTime& now) { return unassignedOrAssignedTo(todayScreenTasks(db, now), QStringLiteral("u0")); }},
         {"upcoming", [](const QDateTime& now) { return TaskFilter::upcoming(now); }, read("upcoming")},
         {"assigned", [](const QDateTime&) { return TaskFilter::assignedTo(QStringLiteral("u1")); }, read("assigned")},
         {"upcoming kept for u0", [](const QDateTime& now) { return TaskFilter::upcoming(now).keepingOnlyAssignedTo(QStringLiteral("u0")); },

@@ -1,6 +1,7 @@
 #include "legacy_database_file.h"
 
 #include "database/daos/task_dao.h"
+#include "database/daos/task_filter.h"
 #include "database/database_busy_error.h"
 #include "database/migration/newer_schema_error.h"
 #include "database/migration/schema_migrator.h"
@@ -688,6 +689,43 @@ TEST(KorvaneMigrationTest, TasksCompletedOnADayAreReadThroughTheCompletionTimeIn
         usesIndex = usesIndex || step.contains(QLatin1String("USING INDEX korvane_completed_at__sync_data__tasks"));
     }
     EXPECT_TRUE(usesIndex);
+}
+
+// The sidebar's Today (the overdue included) and upcoming counts are read at start
+// while the task rows load: from a local index of the open tasks' dates alone, never
+// a task's row.
+TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
+{
+    test::TempDatabaseDir dir;
+    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
+    test::StartedDatabase started = test::startUp(dir.path());
+    TaskDao dao(*started.db);
+    const QDateTime now = QDateTime::currentDateTime();
+    TasksCompanion overdue = TasksCompanion::insert(QStringLiteral("overdue"), QStringLiteral("Просрочено"));
+    overdue.dueDate = Value<QDateTime>(now.addDays(-3));
+    dao.createTask(overdue, {});
+    TasksCompanion later = TasksCompanion::insert(QStringLiteral("later"), QStringLiteral("Потом"));
+    later.dueDate = Value<QDateTime>(now.addDays(3));
+    dao.createTask(later, {});
+
+    const struct
+    {
+        const char* name;
+        TaskFilter filter;
+        int count;
+    } counts[] = {{"today", TaskFilter::today(now, true), 0},
+                  {"overdue", TaskFilter::overdue(now, true), 1},
+                  {"upcoming", TaskFilter::upcoming(now), 1},
+                  {"today and overdue, as the Today screen", TaskFilter::todayAndOverdue(now), 1}};
+    for (const auto& count : counts) {
+        SCOPED_TRACE(count.name);
+        StatementTrace reads(started.raw(), QStringLiteral("SELECT"));
+        EXPECT_EQ(dao.countFiltered(count.filter), count.count);
+        ASSERT_EQ(reads.statements.size(), 1);
+        const QStringList plan = queryPlan(started.raw(), reads.statements.first());
+        EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String("USING COVERING INDEX korvane_open_task_dates__sync_data__tasks")))
+            << plan.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 class SchemaMigratorTest : public test::DatabaseFixture

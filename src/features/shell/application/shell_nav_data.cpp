@@ -18,14 +18,6 @@ namespace korvane {
 namespace {
 
 template<typename Source>
-std::optional<int> countOf(const std::shared_ptr<Source>& source)
-{
-    if (!source || !source->value().hasData())
-        return std::nullopt;
-    return static_cast<int>(source->value().value().size());
-}
-
-template<typename Source>
 std::optional<int> numberOf(const std::shared_ptr<Source>& source)
 {
     if (!source || !source->value().hasData())
@@ -96,14 +88,13 @@ void ShellNavData::startWatching()
     if (isWatching())
         return;
     m_inbox = m_scope.read(inboxCountProvider);
-    m_today = m_scope.read(todayTasksProvider);
-    m_overdue = m_scope.read(overdueTasksProvider);
+    m_today = m_scope.read(todayCountProvider);
     m_upcoming = m_scope.read(upcomingCountProvider);
     m_unreadNotifications = m_database.notificationDao().watchUnreadCount();
     m_projects = m_database.projectDao().watchActiveProjects();
     m_labels = m_database.labelDao().watchLabels();
     m_favoriteLabels = SettingsRepository(m_database).watchValue(QStringLiteral("favorite_labels"));
-    for (QObject* source : std::initializer_list<QObject*>{m_inbox.get(), m_today.get(), m_overdue.get(), m_upcoming.get(),
+    for (QObject* source : std::initializer_list<QObject*>{m_inbox.get(), m_today.get(), m_upcoming.get(),
                                                            m_unreadNotifications.get(), m_projects.get(), m_labels.get(),
                                                            m_favoriteLabels.get()})
         track(source);
@@ -112,10 +103,11 @@ void ShellNavData::startWatching()
 
 void ShellNavData::readAhead()
 {
-    // The scope keeps what it made: startWatching() reads the same lists. Today's
-    // lists come first, as the Today screen shows them too.
+    // The scope keeps what it made: startWatching() reads the same counts. Today's
+    // lists are read too, for the Today screen the window opens on.
     m_scope.read(todayTasksProvider);
     m_scope.read(overdueTasksProvider);
+    m_scope.read(todayCountProvider);
     m_scope.read(inboxCountProvider);
     m_scope.read(upcomingCountProvider);
     if (m_userId && !m_assignedAhead.second)
@@ -164,7 +156,7 @@ bool ShellNavData::hasSettled() const
 {
     if (!isWatching())
         return false;
-    return !isLoading(m_inbox) && !isLoading(m_today) && !isLoading(m_overdue) && !isLoading(m_upcoming)
+    return !isLoading(m_inbox) && !isLoading(m_today) && !isLoading(m_upcoming)
         && !isLoading(m_assigned) && !isLoading(m_unreadMentions) && !isLoading(m_unreadNotifications)
         && !isLoading(m_projects) && !isLoading(m_labels) && !isLoading(m_favoriteLabels);
 }
@@ -201,11 +193,7 @@ std::optional<int> ShellNavData::unreadNotificationsCount() const
 
 std::optional<int> ShellNavData::todayCount() const
 {
-    const std::optional<int> today = countOf(m_today);
-    const std::optional<int> overdue = countOf(m_overdue);
-    if (!today && !overdue)
-        return std::nullopt;
-    return today.value_or(0) + overdue.value_or(0);
+    return numberOf(m_today);
 }
 
 QList<ProjectEntry> ShellNavData::projects() const

@@ -20,9 +20,10 @@ class KorvaneDatabase;
 class ProviderScope;
 
 // What the sidebar and the browse page show: the list counts, the active projects,
-// the labels and the favourite label ids, all live. The counts are those of the
-// lists' own providers, so they follow the calendar day, the "hide tasks of others"
-// setting and the deadlines just as the lists do.
+// the labels and the favourite label ids, all live. The counts follow the calendar
+// day, the "hide tasks of others" setting and the deadlines just as the lists do,
+// and are counted without building the lists: while the task rows first load they
+// come from indexed counts on another thread, so none waits for the lists' rows.
 class ShellNavData : public QObject
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     std::optional<int> inboxCount() const;
     std::optional<int> upcomingCount() const;
     std::optional<int> assignedCount() const;
-    // Today's and overdue tasks; absent only when both lists are.
+    // Today's and overdue tasks.
     std::optional<int> todayCount() const;
     // Unread mentions of the signed-in user (0 signed out) and unread notifications.
     std::optional<int> unreadMentionsCount() const;
@@ -81,12 +82,8 @@ private:
     KorvaneDatabase& m_database;
     std::optional<QString> m_userId;
 
-    // Today's and the overdue lists are the Today screen's own; the other numbers
-    // are counted without building their lists.
-    using TaskList = LiveValue<QList<TaskEntry>>;
     std::shared_ptr<LiveValue<int>> m_inbox;
-    std::shared_ptr<TaskList> m_today;
-    std::shared_ptr<TaskList> m_overdue;
+    std::shared_ptr<LiveValue<int>> m_today;
     std::shared_ptr<LiveValue<int>> m_upcoming;
     std::shared_ptr<LiveQuery<int>> m_assigned;
     // Made by readAhead() for the user then signed in, until watching takes it over.

@@ -57,6 +57,17 @@ std::shared_ptr<TaskListProvider> scopeList(ProviderScope& scope, const TaskList
         kHideOthersScopes.contains(query.scope) ? scope.read(hideOthersTasksProvider) : nullptr);
 }
 
+// The count of a list that follows the day and hides others' tasks as that list does.
+std::shared_ptr<LiveValue<int>> dayListCount(ProviderScope& scope, TaskListScope list)
+{
+    TaskRepository* repository = scope.read(taskRepositoryProvider).get();
+    return std::make_shared<TaskCountValue>(
+        [repository, list](const QDateTime& day, const std::optional<QString>& keptUser) {
+            return repository->countTasks({list, {}}, day.isValid() ? std::optional(day) : std::nullopt, keptUser);
+        },
+        scope.read(taskCalendarDayProvider), scope.read(hideOthersTasksProvider));
+}
+
 // A list of the repository that neither follows the day nor hides anything.
 std::shared_ptr<TaskListProvider> plainList(ProviderScope& scope, std::function<LiveTaskList(TaskRepository&)> open)
 {
@@ -125,16 +136,11 @@ const Provider<std::shared_ptr<LiveValue<int>>> inboxCountProvider{
             nullptr, scope.read(hideOthersTasksProvider));
     }};
 
+const Provider<std::shared_ptr<LiveValue<int>>> todayCountProvider{
+    "todayCountProvider", [](ProviderScope& scope) { return dayListCount(scope, TaskListScope::Today); }};
+
 const Provider<std::shared_ptr<LiveValue<int>>> upcomingCountProvider{
-    "upcomingCountProvider", [](ProviderScope& scope) -> std::shared_ptr<LiveValue<int>> {
-        TaskRepository* repository = scope.read(taskRepositoryProvider).get();
-        return std::make_shared<TaskCountValue>(
-            [repository](const QDateTime& day, const std::optional<QString>& keptUser) {
-                return repository->countTasks({TaskListScope::Upcoming, {}}, day.isValid() ? std::optional(day) : std::nullopt,
-                                              keptUser);
-            },
-            scope.read(taskCalendarDayProvider), scope.read(hideOthersTasksProvider));
-    }};
+    "upcomingCountProvider", [](ProviderScope& scope) { return dayListCount(scope, TaskListScope::Upcoming); }};
 
 const Provider<std::shared_ptr<LiveValue<int>>> assignedToMeCountProvider{
     "assignedToMeCountProvider", [](ProviderScope& scope) -> std::shared_ptr<LiveValue<int>> {

@@ -41,6 +41,8 @@ extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;
 // sidebar's numbers: kept without copying a task, so that a window showing none of
 // those lists never builds them.
 extern const Provider<std::shared_ptr<LiveValue<int>>> inboxCountProvider;
+// Today's and the overdue tasks, as the Today screen shows them.
+extern const Provider<std::shared_ptr<LiveValue<int>>> todayCountProvider;
 extern const Provider<std::shared_ptr<LiveValue<int>>> upcomingCountProvider;
 extern const Provider<std::shared_ptr<LiveValue<int>>> assignedToMeCountProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> completedTodayProvider;

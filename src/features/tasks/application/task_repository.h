@@ -93,7 +93,7 @@ public:
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchTaskLabels(const QString& id);
     LiveTaskList watchAssignedTo(const QString& userId);
     // How many tasks the open list of `query` (inbox, today or upcoming) holds, kept
-    // without copying them; with `keptUser`, tasks assigned to someone else are left
+    // without copying them (today: the Today screen's two lists, overdue included); with `keptUser`, tasks assigned to someone else are left
     // out, as the lists leave them out when others' tasks are hidden.
     LiveTaskCount countTasks(const TaskListQuery& query, const std::optional<QDateTime>& now = std::nullopt,
                              const std::optional<QString>& keptUser = std::nullopt);

@@ -58,7 +58,7 @@ LiveTaskCount TaskRepository::countTasks(const TaskListQuery& query, const std::
         filter = TaskFilter::inbox();
         break;
     case TaskListScope::Today:
-        filter = TaskFilter::today(at, true);
+        filter = TaskFilter::todayAndOverdue(at);
         break;
     case TaskListScope::Upcoming:
         filter = TaskFilter::upcoming(at);
