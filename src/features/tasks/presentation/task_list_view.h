@@ -28,6 +28,7 @@ class TaskListSwipe;
 class TaskRowAnimations;
 class TaskRowDelegate;
 class TaskRowDetails;
+class NextTurnCall;
 struct DraggedTask;
 
 // The reusable list of task rows. A screen makes one, feeds it rows built from its
@@ -57,6 +58,15 @@ public:
     ~TaskListView() override;
 
     void setRows(QList<TaskListRow> rows);
+    // Rows enough to fill the tallest window at the lowest row height.
+    static constexpr int kFirstScreenfulRows = 80;
+    // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
+    // once and `all` is made and shown on the next event-loop turn, added below them,
+    // so the first frame does not wait for the rows it cannot show. A list that shows
+    // rows already takes `all` at once; a later setRows() replaces what was due.
+    void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // The rest of the rows are still due (setRowsFromFirstScreenful).
+    bool isFilling() const;
     // Makes the change of one task of a live list whose tasks the rows show in manual
     // order (by sort order, ties as listed) in place: the task's row given anew when it
     // keeps its place, or taken out. False, with nothing changed, when the change is
@@ -138,6 +148,7 @@ private:
     friend class TaskRowDelegate;
     void onRowsChanged();
     void applyRows();
+    void fillRest();
     void openAdd(int row);
     void fitHeight();
     // The delete button's and the avatar's tooltips; a row has no other.
@@ -154,6 +165,9 @@ private:
     // The latest rows are the model's own (after a change made in place): kept once,
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
+    // The rest of the rows, made on the next turn after the first screenful.
+    std::function<QList<TaskListRow>()> m_fill;
+    NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;
 
