@@ -147,6 +147,7 @@ bool TaskListView::isTouch() const
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
     m_fill = nullptr;
+    m_filledRows.reset();
     m_latestRows = std::move(rows);
     m_latestInModel = false;
     applyRows();
@@ -170,8 +171,16 @@ bool TaskListView::isFilling() const
 
 void TaskListView::fillRest()
 {
-    if (m_fill)
-        setRows(m_fill());
+    if (!m_fill)
+        return;
+    // Made on one turn and shown on the next, so that neither holds the window a frame.
+    if (!m_filledRows) {
+        m_filledRows = m_fill();
+        m_fillCall->request();
+        return;
+    }
+    QList<TaskListRow> rows = std::move(*m_filledRows);
+    setRows(std::move(rows));
 }
 
 bool TaskListView::followTaskChange(const TaskListChange& change,

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvane {
 
@@ -61,9 +62,9 @@ public:
     // Rows enough to fill the tallest window at the lowest row height.
     static constexpr int kFirstScreenfulRows = 80;
     // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
-    // once and `all` is made and shown on the next event-loop turn, added below them,
-    // so the first frame does not wait for the rows it cannot show. A list that shows
-    // rows already takes `all` at once; a later setRows() replaces what was due.
+    // once, `all` is made on the next event-loop turn and added below them on the one
+    // after, so the first frame does not wait for the rows it cannot show. A list that
+    // shows rows already takes `all` at once; a later setRows() replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
     // The rest of the rows are still due (setRowsFromFirstScreenful).
     bool isFilling() const;
@@ -165,8 +166,10 @@ private:
     // The latest rows are the model's own (after a change made in place): kept once,
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
-    // The rest of the rows, made on the next turn after the first screenful.
+    // The rest of the rows, made on the next turn after the first screenful and
+    // shown on the one after.
     std::function<QList<TaskListRow>()> m_fill;
+    std::optional<QList<TaskListRow>> m_filledRows;
     NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;
