@@ -23,6 +23,7 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_row_details.h"
 #include "features/task_views/presentation/task_page.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/shell/application/shell_nav_data.h"
@@ -83,12 +84,15 @@ public:
         return fresh;
     }
 
-    // Opens the lists the sidebar keeps open in the app and waits for them.
+    // Opens the lists the sidebar keeps open in the app, and what the window's rows
+    // show besides their tasks (labels, projects, counts), which the app's window holds
+    // from its first screen on; waits for them.
     void openSidebarLists()
     {
         const auto inbox = sidebar.read(inboxTasksProvider);
         const auto today = sidebar.read(todayTasksProvider);
-        bench::settle([&] { return inbox->value().hasData() && today->value().hasData(); });
+        windowRowDetails = taskRowDetails(sidebar);
+        bench::settle([&] { return inbox->value().hasData() && today->value().hasData() && windowRowDetails->isReady(); });
     }
 
     bench::BenchDatabaseFile file;
@@ -96,6 +100,7 @@ public:
     InMemoryNotificationService notifications;
     ProviderScope scope;
     ProviderScope sidebar;
+    std::shared_ptr<TaskRowDetails> windowRowDetails;
 };
 
 BenchData& data()

@@ -5,6 +5,7 @@
 #include "database/daos/incremental_task_list.h"
 #include "database/daos/local_day.h"
 #include "database/daos/mirrored_task_count.h"
+#include "database/daos/mirrored_task_label_names.h"
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_visibility.h"
 #include "database/korvane_database.h"
@@ -177,12 +178,19 @@ QHash<QString, QList<LabelEntry>> TaskDao::labelsForTasks(const QStringList& tas
 
 std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> TaskDao::watchAllTaskLabelNames()
 {
-    return m_labelReader.watchAllTaskLabelNames();
+    // One table for every watcher: each held its own join of every link before.
+    std::shared_ptr<MirroredTaskLabelNames> names = m_labelNames.lock();
+    if (!names) {
+        names = std::make_shared<MirroredTaskLabelNames>(m_db, rowMirror());
+        m_db.adoptWatch(names);
+        m_labelNames = names;
+    }
+    return names;
 }
 
 QHash<QString, QStringList> TaskDao::allTaskLabelNames()
 {
-    return m_labelReader.allTaskLabelNames();
+    return readTaskLabelNames(m_db.connection());
 }
 
 std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()

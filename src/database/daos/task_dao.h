@@ -20,6 +20,7 @@
 namespace korvane {
 
 class KorvaneDatabase;
+class MirroredTaskLabelNames;
 class TaskRowMirror;
 struct MirroredTask;
 
@@ -104,7 +105,8 @@ public:
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);
     // Each task's labels by name; a task without labels has no key.
     QHash<QString, QList<LabelEntry>> labelsForTasks(const QStringList& taskIds);
-    // Every task's label names by name, deleted and archived tasks included.
+    // Every task's label names by name, deleted and archived tasks included: one table
+    // for all watchers, kept from the task rows in memory (MirroredTaskLabelNames).
     std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> watchAllTaskLabelNames();
     QHash<QString, QStringList> allTaskLabelNames();
 
@@ -148,6 +150,7 @@ private:
     KorvaneDatabase& m_db;
     TaskLabelReader m_labelReader{m_db};
     std::weak_ptr<TaskRowMirror> m_mirror;
+    std::weak_ptr<MirroredTaskLabelNames> m_labelNames;
 };
 
 } // namespace korvane

@@ -66,29 +66,4 @@ QHash<QString, QList<LabelEntry>> TaskLabelReader::labelsForTasks(const QStringL
     return labelsByTask;
 }
 
-std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> TaskLabelReader::watchAllTaskLabelNames()
-{
-    return m_db.watch<QHash<QString, QStringList>>({kLabels, kTaskLabels}, [this] { return allTaskLabelNames(); });
-}
-
-QHash<QString, QStringList> TaskLabelReader::allTaskLabelNames()
-{
-    QHash<QString, QStringList> namesByTask;
-    QString lastName;
-    m_db.customSelect(QStringLiteral("SELECT task_labels.task_id, labels.name FROM task_labels "
-                                     "INNER JOIN labels ON labels.id = task_labels.label_id "
-                                     "ORDER BY labels.name ASC, labels.id ASC"),
-                      {}, [&](const Statement& statement) {
-                          // Rows come by name: one name's rows share one text, which
-                          // keeps the names together in memory for those who group by them.
-                          QString name = statement.text(1);
-                          if (name == lastName)
-                              name = lastName;
-                          else
-                              lastName = name;
-                          namesByTask[statement.text(0)].append(name);
-                      });
-    return namesByTask;
-}
-
 } // namespace korvane

@@ -27,9 +27,6 @@ public:
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);
     // Each task's labels by name; a task without labels has no key.
     QHash<QString, QList<LabelEntry>> labelsForTasks(const QStringList& taskIds);
-    // Every task's label names by name, deleted and archived tasks included.
-    std::shared_ptr<LiveQuery<QHash<QString, QStringList>>> watchAllTaskLabelNames();
-    QHash<QString, QStringList> allTaskLabelNames();
 
 private:
     KorvaneDatabase& m_db;

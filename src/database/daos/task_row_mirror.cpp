@@ -96,6 +96,18 @@ const MirroredTask* TaskRowMirror::find(const QString& taskId) const
     return found == m_rows.byId.end() ? nullptr : found->second.get();
 }
 
+const TaskRowMirror::LabelLinks* TaskRowMirror::labelLinksOf(const QString& taskId) const
+{
+    const auto labels = m_rows.linkCounts.constFind(taskId);
+    return labels == m_rows.linkCounts.cend() ? nullptr : &*labels;
+}
+
+void TaskRowMirror::forEachLabelledTask(const std::function<void(const QString&, const LabelLinks&)>& visit) const
+{
+    for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels)
+        visit(labels.key(), labels.value());
+}
+
 int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) const
 {
     const auto labels = m_rows.linkCounts.constFind(taskId);

@@ -91,6 +91,13 @@ public:
     // named as changed (a full read, a failed catch-up): whoever keeps pointers to
     // rows finds them again then.
     qint64 rowsReplaced() const { return m_rowsReplaced; }
+    // A task's labels, each with the number of links joining them.
+    using LabelLinks = QVarLengthArray<std::pair<QString, int>, 2>;
+    // Null for a task without a link.
+    const LabelLinks* labelLinksOf(const QString& taskId) const;
+    qsizetype labelledTaskCount() const { return m_rows.linkCounts.size(); }
+    // Every task with at least one link, with its labels.
+    void forEachLabelledTask(const std::function<void(const QString& taskId, const LabelLinks& labels)>& visit) const;
 
     qint64 generation() const { return m_generation; }
     // Moves on with every commit known to touch the tasks or their labels.
@@ -130,7 +137,7 @@ private:
         // task id → (label id, number of links) for each of its labels. A task has few
         // labels: a short list kept in the entry costs nothing more, where a hash of
         // its own took most of a kilobyte per labelled task.
-        QHash<QString, QVarLengthArray<std::pair<QString, int>, 2>> linkCounts;
+        QHash<QString, LabelLinks> linkCounts;
         // One copy of each label id the links name, shared by all of them.
         QSet<QString> labelIds;
 

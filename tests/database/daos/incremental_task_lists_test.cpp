@@ -3,6 +3,7 @@
 // kind (local edits, sync downloads with replaced rows, rows removed outright,
 // label links, rolled-back transactions, writes of another connection).
 #include "database/daos/incremental_task_list.h"
+#include "database/daos/mirrored_task_label_names.h"
 #include "database/daos/mirrored_task_map.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/sqlite/sql_identifier.h"
@@ -484,6 +485,62 @@ TEST_F(IncrementalTaskListsTest, AMapReportsOnlyWhenAnEntryCameWentOrChanged)
     EXPECT_EQ(gists->value().value().value(QStringLiteral("a")).first, QStringLiteral("Позвонить"));
     EXPECT_EQ(taken.size(), 2);
     EXPECT_EQ(taken.value(QStringLiteral("a")).first, QStringLiteral("Задача a"));
+}
+
+// Every task's label names, kept from the rows in memory, against the join read
+// afresh: random task and link writes, and now and then a label renamed (which
+// reorders names), removed or brought back.
+TEST_F(IncrementalTaskListsTest, TheLabelNamesOfEveryTaskEqualAFreshJoinAfterEachRandomWrite)
+{
+    const QStringList names{QStringLiteral("я"), QStringLiteral("а"), QStringLiteral("l1"), QStringLiteral("м")};
+    for (const quint32 seed : {31u, 32u, 33u}) {
+        RandomWriter writer(db(), sync(), m_now, seed);
+        QRandomGenerator random(seed);
+        for (int i = 0; i < 20; ++i)
+            writer.insertTask();
+        const auto labelNames = tasks().watchAllTaskLabelNames();
+        drainEvents();
+        for (int step = 0; step < 150; ++step) {
+            switch (step % 25) {
+            case 7:
+                renameLabel(QStringLiteral("l%1").arg(random.bounded(3)), names.at(random.bounded(int(names.size()))));
+                break;
+            case 13:
+                db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {QStringLiteral("l2")});
+                break;
+            case 19:
+                db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("l2"), QStringLiteral("l2")),
+                            InsertMode::InsertOrIgnore);
+                break;
+            default:
+                writer.step();
+                break;
+            }
+            drainEvents();
+            ASSERT_TRUE(labelNames->value().hasData());
+            ASSERT_EQ(labelNames->value().value(), readTaskLabelNames(db().connection())) << "seed " << seed << ", step " << step;
+        }
+    }
+}
+
+TEST_F(IncrementalTaskListsTest, EveryWatcherOfTheLabelNamesSharesOneTableThatReportsOnlyItsChanges)
+{
+    addTask(QStringLiteral("a"));
+    const QString work = addLabel(QStringLiteral("работа"));
+    const auto first = tasks().watchAllTaskLabelNames();
+    const auto second = tasks().watchAllTaskLabelNames();
+    EXPECT_EQ(first, second);
+    drainEvents();
+    int reports = 0;
+    QObject::connect(first.get(), &LiveQueryBase::changed, [&] { ++reports; });
+    // A task write that leaves the links alone: nobody is told.
+    tasks().updateTaskDetails(QStringLiteral("a"), {.title = QStringLiteral("Позвонить")});
+    drainEvents();
+    EXPECT_EQ(reports, 0);
+    link(QStringLiteral("a"), work);
+    drainEvents();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(first->value().value().value(QStringLiteral("a")), QStringList{QStringLiteral("работа")});
 }
 
 // The numbers of the sidebar and the queries lists answer with at start-up must

@@ -60,6 +60,21 @@ void TaskListScreen::showOpenCount()
         setStatus(QStringLiteral("Загрузка задач"));
 }
 
+void TaskListScreen::showRows(const QList<TaskEntry>& source, const std::vector<GroupedPositions>& groups, bool headers,
+                              const TaskRowContext& context)
+{
+    qsizetype shown = 0;
+    for (const GroupedPositions& group : groups)
+        shown += qsizetype(group.positions.size());
+    // A header tells its group's size: only a list without them starts from its first screenful.
+    if (headers || shown <= TaskListView::kFirstScreenfulRows) {
+        list()->setRows(groupedTaskRows(source, groups, headers, context));
+        return;
+    }
+    list()->setRowsFromFirstScreenful(firstTaskRows(source, groups, context, TaskListView::kFirstScreenfulRows),
+                                      [source, groups, context] { return groupedTaskRows(source, groups, false, context); });
+}
+
 void TaskListScreen::rebuild()
 {
     watchTasks();
@@ -98,7 +113,7 @@ void TaskListScreen::rebuild()
         showCalendar(applyDisplaySort(applyDisplayFilters(source, options, labels), options), context);
         return;
     }
-    list()->setRows(groupedTaskRows(source, groups, options.groupBy != DisplayGroupBy::None, context));
+    showRows(source, groups, options.groupBy != DisplayGroupBy::None, context);
     m_rowsFollowOpen = options.isPlainManualList() && !options.showCompleted;
     showList();
 }

@@ -6,10 +6,13 @@
 #include "features/task_views/presentation/task_page.h"
 
 #include <memory>
+#include <vector>
 
 namespace korvane {
 
 class TaskScreenSources;
+struct GroupedPositions;
+struct TaskRowContext;
 template<typename T>
 class LiveValue;
 
@@ -35,6 +38,9 @@ public:
 private:
     void watchTasks();
     void rebuild();
+    // The rows of the tasks' groups; a long plain list shows its first screenful first.
+    void showRows(const QList<TaskEntry>& source, const std::vector<GroupedPositions>& groups, bool headers,
+                  const TaskRowContext& context);
     // Makes a change of the open tasks on the rows shown, when they are its plain list.
     bool followInPlace(const TaskListChange& change);
     void showOpenCount();

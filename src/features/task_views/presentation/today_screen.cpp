@@ -187,7 +187,7 @@ void TodayScreen::rebuild()
                 order << task.id;
         }
         list()->setKeyboardOrder(order);
-        list()->setRows(todayRows(m_shownOverdue, todayShown, completedShown, subtasks, day, context));
+        showPlainRows(todayShown, completedShown, subtasks, context);
         m_rowsFollowLists = options.isPlainManualList();
     } else {
         const QList<GroupedTasks> groups = applyDisplayGroup(allShown(), options, labels, m_sources->projectNaming());
@@ -199,6 +199,24 @@ void TodayScreen::rebuild()
         list()->setRows(rows);
     }
     showList();
+}
+
+void TodayScreen::showPlainRows(const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,
+                                const QList<CheckItemWithTask>& subtasks, const TaskRowContext& context)
+{
+    const QDate day = QDate::currentDate();
+    const auto all = [overdue = m_shownOverdue, todayShown, completedShown, subtasks, day, context] {
+        return todayRows(overdue, todayShown, completedShown, subtasks, day, context);
+    };
+    constexpr qsizetype first = TaskListView::kFirstScreenfulRows;
+    // While the overdue and today's tasks reach past the first screenful, it is made of
+    // their first rows alone: the subtasks, the add row and the completed come after.
+    if (m_shownOverdue.size() + todayShown.size() <= first) {
+        list()->setRows(all());
+        return;
+    }
+    list()->setRowsFromFirstScreenful(
+        todayRows(m_shownOverdue.mid(0, first), todayShown.mid(0, first), {}, {}, day, context).mid(0, first), all);
 }
 
 void TodayScreen::onHeaderAction(const QString& key, int action)

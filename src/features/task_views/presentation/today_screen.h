@@ -7,6 +7,7 @@
 namespace korvane {
 
 class TaskScreenSources;
+struct TaskRowContext;
 template<typename T>
 class LiveValue;
 
@@ -24,6 +25,9 @@ public:
 
 private:
     void rebuild();
+    // The plain list's rows; a long one shows its first screenful first.
+    void showPlainRows(const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,
+                       const QList<CheckItemWithTask>& subtasks, const TaskRowContext& context);
     // Makes a change of the overdue or today's tasks on the rows shown, when they are
     // the plain list and the change leaves the list with tasks.
     bool followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change);

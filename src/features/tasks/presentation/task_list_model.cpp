@@ -192,7 +192,31 @@ void TaskListModel::setRows(QList<TaskListRow> incoming)
         adoptChangedRows(std::move(incoming));
         return;
     }
+    if (prefix == oldCount && appendBelow(incoming))
+        return;
     applyMiddle(next, prefix, suffix);
+}
+
+bool TaskListModel::appendBelow(QList<TaskListRow>& incoming)
+{
+    // A key shows once: rows that repeat one take the way that drops the repeats.
+    QSet<TaskListRowKey> keys;
+    keys.reserve(incoming.size());
+    for (const TaskListRow& row : std::as_const(incoming))
+        keys.insert(TaskListRowKey::of(row));
+    if (keys.size() != incoming.size())
+        return false;
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (!(std::as_const(incoming).at(i) == m_rows.at(i)))
+            changed << i;
+    }
+    beginInsertRows({}, int(m_rows.size()), int(incoming.size()) - 1);
+    m_rows = std::move(incoming);
+    structureChanged();
+    endInsertRows();
+    emitChangedRuns(changed);
+    return true;
 }
 
 void TaskListModel::adoptChangedRows(QList<TaskListRow> incoming)

@@ -65,6 +65,10 @@ public:
 private:
     void resetTo(QList<TaskListRow> rows);
     void adoptChangedRows(QList<TaskListRow> rows);
+    // The rows shown are the first of `rows` by key: the rest are inserted below them
+    // in one step (a long list filling in). False, with nothing changed, when a key
+    // repeats.
+    bool appendBelow(QList<TaskListRow>& rows);
     void applyMiddle(const QList<TaskListRow>& rows, qsizetype prefix, qsizetype suffix);
     bool resetIfTooManyMoves(const QList<TaskListRowKey>& keys, const QList<TaskListRowKey>& wanted,
                              const QList<TaskListRow>& rows);

@@ -21,6 +21,7 @@
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 #include "features/tasks/presentation/task_row_details.h"
+#include "shared/util/next_turn_call.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -52,6 +53,7 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     , m_scope(new TaskKeyboardScope(m_environment->keyboardFocus(), this))
     , m_animations(new TaskRowAnimations(this))
     , m_details(taskRowDetails(*m_environment->scope))
+    , m_fillCall(new NextTurnCall([this] { fillRest(); }, this))
     , m_highlight(std::make_unique<TaskListHighlight>(*this))
     , m_leaving(std::make_unique<TaskListLeavingRows>(*this))
     , m_autoScroll(std::make_unique<TaskListAutoScroll>(*this))
@@ -144,14 +146,49 @@ bool TaskListView::isTouch() const
 
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
+    m_fill = nullptr;
+    m_filledRows.reset();
     m_latestRows = std::move(rows);
     m_latestInModel = false;
     applyRows();
 }
 
+void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+{
+    if (m_model->rowCount() > 0) {
+        setRows(all());
+        return;
+    }
+    setRows(std::move(first));
+    m_fill = std::move(all);
+    m_fillCall->request();
+}
+
+bool TaskListView::isFilling() const
+{
+    return bool(m_fill);
+}
+
+void TaskListView::fillRest()
+{
+    if (!m_fill)
+        return;
+    // Made on one turn and shown on the next, so that neither holds the window a frame.
+    if (!m_filledRows) {
+        m_filledRows = m_fill();
+        m_fillCall->request();
+        return;
+    }
+    QList<TaskListRow> rows = std::move(*m_filledRows);
+    setRows(std::move(rows));
+}
+
 bool TaskListView::followTaskChange(const TaskListChange& change,
                                     const std::function<TaskListRow(const TaskEntry&)>& rowFor)
 {
+    // The model holds only the first rows: the change waits for all of them.
+    if (m_fill)
+        return false;
     if (change.everything || change.rows.size() != 1 || !m_leaving->isIdle())
         return false;
     const TaskListRowChange& step = change.rows.front();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvane {
 
@@ -28,6 +29,7 @@ class TaskListSwipe;
 class TaskRowAnimations;
 class TaskRowDelegate;
 class TaskRowDetails;
+class NextTurnCall;
 struct DraggedTask;
 
 // The reusable list of task rows. A screen makes one, feeds it rows built from its
@@ -57,6 +59,15 @@ public:
     ~TaskListView() override;
 
     void setRows(QList<TaskListRow> rows);
+    // Rows enough to fill the tallest window at the lowest row height.
+    static constexpr int kFirstScreenfulRows = 80;
+    // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
+    // once, `all` is made on the next event-loop turn and added below them on the one
+    // after, so the first frame does not wait for the rows it cannot show. A list that
+    // shows rows already takes `all` at once; a later setRows() replaces what was due.
+    void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // The rest of the rows are still due (setRowsFromFirstScreenful).
+    bool isFilling() const;
     // Makes the change of one task of a live list whose tasks the rows show in manual
     // order (by sort order, ties as listed) in place: the task's row given anew when it
     // keeps its place, or taken out. False, with nothing changed, when the change is
@@ -148,6 +159,7 @@ private:
     friend class TaskRowDelegate;
     void onRowsChanged();
     void applyRows();
+    void fillRest();
     void openAdd(int row);
     void fitHeight();
     // Before an edit in place: the model's rows become the latest ones.
@@ -167,6 +179,11 @@ private:
     // The latest rows are the model's own (after a change made in place): kept once,
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
+    // The rest of the rows, made on the next turn after the first screenful and
+    // shown on the one after.
+    std::function<QList<TaskListRow>()> m_fill;
+    std::optional<QList<TaskListRow>> m_filledRows;
+    NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;
 

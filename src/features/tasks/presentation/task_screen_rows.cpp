@@ -97,6 +97,22 @@ QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vec
     return rows;
 }
 
+QList<TaskListRow> firstTaskRows(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
+                                 const TaskRowContext& context, qsizetype count)
+{
+    QList<TaskListRow> rows;
+    rows.reserve(count);
+    for (const GroupedPositions& group : groups) {
+        for (size_t i = 0; i < group.positions.size(); ++i) {
+            if (rows.size() == count)
+                return rows;
+            rows << context.rowFor(tasks.at(group.positions[i]));
+            rows.last().lastInGroup = i + 1 == group.positions.size();
+        }
+    }
+    return rows;
+}
+
 QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
                              const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
                              const QDate& day, const TaskRowContext& context)

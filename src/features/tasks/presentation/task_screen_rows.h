@@ -36,6 +36,11 @@ QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showH
 QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
                                    bool showHeaders, const TaskRowContext& context, bool withAddRow = true);
 
+// The first `count` task rows groupedTaskRows() makes of groups shown without headers
+// and without repeats, made from those tasks only.
+QList<TaskListRow> firstTaskRows(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
+                                 const TaskRowContext& context, qsizetype count);
+
 // Today's list without grouping: overdue (with its two buttons), "Сегодня" (always),
 // "Подзадачи", the add row preset to today, then "Выполнено".
 QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,

@@ -11,6 +11,8 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QDeadlineTimer>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <functional>
@@ -216,6 +218,130 @@ TEST_F(TaskRowsInPlaceTest, ChangesItCannotPlaceRebuildTheRows)
         EXPECT_EQ(screen->shownState(), QStringLiteral("empty"));
         delete screen;
         removeAllTasks();
+    }
+}
+
+// A list longer than a screenful opens with its first rows and fills the rest below
+// them a turn later; a write during the fill or after it lands once, in its place.
+class FirstScreenfulTest : public TaskRowsInPlaceTest
+{
+protected:
+    static constexpr int kLongList = TaskListView::kFirstScreenfulRows + 70;
+
+    // The screen made and shown over kLongList listed tasks, the event loop run only
+    // until its first rows are in.
+    TaskPage* openToFirstScreenful(const ScreenCase& screen)
+    {
+        for (int i = 0; i < kLongList; ++i)
+            screen.addListed(*this, QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0')), i);
+        TaskPage* page = screen.make(*this);
+        page->setParent(&window());
+        page->setGeometry(0, 0, window().width(), window().height());
+        page->show();
+        QDeadlineTimer deadline(10'000);
+        while (page->list()->listModel().rowCount() == 0 && !deadline.hasExpired())
+            QApplication::processEvents();
+        return page;
+    }
+
+    static QStringList keysOf(const QList<TaskListRow>& rows)
+    {
+        QStringList keys;
+        for (const TaskListRow& row : rows)
+            keys << row.key();
+        return keys;
+    }
+
+    QJsonObject downloadedTask(const QString& title, bool dueToday)
+    {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QJsonObject data{{QStringLiteral("title"), title},         {QStringLiteral("priority"), 2},
+                         {QStringLiteral("is_completed"), 0},      {QStringLiteral("is_archived"), 0},
+                         {QStringLiteral("sort_order"), 3},        {QStringLiteral("created_at"), now},
+                         {QStringLiteral("updated_at"), now},      {QStringLiteral("revision"), 1}};
+        if (dueToday)
+            data.insert(QStringLiteral("due_date"), QDate::currentDate().startOfDay().toMSecsSinceEpoch());
+        return data;
+    }
+};
+
+TEST_F(FirstScreenfulTest, ALongListShowsItsFirstScreenfulAtOnceAndTheRestBelowIt)
+{
+    for (const ScreenCase& c : screenCases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TaskPage> screen(openToFirstScreenful(c));
+        TaskListView* list = screen->list();
+        ASSERT_TRUE(list->isFilling());
+        ASSERT_EQ(list->listModel().rowCount(), TaskListView::kFirstScreenfulRows);
+        const QStringList first = keysOf(list->listModel().rows());
+        RowSignals announced(list->listModel());
+        pump();
+        EXPECT_FALSE(list->isFilling());
+        const QList<TaskListRow> all = list->listModel().rows();
+        EXPECT_EQ(all, freshRows(c));
+        // The rows shown first keep their places: the rest came in below them.
+        EXPECT_EQ(keysOf(all.mid(0, first.size())), first);
+        EXPECT_EQ(announced.removed.size() + announced.moved.size() + announced.reset.size(), 0);
+        screen.reset();
+        removeAllTasks();
+    }
+}
+
+TEST_F(FirstScreenfulTest, EachKindOfWriteDuringTheFillAndAfterItEndsAsAFreshList)
+{
+    struct Write
+    {
+        const char* name;
+        // Writes to the listed task `id` (or a new one named after it).
+        std::function<void(const ScreenCase&, const QString& id)> write;
+    };
+    const std::vector<Write> writes{
+        {"insert", [this](const ScreenCase& c, const QString& id) { c.addListed(*this, id + QStringLiteral("-new"), 5); }},
+        {"title", [this](const ScreenCase&, const QString& id) {
+             db().taskDao().updateTaskDetails(id, {.title = QStringLiteral("Новое название")});
+         }},
+        {"date", [this](const ScreenCase&, const QString& id) {
+             TasksCompanion later;
+             later.dueDate = localDateTime(QDate::currentDate().addDays(3), QTime(0, 0));
+             db().update(db().tasks(), later, QStringLiteral("id = ?1"), {id});
+         }},
+        {"priority", [this](const ScreenCase&, const QString& id) {
+             TasksCompanion urgent;
+             urgent.priority = qint64(1);
+             db().update(db().tasks(), urgent, QStringLiteral("id = ?1"), {id});
+         }},
+        {"complete", [this](const ScreenCase&, const QString& id) { db().taskDao().toggleTask(id, true); }},
+        {"move project", [this](const ScreenCase&, const QString& id) {
+             TasksCompanion moved;
+             moved.projectId = QStringLiteral("p1");
+             db().update(db().tasks(), moved, QStringLiteral("id = ?1"), {id});
+         }},
+        {"delete", [this](const ScreenCase&, const QString& id) {
+             db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {id});
+         }},
+        {"sync download", [this](const ScreenCase& c, const QString& id) {
+             sync().applyDownloadedRows(
+                 {{QStringLiteral("tasks"), id, downloadedTask(QStringLiteral("С сервера"), QString(c.name) == "today")}});
+         }},
+    };
+    for (const ScreenCase& c : screenCases()) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + write.name);
+            std::unique_ptr<TaskPage> screen(openToFirstScreenful(c));
+            ASSERT_TRUE(screen->list()->isFilling());
+            // One task shown in the first screenful, one only in the rest.
+            write.write(c, QStringLiteral("t002"));
+            write.write(c, QStringLiteral("t140"));
+            pump();
+            EXPECT_FALSE(screen->list()->isFilling());
+            EXPECT_EQ(screen->list()->listModel().rows(), freshRows(c)) << "during the fill";
+            write.write(c, QStringLiteral("t010"));
+            write.write(c, QStringLiteral("t145"));
+            pump();
+            EXPECT_EQ(screen->list()->listModel().rows(), freshRows(c)) << "after the fill";
+            screen.reset();
+            removeAllTasks();
+        }
     }
 }
 

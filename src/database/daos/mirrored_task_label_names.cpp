@@ -1,0 +1,143 @@
+#include "database/daos/mirrored_task_label_names.h"
+
+#include "database/daos/dao_table_names.h"
+#include "database/korvane_database.h"
+#include "database/sqlite/statement.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+MirroredTaskLabelNames::MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror)
+    : MirroredLiveValue<QHash<QString, QStringList>>({dao_tables::kLabels, dao_tables::kTaskLabels},
+                                                      std::move(mirror), &readTaskLabelNames)
+    , m_db(database)
+{
+}
+
+void MirroredTaskLabelNames::run()
+{
+    if (waitForRows() || !catchUp())
+        return;
+    LabelNames labels;
+    try {
+        labels = readLabels();
+    } catch (const std::exception& error) {
+        m_generation = -1;
+        setValue(AsyncValue<QHash<QString, QStringList>>::error(QString::fromUtf8(error.what())));
+        Q_EMIT changed();
+        return;
+    }
+    const bool labelsChanged = labels != m_labels;
+    if (labelsChanged) {
+        m_labels = std::move(labels);
+        m_labelRank.clear();
+        for (qsizetype rank = 0; rank < m_labels.size(); ++rank)
+            m_labelRank.insert(m_labels.at(rank).first, int(rank));
+    }
+    const bool fresh = m_generation < 0 || !value().hasData();
+    const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
+    if (fresh || labelsChanged || changes.everything)
+        rebuild();
+    else if (!changes.taskIds.isEmpty())
+        update(changes.taskIds);
+}
+
+void MirroredTaskLabelNames::answerFirst(QHash<QString, QStringList> answer)
+{
+    publish(std::move(answer));
+}
+
+MirroredTaskLabelNames::LabelNames MirroredTaskLabelNames::readLabels() const
+{
+    LabelNames labels;
+    m_db.customSelect(QStringLiteral("SELECT id, name FROM labels ORDER BY name ASC, id ASC"), {},
+                      [&](const Statement& statement) { labels.append({statement.text(0), statement.text(1)}); });
+    return labels;
+}
+
+QStringList MirroredTaskLabelNames::namesOf(const TaskRowMirror::LabelLinks& links) const
+{
+    // Most tasks have one label, linked once.
+    if (links.size() == 1 && links.front().second == 1) {
+        const auto rank = m_labelRank.constFind(links.front().first);
+        return rank == m_labelRank.cend() ? QStringList() : QStringList{m_labels.at(*rank).second};
+    }
+    QVarLengthArray<std::pair<int, int>, 4> ranked; // (rank, links)
+    for (const auto& [labelId, count] : links) {
+        if (const auto rank = m_labelRank.constFind(labelId); rank != m_labelRank.cend())
+            ranked.append({*rank, count});
+    }
+    std::sort(ranked.begin(), ranked.end());
+    QStringList names;
+    for (const auto& [rank, count] : ranked) {
+        // The label's one text, shared by every task that names it.
+        for (int link = 0; link < count; ++link)
+            names.append(m_labels.at(rank).second);
+    }
+    return names;
+}
+
+void MirroredTaskLabelNames::rebuild()
+{
+    QHash<QString, QStringList> names;
+    names.reserve(m_mirror->labelledTaskCount());
+    m_mirror->forEachLabelledTask([&](const QString& taskId, const TaskRowMirror::LabelLinks& links) {
+        QStringList taskNames = namesOf(links);
+        if (!taskNames.isEmpty())
+            names.insert(taskId, std::move(taskNames));
+    });
+    publish(std::move(names));
+}
+
+void MirroredTaskLabelNames::update(const QSet<QString>& taskIds)
+{
+    // Taken out so that no second reference makes the edit copy the whole table.
+    QHash<QString, QStringList> names = takeValue().value();
+    bool edited = false;
+    for (const QString& id : taskIds) {
+        const TaskRowMirror::LabelLinks* links = m_mirror->labelLinksOf(id);
+        QStringList taskNames = links ? namesOf(*links) : QStringList();
+        const auto held = names.constFind(id);
+        if (held == names.cend() ? taskNames.isEmpty() : *held == taskNames)
+            continue;
+        edited = true;
+        if (taskNames.isEmpty())
+            names.remove(id);
+        else
+            names.insert(id, std::move(taskNames));
+    }
+    setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
+    if (edited)
+        Q_EMIT changed();
+}
+
+void MirroredTaskLabelNames::publish(QHash<QString, QStringList> names)
+{
+    if (value().hasData() && value().value() == names)
+        return;
+    setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
+    Q_EMIT changed();
+}
+
+QHash<QString, QStringList> readTaskLabelNames(Connection& connection)
+{
+    QHash<QString, QStringList> namesByTask;
+    QString lastName;
+    Statement statement(connection, QStringLiteral("SELECT task_labels.task_id, labels.name FROM task_labels "
+                                                   "INNER JOIN labels ON labels.id = task_labels.label_id "
+                                                   "ORDER BY labels.name ASC, labels.id ASC"));
+    while (statement.step()) {
+        // Rows come by name: one name's rows share one text, which keeps the names
+        // together in memory for those who group by them.
+        QString name = statement.text(1);
+        if (name == lastName)
+            name = lastName;
+        else
+            lastName = name;
+        namesByTask[statement.text(0)].append(name);
+    }
+    return namesByTask;
+}
+
+} // namespace korvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "database/daos/mirrored_live_value.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+
+namespace korvane {
+
+class Connection;
+class KorvaneDatabase;
+
+// Every task's label names (by label name, then label id, once per link), watched and
+// kept from the in-memory task rows and their label links: a write to a task's labels
+// works out that task's names again, a change of the labels themselves the whole
+// table, without joining every link in a query on the window's thread. While the rows
+// are first read it answers with the join, run off the UI thread.
+class MirroredTaskLabelNames : public MirroredLiveValue<QHash<QString, QStringList>>
+{
+public:
+    MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror);
+
+protected:
+    void run() override;
+    void answerFirst(QHash<QString, QStringList> answer) override;
+
+private:
+    // Label id and name, by name then id: the order of a task's names.
+    using LabelNames = QList<std::pair<QString, QString>>;
+
+    LabelNames readLabels() const;
+    // The task's names from its links; empty without a known label.
+    QStringList namesOf(const TaskRowMirror::LabelLinks& links) const;
+    void rebuild();
+    void update(const QSet<QString>& taskIds);
+    void publish(QHash<QString, QStringList> names);
+
+    KorvaneDatabase& m_db;
+    LabelNames m_labels;
+    // Each label's place in the name order, for sorting one task's links.
+    QHash<QString, int> m_labelRank;
+};
+
+// Every task's label names by a join of the links and the labels (the same order).
+QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
+
+} // namespace korvane
