@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 using namespace korvane;
 
@@ -308,6 +309,39 @@ TEST(DisplayPipelineCache, LongListGroupedByLabelBesideTheSort)
             }
         }
         snapshot = nextSnapshot(snapshot, random, nextId);
+    }
+}
+
+// The screens without a cache of their own share one per thread. On a new thread its
+// first build starts from nothing (no title lowered, no address kept), and the builds
+// after it find what the first left: every combination, three builds on each of its
+// own threads over a list that changes between them, gives the plain reference.
+TEST(DisplayPipelineCache, SharedCacheFromItsFirstBuildOnANewThread)
+{
+    QRandomGenerator random(31);
+    int nextId = 0;
+    Snapshot first;
+    for (; nextId < 400; ++nextId) {
+        first.tasks << randomTask(random, nextId);
+        if (random.bounded(3) != 0)
+            first.labels.insert(first.tasks.last().id, randomLabels(random));
+    }
+    const Snapshot second = nextSnapshot(first, random, nextId);
+    for (const DisplayOptions& options : everyCombination()) {
+        SCOPED_TRACE(testing::Message() << "sort " << int(options.sortBy) << " group " << int(options.groupBy)
+                                        << " completed " << options.showCompleted << " filters "
+                                        << options.hasActiveFilters());
+        std::vector<std::vector<GroupedPositions>> builds;
+        std::thread cold([&] {
+            for (const Snapshot* snapshot : std::initializer_list<const Snapshot*>{&first, &second, &first})
+                builds.push_back(applyDisplayPipelinePositions(snapshot->tasks, options, snapshot->labels, kNaming,
+                                                               kCacheToday, false, nullptr));
+        });
+        cold.join();
+        ASSERT_EQ(builds.size(), 3u);
+        EXPECT_EQ(tasksOfGroups(first.tasks, builds[0]), reference(first.tasks, options, first.labels, kNaming, false));
+        EXPECT_EQ(tasksOfGroups(second.tasks, builds[1]), reference(second.tasks, options, second.labels, kNaming, false));
+        EXPECT_EQ(tasksOfGroups(first.tasks, builds[2]), reference(first.tasks, options, first.labels, kNaming, false));
     }
 }
 

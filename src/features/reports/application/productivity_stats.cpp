@@ -2,6 +2,7 @@
 
 #include "features/reports/application/completion_log_keys.h"
 
+#include "shared/util/borrowed_text_address_map.h"
 #include "shared/util/flat_string_map.h"
 #include "shared/util/string_key_hash.h"
 
@@ -60,14 +61,23 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
             events.append({&*task.completedAt, wallClockKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
                            &task.id});
     }
+    // The advances of one task share one text of its id (see LoggedCompletions), so
+    // each id is looked up by its characters once and found by its address after.
+    BorrowedTextAddressMap<int> indexOfIdText;
     for (const RecurringCompletion& advance : input.recurring) {
         const QDate day = advance.at.date();
         if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
             continue;
-        // Each log row reads its own copy of the id: a cache by address would only
-        // allocate a node per advance.
-        const int* found = advance.taskId ? taskIndex.find(*advance.taskId) : nullptr;
-        const int index = found ? *found : -1;
+        int index = -1;
+        if (advance.taskId) {
+            if (const int* known = indexOfIdText.find(*advance.taskId)) {
+                index = *known;
+            } else {
+                const int* found = taskIndex.find(*advance.taskId);
+                index = found ? *found : -1;
+                indexOfIdText.insert(*advance.taskId, index);
+            }
+        }
         // An advance without a project of its own counts under its visible task's.
         const std::optional<QString>* projectId =
             !advance.projectId && index >= 0 ? &input.tasks[index].projectId : &advance.projectId;
@@ -238,16 +248,25 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     std::unordered_map<QString, int, StringKeyHash, StringKeyEqual> labelSlots;
     QStringList labelOrder;
     QList<int> labelCounts;
+    // The tasks' label lists share the text of each name: found by address first.
+    BorrowedTextAddressMap<int> labelSlotAt;
+    const auto labelSlotOf = [&](const QString& name) {
+        if (const int* known = labelSlotAt.find(name))
+            return *known;
+        const auto [slot, added] = labelSlots.try_emplace(name, static_cast<int>(labelOrder.size()));
+        if (added) {
+            labelOrder.append(name);
+            labelCounts.append(0);
+        }
+        labelSlotAt.insert(name, slot->second);
+        return slot->second;
+    };
     const auto countLabels = [&](const QStringList& names, QList<int>* slotsSeen) {
         for (const QString& name : names) {
-            const auto [slot, added] = labelSlots.try_emplace(name, static_cast<int>(labelOrder.size()));
-            if (added) {
-                labelOrder.append(name);
-                labelCounts.append(0);
-            }
-            ++labelCounts[slot->second];
+            const int slot = labelSlotOf(name);
+            ++labelCounts[slot];
             if (slotsSeen)
-                slotsSeen->append(slot->second);
+                slotsSeen->append(slot);
         }
     };
     // Label lists by visible task, found once for all events.
