@@ -191,6 +191,18 @@ Snapshot nextSnapshot(const Snapshot& last, QRandomGenerator& random, int& nextI
     return next;
 }
 
+// A first list of `count` tasks, two in three with labels; ids go on from `nextId`.
+Snapshot firstSnapshot(QRandomGenerator& random, int count, int& nextId)
+{
+    Snapshot snapshot;
+    for (const int end = nextId + count; nextId < end; ++nextId) {
+        snapshot.tasks << randomTask(random, nextId);
+        if (random.bounded(3) != 0)
+            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
+    }
+    return snapshot;
+}
+
 QList<DisplayOptions> everyCombination()
 {
     const QList<DisplayOptions> filters{
@@ -232,12 +244,7 @@ TEST(DisplayPipelineCache, KeptAcrossRunsGivesThePlainResultForEveryCombination)
 {
     QRandomGenerator random(2026);
     int nextId = 0;
-    Snapshot snapshot;
-    for (; nextId < 60; ++nextId) {
-        snapshot.tasks << randomTask(random, nextId);
-        if (random.bounded(3) != 0)
-            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
-    }
+    Snapshot snapshot = firstSnapshot(random, 60, nextId);
     DisplayPipelineCache cache;
     const QList<DisplayOptions> combinations = everyCombination();
     for (int round = 0; round < 6; ++round) {
@@ -288,12 +295,7 @@ TEST(DisplayPipelineCache, LongListGroupedByLabelBesideTheSort)
 {
     QRandomGenerator random(15);
     int nextId = 0;
-    Snapshot snapshot;
-    for (; nextId < 3000; ++nextId) {
-        snapshot.tasks << randomTask(random, nextId);
-        if (random.bounded(3) != 0)
-            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
-    }
+    Snapshot snapshot = firstSnapshot(random, 3000, nextId);
     DisplayPipelineCache cache;
     for (int round = 0; round < 3; ++round) {
         for (const DisplaySortBy sort : {DisplaySortBy::Name, DisplaySortBy::Smart}) {
@@ -320,12 +322,7 @@ TEST(DisplayPipelineCache, SharedCacheFromItsFirstBuildOnANewThread)
 {
     QRandomGenerator random(31);
     int nextId = 0;
-    Snapshot first;
-    for (; nextId < 400; ++nextId) {
-        first.tasks << randomTask(random, nextId);
-        if (random.bounded(3) != 0)
-            first.labels.insert(first.tasks.last().id, randomLabels(random));
-    }
+    const Snapshot first = firstSnapshot(random, 400, nextId);
     const Snapshot second = nextSnapshot(first, random, nextId);
     for (const DisplayOptions& options : everyCombination()) {
         SCOPED_TRACE(testing::Message() << "sort " << int(options.sortBy) << " group " << int(options.groupBy)
