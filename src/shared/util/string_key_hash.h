@@ -11,28 +11,43 @@ namespace korvane {
 // A plain hash of a string's UTF-16 units taken eight bytes at a time, for the
 // hash maps keyed by ids: tens of thousands of lookups per
 // list or recalculation, where Qt's seeded string hash costs several times more.
+// Two lanes take alternate words, so that the multiplications of a long id (a UUID
+// is nine words) overlap instead of waiting on one another.
 struct StringKeyHash
 {
     std::size_t operator()(const QString& text) const noexcept
     {
         constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+        constexpr std::uint64_t kOtherMultiplier = 0xC2B2AE3D27D4EB4Full;
         const char* bytes = reinterpret_cast<const char*>(text.constData());
         std::size_t left = std::size_t(text.size()) * sizeof(char16_t);
         std::uint64_t hash = left * kMultiplier;
-        while (left >= 8) {
+        std::uint64_t other = ~hash;
+        const auto mix = [](std::uint64_t lane, std::uint64_t word, std::uint64_t multiplier) {
+            lane = (lane ^ word) * multiplier;
+            return lane ^ (lane >> 32);
+        };
+        while (left >= 16) {
+            std::uint64_t words[2];
+            std::memcpy(words, bytes, 16);
+            hash = mix(hash, words[0], kMultiplier);
+            other = mix(other, words[1], kOtherMultiplier);
+            bytes += 16;
+            left -= 16;
+        }
+        if (left >= 8) {
             std::uint64_t word;
             std::memcpy(&word, bytes, 8);
-            hash = (hash ^ word) * kMultiplier;
-            hash ^= hash >> 32;
+            hash = mix(hash, word, kMultiplier);
             bytes += 8;
             left -= 8;
         }
         if (left > 0) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes, left);
-            hash = (hash ^ word) * kMultiplier;
-            hash ^= hash >> 32;
+            other = mix(other, word, kOtherMultiplier);
         }
+        hash ^= (other << 29) | (other >> 35);
         // Every input bit reaches every output bit (MurmurHash3's finaliser).
         hash ^= hash >> 33;
         hash *= 0xFF51AFD7ED558CCDull;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 using namespace korvane;
 
@@ -190,6 +191,18 @@ Snapshot nextSnapshot(const Snapshot& last, QRandomGenerator& random, int& nextI
     return next;
 }
 
+// A first list of `count` tasks, two in three with labels; ids go on from `nextId`.
+Snapshot firstSnapshot(QRandomGenerator& random, int count, int& nextId)
+{
+    Snapshot snapshot;
+    for (const int end = nextId + count; nextId < end; ++nextId) {
+        snapshot.tasks << randomTask(random, nextId);
+        if (random.bounded(3) != 0)
+            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
+    }
+    return snapshot;
+}
+
 QList<DisplayOptions> everyCombination()
 {
     const QList<DisplayOptions> filters{
@@ -231,12 +244,7 @@ TEST(DisplayPipelineCache, KeptAcrossRunsGivesThePlainResultForEveryCombination)
 {
     QRandomGenerator random(2026);
     int nextId = 0;
-    Snapshot snapshot;
-    for (; nextId < 60; ++nextId) {
-        snapshot.tasks << randomTask(random, nextId);
-        if (random.bounded(3) != 0)
-            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
-    }
+    Snapshot snapshot = firstSnapshot(random, 60, nextId);
     DisplayPipelineCache cache;
     const QList<DisplayOptions> combinations = everyCombination();
     for (int round = 0; round < 6; ++round) {
@@ -287,12 +295,7 @@ TEST(DisplayPipelineCache, LongListGroupedByLabelBesideTheSort)
 {
     QRandomGenerator random(15);
     int nextId = 0;
-    Snapshot snapshot;
-    for (; nextId < 3000; ++nextId) {
-        snapshot.tasks << randomTask(random, nextId);
-        if (random.bounded(3) != 0)
-            snapshot.labels.insert(snapshot.tasks.last().id, randomLabels(random));
-    }
+    Snapshot snapshot = firstSnapshot(random, 3000, nextId);
     DisplayPipelineCache cache;
     for (int round = 0; round < 3; ++round) {
         for (const DisplaySortBy sort : {DisplaySortBy::Name, DisplaySortBy::Smart}) {
@@ -308,6 +311,34 @@ TEST(DisplayPipelineCache, LongListGroupedByLabelBesideTheSort)
             }
         }
         snapshot = nextSnapshot(snapshot, random, nextId);
+    }
+}
+
+// The screens without a cache of their own share one per thread. On a new thread its
+// first build starts from nothing (no title lowered, no address kept), and the builds
+// after it find what the first left: every combination, three builds on each of its
+// own threads over a list that changes between them, gives the plain reference.
+TEST(DisplayPipelineCache, SharedCacheFromItsFirstBuildOnANewThread)
+{
+    QRandomGenerator random(31);
+    int nextId = 0;
+    const Snapshot first = firstSnapshot(random, 400, nextId);
+    const Snapshot second = nextSnapshot(first, random, nextId);
+    for (const DisplayOptions& options : everyCombination()) {
+        SCOPED_TRACE(testing::Message() << "sort " << int(options.sortBy) << " group " << int(options.groupBy)
+                                        << " completed " << options.showCompleted << " filters "
+                                        << options.hasActiveFilters());
+        std::vector<std::vector<GroupedPositions>> builds;
+        std::thread cold([&] {
+            for (const Snapshot* snapshot : std::initializer_list<const Snapshot*>{&first, &second, &first})
+                builds.push_back(applyDisplayPipelinePositions(snapshot->tasks, options, snapshot->labels, kNaming,
+                                                               kCacheToday, false, nullptr));
+        });
+        cold.join();
+        ASSERT_EQ(builds.size(), 3u);
+        EXPECT_EQ(tasksOfGroups(first.tasks, builds[0]), reference(first.tasks, options, first.labels, kNaming, false));
+        EXPECT_EQ(tasksOfGroups(second.tasks, builds[1]), reference(second.tasks, options, second.labels, kNaming, false));
+        EXPECT_EQ(tasksOfGroups(first.tasks, builds[2]), reference(first.tasks, options, first.labels, kNaming, false));
     }
 }
 

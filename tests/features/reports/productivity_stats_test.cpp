@@ -2,6 +2,7 @@
 #include "features/reports/application/productivity_stats_providers.h"
 
 #include "support/qt_printers.h"
+#include "support/test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,58 @@ TEST(ProductivityStatsTest, DaysOfHiddenTasksCountButListNothing)
     EXPECT_EQ(stats.topProjects[0].count, 2);
     EXPECT_EQ(stats.topProjects[1].projectId, std::optional<QString>(QStringLiteral("work")));
     EXPECT_EQ(stats.topProjects[1].count, 2);
+}
+
+// The rows read from storage share one text per id and per label name (a task's
+// advances, the names of many tasks); a list read apart holds a copy each. Looked up
+// by address or by text, the statistics are the same, shown or gone tasks alike.
+TEST(ProductivityStatsTest, SharedTextsCountAsTheirOwnCopiesDo)
+{
+    const QString shownId = QStringLiteral("shown");
+    const QString goneId = QStringLiteral("gone");
+    const QString home = QStringLiteral("дом");
+    const QString work = QStringLiteral("работа");
+    ProductivityStatsInput shared;
+    shared.now = kNow;
+    shared.rangeDays = 3;
+    shared.tasks = {task(shownId, std::nullopt, QStringLiteral("p1")), task(QStringLiteral("done"), at(kToday, 8)),
+                    task(QStringLiteral("other"), std::nullopt, QStringLiteral("p2"))};
+    shared.labelNames.insert(shownId, {home, work});
+    shared.labelNames.insert(QStringLiteral("done"), {home});
+    shared.labelNames.insert(goneId, {work});
+    for (int hour = 6; hour < 12; ++hour) {
+        shared.recurring.append({at(kToday, hour), shownId, std::nullopt});
+        shared.recurring.append({at(kToday.addDays(-1), hour), goneId, std::nullopt});
+    }
+    shared.recurring.append({at(kToday, 13), QStringLiteral("other"), std::nullopt});
+    shared.recurring.append({at(kToday, 14), std::nullopt, QStringLiteral("p2")});
+
+    ProductivityStatsInput copies = shared;
+    copies.labelNames.clear();
+    for (auto names = shared.labelNames.cbegin(); names != shared.labelNames.cend(); ++names) {
+        QStringList own;
+        for (const QString& name : names.value())
+            own << test::freshCopy(name);
+        copies.labelNames.insert(test::freshCopy(names.key()), own);
+    }
+    for (RecurringCompletion& advance : copies.recurring) {
+        if (advance.taskId)
+            advance.taskId = test::freshCopy(*advance.taskId);
+    }
+
+    const ProductivityStats stats = ProductivityStatsService::calculate(shared);
+    EXPECT_EQ(ProductivityStatsService::calculate(copies), stats);
+    EXPECT_EQ(stats.completedToday, 9); // six advances, "done", "other" and the one without a task
+    EXPECT_EQ(idsOf(stats.completedByDay.value(kToday)), (QStringList{"other", "shown", "done"}));
+    EXPECT_FALSE(stats.completedByDay.contains(kToday.addDays(-1)));
+    ASSERT_EQ(stats.topLabels.size(), 2);
+    EXPECT_EQ(stats.topLabels[0], (LabelCompletedStat{work, 12})); // six of "shown", six of "gone"
+    EXPECT_EQ(stats.topLabels[1], (LabelCompletedStat{home, 7}));
+    ASSERT_EQ(stats.topProjects.size(), 3);
+    EXPECT_EQ(stats.topProjects[0].projectId, std::nullopt); // "done" and the advances of "gone"
+    EXPECT_EQ(stats.topProjects[0].count, 7);
+    EXPECT_EQ(stats.topProjects[1].projectId, std::optional<QString>(QStringLiteral("p1")));
+    EXPECT_EQ(stats.topProjects[1].count, 6);
 }
 
 } // namespace

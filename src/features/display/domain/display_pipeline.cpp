@@ -7,13 +7,13 @@
 #include "shared/util/capitalize_first.h"
 #include "shared/util/stable_merge_sort.h"
 #include "shared/util/flat_string_map.h"
+#include "shared/util/run_beside.h"
 
 #include <QHash>
 #include <QLocale>
 
 #include <algorithm>
 #include <compare>
-#include <future>
 #include <limits>
 #include <map>
 #include <string>
@@ -553,12 +553,14 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
     if (plansBesideTheSort(groupBy, options.sortBy, positions.size())) {
         // The label plan reads only the cache's labels, the sort only its titles, and
         // each its own copy of the positions.
-        std::future<GroupPlan> planning = std::async(std::launch::async, [&] {
-            return GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
-        });
-        Positions sorted = positions;
-        sortPositions(tasks, sorted, options.sortBy, today, cache);
-        return planning.get().deal(sorted);
+        auto [plan, sorted] = runBeside(
+            [&] { return GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today, cache); },
+            [&] {
+                Positions sorted = positions;
+                sortPositions(tasks, sorted, options.sortBy, today, cache);
+                return sorted;
+            });
+        return plan.deal(sorted);
     }
     const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
     sortPositions(tasks, positions, options.sortBy, today, cache);

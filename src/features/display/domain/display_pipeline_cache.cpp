@@ -152,28 +152,31 @@ void DisplayPipelineCache::placeFresh(std::vector<quint32>& fresh)
 std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions)
 {
     forgetTitlesIfMostlyGone(liveTasksOf(tasks.size()));
-    if (m_records.empty()) {
-        // A first run: make room for every title at once instead of growing step by step.
-        m_recordOfTitle.reserve(positions.size());
-        growRecordSlots(positions.size());
-    }
+    // The first run lowers every title anyway; remembering their addresses would make
+    // the first frame wait for what only later runs use, so the second run does it.
+    const bool firstRun = m_records.empty();
+    if (firstRun)
+        growRecordSlots(positions.size()); // room for every title at once
     std::vector<quint32> records(positions.size());
     std::vector<quint32> fresh;
     std::vector<std::pair<const QString*, quint32>> added; // put in the map after the pass
-    const bool firstRun = m_recordOfTitle.size() == 0; // nothing to find by address
+    const bool noAddresses = m_recordOfTitle.size() == 0; // nothing to find by address
+    if (noAddresses && !firstRun)
+        m_recordOfTitle.reserve(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         if (i + kReadAheadTasks < positions.size()) {
             const QString& ahead = tasks.at(positions[i + kReadAheadTasks]).title;
             readAhead(ahead);
-            if (!firstRun)
+            if (!noAddresses)
                 m_recordOfTitle.readAheadFor(ahead);
         }
         const QString& title = tasks.at(positions[i]).title;
-        if (const quint32* known = firstRun ? nullptr : m_recordOfTitle.find(title)) {
+        if (const quint32* known = noAddresses ? nullptr : m_recordOfTitle.find(title)) {
             records[i] = *known;
         } else {
             records[i] = recordOf(title, fresh);
-            added.emplace_back(&title, records[i]);
+            if (!firstRun)
+                added.emplace_back(&title, records[i]);
         }
     }
     m_recordOfTitle.insertAll(added);

@@ -21,9 +21,10 @@ namespace korvane {
 // one and passes it to every run over its lists, which share the text of unchanged
 // tasks from run to run.
 //
-// Titles, and task ids after a first run over a version of the label names, are
-// found by the address and length of a task's shared text (see TextAddressMap), so a
-// run reads no title or id seen before; project ids are few, and are found by their
+// Titles after the first run (which lowers them all and keeps no address, so that a
+// screen's first frame does not wait for it), and task ids after a first run over a
+// version of the label names, are found by the address and length of a task's shared
+// text (see TextAddressMap), so a run reads no title or id seen before; project ids are few, and are found by their
 // text.
 class DisplayPipelineCache
 {

@@ -1,6 +1,7 @@
 #include "features/display/domain/task_label_table.h"
 
 #include "features/display/domain/read_ahead.h"
+#include "shared/util/borrowed_text_address_map.h"
 
 #include <QHash>
 
@@ -15,69 +16,9 @@ struct Entry
     const QStringList* names;
 };
 
-// The names of one label-names value mostly share a few texts: a small table by the
-// text's address finds them without reading their characters. Only valid while the
-// value being read is alive, which is all the constructor needs.
-class LabelByAddress
-{
-public:
-    const quint32* find(const QString& name) const
-    {
-        for (size_t at = slotOf(name.constData()); m_slots[at].data; at = (at + 1) & m_mask) {
-            if (m_slots[at].data == name.constData() && m_slots[at].size == name.size())
-                return &m_slots[at].label;
-        }
-        return nullptr;
-    }
-
-    void insert(const QString& name, quint32 label)
-    {
-        if ((m_size + 1) * 2 > m_slots.size())
-            grow();
-        place({name.constData(), name.size(), label});
-        ++m_size;
-    }
-
-private:
-    struct Slot
-    {
-        const QChar* data = nullptr;
-        qsizetype size = 0;
-        quint32 label = 0;
-    };
-
-    size_t slotOf(const QChar* data) const
-    {
-        quint64 value = quint64(reinterpret_cast<quintptr>(data));
-        value ^= value >> 33;
-        value *= 0xFF51AFD7ED558CCDull;
-        value ^= value >> 33;
-        return size_t(value) & m_mask;
-    }
-
-    void place(const Slot& slot)
-    {
-        size_t at = slotOf(slot.data);
-        while (m_slots[at].data)
-            at = (at + 1) & m_mask;
-        m_slots[at] = slot;
-    }
-
-    void grow()
-    {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        m_mask = m_slots.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.data)
-                place(slot);
-        }
-    }
-
-    std::vector<Slot> m_slots = std::vector<Slot>(64);
-    size_t m_mask = 63;
-    size_t m_size = 0;
-};
+// The names of one label-names value mostly share a few texts; the map by address is
+// only used while the value being read is alive, which is all the constructor needs.
+using LabelByAddress = BorrowedTextAddressMap<quint32>;
 
 // The number of a label name, new names numbered in turn.
 quint32 labelOf(const QString& name, LabelByAddress& labelAt, QHash<QString, quint32>& labelOfName,

@@ -2,6 +2,7 @@
 
 #include "features/reports/application/completion_log_keys.h"
 
+#include "shared/util/borrowed_text_address_map.h"
 #include "shared/util/flat_string_map.h"
 #include "shared/util/string_key_hash.h"
 
@@ -60,14 +61,23 @@ QList<CompletionEvent> eventsOf(const ProductivityStatsInput& input, const TaskI
             events.append({&*task.completedAt, wallClockKey(*task.completedAt), task.completedAt->date(), i, &task.projectId,
                            &task.id});
     }
+    // The advances of one task share one text of its id (see LoggedCompletions), so
+    // each id is looked up by its characters once and found by its address after.
+    BorrowedTextAddressMap<int> indexOfIdText;
     for (const RecurringCompletion& advance : input.recurring) {
         const QDate day = advance.at.date();
         if (!countsAfterReset(advance.at, day, input.resetAt, resetDay))
             continue;
-        // Each log row reads its own copy of the id: a cache by address would only
-        // allocate a node per advance.
-        const int* found = advance.taskId ? taskIndex.find(*advance.taskId) : nullptr;
-        const int index = found ? *found : -1;
+        int index = -1;
+        if (advance.taskId) {
+            if (const int* known = indexOfIdText.find(*advance.taskId)) {
+                index = *known;
+            } else {
+                const int* found = taskIndex.find(*advance.taskId);
+                index = found ? *found : -1;
+                indexOfIdText.insert(*advance.taskId, index);
+            }
+        }
         // An advance without a project of its own counts under its visible task's.
         const std::optional<QString>* projectId =
             !advance.projectId && index >= 0 ? &input.tasks[index].projectId : &advance.projectId;
@@ -118,12 +128,12 @@ QList<CompletedTaskRef> resolveCompleted(const QList<CompletionEvent>& events, i
     return toRefs(std::move(keyed), tasks);
 }
 
-// The places of (day, task) pairs in one flat table: a calculation meets tens of
-// thousands of them, and a node-based hash allocated as it filled.
-class DayTaskPlaces
+// Places by a number (a day, a day and a task) in one flat table: a calculation
+// meets tens of thousands of them, and a node-based hash allocated as it filled.
+class PlaceByKey
 {
 public:
-    explicit DayTaskPlaces(size_t expected)
+    explicit PlaceByKey(size_t expected)
     {
         size_t capacity = 16;
         while (capacity < expected * 2)
@@ -135,18 +145,18 @@ public:
     // The place kept for `key`; a key not seen yet keeps `place` and gives -1.
     int findOrAdd(qint64 key, int place)
     {
-        quint64 hash = quint64(key) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-        for (size_t at = size_t(hash) & m_mask;; at = (at + 1) & m_mask) {
-            Slot& slot = m_slots[at];
-            if (slot.place < 0) {
-                slot = {key, place};
-                return -1;
-            }
-            if (slot.key == key)
-                return slot.place;
-        }
+        if ((m_size + 1) * 2 > m_slots.size())
+            grow();
+        Slot& slot = slotFor(key);
+        if (slot.place >= 0)
+            return slot.place;
+        slot = {key, place};
+        ++m_size;
+        return -1;
     }
+
+    // The place kept for `key`, or -1.
+    int find(qint64 key) const { return const_cast<PlaceByKey*>(this)->slotFor(key).place; }
 
 private:
     struct Slot
@@ -155,8 +165,32 @@ private:
         int place = -1;
     };
 
+    // The slot holding `key`, or the free one where it would go.
+    Slot& slotFor(qint64 key)
+    {
+        quint64 hash = quint64(key) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+        for (size_t at = size_t(hash) & m_mask;; at = (at + 1) & m_mask) {
+            Slot& slot = m_slots[at];
+            if (slot.place < 0 || slot.key == key)
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.place >= 0)
+                slotFor(slot.key) = slot;
+        }
+    }
+
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
+    size_t m_size = 0;
 };
 
 // The rows with the highest counts, ties in their given order. Sorted by reference:
@@ -202,14 +236,13 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
     // Each day met gets a slot, found once per event: the counts and the lists by day
     // are kept by slot. Counts take every event; the lists show each visible task once.
-    QHash<QDate, int> slotOfDay;
-    slotOfDay.reserve(400);
+    PlaceByKey slotOfDay(512); // by Julian day
     QList<QDate> dayOfSlot;
     QList<int> countOfDay;
     std::vector<int> daySlotOfEvent(size_t(events.size()));
     const auto countOn = [&](const QDate& day) {
-        const auto found = slotOfDay.constFind(day);
-        return found == slotOfDay.cend() ? 0 : countOfDay[*found];
+        const int slot = slotOfDay.find(day.toJulianDay());
+        return slot < 0 ? 0 : countOfDay[slot];
     };
     // Project slots: 0 for no project, then each id in order of first completion.
     FlatStringMap<int> projectSlots(64); // keyed by ids in the input
@@ -238,16 +271,25 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     std::unordered_map<QString, int, StringKeyHash, StringKeyEqual> labelSlots;
     QStringList labelOrder;
     QList<int> labelCounts;
+    // The tasks' label lists share the text of each name: found by address first.
+    BorrowedTextAddressMap<int> labelSlotAt;
+    const auto labelSlotOf = [&](const QString& name) {
+        if (const int* known = labelSlotAt.find(name))
+            return *known;
+        const auto [slot, added] = labelSlots.try_emplace(name, static_cast<int>(labelOrder.size()));
+        if (added) {
+            labelOrder.append(name);
+            labelCounts.append(0);
+        }
+        labelSlotAt.insert(name, slot->second);
+        return slot->second;
+    };
     const auto countLabels = [&](const QStringList& names, QList<int>* slotsSeen) {
         for (const QString& name : names) {
-            const auto [slot, added] = labelSlots.try_emplace(name, static_cast<int>(labelOrder.size()));
-            if (added) {
-                labelOrder.append(name);
-                labelCounts.append(0);
-            }
-            ++labelCounts[slot->second];
+            const int slot = labelSlotOf(name);
+            ++labelCounts[slot];
             if (slotsSeen)
-                slotsSeen->append(slot->second);
+                slotsSeen->append(slot);
         }
     };
     // Label lists by visible task, found once for all events.
@@ -264,11 +306,9 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     std::vector<bool> labelsKnown(size_t(input.tasks.size()), false);
     for (qsizetype e = 0; e < events.size(); ++e) {
         const CompletionEvent& event = events[e];
-        const auto known = slotOfDay.constFind(event.day);
-        int day = known == slotOfDay.cend() ? -1 : *known;
+        int day = slotOfDay.findOrAdd(event.day.toJulianDay(), int(dayOfSlot.size()));
         if (day < 0) {
             day = int(dayOfSlot.size());
-            slotOfDay.insert(event.day, day);
             dayOfSlot.append(event.day);
             countOfDay.append(0);
         }
@@ -326,7 +366,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
 
     // Per day, each task once at its latest time that day.
     std::vector<QList<KeyedRef>> keyedByDay(dayOfSlot.size());
-    DayTaskPlaces placeOf(size_t(events.size()));
+    PlaceByKey placeOf(size_t(events.size()));
     for (qsizetype e = 0; e < events.size(); ++e) {
         const CompletionEvent& event = events[e];
         if (event.taskIndex < 0)
@@ -369,7 +409,7 @@ ProductivityStats ProductivityStatsService::calculate(const ProductivityStatsInp
     stats.topLabels = topRows(labels);
 
     // The same days as calculateStreak: those of the counted events.
-    for (QDate day = today; slotOfDay.contains(day); day = day.addDays(-1))
+    for (QDate day = today; slotOfDay.find(day.toJulianDay()) >= 0; day = day.addDays(-1))
         ++stats.streak;
     return stats;
 }
