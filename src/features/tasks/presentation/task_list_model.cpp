@@ -100,6 +100,11 @@ int TaskListModel::indexOfTask(const QString& taskId) const
     return int(positionOf(TaskListRowKey{TaskListRow::Kind::Task, taskId, 0}, false));
 }
 
+int TaskListModel::indexOfHeader(const QString& headerKey) const
+{
+    return int(positionOf(TaskListRowKey{TaskListRow::Kind::Header, headerKey, 0}, false));
+}
+
 QStringList TaskListModel::taskIds() const
 {
     if (!m_taskIds) {

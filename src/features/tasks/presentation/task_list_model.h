@@ -57,6 +57,9 @@ public:
     // -1 when the key (as TaskListRow::key() spells it) is not shown.
     int indexOfKey(const QString& key) const;
     int indexOfTask(const QString& taskId) const;
+    // The header row of that key (TaskListRow::headerKey, or its title without one), -1
+    // when it is not shown; looked up as a task is.
+    int indexOfHeader(const QString& headerKey) const;
     // The ids of the task rows, in row order.
     QStringList taskIds() const;
 

@@ -63,6 +63,14 @@ public:
     // not one such row (a new row, one that moves, several, one fading out, the end
     // of a group); the caller then hands over all rows.
     bool followTaskChange(const TaskListChange& change, const std::function<TaskListRow(const TaskEntry&)>& rowFor);
+    // One task's row placed where the caller decided, as one insert, move, change or
+    // removal: `from` the row it stands at now (none: not shown), `to` the row it
+    // stands at afterwards (none: it leaves), `row` what it shows then. False, with
+    // nothing changed, while a row fades out or when `from` is not the task's row.
+    bool placeTaskRow(const QString& taskId, std::optional<int> from, std::optional<int> to,
+                      const std::optional<TaskListRow>& row);
+    // A header's count given anew, the rest of the row as it is.
+    void setHeaderCount(int row, int count);
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }
