@@ -74,6 +74,9 @@ private:
     // Where the key is shown, -1 when it is not.
     qsizetype positionOf(const TaskListRowKey& key, bool fewLookups) const;
     void structureChanged();
+    // One row left `from` and/or came to `to` (its place after leaving): the key index,
+    // if built, is kept in step.
+    void oneRowMoved(std::optional<qsizetype> from, std::optional<qsizetype> to, const TaskListRowKey& key);
     bool fitsTaskChange(const TaskListChange& change, int firstTaskRow) const;
     void applyTaskRowChange(const TaskListRowChange& change, int firstTaskRow,
                             const std::function<TaskListRow(const TaskEntry&)>& rowFor);
