@@ -53,7 +53,7 @@ LabelDetailScreen::LabelDetailScreen(ProviderScope& scope, const QString& labelI
     centring->addStretch(1);
     outer->addLayout(centring);
     connect(m_label.get(), &LiveValueBase::changed, this, &LabelDetailScreen::refreshTitle);
-    connect(m_tasks.get(), &LiveValueBase::changed, this, &LabelDetailScreen::refreshTasks);
+    connect(m_tasks.get(), &LiveValueBase::changed, this, &LabelDetailScreen::onTasksChanged);
     refreshTitle();
     refreshTasks();
 }
@@ -89,6 +89,30 @@ void LabelDetailScreen::refreshTasks()
             rows.append(TaskListRow::forTask(task));
     }
     m_list->setRows(std::move(rows));
+}
+
+void LabelDetailScreen::onTasksChanged()
+{
+    if (!followTasks())
+        refreshTasks();
+}
+
+bool LabelDetailScreen::followTasks()
+{
+    const auto* source = dynamic_cast<const TaskListChangeSource*>(m_tasks.get());
+    const auto& value = m_tasks->value();
+    // An emptied label shows its empty state instead.
+    if (!source || !m_list || m_state != State::List || source->lastChange().everything || !value.hasData()
+        || value.value().isEmpty())
+        return false;
+    // The rows are the list's tasks one for one, so each step's places are rows.
+    for (const TaskListRowChange& step : source->lastChange().rows) {
+        const auto row = [](const std::optional<qsizetype>& at) { return at ? std::optional<int>(int(*at)) : std::nullopt; };
+        if (!m_list->placeTaskRow(step.taskId, row(step.from), row(step.to),
+                                  step.row ? std::optional<TaskListRow>(TaskListRow::forTask(*step.row)) : std::nullopt))
+            return false;
+    }
+    return true;
 }
 
 void LabelDetailScreen::showState(State state)

@@ -38,6 +38,9 @@ private:
 
     void refreshTitle();
     void refreshTasks();
+    // A change of the label's tasks made on the rows shown, or else the rows given anew.
+    void onTasksChanged();
+    bool followTasks();
     void showState(State state);
     QWidget* placeholderOf(State state);
 

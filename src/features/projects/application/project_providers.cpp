@@ -7,6 +7,7 @@
 #include "features/auth/application/current_user.h"
 #include "features/members/domain/member_role_rules.h"
 #include "features/projects/application/project_controller.h"
+#include "features/projects/domain/project_dashboard_tally.h"
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "database/database_providers.h"
@@ -15,7 +16,8 @@ namespace korvane {
 
 namespace {
 
-// Recomputed whenever the project's tasks or sections change, once both have arrived.
+// Counted once both the project's tasks and its sections have arrived, again when its
+// sections change or a new day begins; a change of a few tasks moves their figures only.
 class DashboardStatsValue : public LiveValue<ProjectDashboardStats>
 {
 public:
@@ -25,14 +27,33 @@ public:
         , m_tasks(std::move(tasks))
         , m_sections(std::move(sections))
     {
-        QObject::connect(m_tasks.get(), &LiveValueBase::changed, this, [this] { update(); });
+        QObject::connect(m_tasks.get(), &LiveValueBase::changed, this, [this] { followTasks(); });
         QObject::connect(m_sections.get(), &LiveQueryBase::changed, this, [this] { update(); });
         update();
     }
 
 private:
+    // A change of a few tasks moves their figures only; anything else counts again.
+    void followTasks()
+    {
+        const auto* source = dynamic_cast<const TaskListChangeSource*>(m_tasks.get());
+        if (!m_tally || !source || source->lastChange().everything || !m_tally->isOf(QDate::currentDate())
+            || !m_tasks->value().hasData()) {
+            update();
+            return;
+        }
+        for (const TaskListRowChange& step : source->lastChange().rows) {
+            if (step.row)
+                m_tally->count(*step.row);
+            else
+                m_tally->forget(step.taskId);
+        }
+        setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
+    }
+
     void update()
     {
+        m_tally.reset();
         if (m_tasks->value().hasError() || m_sections->value().hasError()) {
             setValue(AsyncValue<ProjectDashboardStats>::error(m_tasks->value().hasError()
                                                                   ? m_tasks->value().errorMessage()
@@ -41,13 +62,17 @@ private:
         }
         if (!m_tasks->value().hasData() || !m_sections->value().hasData())
             return;
-        setValue(AsyncValue<ProjectDashboardStats>::data(ProjectDashboardStats::fromEntries(
-            m_projectId, m_tasks->value().value(), m_sections->value().value(), QDateTime::currentDateTime())));
+        m_tally.emplace(m_projectId, m_sections->value().value(), QDateTime::currentDateTime());
+        for (const TaskEntry& task : m_tasks->value().value())
+            m_tally->count(task);
+        setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
     }
 
     QString m_projectId;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
     std::shared_ptr<LiveQuery<QList<SectionEntry>>> m_sections;
+    // The figures counted task by task; none until tasks and sections are in.
+    std::optional<ProjectDashboardTally> m_tally;
 };
 
 } // namespace

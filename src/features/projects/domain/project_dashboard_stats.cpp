@@ -1,7 +1,6 @@
 #include "features/projects/domain/project_dashboard_stats.h"
-#include "features/projects/domain/section_slots.h"
 
-#include <QHash>
+#include "features/projects/domain/project_dashboard_tally.h"
 
 #include <cmath>
 
@@ -25,39 +24,10 @@ int ProjectDashboardStats::completionPercent() const
 ProjectDashboardStats ProjectDashboardStats::fromEntries(const QString& projectId, const QList<TaskEntry>& tasks,
                                                          const QList<SectionEntry>& sections, const QDateTime& now)
 {
-    // Calendar day boundaries, not +24 h, so a daylight-saving day is counted whole.
-    const QDateTime today(now.date(), QTime(0, 0));
-    const QDateTime tomorrow(now.date().addDays(1), QTime(0, 0));
-
-    ProjectDashboardStats stats;
-    SectionSlots indexOf;
-    for (const SectionEntry& section : sections) {
-        if (section.projectId != projectId)
-            continue;
-        indexOf.add(section.id);
-        stats.sections.append({section.name, 0});
-    }
-    for (const TaskEntry& task : tasks) {
-        if (task.projectId != projectId || task.deletedAt)
-            continue;
-        if (task.isCompleted) {
-            ++stats.completedCount;
-            continue;
-        }
-        ++stats.openCount;
-        if (!task.dueDate)
-            ++stats.noDateCount;
-        else if (*task.dueDate < today)
-            ++stats.overdueCount;
-        else if (*task.dueDate < tomorrow)
-            ++stats.dueTodayCount;
-        const int section = task.sectionId ? indexOf.indexOf(*task.sectionId) : -1;
-        if (section < 0)
-            ++stats.unsectionedCount;
-        else
-            ++stats.sections[section].openCount;
-    }
-    return stats;
+    ProjectDashboardTally tally(projectId, sections, now);
+    for (const TaskEntry& task : tasks)
+        tally.count(task);
+    return tally.stats();
 }
 
 } // namespace korvane

@@ -1,8 +1,11 @@
 #include "features/projects/presentation/project_detail_screen.h"
 
+#include "database/daos/task_order_key.h"
 #include "features/auth/application/current_user.h"
 #include "features/display/application/display_providers.h"
+#include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_options.h"
+#include "features/display/domain/display_pipeline.h"
 #include "features/labels/application/label_providers.h"
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/projects/application/project_providers.h"
@@ -14,8 +17,11 @@
 #include "features/projects/presentation/project_task_layout.h"
 #include "features/projects/presentation/project_task_region.h"
 #include "features/projects/presentation/section_drop.h"
+#include "features/projects/presentation/sectioned_rows_follow.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/presentation/board_layout.h"
+#include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -263,7 +269,7 @@ void ProjectDetailScreen::switchTaskSource()
         // One list for the card and the tasks; completed ones are left out here when
         // they are not shown.
         m_tasks = projectTasksProvider.watch(m_scope, m_projectId);
-        connect(m_tasks.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::refreshTasks);
+        connect(m_tasks.get(), &LiveValueBase::changed, this, &ProjectDetailScreen::onTasksChanged);
     }
     updateHeader();
     refreshTasks();
@@ -316,6 +322,13 @@ void ProjectDetailScreen::refreshTasks()
     const ProjectTaskLayout layout = layoutProjectTasks(input);
     if (layout.keyboardIds)
         m_keyboardIds = *layout.keyboardIds;
+    m_keyboardIdsStale = false;
+    const bool live = !tasks.isLoading() && m_tasks->value().hasData();
+    m_followedView = live && (layout.view == ProjectTaskView::Sectioned || layout.view == ProjectTaskView::Board)
+        ? std::optional<ProjectTaskView>(layout.view)
+        : std::nullopt;
+    m_shownShape = input;
+    m_shownShape.tasks = {};
 
     m_region->setAddPreset(addPreset());
     m_region->setView(layout.view, editor);
@@ -329,6 +342,85 @@ void ProjectDetailScreen::refreshTasks()
     m_region->show(layout, context, m_hiddenOpen);
     if (m_region->calendar())
         setProjectCalendarActions(m_region->calendar(), m_scope, this, *m_project, editor);
+}
+
+void ProjectDetailScreen::onTasksChanged()
+{
+    if (!followTasks())
+        refreshTasks();
+}
+
+bool ProjectDetailScreen::followTasks()
+{
+    const auto* source = dynamic_cast<const TaskListChangeSource*>(m_tasks.get());
+    if (!source || !m_followedView || !m_region || m_primed)
+        return false;
+    const TaskListChange& change = source->lastChange();
+    if (change.everything)
+        return false;
+    if (*m_followedView == ProjectTaskView::Board)
+        return followBoard(change);
+    TaskListView* list = m_region->list();
+    if (!list)
+        return false;
+    SectionedRowsInput shape{{}, m_shownShape.sections, m_shownShape.hiddenSectionIds, m_shownShape.collapsedSectionIds,
+                             m_shownShape.canEdit, m_shownShape.showCompleted};
+    if (!followSectionedRows(*list, change, shape))
+        return false;
+    m_keyboardIds = list->listModel().taskIds();
+    return true;
+}
+
+bool ProjectDetailScreen::followBoard(const TaskListChange& change)
+{
+    BoardLayout* board = m_region->board();
+    const DisplayOptions& options = m_shownShape.options;
+    // Ties keep the list's order; sorts by more than one field are laid out afresh.
+    std::function<qint64(const TaskEntry&)> sortKey;
+    if (options.sortBy == DisplaySortBy::Manual)
+        sortKey = [](const TaskEntry& task) { return task.sortOrder; };
+    else if (options.sortBy == DisplaySortBy::Priority)
+        sortKey = [](const TaskEntry& task) { return task.priority; };
+    if (!board || !sortKey)
+        return false;
+    const TaskLabelNames& labels = m_shownShape.labelNames;
+    const QString projectName = m_shownShape.projectName;
+    const bool showCompleted = m_shownShape.showCompleted;
+    const auto columnOf = [&](const TaskEntry& task, std::optional<QString>& column) {
+        column.reset();
+        if ((task.isCompleted && !showCompleted) || applyDisplayFilters({task}, options, labels).isEmpty())
+            return true;
+        int columns = 0;
+        const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
+        for (const GroupedTasks& group : applyBoardColumns({task}, options, labels, naming)) {
+            if (!group.tasks.isEmpty()) {
+                column = group.title;
+                ++columns;
+            }
+        }
+        return columns == 1;
+    };
+    const auto before = [&sortKey](const TaskEntry& a, const TaskEntry& b) {
+        const qint64 first = sortKey(a);
+        const qint64 second = sortKey(b);
+        return first != second ? first < second : TaskOrderKey::of(a) < TaskOrderKey::of(b);
+    };
+    if (!board->followTaskChange(change, columnOf, before))
+        return false;
+    m_keyboardIdsStale = true;
+    return true;
+}
+
+QStringList ProjectDetailScreen::keyboardTaskIds() const
+{
+    if (m_keyboardIdsStale && m_tasks && m_tasks->value().hasData()) {
+        ProjectTaskLayoutInput input = m_shownShape;
+        input.tasks = m_tasks->value();
+        if (const auto ids = layoutProjectTasks(input).keyboardIds)
+            m_keyboardIds = *ids;
+        m_keyboardIdsStale = false;
+    }
+    return m_keyboardIds;
 }
 
 ProjectTaskRegionHooks ProjectDetailScreen::regionHooks()

@@ -5,7 +5,9 @@
 #include "database/tables/tasks_table.h"
 #include "features/navigation/domain/route_table.h"
 #include "features/navigation/presentation/shell_actions.h"
+#include "database/daos/task_list_change.h"
 #include "features/projects/presentation/primed_project_page.h"
+#include "features/projects/presentation/project_task_layout.h"
 #include "features/projects/presentation/project_section_actions.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/providers/live_value.h"
@@ -41,7 +43,7 @@ public:
     static constexpr int kCompactBelow = 900;
 
     TaskListView* taskList() const;
-    QStringList keyboardTaskIds() const { return m_keyboardIds; }
+    QStringList keyboardTaskIds() const;
     bool isCompact() const { return width() < kCompactBelow; }
 
     // The section actions, as the section menu runs them.
@@ -61,6 +63,10 @@ private:
     void storeShowCompleted(bool shown);
     void refreshDashboard();
     void refreshTasks();
+    // A change of the task list made on the rows shown, or else the rows laid out again.
+    void onTasksChanged();
+    bool followTasks();
+    bool followBoard(const TaskListChange& change);
     ProjectTaskRegionHooks regionHooks();
     void switchTaskSource();
     bool canEdit() const;
@@ -86,7 +92,14 @@ private:
     ProjectDashboardCard* m_dashboard = nullptr;
     std::unique_ptr<ProjectTaskRegion> m_region;
     bool m_hiddenOpen = false;
-    QStringList m_keyboardIds;
+    mutable QStringList m_keyboardIds;
+    // The keyboard order is read again from the layout when next asked (after a
+    // change made on the board in place).
+    mutable bool m_keyboardIdsStale = false;
+    // What the rows shown were laid out with, their tasks aside, and as which view;
+    // none while they show tasks read before the live list answered.
+    ProjectTaskLayoutInput m_shownShape;
+    std::optional<ProjectTaskView> m_followedView;
     QList<SectionEntry> m_sections;
     std::optional<PrimedProjectPage> m_primed;
     bool m_compact = false;

@@ -95,7 +95,9 @@ void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowConte
     if (!m_list)
         return;
     const bool sectioned = layout.view == ProjectTaskView::Sectioned;
-    m_list->setKeyboardOrder(layout.keyboardIds);
+    // The sectioned rows' tasks are the keyboard's order as they stand, also after a
+    // change made on them in place.
+    m_list->setKeyboardOrder(sectioned ? std::nullopt : layout.keyboardIds);
     m_list->setRows(sectioned ? layout.sectioned.rows : layout.displayRows);
     m_hiddenFooter->setSections(sectioned ? layout.sectioned.hiddenSections : QList<SectionEntry>(), hiddenSectionsOpen);
 }

@@ -51,6 +51,7 @@ public:
 
     TaskListView* list() const { return m_list; }
     CalendarLayout* calendar() const { return m_calendar; }
+    BoardLayout* board() const { return m_board; }
 
 private:
     ProviderScope& m_scope;

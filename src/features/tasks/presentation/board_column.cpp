@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/board_column.h"
 
+#include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
@@ -72,6 +73,11 @@ void BoardColumn::setContent(const QString& title, const QList<TaskListRow>& row
     m_list->setRows(rows);
     m_empty->setVisible(rows.isEmpty());
     m_list->setVisible(!rows.isEmpty());
+}
+
+void BoardColumn::showCount()
+{
+    m_count->setText(QString::number(m_list->listModel().rowCount()));
 }
 
 } // namespace korvane

@@ -22,6 +22,8 @@ public:
     BoardColumn(std::shared_ptr<TaskViewEnvironment> environment, QObject* wheelFilter, QWidget* parent = nullptr);
 
     void setContent(const QString& title, const QList<TaskListRow>& rows);
+    // The count after the title, as the list's rows stand now.
+    void showCount();
     TaskListView* list() const { return m_list; }
 
 private:

@@ -3,6 +3,8 @@
 #include "features/tasks/domain/calendar_layout_rules.h"
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/task_keyboard_scope.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
 #include "shared/widgets/retire_widget.h"
 
 #include <QHBoxLayout>
@@ -75,6 +77,90 @@ void BoardLayout::rebuild()
     }
     m_scope->setTaskIds(ids);
     horizontalScrollBar()->setValue(scroll);
+}
+
+void BoardLayout::reportTaskIds()
+{
+    QStringList ids;
+    for (const BoardColumn* column : std::as_const(m_boardColumns))
+        ids << column->list()->listModel().taskIds();
+    m_scope->setTaskIds(ids);
+}
+
+int BoardLayout::columnTitled(const QString& title) const
+{
+    int found = -1;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).title != title)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = int(i);
+    }
+    return found;
+}
+
+bool BoardLayout::followTaskChange(const TaskListChange& change, const ColumnOf& columnOf, const ColumnOrder& before)
+{
+    if (change.everything || m_boardColumns.size() != m_columns.size())
+        return false;
+    bool moved = false;
+    for (const TaskListRowChange& step : change.rows) {
+        if (!followStep(step, columnOf, before))
+            return false;
+        moved = moved || !step.from || !step.to || *step.from != *step.to;
+    }
+    if (moved)
+        reportTaskIds();
+    return true;
+}
+
+bool BoardLayout::followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before)
+{
+    int oldColumn = -1;
+    int oldRow = -1;
+    for (qsizetype i = 0; i < m_boardColumns.size(); ++i) {
+        const int row = m_boardColumns.at(i)->list()->listModel().indexOfTask(step.taskId);
+        if (row < 0)
+            continue;
+        // A task that stood in several columns (by its labels) is laid out afresh.
+        if (oldColumn >= 0)
+            return false;
+        oldColumn = int(i);
+        oldRow = row;
+    }
+    std::optional<QString> title;
+    if (step.row && !columnOf(*step.row, title))
+        return false;
+    const int newColumn = title ? columnTitled(*title) : -1;
+    if (title && newColumn < 0)
+        return false;
+    if (oldColumn < 0 && newColumn < 0)
+        return true;
+    // A column that would be left empty goes with the next full layout.
+    if (oldColumn >= 0 && oldColumn != newColumn && m_boardColumns.at(oldColumn)->list()->listModel().rowCount() <= 1)
+        return false;
+    std::optional<int> to;
+    if (newColumn >= 0) {
+        const QList<TaskListRow>& rows = m_boardColumns.at(newColumn)->list()->listModel().rows();
+        const auto at = std::lower_bound(rows.cbegin(), rows.cend(), *step.row,
+                                         [&](const TaskListRow& row, const TaskEntry& task) { return before(row.task, task); });
+        const int place = int(at - rows.cbegin());
+        to = newColumn == oldColumn && oldRow < place ? place - 1 : place;
+    }
+    const auto place = [&](int column, std::optional<int> from, std::optional<int> into) {
+        BoardColumn* board = m_boardColumns.at(column);
+        const std::optional<TaskListRow> row = into ? std::optional<TaskListRow>(m_context.rowFor(*step.row)) : std::nullopt;
+        if (!board->list()->placeTaskRow(step.taskId, from, into, row))
+            return false;
+        board->showCount();
+        return true;
+    };
+    if (oldColumn == newColumn)
+        return place(newColumn, oldRow, to);
+    if (oldColumn >= 0 && !place(oldColumn, oldRow, std::nullopt))
+        return false;
+    return newColumn < 0 || place(newColumn, std::nullopt, to);
 }
 
 void BoardLayout::matchColumns()

@@ -4,7 +4,12 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
 
+#include "database/daos/task_list_change.h"
+
 #include <QScrollArea>
+
+#include <functional>
+#include <optional>
 
 class QHBoxLayout;
 
@@ -23,6 +28,19 @@ public:
     BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
 
     void setColumns(QList<GroupedTasks> columns, const TaskRowContext& context);
+
+    // Where a task stands on the board: false when no one column can be told (it
+    // would stand in several); otherwise `column` is its column's title, none when
+    // the board leaves it out.
+    using ColumnOf = std::function<bool(const TaskEntry& task, std::optional<QString>& column)>;
+    // Whether `a` stands above `b` in a column.
+    using ColumnOrder = std::function<bool(const TaskEntry& a, const TaskEntry& b)>;
+    // Makes a change of the list the columns were made from on the rows shown, one
+    // task at a time: its row changed where it stands, moved within its column or to
+    // another, put in or taken out, the columns' counts moving by one. False when a
+    // step needs a column that is not there or would empty one; the caller then hands
+    // over all columns, from whatever steps were made.
+    bool followTaskChange(const TaskListChange& change, const ColumnOf& columnOf, const ColumnOrder& before);
     int columnCount() const { return int(m_columns.size()); }
 
 protected:
@@ -31,6 +49,10 @@ protected:
 
 private:
     void rebuild();
+    bool followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before);
+    // The column of that title, -1 when there is none or more than one.
+    int columnTitled(const QString& title) const;
+    void reportTaskIds();
     // The columns of m_columns in their order: the same widget for the same group, so
     // each keeps its own scroll; new ones for new groups, and those gone let go.
     void matchColumns();

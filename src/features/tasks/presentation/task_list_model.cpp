@@ -100,6 +100,11 @@ int TaskListModel::indexOfTask(const QString& taskId) const
     return int(positionOf(TaskListRowKey{TaskListRow::Kind::Task, taskId, 0}, false));
 }
 
+int TaskListModel::indexOfHeader(const QString& headerKey) const
+{
+    return int(positionOf(TaskListRowKey{TaskListRow::Kind::Header, headerKey, 0}, false));
+}
+
 QStringList TaskListModel::taskIds() const
 {
     if (!m_taskIds) {
@@ -256,8 +261,9 @@ void TaskListModel::updateRow(qsizetype row, const TaskListRow& next)
 void TaskListModel::removeRowAt(int row)
 {
     beginRemoveRows({}, row, row);
+    const TaskListRowKey key = TaskListRowKey::of(m_rows.at(row));
     m_rows.removeAt(row);
-    structureChanged();
+    oneRowMoved(row, std::nullopt, key);
     endRemoveRows();
 }
 
@@ -265,7 +271,7 @@ void TaskListModel::insertRowAt(int row, const TaskListRow& next)
 {
     beginInsertRows({}, row, row);
     m_rows.insert(row, next);
-    structureChanged();
+    oneRowMoved(std::nullopt, row, TaskListRowKey::of(next));
     endInsertRows();
 }
 
@@ -277,6 +283,26 @@ void TaskListModel::appendRows(const QList<TaskListRow>& more)
     m_rows.append(more);
     structureChanged();
     endInsertRows();
+}
+
+void TaskListModel::oneRowMoved(std::optional<qsizetype> from, std::optional<qsizetype> to, const TaskListRowKey& key)
+{
+    m_taskIds.reset();
+    if (!m_index)
+        return;
+    // Shifting the places is a pass of integers; building the index again would make
+    // and hash every row's key.
+    for (auto entry = m_index->begin(); entry != m_index->end(); ++entry) {
+        int& at = entry.value();
+        if (from && at > *from)
+            --at;
+        if (to && at >= *to)
+            ++at;
+    }
+    if (to)
+        m_index->insert(key, int(*to));
+    else
+        m_index->remove(key);
 }
 
 bool TaskListModel::resetIfTooManyMoves(const QList<TaskListRowKey>& kept, const QList<TaskListRowKey>& wanted,
@@ -450,7 +476,7 @@ void TaskListModel::applyTaskRowChange(const TaskListRowChange& step, int firstT
             // Qt names the destination before the row is taken out.
             beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
             m_rows.move(from, to);
-            structureChanged();
+            oneRowMoved(from, to, TaskListRowKey::of(m_rows.at(to)));
             endMoveRows();
         }
         updateRow(to, rowFor(*step.row));
@@ -464,7 +490,7 @@ void TaskListModel::applyTaskRowChange(const TaskListRowChange& step, int firstT
         const int to = firstTaskRow + int(*step.to);
         beginInsertRows({}, to, to);
         m_rows.insert(to, rowFor(*step.row));
-        structureChanged();
+        oneRowMoved(std::nullopt, to, TaskListRowKey::of(m_rows.at(to)));
         endInsertRows();
     }
 }

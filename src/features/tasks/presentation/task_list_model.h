@@ -59,6 +59,9 @@ public:
     // -1 when the key (as TaskListRow::key() spells it) is not shown.
     int indexOfKey(const QString& key) const;
     int indexOfTask(const QString& taskId) const;
+    // The header row of that key (TaskListRow::headerKey, or its title without one), -1
+    // when it is not shown; looked up as a task is.
+    int indexOfHeader(const QString& headerKey) const;
     // The ids of the task rows, in row order.
     QStringList taskIds() const;
 
@@ -77,6 +80,9 @@ private:
     // Where the key is shown, -1 when it is not.
     qsizetype positionOf(const TaskListRowKey& key, bool fewLookups) const;
     void structureChanged();
+    // One row left `from` and/or came to `to` (its place after leaving): the key index,
+    // if built, is kept in step.
+    void oneRowMoved(std::optional<qsizetype> from, std::optional<qsizetype> to, const TaskListRowKey& key);
     bool fitsTaskChange(const TaskListChange& change, int firstTaskRow) const;
     void applyTaskRowChange(const TaskListRowChange& change, int firstTaskRow,
                             const std::function<TaskListRow(const TaskEntry&)>& rowFor);

@@ -289,6 +289,36 @@ void TaskListView::appendRows(QList<TaskListRow> more)
     afterRowsEdited(true);
 }
 
+bool TaskListView::placeTaskRow(const QString& taskId, std::optional<int> from, std::optional<int> to,
+                                const std::optional<TaskListRow>& row)
+{
+    if (m_fill || !m_leaving->isIdle() || (to && !row))
+        return false;
+    TaskListChange change{false, {{taskId, from, to, row ? std::optional<TaskEntry>(row->task) : std::nullopt}}};
+    TaskListRow shown;
+    if (row) {
+        QList<TaskListRow> filled{*row};
+        m_details->fill(filled);
+        shown = filled.front();
+    }
+    takeRowsAsLatest();
+    if (!m_model->applyTaskChange(change, 0, [&shown](const TaskEntry&) { return shown; }))
+        return false;
+    if (from != to && !m_keyboardOrder)
+        m_scope->setTaskIds(m_model->taskIds());
+    if (m_fitsContent)
+        fitHeight();
+    return true;
+}
+
+void TaskListView::setHeaderCount(int row, int count)
+{
+    TaskListRow header = m_model->rowAt(row);
+    header.count = count;
+    takeRowsAsLatest();
+    m_model->replaceRow(row, header);
+}
+
 void TaskListView::applyRows()
 {
     if (m_latestInModel) {

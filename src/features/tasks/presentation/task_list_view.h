@@ -84,6 +84,15 @@ public:
     void removeRowAt(int row);
     // Rows added at the end (a long list shown a stretch at a time).
     void appendRows(QList<TaskListRow> more);
+    // One task's row placed where the caller decided, as one insert, move, change or
+    // removal: `from` the row it stands at now (none: not shown), `to` the row it
+    // stands at afterwards (none: it leaves), `row` what it shows then. False, with
+    // nothing changed, while a row fades out or the rest of the rows is still to come,
+    // or when `from` is not the task's row.
+    bool placeTaskRow(const QString& taskId, std::optional<int> from, std::optional<int> to,
+                      const std::optional<TaskListRow>& row);
+    // A header's count given anew, the rest of the row as it is.
+    void setHeaderCount(int row, int count);
     // The keyboard order when it differs from the rows' order (none: the rows').
     void setKeyboardOrder(std::optional<QStringList> ids);
     TaskListModel& listModel() const { return *m_model; }

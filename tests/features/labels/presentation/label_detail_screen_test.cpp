@@ -1,4 +1,6 @@
 #include "features/labels/presentation/label_detail_screen.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/task_card_painter.h"
@@ -7,12 +9,15 @@
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/snack_bar.h"
+#include "support/model_signal_log.h"
 #include "support/provider_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -92,6 +97,81 @@ TEST_F(LabelDetailScreenTest, EmptyAndListedAreShownInTurnNotMadeAnew)
     ASSERT_TRUE(empty) << "the empty state is shown again, not made anew";
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(screen->findChildren<EmptyState*>().size(), 1);
+}
+
+// Each write reaches the open page as what a page opened afresh shows, and a write of
+// one task as that one row: changed, moved, put in or taken out, never the whole list.
+TEST_F(LabelDetailScreenTest, EachWriteShowsWhatAFreshPageShowsAndOneTaskIsOneRow)
+{
+    for (int i = 0; i < 12; ++i) {
+        const QString id = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+        addTask(id, [i](TasksCompanion& task) {
+            task.priority = 1 + i % 4;
+            task.sortOrder = 10 * (i % 3) + i;
+        });
+        db().insert(db().taskLabels(), TaskLabelsCompanion::insert(id + QStringLiteral("/l"), id, QStringLiteral("l")));
+    }
+    addTask(QStringLiteral("other"));
+    settle();
+    TaskController& tasks = *scope().read(taskControllerProvider);
+    const auto label = [this](const QString& id) {
+        db().insert(db().taskLabels(), TaskLabelsCompanion::insert(id + QStringLiteral("/l"), id, QStringLiteral("l")));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        bool oneRow;
+    } writes[] = {
+        {"rename", [&] { tasks.updateTask(QStringLiteral("m04"), QStringLiteral("Позвонить маме"), taskPriorityFromValue(1)); }, true},
+        {"reprioritise", [&] { tasks.setPriority(QStringLiteral("m04"), taskPriorityFromValue(4)); }, true},
+        {"complete", [&] { tasks.setCompleted(QStringLiteral("m07"), true); }, true},
+        {"uncomplete", [&] { tasks.setCompleted(QStringLiteral("m07"), false); }, true},
+        {"label taken off", [&] { db().deleteWhere(db().taskLabels(), QStringLiteral("task_id = ?"), {QStringLiteral("m02")}); }, true},
+        {"label put on", [&] { label(QStringLiteral("other")); }, true},
+        {"insert",
+         [&] {
+             TaskDraft draft;
+             draft.title = QStringLiteral("Новая задача");
+             draft.labels = {QStringLiteral("звонки")};
+             tasks.addTask(draft);
+         },
+         true},
+        {"delete", [&] { tasks.deleteTask(QStringLiteral("m09")); }, true},
+        {"reorder by drag",
+         [&] {
+             TasksCompanion edit;
+             edit.sortOrder = -1;
+             db().update(db().tasks(), edit, QStringLiteral("id = ?1"), {QStringLiteral("m11")});
+         },
+         true},
+        {"a sync download of many rows",
+         [&] {
+             db().transaction([&] {
+                 for (int i = 0; i < 12; ++i) {
+                     TasksCompanion edit;
+                     edit.title = QStringLiteral("С сервера %1").arg(i);
+                     edit.priority = 1 + (i + 2) % 4;
+                     db().update(db().tasks(), edit, QStringLiteral("id = ?1"), {QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'))});
+                 }
+             });
+         },
+         false},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.name);
+        test::ModelSignalLog log(screen->taskList()->listModel());
+        write.write();
+        settle();
+        LabelDetailScreen fresh(scope(), QStringLiteral("l"));
+        fresh.resize(1000, 700);
+        fresh.show();
+        settle();
+        ASSERT_NE(fresh.taskList(), nullptr);
+        EXPECT_EQ(screen->taskList()->listModel().taskIds(), fresh.taskList()->listModel().taskIds());
+        EXPECT_TRUE(screen->taskList()->listModel().rows() == fresh.taskList()->listModel().rows());
+        if (write.oneRow)
+            EXPECT_TRUE(log.isOneRowsChange()) << log.entries.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 } // namespace

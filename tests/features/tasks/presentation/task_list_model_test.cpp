@@ -196,11 +196,16 @@ TEST(TaskListModelTest, ALiveListsRowChangeIsThatRowsSignalAlone)
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
 
+        // The key index is built before the change, and must stay in step with it.
+        ASSERT_EQ(model.indexOfHeader(QStringLiteral("Сегодня")), 0);
         ASSERT_TRUE(model.applyTaskChange({false, {test.change}}, 1, rowFor));
 
         QList<TaskEntry> expected = start;
         applyRowChange(expected, test.change);
         EXPECT_EQ(model.rows(), rowsOf(expected));
+        for (int row = 1; row <= int(expected.size()); ++row)
+            ASSERT_EQ(model.indexOfTask(model.rowAt(row).task.id), row);
+        EXPECT_EQ(model.indexOfTask(test.change.taskId), test.change.to ? int(*test.change.to) + 1 : -1);
         EXPECT_EQ(mirror.rows, model.rows()) << "every change was announced";
         EXPECT_EQ(resets.size(), 0);
         const std::map<std::string, int> signals{{"changed", int(changed.size())}, {"inserted", int(inserted.size())},
