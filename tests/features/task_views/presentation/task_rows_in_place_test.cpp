@@ -8,6 +8,7 @@
 #include "shared/util/local_date_time.h"
 
 #include "features/tasks/presentation/task_view_fixture.h"
+#include "support/model_signal_spies.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -22,29 +23,6 @@ namespace korvane {
 namespace {
 
 constexpr int kListedTasks = 40;
-
-// What the model of one list announced while a write went on.
-struct RowSignals
-{
-    explicit RowSignals(TaskListModel& model)
-        : changed(&model, &QAbstractItemModel::dataChanged)
-        , inserted(&model, &QAbstractItemModel::rowsInserted)
-        , removed(&model, &QAbstractItemModel::rowsRemoved)
-        , moved(&model, &QAbstractItemModel::rowsMoved)
-        , reset(&model, &QAbstractItemModel::modelReset)
-        , layout(&model, &QAbstractItemModel::layoutChanged)
-    {
-    }
-
-    int structural() const { return int(inserted.size() + moved.size() + reset.size() + layout.size()); }
-
-    QSignalSpy changed;
-    QSignalSpy inserted;
-    QSignalSpy removed;
-    QSignalSpy moved;
-    QSignalSpy reset;
-    QSignalSpy layout;
-};
 
 // Today and the inbox, each a plain list of many tasks, take a write to one task as
 // that one row's change or removal, and show the rows a fresh screen would build.
@@ -133,7 +111,7 @@ TEST_F(TaskRowsInPlaceTest, ARenameChangesOnlyItsRowAndKeepsSelectionAndTheCurre
         const int scrolled = list->verticalScrollBar()->value();
 
         for (int round = 0; round < 2; ++round) {
-            RowSignals signals_(model);
+            test::ModelSignalSpies signals_(model);
             const TaskListRow* storage = model.rows().constData();
             db().taskDao().updateTaskDetails(listedId(12), {.title = QStringLiteral("Новое название %1").arg(round)});
             pump();
@@ -162,7 +140,7 @@ TEST_F(TaskRowsInPlaceTest, CompletingATaskRemovesOnlyItsRow)
         TaskListModel& model = list->listModel();
         list->setCurrentIndex(model.index(rowOf(screen, listedId(30))));
         const int row = rowOf(screen, listedId(20));
-        RowSignals signals_(model);
+        test::ModelSignalSpies signals_(model);
 
         db().taskDao().toggleTask(listedId(20), true);
         pump();
@@ -274,7 +252,7 @@ TEST_F(FirstScreenfulTest, ALongListShowsItsFirstScreenfulAtOnceAndTheRestBelowI
         ASSERT_TRUE(list->isFilling());
         ASSERT_EQ(list->listModel().rowCount(), TaskListView::kFirstScreenfulRows);
         const QStringList first = keysOf(list->listModel().rows());
-        RowSignals announced(list->listModel());
+        test::ModelSignalSpies announced(list->listModel());
         pump();
         EXPECT_FALSE(list->isFilling());
         const QList<TaskListRow> all = list->listModel().rows();

@@ -8,6 +8,7 @@
 #include "shared/util/local_date_time.h"
 
 #include "features/tasks/presentation/task_view_fixture.h"
+#include "support/model_signal_spies.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -17,27 +18,6 @@
 
 namespace korvane {
 namespace {
-
-// What the feed's model announced while one write went on.
-struct FeedSignals
-{
-    explicit FeedSignals(TaskListModel& model)
-        : changed(&model, &QAbstractItemModel::dataChanged)
-        , inserted(&model, &QAbstractItemModel::rowsInserted)
-        , removed(&model, &QAbstractItemModel::rowsRemoved)
-        , moved(&model, &QAbstractItemModel::rowsMoved)
-        , reset(&model, &QAbstractItemModel::modelReset)
-    {
-    }
-
-    int rowOperations() const { return int(changed.size() + inserted.size() + removed.size() + moved.size()); }
-
-    QSignalSpy changed;
-    QSignalSpy inserted;
-    QSignalSpy removed;
-    QSignalSpy moved;
-    QSignalSpy reset;
-};
 
 // The upcoming feed takes a write to one task as that task's row changed, moved
 // between days or blocks, inserted or taken out, and shows after every kind of write
@@ -190,7 +170,7 @@ TEST_F(UpcomingFeedInPlaceTest, EveryKindOfWriteShowsWhatAFreshFeedShows)
         ASSERT_EQ(model.rows(), freshRows(collapsed));
         for (const WriteCase& c : cases) {
             SCOPED_TRACE(c.name);
-            FeedSignals signals_(model);
+            test::ModelSignalSpies signals_(model);
             const TaskListRow* storage = model.rows().constData();
             c.write();
             pump();
@@ -219,7 +199,7 @@ TEST_F(UpcomingFeedInPlaceTest, AMovedTaskLeavesOneDayForAnotherAndTheStripFollo
     const QDate later = QDate::currentDate().addDays(3);
     ASSERT_EQ(screen->list()->listModel().rowAt(rowOf(screen.get(), QStringLiteral("a")) - 1).day, tomorrow);
 
-    FeedSignals signals_(model);
+    test::ModelSignalSpies signals_(model);
     setDue(QStringLiteral("a"), dayAt(3));
     pump();
 
@@ -260,7 +240,7 @@ TEST_F(UpcomingFeedInPlaceTest, OpensWithItsFirstScreenfulAndAddsTheRestBelowIt)
     // 540 days with an add row each are far more than the first screenful.
     EXPECT_LT(first.size(), 540);
 
-    FeedSignals signals_(model);
+    test::ModelSignalSpies signals_(model);
     tasks().updateTaskDetails(QStringLiteral("far2"), {.title = QStringLiteral("Пока строилась лента")});
     pump();
 
