@@ -197,7 +197,7 @@ void registerProjectScreenshotScenes(ScreenshotRegistry& registry)
         menu->raise();
     });
     registry.add("project_form", [](ScreenshotStage& stage) {
-        StandaloneData& data = showProjectAlone(stage);
+        showProjectAlone(stage);
         ProjectFormOptions options;
         options.title = QStringLiteral("Новый проект");
         options.submitLabel = QStringLiteral("Создать");
@@ -232,7 +232,7 @@ void registerProjectScreenshotScenes(ScreenshotRegistry& registry)
         showTemplateEditor(stage.window(),
                            ProjectTemplate::decodeList(SettingsRepository(*data.database).readValue(kLocalTemplatesSettingKey))
                                .first(),
-                           [](std::optional<ProjectTemplate>) {});
+                           [](QWidget*, const ProjectTemplate&) { return true; });
     });
 }
 

@@ -44,9 +44,9 @@ struct SampleTask
     QTime time;
     int priority = 4;
     QString project; // "" = inbox
-    QStringList labels;
-    QString recurrence;
-    std::optional<int> deadlineInDays;
+    QStringList labels{};
+    QString recurrence{};
+    std::optional<int> deadlineInDays{};
     bool completed = false;
     int checkTotal = 0;
     int checkDone = 0;
