@@ -40,6 +40,7 @@
 #include "shared/util/local_date_time.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -54,6 +55,8 @@
 #include "support/bench_settle.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace korvane;
 using korvane::bench::BenchAccount;
@@ -244,14 +247,34 @@ bool showsRows(QWidget* screen)
     return !static_cast<TaskPage*>(screen)->list()->listModel().taskIds().isEmpty();
 }
 
+// The longest turn of the window's event loop while a long list adds the rest of its
+// rows below its first screenful, in ms (none for a screen that fills no list).
+double longestFillTurn(QWidget* screen)
+{
+    auto* page = qobject_cast<TaskPage*>(screen);
+    if (!page || !page->list())
+        return 0;
+    double longest = 0;
+    QElapsedTimer turn;
+    const QDeadlineTimer bound(20'000);
+    while (page->list()->isFilling() && !bound.hasExpired()) {
+        turn.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
 // From creating the route's screen to its first painted frame with rows, in a fresh
-// scope each time, over the account of this case's size in a file of its own.
+// scope each time, over the account of this case's size in a file of its own; apart
+// from it, the longest turn while the rest of a long list is added.
 void openScreen(benchmark::State& state, const char* name, Factory factory)
 {
     const int size = int(state.range(0));
     BenchData bench(size);
     applyAppTheme(AppBrightness::Dark, std::nullopt);
     bench.openSidebarLists();
+    std::vector<double> fillTurns;
     // From creating the screen to its first frame with rows, in ms.
     const auto openOnce = [&](ProviderScope& scope) {
         QElapsedTimer clock;
@@ -265,6 +288,7 @@ void openScreen(benchmark::State& state, const char* name, Factory factory)
         bench::settle([&] { return showsRows(screen); });
         benchmark::DoNotOptimize(frame(window));
         const double ms = double(clock.nsecsElapsed()) / 1e6;
+        fillTurns.push_back(longestFillTurn(screen));
         delete screen;
         pump();
         return ms;
@@ -281,6 +305,9 @@ void openScreen(benchmark::State& state, const char* name, Factory factory)
     state.counters["budget_ms"] = 33;
     bench::reportSizePoint(state, bench::flatSizePoint(std::string("open ") + name + " to its rows painted", size,
                                                        bench::median(opened)));
+    if (*std::max_element(fillTurns.begin(), fillTurns.end()) > 0)
+        bench::reportSizePoint(state, bench::SizePoint{std::string("open ") + name + ", longest turn adding the rest", size,
+                                                       bench::median(fillTurns), "ms", 16.0, "frame", 1.0});
 }
 
 void BM_OpenToday(benchmark::State& state) { openScreen(state, "Today", &createTodayScreen); }
