@@ -196,8 +196,10 @@ void BM_RecomputeAfterCompletion(benchmark::State& state)
         const int toldBefore = told;
         clock.start();
         db.transaction([&] {
-            db.update(db.tasks(), TasksCompanion{.isCompleted = true, .completedAt = QDateTime::currentDateTime()},
-                      QStringLiteral("id = ?1"), {task.id});
+            TasksCompanion completed;
+            completed.isCompleted = true;
+            completed.completedAt = QDateTime::currentDateTime();
+            db.update(db.tasks(), completed, QStringLiteral("id = ?1"), {task.id});
             ActivityLogCompanion row = ActivityLogCompanion::insert(QUuid::createUuid().toString(QUuid::WithoutBraces),
                                                                     QStringLiteral("task_completed"), QStringLiteral("{}"));
             row.taskId = Value<QString>(task.id);
