@@ -202,23 +202,14 @@ bool TaskListView::followTaskChange(const TaskListChange& change,
     // The row below would become the group's last, or the row is placed by a sort order it left.
     if ((!step.to && shown.lastInGroup) || (step.to && step.row->sortOrder != shown.task.sortOrder))
         return false;
-    // Released first, so the model's rows are not shared when they change.
-    m_latestRows = {};
-    m_latestInModel = true;
     if (step.to) {
-        QList<TaskListRow> next{rowFor(*step.row)};
-        next.front().lastInGroup = shown.lastInGroup;
-        next.front().repeat = shown.repeat;
-        m_details->fill(next);
-        m_model->replaceRow(at, next.front());
+        TaskListRow next = rowFor(*step.row);
+        next.lastInGroup = shown.lastInGroup;
+        next.repeat = shown.repeat;
+        replaceRowAt(at, next);
     } else {
-        m_model->removeRowAt(at);
-        if (m_keyboardOrder)
-            m_keyboardOrder->removeOne(step.taskId);
-        m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
+        removeRowAt(at);
     }
-    if (m_fitsContent)
-        fitHeight();
     return true;
 }
 
@@ -234,6 +225,22 @@ void TaskListView::takeRowsAsLatest()
     m_latestInModel = true;
 }
 
+TaskListRow TaskListView::withDetails(const TaskListRow& row) const
+{
+    QList<TaskListRow> filled{row};
+    m_details->fill(filled);
+    return filled.front();
+}
+
+QList<TaskListRow>& TaskListView::latestRows()
+{
+    if (m_latestInModel) {
+        m_latestRows = m_model->rows();
+        m_latestInModel = false;
+    }
+    return m_latestRows;
+}
+
 void TaskListView::afterRowsEdited(bool structural)
 {
     if (structural)
@@ -245,18 +252,14 @@ void TaskListView::afterRowsEdited(bool structural)
 void TaskListView::replaceRowAt(int row, const TaskListRow& next)
 {
     takeRowsAsLatest();
-    QList<TaskListRow> filled{next};
-    m_details->fill(filled);
-    m_model->replaceRow(row, filled.front());
+    m_model->replaceRow(row, withDetails(next));
     afterRowsEdited(false);
 }
 
 void TaskListView::insertRowAt(int row, const TaskListRow& next)
 {
     takeRowsAsLatest();
-    QList<TaskListRow> filled{next};
-    m_details->fill(filled);
-    m_model->insertRowAt(row, filled.front());
+    m_model->insertRowAt(row, withDetails(next));
     afterRowsEdited(next.kind == TaskListRow::Kind::Task);
 }
 
@@ -275,11 +278,7 @@ void TaskListView::appendRows(QList<TaskListRow> more)
 {
     if (!m_leaving->isIdle()) {
         // Rows fading out stand among the model's: the rows are set again around them.
-        if (m_latestInModel) {
-            m_latestRows = m_model->rows();
-            m_latestInModel = false;
-        }
-        m_latestRows.append(more);
+        latestRows().append(more);
         applyRows();
         return;
     }
@@ -295,19 +294,12 @@ bool TaskListView::placeTaskRow(const QString& taskId, std::optional<int> from, 
     if (m_fill || !m_leaving->isIdle() || (to && !row))
         return false;
     TaskListChange change{false, {{taskId, from, to, row ? std::optional<TaskEntry>(row->task) : std::nullopt}}};
-    TaskListRow shown;
-    if (row) {
-        QList<TaskListRow> filled{*row};
-        m_details->fill(filled);
-        shown = filled.front();
-    }
+    const TaskListRow shown = row ? withDetails(*row) : TaskListRow();
     takeRowsAsLatest();
     if (!m_model->applyTaskChange(change, 0, [&shown](const TaskEntry&) { return shown; }))
         return false;
-    if (from != to && !m_keyboardOrder)
-        m_scope->setTaskIds(m_model->taskIds());
-    if (m_fitsContent)
-        fitHeight();
+    // A keyboard order set apart stays as it is.
+    afterRowsEdited(from != to && !m_keyboardOrder);
     return true;
 }
 
@@ -321,11 +313,7 @@ void TaskListView::setHeaderCount(int row, int count)
 
 void TaskListView::applyRows()
 {
-    if (m_latestInModel) {
-        m_latestRows = m_model->rows();
-        m_latestInModel = false;
-    }
-    QList<TaskListRow> rows = m_latestRows;
+    QList<TaskListRow> rows = latestRows();
     m_details->fill(rows);
     if (m_leaving->isIdle()) {
         m_model->setRows(std::move(rows));

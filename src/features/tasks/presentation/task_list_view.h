@@ -173,6 +173,10 @@ private:
     void fitHeight();
     // Before an edit in place: the model's rows become the latest ones.
     void takeRowsAsLatest();
+    // The rows the list shows now, taken out of the model when it holds them.
+    QList<TaskListRow>& latestRows();
+    // One row as shown, its details (project, labels, counts) filled in.
+    TaskListRow withDetails(const TaskListRow& row) const;
     void afterRowsEdited(bool structural);
     // The delete button's and the avatar's tooltips; a row has no other.
     void showRowToolTip(const QPoint& pos, const QPoint& globalPos);
