@@ -486,13 +486,8 @@ void TaskListModel::applyTaskRowChange(const TaskListRowChange& step, int firstT
         removeRowAt(firstTaskRow + int(*step.from));
         return;
     }
-    if (step.to) {
-        const int to = firstTaskRow + int(*step.to);
-        beginInsertRows({}, to, to);
-        m_rows.insert(to, rowFor(*step.row));
-        oneRowMoved(std::nullopt, to, TaskListRowKey::of(m_rows.at(to)));
-        endInsertRows();
-    }
+    if (step.to)
+        insertRowAt(firstTaskRow + int(*step.to), rowFor(*step.row));
 }
 
 } // namespace korvane
