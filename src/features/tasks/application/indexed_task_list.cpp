@@ -1,6 +1,7 @@
 #include "features/tasks/application/indexed_task_list.h"
 
 #include "database/daos/ordered_task_merge.h"
+#include "shared/util/stays_between_neighbours.h"
 
 #include <algorithm>
 
@@ -86,9 +87,7 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         if (const auto old = m_members.constFind(id); old != m_members.cend()) {
             const qsizetype at = positionOf(*old);
             // Still between its neighbours: changed where it stands, if at all.
-            const bool staysHere = listed && (at == 0 || m_order[size_t(at - 1)] < task->order())
-                && (at + 1 == qsizetype(m_order.size()) || task->order() < m_order[size_t(at + 1)]);
-            if (staysHere) {
+            if (listed && staysBetweenNeighbours(m_order, at, task->order())) {
                 m_order[size_t(at)] = task->order();
                 m_members.insert(id, task->order());
                 if (!(tasks.at(at) == task->task())) {

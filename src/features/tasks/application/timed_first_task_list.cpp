@@ -1,5 +1,7 @@
 #include "features/tasks/application/timed_first_task_list.h"
 
+#include "shared/util/stays_between_neighbours.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -109,9 +111,7 @@ bool TimedFirstTaskList::placeRow(QList<TaskEntry>& tasks, const TaskListRowChan
         if (step.to) {
             const Key key = Key::of(*step.row);
             // Still between its neighbours: changed where it stands, if at all.
-            const bool staysHere = (at == 0 || m_keys[size_t(at - 1)] < key)
-                && (at + 1 == qsizetype(m_keys.size()) || key < m_keys[size_t(at + 1)]);
-            if (staysHere) {
+            if (staysBetweenNeighbours(m_keys, at, key)) {
                 m_keys[size_t(at)] = key;
                 m_members.insert(step.taskId, key);
                 if (!(tasks.at(at) == *step.row)) {
