@@ -185,14 +185,4 @@ TaskListRow UpcomingFeedBuilder::rowAt(int row) const
     return TaskListRow::addTask(day, QStringLiteral("day"));
 }
 
-UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry>& upcoming,
-                          const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
-                          bool overdueCollapsed, bool withAddRows, const TaskRowContext& context)
-{
-    UpcomingFeedBuilder builder(overdue, upcoming, subtasksByDay, today, overdueCollapsed, withAddRows, context);
-    UpcomingFeed feed = builder.layout();
-    feed.rows = builder.next(builder.rowCount());
-    return feed;
-}
-
 } // namespace korvane

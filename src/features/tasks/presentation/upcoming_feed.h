@@ -45,7 +45,6 @@ struct UpcomingFeedPlaces
 
 struct UpcomingFeed
 {
-    QList<TaskListRow> rows;
     UpcomingFeedPlaces places;
     // The local day of each upcoming task's due date, by task id.
     QHash<QString, QDate> taskDays;
@@ -70,7 +69,7 @@ public:
     bool atEnd() const { return m_made == rowCount(); }
     // The next rows, at most `count`.
     QList<TaskListRow> next(int count);
-    // The places, task days and tasks shown as overdue, without rows.
+    // The places, task days and tasks shown as overdue.
     const UpcomingFeed& layout() const { return m_feed; }
 
 private:
@@ -89,11 +88,6 @@ private:
     std::vector<const QList<CheckItemWithTask>*> m_subtasks;
     int m_made = 0;
 };
-
-// The whole feed at once.
-UpcomingFeed upcomingFeed(const QList<TaskEntry>& overdue, const QList<TaskEntry>& upcoming,
-                          const QMap<QDate, QList<CheckItemWithTask>>& subtasksByDay, const QDate& today,
-                          bool overdueCollapsed, bool withAddRows, const TaskRowContext& context);
 
 // The "Позже" header with its count.
 TaskListRow upcomingLaterHeader(int count);
