@@ -68,10 +68,7 @@ void IncrementalTaskList::rebuild()
     }
     // Taking over from the query's answer changes nothing the screens show; the
     // answer is kept, as the screens hold it already and a second copy would be idle.
-    if (value().hasData() && value().value() == tasks)
-        return;
-    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    Q_EMIT changed();
+    publish(std::move(tasks));
 }
 
 bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at,
