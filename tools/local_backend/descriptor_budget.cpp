@@ -18,11 +18,6 @@ long long openFileLimit()
 
 } // namespace
 
-int DescriptorBudget::connectionCap(int requested)
-{
-    return connectionCap(requested, openFileLimit());
-}
-
 int DescriptorBudget::connectionCap(int requested, long long openFileLimit)
 {
     if (openFileLimit < 0)

@@ -17,8 +17,7 @@ public:
         int streams = 0;
     };
 
-    static int connectionCap(int requested);
-    // The same for a given soft open-file limit (negative: unlimited).
+    // The connections left for a given soft open-file limit (negative: unlimited).
     static int connectionCap(int requested, long long openFileLimit);
     // Request connections and sync streams as asked when both fit; else what fits,
     // shared in proportion to what was asked (at least one of each).

@@ -68,10 +68,7 @@ void IncrementalTaskList::rebuild()
     }
     // Taking over from the query's answer changes nothing the screens show; the
     // answer is kept, as the screens hold it already and a second copy would be idle.
-    if (value().hasData() && value().value() == tasks)
-        return;
-    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    Q_EMIT changed();
+    publish(std::move(tasks));
 }
 
 bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at,
@@ -95,6 +92,15 @@ bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredT
     return true;
 }
 
+std::pair<IncrementalTaskList::OrderIt, IncrementalTaskList::OrderIt> IncrementalTaskList::listedRows(const QString& id)
+{
+    const auto member = m_members.constFind(id);
+    if (member == m_members.cend())
+        return {m_order.end(), m_order.end()};
+    const auto first = std::lower_bound(m_order.begin(), m_order.end(), *member);
+    return {first, std::find_if(first, m_order.end(), [&](const TaskOrderKey& key) { return key.id != id; })};
+}
+
 void IncrementalTaskList::mergeChanges(const QSet<QString>& taskIds)
 {
     const QList<TaskEntry>& old = value().value();
@@ -103,11 +109,10 @@ void IncrementalTaskList::mergeChanges(const QSet<QString>& taskIds)
     for (const QString& id : taskIds) {
         const MirroredTask* task = m_mirror->find(id);
         const int copies = task ? m_copies(*task, *m_mirror) : 0;
-        if (const auto member = m_members.constFind(id); member != m_members.cend()) {
-            const auto listed = std::lower_bound(m_order.begin(), m_order.end(), *member);
+        if (const auto [listed, end] = listedRows(id); listed != m_order.end()) {
             const qsizetype at = listed - m_order.begin();
-            const qsizetype count = std::find_if(listed, m_order.end(), [&](const TaskOrderKey& key) { return key.id != id; }) - listed;
-            if (task && copies == count && *member == task->order && old.at(at) == task->task)
+            const qsizetype count = end - listed;
+            if (task && copies == count && *listed == task->order && old.at(at) == task->task)
                 continue;
             leaving.insert(id);
         }
@@ -128,15 +133,11 @@ void IncrementalTaskList::update(const QSet<QString>& taskIds)
     QList<TaskEntry> tasks = takeValue().value();
     m_lastChange = {false, {}};
     for (const QString& id : taskIds) {
-        const auto member = m_members.constFind(id);
-        const auto listed = member == m_members.cend() ? m_order.end() : std::lower_bound(m_order.begin(), m_order.end(), *member);
+        const auto [listed, end] = listedRows(id);
         const MirroredTask* task = m_mirror->find(id);
         const int copies = task ? m_copies(*task, *m_mirror) : 0;
         std::optional<qsizetype> left;
         if (listed != m_order.end()) {
-            auto end = listed;
-            while (end != m_order.end() && end->id == id)
-                ++end;
             const qsizetype at = listed - m_order.begin();
             const qsizetype count = end - listed;
             if (task && changeInPlace(tasks, *task, copies, at, count))

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -41,6 +42,10 @@ private:
     // Edits the task's rows in place; false when it is not listed, or listed a
     // different number of times, or its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at, qsizetype count);
+
+    using OrderIt = std::vector<TaskOrderKey>::iterator;
+    // The rows of the task in m_order: an empty run at the end when it is not listed.
+    std::pair<OrderIt, OrderIt> listedRows(const QString& id);
 
     Copies m_copies;
     // The order key of each listed row, parallel to the list, to find its place.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace korvane {
 
@@ -75,6 +76,15 @@ protected:
             Q_EMIT this->changed();
             return false;
         }
+    }
+
+    // Takes `next` as the value and says `changed`, unless it holds that already.
+    void publish(T next)
+    {
+        if (this->value().hasData() && this->value().value() == next)
+            return;
+        this->setValue(AsyncValue<T>::data(std::move(next)));
+        Q_EMIT this->changed();
     }
 
     std::shared_ptr<TaskRowMirror> m_mirror;

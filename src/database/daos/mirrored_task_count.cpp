@@ -45,14 +45,6 @@ void MirroredTaskCount::update(const QSet<QString>& taskIds)
     publish(int(m_counted.size()));
 }
 
-void MirroredTaskCount::publish(int count)
-{
-    if (value().hasData() && value().value() == count)
-        return;
-    setValue(AsyncValue<int>::data(count));
-    Q_EMIT changed();
-}
-
 void MirroredTaskCount::answerFirst(int answer)
 {
     publish(answer);

@@ -30,7 +30,6 @@ protected:
 private:
     void recount();
     void update(const QSet<QString>& taskIds);
-    void publish(int count);
 
     Test m_test;
     // The ids of the counted tasks (shared with the rows, so a few bytes each).

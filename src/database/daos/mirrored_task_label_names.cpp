@@ -112,14 +112,6 @@ void MirroredTaskLabelNames::update(const QSet<QString>& taskIds)
         Q_EMIT changed();
 }
 
-void MirroredTaskLabelNames::publish(QHash<QString, QStringList> names)
-{
-    if (value().hasData() && value().value() == names)
-        return;
-    setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
-    Q_EMIT changed();
-}
-
 QHash<QString, QStringList> readTaskLabelNames(Connection& connection)
 {
     QHash<QString, QStringList> namesByTask;

@@ -36,7 +36,6 @@ private:
     QStringList namesOf(const TaskRowMirror::LabelLinks& links) const;
     void rebuild();
     void update(const QSet<QString>& taskIds);
-    void publish(QHash<QString, QStringList> names);
 
     KorvaneDatabase& m_db;
     LabelNames m_labels;

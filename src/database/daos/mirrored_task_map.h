@@ -55,10 +55,7 @@ private:
             if (std::optional<V> value = m_pick(row->task))
                 map.insert(row->task.id, std::move(*value));
         }
-        if (this->value().hasData() && this->value().value() == map)
-            return;
-        this->setValue(AsyncValue<QHash<QString, V>>::data(std::move(map)));
-        Q_EMIT this->changed();
+        this->publish(std::move(map));
     }
 
     void update(const QSet<QString>& taskIds)

@@ -110,8 +110,8 @@ void TaskRowMirror::forEachLabelledTask(const std::function<void(const QString&,
 
 int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) const
 {
-    const auto labels = m_rows.linkCounts.constFind(taskId);
-    if (labels == m_rows.linkCounts.cend())
+    const LabelLinks* labels = labelLinksOf(taskId);
+    if (!labels)
         return 0;
     for (const auto& [label, count] : *labels) {
         if (label == labelId)
@@ -123,8 +123,8 @@ int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) cons
 QStringList TaskRowMirror::labelIdsOf(const QString& taskId) const
 {
     QStringList ids;
-    const auto labels = m_rows.linkCounts.constFind(taskId);
-    if (labels == m_rows.linkCounts.cend())
+    const LabelLinks* labels = labelLinksOf(taskId);
+    if (!labels)
         return ids;
     for (const auto& [label, count] : *labels) {
         for (int link = 0; link < count; ++link)

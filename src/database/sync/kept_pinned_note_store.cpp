@@ -41,10 +41,15 @@ KeptPinnedNoteStore::Layout KeptPinnedNoteStore::layout(const QString& projectId
 {
     Statement query(m_connection, QStringLiteral("SELECT value FROM settings WHERE key = ?1"));
     query.bindAll({layoutKeyFor(projectId)});
-    Layout found;
     if (!query.step() || query.isNull(0))
-        return found;
-    const QJsonObject object = QJsonDocument::fromJson(query.text(0).toUtf8()).object();
+        return {};
+    return layoutFrom(query.text(0));
+}
+
+KeptPinnedNoteStore::Layout KeptPinnedNoteStore::layoutFrom(const QString& value)
+{
+    Layout found;
+    const QJsonObject object = QJsonDocument::fromJson(value.toUtf8()).object();
     found.stored = true;
     found.lastPartStart = qsizetype(object.value(QStringLiteral("last")).toDouble());
     const QJsonObject rows = object.value(QStringLiteral("rows")).toObject();
@@ -113,14 +118,12 @@ bool KeptPinnedNoteStore::madeOnKeptRow(const QString& projectId, const QString&
 
 std::optional<QString> KeptPinnedNoteStore::projectOfRow(const QString& rowId)
 {
-    Statement query(m_connection, QStringLiteral("SELECT substr(key, ?1) FROM settings WHERE substr(key, 1, ?2) = ?3"));
+    Statement query(m_connection,
+                    QStringLiteral("SELECT substr(key, ?1), value FROM settings WHERE substr(key, 1, ?2) = ?3"));
     query.bindAll({qint64(kLayoutPrefix.size() + 1), qint64(kLayoutPrefix.size()), kLayoutPrefix});
-    QStringList projects;
-    while (query.step())
-        projects.append(query.text(0));
-    for (const QString& projectId : projects) {
-        if (layout(projectId).rows.contains(rowId))
-            return projectId;
+    while (query.step()) {
+        if (!query.isNull(1) && layoutFrom(query.text(1)).rows.contains(rowId))
+            return query.text(0);
     }
     return std::nullopt;
 }

@@ -57,6 +57,8 @@ private:
         QHash<QString, qint64> rows;
     };
     Layout layout(const QString& projectId);
+    // The layout a settings value holds.
+    static Layout layoutFrom(const QString& value);
     void write(const QString& projectId, const QString& text, const Layout& layout);
 
     Connection& m_connection;
