@@ -206,9 +206,10 @@ qint64 TaskDao::archiveCompletedBefore(const QDateTime& cutoff)
     TasksCompanion changes;
     changes.isArchived = true;
     changes.updatedAt = QDateTime::currentDateTime();
+    // A blank rule is no rule, as the completion that closed the task read it.
     return m_db.update(m_db.tasks(), changes,
                        QStringLiteral("is_completed = 1 AND +is_archived = 0 AND deleted_at IS NULL AND completed_at < ? "
-                                      "AND (recurrence_rule IS NULL OR recurrence_rule = '')"),
+                                      "AND TRIM(COALESCE(recurrence_rule, ''), ' ' || char(9, 10, 11, 12, 13)) = ''"),
                        {toSqlMillis(cutoff)});
 }
 

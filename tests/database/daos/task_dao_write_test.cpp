@@ -357,6 +357,7 @@ TEST_F(TaskWritesTest, ArchiveCompletedBeforeTakesOnlyFinishedOneOffTasks)
     const QList<Case> cases{
         {"done-before", done(cutoff.addSecs(-1)), true},
         {"done-before-empty-rule", [&](TasksCompanion& t) { done(cutoff.addDays(-3))(t); t.recurrenceRule = QStringLiteral(""); }, true},
+        {"done-before-blank-rule", [&](TasksCompanion& t) { done(cutoff.addDays(-3))(t); t.recurrenceRule = QStringLiteral(" \t\n"); }, true},
         {"done-before-recurring", [&](TasksCompanion& t) { done(cutoff.addDays(-3))(t); t.recurrenceRule = QStringLiteral("FREQ=DAILY"); }, false},
         {"done-at-cutoff", done(cutoff), false},
         {"done-without-time", [](TasksCompanion& t) { t.isCompleted = true; }, false},
@@ -367,7 +368,7 @@ TEST_F(TaskWritesTest, ArchiveCompletedBeforeTakesOnlyFinishedOneOffTasks)
         addOldTask(QString::fromLatin1(c.id), c.edit);
     addOldTask(QStringLiteral("archived-already"), [&](TasksCompanion& t) { done(cutoff.addDays(-3))(t); t.isArchived = true; });
 
-    EXPECT_EQ(tasks().archiveCompletedBefore(cutoff), 2);
+    EXPECT_EQ(tasks().archiveCompletedBefore(cutoff), 3);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
