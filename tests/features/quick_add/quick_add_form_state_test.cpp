@@ -157,7 +157,10 @@ TEST(QuickAddFormStateTest, DueMenuDaysAndRecurrenceChipWording)
     EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("daily:3")), QStringLiteral("Каждые 3 дн."));
     EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("monthly:x")), QStringLiteral("Каждый месяц"));
     EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("weekdays:2")), QStringLiteral("По будням"));
-    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("hourly")), QStringLiteral("Повтор"));
+    // Read as the schedule reads it: blanks around a part do not count, an unknown unit steps daily.
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("weekly : 2")), QStringLiteral("Каждые 2 нед."));
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("hourly")), QStringLiteral("Каждый день"));
+    EXPECT_EQ(quickAddRecurrenceLabel(QStringLiteral("  ")), QStringLiteral("Повтор"));
 }
 
 TEST(QuickAddFormStateTest, APresetDayStartsWhereTheClockDoesWhenItsMidnightIsSkipped)

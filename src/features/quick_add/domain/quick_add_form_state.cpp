@@ -2,6 +2,7 @@
 
 #include "features/quick_add/domain/resolve_quick_add_due_date.h"
 #include "features/tasks/domain/date_presets.h"
+#include "features/tasks/domain/recurrence_rule.h"
 #include "shared/util/local_date_time.h"
 
 #include <QStringList>
@@ -123,25 +124,26 @@ TaskDraft QuickAddFormState::draft(const ParseResult& parse, const QString& note
 
 QString quickAddRecurrenceLabel(const QString& rule)
 {
-    const QStringList parts = rule.trimmed().toLower().split(QLatin1Char(':'));
-    const QString unit = parts.value(0);
-    bool ok = false;
-    int interval = parts.size() > 1 ? parts.at(1).toInt(&ok) : 1;
-    if (!ok && parts.size() > 1)
-        interval = 1;
+    // Worded short, but read as the schedule and the task panel read it.
+    const std::optional<RecurrenceRule> read = RecurrenceRule::read(rule);
+    if (!read)
+        return QStringLiteral("Повтор");
+    const int interval = read->interval();
     const auto every = [interval](const char* one, const char* many) -> QString {
         return interval == 1 ? QString::fromUtf8(one) : QStringLiteral("Каждые %1 %2").arg(interval).arg(QString::fromUtf8(many));
     };
-    if (unit == QLatin1String("daily"))
+    switch (read->unit()) {
+    case RecurrenceUnit::Daily:
         return every("Каждый день", "дн.");
-    if (unit == QLatin1String("weekly"))
+    case RecurrenceUnit::Weekly:
         return every("Каждую неделю", "нед.");
-    if (unit == QLatin1String("monthly"))
+    case RecurrenceUnit::Monthly:
         return every("Каждый месяц", "мес.");
-    if (unit == QLatin1String("yearly"))
+    case RecurrenceUnit::Yearly:
         return every("Каждый год", "г.");
-    if (unit == QLatin1String("weekdays"))
+    case RecurrenceUnit::Weekdays:
         return QStringLiteral("По будням");
+    }
     return QStringLiteral("Повтор");
 }
 

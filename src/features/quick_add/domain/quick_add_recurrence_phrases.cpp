@@ -1,6 +1,7 @@
 #include "features/quick_add/domain/quick_add_recurrence_phrases.h"
 
 #include "features/quick_add/domain/quick_add_date_words.h"
+#include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/domain/recurrence_weekdays.h"
 
 namespace korvane {
@@ -98,11 +99,9 @@ QString QuickAddRecurrencePhrases::weeklyRule(const QList<int>& weekdays)
 
 std::optional<QDate> QuickAddRecurrencePhrases::firstWeeklyOccurrence(const QString& rule, QDate today)
 {
-    const QStringList parts = rule.toLower().split(u':');
-    if (parts.size() < 3 || parts.at(0) != u"weekly")
-        return std::nullopt;
-    const QList<int> weekdays = parseRecurrenceWeekdays(parts.at(2));
-    if (weekdays.isEmpty())
+    const RecurrenceRule read = RecurrenceRule::parse(rule);
+    const QList<int>& weekdays = read.weekdays();
+    if (read.unit() != RecurrenceUnit::Weekly || weekdays.isEmpty())
         return std::nullopt;
     for (int offset = 0; offset < 7; ++offset) {
         const QDate day = today.addDays(offset);
@@ -117,7 +116,7 @@ QDate QuickAddRecurrencePhrases::firstOccurrence(const QString& rule, QDate from
     if (const auto weekly = firstWeeklyOccurrence(rule, from))
         return *weekly;
     QDate day = from;
-    if (rule.section(u':', 0, 0).toLower() == u"weekdays") {
+    if (RecurrenceRule::parse(rule).unit() == RecurrenceUnit::Weekdays) {
         while (day.dayOfWeek() > Qt::Friday)
             day = day.addDays(1);
     }

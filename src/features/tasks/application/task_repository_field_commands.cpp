@@ -3,6 +3,7 @@
 #include "database/daos/check_item_dao.h"
 #include "database/daos/label_dao.h"
 #include "database/korvane_database.h"
+#include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/domain/reschedule_carry_over.h"
 #include "shared/util/best_effort.h"
 
@@ -17,7 +18,7 @@ QStringList TaskRepository::setCompleted(bool done, const QString& id)
         if (!task)
             return {};
         const QString rule = task->recurrenceRule.value_or(QString()).trimmed();
-        if (done && task->dueDate && !rule.isEmpty()) {
+        if (done && task->dueDate && RecurrenceRule::read(rule)) {
             const QDateTime next = m_recurrence.nextDueDate(*task->dueDate, rule, now());
             if (next.isValid()) {
                 // The reminder keeps its distance to the due date in calendar terms.

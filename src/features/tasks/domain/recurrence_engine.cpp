@@ -103,17 +103,16 @@ std::optional<QString> RecurrenceEngine::anchorRule(const std::optional<QString>
 {
     if (!rule || !dueDate || !dueDate->isValid())
         return rule;
-    const QString normalized = rule->trimmed().toLower();
-    if (normalized.isEmpty())
+    const QStringList parts = recurrenceRuleParts(*rule);
+    if (parts.isEmpty())
         return rule;
-    const QStringList parts = normalized.split(QLatin1Char(':'));
-    const QString& unit = parts[0];
-    const bool monthlyOrYearly = unit == QLatin1String("monthly") || unit == QLatin1String("yearly");
+    const std::optional<RecurrenceUnit> unit = recurrenceUnitFromText(parts[0]);
+    const bool monthlyOrYearly = unit == RecurrenceUnit::Monthly || unit == RecurrenceUnit::Yearly;
     if (!monthlyOrYearly || parts.size() >= 3)
         return rule;
     const QString interval = parts.size() == 2 && !parts[1].isEmpty() ? parts[1] : QStringLiteral("1");
     const int day = dueDate->toLocalTime().date().day();
-    return unit + QLatin1Char(':') + interval + QLatin1Char(':') + QString::number(day);
+    return parts[0] + QLatin1Char(':') + interval + QLatin1Char(':') + QString::number(day);
 }
 
 QDateTime RecurrenceEngine::nextDueDate(const QDateTime& from, const QString& ruleText, const QDateTime& now) const

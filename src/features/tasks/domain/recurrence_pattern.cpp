@@ -20,20 +20,18 @@ bool takesFewForm(int n)
 
 std::optional<RecurrencePattern> RecurrencePattern::parse(const std::optional<QString>& rule)
 {
-    if (!rule)
+    // Read as the schedule reads it, so the picker shows what the task will do: an
+    // unknown unit steps daily, so it shows as daily. The interval is kept for every
+    // unit: "weekdays" does not use it, but a change of unit in the sheet carries it
+    // over to the new unit.
+    const std::optional<RecurrenceRule> read = RecurrenceRule::read(rule);
+    if (!read)
         return std::nullopt;
-    const QString text = rule->trimmed().toLower();
-    if (text.isEmpty() || !recurrenceUnitFromText(text.section(QLatin1Char(':'), 0, 0)))
-        return std::nullopt;
-    // Read as the schedule reads it, so the picker shows what the task will do. The
-    // interval is kept for every unit: "weekdays" does not use it, but a change of
-    // unit in the sheet carries it over to the new unit.
-    const RecurrenceRule read = RecurrenceRule::parse(text);
     RecurrencePattern pattern;
-    pattern.unit = read.unit();
-    pattern.interval = read.interval();
-    pattern.days = read.weekdays();
-    pattern.anchorDay = read.anchorDay();
+    pattern.unit = read->unit();
+    pattern.interval = read->interval();
+    pattern.days = read->weekdays();
+    pattern.anchorDay = read->anchorDay();
     return pattern;
 }
 
@@ -46,10 +44,10 @@ std::optional<QString> normalizeRecurrenceRule(const std::optional<QString>& rul
 {
     if (!rule)
         return std::nullopt;
-    const QString text = rule->trimmed().toLower();
-    if (text.isEmpty())
+    const QStringList parts = recurrenceRuleParts(*rule);
+    if (parts.isEmpty())
         return std::nullopt;
-    return text.section(QLatin1Char(':'), 0, 0);
+    return parts.first();
 }
 
 QString shortWeekdayName(int weekday)

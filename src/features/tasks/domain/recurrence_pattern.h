@@ -20,7 +20,8 @@ struct RecurrencePattern
     QList<int> days{};                  // 1 (Monday) … 7, ascending; weekly only
     std::optional<int> anchorDay{};     // 1 … 31; monthly and yearly only
 
-    // None for no rule, a blank one, or a unit that is not one of the five.
+    // None for no rule or a blank one; otherwise the rule as the schedule reads it
+    // (`RecurrenceRule::read`), an unknown unit as daily.
     static std::optional<RecurrencePattern> parse(const std::optional<QString>& rule);
     QString toRule() const;
 

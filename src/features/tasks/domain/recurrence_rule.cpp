@@ -46,9 +46,9 @@ RecurrenceRule::RecurrenceRule(RecurrenceUnit unit, int interval, std::optional<
 
 RecurrenceRule RecurrenceRule::parse(const QString& text)
 {
-    const QStringList parts = text.trimmed().toLower().split(QLatin1Char(':'));
+    const QStringList parts = recurrenceRuleParts(text);
     // "daily" and anything unknown read as daily.
-    const RecurrenceUnit unit = recurrenceUnitFromText(parts[0].trimmed()).value_or(RecurrenceUnit::Daily);
+    const RecurrenceUnit unit = recurrenceUnitFromText(parts.value(0)).value_or(RecurrenceUnit::Daily);
     const int interval = intervalFrom(parts);
     if (parts.size() < 3)
         return RecurrenceRule(unit, interval);
@@ -76,6 +76,13 @@ RecurrenceRule RecurrenceRule::parse(const QString& text)
     return RecurrenceRule(unit, interval);
 }
 
+std::optional<RecurrenceRule> RecurrenceRule::read(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return parse(*text);
+}
+
 QString RecurrenceRule::toText() const
 {
     const QString unit = recurrenceUnitText(m_unit);
@@ -90,6 +97,17 @@ QString RecurrenceRule::toText() const
     if (m_interval == 1)
         return unit;
     return unit + QLatin1Char(':') + interval;
+}
+
+QStringList recurrenceRuleParts(const QString& text)
+{
+    const QString whole = text.trimmed().toLower();
+    if (whole.isEmpty())
+        return {};
+    QStringList parts = whole.split(QLatin1Char(':'));
+    for (QString& part : parts)
+        part = part.trimmed();
+    return parts;
 }
 
 QString recurrenceUnitText(RecurrenceUnit unit)

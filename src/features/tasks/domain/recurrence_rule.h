@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,9 +18,11 @@ enum class RecurrenceUnit
 };
 
 // The text form of `tasks.recurrence_rule`: <unit>[:<interval>[:<anchor>]], e.g.
-// "daily", "weekly:2", "weekly:1:mon,thu", "monthly:1:31". Reading is lenient: an
-// unknown unit reads as daily, a missing or bad interval as 1, an anchor that does
-// not fit the unit is ignored.
+// "daily", "weekly:2", "weekly:1:mon,thu", "monthly:1:31". Reading is lenient: blanks
+// around the text and around each part do not count, an unknown unit reads as daily,
+// a missing or bad interval as 1, an anchor that does not fit the unit is ignored.
+// This is the one reading of the stored text: the schedule, the picker, the labels and
+// the quick-add form all go through it, so they never disagree about a rule.
 class RecurrenceRule
 {
 public:
@@ -32,6 +35,8 @@ public:
 
     // Trims and lower-cases the text first.
     static RecurrenceRule parse(const QString& text);
+    // None for no text or a blank one (the task does not recur); otherwise as `parse`.
+    static std::optional<RecurrenceRule> read(const std::optional<QString>& text);
 
     RecurrenceUnit unit() const { return m_unit; }
     // 1 … kMaxInterval.
@@ -53,6 +58,10 @@ private:
     std::optional<int> m_anchorDay;
     QList<int> m_weekdays;
 };
+
+// A rule text cut as every reader cuts it: the whole text trimmed and lower-cased,
+// split at ":", each part trimmed. Empty for a blank text.
+QStringList recurrenceRuleParts(const QString& text);
 
 QString recurrenceUnitText(RecurrenceUnit unit);
 // The unit a rule's first part names (already trimmed and in lower case); none for a

@@ -3,6 +3,7 @@
 #include "shared/util/due_time.h"
 #include "features/tasks/domain/event_fee.h"
 #include "features/tasks/domain/event_time_range.h"
+#include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/domain/task_date_wording.h"
 #include "features/tasks/domain/task_priority.h"
 
@@ -36,7 +37,7 @@ TaskChip chip(TaskChipKind kind, QString text, TaskChipTone tone)
 
 bool isRecurringTask(const TaskEntry& task)
 {
-    return task.recurrenceRule && !task.recurrenceRule->trimmed().isEmpty();
+    return RecurrenceRule::read(task.recurrenceRule).has_value();
 }
 
 QString taskProjectBadgeText(const std::optional<QString>& projectName)

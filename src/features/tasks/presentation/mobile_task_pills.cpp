@@ -97,7 +97,7 @@ void MobileTaskPills::rebuild()
     const auto& reminder = m_session.reminderAt();
     const auto& deadline = m_session.deadline();
     const auto& rule = m_session.recurrenceRule();
-    const bool repeats = rule && !rule->trimmed().isEmpty();
+    const bool repeats = RecurrenceRule::read(rule).has_value();
     const QDate today = QDate::currentDate();
     const auto dueColour = [today](const QDateTime& value) {
         return value.date() < today ? AppColors::warning() : value.date() == today ? AppColors::success() : AppColors::textMuted();

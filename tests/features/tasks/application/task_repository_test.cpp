@@ -3,6 +3,8 @@
 #include "database/daos/project_dao.h"
 #include "features/tasks/application/task_repository.h"
 #include "features/tasks/application/task_repository_fixture.h"
+#include "features/tasks/domain/recurrence_pattern.h"
+#include "features/tasks/domain/task_card_chips.h"
 #include "shared/util/user_facing_error.h"
 
 namespace korvane {
@@ -266,6 +268,61 @@ TEST_F(TaskRepositoryTest, CompletingARecurringTaskAdvancesItOnCalendarDays)
     addTask(QStringLiteral("undated"), [](TasksCompanion& task) { task.recurrenceRule = QStringLiteral("daily"); });
     repository().setCompleted(true, QStringLiteral("undated"));
     EXPECT_TRUE(storedTask(QStringLiteral("undated")).isCompleted);
+}
+
+// Every reader of a stored rule reads it alike: the picker opens on the rule that
+// steps as the completion steps, the label and the card say it repeats exactly when
+// completing the task moves it on, and an empty rule closes the task.
+TEST_F(TaskRepositoryTest, PickerLabelAndCompletionReadAStoredRuleAlike)
+{
+    struct Case
+    {
+        std::optional<QString> stored;
+        const char* label;
+        const char* pickerRule; // "" for "Без повтора"
+        QDateTime nextDue;      // invalid: the completion closes the task
+    };
+    // Thursday 15 January 2026, 09:00, completed at noon.
+    const QDateTime due = at(2026, 1, 15, 9);
+    const Case cases[] = {
+        {QStringLiteral("weekly:1:mon"), "По пн", "weekly:1:mon", at(2026, 1, 19, 9)},
+        {QStringLiteral("daily:2"), "Каждые 2 дня", "daily:2", at(2026, 1, 17, 9)},
+        {QStringLiteral(" Weekly:2 "), "Каждые 2 недели", "weekly:2", at(2026, 1, 29, 9)},
+        {QStringLiteral("daily :2"), "Каждые 2 дня", "daily:2", at(2026, 1, 17, 9)},
+        {QStringLiteral("weekly :1: mon"), "По пн", "weekly:1:mon", at(2026, 1, 19, 9)},
+        {QStringLiteral("monthly : 3"), "Каждые 3 месяца", "monthly:3", at(2026, 4, 15, 9)},
+        {QStringLiteral("hourly:2"), "Каждые 2 дня", "daily:2", at(2026, 1, 17, 9)},
+        {QStringLiteral("daily:x"), "Каждый день", "daily", at(2026, 1, 16, 9)},
+        {QStringLiteral("weekly:0"), "Каждую неделю", "weekly", at(2026, 1, 22, 9)},
+        {QStringLiteral(""), "Без повтора", "", QDateTime()},
+        {QStringLiteral(" \t "), "Без повтора", "", QDateTime()},
+        {std::nullopt, "Без повтора", "", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("<null>")).toStdString());
+        addTask(QStringLiteral("r"), [&](TasksCompanion& task) {
+            task.recurrenceRule = c.stored;
+            task.dueDate = due;
+        });
+        const TaskEntry before = storedTask(QStringLiteral("r"));
+        const auto pattern = RecurrencePattern::parse(before.recurrenceRule);
+        EXPECT_EQ(pattern ? pattern->toRule() : QString(), QString::fromUtf8(c.pickerRule));
+        EXPECT_EQ(recurrenceRuleLabel(before.recurrenceRule), QString::fromUtf8(c.label));
+        EXPECT_EQ(isRecurringTask(before), c.nextDue.isValid());
+        EXPECT_EQ(normalizeRecurrenceRule(before.recurrenceRule).has_value(), c.nextDue.isValid());
+
+        setNow(at(2026, 1, 15, 12));
+        repository().setCompleted(true, QStringLiteral("r"));
+        const TaskEntry after = storedTask(QStringLiteral("r"));
+        EXPECT_EQ(after.isCompleted, !c.nextDue.isValid());
+        if (c.nextDue.isValid()) {
+            EXPECT_EQ(after.dueDate->toString(Qt::ISODate), c.nextDue.toString(Qt::ISODate));
+            // The rule the picker writes back steps to the same day.
+            EXPECT_EQ(RecurrenceEngine().nextDueDate(due, pattern->toRule(), at(2026, 1, 15, 12)), *after.dueDate);
+        }
+        db().deleteWhere(db().tasks(), QStringLiteral("1 = 1"));
+        takeEntries();
+    }
 }
 
 TEST_F(TaskRepositoryTest, SingleFieldCommandsWriteTheirEntryOnlyOnAChange)

@@ -244,6 +244,8 @@ TEST(RecurrenceEngineTest, AnchorsPlainMonthlyAndYearlyRulesToTheDueDay)
         { "interval kept as written", QStringLiteral(" MONTHLY:3 "), at(2024, 5, 7), QStringLiteral("monthly:3:7") },
         { "empty interval reads as 1", QStringLiteral("monthly:"), due15, QStringLiteral("monthly:1:15") },
         { "already anchored", QStringLiteral("monthly:1:5"), due15, QStringLiteral("monthly:1:5") },
+        { "blanks around the parts", QStringLiteral("monthly : 2"), due15, QStringLiteral("monthly:2:15") },
+        { "already anchored, with blanks", QStringLiteral("yearly :1: 5"), due15, QStringLiteral("yearly :1: 5") },
         { "weekly unchanged, not lower-cased", QStringLiteral("Weekly"), due15, QStringLiteral("Weekly") },
         { "daily unchanged", QStringLiteral("daily:2"), due15, QStringLiteral("daily:2") },
         { "local day of a UTC value", QStringLiteral("monthly"), QDateTime(QDate(2024, 1, 31), QTime(23, 30), Qt::UTC),

@@ -37,11 +37,13 @@ TEST(RecurrencePatternTest, RuleReadsLabelsAndWritesBackWithItsAnchor)
         // Read as the schedule reads them: the interval capped, the anchor kept in the month.
         {"daily:5000", "Каждые 1000 дней", "daily:1000"},
         {"monthly:1:40", "Каждый месяц", "monthly:1:31"},
-        {"hourly:2", "Без повтора", ""},
+        // An unknown unit steps daily, so it reads as daily.
+        {"hourly:2", "Каждые 2 дня", "daily:2"},
         {"   ", "Без повтора", ""},
-        // The whole text is trimmed before the split; a unit part with a blank in it is no unit.
-        {"daily :2", "Без повтора", ""},
-        {"weekly :1:mon", "Без повтора", ""},
+        // Blanks around a part do not count, as in the schedule.
+        {"daily :2", "Каждые 2 дня", "daily:2"},
+        {"weekly :1: mon", "По пн", "weekly:1:mon"},
+        {" Monthly : 3 ", "Каждые 3 месяца", "monthly:3"},
         {" daily:2 ", "Каждые 2 дня", "daily:2"},
         {"\tDaily:2\n", "Каждые 2 дня", "daily:2"},
     };

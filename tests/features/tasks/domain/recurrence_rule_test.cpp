@@ -30,6 +30,8 @@ TEST(RecurrenceRuleTest, ReadsStoredTextLeniently)
         { "daily:0", RecurrenceRule(RecurrenceUnit::Daily) },
         { "daily:1000000000000", RecurrenceRule(RecurrenceUnit::Daily, RecurrenceRule::kMaxInterval) },
         { "daily:2:15", RecurrenceRule(RecurrenceUnit::Daily, 2) },
+        { "weekly :2: mon ", RecurrenceRule(RecurrenceUnit::Weekly, 2, std::nullopt, { 1 }) },
+        { "\tMonthly : 3 :31", RecurrenceRule(RecurrenceUnit::Monthly, 3, 31) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -53,7 +53,9 @@ TEST_F(TaskEditorBlocksTest, RecurrenceSheetKeepsTheAnchorAndItsBounds)
         {"weekdays:3", {}, QStringLiteral("weekdays")},
         {"weekdays:3", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Daily); }, QStringLiteral("daily:3")},
         {"weekdays:3", [](RecurrenceSheet& s) { s.chooseUnit(RecurrenceUnit::Weekly); }, QStringLiteral("weekly:3")},
-        {"hourly", {}, std::nullopt}, // unknown: opens on "Без повтора"
+        {"hourly", {}, QStringLiteral("daily")}, // unknown: steps daily, so it opens on "Каждый день"
+        {"weekly : 2 : thu", {}, QStringLiteral("weekly:2:thu")}, // blanks around the parts do not count
+        {"  ", {}, std::nullopt},
         {"daily:4", [](RecurrenceSheet& s) { s.chooseUnit(std::nullopt); }, std::nullopt},
     };
     for (const Case& c : cases) {
