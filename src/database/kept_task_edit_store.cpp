@@ -1,8 +1,5 @@
 #include "database/kept_task_edit_store.h"
 
-#include "database/sqlite/statement.h"
-
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,38 +28,27 @@ void KeptTaskEditStore::keep(const QString& taskId, const QString& taskTitle, co
     if (const std::optional<Entry> earlier = kept(taskId); earlier && !earlier->text.isEmpty() && earlier->text != text)
         body = earlier->text + QStringLiteral("\n\n") + text;
     const QJsonObject value{{QStringLiteral("title"), taskTitle}, {QStringLiteral("text"), body}};
-    Statement write(m_connection, QStringLiteral("INSERT INTO settings (key, value, updated_at) VALUES (?1, ?2, ?3) "
-                                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value, "
-                                                 "updated_at = excluded.updated_at"));
-    write.bindAll({keptKeyFor(taskId), QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)),
-                   QDateTime::currentMSecsSinceEpoch()});
-    write.execute();
+    m_rows.write(keptKeyFor(taskId), QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)));
 }
 
 std::optional<KeptTaskEditStore::Entry> KeptTaskEditStore::kept(const QString& taskId)
 {
-    Statement query(m_connection, QStringLiteral("SELECT value FROM settings WHERE key = ?1"));
-    query.bindAll({keptKeyFor(taskId)});
-    if (!query.step() || query.isNull(0))
+    const std::optional<QString> value = m_rows.value(keptKeyFor(taskId));
+    if (!value)
         return std::nullopt;
-    return keptEntryFrom(taskId, query.text(0));
+    return keptEntryFrom(taskId, *value);
 }
 
 void KeptTaskEditStore::forget(const QString& taskId)
 {
-    Statement remove(m_connection, QStringLiteral("DELETE FROM settings WHERE key = ?1"));
-    remove.bindAll({keptKeyFor(taskId)});
-    remove.execute();
+    m_rows.remove(keptKeyFor(taskId));
 }
 
 QList<KeptTaskEditStore::Entry> KeptTaskEditStore::all()
 {
-    Statement query(m_connection,
-                    QStringLiteral("SELECT substr(key, ?1), value FROM settings WHERE substr(key, 1, ?2) = ?3"));
-    query.bindAll({qint64(kKeyPrefix.size() + 1), qint64(kKeyPrefix.size()), kKeyPrefix});
     QList<Entry> entries;
-    while (query.step())
-        entries.append(keptEntryFrom(query.text(0), query.text(1)));
+    for (const LocalSettingRows::Row& row : m_rows.withPrefix(kKeyPrefix))
+        entries.append(keptEntryFrom(row.keyRest, row.value.value_or(QString())));
     return entries;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "database/local_setting_rows.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace korvane {
-
-class Connection;
 
 // Text typed into a task's editor that could not be stored when the editor went away
 // (the window or the account closing with a refused title, a task deleted meanwhile).
@@ -25,7 +25,7 @@ public:
     };
 
     explicit KeptTaskEditStore(Connection& connection)
-        : m_connection(connection)
+        : m_rows(connection)
     {
     }
 
@@ -36,7 +36,7 @@ public:
     QList<Entry> all();
 
 private:
-    Connection& m_connection;
+    LocalSettingRows m_rows;
 };
 
 } // namespace korvane

@@ -2,7 +2,6 @@
 
 #include "database/sqlite/statement.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,20 +29,15 @@ QString layoutKeyFor(const QString& projectId)
 
 std::optional<QString> KeptPinnedNoteStore::kept(const QString& projectId)
 {
-    Statement query(m_connection, QStringLiteral("SELECT value FROM settings WHERE key = ?1"));
-    query.bindAll({keyFor(projectId)});
-    if (!query.step() || query.isNull(0))
-        return std::nullopt;
-    return query.text(0);
+    return m_rows.value(keyFor(projectId));
 }
 
 KeptPinnedNoteStore::Layout KeptPinnedNoteStore::layout(const QString& projectId)
 {
-    Statement query(m_connection, QStringLiteral("SELECT value FROM settings WHERE key = ?1"));
-    query.bindAll({layoutKeyFor(projectId)});
-    if (!query.step() || query.isNull(0))
+    const std::optional<QString> value = m_rows.value(layoutKeyFor(projectId));
+    if (!value)
         return {};
-    return layoutFrom(query.text(0));
+    return layoutFrom(*value);
 }
 
 KeptPinnedNoteStore::Layout KeptPinnedNoteStore::layoutFrom(const QString& value)
@@ -65,15 +59,8 @@ void KeptPinnedNoteStore::write(const QString& projectId, const QString& text, c
         rows.insert(it.key(), it.value());
     const QJsonObject layoutObject{{QStringLiteral("last"), qint64(layout.lastPartStart)}, {QStringLiteral("rows"), rows}};
     const QString layoutText = QString::fromUtf8(QJsonDocument(layoutObject).toJson(QJsonDocument::Compact));
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    Statement upsert(m_connection, QStringLiteral("INSERT INTO settings (key, value, updated_at) VALUES (?1, ?2, ?3) "
-                                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value, "
-                                                  "updated_at = excluded.updated_at"));
-    upsert.bindAll({keyFor(projectId), text, now});
-    upsert.execute();
-    upsert.reset();
-    upsert.bindAll({layoutKeyFor(projectId), layoutText, now});
-    upsert.execute();
+    m_rows.write(keyFor(projectId), text);
+    m_rows.write(layoutKeyFor(projectId), layoutText);
 }
 
 void KeptPinnedNoteStore::keepRefused(const QString& projectId, const QString& rowId, const QString& body,
@@ -118,21 +105,16 @@ bool KeptPinnedNoteStore::madeOnKeptRow(const QString& projectId, const QString&
 
 std::optional<QString> KeptPinnedNoteStore::projectOfRow(const QString& rowId)
 {
-    Statement query(m_connection,
-                    QStringLiteral("SELECT substr(key, ?1), value FROM settings WHERE substr(key, 1, ?2) = ?3"));
-    query.bindAll({qint64(kLayoutPrefix.size() + 1), qint64(kLayoutPrefix.size()), kLayoutPrefix});
-    while (query.step()) {
-        if (!query.isNull(1) && layoutFrom(query.text(1)).rows.contains(rowId))
-            return query.text(0);
+    for (const LocalSettingRows::Row& row : m_rows.withPrefix(kLayoutPrefix)) {
+        if (row.value && layoutFrom(*row.value).rows.contains(rowId))
+            return row.keyRest;
     }
     return std::nullopt;
 }
 
 void KeptPinnedNoteStore::forget(const QString& projectId)
 {
-    Statement remove(m_connection, QStringLiteral("DELETE FROM settings WHERE key = ?1"));
-    remove.bindAll({keyFor(projectId)});
-    remove.execute();
+    m_rows.remove(keyFor(projectId));
 }
 
 bool KeptPinnedNoteStore::forgetShown(const QString& projectId, const QString& shown)
@@ -145,11 +127,9 @@ bool KeptPinnedNoteStore::forgetShown(const QString& projectId, const QString& s
 
 QStringList KeptPinnedNoteStore::projects()
 {
-    Statement query(m_connection, QStringLiteral("SELECT substr(key, ?1) FROM settings WHERE substr(key, 1, ?2) = ?3"));
-    query.bindAll({qint64(kKeyPrefix.size() + 1), qint64(kKeyPrefix.size()), kKeyPrefix});
     QStringList ids;
-    while (query.step())
-        ids.append(query.text(0));
+    for (const LocalSettingRows::Row& row : m_rows.withPrefix(kKeyPrefix))
+        ids.append(row.keyRest);
     return ids;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/local_setting_rows.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,7 @@ class KeptPinnedNoteStore
 public:
     explicit KeptPinnedNoteStore(Connection& connection)
         : m_connection(connection)
+        , m_rows(connection)
     {
     }
 
@@ -62,6 +65,7 @@ private:
     void write(const QString& projectId, const QString& text, const Layout& layout);
 
     Connection& m_connection;
+    LocalSettingRows m_rows;
 };
 
 } // namespace korvane
