@@ -6,6 +6,15 @@ namespace korvane {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Puts the account's address into every profile that holds another value; the one
+// statement both repairs use.
+const QString kStampAccountAddress = u"UPDATE profiles SET email = a.email FROM auth_users a "
+                                     "WHERE a.id = profiles.id AND profiles.email IS NOT a.email"_s;
+
+} // namespace
+
 std::optional<QString> ProfileEmail::ofAccount(Connection& connection, const QString& userId)
 {
     Statement account(connection, u"SELECT email FROM auth_users WHERE id = ?1"_s);
@@ -25,11 +34,18 @@ bool ProfileEmail::accepts(Connection& connection, const QString& userId, const 
 
 bool ProfileEmail::settle(Connection& connection, const QString& userId)
 {
-    Statement stamp(connection, u"UPDATE profiles SET email = (SELECT email FROM auth_users WHERE id = ?1) "
-                                "WHERE id = ?1 AND EXISTS (SELECT 1 FROM auth_users WHERE id = ?1) "
-                                "AND email IS NOT (SELECT email FROM auth_users WHERE id = ?1)"_s);
+    Statement stamp(connection, kStampAccountAddress + u" AND profiles.id = ?1"_s);
     stamp.bind(1, userId);
     return stamp.execute() > 0;
+}
+
+QStringList ProfileEmail::settleAll(Connection& connection)
+{
+    Statement stamp(connection, kStampAccountAddress + u" RETURNING profiles.id"_s);
+    QStringList changed;
+    while (stamp.step())
+        changed << stamp.text(0);
+    return changed;
 }
 
 } // namespace korvane

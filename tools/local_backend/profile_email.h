@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     static bool accepts(Connection& connection, const QString& userId, const QString& written);
     // Stores the account's address in the user's profile; true when it changed.
     static bool settle(Connection& connection, const QString& userId);
+    // Stores the account's address in every profile that holds another; the ids of
+    // the profiles it changed.
+    static QStringList settleAll(Connection& connection);
 };
 
 } // namespace korvane

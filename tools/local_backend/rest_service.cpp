@@ -267,6 +267,15 @@ void RestService::executeJudged(Statement& write, const WrittenRowCheck& check, 
     }
 }
 
+void RestService::acceptWrittenRow(const WrittenRowCheck& check, const SyncTable& table,
+                                   const std::optional<StoredRow>& before, const StoredRow& after, const QString& id)
+{
+    check.require(table, before, after);
+    requirePinnedNoteRevision(m_connection, table, before, after);
+    if (table.name == u"profiles"_s)
+        ProfileEmail::settle(m_connection, id);
+}
+
 BackendReply RestService::upsert(const BackendRequest& request, const SyncTable& table, const Caller& caller)
 {
     if (!caller.isUser())
@@ -336,10 +345,7 @@ BackendReply RestService::upsert(const BackendRequest& request, const SyncTable&
                 executeJudged(write, check, table, before, columns, values);
             }
             const StoredRow after = *StoredRow::read(m_connection, table, id);
-            check.require(table, before, after);
-            requirePinnedNoteRevision(m_connection, table, before, after);
-            if (table.name == u"profiles"_s)
-                ProfileEmail::settle(m_connection, id);
+            acceptWrittenRow(check, table, before, after, id);
             changes.rowChanged(table.name, id);
             ids << id;
         }
@@ -410,10 +416,7 @@ BackendReply RestService::update(const BackendRequest& request, const SyncTable&
             const std::optional<StoredRow> after = StoredRow::read(m_connection, table, finalId);
             if (!after)
                 throw RestError::rowSecurity(table.name, true);
-            check.require(table, before, *after);
-            requirePinnedNoteRevision(m_connection, table, before, *after);
-            if (table.name == u"profiles"_s)
-                ProfileEmail::settle(m_connection, finalId);
+            acceptWrittenRow(check, table, before, *after, finalId);
             if (finalId != id)
                 changes.rowChanged(table.name, id);
             changes.rowChanged(table.name, finalId);

@@ -50,6 +50,10 @@ private:
     static void executeJudged(Statement& write, const WrittenRowCheck& check, const SyncTable& table,
                               const std::optional<StoredRow>& before, const QStringList& columns,
                               const QList<SqlValue>& bound);
+    // Refuses a written row that breaks the table's rules and settles what the backend
+    // owns in it (a profile's e-mail).
+    void acceptWrittenRow(const WrittenRowCheck& check, const SyncTable& table, const std::optional<StoredRow>& before,
+                          const StoredRow& after, const QString& id);
     // The rows as JSON text, keys in the table's column order.
     QByteArray readRows(const SyncTable& table, const QStringList& ids);
 

@@ -20,15 +20,8 @@ void RuleRepair::run(Connection& connection, ChangeSet& changes)
 
 void RuleRepair::settleProfileEmails(Connection& connection, ChangeSet& changes)
 {
-    Statement claimed(connection, u"SELECT p.id FROM profiles p JOIN auth_users a ON a.id = p.id "
-                                  "WHERE p.email IS NOT a.email"_s);
-    QStringList ids;
-    while (claimed.step())
-        ids << claimed.text(0);
-    for (const QString& id : std::as_const(ids)) {
-        if (ProfileEmail::settle(connection, id))
-            changes.rowChanged(u"profiles"_s, id);
-    }
+    for (const QString& id : ProfileEmail::settleAll(connection))
+        changes.rowChanged(u"profiles"_s, id);
 }
 
 void RuleRepair::removeDuplicateMemberships(Connection& connection, ChangeSet& changes)
