@@ -13,30 +13,31 @@ MirroredTaskLabelNames::MirroredTaskLabelNames(KorvaneDatabase& database, std::s
                                                       std::move(mirror), &readTaskLabelNames)
     , m_db(database)
 {
+    // The names change only with the labels table: a run for a link edit alone reads no
+    // label. The database reports the tables of a commit before the run it schedules.
+    connect(&database, &KorvaneDatabase::tablesUpdated, this, [this](const QSet<QString>& tables) {
+        if (tables.contains(dao_tables::kLabels))
+            m_labelsStale = true;
+    });
 }
 
 void MirroredTaskLabelNames::run()
 {
     if (waitForRows() || !catchUp())
         return;
-    LabelNames labels;
-    try {
-        labels = readLabels();
-    } catch (const std::exception& error) {
-        m_generation = -1;
-        setValue(AsyncValue<QHash<QString, QStringList>>::error(QString::fromUtf8(error.what())));
-        Q_EMIT changed();
-        return;
-    }
-    const bool labelsChanged = labels != m_labels;
-    if (labelsChanged) {
-        m_labels = std::move(labels);
-        m_labelRank.clear();
-        for (qsizetype rank = 0; rank < m_labels.size(); ++rank)
-            m_labelRank.insert(m_labels.at(rank).first, int(rank));
-    }
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
+    bool labelsChanged = false;
+    if (fresh || changes.everything || m_labelsStale) {
+        try {
+            labelsChanged = takeLabels(readLabels());
+        } catch (const std::exception& error) {
+            m_generation = -1;
+            setValue(AsyncValue<QHash<QString, QStringList>>::error(QString::fromUtf8(error.what())));
+            Q_EMIT changed();
+            return;
+        }
+    }
     if (fresh || labelsChanged || changes.everything)
         rebuild();
     else if (!changes.taskIds.isEmpty())
@@ -54,6 +55,18 @@ MirroredTaskLabelNames::LabelNames MirroredTaskLabelNames::readLabels() const
     m_db.customSelect(QStringLiteral("SELECT id, name FROM labels ORDER BY name ASC, id ASC"), {},
                       [&](const Statement& statement) { labels.append({statement.text(0), statement.text(1)}); });
     return labels;
+}
+
+bool MirroredTaskLabelNames::takeLabels(LabelNames labels)
+{
+    m_labelsStale = false;
+    if (labels == m_labels)
+        return false;
+    m_labels = std::move(labels);
+    m_labelRank.clear();
+    for (qsizetype rank = 0; rank < m_labels.size(); ++rank)
+        m_labelRank.insert(m_labels.at(rank).first, int(rank));
+    return true;
 }
 
 QStringList MirroredTaskLabelNames::namesOf(const TaskRowMirror::LabelLinks& links) const

@@ -16,7 +16,8 @@ class KorvaneDatabase;
 // Every task's label names (by label name, then label id, once per link), watched and
 // kept from the in-memory task rows and their label links: a write to a task's labels
 // works out that task's names again, a change of the labels themselves the whole
-// table, without joining every link in a query on the window's thread. While the rows
+// table, without joining every link in a query on the window's thread. The labels are
+// read again only when the labels table changed. While the rows
 // are first read it answers with the join, run off the UI thread.
 class MirroredTaskLabelNames : public MirroredLiveValue<QHash<QString, QStringList>>
 {
@@ -32,6 +33,8 @@ private:
     using LabelNames = QList<std::pair<QString, QString>>;
 
     LabelNames readLabels() const;
+    // Takes the labels as read; true when they differ from those held.
+    bool takeLabels(LabelNames labels);
     // The task's names from its links; empty without a known label.
     QStringList namesOf(const TaskRowMirror::LabelLinks& links) const;
     void rebuild();
@@ -41,6 +44,8 @@ private:
     LabelNames m_labels;
     // Each label's place in the name order, for sorting one task's links.
     QHash<QString, int> m_labelRank;
+    // The labels table was reported changed since the labels were last read.
+    bool m_labelsStale = true;
 };
 
 // Every task's label names by a join of the links and the labels (the same order).

@@ -1,3 +1,4 @@
+#include "database/daos/mirrored_task_label_names.h"
 #include "database/daos/task_dao_test_support.h"
 #include "database/daos/task_row_mirror.h"
 
@@ -326,6 +327,37 @@ TEST_F(TaskQueriesTest, ListsRunAgainAfterWritesToTheTablesTheyRead)
 class TaskDaoTest : public TaskDaoFixture
 {
 };
+
+// The names change only with the labels table: a link edit takes the names held and
+// reads no label; a change of the labels reads them again.
+TEST_F(TaskDaoTest, ALinkEditReadsNoLabelNameOnlyAChangeOfTheLabelsDoes)
+{
+    addTask(QStringLiteral("a"));
+    addTask(QStringLiteral("b"));
+    const QString work = addLabel(QStringLiteral("работа"));
+    link(QStringLiteral("a"), work);
+    const auto names = tasks().watchAllTaskLabelNames();
+    valueOf(names);
+    const auto labelReads = [](const QStringList& statements) {
+        return std::count_if(statements.cbegin(), statements.cend(),
+                             [](const QString& sql) { return sql.contains(QStringLiteral("FROM labels ORDER BY")); });
+    };
+
+    const QStringList linking = statementsDuring(db().connection(), [&] {
+        link(QStringLiteral("b"), work);
+        valueOf(names);
+    });
+    EXPECT_EQ(labelReads(linking), 0) << linking.join(u'\n').toStdString();
+    EXPECT_EQ(valueOf(names).value(QStringLiteral("b")), QStringList{QStringLiteral("работа")});
+
+    const QStringList renaming = statementsDuring(db().connection(), [&] {
+        renameLabel(work, QStringLiteral("дом"));
+        valueOf(names);
+    });
+    EXPECT_EQ(labelReads(renaming), 1);
+    EXPECT_EQ(valueOf(names), readTaskLabelNames(db().connection()));
+    EXPECT_EQ(valueOf(names).value(QStringLiteral("a")), QStringList{QStringLiteral("дом")});
+}
 
 // The local day runs from midnight to the next midnight, however long it is.
 TEST_F(TaskDaoTest, DaysOfClockChangeFollowTheCalendar)
