@@ -17,14 +17,15 @@ QStringList TaskRepository::setCompleted(bool done, const QString& id)
         const std::optional<TaskEntry> task = m_tasks.findById(id);
         if (!task)
             return {};
-        const QString rule = task->recurrenceRule.value_or(QString()).trimmed();
-        if (done && task->dueDate && RecurrenceRule::read(rule)) {
-            const QDateTime next = m_recurrence.nextDueDate(*task->dueDate, rule, now());
+        const std::optional<RecurrenceRule> recurrence = RecurrenceRule::read(task->recurrenceRule);
+        if (done && task->dueDate && recurrence) {
+            const QDateTime next = m_recurrence.nextDueDate(*task->dueDate, *recurrence, now());
             if (next.isValid()) {
                 // The reminder keeps its distance to the due date in calendar terms.
                 const Value<QDateTime> reminder = shiftedReminderForReschedule(next, task->dueDate, task->reminderAt);
                 m_tasks.advanceRecurringTask(id, next, reminder);
-                m_log.recurringTaskAdvanced(*task->dueDate, task->projectId, rule, id, task->title, next);
+                m_log.recurringTaskAdvanced(*task->dueDate, task->projectId, task->recurrenceRule->trimmed(), id,
+                                            task->title, next);
                 return {};
             }
         }

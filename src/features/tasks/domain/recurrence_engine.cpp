@@ -117,9 +117,13 @@ std::optional<QString> RecurrenceEngine::anchorRule(const std::optional<QString>
 
 QDateTime RecurrenceEngine::nextDueDate(const QDateTime& from, const QString& ruleText, const QDateTime& now) const
 {
+    return nextDueDate(from, RecurrenceRule::parse(ruleText), now);
+}
+
+QDateTime RecurrenceEngine::nextDueDate(const QDateTime& from, const RecurrenceRule& rule, const QDateTime& now) const
+{
     if (!from.isValid() || !now.isValid())
         return {};
-    const RecurrenceRule rule = RecurrenceRule::parse(ruleText);
     const QDateTime start = from.toLocalTime();
     const QTime time = start.time();
     const QDate today = now.toLocalTime().date();

@@ -24,6 +24,7 @@ public:
     // The first occurrence strictly after `now` for a task due at `from`; at least one
     // step is always taken. Invalid input gives an invalid result.
     QDateTime nextDueDate(const QDateTime& from, const QString& rule, const QDateTime& now) const;
+    QDateTime nextDueDate(const QDateTime& from, const RecurrenceRule& rule, const QDateTime& now) const;
 
 private:
     static QDate step(const QDate& date, const RecurrenceRule& rule);
