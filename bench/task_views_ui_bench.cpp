@@ -248,16 +248,22 @@ bool showsRows(QWidget* screen)
 }
 
 // The longest turn of the window's event loop while a long list adds the rest of its
-// rows below its first screenful, in ms (none for a screen that fills no list).
+// rows below its first screenful, in ms (none for a screen that fills no list). The
+// project's page shows a first screenful read from the rows in memory before its live
+// list answers, and fills its list after that answer: its turns count until it has.
 double longestFillTurn(QWidget* screen)
 {
+    auto* project = qobject_cast<ProjectDetailScreen*>(screen);
     auto* page = qobject_cast<TaskPage*>(screen);
-    if (!page || !page->list())
+    const auto list = [&]() -> TaskListView* { return project ? project->taskList() : page ? page->list() : nullptr; };
+    if (!list())
         return 0;
     double longest = 0;
     QElapsedTimer turn;
-    const QDeadlineTimer bound(20'000);
-    while (page->list()->isFilling() && !bound.hasExpired()) {
+    const QDeadlineTimer bound(project ? 5'000 : 20'000);
+    bool filled = !project;
+    while (!bound.hasExpired() && list() && (list()->isFilling() || !filled)) {
+        filled = filled || list()->isFilling();
         turn.start();
         QCoreApplication::processEvents();
         longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);

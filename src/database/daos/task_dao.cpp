@@ -205,14 +205,27 @@ std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
 
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
 {
+    const std::optional<std::vector<const TaskEntry*>> held = projectTasksInMirror(projectId, includeCompleted);
+    if (!held)
+        return std::nullopt;
+    QList<TaskEntry> tasks;
+    tasks.reserve(qsizetype(held->size()));
+    for (const TaskEntry* task : *held)
+        tasks.append(*task);
+    return tasks;
+}
+
+std::optional<std::vector<const TaskEntry*>> TaskDao::projectTasksInMirror(const QString& projectId,
+                                                                           bool includeCompleted)
+{
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
     if (!mirror)
         return std::nullopt;
     mirror->catchUp();
-    QList<TaskEntry> tasks;
+    std::vector<const TaskEntry*> tasks;
     for (const MirroredTask* row : mirror->ordered()) {
         if (row->task.projectId == projectId && (includeCompleted ? isVisible(row->task) : isVisibleOpen(row->task)))
-            tasks.append(row->task);
+            tasks.push_back(&row->task);
     }
     return tasks;
 }

@@ -44,4 +44,14 @@ std::optional<QList<TaskEntry>> primeProjectTasks(ProviderScope& scope, const QS
     }
 }
 
+std::optional<std::vector<const TaskEntry*>> primeProjectTaskRows(ProviderScope& scope, const QString& projectId)
+{
+    try {
+        return scope.read(databaseProvider)->taskDao().projectTasksInMirror(projectId, true);
+    } catch (const std::exception& error) {
+        qWarning() << "reading the project's tasks failed:" << error.what();
+        return std::nullopt;
+    }
+}
+
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -29,5 +30,9 @@ std::optional<PrimedProjectPage> primeProjectPage(ProviderScope& scope, const QS
 // The project's tasks with the completed ones, from the rows in memory once they
 // have been read; none when storage cannot be read.
 std::optional<QList<TaskEntry>> primeProjectTasks(ProviderScope& scope, const QString& projectId);
+// The same tasks, with the completed ones, where the rows in memory hold them, without
+// copying any (valid until those rows next take in a commit); none when no copy of the
+// rows is held or storage cannot be read.
+std::optional<std::vector<const TaskEntry*>> primeProjectTaskRows(ProviderScope& scope, const QString& projectId);
 
 } // namespace korvane

@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <limits>
+#include <vector>
+
 namespace korvane {
 
 struct SectionedRowsInput
@@ -31,6 +34,12 @@ inline const QString kNoSectionTitle = QStringLiteral("(Без раздела)")
 // The manual list of a project: its tasks without a (known) section under
 // "(Без раздела)", then each visible section with its tasks, open ones first, and
 // for an editor an add row under each expanded group that adds into its section.
-SectionedRows buildSectionedRows(const SectionedRowsInput& input);
+// With a `rowLimit`, only the list's first rows (exactly as the whole list begins,
+// headers counting their whole groups) and the tasks among them are made.
+SectionedRows buildSectionedRows(const SectionedRowsInput& input,
+                                 qsizetype rowLimit = std::numeric_limits<qsizetype>::max());
+// The same over tasks held elsewhere, in the list's order; `shape.tasks` is not read.
+SectionedRows buildSectionedRows(const std::vector<const TaskEntry*>& tasks, const SectionedRowsInput& shape,
+                                 qsizetype rowLimit = std::numeric_limits<qsizetype>::max());
 
 } // namespace korvane

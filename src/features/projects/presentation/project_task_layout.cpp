@@ -41,13 +41,24 @@ void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& lay
     layout.keyboardIds = keyboardIds;
 }
 
-// The hand-ordered list: tasks under their sections.
-void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+SectionedRowsInput sectionedShape(const ProjectTaskLayoutInput& input)
 {
-    layout.sectioned = buildSectionedRows({input.tasks.value(), input.sections, input.hiddenSectionIds,
-                                           input.collapsedSectionIds, input.canEdit, input.showCompleted});
+    return {{}, input.sections, input.hiddenSectionIds, input.collapsedSectionIds, input.canEdit, input.showCompleted};
+}
+
+void takeSectionedRows(SectionedRows rows, ProjectTaskLayout& layout)
+{
+    layout.sectioned = std::move(rows);
     layout.view = layout.sectioned.empty ? ProjectTaskView::Empty : ProjectTaskView::Sectioned;
     layout.keyboardIds = layout.sectioned.keyboardIds;
+}
+
+// The hand-ordered list: tasks under their sections.
+void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout, qsizetype rowLimit)
+{
+    SectionedRowsInput shape = sectionedShape(input);
+    shape.tasks = input.tasks.value();
+    takeSectionedRows(buildSectionedRows(shape, rowLimit), layout);
 }
 
 // The list filtered, sorted and grouped by the display options.
@@ -74,7 +85,7 @@ void layOutAsDisplayList(const ProjectTaskLayoutInput& input, ProjectTaskLayout&
 
 } // namespace
 
-ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input)
+ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input, qsizetype sectionedRowLimit)
 {
     ProjectTaskLayout layout;
     if (input.tasks.hasError()) {
@@ -86,11 +97,24 @@ ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input)
     } else if (input.tasks.hasData() && input.options.layout != DisplayLayout::List && !input.options.isPlainManualList()) {
         layOutByOptions(input, layout);
     } else if (input.tasks.hasData()) {
-        if (!input.isEvent && input.options.isPlainManualList())
-            layOutBySections(input, layout);
+        if (showsSectionedRows(input))
+            layOutBySections(input, layout, sectionedRowLimit);
         else
             layOutAsDisplayList(input, layout);
     }
+    return layout;
+}
+
+bool showsSectionedRows(const ProjectTaskLayoutInput& input)
+{
+    return !input.isEvent && input.options.isPlainManualList();
+}
+
+ProjectTaskLayout layoutSectionedRows(const ProjectTaskLayoutInput& input, const std::vector<const TaskEntry*>& tasks,
+                                      qsizetype rowLimit)
+{
+    ProjectTaskLayout layout;
+    takeSectionedRows(buildSectionedRows(tasks, sectionedShape(input), rowLimit), layout);
     return layout;
 }
 

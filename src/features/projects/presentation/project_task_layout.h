@@ -10,7 +10,9 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -47,6 +49,15 @@ struct ProjectTaskLayout
 // An event project is always its month calendar. Otherwise the display options
 // choose: the calendar or the board, the hand-ordered list by sections when nothing
 // is filtered, sorted or grouped, or else the filtered, sorted and grouped list.
-ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input);
+// With a `sectionedRowLimit`, the list by sections is made of its first rows only
+// (buildSectionedRows), and its keyboard order of their tasks.
+ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input,
+                                     qsizetype sectionedRowLimit = std::numeric_limits<qsizetype>::max());
+// Whether the input's tasks, once there, show as the list by sections.
+bool showsSectionedRows(const ProjectTaskLayoutInput& input);
+// The list by sections of `tasks`, held elsewhere in the list's order (the input's
+// own tasks are not read), its first `rowLimit` rows.
+ProjectTaskLayout layoutSectionedRows(const ProjectTaskLayoutInput& input, const std::vector<const TaskEntry*>& tasks,
+                                      qsizetype rowLimit);
 
 } // namespace korvane
