@@ -380,7 +380,9 @@ bool ProjectDetailScreen::followTasks()
     if (*m_followedView == ProjectTaskView::Board)
         return followBoard(change);
     TaskListView* list = m_region->list();
-    if (!list)
+    // While the rest of the rows is still to come, a task missing from the rows shown
+    // may stand among them: the rows are laid out again, the rest from the new tasks.
+    if (!list || list->isFilling())
         return false;
     SectionedRowsInput shape{{}, m_shownShape.sections, m_shownShape.hiddenSectionIds, m_shownShape.collapsedSectionIds,
                              m_shownShape.canEdit, m_shownShape.showCompleted};
