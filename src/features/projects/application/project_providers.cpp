@@ -63,8 +63,7 @@ private:
         if (!m_tasks->value().hasData() || !m_sections->value().hasData())
             return;
         m_tally.emplace(m_projectId, m_sections->value().value(), QDateTime::currentDateTime());
-        for (const TaskEntry& task : m_tasks->value().value())
-            m_tally->count(task);
+        m_tally->countAll(m_tasks->value().value());
         setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
     }
 
