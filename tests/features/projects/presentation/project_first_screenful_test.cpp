@@ -151,10 +151,7 @@ class ProjectFirstScreenfulTest : public test::ProjectsFixture
 protected:
     void SetUp() override
     {
-        setCurrentUserId(QStringLiteral("me"));
-        addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
-        addProject(QStringLiteral("q"), QStringLiteral("Дача"));
-        db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QStringLiteral("owner"));
+        openTwoProjectsAsOwner();
         for (int s = 0; s < 3; ++s)
             addSection(QStringLiteral("s%1").arg(s), QStringLiteral("p"), QStringLiteral("Раздел %1").arg(s), s);
         for (int i = 0; i < kLongProject; ++i) {
