@@ -205,29 +205,24 @@ std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
 
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
 {
-    const std::optional<std::vector<const TaskEntry*>> held = projectTasksInMirror(projectId, includeCompleted);
-    if (!held)
-        return std::nullopt;
     QList<TaskEntry> tasks;
-    tasks.reserve(qsizetype(held->size()));
-    for (const TaskEntry* task : *held)
-        tasks.append(*task);
+    if (!visitProjectTasksInMirror(projectId, includeCompleted, [&tasks](const TaskEntry& task) { tasks.append(task); }))
+        return std::nullopt;
     return tasks;
 }
 
-std::optional<std::vector<const TaskEntry*>> TaskDao::projectTasksInMirror(const QString& projectId,
-                                                                           bool includeCompleted)
+bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCompleted,
+                                        const std::function<void(const TaskEntry&)>& visit)
 {
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
     if (!mirror)
-        return std::nullopt;
+        return false;
     mirror->catchUp();
-    std::vector<const TaskEntry*> tasks;
     for (const MirroredTask* row : mirror->ordered()) {
         if (row->task.projectId == projectId && (includeCompleted ? isVisible(row->task) : isVisibleOpen(row->task)))
-            tasks.push_back(&row->task);
+            visit(row->task);
     }
-    return tasks;
+    return true;
 }
 
 LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filter)

@@ -353,8 +353,9 @@ ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& inpu
     // The list by sections needs only its first screenful, made from the tasks where
     // the rows in memory hold them; the live list lays out all of it when it answers.
     if (!m_primed->tasks && showsSectionedRows(input)) {
-        if (const auto held = primeProjectTaskRows(m_scope, m_projectId))
-            return layoutSectionedRows(input, *held, TaskListView::kFirstScreenfulRows);
+        SectionedRowsBuilder rows(sectionedShape(input));
+        if (primeProjectTaskRows(m_scope, m_projectId, rows))
+            return layoutSectionedRows(rows, TaskListView::kFirstScreenfulRows);
     }
     if (!m_primed->tasks)
         m_primed->tasks = primeProjectTasks(m_scope, m_projectId);

@@ -1,7 +1,6 @@
 #include "features/projects/presentation/project_sectioned_rows.h"
 
 #include "features/projects/domain/project_view_prefs_codec.h"
-#include "features/projects/domain/section_slots.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,11 +18,10 @@ TaskListRow sectionHeader(const QString& groupId, const std::optional<QString>& 
     return header;
 }
 
-// The group's header, then its tasks (by index, through `taskAt`), open ones first,
-// then an editor's add row; no more than `rowLimit` rows in all.
-template<typename TaskAt>
-void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape, const TaskAt& taskAt,
-                 const QList<int>& members, qsizetype rowLimit)
+// The group's header, then its tasks, open ones first, then an editor's add row; no
+// more than `rowLimit` rows in all.
+void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape,
+                 const std::vector<const TaskEntry*>& members, qsizetype rowLimit)
 {
     if (out.rows.size() >= rowLimit)
         return;
@@ -34,17 +32,16 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     if (section.collapsed)
         return;
     for (const bool done : {false, true}) {
-        for (const int index : members) {
+        for (const TaskEntry* task : members) {
             if (out.rows.size() >= rowLimit)
                 return;
-            const TaskEntry& task = taskAt(index);
-            if (task.isCompleted != done)
+            if (task->isCompleted != done)
                 continue;
-            TaskListRow row = TaskListRow::forTask(task);
+            TaskListRow row = TaskListRow::forTask(*task);
             // The page names the project; its rows do not repeat it.
             row.showsProject = false;
             out.rows.append(std::move(row));
-            out.keyboardIds.append(task.id);
+            out.keyboardIds.append(task->id);
         }
     }
     if (!shape.canEdit || out.rows.size() >= rowLimit)
@@ -54,76 +51,72 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     out.rows.append(std::move(add));
 }
 
-// Tasks are grouped by index, so each is copied once, into its row, and only when
-// its row is made.
-template<typename TaskAt>
-SectionedRows buildRows(qsizetype taskCount, const TaskAt& taskAt, const SectionedRowsInput& shape, qsizetype rowLimit)
+} // namespace
+
+SectionedRows buildSectionedRows(const SectionedRowsInput& input, qsizetype rowLimit)
+{
+    SectionedRowsInput shape = input;
+    shape.tasks = {};
+    SectionedRowsBuilder rows(std::move(shape));
+    for (const TaskEntry& task : input.tasks)
+        rows.add(task);
+    return rows.build(rowLimit);
+}
+
+SectionedRowsBuilder::SectionedRowsBuilder(SectionedRowsInput shape)
+    : m_shape(std::move(shape))
+    , m_members(size_t(m_shape.sections.size()) + 1)
+{
+    for (const SectionEntry& section : m_shape.sections)
+        m_groupOf.add(section.id);
+}
+
+void SectionedRowsBuilder::add(const TaskEntry& task)
+{
+    if (!m_shape.includeCompleted && task.isCompleted)
+        return;
+    ++m_shown;
+    const int group = task.sectionId ? m_groupOf.indexOf(*task.sectionId) : -1;
+    m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(&task);
+}
+
+SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
 {
     SectionedRows out;
-    const QSet<QString> hidden(shape.hiddenIds.cbegin(), shape.hiddenIds.cend());
-    const QSet<QString> collapsed(shape.collapsedIds.cbegin(), shape.collapsedIds.cend());
-    SectionSlots groupOf;
-    for (const SectionEntry& section : shape.sections)
-        groupOf.add(section.id);
-    QList<QList<int>> members(shape.sections.size());
-    QList<int> loose;
-    qsizetype shown = 0;
-    for (int i = 0; i < taskCount; ++i) {
-        const TaskEntry& task = taskAt(i);
-        if (!shape.includeCompleted && task.isCompleted)
-            continue;
-        ++shown;
-        const int group = task.sectionId ? groupOf.indexOf(*task.sectionId) : -1;
-        if (group < 0)
-            loose.append(i);
-        else
-            members[group].append(i);
-    }
-    if (shown == 0 && shape.sections.isEmpty()) {
+    const QList<SectionEntry>& sections = m_shape.sections;
+    if (m_shown == 0 && sections.isEmpty()) {
         out.empty = true;
         return out;
     }
-    const qsizetype expected = std::min(rowLimit, shown + 2 * (shape.sections.size() + 1));
+    const QSet<QString> hidden(m_shape.hiddenIds.cbegin(), m_shape.hiddenIds.cend());
+    const QSet<QString> collapsed(m_shape.collapsedIds.cbegin(), m_shape.collapsedIds.cend());
+    const qsizetype expected = std::min(rowLimit, m_shown + 2 * (sections.size() + 1));
     out.rows.reserve(expected);
-    out.keyboardIds.reserve(std::min(expected, shown));
+    out.keyboardIds.reserve(std::min(expected, m_shown));
     bool anyVisible = false;
-    for (const SectionEntry& section : shape.sections) {
+    for (const SectionEntry& section : sections) {
         if (hidden.contains(section.id))
             out.hiddenSections.append(section);
         else
             anyVisible = true;
     }
-    if (!loose.isEmpty() || !anyVisible) {
+    const std::vector<const TaskEntry*>& loose = m_members.back();
+    if (!loose.empty() || !anyVisible) {
         TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.section->collapsed = collapsed.contains(kNoSectionId);
-        appendGroup(out, std::move(header), shape, taskAt, loose, rowLimit);
+        appendGroup(out, std::move(header), m_shape, loose, rowLimit);
     }
-    for (int i = 0; i < shape.sections.size(); ++i) {
-        const SectionEntry& section = shape.sections[i];
+    for (int i = 0; i < sections.size(); ++i) {
+        const SectionEntry& section = sections[i];
         if (hidden.contains(section.id))
             continue;
         TaskListRow header = sectionHeader(section.id, section.id, section.name);
         header.section->collapsed = collapsed.contains(section.id);
         header.section->hasMenu = true;
-        header.section->draggable = shape.canEdit;
-        appendGroup(out, std::move(header), shape, taskAt, members[i], rowLimit);
+        header.section->draggable = m_shape.canEdit;
+        appendGroup(out, std::move(header), m_shape, m_members[size_t(i)], rowLimit);
     }
     return out;
-}
-
-} // namespace
-
-SectionedRows buildSectionedRows(const SectionedRowsInput& input, qsizetype rowLimit)
-{
-    return buildRows(input.tasks.size(), [&tasks = input.tasks](int i) -> const TaskEntry& { return tasks.at(i); },
-                     input, rowLimit);
-}
-
-SectionedRows buildSectionedRows(const std::vector<const TaskEntry*>& tasks, const SectionedRowsInput& shape,
-                                 qsizetype rowLimit)
-{
-    return buildRows(qsizetype(tasks.size()), [&tasks](int i) -> const TaskEntry& { return *tasks[size_t(i)]; }, shape,
-                     rowLimit);
 }
 
 } // namespace korvane

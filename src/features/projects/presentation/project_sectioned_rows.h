@@ -2,6 +2,7 @@
 
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
+#include "features/projects/domain/section_slots.h"
 #include "features/tasks/presentation/task_list_row.h"
 
 #include <QStringList>
@@ -38,8 +39,25 @@ inline const QString kNoSectionTitle = QStringLiteral("(Без раздела)")
 // headers counting their whole groups) and the tasks among them are made.
 SectionedRows buildSectionedRows(const SectionedRowsInput& input,
                                  qsizetype rowLimit = std::numeric_limits<qsizetype>::max());
-// The same over tasks held elsewhere, in the list's order; `shape.tasks` is not read.
-SectionedRows buildSectionedRows(const std::vector<const TaskEntry*>& tasks, const SectionedRowsInput& shape,
-                                 qsizetype rowLimit = std::numeric_limits<qsizetype>::max());
+
+// The same from tasks handed over one at a time, in the list's order, where they are
+// held (they must outlive build()): each is grouped while it is at hand, and copied
+// only into a row that is made.
+class SectionedRowsBuilder
+{
+public:
+    // The shape's own tasks are not read.
+    explicit SectionedRowsBuilder(SectionedRowsInput shape);
+
+    void add(const TaskEntry& task);
+    SectionedRows build(qsizetype rowLimit = std::numeric_limits<qsizetype>::max()) const;
+
+private:
+    SectionedRowsInput m_shape;
+    SectionSlots m_groupOf;
+    // The tasks of each section, by the shape's order, and last those without one.
+    std::vector<std::vector<const TaskEntry*>> m_members;
+    qsizetype m_shown = 0;
+};
 
 } // namespace korvane

@@ -41,11 +41,6 @@ void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& lay
     layout.keyboardIds = keyboardIds;
 }
 
-SectionedRowsInput sectionedShape(const ProjectTaskLayoutInput& input)
-{
-    return {{}, input.sections, input.hiddenSectionIds, input.collapsedSectionIds, input.canEdit, input.showCompleted};
-}
-
 void takeSectionedRows(SectionedRows rows, ProjectTaskLayout& layout)
 {
     layout.sectioned = std::move(rows);
@@ -110,11 +105,15 @@ bool showsSectionedRows(const ProjectTaskLayoutInput& input)
     return !input.isEvent && input.options.isPlainManualList();
 }
 
-ProjectTaskLayout layoutSectionedRows(const ProjectTaskLayoutInput& input, const std::vector<const TaskEntry*>& tasks,
-                                      qsizetype rowLimit)
+SectionedRowsInput sectionedShape(const ProjectTaskLayoutInput& input)
+{
+    return {{}, input.sections, input.hiddenSectionIds, input.collapsedSectionIds, input.canEdit, input.showCompleted};
+}
+
+ProjectTaskLayout layoutSectionedRows(const SectionedRowsBuilder& rows, qsizetype rowLimit)
 {
     ProjectTaskLayout layout;
-    takeSectionedRows(buildSectionedRows(tasks, sectionedShape(input), rowLimit), layout);
+    takeSectionedRows(rows.build(rowLimit), layout);
     return layout;
 }
 

@@ -12,7 +12,6 @@
 
 #include <limits>
 #include <optional>
-#include <vector>
 
 namespace korvane {
 
@@ -55,9 +54,9 @@ ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input,
                                      qsizetype sectionedRowLimit = std::numeric_limits<qsizetype>::max());
 // Whether the input's tasks, once there, show as the list by sections.
 bool showsSectionedRows(const ProjectTaskLayoutInput& input);
-// The list by sections of `tasks`, held elsewhere in the list's order (the input's
-// own tasks are not read), its first `rowLimit` rows.
-ProjectTaskLayout layoutSectionedRows(const ProjectTaskLayoutInput& input, const std::vector<const TaskEntry*>& tasks,
-                                      qsizetype rowLimit);
+// What the list by sections of the input is laid out with, its tasks aside.
+SectionedRowsInput sectionedShape(const ProjectTaskLayoutInput& input);
+// The list by sections of the tasks handed to `rows`, its first `rowLimit` rows.
+ProjectTaskLayout layoutSectionedRows(const SectionedRowsBuilder& rows, qsizetype rowLimit);
 
 } // namespace korvane

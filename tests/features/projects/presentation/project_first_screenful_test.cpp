@@ -108,9 +108,9 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
         input.canEdit = true;
         c.shape(input);
         const ProjectTaskLayout whole = layoutProjectTasks(input);
-        std::vector<const TaskEntry*> held;
+        SectionedRowsBuilder handedOver(sectionedShape(input));
         for (const TaskEntry& task : input.tasks.value())
-            held.push_back(&task);
+            handedOver.add(task);
         for (const qsizetype limit : {qsizetype(0), qsizetype(1), qsizetype(9), qsizetype(TaskListView::kFirstScreenfulRows),
                                       qsizetype(10'000)}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(limit) + " rows");
@@ -134,8 +134,8 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
                     shownTasks << row.task.id;
             }
             EXPECT_EQ(first.sectioned.keyboardIds, shownTasks);
-            // The same from tasks held elsewhere.
-            const ProjectTaskLayout fromHeld = layoutSectionedRows(input, held, limit);
+            // The same from tasks handed over one at a time.
+            const ProjectTaskLayout fromHeld = layoutSectionedRows(handedOver, limit);
             EXPECT_EQ(fromHeld.view, whole.view);
             EXPECT_EQ(fromHeld.sectioned.rows, expected);
             EXPECT_EQ(fromHeld.sectioned.hiddenSections, whole.sectioned.hiddenSections);
