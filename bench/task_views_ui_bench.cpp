@@ -23,6 +23,10 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/board_column.h"
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
+#include "features/display/domain/display_options.h"
 #include "features/tasks/presentation/task_row_details.h"
 #include "features/task_views/presentation/task_page.h"
 #include "features/projects/presentation/project_detail_screen.h"
@@ -57,6 +61,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace korvane;
 using korvane::bench::BenchAccount;
@@ -239,25 +244,36 @@ QWidget* createBigProjectScreen(ProviderScope& scope, const RouteMatch&)
     return new ProjectDetailScreen(scope, {}, BenchAccount::bigProjectId());
 }
 
-// Whether the screen's list shows task rows.
+// Whether the screen's list (or a column of the project's board) shows task rows.
 bool showsRows(QWidget* screen)
 {
-    if (auto* project = qobject_cast<ProjectDetailScreen*>(screen))
-        return project->taskList() && !project->taskList()->listModel().taskIds().isEmpty();
+    if (auto* project = qobject_cast<ProjectDetailScreen*>(screen)) {
+        if (project->taskList())
+            return project->taskList()->listModel().rowCount() > 0 && !project->taskList()->listModel().taskIds().isEmpty();
+        const auto columns = project->findChildren<BoardColumn*>();
+        return std::any_of(columns.cbegin(), columns.cend(),
+                           [](BoardColumn* column) { return column->list()->listModel().rowCount() > 0; });
+    }
     return !static_cast<TaskPage*>(screen)->list()->listModel().taskIds().isEmpty();
 }
 
 // The longest turn of the window's event loop while a long list adds the rest of its
-// rows below its first screenful, in ms (none for a screen that fills no list).
+// rows below its first screenful, in ms (none for a screen that fills no list). The
+// project's page shows a first screenful read from the rows in memory before its live
+// list answers, and fills its list after that answer: its turns count until it has.
 double longestFillTurn(QWidget* screen)
 {
+    auto* project = qobject_cast<ProjectDetailScreen*>(screen);
     auto* page = qobject_cast<TaskPage*>(screen);
-    if (!page || !page->list())
+    const auto list = [&]() -> TaskListView* { return project ? project->taskList() : page ? page->list() : nullptr; };
+    if (!list())
         return 0;
     double longest = 0;
     QElapsedTimer turn;
-    const QDeadlineTimer bound(20'000);
-    while (page->list()->isFilling() && !bound.hasExpired()) {
+    const QDeadlineTimer bound(project ? 5'000 : 20'000);
+    bool filled = !project;
+    while (!bound.hasExpired() && list() && (list()->isFilling() || !filled)) {
+        filled = filled || list()->isFilling();
         turn.start();
         QCoreApplication::processEvents();
         longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
@@ -268,10 +284,13 @@ double longestFillTurn(QWidget* screen)
 // From creating the route's screen to its first painted frame with rows, in a fresh
 // scope each time, over the account of this case's size in a file of its own; apart
 // from it, the longest turn while the rest of a long list is added.
-void openScreen(benchmark::State& state, const char* name, Factory factory)
+void openScreen(benchmark::State& state, const char* name, Factory factory,
+                const std::function<void(BenchData&)>& prepare = {})
 {
     const int size = int(state.range(0));
     BenchData bench(size);
+    if (prepare)
+        prepare(bench);
     applyAppTheme(AppBrightness::Dark, std::nullopt);
     bench.openSidebarLists();
     std::vector<double> fillTurns;
@@ -314,6 +333,16 @@ void BM_OpenToday(benchmark::State& state) { openScreen(state, "Today", &createT
 void BM_OpenInbox(benchmark::State& state) { openScreen(state, "Inbox", &createInboxScreen); }
 void BM_OpenUpcoming(benchmark::State& state) { openScreen(state, "Upcoming", &createUpcomingScreen); }
 void BM_OpenBigProject(benchmark::State& state) { openScreen(state, "the big project", &createBigProjectScreen); }
+// The same project as a board by priority.
+void BM_OpenBigProjectBoard(benchmark::State& state)
+{
+    openScreen(state, "the big project's board", &createBigProjectScreen, [](BenchData& bench) {
+        DisplayOptions board;
+        board.layout = DisplayLayout::Board;
+        board.groupBy = DisplayGroupBy::Priority;
+        bench.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:") + BenchAccount::bigProjectId(), board);
+    });
+}
 
 void accountSizeArgs(benchmark::internal::Benchmark* bench)
 {
@@ -325,6 +354,7 @@ BENCHMARK(BM_OpenToday)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenInbox)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenUpcoming)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProject)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoard)->Apply(accountSizeArgs);
 
 // The sidebar's first load as at the app's start: the task rows' first read begun in
 // the background (as the app begins it), then the sidebar's counts and lists in a

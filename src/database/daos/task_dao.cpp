@@ -205,16 +205,24 @@ std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
 
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
 {
+    QList<TaskEntry> tasks;
+    if (!visitProjectTasksInMirror(projectId, includeCompleted, [&tasks](const TaskEntry& task) { tasks.append(task); }))
+        return std::nullopt;
+    return tasks;
+}
+
+bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCompleted,
+                                        const std::function<void(const TaskEntry&)>& visit)
+{
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
     if (!mirror)
-        return std::nullopt;
+        return false;
     mirror->catchUp();
-    QList<TaskEntry> tasks;
     for (const MirroredTask* row : mirror->ordered()) {
         if (row->task.projectId == projectId && (includeCompleted ? isVisible(row->task) : isVisibleOpen(row->task)))
-            tasks.append(row->task);
+            visit(row->task);
     }
-    return tasks;
+    return true;
 }
 
 LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filter)

@@ -100,6 +100,10 @@ public:
     // sidebar does); none when no copy is held, as reading every row to answer would cost
     // more than the query. Throws DatabaseError.
     std::optional<QList<TaskEntry>> projectTasksFromMirror(const QString& projectId, bool includeCompleted);
+    // Hands each of the same tasks to `visit` where that copy holds them, without
+    // copying any; false when no copy is held.
+    bool visitProjectTasksInMirror(const QString& projectId, bool includeCompleted,
+                                   const std::function<void(const TaskEntry&)>& visit);
 
     // Labels by name.
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);

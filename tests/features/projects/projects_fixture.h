@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/members_dao.h"
 #include "features/notifications/application/notification_service_provider.h"
 #include "support/provider_fixture.h"
 #include "support/recording_notification_service.h"
@@ -22,6 +23,15 @@ protected:
         row.sortOrder = order;
         db().insert(db().sections(), row);
         return id;
+    }
+
+    // Signed in as "me", the owner of project "p" («Ремонт»), beside project "q" («Дача»).
+    void openTwoProjectsAsOwner()
+    {
+        setCurrentUserId(QStringLiteral("me"));
+        addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
+        addProject(QStringLiteral("q"), QStringLiteral("Дача"));
+        db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QStringLiteral("owner"));
     }
 
 private:

@@ -4,11 +4,11 @@
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
 #include "database/daos/task_dao.h"
+#include "database/daos/task_list_change.h"
 #include "features/auth/application/current_user.h"
 #include "features/members/domain/member_role_rules.h"
 #include "features/projects/application/project_controller.h"
 #include "features/projects/domain/project_dashboard_tally.h"
-#include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "database/database_providers.h"
 
@@ -63,8 +63,7 @@ private:
         if (!m_tasks->value().hasData() || !m_sections->value().hasData())
             return;
         m_tally.emplace(m_projectId, m_sections->value().value(), QDateTime::currentDateTime());
-        for (const TaskEntry& task : m_tasks->value().value())
-            m_tally->count(task);
+        m_tally->countAll(m_tasks->value().value());
         setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
     }
 
@@ -107,10 +106,9 @@ const Provider<std::shared_ptr<ProjectController>> projectControllerProvider{
 
 const FamilyProvider<QString, LiveValue<QList<TaskEntry>>> projectTasksProvider{
     "projectTasksProvider", [](ProviderScope& scope, const QString& projectId) -> std::shared_ptr<LiveValue<QList<TaskEntry>>> {
-        auto prepare = [projectId](const VisibleTaskIndex&) -> IndexedTaskList::Test {
-            return [projectId](const IndexedTask& indexed) { return indexed.task().projectId == projectId; };
-        };
-        return std::make_shared<IndexedTaskList>(visibleTaskIndexProvider.watch(scope), prepare);
+        // From the task rows in memory, as the inbox: the index of visible tasks (every
+        // title lower-cased) is for search and filters, not for opening one project.
+        return taskListWithCompletedProvider.watch(scope, TaskListQuery{TaskListScope::Project, projectId});
     }};
 
 const FamilyProvider<QString, LiveValue<ProjectDashboardStats>> projectDashboardStatsProvider{

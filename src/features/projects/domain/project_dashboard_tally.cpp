@@ -20,6 +20,18 @@ ProjectDashboardTally::ProjectDashboardTally(const QString& projectId, const QLi
 void ProjectDashboardTally::count(const TaskEntry& task)
 {
     forget(task.id);
+    countNew(task);
+}
+
+void ProjectDashboardTally::countAll(const QList<TaskEntry>& tasks)
+{
+    m_counted.reserve(m_counted.size() + tasks.size());
+    for (const TaskEntry& task : tasks)
+        countNew(task);
+}
+
+void ProjectDashboardTally::countNew(const TaskEntry& task)
+{
     if (task.projectId != m_projectId || task.deletedAt)
         return;
     Place place;

@@ -20,6 +20,9 @@ public:
 
     // Counts the task, taking out first where it was counted before.
     void count(const TaskEntry& task);
+    // Counts a whole list of tasks, each once, into figures that counted none yet:
+    // no task is looked for among the counted ones first.
+    void countAll(const QList<TaskEntry>& tasks);
     // Takes the task out of the figures, if it was counted.
     void forget(const QString& taskId);
     // Whether its overdue and today are `day`'s.
@@ -34,6 +37,8 @@ private:
         DueState state = DueState::Later;
     };
     void add(const Place& place, int step);
+    // Counts a task not counted before.
+    void countNew(const TaskEntry& task);
 
     QString m_projectId;
     SectionSlots m_sectionSlots;

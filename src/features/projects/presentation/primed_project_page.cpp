@@ -6,6 +6,7 @@
 #include "database/database_providers.h"
 #include "database/korvane_database.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
+#include "features/projects/presentation/project_sectioned_rows.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/providers/provider_scope.h"
 
@@ -41,6 +42,17 @@ std::optional<QList<TaskEntry>> primeProjectTasks(ProviderScope& scope, const QS
     } catch (const std::exception& error) {
         qWarning() << "reading the project's tasks failed:" << error.what();
         return std::nullopt;
+    }
+}
+
+bool primeProjectTaskRows(ProviderScope& scope, const QString& projectId, SectionedRowsBuilder& rows)
+{
+    try {
+        return scope.read(databaseProvider)->taskDao().visitProjectTasksInMirror(
+            projectId, true, [&rows](const TaskEntry& task) { rows.add(task); });
+    } catch (const std::exception& error) {
+        qWarning() << "reading the project's tasks failed:" << error.what();
+        return false;
     }
 }
 

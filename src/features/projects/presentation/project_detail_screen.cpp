@@ -291,13 +291,6 @@ void ProjectDetailScreen::refreshTasks()
 {
     if (!m_region || !m_tasks || !m_project)
         return;
-    AsyncValue<QList<TaskEntry>> tasks = m_tasks->value();
-    if (tasks.isLoading() && m_primed) {
-        if (!m_primed->tasks)
-            m_primed->tasks = primeProjectTasks(m_scope, m_projectId);
-        if (m_primed->tasks)
-            tasks = AsyncValue<QList<TaskEntry>>::data(*m_primed->tasks);
-    }
     const auto& sectionsValue = sectionsForProjectProvider.watch(m_scope, m_projectId)->value();
     m_sections = sectionsValue.hasData() ? sectionsValue.value()
         : m_primed && m_primed->sections ? *m_primed->sections
@@ -309,7 +302,7 @@ void ProjectDetailScreen::refreshTasks()
     const auto& hidden = hiddenSectionsProvider.watch(m_scope, m_projectId)->value();
     const auto& collapsed = collapsedSectionsProvider.watch(m_scope, m_projectId)->value();
     ProjectTaskLayoutInput input;
-    input.tasks = tasks;
+    input.tasks = m_tasks->value();
     input.isEvent = m_project->isEvent;
     input.projectName = m_project->name;
     input.sections = m_sections;
@@ -319,11 +312,22 @@ void ProjectDetailScreen::refreshTasks()
     input.collapsedSectionIds = collapsed.hasData() ? collapsed.value() : m_primed ? m_primed->collapsed : QStringList();
     input.canEdit = editor;
     input.showCompleted = m_watchingCompleted;
-    const ProjectTaskLayout layout = layoutProjectTasks(input);
+    const bool live = !input.tasks.isLoading() && input.tasks.hasData();
+    // The list by sections shows its first screenful at once and the rest of its rows
+    // behind it; a change meanwhile lays it out again, the rest from the new tasks.
+    std::function<QList<TaskListRow>()> rest;
+    ProjectTaskLayout layout;
+    if (input.tasks.isLoading() && m_primed) {
+        layout = primedLayout(input);
+    } else {
+        layout = layoutProjectTasks(input, TaskListView::kFirstScreenfulRows);
+        if (layout.view == ProjectTaskView::Sectioned && layout.sectioned.rows.size() >= TaskListView::kFirstScreenfulRows)
+            rest = [input] { return layoutProjectTasks(input).sectioned.rows; };
+    }
     if (layout.keyboardIds)
         m_keyboardIds = *layout.keyboardIds;
-    m_keyboardIdsStale = false;
-    const bool live = !tasks.isLoading() && m_tasks->value().hasData();
+    // Those of the first rows only: the whole order is laid out when asked.
+    m_keyboardIdsStale = bool(rest);
     m_followedView = live && (layout.view == ProjectTaskView::Sectioned || layout.view == ProjectTaskView::Board)
         ? std::optional<ProjectTaskView>(layout.view)
         : std::nullopt;
@@ -339,9 +343,25 @@ void ProjectDetailScreen::refreshTasks()
     context.labelNames = labelNames;
     // The page names the project: its rows, columns and calendar days do not repeat it.
     context.showsProject = false;
-    m_region->show(layout, context, m_hiddenOpen);
+    m_region->show(layout, context, m_hiddenOpen, rest);
     if (m_region->calendar())
         setProjectCalendarActions(m_region->calendar(), m_scope, this, *m_project, editor);
+}
+
+ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& input)
+{
+    // The list by sections needs only its first screenful, made from the tasks where
+    // the rows in memory hold them; the live list lays out all of it when it answers.
+    if (!m_primed->tasks && showsSectionedRows(input)) {
+        SectionedRowsBuilder rows(sectionedShape(input));
+        if (primeProjectTaskRows(m_scope, m_projectId, rows))
+            return layoutSectionedRows(rows, TaskListView::kFirstScreenfulRows);
+    }
+    if (!m_primed->tasks)
+        m_primed->tasks = primeProjectTasks(m_scope, m_projectId);
+    if (m_primed->tasks)
+        input.tasks = AsyncValue<QList<TaskEntry>>::data(*m_primed->tasks);
+    return layoutProjectTasks(input);
 }
 
 void ProjectDetailScreen::onTasksChanged()
@@ -361,7 +381,9 @@ bool ProjectDetailScreen::followTasks()
     if (*m_followedView == ProjectTaskView::Board)
         return followBoard(change);
     TaskListView* list = m_region->list();
-    if (!list)
+    // While the rest of the rows is still to come, a task missing from the rows shown
+    // may stand among them: the rows are laid out again, the rest from the new tasks.
+    if (!list || list->isFilling())
         return false;
     SectionedRowsInput shape{{}, m_shownShape.sections, m_shownShape.hiddenSectionIds, m_shownShape.collapsedSectionIds,
                              m_shownShape.canEdit, m_shownShape.showCompleted};

@@ -63,6 +63,9 @@ private:
     void storeShowCompleted(bool shown);
     void refreshDashboard();
     void refreshTasks();
+    // The tasks laid out from what was read when the page opened, while the live list
+    // is on its way.
+    ProjectTaskLayout primedLayout(ProjectTaskLayoutInput& input);
     // A change of the task list made on the rows shown, or else the rows laid out again.
     void onTasksChanged();
     bool followTasks();

@@ -1,10 +1,11 @@
 #include "features/projects/presentation/project_sectioned_rows.h"
 
 #include "features/projects/domain/project_view_prefs_codec.h"
-#include "features/projects/domain/section_slots.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -17,10 +18,13 @@ TaskListRow sectionHeader(const QString& groupId, const std::optional<QString>& 
     return header;
 }
 
-// The group's header, then its tasks (by index into `tasks`), open ones first, then
-// an editor's add row.
-void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& input, const QList<int>& members)
+// The group's header, then its tasks, open ones first, then an editor's add row; no
+// more than `rowLimit` rows in all.
+void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape,
+                 const std::vector<const TaskEntry*>& members, qsizetype rowLimit)
 {
+    if (out.rows.size() >= rowLimit)
+        return;
     header.count = int(members.size());
     const TaskListSection section = *header.section;
     const QString key = header.headerKey;
@@ -28,18 +32,19 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     if (section.collapsed)
         return;
     for (const bool done : {false, true}) {
-        for (const int index : members) {
-            const TaskEntry& task = input.tasks.at(index);
-            if (task.isCompleted != done)
+        for (const TaskEntry* task : members) {
+            if (out.rows.size() >= rowLimit)
+                return;
+            if (task->isCompleted != done)
                 continue;
-            TaskListRow row = TaskListRow::forTask(task);
+            TaskListRow row = TaskListRow::forTask(*task);
             // The page names the project; its rows do not repeat it.
             row.showsProject = false;
             out.rows.append(std::move(row));
-            out.keyboardIds.append(task.id);
+            out.keyboardIds.append(task->id);
         }
     }
-    if (!input.canEdit)
+    if (!shape.canEdit || out.rows.size() >= rowLimit)
         return;
     TaskListRow add = TaskListRow::addTask({}, key);
     add.section = TaskListSection{section.sectionId};
@@ -48,56 +53,68 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
 
 } // namespace
 
-SectionedRows buildSectionedRows(const SectionedRowsInput& input)
+SectionedRows buildSectionedRows(const SectionedRowsInput& input, qsizetype rowLimit)
+{
+    SectionedRowsInput shape = input;
+    shape.tasks = {};
+    SectionedRowsBuilder rows(std::move(shape));
+    for (const TaskEntry& task : input.tasks)
+        rows.add(task);
+    return rows.build(rowLimit);
+}
+
+SectionedRowsBuilder::SectionedRowsBuilder(SectionedRowsInput shape)
+    : m_shape(std::move(shape))
+    , m_members(size_t(m_shape.sections.size()) + 1)
+{
+    for (const SectionEntry& section : m_shape.sections)
+        m_groupOf.add(section.id);
+}
+
+void SectionedRowsBuilder::add(const TaskEntry& task)
+{
+    if (!m_shape.includeCompleted && task.isCompleted)
+        return;
+    ++m_shown;
+    const int group = task.sectionId ? m_groupOf.indexOf(*task.sectionId) : -1;
+    m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(&task);
+}
+
+SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
 {
     SectionedRows out;
-    const QSet<QString> hidden(input.hiddenIds.cbegin(), input.hiddenIds.cend());
-    const QSet<QString> collapsed(input.collapsedIds.cbegin(), input.collapsedIds.cend());
-    // Tasks are grouped by index, so each is copied once, into its row.
-    SectionSlots groupOf;
-    for (const SectionEntry& section : input.sections)
-        groupOf.add(section.id);
-    QList<QList<int>> members(input.sections.size());
-    QList<int> loose;
-    int shown = 0;
-    for (int i = 0; i < input.tasks.size(); ++i) {
-        const TaskEntry& task = input.tasks[i];
-        if (!input.includeCompleted && task.isCompleted)
-            continue;
-        ++shown;
-        const int group = task.sectionId ? groupOf.indexOf(*task.sectionId) : -1;
-        if (group < 0)
-            loose.append(i);
-        else
-            members[group].append(i);
-    }
-    if (shown == 0 && input.sections.isEmpty()) {
+    const QList<SectionEntry>& sections = m_shape.sections;
+    if (m_shown == 0 && sections.isEmpty()) {
         out.empty = true;
         return out;
     }
-    out.rows.reserve(shown + 2 * (input.sections.size() + 1));
-    out.keyboardIds.reserve(shown);
+    const QSet<QString> hidden(m_shape.hiddenIds.cbegin(), m_shape.hiddenIds.cend());
+    const QSet<QString> collapsed(m_shape.collapsedIds.cbegin(), m_shape.collapsedIds.cend());
+    const qsizetype expected = std::min(rowLimit, m_shown + 2 * (sections.size() + 1));
+    out.rows.reserve(expected);
+    out.keyboardIds.reserve(std::min(expected, m_shown));
     bool anyVisible = false;
-    for (const SectionEntry& section : input.sections) {
+    for (const SectionEntry& section : sections) {
         if (hidden.contains(section.id))
             out.hiddenSections.append(section);
         else
             anyVisible = true;
     }
-    if (!loose.isEmpty() || !anyVisible) {
+    const std::vector<const TaskEntry*>& loose = m_members.back();
+    if (!loose.empty() || !anyVisible) {
         TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.section->collapsed = collapsed.contains(kNoSectionId);
-        appendGroup(out, std::move(header), input, loose);
+        appendGroup(out, std::move(header), m_shape, loose, rowLimit);
     }
-    for (int i = 0; i < input.sections.size(); ++i) {
-        const SectionEntry& section = input.sections[i];
+    for (int i = 0; i < sections.size(); ++i) {
+        const SectionEntry& section = sections[i];
         if (hidden.contains(section.id))
             continue;
         TaskListRow header = sectionHeader(section.id, section.id, section.name);
         header.section->collapsed = collapsed.contains(section.id);
         header.section->hasMenu = true;
-        header.section->draggable = input.canEdit;
-        appendGroup(out, std::move(header), input, members[i]);
+        header.section->draggable = m_shape.canEdit;
+        appendGroup(out, std::move(header), m_shape, m_members[size_t(i)], rowLimit);
     }
     return out;
 }

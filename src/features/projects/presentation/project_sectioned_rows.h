@@ -2,9 +2,13 @@
 
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
+#include "features/projects/domain/section_slots.h"
 #include "features/tasks/presentation/task_list_row.h"
 
 #include <QStringList>
+
+#include <limits>
+#include <vector>
 
 namespace korvane {
 
@@ -31,6 +35,29 @@ inline const QString kNoSectionTitle = QStringLiteral("(Без раздела)")
 // The manual list of a project: its tasks without a (known) section under
 // "(Без раздела)", then each visible section with its tasks, open ones first, and
 // for an editor an add row under each expanded group that adds into its section.
-SectionedRows buildSectionedRows(const SectionedRowsInput& input);
+// With a `rowLimit`, only the list's first rows (exactly as the whole list begins,
+// headers counting their whole groups) and the tasks among them are made.
+SectionedRows buildSectionedRows(const SectionedRowsInput& input,
+                                 qsizetype rowLimit = std::numeric_limits<qsizetype>::max());
+
+// The same from tasks handed over one at a time, in the list's order, where they are
+// held (they must outlive build()): each is grouped while it is at hand, and copied
+// only into a row that is made.
+class SectionedRowsBuilder
+{
+public:
+    // The shape's own tasks are not read.
+    explicit SectionedRowsBuilder(SectionedRowsInput shape);
+
+    void add(const TaskEntry& task);
+    SectionedRows build(qsizetype rowLimit = std::numeric_limits<qsizetype>::max()) const;
+
+private:
+    SectionedRowsInput m_shape;
+    SectionSlots m_groupOf;
+    // The tasks of each section, by the shape's order, and last those without one.
+    std::vector<std::vector<const TaskEntry*>> m_members;
+    qsizetype m_shown = 0;
+};
 
 } // namespace korvane

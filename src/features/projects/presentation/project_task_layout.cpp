@@ -41,13 +41,19 @@ void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& lay
     layout.keyboardIds = keyboardIds;
 }
 
-// The hand-ordered list: tasks under their sections.
-void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+void takeSectionedRows(SectionedRows rows, ProjectTaskLayout& layout)
 {
-    layout.sectioned = buildSectionedRows({input.tasks.value(), input.sections, input.hiddenSectionIds,
-                                           input.collapsedSectionIds, input.canEdit, input.showCompleted});
+    layout.sectioned = std::move(rows);
     layout.view = layout.sectioned.empty ? ProjectTaskView::Empty : ProjectTaskView::Sectioned;
     layout.keyboardIds = layout.sectioned.keyboardIds;
+}
+
+// The hand-ordered list: tasks under their sections.
+void layOutBySections(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout, qsizetype rowLimit)
+{
+    SectionedRowsInput shape = sectionedShape(input);
+    shape.tasks = input.tasks.value();
+    takeSectionedRows(buildSectionedRows(shape, rowLimit), layout);
 }
 
 // The list filtered, sorted and grouped by the display options.
@@ -74,7 +80,7 @@ void layOutAsDisplayList(const ProjectTaskLayoutInput& input, ProjectTaskLayout&
 
 } // namespace
 
-ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input)
+ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input, qsizetype sectionedRowLimit)
 {
     ProjectTaskLayout layout;
     if (input.tasks.hasError()) {
@@ -86,11 +92,28 @@ ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input)
     } else if (input.tasks.hasData() && input.options.layout != DisplayLayout::List && !input.options.isPlainManualList()) {
         layOutByOptions(input, layout);
     } else if (input.tasks.hasData()) {
-        if (!input.isEvent && input.options.isPlainManualList())
-            layOutBySections(input, layout);
+        if (showsSectionedRows(input))
+            layOutBySections(input, layout, sectionedRowLimit);
         else
             layOutAsDisplayList(input, layout);
     }
+    return layout;
+}
+
+bool showsSectionedRows(const ProjectTaskLayoutInput& input)
+{
+    return !input.isEvent && input.options.isPlainManualList();
+}
+
+SectionedRowsInput sectionedShape(const ProjectTaskLayoutInput& input)
+{
+    return {{}, input.sections, input.hiddenSectionIds, input.collapsedSectionIds, input.canEdit, input.showCompleted};
+}
+
+ProjectTaskLayout layoutSectionedRows(const SectionedRowsBuilder& rows, qsizetype rowLimit)
+{
+    ProjectTaskLayout layout;
+    takeSectionedRows(rows.build(rowLimit), layout);
     return layout;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 namespace korvane {
@@ -47,6 +48,15 @@ struct ProjectTaskLayout
 // An event project is always its month calendar. Otherwise the display options
 // choose: the calendar or the board, the hand-ordered list by sections when nothing
 // is filtered, sorted or grouped, or else the filtered, sorted and grouped list.
-ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input);
+// With a `sectionedRowLimit`, the list by sections is made of its first rows only
+// (buildSectionedRows), and its keyboard order of their tasks.
+ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input,
+                                     qsizetype sectionedRowLimit = std::numeric_limits<qsizetype>::max());
+// Whether the input's tasks, once there, show as the list by sections.
+bool showsSectionedRows(const ProjectTaskLayoutInput& input);
+// What the list by sections of the input is laid out with, its tasks aside.
+SectionedRowsInput sectionedShape(const ProjectTaskLayoutInput& input);
+// The list by sections of the tasks handed to `rows`, its first `rowLimit` rows.
+ProjectTaskLayout layoutSectionedRows(const SectionedRowsBuilder& rows, qsizetype rowLimit);
 
 } // namespace korvane

@@ -86,7 +86,8 @@ void ProjectTaskRegion::setView(ProjectTaskView view, bool canEdit)
     }
 }
 
-void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen)
+void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen,
+                             const std::function<QList<TaskListRow>()>& rest)
 {
     if (m_calendar)
         m_calendar->setTasks(layout.layoutTasks, context);
@@ -98,7 +99,10 @@ void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowConte
     // The sectioned rows' tasks are the keyboard's order as they stand, also after a
     // change made on them in place.
     m_list->setKeyboardOrder(sectioned ? std::nullopt : layout.keyboardIds);
-    m_list->setRows(sectioned ? layout.sectioned.rows : layout.displayRows);
+    if (sectioned && rest)
+        m_list->setRowsFromFirstScreenful(layout.sectioned.rows, rest);
+    else
+        m_list->setRows(sectioned ? layout.sectioned.rows : layout.displayRows);
     m_hiddenFooter->setSections(sectioned ? layout.sectioned.hiddenSections : QList<SectionEntry>(), hiddenSectionsOpen);
 }
 

@@ -45,7 +45,10 @@ public:
     // Makes the widgets of `view` in place of the shown ones, unless it is shown
     // already; the empty state's wording follows `canEdit`.
     void setView(ProjectTaskView view, bool canEdit);
-    void show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen);
+    // `rest`, when given, makes all the list's rows, of which the layout's are the
+    // first: they show at once and the rest below them on the next turns.
+    void show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen,
+              const std::function<QList<TaskListRow>()>& rest = {});
     // What the list's add rows start a task with.
     void setAddPreset(const QuickAddPreset& preset);
 

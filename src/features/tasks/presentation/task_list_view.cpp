@@ -155,7 +155,7 @@ void TaskListView::setRows(QList<TaskListRow> rows)
 
 void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
 {
-    if (m_model->rowCount() > 0) {
+    if (m_model->rowCount() > first.size()) {
         setRows(all());
         return;
     }

@@ -74,10 +74,7 @@ class ProjectRowsFollowTest : public test::ProjectsFixture, public ::testing::Wi
 protected:
     void SetUp() override
     {
-        setCurrentUserId(QStringLiteral("me"));
-        addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
-        addProject(QStringLiteral("q"), QStringLiteral("Дача"));
-        db().membersDao().addMember(QStringLiteral("p"), QStringLiteral("me"), QStringLiteral("owner"));
+        openTwoProjectsAsOwner();
         addSection(QStringLiteral("s1"), QStringLiteral("p"), QStringLiteral("Планирование"), 0);
         addSection(QStringLiteral("s2"), QStringLiteral("p"), QStringLiteral("Закупка"), 1);
         addSection(QStringLiteral("s3"), QStringLiteral("p"), QStringLiteral("Работы"), 2);

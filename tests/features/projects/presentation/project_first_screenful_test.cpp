@@ -1,0 +1,278 @@
+#include "features/display/domain/display_options.h"
+#include "features/projects/application/project_view_prefs.h"
+#include "features/projects/domain/project_view_prefs_codec.h"
+#include "features/projects/presentation/project_detail_screen.h"
+#include "features/projects/presentation/project_task_layout.h"
+#include "features/projects/projects_fixture.h"
+#include "features/settings/application/settings_repository.h"
+#include "features/tasks/application/task_controller.h"
+#include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/presentation/task_list_model.h"
+#include "features/tasks/presentation/task_list_view.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace korvane {
+namespace {
+
+// Enough tasks for more rows than a first screenful, in three sections and none.
+constexpr int kLongProject = TaskListView::kFirstScreenfulRows + 70;
+
+TaskEntry longProjectTask(int i)
+{
+    TaskEntry task;
+    task.id = QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0'));
+    task.title = QStringLiteral("Задача ") + task.id;
+    task.projectId = QStringLiteral("p");
+    if (i % 5 != 0)
+        task.sectionId = QStringLiteral("s%1").arg(i % 3);
+    task.priority = 1 + i % 4;
+    task.sortOrder = 7 * (i % 11) + i;
+    task.isCompleted = i % 6 == 1;
+    return task;
+}
+
+SectionEntry firstScreenfulSection(const QString& id)
+{
+    SectionEntry section;
+    section.id = id;
+    section.projectId = QStringLiteral("p");
+    section.name = QStringLiteral("Раздел ") + id;
+    return section;
+}
+
+QStringList rowKeys(const QList<TaskListRow>& rows)
+{
+    QStringList keys;
+    for (const TaskListRow& row : rows) {
+        QString key = row.kind == TaskListRow::Kind::AddTask ? QStringLiteral("add ") + row.headerKey : row.key();
+        if (row.count)
+            key += QStringLiteral(" (%1)").arg(*row.count);
+        keys << key;
+    }
+    return keys;
+}
+
+// The first rows of a layout are exactly how the whole one begins, whatever the
+// sections' state, the completed tasks shown or the display options; a layout that
+// is not the list by sections is made whole.
+TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProjectTaskLayoutInput&)> shape;
+    };
+    const std::vector<Case> cases{
+        {"sections and loose tasks", [](ProjectTaskLayoutInput&) {}},
+        {"no sections", [](ProjectTaskLayoutInput& input) { input.sections.clear(); }},
+        {"sections, none of them with a task",
+         [](ProjectTaskLayoutInput& input) { input.sections << firstScreenfulSection(QStringLiteral("empty")); }},
+        {"completed shown", [](ProjectTaskLayoutInput& input) { input.showCompleted = true; }},
+        {"the loose tasks collapsed", [](ProjectTaskLayoutInput& input) { input.collapsedSectionIds = {kNoSectionId}; }},
+        {"a section collapsed", [](ProjectTaskLayoutInput& input) { input.collapsedSectionIds = {QStringLiteral("s1")}; }},
+        {"a section hidden", [](ProjectTaskLayoutInput& input) { input.hiddenSectionIds = {QStringLiteral("s0")}; }},
+        {"every section hidden",
+         [](ProjectTaskLayoutInput& input) {
+             input.hiddenSectionIds = {QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")};
+         }},
+        {"a viewer", [](ProjectTaskLayoutInput& input) { input.canEdit = false; }},
+        {"no tasks at all",
+         [](ProjectTaskLayoutInput& input) {
+             input.tasks = AsyncValue<QList<TaskEntry>>::data({});
+             input.sections.clear();
+         }},
+        {"sorted by priority", [](ProjectTaskLayoutInput& input) { input.options.sortBy = DisplaySortBy::Priority; }},
+        {"sorted by name", [](ProjectTaskLayoutInput& input) { input.options.sortBy = DisplaySortBy::Name; }},
+        {"grouped by priority", [](ProjectTaskLayoutInput& input) { input.options.groupBy = DisplayGroupBy::Priority; }},
+        {"a board", [](ProjectTaskLayoutInput& input) {
+             input.options.layout = DisplayLayout::Board;
+             input.options.groupBy = DisplayGroupBy::Priority;
+         }},
+    };
+    QList<TaskEntry> tasks;
+    for (int i = 0; i < kLongProject; ++i)
+        tasks << longProjectTask(i);
+    for (const Case& c : cases) {
+        ProjectTaskLayoutInput input;
+        input.tasks = AsyncValue<QList<TaskEntry>>::data(tasks);
+        input.projectName = QStringLiteral("Ремонт");
+        input.sections = {firstScreenfulSection(QStringLiteral("s0")), firstScreenfulSection(QStringLiteral("s1")),
+                          firstScreenfulSection(QStringLiteral("s2"))};
+        input.canEdit = true;
+        c.shape(input);
+        const ProjectTaskLayout whole = layoutProjectTasks(input);
+        SectionedRowsBuilder handedOver(sectionedShape(input));
+        for (const TaskEntry& task : input.tasks.value())
+            handedOver.add(task);
+        for (const qsizetype limit : {qsizetype(0), qsizetype(1), qsizetype(9), qsizetype(TaskListView::kFirstScreenfulRows),
+                                      qsizetype(10'000)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(limit) + " rows");
+            const ProjectTaskLayout first = layoutProjectTasks(input, limit);
+            EXPECT_EQ(first.view, whole.view);
+            EXPECT_EQ(rowKeys(first.displayRows), rowKeys(whole.displayRows));
+            EXPECT_EQ(first.boardColumns.size(), whole.boardColumns.size());
+            if (whole.view != ProjectTaskView::Sectioned && whole.view != ProjectTaskView::Empty) {
+                EXPECT_EQ(first.keyboardIds, whole.keyboardIds);
+                EXPECT_FALSE(showsSectionedRows(input) && whole.view != ProjectTaskView::Empty);
+                continue;
+            }
+            ASSERT_TRUE(showsSectionedRows(input));
+            const QList<TaskListRow> expected = whole.sectioned.rows.mid(0, limit);
+            EXPECT_EQ(first.sectioned.rows, expected);
+            EXPECT_EQ(first.sectioned.hiddenSections, whole.sectioned.hiddenSections);
+            EXPECT_EQ(first.sectioned.empty, whole.sectioned.empty);
+            QStringList shownTasks;
+            for (const TaskListRow& row : expected) {
+                if (row.kind == TaskListRow::Kind::Task)
+                    shownTasks << row.task.id;
+            }
+            EXPECT_EQ(first.sectioned.keyboardIds, shownTasks);
+            // The same from tasks handed over one at a time.
+            const ProjectTaskLayout fromHeld = layoutSectionedRows(handedOver, limit);
+            EXPECT_EQ(fromHeld.view, whole.view);
+            EXPECT_EQ(fromHeld.sectioned.rows, expected);
+            EXPECT_EQ(fromHeld.sectioned.hiddenSections, whole.sectioned.hiddenSections);
+        }
+    }
+}
+
+// A long project's page opens with its first screenful and fills the rest behind
+// it; a write before its live list answers, during the fill or after it lands, and
+// the page ends showing what a page opened afresh shows.
+class ProjectFirstScreenfulTest : public test::ProjectsFixture
+{
+protected:
+    void SetUp() override
+    {
+        openTwoProjectsAsOwner();
+        for (int s = 0; s < 3; ++s)
+            addSection(QStringLiteral("s%1").arg(s), QStringLiteral("p"), QStringLiteral("Раздел %1").arg(s), s);
+        for (int i = 0; i < kLongProject; ++i) {
+            const TaskEntry task = longProjectTask(i);
+            addTask(task.id, [&task](TasksCompanion& row) {
+                row.projectId = task.projectId;
+                row.sectionId = task.sectionId;
+                row.priority = task.priority;
+                row.sortOrder = task.sortOrder;
+                row.isCompleted = task.isCompleted;
+            });
+        }
+        settle();
+    }
+
+    void TearDown() override { setCurrentUserId(std::nullopt); }
+
+    std::unique_ptr<ProjectDetailScreen> makeScreen()
+    {
+        auto screen = std::make_unique<ProjectDetailScreen>(scope(), ShellActions{}, QStringLiteral("p"));
+        screen->resize(1000, 800);
+        screen->show();
+        return screen;
+    }
+
+    // The rows a page opened afresh shows once it has settled.
+    QStringList freshRows()
+    {
+        const auto fresh = makeScreen();
+        settle();
+        QApplication::processEvents();
+        return rowKeys(fresh->taskList()->listModel().rows());
+    }
+
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        const QDeadlineTimer deadline(20'000);
+        while (!done() && !deadline.hasExpired())
+            QApplication::processEvents();
+        return done();
+    }
+};
+
+TEST_F(ProjectFirstScreenfulTest, ALongProjectShowsItsFirstScreenfulFirstAndTheRestBelowIt)
+{
+    const QStringList whole = freshRows();
+    ASSERT_GT(whole.size(), TaskListView::kFirstScreenfulRows);
+    const auto screen = makeScreen();
+    // Before the event loop runs: the first screenful, read from the rows in memory.
+    ASSERT_TRUE(screen->taskList());
+    EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), whole.mid(0, TaskListView::kFirstScreenfulRows));
+    ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
+    EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), whole.mid(0, TaskListView::kFirstScreenfulRows));
+    ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
+    settle();
+    EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), whole);
+    EXPECT_EQ(screen->keyboardTaskIds().size(), screen->taskList()->listModel().taskIds().size());
+    EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
+}
+
+TEST_F(ProjectFirstScreenfulTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsNotLost)
+{
+    struct Write
+    {
+        const char* name;
+        // Writes to the task `id` (a task in the first screenful or only below it).
+        std::function<void(TaskController&, KorvaneDatabase&, const QString& id)> write;
+    };
+    const std::vector<Write> writes{
+        {"rename", [](TaskController& tasks, KorvaneDatabase&, const QString& id) {
+             tasks.updateTask(id, QStringLiteral("Новое имя ") + id, taskPriorityFromValue(2));
+         }},
+        {"complete", [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setCompleted(id, true); }},
+        {"move to another section",
+         [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setSection(id, QStringLiteral("s2")); }},
+        {"move to another project",
+         [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setProject(id, QStringLiteral("q")); }},
+        {"insert", [](TaskController& tasks, KorvaneDatabase&, const QString& id) {
+             TaskDraft draft;
+             draft.title = QStringLiteral("Новая после ") + id;
+             draft.projectId = QStringLiteral("p");
+             draft.sectionId = QStringLiteral("s1");
+             tasks.addTask(draft);
+         }},
+        {"delete", [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.deleteTask(id); }},
+        {"sync download", [](TaskController&, KorvaneDatabase& db, const QString& id) {
+             TasksCompanion edit;
+             edit.title = QString(QStringLiteral("С сервера ") + id);
+             edit.sectionId = std::optional<QString>();
+             edit.sortOrder = qint64(-1);
+             db.update(db.tasks(), edit, QStringLiteral("id = ?1"), {id});
+         }},
+    };
+    enum class When { BeforeTheListAnswers, DuringTheFill, AfterTheFill };
+    TaskController& tasks = *scope().read(taskControllerProvider);
+    int round = 0;
+    for (const When when : {When::BeforeTheListAnswers, When::DuringTheFill, When::AfterTheFill}) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(write.name) + ", moment " + std::to_string(int(when)));
+            const auto screen = makeScreen();
+            if (when == When::DuringTheFill)
+                ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
+            if (when == When::AfterTheFill) {
+                ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
+                ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
+            }
+            // One task shown in the first screenful (a loose one, near the top) and
+            // one only further down; each round takes others.
+            const int top = 5 * (round % 8);
+            const int below = kLongProject - 1 - 3 * round;
+            ++round;
+            write.write(tasks, db(), longProjectTask(top).id);
+            write.write(tasks, db(), longProjectTask(below).id);
+            ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
+            settle();
+            QApplication::processEvents();
+            EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), freshRows());
+            EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
+        }
+    }
+}
+
+} // namespace
+} // namespace korvane
