@@ -119,9 +119,12 @@ TaskFilter TaskFilter::keepingOnlyAssignedTo(const QString& userId) const
             arguments + QList<SqlValue>{userId}};
 }
 
-std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectQuery(const TasksTable& table) const
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectQuery(const TasksTable& table,
+                                                                    std::optional<int> limit) const
 {
-    const QString clause = QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering();
+    QString clause = QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering();
+    if (limit)
+        clause += QStringLiteral(" LIMIT ") + QString::number(*limit);
     return [clause, arguments = arguments, table](Connection& connection) {
         return KorvaneDatabase::selectOn(connection, table, clause, arguments);
     };

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace korvane {
 
@@ -46,8 +47,10 @@ struct TaskFilter
     TaskFilter keepingOnlyAssignedTo(const QString& userId) const;
 
     // The SQL condition's queries, in the open-task order, holding copies only, so
-    // that they run on any connection. Only for a filter with a condition.
-    std::function<QList<TaskEntry>(Connection&)> selectQuery(const TasksTable& table) const;
+    // that they run on any connection. Only for a filter with a condition. With
+    // `limit`, only that many first rows.
+    std::function<QList<TaskEntry>(Connection&)> selectQuery(const TasksTable& table,
+                                                             std::optional<int> limit = std::nullopt) const;
     std::function<int(Connection&)> countQuery() const;
 };
 
