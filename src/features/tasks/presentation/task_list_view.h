@@ -64,7 +64,8 @@ public:
     // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
     // once, `all` is made on the next event-loop turn and added below them on the one
     // after, so the first frame does not wait for the rows it cannot show. A list that
-    // shows rows already takes `all` at once; a later setRows() replaces what was due.
+    // shows rows already takes `all` at once, unless they are exactly `first`; a later
+    // setRows() replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
     // The rest of the rows are still due (setRowsFromFirstScreenful).
     bool isFilling() const;
