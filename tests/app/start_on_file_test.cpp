@@ -131,6 +131,7 @@ TEST_F(StartOnFileTest, TodayShowsALongOverdueListsFirstScreenfulBeforeTheListIs
                                                      QStringLiteral("Просрочено %1").arg(i));
         task.dueDate = Value<QDateTime>(day(-3 - i % 4));
         task.priority = Value<qint64>(1 + i % 4);
+        task.sortOrder = Value<qint64>(i % 7);
         db->insert(db->tasks(), task);
     }
     const std::shared_ptr<TaskRowMirror> rows = db->taskDao().rowMirror();
@@ -142,7 +143,12 @@ TEST_F(StartOnFileTest, TodayShowsALongOverdueListsFirstScreenfulBeforeTheListIs
     const auto ahead = scope.read(overdueFirstScreenfulProvider);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ahead->value().hasData(); }, 20000));
     const QList<TaskEntry> freshOverdue = db->taskDao().selectFiltered(TaskFilter::overdue(now, true));
-    ASSERT_EQ(ahead->value().value(), freshOverdue.mid(0, kFirstScreenfulTasks));
+    // As the screen shows them by hand: by sort order, ties as listed.
+    const auto byHand = [](QList<TaskEntry> tasks) {
+        std::stable_sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+        return tasks;
+    };
+    ASSERT_EQ(ahead->value().value(), byHand(freshOverdue).mid(0, kFirstScreenfulTasks));
 
     QWidget window;
     window.resize(1280, 800);
@@ -153,7 +159,7 @@ TEST_F(StartOnFileTest, TodayShowsALongOverdueListsFirstScreenfulBeforeTheListIs
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > 0; }, 20000));
     ASSERT_EQ(model.rowCount(), TaskListView::kFirstScreenfulRows);
     QStringList firstIds;
-    for (const TaskEntry& task : freshOverdue.mid(0, TaskListView::kFirstScreenfulRows - 1))
+    for (const TaskEntry& task : byHand(freshOverdue).mid(0, TaskListView::kFirstScreenfulRows - 1))
         firstIds << task.id;
     EXPECT_EQ(model.taskIds(), firstIds);
     EXPECT_EQ(screen->shownState(), QStringLiteral("list"));
@@ -163,7 +169,7 @@ TEST_F(StartOnFileTest, TodayShowsALongOverdueListsFirstScreenfulBeforeTheListIs
     overdue->setValue(AsyncValue<QList<TaskEntry>>::data(freshOverdue));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > TaskListView::kFirstScreenfulRows && !screen->list()->isFilling(); }, 20000));
     QStringList allIds;
-    for (const TaskEntry& task : freshOverdue + sortTimedFirst(db->taskDao().selectFiltered(TaskFilter::today(now, true))))
+    for (const TaskEntry& task : byHand(freshOverdue) + byHand(sortTimedFirst(db->taskDao().selectFiltered(TaskFilter::today(now, true)))))
         allIds << task.id;
     EXPECT_EQ(model.taskIds(), allIds);
     EXPECT_EQ(model.rows().mid(0, shownFirst.size()), shownFirst) << "the first rows stay";

@@ -9,7 +9,8 @@
 
 namespace korvane {
 
-// The first rows of a task list (in the open-task order, up to a number), watched
+// The first rows of a task list (up to a number, in the order a screen shows the list
+// by hand: by sort order, ties in the open-task order), watched
 // while the task rows are first read into memory: read by the list's own query with
 // a limit, off the UI thread and before the queued reads of whole lists, so that a
 // screen can show its first screenful before its list is in. A write meanwhile reads

@@ -243,7 +243,7 @@ LiveTaskCount TaskDao::watchCount(TaskFilter filter)
 
 std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> TaskDao::watchFirstRows(const TaskFilter& filter, int count)
 {
-    auto rows = std::make_shared<MirroredFirstRows>(QSet<QString>{kTasks}, rowMirror(), filter.selectQuery(m_db.tasks(), count));
+    auto rows = std::make_shared<MirroredFirstRows>(QSet<QString>{kTasks}, rowMirror(), filter.firstInManualOrderQuery(m_db.tasks(), count));
     m_db.adoptWatch(rows);
     return rows;
 }

@@ -119,12 +119,18 @@ TaskFilter TaskFilter::keepingOnlyAssignedTo(const QString& userId) const
             arguments + QList<SqlValue>{userId}};
 }
 
-std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectQuery(const TasksTable& table,
-                                                                    std::optional<int> limit) const
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectQuery(const TasksTable& table) const
 {
-    QString clause = QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering();
-    if (limit)
-        clause += QStringLiteral(" LIMIT ") + QString::number(*limit);
+    return selectWith(table, QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering());
+}
+
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::firstInManualOrderQuery(const TasksTable& table, int count) const
+{
+    return selectWith(table, QStringLiteral("WHERE %1 %2 LIMIT %3").arg(where, manualTaskOrdering(), QString::number(count)));
+}
+
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectWith(const TasksTable& table, const QString& clause) const
+{
     return [clause, arguments = arguments, table](Connection& connection) {
         return KorvaneDatabase::selectOn(connection, table, clause, arguments);
     };

@@ -854,8 +854,9 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
 }
 
 // While the rows load, a long list's first rows are read ahead of it with a limit:
-// they are the list's own first rows, read again after each kind of write (they stay
-// the first rows of a fresh read), and none once the rows are in memory.
+// they are the list's first rows as a screen shows it by hand, read again after each
+// kind of write (they stay the first rows of a fresh read), and none once the rows
+// are in memory.
 TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheRowsAreIn)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -866,6 +867,7 @@ TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheR
         TasksCompanion task = TasksCompanion::insert(QStringLiteral("o%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Просрочено"));
         task.dueDate = Value<QDateTime>(now.addDays(-1 - i % 3));
         task.priority = Value<qint64>(1 + i % 4);
+        task.sortOrder = Value<qint64>(i % 3);
         db.insert(db.tasks(), task);
     }
     db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("undated"), QStringLiteral("Без даты")));
@@ -877,7 +879,12 @@ TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheR
     constexpr int kFirst = 5;
     const TaskFilter overdue = TaskFilter::overdue(now, true);
     const auto first = db.taskDao().watchFirstRows(overdue, kFirst);
-    const auto freshFirst = [&] { return db.taskDao().selectFiltered(overdue).mid(0, kFirst); };
+    // The list's tasks as a screen shows them by hand: by sort order, ties as listed.
+    const auto freshFirst = [&] {
+        QList<TaskEntry> tasks = db.taskDao().selectFiltered(overdue);
+        std::stable_sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+        return tasks.mid(0, kFirst);
+    };
     const auto answersFresh = [&] {
         return QTest::qWaitFor([&] { return first->value().hasData() && first->value().value() == freshFirst(); }, 20000);
     };

@@ -729,9 +729,9 @@ TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
 }
 
 // The first screenful of the overdue tasks, read at start ahead of the whole list,
-// walks a local index in the lists' order and stops after its rows: no sort of every
+// walks a local index in the manual order and stops after its rows: no sort of every
 // overdue task.
-TEST(KorvaneMigrationTest, TheOverdueFirstScreenfulWalksTheOpenTaskOrderIndex)
+TEST(KorvaneMigrationTest, TheOverdueFirstScreenfulWalksTheManualTaskOrderIndex)
 {
     test::TempDatabaseDir dir;
     test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
@@ -742,12 +742,15 @@ TEST(KorvaneMigrationTest, TheOverdueFirstScreenfulWalksTheOpenTaskOrderIndex)
         TasksCompanion overdue = TasksCompanion::insert(QStringLiteral("overdue-%1").arg(i), QStringLiteral("Просрочено"));
         overdue.dueDate = Value<QDateTime>(now.addDays(-1 - i));
         overdue.priority = Value<qint64>(4 - i % 4);
+        overdue.sortOrder = Value<qint64>(i % 2);
         dao.createTask(overdue, {});
     }
     const TaskFilter filter = TaskFilter::overdue(now, true);
     StatementTrace reads(started.raw(), QStringLiteral("SELECT"));
-    const QList<TaskEntry> first = filter.selectQuery(started.db->tasks(), 3)(started.raw());
-    EXPECT_EQ(first, dao.selectFiltered(filter).mid(0, 3));
+    const QList<TaskEntry> first = filter.firstInManualOrderQuery(started.db->tasks(), 3)(started.raw());
+    QList<TaskEntry> byHand = dao.selectFiltered(filter);
+    std::stable_sort(byHand.begin(), byHand.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+    EXPECT_EQ(first, byHand.mid(0, 3));
     QStringList limited;
     for (const QString& sql : std::as_const(reads.statements)) {
         if (sql.contains(QLatin1String("LIMIT 3")))
@@ -755,7 +758,7 @@ TEST(KorvaneMigrationTest, TheOverdueFirstScreenfulWalksTheOpenTaskOrderIndex)
     }
     ASSERT_EQ(limited.size(), 1);
     const QString plan = queryPlan(started.raw(), limited.first()).join(QLatin1Char('\n'));
-    EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX korvane_open_task_order__sync_data__tasks"))) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX korvane_manual_task_order__sync_data__tasks"))) << plan.toStdString();
     EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
 }
 
