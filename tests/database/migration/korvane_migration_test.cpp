@@ -691,16 +691,28 @@ TEST(KorvaneMigrationTest, TasksCompletedOnADayAreReadThroughTheCompletionTimeIn
     EXPECT_TRUE(usesIndex);
 }
 
+// A file of the sync layer's views, started up as the app starts it (its local read
+// indexes made), for the reads of the task lists at start.
+class TaskReadIndexTest : public testing::Test
+{
+protected:
+    static test::StartedDatabase startedSyncViewsFile(const QString& path)
+    {
+        test::writeLegacyFile(path, 24, LegacyFileKind::SyncViews);
+        return test::startUp(path);
+    }
+
+    test::TempDatabaseDir dir;
+    test::StartedDatabase started = startedSyncViewsFile(dir.path());
+    TaskDao dao{*started.db};
+    const QDateTime now = QDateTime::currentDateTime();
+};
+
 // The sidebar's Today (the overdue included) and upcoming counts are read at start
 // while the task rows load: from a local index of the open tasks' dates alone, never
 // a task's row.
-TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
+TEST_F(TaskReadIndexTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
 {
-    test::TempDatabaseDir dir;
-    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
-    test::StartedDatabase started = test::startUp(dir.path());
-    TaskDao dao(*started.db);
-    const QDateTime now = QDateTime::currentDateTime();
     TasksCompanion overdue = TasksCompanion::insert(QStringLiteral("overdue"), QStringLiteral("Просрочено"));
     overdue.dueDate = Value<QDateTime>(now.addDays(-3));
     dao.createTask(overdue, {});
@@ -731,13 +743,8 @@ TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
 // The first screenful of the overdue tasks, read at start ahead of the whole list,
 // walks a local index in the manual order and stops after its rows: no sort of every
 // overdue task.
-TEST(KorvaneMigrationTest, TheOverdueFirstScreenfulWalksTheManualTaskOrderIndex)
+TEST_F(TaskReadIndexTest, TheOverdueFirstScreenfulWalksTheManualTaskOrderIndex)
 {
-    test::TempDatabaseDir dir;
-    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
-    test::StartedDatabase started = test::startUp(dir.path());
-    TaskDao dao(*started.db);
-    const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < 5; ++i) {
         TasksCompanion overdue = TasksCompanion::insert(QStringLiteral("overdue-%1").arg(i), QStringLiteral("Просрочено"));
         overdue.dueDate = Value<QDateTime>(now.addDays(-1 - i));
