@@ -112,9 +112,6 @@ bool DesktopApp::start(const QString& message)
     m_pendingMessage = message;
     connect(m_guard.get(), &SingleInstanceGuard::messageReceived, this, &DesktopApp::takeMessage);
 
-    // The window, the tray and the task switcher show the app's own icon.
-    QApplication::setWindowIcon(korvaneAppIcon());
-
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
     applyAppTheme(systemPrefersDark ? AppBrightness::Dark : AppBrightness::Light, std::nullopt);
@@ -289,13 +286,16 @@ void DesktopApp::startDesktopWorkOnDataFrameOf(AppWindow& window)
 
 void DesktopApp::startDesktopWork()
 {
-    // Work that must not delay the frame with the window's data: the release check
-    // and the tray. The first pass over the reminders is the root state's, a few
-    // seconds later. Once per process, whichever window painted first.
+    // Work that must not delay the frame with the window's data: the release check,
+    // the app's icon and the tray. The first pass over the reminders is the root
+    // state's, a few seconds later. Once per process, whichever window painted first.
     KorvaneApp* app = currentApp();
     if (m_desktopWorkStarted || !app)
         return;
     m_desktopWorkStarted = true;
+    // The window, the tray and the task switcher show the app's own icon: decoding its
+    // sizes (and loading the image readers) waits until the window has shown its data.
+    QApplication::setWindowIcon(korvaneAppIcon());
     ProviderScope& scope = m_workspace->session().scope();
     tryBestEffortSync([&] { checkForUpdates(*scope.read(updateRepositoryProvider)); });
     tryBestEffortSync([this] { m_desktop->attach(); });

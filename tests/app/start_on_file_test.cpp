@@ -13,14 +13,20 @@
 #include "features/sync/domain/power_sync_schema.h"
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/domain/timed_first_order.h"
+#include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_view_environment.h"
 #include "features/task_views/presentation/today_screen.h"
 #include "shared/backend/current_user.h"
 #include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
+#include "support/model_signal_spies.h"
 #include "support/temp_database.h"
 
 #include <QTest>
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +119,63 @@ TEST_F(StartOnFileTest, AnAssignedCountReadAheadIsNotTakenOverForAnotherUser)
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav().assignedCount().has_value(); }, 20000));
     EXPECT_EQ(nav().assignedCount(), countWhere(QStringLiteral("assignee_user_id = 'u2'")));
     EXPECT_EQ(nav().assignedCount(), 10);
+}
+
+// A long overdue list at start: Today shows its first screenful, read ahead of the list
+// with a limit, while the list itself is still read; once it is in, those rows stay and
+// the rest comes in below them, ending on the rows of a fresh read.
+TEST_F(StartOnFileTest, TodayShowsALongOverdueListsFirstScreenfulBeforeTheListIsIn)
+{
+    for (int i = 0; i < TaskListView::kFirstScreenfulRows + 40; ++i) {
+        TasksCompanion task = TasksCompanion::insert(QStringLiteral("o%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                     QStringLiteral("Просрочено %1").arg(i));
+        task.dueDate = Value<QDateTime>(day(-3 - i % 4));
+        task.priority = Value<qint64>(1 + i % 4);
+        task.sortOrder = Value<qint64>(i % 7);
+        db->insert(db->tasks(), task);
+    }
+    const std::shared_ptr<TaskRowMirror> rows = db->taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    // The overdue list answers only when the test says.
+    auto overdue = std::make_shared<TaskListProvider>();
+    scope.overrideWithValue(overdueTasksProvider, std::shared_ptr<TaskListProvider>(overdue));
+    const auto ahead = scope.read(overdueFirstScreenfulProvider);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ahead->value().hasData(); }, 20000));
+    const QList<TaskEntry> freshOverdue = db->taskDao().selectFiltered(TaskFilter::overdue(now, true));
+    // As the screen shows them by hand: by sort order, ties as listed.
+    const auto byHand = [](QList<TaskEntry> tasks) {
+        std::stable_sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+        return tasks;
+    };
+    ASSERT_EQ(ahead->value().value(), byHand(freshOverdue).mid(0, kFirstScreenfulTasks));
+
+    QWidget window;
+    window.resize(1280, 800);
+    auto* screen = new TodayScreen(taskViewEnvironment(scope), &window);
+    screen->setGeometry(0, 0, 1280, 800);
+    window.show();
+    TaskListModel& model = screen->list()->listModel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > 0; }, 20000));
+    ASSERT_EQ(model.rowCount(), TaskListView::kFirstScreenfulRows);
+    QStringList firstIds;
+    for (const TaskEntry& task : byHand(freshOverdue).mid(0, TaskListView::kFirstScreenfulRows - 1))
+        firstIds << task.id;
+    EXPECT_EQ(model.taskIds(), firstIds);
+    EXPECT_EQ(screen->shownState(), QStringLiteral("list"));
+    const QList<TaskListRow> shownFirst = model.rows();
+
+    test::ModelSignalSpies announced(model);
+    overdue->setValue(AsyncValue<QList<TaskEntry>>::data(freshOverdue));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() > TaskListView::kFirstScreenfulRows && !screen->list()->isFilling(); }, 20000));
+    QStringList allIds;
+    for (const TaskEntry& task : byHand(freshOverdue) + byHand(sortTimedFirst(db->taskDao().selectFiltered(TaskFilter::today(now, true)))))
+        allIds << task.id;
+    EXPECT_EQ(model.taskIds(), allIds);
+    EXPECT_EQ(model.rows().mid(0, shownFirst.size()), shownFirst) << "the first rows stay";
+    EXPECT_EQ(announced.removed.size() + announced.moved.size() + announced.reset.size(), 0);
+    letRowsIn.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TaskRowMirror::backgroundReadsRunning() == 0; }, 20000));
 }
 
 } // namespace

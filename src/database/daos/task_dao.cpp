@@ -4,6 +4,7 @@
 #include "database/daos/dao_table_names.h"
 #include "database/daos/incremental_task_list.h"
 #include "database/daos/local_day.h"
+#include "database/daos/mirrored_first_rows.h"
 #include "database/daos/mirrored_task_count.h"
 #include "database/daos/mirrored_task_label_names.h"
 #include "database/daos/task_order_key.h"
@@ -246,6 +247,13 @@ LiveTaskCount TaskDao::watchCount(TaskFilter filter)
     auto count = std::make_shared<MirroredTaskCount>(QSet<QString>{kTasks}, rowMirror(), filter.test, std::move(firstCount));
     m_db.adoptWatch(count);
     return count;
+}
+
+std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> TaskDao::watchFirstRows(const TaskFilter& filter, int count)
+{
+    auto rows = std::make_shared<MirroredFirstRows>(QSet<QString>{kTasks}, rowMirror(), filter.firstInManualOrderQuery(m_db.tasks(), count));
+    m_db.adoptWatch(rows);
+    return rows;
 }
 
 QList<TaskEntry> TaskDao::selectFiltered(const TaskFilter& filter)

@@ -76,6 +76,10 @@ public:
     // them), kept after each write from the rows in memory as the lists are,
     // without a copy of the tasks.
     LiveTaskCount watchCount(TaskFilter filter);
+    // The first `count` tasks of `filter` (which has an SQL condition) in the order a
+    // screen shows them by hand, while the rows are first read into memory; none
+    // afterwards (MirroredFirstRows).
+    std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> watchFirstRows(const TaskFilter& filter, int count);
     // The tasks of a filter with an SQL condition, and how many, read with its query
     // (what a list or count answers before the rows are in memory, there read on a
     // connection of its own off the UI thread).

@@ -121,7 +121,16 @@ TaskFilter TaskFilter::keepingOnlyAssignedTo(const QString& userId) const
 
 std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectQuery(const TasksTable& table) const
 {
-    const QString clause = QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering();
+    return selectWith(table, QStringLiteral("WHERE ") + where + QLatin1Char(' ') + openTaskOrdering());
+}
+
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::firstInManualOrderQuery(const TasksTable& table, int count) const
+{
+    return selectWith(table, QStringLiteral("WHERE %1 %2 LIMIT %3").arg(where, manualTaskOrdering(), QString::number(count)));
+}
+
+std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectWith(const TasksTable& table, const QString& clause) const
+{
     return [clause, arguments = arguments, table](Connection& connection) {
         return KorvaneDatabase::selectOn(connection, table, clause, arguments);
     };

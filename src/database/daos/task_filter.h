@@ -48,7 +48,13 @@ struct TaskFilter
     // The SQL condition's queries, in the open-task order, holding copies only, so
     // that they run on any connection. Only for a filter with a condition.
     std::function<QList<TaskEntry>(Connection&)> selectQuery(const TasksTable& table) const;
+    // The first `count` tasks in the order a screen shows them by hand (see
+    // manualTaskOrdering), as selectQuery() holding copies only.
+    std::function<QList<TaskEntry>(Connection&)> firstInManualOrderQuery(const TasksTable& table, int count) const;
     std::function<int(Connection&)> countQuery() const;
+
+private:
+    std::function<QList<TaskEntry>(Connection&)> selectWith(const TasksTable& table, const QString& clause) const;
 };
 
 } // namespace korvane

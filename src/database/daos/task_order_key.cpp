@@ -28,4 +28,9 @@ QString openTaskOrdering(const QString& prefix)
         .arg(prefix);
 }
 
+QString manualTaskOrdering()
+{
+    return QStringLiteral("ORDER BY sort_order ASC, priority ASC, due_date ASC, created_at DESC, id ASC");
+}
+
 } // namespace korvane

@@ -24,5 +24,8 @@ struct TaskOrderKey
 
 // The same order as an SQL ORDER BY clause, each column name led by `prefix`.
 QString openTaskOrdering(const QString& prefix = {});
+// The order a screen shows a list in by hand (the display's manual sort) as an SQL
+// ORDER BY clause: by sort order, ties in the open-task order.
+QString manualTaskOrdering();
 
 } // namespace korvane

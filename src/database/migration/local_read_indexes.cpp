@@ -29,6 +29,17 @@ QString openTaskDatesIndexSql(const QString& index, const QString& table)
         .arg(quoteIdentifier(index), quoteIdentifier(table));
 }
 
+// The open tasks in the order a list shows them by hand (sort order, then the
+// open-task order), with the date columns the date lists test: the first screenful of
+// a long list (the overdue tasks at start) walks it and stops after its rows, instead
+// of reading and sorting every task the list holds.
+QString manualTaskOrderIndexSql(const QString& index, const QString& table)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (\"sort_order\", \"priority\", \"due_date\", \"created_at\" DESC, \"id\", "
+                          "\"deadline\", \"is_archived\") WHERE \"is_completed\" = 0 AND \"deleted_at\" IS NULL")
+        .arg(quoteIdentifier(index), quoteIdentifier(table));
+}
+
 void ensureTaskIndex(Connection& connection, const SchemaObjects& objects, const QString& stored, const QString& prefix,
                      QString (*sql)(const QString&, const QString&))
 {
@@ -49,6 +60,7 @@ void ensureLocalReadIndexes(Connection& connection, const SchemaObjects& objects
         return;
     ensureTaskIndex(connection, objects, *stored, QStringLiteral("korvane_completed_at__"), &completedAtIndexSql);
     ensureTaskIndex(connection, objects, *stored, QStringLiteral("korvane_open_task_dates__"), &openTaskDatesIndexSql);
+    ensureTaskIndex(connection, objects, *stored, QStringLiteral("korvane_manual_task_order__"), &manualTaskOrderIndexSql);
 }
 
 } // namespace korvane

@@ -853,6 +853,76 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     EXPECT_EQ(list->value().value().size(), 2);
 }
 
+// While the rows load, a long list's first rows are read ahead of it with a limit:
+// they are the list's first rows as a screen shows it by hand, read again after each
+// kind of write (they stay the first rows of a fresh read), and none once the rows
+// are in memory.
+TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheRowsAreIn)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    for (int i = 0; i < 12; ++i) {
+        TasksCompanion task = TasksCompanion::insert(QStringLiteral("o%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Просрочено"));
+        task.dueDate = Value<QDateTime>(now.addDays(-1 - i % 3));
+        task.priority = Value<qint64>(1 + i % 4);
+        task.sortOrder = Value<qint64>(i % 3);
+        db.insert(db.tasks(), task);
+    }
+    db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("undated"), QStringLiteral("Без даты")));
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+
+    constexpr int kFirst = 5;
+    const TaskFilter overdue = TaskFilter::overdue(now, true);
+    const auto first = db.taskDao().watchFirstRows(overdue, kFirst);
+    // The list's tasks as a screen shows them by hand: by sort order, ties as listed.
+    const auto freshFirst = [&] {
+        QList<TaskEntry> tasks = db.taskDao().selectFiltered(overdue);
+        std::stable_sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+        return tasks.mid(0, kFirst);
+    };
+    const auto answersFresh = [&] {
+        return QTest::qWaitFor([&] { return first->value().hasData() && first->value().value() == freshFirst(); }, 20000);
+    };
+    ASSERT_TRUE(answersFresh());
+    ASSERT_EQ(first->value().value()->size(), kFirst);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"a new first task", [&] {
+             TasksCompanion task = TasksCompanion::insert(QStringLiteral("new"), QStringLiteral("Срочно"));
+             task.dueDate = Value<QDateTime>(now.addDays(-5));
+             task.priority = Value<qint64>(1);
+             db.insert(db.tasks(), task);
+         }},
+        {"the first task completed", [&] { db.taskDao().toggleTask(freshFirst().front().id, true); }},
+        {"a title", [&] { db.taskDao().updateTaskDetails(freshFirst().at(2).id, {.title = QStringLiteral("Другое")}); }},
+        {"a date moved out", [&] {
+             db.update(db.tasks(), TasksCompanion{.dueDate = Value<QDateTime>(now.addDays(2))}, QStringLiteral("id = ?1"),
+                       {freshFirst().at(1).id});
+         }},
+        {"a deletion", [&] { db.deleteWhere(db.tasks(), QStringLiteral("id = ?1"), {freshFirst().front().id}); }},
+    };
+    for (const auto& write : writes) {
+        write.write();
+        drainEvents();
+        EXPECT_TRUE(answersFresh()) << write.name;
+    }
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->value().hasData() && !first->value().value(); }, 20000))
+        << "the list answers once the rows are in";
+}
+
 // A row the server sends replaces the stored one under a new rowid, and SQLite
 // reports no deletion of the old one; removed again before the lists look, the
 // new rowid is all they hear of. The task must still leave them.

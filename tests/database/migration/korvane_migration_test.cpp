@@ -691,16 +691,28 @@ TEST(KorvaneMigrationTest, TasksCompletedOnADayAreReadThroughTheCompletionTimeIn
     EXPECT_TRUE(usesIndex);
 }
 
+// A file of the sync layer's views, started up as the app starts it (its local read
+// indexes made), for the reads of the task lists at start.
+class TaskReadIndexTest : public testing::Test
+{
+protected:
+    static test::StartedDatabase startedSyncViewsFile(const QString& path)
+    {
+        test::writeLegacyFile(path, 24, LegacyFileKind::SyncViews);
+        return test::startUp(path);
+    }
+
+    test::TempDatabaseDir dir;
+    test::StartedDatabase started = startedSyncViewsFile(dir.path());
+    TaskDao dao{*started.db};
+    const QDateTime now = QDateTime::currentDateTime();
+};
+
 // The sidebar's Today (the overdue included) and upcoming counts are read at start
 // while the task rows load: from a local index of the open tasks' dates alone, never
 // a task's row.
-TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
+TEST_F(TaskReadIndexTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
 {
-    test::TempDatabaseDir dir;
-    test::writeLegacyFile(dir.path(), 24, LegacyFileKind::SyncViews);
-    test::StartedDatabase started = test::startUp(dir.path());
-    TaskDao dao(*started.db);
-    const QDateTime now = QDateTime::currentDateTime();
     TasksCompanion overdue = TasksCompanion::insert(QStringLiteral("overdue"), QStringLiteral("Просрочено"));
     overdue.dueDate = Value<QDateTime>(now.addDays(-3));
     dao.createTask(overdue, {});
@@ -726,6 +738,35 @@ TEST(KorvaneMigrationTest, TheDateListCountsReadOnlyTheOpenTaskDatesIndex)
         EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String("USING COVERING INDEX korvane_open_task_dates__sync_data__tasks")))
             << plan.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The first screenful of the overdue tasks, read at start ahead of the whole list,
+// walks a local index in the manual order and stops after its rows: no sort of every
+// overdue task.
+TEST_F(TaskReadIndexTest, TheOverdueFirstScreenfulWalksTheManualTaskOrderIndex)
+{
+    for (int i = 0; i < 5; ++i) {
+        TasksCompanion overdue = TasksCompanion::insert(QStringLiteral("overdue-%1").arg(i), QStringLiteral("Просрочено"));
+        overdue.dueDate = Value<QDateTime>(now.addDays(-1 - i));
+        overdue.priority = Value<qint64>(4 - i % 4);
+        overdue.sortOrder = Value<qint64>(i % 2);
+        dao.createTask(overdue, {});
+    }
+    const TaskFilter filter = TaskFilter::overdue(now, true);
+    StatementTrace reads(started.raw(), QStringLiteral("SELECT"));
+    const QList<TaskEntry> first = filter.firstInManualOrderQuery(started.db->tasks(), 3)(started.raw());
+    QList<TaskEntry> byHand = dao.selectFiltered(filter);
+    std::stable_sort(byHand.begin(), byHand.end(), [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+    EXPECT_EQ(first, byHand.mid(0, 3));
+    QStringList limited;
+    for (const QString& sql : std::as_const(reads.statements)) {
+        if (sql.contains(QLatin1String("LIMIT 3")))
+            limited << sql;
+    }
+    ASSERT_EQ(limited.size(), 1);
+    const QString plan = queryPlan(started.raw(), limited.first()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX korvane_manual_task_order__sync_data__tasks"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
 }
 
 class SchemaMigratorTest : public test::DatabaseFixture

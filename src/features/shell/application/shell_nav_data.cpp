@@ -104,7 +104,9 @@ void ShellNavData::startWatching()
 void ShellNavData::readAhead()
 {
     // The scope keeps what it made: startWatching() reads the same counts. Today's
-    // lists are read too, for the Today screen the window opens on.
+    // lists are read too, for the Today screen the window opens on, behind the first
+    // screenful of its overdue tasks, which it shows until they are in.
+    m_scope.read(overdueFirstScreenfulProvider);
     m_scope.read(todayTasksProvider);
     m_scope.read(overdueTasksProvider);
     m_scope.read(todayCountProvider);

@@ -62,6 +62,11 @@ bool TaskScreenSources::isReady() const
     return !m_held->options->value().isLoading() && m_held->details->isReady();
 }
 
+bool TaskScreenSources::hasDisplayOptions() const
+{
+    return !m_held->options->value().isLoading();
+}
+
 DisplayOptions TaskScreenSources::displayOptions() const
 {
     const auto& value = m_held->options->value();

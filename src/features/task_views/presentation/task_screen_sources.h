@@ -51,6 +51,8 @@ public:
     // later.
     bool isReady() const;
 
+    // The stored display options have been read (or failed to): displayOptions() is no longer the defaults meanwhile.
+    bool hasDisplayOptions() const;
     DisplayOptions displayOptions() const;
     QList<ProjectEntry> projects() const;
     TaskLabelNames labelNames() const;

@@ -8,6 +8,7 @@
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
+#include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -35,8 +36,8 @@ TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     , m_sources(new TaskScreenSources(*this->environment().scope, QStringLiteral("today"), this))
     , m_today(this->environment().scope->read(todayTasksProvider))
     , m_overdue(this->environment().scope->read(overdueTasksProvider))
-    , m_completed(this->environment().scope->read(completedTodayProvider))
     , m_subtasks(this->environment().scope->read(todaySubtasksProvider))
+    , m_overdueAhead(this->environment().scope->read(overdueFirstScreenfulProvider))
 {
     setObjectName(QStringLiteral("todayScreen"));
     for (const auto& value : {m_today, m_overdue}) {
@@ -44,10 +45,17 @@ TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidg
             return followInPlace(*tasks, change);
         });
     }
-    // Not shown while the options hide completed tasks.
-    m_sources->followRows(m_completed, [this](const TaskListChange&) { return !m_sources->displayOptions().showCompleted; });
     m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_subtasks));
     connect(m_sources, &TaskScreenSources::changed, this, &TodayScreen::rebuild);
+    // The overdue tasks' first rows read ahead, and whether others' tasks are hidden
+    // (which decides whether those rows can show), matter only until the list is in.
+    const auto rebuildWhileOverdueLoads = [this] {
+        if (!m_overdue->value().hasData())
+            rebuild();
+    };
+    connect(m_overdueAhead.get(), &LiveQueryBase::changed, this, rebuildWhileOverdueLoads);
+    connect(this->environment().scope->read(appSettingsProvider).get(), &LiveQueryBase::changed, this,
+            rebuildWhileOverdueLoads);
     connect(list(), &TaskListView::headerActionTriggered, this, &TodayScreen::onHeaderAction);
     list()->setAddPreset(QuickAddPreset{QDate::currentDate(), std::nullopt, std::nullopt, std::nullopt});
     auto* scope = this->environment().scope;
@@ -57,6 +65,15 @@ TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidg
             &TodayScreen::takeWidgetRequests);
     rebuild();
     takeWidgetRequests();
+}
+
+void TodayScreen::followCompleted()
+{
+    if (m_completed)
+        return;
+    m_completed = environment().scope->read(completedTodayProvider);
+    // Not shown while the options hide completed tasks.
+    m_sources->followRows(m_completed, [this](const TaskListChange&) { return !m_sources->displayOptions().showCompleted; });
 }
 
 void TodayScreen::takeWidgetRequests()
@@ -133,6 +150,8 @@ void TodayScreen::rebuild()
     const QDate day = QDate::currentDate();
     const DisplayOptions options = m_sources->displayOptions();
     const TaskLabelNames labels = m_sources->labelNames();
+    if (options.showCompleted)
+        followCompleted();
     const QList<TaskEntry> overdue = dataOr(m_overdue);
     const QList<TaskEntry> today = dataOr(m_today);
     const QList<TaskEntry> completed = options.showCompleted ? dataOr(m_completed) : QList<TaskEntry>();
@@ -146,6 +165,8 @@ void TodayScreen::rebuild()
         showError();
         return;
     }
+    if (!m_overdue->value().hasData() && showFirstScreenfulAhead(options, labels))
+        return;
     if (loading && openCount == 0) {
         list()->setKeyboardOrder(QStringList());
         showLoading();
@@ -199,6 +220,32 @@ void TodayScreen::rebuild()
         list()->setRows(rows);
     }
     showList();
+}
+
+bool TodayScreen::showFirstScreenfulAhead(const DisplayOptions& options, const TaskLabelNames& labels)
+{
+    static_assert(kFirstScreenfulTasks >= TaskListView::kFirstScreenfulRows);
+    const auto& ahead = m_overdueAhead->value();
+    if (!ahead.hasData() || !ahead.value() || ahead.value()->size() < kFirstScreenfulTasks
+        || !m_sources->hasDisplayOptions() || !options.isPlainManualList())
+        return false;
+    // Others' tasks may be left out of the overdue list: its first rows are not these.
+    const auto& settings = environment().scope->read(appSettingsProvider)->value();
+    if (!settings.hasData() || settings.value().hideOthersTasks)
+        return false;
+    // The same first rows showPlainRows() gives the whole list: the header and the first overdue tasks.
+    const QList<TaskEntry>& overdue = *ahead.value();
+    QList<TaskListRow> rows = todayRows(overdue, {}, {}, {}, QDate::currentDate(), m_sources->rowContext(labels));
+    rows.resize(TaskListView::kFirstScreenfulRows);
+    QStringList order;
+    for (const TaskListRow& row : std::as_const(rows)) {
+        if (row.kind == TaskListRow::Kind::Task)
+            order << row.task.id;
+    }
+    list()->setKeyboardOrder(order);
+    list()->setRows(rows);
+    showList();
+    return true;
 }
 
 void TodayScreen::showPlainRows(const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,

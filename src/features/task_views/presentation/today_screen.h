@@ -2,7 +2,12 @@
 
 #include "database/daos/check_item_with_task.h"
 #include "database/daos/task_list_change.h"
+#include "database/live_query.h"
+#include "features/display/domain/display_options.h"
+#include "features/display/domain/task_label_names.h"
 #include "features/task_views/presentation/task_page.h"
+
+#include <optional>
 
 namespace korvane {
 
@@ -25,6 +30,12 @@ public:
 
 private:
     void rebuild();
+    // While the overdue tasks are still read at start: their first screenful, read
+    // ahead of them, when it fills the screen and the rows are the plain list. False,
+    // with nothing shown, otherwise.
+    bool showFirstScreenfulAhead(const DisplayOptions& options, const TaskLabelNames& labels);
+    // The tasks completed today are read only while the options show them.
+    void followCompleted();
     // The plain list's rows; a long one shows its first screenful first.
     void showPlainRows(const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,
                        const QList<CheckItemWithTask>& subtasks, const TaskRowContext& context);
@@ -43,6 +54,7 @@ private:
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_overdue;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_completed;
     std::shared_ptr<LiveValue<QList<CheckItemWithTask>>> m_subtasks;
+    std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> m_overdueAhead;
     QList<TaskEntry> m_shownOverdue;
     // The rows shown are the overdue and today's tasks in manual order, nothing
     // filtered or grouped.

@@ -112,6 +112,12 @@ const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider{
                                                scope.read(taskCalendarDayProvider), scope.read(hideOthersTasksProvider));
     }};
 
+const Provider<std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>>> overdueFirstScreenfulProvider{
+    "overdueFirstScreenfulProvider", [](ProviderScope& scope) {
+        return scope.read(taskRepositoryProvider)
+            ->watchOverdueFirstRows(scope.read(taskCalendarDayProvider)->day(), kFirstScreenfulTasks);
+    }};
+
 const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider{
     "assignedToMeProvider", [](ProviderScope& scope) -> std::shared_ptr<TaskListProvider> {
         KorvaneDatabase* db = scope.read(databaseProvider);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/live_query.h"
 #include "database/tables/labels_table.h"
 #include "database/tables/tasks_table.h"
 #include "features/tasks/domain/task_list_query.h"
@@ -34,6 +35,12 @@ extern const Provider<std::shared_ptr<TaskListProvider>> todayTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> upcomingTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> inboxTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider;
+// Tasks enough for a list's first screenful (TaskListView shows that many rows first).
+inline constexpr int kFirstScreenfulTasks = 80;
+// The first screenful of the overdue tasks while the task rows are first read at
+// start (before overdueTasksProvider has read them all); none afterwards. For the
+// day the scope's calendar day held when it was first read; others' tasks not left out.
+extern const Provider<std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>>> overdueFirstScreenfulProvider;
 // Signed out: one empty list; opened again for each signed-in user.
 extern const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;

@@ -89,6 +89,9 @@ public:
     LiveTaskList watchTasks(const TaskListQuery& query, bool includeCompleted = false,
                             const std::optional<QDateTime>& now = std::nullopt);
     LiveTaskList watchOverdueTasks(const std::optional<QDateTime>& now = std::nullopt);
+    // The first `count` tasks of watchOverdueTasks while the task rows are first read
+    // into memory; none afterwards.
+    std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> watchOverdueFirstRows(const QDateTime& now, int count);
     std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> watchTask(const QString& id);
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchTaskLabels(const QString& id);
     LiveTaskList watchAssignedTo(const QString& userId);

@@ -33,6 +33,12 @@ LiveTaskList TaskRepository::watchOverdueTasks(const std::optional<QDateTime>& n
     return m_tasks.watchOverdue(now.value_or(this->now()), true);
 }
 
+std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> TaskRepository::watchOverdueFirstRows(const QDateTime& now,
+                                                                                                  int count)
+{
+    return m_tasks.watchFirstRows(TaskFilter::overdue(now, true), count);
+}
+
 std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskRepository::watchTask(const QString& id)
 {
     return m_tasks.watchById(id);

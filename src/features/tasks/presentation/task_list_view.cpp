@@ -155,11 +155,16 @@ void TaskListView::setRows(QList<TaskListRow> rows)
 
 void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
 {
+    // Shown already as exactly these first rows (read ahead of the list, or the first
+    // screenful of a fill still due): they stay, and the rest follows as it would.
+    const bool firstShown = m_model->rowCount() == first.size() && latestRows() == first;
     if (m_model->rowCount() > first.size()) {
         setRows(all());
         return;
     }
-    setRows(std::move(first));
+    if (!firstShown)
+        setRows(std::move(first));
+    m_filledRows.reset();
     m_fill = std::move(all);
     m_fillCall->request();
 }

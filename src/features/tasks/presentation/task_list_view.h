@@ -65,7 +65,8 @@ public:
     // once, `all` is made on the next event-loop turn and added below them on the one
     // after, so the first frame does not wait for the rows it cannot show. A list that
     // shows more rows than `first` takes `all` at once (none of them goes for a turn);
-    // a later setRows() or first screenful replaces what was due.
+    // rows shown that are exactly `first` stay (read ahead of the list) and the rest
+    // follows; a later setRows() or first screenful replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
     // The rest of the rows are still due (setRowsFromFirstScreenful).
     bool isFilling() const;
