@@ -159,6 +159,20 @@ void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::func
         setRows(all());
         return;
     }
+    showFirstScreenfulThenRest(std::move(first), std::move(all));
+}
+
+void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+{
+    if (verticalScrollBar()->value() > 0) {
+        setRows(all());
+        return;
+    }
+    showFirstScreenfulThenRest(std::move(first), std::move(all));
+}
+
+void TaskListView::showFirstScreenfulThenRest(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+{
     setRows(std::move(first));
     m_fill = std::move(all);
     m_fillCall->request();

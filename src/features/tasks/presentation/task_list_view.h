@@ -66,6 +66,10 @@ public:
     // after, so the first frame does not wait for the rows it cannot show. A list that
     // shows rows already takes `all` at once; a later setRows() replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // The same for rows that replace all of a list's rows (a new search), while the
+    // list shows its top, which the first screenful covers; scrolled further, `all`
+    // is taken at once.
+    void replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
     // The rest of the rows are still due (setRowsFromFirstScreenful).
     bool isFilling() const;
     // Makes the change of one task of a live list whose tasks the rows show in manual
@@ -169,6 +173,7 @@ private:
     void onRowsChanged();
     void applyRows();
     void fillRest();
+    void showFirstScreenfulThenRest(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
     void openAdd(int row);
     void fitHeight();
     // Before an edit in place: the model's rows become the latest ones.
