@@ -168,6 +168,10 @@ void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::
         setRows(all());
         return;
     }
+    // New rows throughout: emptied first, the model takes them without matching
+    // each old row against them.
+    if (m_leaving->isIdle())
+        m_model->setRows({});
     showFirstScreenfulThenRest(std::move(first), std::move(all));
 }
 
