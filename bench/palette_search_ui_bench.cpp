@@ -293,6 +293,7 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
     const int size = int(state.range(0));
     SearchPage page(size);
     std::vector<double> shown;
+    std::vector<double> longestTurns;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<ProviderScope> scope = page.freshScope();
@@ -301,9 +302,18 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
         clock.start();
         SearchScreen* screen = page.open(*scope);
         screen->input()->setText(kQuery);
-        bench::settle([&] { return resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() > 0; });
+        // The longest turn of the window meanwhile: the opening's own, then each of the loop's.
+        double longest = double(clock.nsecsElapsed()) / 1e6;
+        const QDeadlineTimer bound(20'000);
+        QElapsedTimer turn;
+        while (!(resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() > 0) && !bound.hasExpired()) {
+            turn.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        }
         paintNow(page.window());
         shown.push_back(double(clock.nsecsElapsed()) / 1e6);
+        longestTurns.push_back(longest);
         state.PauseTiming();
         delete screen;
         QApplication::processEvents();
@@ -311,6 +321,8 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
     }
     state.counters["budget_ms"] = 100;
     bench::reportSizePoint(state, bench::flatSizePoint("first search after opening the page", size, bench::median(shown)));
+    bench::reportSizePoint(state, bench::SizePoint{"first search, longest turn of the window", size,
+                                                   bench::median(longestTurns), "ms", 16.0, "frame", 1.0});
 }
 
 void searchSizeArgs(benchmark::internal::Benchmark* bench)
