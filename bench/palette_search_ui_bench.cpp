@@ -1,7 +1,8 @@
 // One keystroke of the command palette, typed as a key event up to its painted result,
 // over 10,000 tasks, 200 projects and 300 labels. The search page over the accounts of
 // 1,000, 10,000 and 100,000 tasks (support/bench_account.h): one keystroke typed up to
-// its changed results painted, and the first search after the page opens (its index of
+// its changed results painted (the first screenful of many results, with the longest
+// turn adding the rest apart), and the first search after the page opens (its index of
 // tasks loaded); their size curves are printed at the end (x = the figure over the
 // same case's at 1,000 tasks, within 2x).
 #include "app/auth_gateway.h"
@@ -19,7 +20,9 @@
 
 #include "database/daos/task_dao.h"
 #include "database/daos/task_row_mirror.h"
+#include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_result_list.h"
+#include "features/tasks/presentation/task_row_details.h"
 #include "support/bench_account.h"
 #include "support/bench_budget.h"
 #include "support/bench_database_file.h"
@@ -27,12 +30,15 @@
 #include "support/bench_settle.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace korvane;
 
@@ -148,8 +154,12 @@ public:
         : m_file(tasks)
         , m_rows(m_file.db().taskDao().rowMirror())
     {
-        // The app keeps the task rows in memory from its start on.
+        // The app keeps the task rows in memory from its start on, and the window's
+        // row details (labels, projects, counts) from its first screen on.
         m_rows->catchUp();
+        m_windowScope.overrideWithValue(databaseProvider, &m_file.db());
+        m_windowRowDetails = taskRowDetails(m_windowScope);
+        bench::settle([this] { return m_windowRowDetails->isReady(); });
         applyAppTheme(AppBrightness::Dark, std::nullopt);
         m_window.resize(1280, 800);
         m_window.show();
@@ -177,6 +187,8 @@ public:
 private:
     bench::BenchDatabaseFile m_file;
     std::shared_ptr<TaskRowMirror> m_rows;
+    ProviderScope m_windowScope;
+    std::shared_ptr<TaskRowDetails> m_windowRowDetails;
     QWidget m_window;
 };
 
@@ -185,13 +197,45 @@ TaskResultList* resultsOf(SearchScreen* screen)
     return screen->findChild<TaskResultList*>(QStringLiteral("taskResults"));
 }
 
-// Until the page shows the results of what its field holds, which left the loading
-// page; answers how many tasks they list.
-int settledResults(SearchScreen* screen)
+// The ids of the tasks the list shows.
+QStringList shownIds(SearchScreen* screen)
+{
+    return resultsOf(screen)->listModel().taskIds();
+}
+
+// Until the page shows the results of what its field holds, all of them, which left
+// the loading page; answers their ids.
+QStringList settledResults(SearchScreen* screen)
 {
     bench::settle([&] { return resultsOf(screen)->isVisible(); });
     bench::settleUntilIdle(100);
-    return resultsOf(screen)->taskCount();
+    return shownIds(screen);
+}
+
+// The results are painted when the list shows them, or their first screenful while
+// it adds the rest.
+bool showsResults(SearchScreen* screen, const QStringList& expected)
+{
+    TaskResultList* list = resultsOf(screen);
+    if (!list->isVisible())
+        return false;
+    const QStringList shown = shownIds(screen);
+    return shown == expected || (list->isFilling() && shown == expected.first(std::min<qsizetype>(expected.size(), TaskListView::kFirstScreenfulRows)));
+}
+
+// The longest turn of the window's event loop while the list adds the rest of many
+// results below their first screenful, in ms.
+double longestFillTurn(SearchScreen* screen)
+{
+    double longest = 0;
+    QElapsedTimer turn;
+    const QDeadlineTimer bound(20'000);
+    while (resultsOf(screen)->isFilling() && !bound.hasExpired()) {
+        turn.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
 }
 
 // "номер 1" lists every task whose number starts with 1; one digit more lists a tenth.
@@ -205,15 +249,16 @@ void BM_SearchKeystrokeToPaint(benchmark::State& state)
     std::unique_ptr<ProviderScope> scope = page.freshScope();
     SearchScreen* screen = page.open(*scope);
     screen->input()->setText(kNarrowerQuery);
-    const int narrower = settledResults(screen);
+    const QStringList narrower = settledResults(screen);
     screen->input()->setText(kQuery);
-    const int wider = settledResults(screen);
+    const QStringList wider = settledResults(screen);
     if (narrower == wider) {
         state.SkipWithError("one more digit did not change the results");
         return;
     }
     paintNow(page.window());
     std::vector<double> painted;
+    std::vector<double> fillTurns;
     bool typed = false;
     for (auto _ : state) {
         typed = !typed;
@@ -223,16 +268,23 @@ void BM_SearchKeystrokeToPaint(benchmark::State& state)
             typeKey(screen->input(), Qt::Key_2, QStringLiteral("2"));
         else
             typeKey(screen->input(), Qt::Key_Backspace);
-        const int expected = typed ? narrower : wider;
-        bench::settle([&] { return resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() == expected; });
+        const QStringList& expected = typed ? narrower : wider;
+        bench::settle([&] { return showsResults(screen, expected); });
         paintNow(page.window());
         painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+        fillTurns.push_back(longestFillTurn(screen));
+        if (shownIds(screen) != expected) {
+            state.SkipWithError("the list did not end with the results");
+            break;
+        }
     }
     if (screen->input()->text() != kQuery && screen->input()->text() != kNarrowerQuery)
         state.SkipWithError("the keys did not reach the field");
     state.counters["budget_ms"] = 16;
-    state.counters["results"] = wider;
+    state.counters["results"] = wider.size();
     bench::reportSizePoint(state, bench::flatSizePoint("search keystroke to changed results painted", size, bench::median(painted)));
+    bench::reportSizePoint(state, bench::SizePoint{"search keystroke, longest turn adding the rest", size,
+                                                   bench::median(fillTurns), "ms", 16.0, "frame", 1.0});
     delete screen;
 }
 
@@ -241,6 +293,7 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
     const int size = int(state.range(0));
     SearchPage page(size);
     std::vector<double> shown;
+    std::vector<double> longestTurns;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<ProviderScope> scope = page.freshScope();
@@ -249,9 +302,18 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
         clock.start();
         SearchScreen* screen = page.open(*scope);
         screen->input()->setText(kQuery);
-        bench::settle([&] { return resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() > 0; });
+        // The longest turn of the window meanwhile: the opening's own, then each of the loop's.
+        double longest = double(clock.nsecsElapsed()) / 1e6;
+        const QDeadlineTimer bound(20'000);
+        QElapsedTimer turn;
+        while (!(resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() > 0) && !bound.hasExpired()) {
+            turn.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        }
         paintNow(page.window());
         shown.push_back(double(clock.nsecsElapsed()) / 1e6);
+        longestTurns.push_back(longest);
         state.PauseTiming();
         delete screen;
         QApplication::processEvents();
@@ -259,6 +321,8 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
     }
     state.counters["budget_ms"] = 100;
     bench::reportSizePoint(state, bench::flatSizePoint("first search after opening the page", size, bench::median(shown)));
+    bench::reportSizePoint(state, bench::SizePoint{"first search, longest turn of the window", size,
+                                                   bench::median(longestTurns), "ms", 16.0, "frame", 1.0});
 }
 
 void searchSizeArgs(benchmark::internal::Benchmark* bench)

@@ -413,8 +413,7 @@ void CommandPalette::paintEvent(QPaintEvent*)
     QColor barrier = AppColors::bg();
     barrier.setAlphaF(kBarrierOpacity);
     painter.fillRect(rect(), barrier);
-    for (const AppShadow& shadow : AppShadows::dialog())
-        paintShadow(painter, QRectF(m_panel->geometry()), kRadius, shadow);
+    m_shadow.paint(painter, QRectF(m_panel->geometry()), kRadius, AppShadows::dialog());
 }
 
 void CommandPalette::mousePressEvent(QMouseEvent* event)

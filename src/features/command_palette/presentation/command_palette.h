@@ -2,6 +2,7 @@
 
 #include "features/command_palette/presentation/palette_command.h"
 #include "features/command_palette/presentation/palette_host.h"
+#include "shared/theme/cached_shadow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<CommandPaletteSources> m_sources;
     QList<std::shared_ptr<const PaletteSubpage>> m_pages;
     QWidget* m_panel = nullptr;
+    CachedShadow m_shadow;
     QWidget* m_searchIcon = nullptr;
     Chip* m_chip = nullptr;
     QLineEdit* m_field = nullptr;

@@ -34,7 +34,7 @@ void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everythi
     const Test test = m_prepare(*m_index);
     const bool touched = std::any_of(taskIds.cbegin(), taskIds.cend(), [&](const QString& id) {
         const IndexedTask* task = m_index->find(id);
-        return m_members.contains(id) || (task && test(*task));
+        return members().contains(id) || (task && test(*task));
     });
     if (touched)
         update(taskIds, test);
@@ -53,6 +53,7 @@ void IndexedTaskList::rebuild()
     QList<TaskEntry> tasks;
     m_order.clear();
     m_members.clear();
+    m_membersMade = false;
     std::vector<const IndexedTask*> narrowed;
     if (m_narrow)
         narrowed = m_narrow(*m_index);
@@ -60,10 +61,21 @@ void IndexedTaskList::rebuild()
         if (test(*task)) {
             tasks.append(task->task());
             m_order.push_back(task->order());
-            m_members.insert(task->task().id, task->order());
         }
     }
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+}
+
+QHash<QString, TaskOrderKey>& IndexedTaskList::members()
+{
+    if (!m_membersMade) {
+        m_membersMade = true;
+        const QList<TaskEntry>& tasks = value().value();
+        m_members.reserve(tasks.size());
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            m_members.insert(tasks.at(i).id, m_order[size_t(i)]);
+    }
+    return m_members;
 }
 
 qsizetype IndexedTaskList::positionOf(const TaskOrderKey& order) const
@@ -77,6 +89,7 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
         mergeChanges(taskIds, test);
         return;
     }
+    members();
     // Taken out so that no second reference makes the change copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
     m_lastChange = {false, {}};
@@ -118,6 +131,7 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
 
 void IndexedTaskList::mergeChanges(const QSet<QString>& taskIds, const Test& test)
 {
+    members();
     const QList<TaskEntry>& old = value().value();
     QSet<QString> leaving; // listed rows that go or move
     std::vector<const MirroredTask*> arriving;

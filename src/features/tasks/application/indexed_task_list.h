@@ -38,6 +38,9 @@ private:
     void update(const QSet<QString>& taskIds, const Test& test);
     void mergeChanges(const QSet<QString>& taskIds, const Test& test);
     qsizetype positionOf(const TaskOrderKey& order) const;
+    // The listed tasks' order keys by id, made at the first change after a rebuild
+    // rather than with every new query.
+    QHash<QString, TaskOrderKey>& members();
 
     std::shared_ptr<VisibleTaskIndex> m_index;
     PrepareTest m_prepare;
@@ -45,6 +48,7 @@ private:
     // The order key of each listed task, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
+    bool m_membersMade = true;
     TaskListChange m_lastChange;
 };
 

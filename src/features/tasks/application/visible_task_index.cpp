@@ -3,9 +3,11 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "shared/backend/current_user.h"
+#include "features/display/domain/read_ahead.h"
 #include "features/tasks/application/task_calendar_day.h"
 
 #include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <iterator>
@@ -15,6 +17,8 @@ namespace korvane {
 
 namespace {
 
+// The first load of many rows takes this many of them a turn.
+constexpr size_t kRowsTakenPerTurn = 20'000;
 // Past this many changed rows (a download) they are taken out and merged into the
 // order in one pass each, instead of each shifting the rest of it.
 constexpr size_t kFewRows = 16;
@@ -63,7 +67,79 @@ qint32 appendLower(QString& text, const QString& source)
     return qint32(text.size() - start);
 }
 
+using TextOwners = std::vector<std::pair<qsizetype, IndexedTask*>>;
+
+// Appends the entry's lower-cased title and note, each ended by a NUL, and notes
+// that the entry wrote them.
+void appendEntryText(QString& text, TextOwners& owners, IndexedTask& entry)
+{
+    entry.textAt = text.size();
+    owners.emplace_back(entry.textAt, &entry);
+    entry.titleLength = appendLower(text, entry.title);
+    text.append(QChar(0));
+    entry.noteLength = appendLower(text, entry.note);
+    text.append(QChar(0));
+}
+
+// Asks for what the pass over the rows reads and shares of the rows ahead: each row
+// and each text is a heap block of its own, and an unasked one stalls the pass.
+void readRowAhead(const std::vector<const MirroredTask*>& rows, size_t at)
+{
+    if (at + 2 * kReadAheadTasks < rows.size()) {
+        const MirroredTask* further = rows[at + 2 * kReadAheadTasks];
+        readAhead(further);
+        readAhead(&further->task.deletedAt);
+        readAhead(&further->task.isArchived);
+    }
+    if (at + kReadAheadTasks < rows.size()) {
+        const TaskEntry& ahead = rows[at + kReadAheadTasks]->task;
+        readAheadToShare(ahead.id);
+        readAheadToShare(ahead.title);
+    }
+}
+
+// The one place the index reads a task's note from its row.
+QString noteOf(const MirroredTask& row)
+{
+    return row.task.note.value_or(QString());
+}
+
 } // namespace
+
+// The entries of a first load with their text, made on a pool thread: it looks only
+// at the texts the entries share with their rows, never at the rows.
+struct VisibleTaskIndex::FirstLoad
+{
+    qint64 generation = 0;
+    qint64 rowsReplaced = 0;
+    size_t nextRow = 0;
+    std::deque<IndexedTask> entries;
+    QString text;
+    TextOwners textOwners;
+
+    // Made on the window's thread, whose heap has pages at hand: a pool thread's
+    // fresh heap would fault in every page of a text of megabytes, which on some
+    // machines costs more than the lower-casing.
+    void makeRoom()
+    {
+        qsizetype length = 0;
+        for (const IndexedTask& entry : entries)
+            length += entry.title.size() + entry.note.size() + 2;
+        text.reserve(length);
+        textOwners.reserve(entries.size());
+    }
+
+    void writeText()
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (i + kReadAheadTasks < entries.size()) {
+                readAhead(entries[i + kReadAheadTasks].title);
+                readAhead(entries[i + kReadAheadTasks].note);
+            }
+            appendEntryText(text, textOwners, entries[i]);
+        }
+    }
+};
 
 // Runs after every commit that touches the tasks or their labels.
 class VisibleTaskIndex::Follower : public LiveQueryBase
@@ -97,10 +173,10 @@ VisibleTaskIndex::VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* c
         connect(calendarDay, &TaskCalendarDay::dayChanged, this, &VisibleTaskIndex::emitEverything);
     // "Assigned to me" conditions answer differently for another user.
     connect(&signedInUserChanges(), &SignedInUserChanges::changed, this, &VisibleTaskIndex::emitEverything);
-    // The app keeps the rows in memory from its start: the index is there at once,
-    // and the first run after a commit takes in what changed.
+    // The app keeps the rows in memory from its start: the index loads from them at
+    // once, and the first run after a commit takes in what changed.
     if (!m_mirror->isLoading() && m_mirror->generation() > 0)
-        loadFromRows();
+        loadFirst();
 }
 
 VisibleTaskIndex::~VisibleTaskIndex() = default;
@@ -223,6 +299,9 @@ void VisibleTaskIndex::onCommitted()
         }
         return;
     }
+    // A load on a pool thread takes in what changed meanwhile once it is done.
+    if (m_loadingInBackground)
+        return;
     const bool recovering = m_rowsError.has_value();
     try {
         m_mirror->catchUp();
@@ -233,7 +312,11 @@ void VisibleTaskIndex::onCommitted()
         emitEverything();
         return;
     }
-    if (!m_tasksLoaded || recovering) {
+    if (!m_tasksLoaded) {
+        loadFirst();
+        return;
+    }
+    if (recovering) {
         loadFromRows();
         emitEverything();
         return;
@@ -245,6 +328,90 @@ void VisibleTaskIndex::onCommitted()
     } else if (!m_pending.isEmpty()) {
         Q_EMIT changed(std::exchange(m_pending, {}), false);
     }
+}
+
+void VisibleTaskIndex::loadFirst()
+{
+    if (m_mirror->ordered().size() > kRowsLoadedAtOnce) {
+        loadInBackground();
+        return;
+    }
+    loadFromRows();
+    emitEverything();
+}
+
+void VisibleTaskIndex::loadInBackground()
+{
+    m_loadingInBackground = true;
+    m_firstLoad = std::make_shared<FirstLoad>();
+    m_firstLoad->generation = m_mirror->generation();
+    m_firstLoad->rowsReplaced = m_mirror->rowsReplaced();
+    takeRowsForFirstLoad();
+}
+
+void VisibleTaskIndex::takeRowsForFirstLoad()
+{
+    FirstLoad& load = *m_firstLoad;
+    // Rows changed between two stretches: the order may have shifted, so it begins
+    // again, and takes them all at once, so that writes coming every turn cannot
+    // hold it off for ever.
+    bool allAtOnce = false;
+    if (load.generation != m_mirror->generation() || load.rowsReplaced != m_mirror->rowsReplaced()) {
+        load.entries.clear();
+        load.nextRow = 0;
+        load.generation = m_mirror->generation();
+        load.rowsReplaced = m_mirror->rowsReplaced();
+        allAtOnce = true;
+    }
+    const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
+    const size_t end = allAtOnce ? rows.size() : std::min(rows.size(), load.nextRow + kRowsTakenPerTurn);
+    for (size_t i = load.nextRow; i < end; ++i) {
+        readRowAhead(rows, i);
+        const MirroredTask* row = rows[i];
+        if (!isVisible(row->task))
+            continue;
+        IndexedTask& entry = load.entries.emplace_back();
+        entry.row = row;
+        entry.id = row->task.id;
+        entry.title = row->task.title;
+        entry.note = noteOf(*row);
+    }
+    load.nextRow = end;
+    if (end < rows.size()) {
+        QMetaObject::invokeMethod(this, &VisibleTaskIndex::takeRowsForFirstLoad, Qt::QueuedConnection);
+        return;
+    }
+    m_firstLoad->makeRoom();
+    QtConcurrent::run([load = m_firstLoad] { load->writeText(); }).then(this, [this, load = m_firstLoad] {
+        m_firstLoad.reset();
+        takeFirstLoad(*load);
+    });
+}
+
+void VisibleTaskIndex::takeFirstLoad(FirstLoad& load)
+{
+    m_loadingInBackground = false;
+    // A deque moved keeps its elements where they are: the text's owners stay right.
+    m_entries = std::move(load.entries);
+    m_freeEntries.clear();
+    m_text = std::move(load.text);
+    m_textOwners = std::move(load.textOwners);
+    m_staleChars = 0;
+    m_byId.clear();
+    m_byIdMade = false;
+    m_ordered.clear();
+    m_ordered.reserve(m_entries.size());
+    for (const IndexedTask& entry : m_entries)
+        m_ordered.push_back(&entry);
+    m_generation = load.generation;
+    m_rowsReplaced = load.rowsReplaced;
+    m_recentlyFound.clear();
+    m_tasksLoaded = true;
+    // What was committed while the text was made is taken in as any change would be,
+    // and the lists over the index are made afresh.
+    m_pending.clear();
+    m_pendingEverything = true;
+    onCommitted();
 }
 
 void VisibleTaskIndex::loadFromRows()
@@ -362,7 +529,7 @@ void VisibleTaskIndex::pointAt(IndexedTask& entry, const MirroredTask& row)
 {
     entry.row = &row;
     entry.id = row.task.id;
-    const QString note = row.task.note.value_or(QString());
+    const QString note = noteOf(row);
     if (entry.textAt >= 0 && entry.title == row.task.title && entry.note == note)
         return;
     entry.title = row.task.title;
@@ -405,12 +572,7 @@ void VisibleTaskIndex::writeText(IndexedTask& entry)
     // Rewritten texts leave NULs behind; past half of it all the text is written anew.
     if (m_staleChars > 4096 && m_staleChars > m_text.size() / 2)
         compactText();
-    entry.textAt = m_text.size();
-    m_textOwners.emplace_back(entry.textAt, &entry);
-    entry.titleLength = appendLower(m_text, entry.title);
-    m_text.append(QChar(0));
-    entry.noteLength = appendLower(m_text, entry.note);
-    m_text.append(QChar(0));
+    appendEntryText(m_text, m_textOwners, entry);
 }
 
 void VisibleTaskIndex::forgetText(IndexedTask& entry)
@@ -431,7 +593,7 @@ void VisibleTaskIndex::compactText()
 {
     QString text;
     text.reserve(m_text.size() - m_staleChars + m_text.size() / 4);
-    std::vector<std::pair<qsizetype, IndexedTask*>> owners;
+    TextOwners owners;
     owners.reserve(m_textOwners.size());
     for (const auto& [at, owner] : m_textOwners) {
         if (!owner)

@@ -39,12 +39,17 @@ struct IndexedTask
 // label names and its project's name. It is a view of the shared in-memory copy of
 // the task rows: it holds no task of its own, follows the rows the copy changed, and
 // never reads the tasks again. While the copy is first read (off the window's
-// thread) it waits for it without blocking.
+// thread) it waits for it without blocking; a first load of many rows lower-cases
+// their texts on a pool thread, and the index is ready when they are in.
 class VisibleTaskIndex : public QObject
 {
     Q_OBJECT
 
 public:
+    // Up to this many rows are taken in at once on the window's thread: a pool
+    // thread would take longer to start.
+    static constexpr size_t kRowsLoadedAtOnce = 2000;
+
     explicit VisibleTaskIndex(KorvaneDatabase& database, TaskCalendarDay* calendarDay = nullptr);
     ~VisibleTaskIndex() override;
 
@@ -74,8 +79,16 @@ Q_SIGNALS:
 
 private:
     class Follower;
+    struct FirstLoad;
 
     void onCommitted();
+    // Loads the entries from the rows in memory, on a pool thread when they are many.
+    void loadFirst();
+    void loadInBackground();
+    // Takes the next stretch of rows for the first load (their texts shared, a
+    // turn at a time), and once all are taken lower-cases them on a pool thread.
+    void takeRowsForFirstLoad();
+    void takeFirstLoad(FirstLoad& load);
     // Brings the entries to the rows in memory; the changed ids wait in m_pending.
     void follow();
     void loadFromRows();
@@ -101,6 +114,8 @@ private:
     std::shared_ptr<LiveQuery<QHash<QString, QString>>> m_projects;
     std::optional<QString> m_rowsError;
     bool m_waitingForRows = false;
+    bool m_loadingInBackground = false;
+    std::shared_ptr<FirstLoad> m_firstLoad;
 
     bool m_tasksLoaded = false;
     qint64 m_generation = -1;

@@ -162,9 +162,29 @@ void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::func
         setRows(all());
         return;
     }
-    if (!firstShown)
+    if (firstShown)
+        m_filledRows.reset();
+    else
         setRows(std::move(first));
-    m_filledRows.reset();
+    fillRestLater(std::move(all));
+}
+
+void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+{
+    if (verticalScrollBar()->value() > 0) {
+        setRows(all());
+        return;
+    }
+    // New rows throughout: emptied first, the model takes them without matching
+    // each old row against them.
+    if (m_leaving->isIdle())
+        m_model->setRows({});
+    setRows(std::move(first));
+    fillRestLater(std::move(all));
+}
+
+void TaskListView::fillRestLater(std::function<QList<TaskListRow>()> all)
+{
     m_fill = std::move(all);
     m_fillCall->request();
 }

@@ -68,6 +68,10 @@ public:
     // rows shown that are exactly `first` stay (read ahead of the list) and the rest
     // follows; a later setRows() or first screenful replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // The same for rows that replace all of a list's rows (a new search), while the
+    // list shows its top, which the first screenful covers; scrolled further, `all`
+    // is taken at once.
+    void replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
     // The rest of the rows are still due (setRowsFromFirstScreenful).
     bool isFilling() const;
     // Makes the change of one task of a live list whose tasks the rows show in manual
@@ -171,6 +175,7 @@ private:
     void onRowsChanged();
     void applyRows();
     void fillRest();
+    void fillRestLater(std::function<QList<TaskListRow>()> all);
     void openAdd(int row);
     void fitHeight();
     // Before an edit in place: the model's rows become the latest ones.

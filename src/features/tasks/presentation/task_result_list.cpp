@@ -25,6 +25,16 @@ TaskRowContext resultRowContext(const QHash<QString, QString>& projectNames)
     return context;
 }
 
+QList<TaskListRow> resultRows(const QList<TaskEntry>& tasks, qsizetype count, const QHash<QString, QString>& projectNames)
+{
+    const TaskRowContext context = resultRowContext(projectNames);
+    QList<TaskListRow> rows;
+    rows.reserve(count);
+    for (const TaskEntry& task : tasks.first(count))
+        rows.append(context.rowFor(task));
+    return rows;
+}
+
 } // namespace
 
 bool TaskResultList::followTaskChange(const TaskListChange& change, const QHash<QString, QString>& projectNames)
@@ -35,12 +45,13 @@ bool TaskResultList::followTaskChange(const TaskListChange& change, const QHash<
 
 void TaskResultList::setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames)
 {
-    const TaskRowContext context = resultRowContext(projectNames);
-    QList<TaskListRow> rows;
-    rows.reserve(tasks.size());
-    for (const TaskEntry& task : tasks)
-        rows.append(context.rowFor(task));
-    setRows(std::move(rows));
+    if (tasks.size() <= kFirstScreenfulRows) {
+        setRows(resultRows(tasks, tasks.size(), projectNames));
+        return;
+    }
+    // Many results: a keystroke paints the first of them, the rest follow it.
+    replaceRowsFromFirstScreenful(resultRows(tasks, kFirstScreenfulRows, projectNames),
+                                  [tasks, projectNames] { return resultRows(tasks, tasks.size(), projectNames); });
 }
 
 int TaskResultList::taskCount() const

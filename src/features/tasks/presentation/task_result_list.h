@@ -17,7 +17,9 @@ class TaskResultList : public TaskListView
 public:
     explicit TaskResultList(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
 
-    // Project names by id, for the rows' project chip.
+    // Project names by id, for the rows' project chip. More tasks than a first
+    // screenful, while the list shows its top: the first screenful now, the rest on
+    // the next turns (isFilling()).
     void setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames = {});
     // One task of the live list changed in place: its row alone is given anew or taken
     // out. False, with nothing changed, when the caller must hand over all tasks.

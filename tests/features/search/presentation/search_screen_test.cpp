@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 namespace korvane {
@@ -185,6 +186,47 @@ TEST_F(SearchScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshPageShows)
         settle();
         EXPECT_EQ(test::shownTaskRows(*results()), test::shownTaskRows(*fresh->findChild<TaskResultList*>()));
     }
+}
+
+// Many results paint their first screenful on the keystroke and the rest on the next
+// turns; scrolled down, the list takes them all at once. Either way it ends with
+// every result in order.
+TEST_F(SearchScreenTest, ManyResultsShowTheirFirstScreenfulOnTheKeystrokeAndTheRestAfter)
+{
+    constexpr int kTasks = 200;
+    QStringList all;
+    db().transaction([&] {
+        for (int i = 0; i < kTasks; ++i) {
+            all << QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0'));
+            addTask(all.last(), [i](TasksCompanion& t) { t.title = QStringLiteral("Купить %1").arg(i); t.sortOrder = i; });
+        }
+    });
+    settle();
+    QStringList ones;
+    for (int i = 0; i < kTasks; ++i) {
+        if (QString::number(i).startsWith(QLatin1Char('1')))
+            ones << all.at(i);
+    }
+    const struct
+    {
+        const char* typed;
+        const QStringList& results;
+    } steps[] = {{"купить", all}, {"купить 1", ones}, {"купить", all}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        screen->input()->setText(QString::fromUtf8(step.typed));
+        EXPECT_TRUE(results()->isFilling());
+        EXPECT_EQ(results()->listModel().taskIds(), step.results.first(TaskListView::kFirstScreenfulRows));
+        for (int turn = 0; turn < 20 && results()->isFilling(); ++turn)
+            settle();
+        EXPECT_EQ(results()->listModel().taskIds(), step.results);
+    }
+
+    results()->verticalScrollBar()->setValue(results()->verticalScrollBar()->maximum());
+    ASSERT_GT(results()->verticalScrollBar()->value(), 0);
+    screen->input()->setText(QStringLiteral("купить 1"));
+    EXPECT_FALSE(results()->isFilling());
+    EXPECT_EQ(results()->listModel().taskIds(), ones);
 }
 
 TEST_F(SearchScreenTest, AFocusedPlaceTileSurvivesLiveChanges)

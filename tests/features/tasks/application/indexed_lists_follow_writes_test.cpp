@@ -16,6 +16,8 @@
 #include "shared/providers/provider_scope.h"
 #include "support/temp_database.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +284,77 @@ TEST_F(IndexedListsFollowWritesTest, TypingAndTakingBackLettersAroundWritesFinds
         const auto results = searchResultsProvider.watch(m_scope, {QString::fromUtf8(step.typed), SearchCompletionFilter::All});
         settle();
         EXPECT_EQ(listedIds(results), FreshEvaluation(db()).searched(QString::fromUtf8(step.typed), SearchCompletionFilter::All));
+    }
+}
+
+TEST_F(IndexedListsFollowWritesTest, AFirstLoadOfManyRowsOffTheWindowsThreadFindsWhatAFreshEvaluationFinds)
+{
+    const QDateTime today(QDate::currentDate(), QTime(9, 0));
+    db().transaction([&] {
+        const QStringList titles{QStringLiteral("Ёлка и МОЛОКО"), QStringLiteral("ёлка"), QStringLiteral("Задача"),
+                                 QStringLiteral("Straße milk"), QStringLiteral("Купить молоко")};
+        for (int i = 0; i < int(VisibleTaskIndex::kRowsLoadedAtOnce) + 200; ++i) {
+            TasksCompanion task = TasksCompanion::insert(QStringLiteral("m%1").arg(i, 5, 10, QLatin1Char('0')),
+                                                         QStringLiteral("%1 %2").arg(titles.at(i % titles.size())).arg(i));
+            task.priority = qint64(1 + i % 4);
+            if (i % 11 == 0)
+                task.note = QStringLiteral("ЁЖИК и молоко");
+            if (i % 5 == 0)
+                task.dueDate = today;
+            task.isCompleted = i % 7 == 0;
+            task.isArchived = i % 97 == 0;
+            db().insert(db().tasks(), task);
+            if (i % 13 == 0)
+                db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("tl-m%1").arg(i), task.id.value(),
+                                                                           QStringLiteral("l-home")));
+        }
+    });
+    // The app holds the rows in memory from its start.
+    db().taskDao().rowMirror()->catchUp();
+
+    const auto index = visibleTaskIndexProvider.watch(m_scope);
+    EXPECT_FALSE(index->isReady()) << "the rows' texts are lower-cased on a pool thread";
+    const QStringList filters{QStringLiteral("п1"), QStringLiteral("сегодня"), QStringLiteral("@дом")};
+    const QList<SearchQuery> searches{{QStringLiteral("молоко"), SearchCompletionFilter::Active},
+                                      {QStringLiteral("ЁЛКА"), SearchCompletionFilter::All},
+                                      {QStringLiteral("ёжик"), SearchCompletionFilter::Completed},
+                                      {QStringLiteral("STRAßE"), SearchCompletionFilter::All},
+                                      {QStringLiteral("@дом елка"), SearchCompletionFilter::All},
+                                      {QStringLiteral("п2 задача 1"), SearchCompletionFilter::Active}};
+    QList<std::shared_ptr<TaskListProvider>> lists;
+    for (const QString& filter : filters)
+        lists << filteredTasksProvider.watch(m_scope, filter);
+    for (const SearchQuery& search : searches)
+        lists << searchResultsProvider.watch(m_scope, search);
+    for (const auto& list : lists)
+        EXPECT_TRUE(list->value().isLoading());
+
+    const auto expectFreshEvaluation = [&] {
+        const FreshEvaluation fresh(db());
+        for (qsizetype i = 0; i < filters.size(); ++i)
+            EXPECT_EQ(listedIds(lists.at(i)), fresh.filtered(filters.at(i))) << filters.at(i).toStdString();
+        for (qsizetype i = 0; i < searches.size(); ++i)
+            EXPECT_EQ(listedIds(lists.at(filters.size() + i)), fresh.searched(searches.at(i).text, searches.at(i).completion))
+                << searches.at(i).text.toStdString();
+    };
+    // Written while the texts are made: taken in once they are.
+    updateTask(db(), QStringLiteral("m00002"), {.title = QStringLiteral("Ёлка из окна"), .priority = qint64(1)});
+    db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {QStringLiteral("m00000")});
+    updateTask(otherConnection(), QStringLiteral("m00003"), {.note = QStringLiteral("Молоко с другого устройства")});
+    m_window.connection->changeWatcher().poll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->isReady(); }, 20'000));
+    settle();
+    {
+        SCOPED_TRACE("loaded with the writes made meanwhile");
+        expectFreshEvaluation();
+    }
+
+    updateTask(db(), QStringLiteral("m00004"), {.title = QStringLiteral("ЁЛКА"), .isCompleted = true});
+    updateTask(otherConnection(), QStringLiteral("m00006"), {.isArchived = true});
+    settle();
+    {
+        SCOPED_TRACE("after the load");
+        expectFreshEvaluation();
     }
 }
 
