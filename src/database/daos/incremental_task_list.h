@@ -37,8 +37,10 @@ protected:
 private:
     void rebuild();
     void update(const QSet<QString>& taskIds);
-    // Many changed tasks (a download): only they are tested, and merged in one pass.
-    void mergeChanges(const QSet<QString>& taskIds);
+    // Takes the task out of the list and places it again by its row.
+    void move(QList<TaskEntry>& tasks, const QString& id);
+    // Many tasks that come, go or move (a download): merged in one pass.
+    void mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds);
     // Edits the task's rows in place; false when it is not listed, or listed a
     // different number of times, or its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at, qsizetype count);
