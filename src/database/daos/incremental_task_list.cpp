@@ -126,6 +126,8 @@ void IncrementalTaskList::update(const QSet<QString>& taskIds)
     std::vector<QString> moving;
     for (const QString& id : taskIds) {
         const auto [listed, end] = listedRows(id);
+        if (listed == m_order.end() && m_mayList && !m_mayList(id, *m_mirror))
+            continue;
         const MirroredTask* task = m_mirror->find(id);
         const int copies = task ? m_copies(*task, *m_mirror) : 0;
         if (listed == m_order.end() ? copies > 0

@@ -30,6 +30,11 @@ public:
 
     const TaskListChange& lastChange() const override { return m_lastChange; }
 
+    // A quick test by id that a task not listed may be listed now: the changed tasks
+    // it turns down are not looked up (a label's list asks for a link to it).
+    using MayList = std::function<bool(const QString& taskId, const TaskRowMirror&)>;
+    void setMayList(MayList mayList) { m_mayList = std::move(mayList); }
+
 protected:
     void run() override;
     void answerFirst(QList<TaskEntry> answer) override;
@@ -50,6 +55,7 @@ private:
     std::pair<OrderIt, OrderIt> listedRows(const QString& id);
 
     Copies m_copies;
+    MayList m_mayList;
     // The order key of each listed row, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;

@@ -625,6 +625,9 @@ TaskRowMirror::Changes TaskRowMirror::changesSince(qint64& generation) const
         return {};
     if (m_history.empty() || m_history.front().first > from + 1 || from > m_generation)
         return {true, {}};
+    // One commit behind (the usual case): its changes as they are, shared, not copied.
+    if (from + 1 == m_generation)
+        return m_history.back().second;
     Changes changes;
     for (auto entry = m_history.crbegin(); entry != m_history.crend() && entry->first > from; ++entry) {
         if (entry->second.everything)
