@@ -455,6 +455,8 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
         if (const MirroredTask* known = find(id); known && known->task == task->task && known->rowId == task->rowId)
             continue;
         changed.insert(id);
+        if (placement.replaceInPlace(task))
+            continue;
         // The same id at another rowid replaced the old row.
         placement.remove(id);
         placement.place(std::move(task));
@@ -508,6 +510,25 @@ void TaskRowMirror::OrderedPlacement::place(std::unique_ptr<MirroredTask> task)
     else
         m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task.get(), comesBefore), task.get());
     m_rows.byId[task->task.id] = std::move(task);
+}
+
+bool TaskRowMirror::OrderedPlacement::replaceInPlace(std::unique_ptr<MirroredTask>& task)
+{
+    const auto known = m_rows.byId.find(task->task.id);
+    if (known == m_rows.byId.end() || !(known->second->order == task->order))
+        return false;
+    // Its place in the order stays: the new row takes the old one's (the order is
+    // still sorted here, rows taken out of it in one pass being kept until then).
+    const MirroredTask* old = known->second.get();
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), old, comesBefore);
+    if (position == m_rows.ordered.end() || *position != old)
+        return false;
+    *position = task.get();
+    if (const auto row = m_rows.taskIdByRow.find(old->rowId); row != m_rows.taskIdByRow.end() && *row == known->first)
+        m_rows.taskIdByRow.erase(row);
+    m_rows.taskIdByRow.insert(task->rowId, task->task.id);
+    known->second = std::move(task);
+    return true;
 }
 
 void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)

@@ -179,13 +179,17 @@ private:
     bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     // Takes tasks out of the rows and places read ones in them, keeping the order:
-    // a few one at a time, many (a download) in one pass over the order at the end.
+    // a row whose place stays where it stood, a few others one at a time, many (a
+    // download) in one pass over the order at the end.
     class OrderedPlacement
     {
     public:
         OrderedPlacement(Rows& rows, bool many);
         ~OrderedPlacement();
         void place(std::unique_ptr<MirroredTask> task);
+        // A task read again whose place in the order stays: its row is swapped in
+        // where the old one stood. False (nothing done) when its place changed.
+        bool replaceInPlace(std::unique_ptr<MirroredTask>& task);
         void remove(const QString& taskId);
         void finish();
 

@@ -31,13 +31,8 @@ void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everythi
         rebuild();
         return;
     }
-    const Test test = m_prepare(*m_index);
-    const bool touched = std::any_of(taskIds.cbegin(), taskIds.cend(), [&](const QString& id) {
-        const IndexedTask* task = m_index->find(id);
-        return m_members.contains(id) || (task && test(*task));
-    });
-    if (touched)
-        update(taskIds, test);
+    // Each changed task is tested once; a list none of them touches says nothing.
+    update(taskIds, m_prepare(*m_index));
 }
 
 void IndexedTaskList::rebuild()
