@@ -13,13 +13,16 @@
 // paints of any widget of the window, and the iterations that took longer than a frame.
 //
 // BM_SyncDownloadOfUnseenRows/<screen>/<size>: a sync worker on its own thread and its
-// own connection applies a download of 1,000 task rows (a new title each), none of
-// which is shown in the viewport, and the window takes in its commit as the app does.
+// own connection applies a download of 1,000 task rows (a new title each; another
+// number with KORVANE_BENCH_DOWNLOADED_ROWS), none of which is shown in the viewport,
+// and the window takes in its commit as the app does.
 // Each iteration runs the event loop until it is idle and counts what the window
 // repainted meanwhile, which should be nothing; the time is to the last event.
 //
 // BM_SyncDownloadToVisibleRowPainted/<screen>/<size>: the same download with one row
 // the viewport shows among the 1,000, timed until the viewport has painted it.
+// Both count in their time the worker's write itself (on a connection opened for each
+// download, its page cache cold); "write_ms" is that part, the rest is the window's.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "database/database_providers.h"
@@ -65,6 +68,15 @@ namespace {
 
 const QSize kWindow(1280, 800);
 constexpr int kDownloadedRows = 1'000;
+
+// The rows a download brings: 1,000, or KORVANE_BENCH_DOWNLOADED_ROWS (a large download
+// of 5,000 rows, say).
+int downloadedRows()
+{
+    bool given = false;
+    const int rows = qEnvironmentVariableIntValue("KORVANE_BENCH_DOWNLOADED_ROWS", &given);
+    return given && rows > 0 ? rows : kDownloadedRows;
+}
 constexpr qint64 kFrameNs = 16'000'000;
 
 enum class Screen { Today, Inbox, Upcoming, Project, Board, Label, Filter };
@@ -347,14 +359,15 @@ void BM_OneVisibleRowChange(benchmark::State& state, Screen which)
     reportSizePoint(state, flatSizePoint(caseName("edit to paint", which), size, median(frames)));
 }
 
-// 1,000 tasks none of the open screen's viewport shows: most lie outside its list,
+// downloadedRows() tasks none of the open screen's viewport shows: most lie outside its list,
 // the rest (on long lists) below the rows in view.
 QStringList unseenTasks(BenchApp& app, const OpenScreen& open)
 {
     const QStringList visible = open.visibleTaskIds(true);
     QStringList ids;
     Statement all(app.file.sync().connection(), QStringLiteral("SELECT id FROM tasks ORDER BY id"));
-    while (ids.size() < kDownloadedRows && all.step()) {
+    const int wanted = downloadedRows();
+    while (ids.size() < wanted && all.step()) {
         const QString id = all.text(0);
         if (!visible.contains(id))
             ids << id;
@@ -429,6 +442,7 @@ void BM_SyncDownloadOfUnseenRows(benchmark::State& state, Screen which)
     qint64 paintsTotal = 0;
     qint64 windowTotal = 0;
     std::vector<double> settled;
+    std::vector<double> written;
     for (auto _ : state) {
         paints.reset();
         told = false;
@@ -436,6 +450,7 @@ void BM_SyncDownloadOfUnseenRows(benchmark::State& state, Screen which)
         clock.start();
         downloads.applyNext();
         const double appliedMs = double(clock.nsecsElapsed()) / 1e6;
+        written.push_back(appliedMs);
         // Everything the download sets off, however many turns the lists and screens take.
         settled.push_back(appliedMs + settleUntilIdle());
         if (!told)
@@ -447,6 +462,7 @@ void BM_SyncDownloadOfUnseenRows(benchmark::State& state, Screen which)
     state.counters["viewport_paints"] = double(paintsTotal) / count;
     state.counters["window_paints"] = double(windowTotal) / count;
     state.counters["rows_downloaded"] = double(ids.size());
+    state.counters["write_ms"] = median(written);
     reportSizePoint(state, flatSizePoint(caseName("download of unseen rows, to idle", which), size, median(settled)));
 }
 
@@ -467,12 +483,14 @@ void BM_SyncDownloadToVisibleRowPainted(benchmark::State& state, Screen which)
     downloads.applyNext();
     settleUntilIdle();
     std::vector<double> painted;
+    std::vector<double> written;
     for (auto _ : state) {
         paints.reset();
         const QRect row = open.rectOf(shown);
         QElapsedTimer clock;
         clock.start();
         downloads.applyNext();
+        written.push_back(double(clock.nsecsElapsed()) / 1e6);
         while (!paints.viewportRegion.intersects(row) && clock.elapsed() < 10'000)
             QApplication::processEvents();
         painted.push_back(double(clock.nsecsElapsed()) / 1e6);
@@ -480,6 +498,7 @@ void BM_SyncDownloadToVisibleRowPainted(benchmark::State& state, Screen which)
         settleUntilIdle(100);
         state.ResumeTiming();
     }
+    state.counters["write_ms"] = median(written);
     reportSizePoint(state, flatSizePoint(caseName("download to visible row painted", which), size, median(painted)));
 }
 

@@ -10,8 +10,8 @@ namespace korvane {
 
 namespace {
 
-// Past this many changed tasks (a download) they are merged into the list in one pass
-// instead of each shifting the rest of it.
+// Past this many tasks that come, go or move (a download) they are merged into the
+// list in one pass instead of each shifting the rest of it.
 constexpr qsizetype kFewChangedTasks = 16;
 
 } // namespace
@@ -34,8 +34,6 @@ void IncrementalTaskList::run()
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
     if (fresh || changes.everything)
         rebuild();
-    else if (changes.taskIds.size() > kFewChangedTasks)
-        mergeChanges(changes.taskIds);
     else if (!changes.taskIds.isEmpty())
         update(changes.taskIds);
 }
@@ -101,27 +99,18 @@ std::pair<IncrementalTaskList::OrderIt, IncrementalTaskList::OrderIt> Incrementa
     return {first, std::find_if(first, m_order.end(), [&](const TaskOrderKey& key) { return key.id != id; })};
 }
 
-void IncrementalTaskList::mergeChanges(const QSet<QString>& taskIds)
+void IncrementalTaskList::mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds)
 {
-    const QList<TaskEntry>& old = value().value();
-    QSet<QString> leaving; // listed tasks that go, move or change
+    QSet<QString> leaving; // listed tasks that go or move
     std::vector<const MirroredTask*> arriving;
     for (const QString& id : taskIds) {
         const MirroredTask* task = m_mirror->find(id);
-        const int copies = task ? m_copies(*task, *m_mirror) : 0;
-        if (const auto [listed, end] = listedRows(id); listed != m_order.end()) {
-            const qsizetype at = listed - m_order.begin();
-            const qsizetype count = end - listed;
-            if (task && copies == count && *listed == task->order && old.at(at) == task->task)
-                continue;
+        if (m_members.contains(id))
             leaving.insert(id);
-        }
-        for (int copy = 0; copy < copies; ++copy)
+        for (int copy = task ? m_copies(*task, *m_mirror) : 0; copy > 0; --copy)
             arriving.push_back(task);
     }
-    if (leaving.isEmpty() && arriving.empty())
-        return;
-    QList<TaskEntry> tasks = mergeTaskRows(old, m_order, m_members, leaving, std::move(arriving));
+    tasks = mergeTaskRows(std::move(tasks), m_order, m_members, leaving, std::move(arriving));
     m_lastChange = TaskListChange::whole();
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     Q_EMIT changed();
@@ -132,38 +121,58 @@ void IncrementalTaskList::update(const QSet<QString>& taskIds)
     // Taken out so that no second reference makes the edit copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
     m_lastChange = {false, {}};
+    // Rows changed where they stand cost one row each, however many; the tasks that
+    // come, go or move are placed after them.
+    std::vector<QString> moving;
     for (const QString& id : taskIds) {
         const auto [listed, end] = listedRows(id);
+        if (listed == m_order.end() && m_mayList && !m_mayList(id, *m_mirror))
+            continue;
         const MirroredTask* task = m_mirror->find(id);
         const int copies = task ? m_copies(*task, *m_mirror) : 0;
-        std::optional<qsizetype> left;
-        if (listed != m_order.end()) {
-            const qsizetype at = listed - m_order.begin();
-            const qsizetype count = end - listed;
-            if (task && changeInPlace(tasks, *task, copies, at, count))
-                continue;
-            tasks.remove(at, count);
-            m_order.erase(listed, end);
-            m_members.remove(id);
-            // A row that moves is one step from its old place to its new one.
-            for (qsizetype copy = copies == 1 && count == 1 ? 1 : 0; copy < count; ++copy)
-                m_lastChange.rows.push_back({id, at, std::nullopt, std::nullopt});
-            if (copies == 1 && count == 1)
-                left = at;
-        }
-        if (copies == 0)
-            continue;
-        const qsizetype at = std::lower_bound(m_order.begin(), m_order.end(), task->order) - m_order.begin();
-        for (int copy = 0; copy < copies; ++copy) {
-            tasks.insert(at, task->task);
-            m_order.insert(m_order.begin() + at, task->order);
-            m_lastChange.rows.push_back({id, copy == 0 ? left : std::nullopt, at, task->task});
-        }
-        m_members.insert(id, task->order);
+        if (listed == m_order.end() ? copies > 0
+                                    : !task || !changeInPlace(tasks, *task, copies, listed - m_order.begin(), end - listed))
+            moving.push_back(id);
     }
+    // Many (a download): merged in one pass, since each single move shifts the rest.
+    if (qsizetype(moving.size()) > kFewChangedTasks) {
+        mergeChanges(std::move(tasks), moving);
+        return;
+    }
+    for (const QString& id : moving)
+        move(tasks, id);
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     if (!m_lastChange.rows.empty())
         Q_EMIT changed();
+}
+
+void IncrementalTaskList::move(QList<TaskEntry>& tasks, const QString& id)
+{
+    const auto [listed, end] = listedRows(id);
+    const MirroredTask* task = m_mirror->find(id);
+    const int copies = task ? m_copies(*task, *m_mirror) : 0;
+    std::optional<qsizetype> left;
+    if (listed != m_order.end()) {
+        const qsizetype at = listed - m_order.begin();
+        const qsizetype count = end - listed;
+        tasks.remove(at, count);
+        m_order.erase(listed, end);
+        m_members.remove(id);
+        // A row that moves is one step from its old place to its new one.
+        for (qsizetype copy = copies == 1 && count == 1 ? 1 : 0; copy < count; ++copy)
+            m_lastChange.rows.push_back({id, at, std::nullopt, std::nullopt});
+        if (copies == 1 && count == 1)
+            left = at;
+    }
+    if (copies == 0)
+        return;
+    const qsizetype at = std::lower_bound(m_order.begin(), m_order.end(), task->order) - m_order.begin();
+    for (int copy = 0; copy < copies; ++copy) {
+        tasks.insert(at, task->task);
+        m_order.insert(m_order.begin() + at, task->order);
+        m_lastChange.rows.push_back({id, copy == 0 ? left : std::nullopt, at, task->task});
+    }
+    m_members.insert(id, task->order);
 }
 
 } // namespace korvane

@@ -30,6 +30,11 @@ public:
 
     const TaskListChange& lastChange() const override { return m_lastChange; }
 
+    // A quick test by id that a task not listed may be listed now: the changed tasks
+    // it turns down are not looked up (a label's list asks for a link to it).
+    using MayList = std::function<bool(const QString& taskId, const TaskRowMirror&)>;
+    void setMayList(MayList mayList) { m_mayList = std::move(mayList); }
+
 protected:
     void run() override;
     void answerFirst(QList<TaskEntry> answer) override;
@@ -37,8 +42,10 @@ protected:
 private:
     void rebuild();
     void update(const QSet<QString>& taskIds);
-    // Many changed tasks (a download): only they are tested, and merged in one pass.
-    void mergeChanges(const QSet<QString>& taskIds);
+    // Takes the task out of the list and places it again by its row.
+    void move(QList<TaskEntry>& tasks, const QString& id);
+    // Many tasks that come, go or move (a download): merged in one pass.
+    void mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds);
     // Edits the task's rows in place; false when it is not listed, or listed a
     // different number of times, or its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at, qsizetype count);
@@ -48,6 +55,7 @@ private:
     std::pair<OrderIt, OrderIt> listedRows(const QString& id);
 
     Copies m_copies;
+    MayList m_mayList;
     // The order key of each listed row, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;

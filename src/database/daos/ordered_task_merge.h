@@ -17,9 +17,10 @@ namespace korvane {
 // list). `order` holds the key of each row of `old`, `members` the key of each listed
 // id; both are brought up to date. The listed tasks in `leaving` go, and each of
 // `arriving` (anything with `task` and `order`, once per listing) comes at its place.
-// Returns the new list.
+// Returns the new list; the rows that stay are moved over from `old` unless another
+// list shares them.
 template<typename Arriving>
-QList<TaskEntry> mergeTaskRows(const QList<TaskEntry>& old, std::vector<TaskOrderKey>& order,
+QList<TaskEntry> mergeTaskRows(QList<TaskEntry> old, std::vector<TaskOrderKey>& order,
                                QHash<QString, TaskOrderKey>& members, const QSet<QString>& leaving,
                                std::vector<Arriving> arriving)
 {
@@ -28,6 +29,7 @@ QList<TaskEntry> mergeTaskRows(const QList<TaskEntry>& old, std::vector<TaskOrde
     std::vector<TaskOrderKey> merged;
     tasks.reserve(old.size() + qsizetype(arriving.size()));
     merged.reserve(size_t(tasks.capacity()));
+    const bool own = old.isDetached();
     auto next = arriving.cbegin();
     for (qsizetype i = 0; i <= old.size(); ++i) {
         for (; next != arriving.cend() && (i == old.size() || (*next)->order < order[size_t(i)]); ++next) {
@@ -35,7 +37,10 @@ QList<TaskEntry> mergeTaskRows(const QList<TaskEntry>& old, std::vector<TaskOrde
             merged.push_back((*next)->order);
         }
         if (i < old.size() && !leaving.contains(old.at(i).id)) {
-            tasks.append(old.at(i));
+            if (own)
+                tasks.append(std::move(old.data()[i]));
+            else
+                tasks.append(old.at(i));
             merged.push_back(order[size_t(i)]);
         }
     }

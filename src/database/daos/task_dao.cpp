@@ -123,6 +123,7 @@ LiveTaskList TaskDao::watchByLabel(const QString& labelId)
         QSet<QString>{kTasks, kTaskLabels}, rowMirror(), [labelId](const MirroredTask& task, const TaskRowMirror& mirror) {
             return isVisibleOpen(task.task) ? mirror.linkCount(task.task.id, labelId) : 0;
         });
+    list->setMayList([labelId](const QString& taskId, const TaskRowMirror& mirror) { return mirror.linkCount(taskId, labelId) > 0; });
     m_db.adoptWatch(list);
     return list;
 }

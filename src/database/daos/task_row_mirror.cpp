@@ -306,8 +306,8 @@ void TaskRowMirror::catchUp()
     }
     const RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
     const RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
-    const bool readTasks = tasks.everything || tasks.rowIds.size() > kMaxRowsReadOneByOne;
-    const bool readLinks = links.everything || links.rowIds.size() > kMaxRowsReadOneByOne;
+    const bool readTasks = tasks.everything || tasks.rowIds.size() > rowsReadOneByOneAtMost();
+    const bool readLinks = links.everything || links.rowIds.size() > rowsReadOneByOneAtMost();
     try {
         // Read in full or row by row, the rows are compared with the ones held, so
         // that the lists learn which tasks changed either way.
@@ -330,6 +330,13 @@ void TaskRowMirror::catchUp()
         ++m_rowsReplaced;
         throw;
     }
+}
+
+qsizetype TaskRowMirror::rowsReadOneByOneAtMost() const
+{
+    // A download into a large account stays row reads, however many tasks it holds
+    // (a row the download replaced counts twice: its old rowid and its new one).
+    return std::max<qsizetype>(kMaxRowsReadOneByOne, qsizetype(m_rows.byId.size() / 2));
 }
 
 std::unique_ptr<MirroredTask> TaskRowMirror::readTask(const Statement& statement, const ReadPlan& plan)
@@ -425,31 +432,36 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                           task->rowId = rowId;
                           read.push_back(std::move(task));
                       });
+    // A row that came and went between two looks may have replaced one held here
+    // under another rowid (SQLite reports no deletion for INSERT OR REPLACE): which
+    // task it was is unknown, so everything is read again.
     for (const qint64 rowId : std::as_const(missing)) {
-        const auto known = m_rows.taskIdByRow.constFind(rowId);
-        // A row that came and went between two looks may have replaced one held
-        // here under another rowid (SQLite reports no deletion for INSERT OR
-        // REPLACE): which task it was is unknown, so everything is read again.
-        if (known == m_rows.taskIdByRow.cend())
+        if (!m_rows.taskIdByRow.contains(rowId))
             return false;
-        changed.insert(*known);
-        removeTask(*known);
+    }
+    OrderedPlacement placement(m_rows, missing.size() + qsizetype(read.size()) > kFewRowsPlacedOneByOne);
+    for (const qint64 rowId : std::as_const(missing)) {
+        const QString id = m_rows.taskIdByRow.value(rowId);
+        changed.insert(id);
+        placement.remove(id);
     }
     for (auto& task : read) {
         const QString id = task->task.id;
         // The row at this rowid may have held another task before (rowids are reused).
         if (const auto before = m_rows.taskIdByRow.constFind(task->rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
             changed.insert(*before);
-            removeTask(*before);
+            placement.remove(*before);
         }
         if (const MirroredTask* known = find(id); known && known->task == task->task && known->rowId == task->rowId)
             continue;
         changed.insert(id);
+        if (placement.replaceInPlace(task))
+            continue;
         // The same id at another rowid replaced the old row.
-        if (find(id))
-            removeTask(id);
-        placeTask(std::move(task));
+        placement.remove(id);
+        placement.place(std::move(task));
     }
+    placement.finish();
     return true;
 }
 
@@ -479,25 +491,79 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                       });
 }
 
-void TaskRowMirror::placeTask(std::unique_ptr<MirroredTask> task)
+TaskRowMirror::OrderedPlacement::OrderedPlacement(Rows& rows, bool many)
+    : m_rows(rows)
+    , m_many(many)
+{
+}
+
+TaskRowMirror::OrderedPlacement::~OrderedPlacement()
+{
+    finish();
+}
+
+void TaskRowMirror::OrderedPlacement::place(std::unique_ptr<MirroredTask> task)
 {
     m_rows.taskIdByRow.insert(task->rowId, task->task.id);
-    m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task.get(), comesBefore), task.get());
+    if (m_many)
+        m_arriving.push_back(task.get());
+    else
+        m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task.get(), comesBefore), task.get());
     m_rows.byId[task->task.id] = std::move(task);
 }
 
-void TaskRowMirror::removeTask(const QString& taskId)
+bool TaskRowMirror::OrderedPlacement::replaceInPlace(std::unique_ptr<MirroredTask>& task)
+{
+    const auto known = m_rows.byId.find(task->task.id);
+    if (known == m_rows.byId.end() || !(known->second->order == task->order))
+        return false;
+    // Its place in the order stays: the new row takes the old one's (the order is
+    // still sorted here, rows taken out of it in one pass being kept until then).
+    const MirroredTask* old = known->second.get();
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), old, comesBefore);
+    if (position == m_rows.ordered.end() || *position != old)
+        return false;
+    *position = task.get();
+    if (const auto row = m_rows.taskIdByRow.find(old->rowId); row != m_rows.taskIdByRow.end() && *row == known->first)
+        m_rows.taskIdByRow.erase(row);
+    m_rows.taskIdByRow.insert(task->rowId, task->task.id);
+    known->second = std::move(task);
+    return true;
+}
+
+void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
 {
     const auto known = m_rows.byId.find(taskId);
     if (known == m_rows.byId.end())
         return;
     const MirroredTask* task = known->second.get();
-    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
-    if (position != m_rows.ordered.end() && *position == task)
-        m_rows.ordered.erase(position);
     if (const auto row = m_rows.taskIdByRow.find(task->rowId); row != m_rows.taskIdByRow.end() && *row == taskId)
         m_rows.taskIdByRow.erase(row);
+    if (m_many) {
+        // Kept until the order has let go of it.
+        m_leavingIds.insert(task);
+        m_leaving.push_back(std::move(known->second));
+    } else {
+        const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
+        if (position != m_rows.ordered.end() && *position == task)
+            m_rows.ordered.erase(position);
+    }
     m_rows.byId.erase(known);
+}
+
+void TaskRowMirror::OrderedPlacement::finish()
+{
+    if (m_leaving.empty() && m_arriving.empty())
+        return;
+    // One pass over the order each, however many rows came and went.
+    std::vector<const MirroredTask*>& ordered = m_rows.ordered;
+    std::erase_if(ordered, [this](const MirroredTask* task) { return m_leavingIds.contains(task); });
+    std::sort(m_arriving.begin(), m_arriving.end(), comesBefore);
+    const auto middle = ordered.insert(ordered.end(), m_arriving.begin(), m_arriving.end());
+    std::inplace_merge(ordered.begin(), middle, ordered.end(), comesBefore);
+    m_arriving.clear();
+    m_leavingIds.clear();
+    m_leaving.clear();
 }
 
 void TaskRowMirror::Rows::clearTasks()
@@ -580,6 +646,9 @@ TaskRowMirror::Changes TaskRowMirror::changesSince(qint64& generation) const
         return {};
     if (m_history.empty() || m_history.front().first > from + 1 || from > m_generation)
         return {true, {}};
+    // One commit behind (the usual case): its changes as they are, shared, not copied.
+    if (from + 1 == m_generation)
+        return m_history.back().second;
     Changes changes;
     for (auto entry = m_history.crbegin(); entry != m_history.crend() && entry->first > from; ++entry) {
         if (entry->second.everything)

@@ -19,6 +19,7 @@
 #include <optional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korvane {
@@ -56,7 +57,8 @@ public:
         QSet<QString> taskIds;
     };
 
-    // Past this many changed rows one full read is cheaper.
+    // Past this many changed rows, and past half of the rows held, one full read
+    // is cheaper than reading each row by its rowid (rowsReadOneByOneAtMost()).
     static constexpr int kMaxRowsReadOneByOne = 2000;
 
     explicit TaskRowMirror(KorvaneDatabase& database);
@@ -176,9 +178,33 @@ private:
     // False when the rows cannot be applied one by one (read everything instead).
     bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
-    void placeTask(std::unique_ptr<MirroredTask> task);
-    void removeTask(const QString& taskId);
+    // Takes tasks out of the rows and places read ones in them, keeping the order:
+    // a row whose place stays where it stood, a few others one at a time, many (a
+    // download) in one pass over the order at the end.
+    class OrderedPlacement
+    {
+    public:
+        OrderedPlacement(Rows& rows, bool many);
+        ~OrderedPlacement();
+        void place(std::unique_ptr<MirroredTask> task);
+        // A task read again whose place in the order stays: its row is swapped in
+        // where the old one stood. False (nothing done) when its place changed.
+        bool replaceInPlace(std::unique_ptr<MirroredTask>& task);
+        void remove(const QString& taskId);
+        void finish();
+
+    private:
+        Rows& m_rows;
+        bool m_many = false;
+        std::vector<const MirroredTask*> m_arriving;
+        std::vector<std::unique_ptr<MirroredTask>> m_leaving;
+        std::unordered_set<const MirroredTask*> m_leavingIds;
+    };
+    // Past this many rows taken out or placed, the order is mended in one pass.
+    static constexpr qsizetype kFewRowsPlacedOneByOne = 16;
+
     void record(Changes changes);
+    qsizetype rowsReadOneByOneAtMost() const;
     QString physical(const QString& table) const;
 
     KorvaneDatabase& m_db;

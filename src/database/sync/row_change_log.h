@@ -22,8 +22,9 @@ public:
         QSet<qint64> rowIds;
     };
 
-    // Entries kept per table; a reader further behind reads everything.
-    static constexpr int kKeptEntries = 4096;
+    // Entries kept per table; a reader further behind reads everything. Room for a
+    // download of tens of thousands of rows, read back one by one.
+    static constexpr int kKeptEntries = 1 << 15;
 
     // Starts keeping rowids of `table` (a view name for synced tables).
     void capture(const QString& table);

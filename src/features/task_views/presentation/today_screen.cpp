@@ -125,15 +125,19 @@ bool TodayScreen::followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const 
 
 void TodayScreen::followShownOverdue(const TaskListChange& change)
 {
-    const TaskListRowChange& step = change.rows.front();
-    for (qsizetype i = 0; i < m_shownOverdue.size(); ++i) {
-        if (m_shownOverdue.at(i).id != step.taskId)
-            continue;
-        if (step.row)
-            m_shownOverdue[i] = *step.row;
-        else
+    // Each step gives a row anew where it stands, or (alone) takes it out.
+    QHash<QString, const TaskListRowChange*> steps;
+    for (const TaskListRowChange& step : change.rows)
+        steps.insert(step.taskId, &step);
+    for (qsizetype i = 0; i < m_shownOverdue.size() && !steps.isEmpty();) {
+        const TaskListRowChange* step = steps.take(m_shownOverdue.at(i).id);
+        if (step && !step->row) {
             m_shownOverdue.removeAt(i);
-        return;
+            continue;
+        }
+        if (step)
+            m_shownOverdue[i] = *step->row;
+        ++i;
     }
 }
 

@@ -9,8 +9,8 @@ namespace korvane {
 
 namespace {
 
-// Up to this many changed tasks are moved one by one; more (a download) are merged
-// in one pass, since each move shifts the rest of the list.
+// Up to this many tasks that come, go or move are placed one by one; more (a
+// download) are merged in one pass, since each move shifts the rest of the list.
 constexpr qsizetype kFewChanges = 16;
 
 } // namespace
@@ -31,13 +31,8 @@ void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everythi
         rebuild();
         return;
     }
-    const Test test = m_prepare(*m_index);
-    const bool touched = std::any_of(taskIds.cbegin(), taskIds.cend(), [&](const QString& id) {
-        const IndexedTask* task = m_index->find(id);
-        return members().contains(id) || (task && test(*task));
-    });
-    if (touched)
-        update(taskIds, test);
+    // Each changed task is tested once; a list none of them touches says nothing.
+    update(taskIds, m_prepare(*m_index));
 }
 
 void IndexedTaskList::rebuild()
@@ -85,72 +80,85 @@ qsizetype IndexedTaskList::positionOf(const TaskOrderKey& order) const
 
 void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
 {
-    if (taskIds.size() > kFewChanges) {
-        mergeChanges(taskIds, test);
-        return;
-    }
     members();
     // Taken out so that no second reference makes the change copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
     m_lastChange = {false, {}};
+    // Rows changed where they stand cost one row each, however many; the tasks that
+    // come, go or move are placed after them.
+    std::vector<QString> moving;
     for (const QString& id : taskIds) {
         const IndexedTask* task = m_index->find(id);
         const bool listed = task && test(*task);
-        std::optional<qsizetype> left;
-        if (const auto old = m_members.constFind(id); old != m_members.cend()) {
-            const qsizetype at = positionOf(*old);
-            // Still between its neighbours: changed where it stands, if at all.
-            if (listed && staysBetweenNeighbours(m_order, at, task->order())) {
-                m_order[size_t(at)] = task->order();
-                m_members.insert(id, task->order());
-                if (!(tasks.at(at) == task->task())) {
-                    tasks[at] = task->task();
-                    m_lastChange.rows.push_back({id, at, at, task->task()});
-                }
-                continue;
-            }
-            tasks.removeAt(at);
-            m_order.erase(m_order.begin() + at);
-            m_members.erase(old);
-            left = at;
-            if (!listed)
-                m_lastChange.rows.push_back({id, at, std::nullopt, std::nullopt});
-        }
-        if (!listed)
-            continue;
-        const qsizetype at = positionOf(task->order());
-        tasks.insert(at, task->task());
-        m_order.insert(m_order.begin() + at, task->order());
-        m_members.insert(id, task->order());
-        m_lastChange.rows.push_back({id, left, at, task->task()});
+        const auto old = m_members.constFind(id);
+        if (old == m_members.cend() ? listed : !listed || !changeInPlace(tasks, *task, positionOf(*old)))
+            moving.push_back(id);
     }
+    // Many (a download): merged in one pass, since each single move shifts the rest.
+    if (qsizetype(moving.size()) > kFewChanges) {
+        mergeChanges(std::move(tasks), moving, test);
+        return;
+    }
+    for (const QString& id : moving)
+        move(tasks, id, test);
     putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
     if (!m_lastChange.rows.empty())
         Q_EMIT changed();
 }
 
-void IndexedTaskList::mergeChanges(const QSet<QString>& taskIds, const Test& test)
+bool IndexedTaskList::changeInPlace(QList<TaskEntry>& tasks, const IndexedTask& task, qsizetype at)
 {
-    members();
-    const QList<TaskEntry>& old = value().value();
+    // Still between its neighbours: changed where it stands, if at all.
+    if (!staysBetweenNeighbours(m_order, at, task.order()))
+        return false;
+    const QString& id = task.task().id;
+    m_order[size_t(at)] = task.order();
+    m_members.insert(id, task.order());
+    if (!(tasks.at(at) == task.task())) {
+        tasks[at] = task.task();
+        m_lastChange.rows.push_back({id, at, at, task.task()});
+    }
+    return true;
+}
+
+void IndexedTaskList::move(QList<TaskEntry>& tasks, const QString& id, const Test& test)
+{
+    const IndexedTask* task = m_index->find(id);
+    const bool listed = task && test(*task);
+    std::optional<qsizetype> left;
+    if (const auto old = m_members.constFind(id); old != m_members.cend()) {
+        const qsizetype at = positionOf(*old);
+        tasks.removeAt(at);
+        m_order.erase(m_order.begin() + at);
+        m_members.erase(old);
+        left = at;
+        if (!listed)
+            m_lastChange.rows.push_back({id, at, std::nullopt, std::nullopt});
+    }
+    if (!listed)
+        return;
+    const qsizetype at = positionOf(task->order());
+    tasks.insert(at, task->task());
+    m_order.insert(m_order.begin() + at, task->order());
+    m_members.insert(id, task->order());
+    m_lastChange.rows.push_back({id, left, at, task->task()});
+}
+
+void IndexedTaskList::mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds, const Test& test)
+{
     QSet<QString> leaving; // listed rows that go or move
     std::vector<const MirroredTask*> arriving;
     for (const QString& id : taskIds) {
         const IndexedTask* task = m_index->find(id);
-        const bool listed = task && test(*task);
-        if (const auto member = m_members.constFind(id); member != m_members.cend()) {
-            if (listed && *member == task->order() && old.at(positionOf(*member)) == task->task())
-                continue;
+        if (m_members.contains(id))
             leaving.insert(id);
-        }
-        if (listed)
+        if (task && test(*task))
             arriving.push_back(task->row);
     }
-    if (leaving.isEmpty() && arriving.empty())
-        return;
     m_lastChange = TaskListChange::whole();
-    QList<TaskEntry> tasks = mergeTaskRows(old, m_order, m_members, leaving, std::move(arriving));
-    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    tasks = mergeTaskRows(std::move(tasks), m_order, m_members, leaving, std::move(arriving));
+    putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    Q_EMIT changed();
 }
 
 } // namespace korvane

@@ -36,7 +36,12 @@ private:
     void onIndexChanged(const QSet<QString>& taskIds, bool everything);
     void rebuild();
     void update(const QSet<QString>& taskIds, const Test& test);
-    void mergeChanges(const QSet<QString>& taskIds, const Test& test);
+    // Edits the listed task's row at `at`; false when its place changed.
+    bool changeInPlace(QList<TaskEntry>& tasks, const IndexedTask& task, qsizetype at);
+    // Takes the task out of the list and places it again if it passes.
+    void move(QList<TaskEntry>& tasks, const QString& id, const Test& test);
+    // Many tasks that come, go or move (a download): merged in one pass.
+    void mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds, const Test& test);
     qsizetype positionOf(const TaskOrderKey& order) const;
     // The listed tasks' order keys by id, made at the first change after a rebuild
     // rather than with every new query.

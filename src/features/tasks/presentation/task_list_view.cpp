@@ -214,8 +214,10 @@ bool TaskListView::followTaskChange(const TaskListChange& change,
     // The model holds only the first rows: the change waits for all of them.
     if (m_fill)
         return false;
-    if (change.everything || change.rows.size() != 1 || !m_leaving->isIdle())
+    if (change.everything || change.rows.empty() || !m_leaving->isIdle())
         return false;
+    if (change.rows.size() > 1)
+        return followRowEdits(change.rows, rowFor);
     const TaskListRowChange& step = change.rows.front();
     // A task in a tie of sort orders keeps its place only while its listed place stays.
     if (!step.from || (step.to && *step.to != *step.from))
@@ -235,6 +237,32 @@ bool TaskListView::followTaskChange(const TaskListChange& change,
     } else {
         removeRowAt(at);
     }
+    return true;
+}
+
+bool TaskListView::followRowEdits(const std::vector<TaskListRowChange>& steps,
+                                  const std::function<TaskListRow(const TaskEntry&)>& rowFor)
+{
+    // All or nothing: every step must be a row given anew where it stands.
+    std::vector<int> places;
+    places.reserve(steps.size());
+    for (const TaskListRowChange& step : steps) {
+        if (!step.from || !step.to || *step.from != *step.to)
+            return false;
+        const int at = m_model->indexOfTask(step.taskId);
+        if (at < 0 || step.row->sortOrder != m_model->rowAt(at).task.sortOrder)
+            return false;
+        places.push_back(at);
+    }
+    takeRowsAsLatest();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const TaskListRow& shown = m_model->rowAt(places[i]);
+        TaskListRow next = rowFor(*steps[i].row);
+        next.lastInGroup = shown.lastInGroup;
+        next.repeat = shown.repeat;
+        m_model->replaceRow(places[i], withDetails(next));
+    }
+    afterRowsEdited(false);
     return true;
 }
 

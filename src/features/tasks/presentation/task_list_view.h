@@ -77,8 +77,9 @@ public:
     // Makes the change of one task of a live list whose tasks the rows show in manual
     // order (by sort order, ties as listed) in place: the task's row given anew when it
     // keeps its place, or taken out. False, with nothing changed, when the change is
-    // not one such row (a new row, one that moves, several, one fading out, the end
-    // of a group); the caller then hands over all rows.
+    // not one such row (a new row, one that moves, one fading out, the end of a
+    // group); the caller then hands over all rows. Several rows are followed when
+    // each is given anew where it stands (a download editing them).
     bool followTaskChange(const TaskListChange& change, const std::function<TaskListRow(const TaskEntry&)>& rowFor);
     // Single rows edited in place by a screen that places its rows itself (the
     // upcoming feed), while no row of this view is fading out (canEditRows()). The rows
@@ -178,6 +179,9 @@ private:
     void fillRestLater(std::function<QList<TaskListRow>()> all);
     void openAdd(int row);
     void fitHeight();
+    // Several steps of followTaskChange(), each a row given anew where it stands.
+    bool followRowEdits(const std::vector<TaskListRowChange>& steps,
+                        const std::function<TaskListRow(const TaskEntry&)>& rowFor);
     // Before an edit in place: the model's rows become the latest ones.
     void takeRowsAsLatest();
     // The rows the list shows now, taken out of the model when it holds them.

@@ -161,6 +161,15 @@ TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)
 {
     for (int i = 0; i < 6; ++i)
         addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(1); t.sortOrder = i; });
+    // More than a few rows, for the writes of many rows in one commit (a download).
+    for (int i = 6; i < 40; ++i)
+        addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(1); t.sortOrder = i; });
+    const auto inOneCommit = [this](int from, int to, const std::function<TasksCompanion(int)>& change) {
+        db().transaction([&] {
+            for (int i = from; i < to; ++i)
+                db().update(db().tasks(), change(i), QStringLiteral("id = ?1"), {QStringLiteral("t%1").arg(i)});
+        });
+    };
     screen->showFilter(QStringLiteral("Срочные"), QStringLiteral("п1"));
     settle();
     const struct
@@ -173,6 +182,17 @@ TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)
         {"left the filter", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(2)}, QStringLiteral("id = ?1"), {QStringLiteral("t0")}); }},
         {"the last one left", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(3)}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
         {"came into the filter", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(1)}, QStringLiteral("id = ?1"), {QStringLiteral("t0")}); }},
+        {"many renamed in one commit", [&] { inOneCommit(6, 40, [](int i) { return TasksCompanion{.title = QStringLiteral("С сервера %1").arg(i)}; }); }},
+        {"many renamed and one moved in one commit", [&] {
+             inOneCommit(6, 30, [](int i) {
+                 return i == 20 ? TasksCompanion{.sortOrder = qint64(100)} : TasksCompanion{.title = QStringLiteral("Снова %1").arg(i)};
+             });
+         }},
+        {"many renamed, the last one completed", [&] {
+             inOneCommit(20, 40, [](int i) {
+                 return i == 39 ? TasksCompanion{.isCompleted = true} : TasksCompanion{.title = QStringLiteral("Ещё %1").arg(i)};
+             });
+         }},
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write.name);

@@ -133,6 +133,34 @@ TEST_F(TaskRowsInPlaceTest, ARenameChangesOnlyItsRowAndKeepsSelectionAndTheCurre
     });
 }
 
+// A download renaming many listed tasks in one commit: each row is given anew where
+// it stands, and the list's rows are not built again.
+TEST_F(TaskRowsInPlaceTest, ACommitRenamingManyTasksChangesOnlyTheirRows)
+{
+    forEachScreenWithListedTasks([this](const ScreenCase& c, TaskPage* screen) {
+        TaskListModel& model = screen->list()->listModel();
+        ASSERT_EQ(model.taskIds().size(), kListedTasks);
+        constexpr int kRenamed = 30;
+        for (int round = 0; round < 2; ++round) {
+            test::ModelSignalSpies signals_(model);
+            const TaskListRow* storage = model.rows().constData();
+            db().transaction([&] {
+                for (int i = 0; i < kRenamed; ++i)
+                    db().taskDao().updateTaskDetails(listedId(i), {.title = QStringLiteral("С сервера %1.%2").arg(round).arg(i)});
+            });
+            pump();
+
+            EXPECT_EQ(signals_.structural() + signals_.removed.size(), 0);
+            EXPECT_EQ(signals_.changed.size(), kRenamed);
+            EXPECT_EQ(model.rowAt(rowOf(screen, listedId(5))).task.title, QStringLiteral("С сервера %1.5").arg(round));
+            // Once the rows are the model's own, no list is built anew.
+            if (round == 1)
+                EXPECT_EQ(model.rows().constData(), storage);
+        }
+        EXPECT_EQ(model.rows(), freshRows(c));
+    });
+}
+
 TEST_F(TaskRowsInPlaceTest, CompletingATaskRemovesOnlyItsRow)
 {
     forEachScreenWithListedTasks([this](const ScreenCase& c, TaskPage* screen) {

@@ -4,6 +4,7 @@
 // priority, project, completion, text, and downloads of many rows from another
 // connection (the sync layer's), up to more than the rows read one by one.
 #include "database/daos/parallel_connections.h"
+#include "database/daos/task_list_change.h"
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/database_providers.h"
@@ -251,6 +252,39 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
         for (qsizetype i = 0; i < searches.size(); ++i)
             EXPECT_EQ(listedIds(searchLists.at(i)), fresh.searched(searches.at(i).text, searches.at(i).completion))
                 << searches.at(i).text.toStdString();
+    }
+}
+
+// A download editing many listed tasks where they stand costs those rows: each list
+// says them as row edits, which turn the list it held into the new one.
+TEST_F(IndexedListsFollowWritesTest, ManyTasksEditedInPlaceInOneCommitReachEachListAsRowEdits)
+{
+    const QStringList filters{QStringLiteral("п1"), QStringLiteral("без-даты"), QStringLiteral("выполнено:нет")};
+    QList<std::shared_ptr<TaskListProvider>> lists;
+    for (const QString& filter : filters)
+        lists << filteredTasksProvider.watch(m_scope, filter);
+    settle();
+    QList<QList<TaskEntry>> before;
+    for (const auto& list : lists)
+        before << list->value().value();
+    db().transaction([&] {
+        for (int i = 0; i < kFollowedTasks; ++i)
+            updateTask(db(), followedTaskId(i), {.title = QStringLiteral("С сервера %1").arg(i)});
+    });
+    settle();
+    const FreshEvaluation fresh(db());
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        SCOPED_TRACE(filters.at(i).toStdString());
+        EXPECT_EQ(listedIds(lists.at(i)), fresh.filtered(filters.at(i)));
+        const auto* source = dynamic_cast<const TaskListChangeSource*>(lists.at(i).get());
+        ASSERT_NE(source, nullptr);
+        const TaskListChange& change = source->lastChange();
+        ASSERT_FALSE(change.everything);
+        EXPECT_EQ(qsizetype(change.rows.size()), before.at(i).size());
+        QList<TaskEntry> replayed = before.at(i);
+        for (const TaskListRowChange& step : change.rows)
+            applyRowChange(replayed, step);
+        EXPECT_EQ(replayed, lists.at(i)->value().value());
     }
 }
 

@@ -1,0 +1,246 @@
+// A sync download of many rows, written by the sync layer's worker connection (its
+// rowids handed over), reaches the rows in memory and the open lists by the rows it
+// changed: no full read of the table, and a list whose rows were edited where they
+// stand learns them as row changes. Rows, links and lists still equal a fresh read
+// after every kind of download: edits, new tasks, moves, deletions and label links.
+#include "database/daos/incremental_task_list.h"
+#include "database/daos/task_filter.h"
+#include "database/daos/task_order_key.h"
+#include "database/daos/task_row_mirror.h"
+#include "database/sqlite/statement.h"
+#include "database/sync/crud_entry.h"
+#include "database/sync/table_change_watcher.h"
+#include "parallel_connections.h"
+#include "support/temp_database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace korvane::test {
+namespace {
+
+// Enough tasks that a download of more rows than kMaxRowsReadOneByOne is still a
+// small part of them.
+constexpr int kHeldTasks = 10'000;
+constexpr int kDownloadedRows = TaskRowMirror::kMaxRowsReadOneByOne + 400;
+
+QString heldTaskId(int i)
+{
+    return QStringLiteral("t%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+class TaskRowDownloadTest : public ::testing::Test
+{
+protected:
+    TaskRowDownloadTest()
+        : m_window(m_dir.path())
+    {
+        KorvaneDatabase& db = *m_window.database;
+        db.transaction([&] {
+            db.insert(db.projects(), ProjectsCompanion::insert(QStringLiteral("p1"), QStringLiteral("Дача")));
+            db.insert(db.labels(), LabelsCompanion::insert(QStringLiteral("l1"), QStringLiteral("Дом")));
+            db.insert(db.labels(), LabelsCompanion::insert(QStringLiteral("l2"), QStringLiteral("Звонки")));
+            for (int i = 0; i < kHeldTasks; ++i) {
+                TasksCompanion task = TasksCompanion::insert(heldTaskId(i), QStringLiteral("Задача %1").arg(i));
+                task.priority = qint64(1 + i % 4);
+                task.sortOrder = qint64(i);
+                if (i % 3 == 1)
+                    task.projectId = QStringLiteral("p1");
+                if (i % 5 == 0)
+                    task.dueDate = QDateTime(m_now.date(), QTime(9, 0));
+                db.insert(db.tasks(), task);
+                if (i % 7 == 0)
+                    db.insert(db.taskLabels(),
+                              TaskLabelsCompanion::insert(QStringLiteral("tl-%1").arg(i), heldTaskId(i), QStringLiteral("l1")));
+            }
+        });
+        m_worker = SyncDatabase::openWorker(m_dir.path(), powerSyncSchema(), m_window.sync->workerCommits());
+    }
+
+    KorvaneDatabase& db() { return *m_window.database; }
+
+public:
+    // The stored row of each task as the server would send it back, to edit.
+    QHash<QString, QJsonObject> storedRows(const QStringList& ids)
+    {
+        QStringList pairs;
+        for (const QString& column : powerSyncSchema().table(QStringLiteral("tasks"))->columnNames())
+            pairs << QStringLiteral("'%1', %1").arg(column);
+        QHash<QString, QJsonObject> rows;
+        Statement query(m_window.sync->connection(),
+                        QStringLiteral("SELECT id, json_object(%1) FROM tasks WHERE id IN (SELECT value FROM json_each(?1))")
+                            .arg(pairs.join(QStringLiteral(", "))));
+        query.bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)));
+        while (query.step())
+            rows.insert(query.text(0), QJsonDocument::fromJson(query.text(1).toUtf8()).object());
+        return rows;
+    }
+
+protected:
+    // Applies the rows on the worker's connection, then lets the window hear of its commit.
+    void applyDownload(const QList<DownloadedRow>& rows)
+    {
+        m_worker->applyDownloadedRows(rows);
+        m_window.connection->changeWatcher().poll();
+        drainEvents();
+    }
+
+    // Every stored task, in the open-task order, as a fresh read gives it.
+    QList<TaskEntry> freshTasks()
+    {
+        QList<TaskEntry> tasks = db().select(db().tasks());
+        std::sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return TaskOrderKey::of(a) < TaskOrderKey::of(b); });
+        return tasks;
+    }
+
+    QHash<QString, QStringList> freshLabelIds()
+    {
+        QHash<QString, QStringList> labels;
+        db().customSelect(QStringLiteral("SELECT task_id, label_id FROM task_labels"), {},
+                          [&](const Statement& row) { labels[row.text(0)].append(row.text(1)); });
+        for (QStringList& ids : labels)
+            ids.sort();
+        return labels;
+    }
+
+    const QDateTime m_now = QDateTime(QDate(2026, 3, 29), QTime(12, 0));
+    TempDatabaseDir m_dir;
+    FileDatabase m_window;
+    std::unique_ptr<SyncDatabase> m_worker;
+};
+
+struct DownloadCase
+{
+    const char* name;
+    // The rows downloaded, given the stored rows of the tasks it touches.
+    std::function<QList<DownloadedRow>(TaskRowDownloadTest&)> rows;
+    // Every listed task keeps its place: each list learns the edits row by row.
+    bool editsInPlace = false;
+};
+
+QStringList downloadedIds(int from, int count)
+{
+    QStringList ids;
+    for (int i = from; i < from + count; ++i)
+        ids << heldTaskId(i);
+    return ids;
+}
+
+DownloadedRow taskRow(const QString& id, const QJsonObject& data)
+{
+    return {QStringLiteral("tasks"), id, data};
+}
+
+TEST_F(TaskRowDownloadTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshRead)
+{
+    const std::vector<DownloadCase> cases{
+        {"every row retitled", [](TaskRowDownloadTest& test) {
+             QList<DownloadedRow> rows;
+             const auto stored = test.storedRows(downloadedIds(0, kDownloadedRows));
+             for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+                 QJsonObject data = row.value();
+                 data.insert(QStringLiteral("title"), QString(QStringLiteral("С сервера ") + row.key()));
+                 rows.append(taskRow(row.key(), data));
+             }
+             return rows;
+         }, true},
+        {"new tasks, moves, completions and deletions", [](TaskRowDownloadTest& test) {
+             QList<DownloadedRow> rows;
+             // Each row replaced is two rowids (the old row goes), each new one more.
+             const auto stored = test.storedRows(downloadedIds(3000, kDownloadedRows / 2));
+             int i = 0;
+             for (auto row = stored.cbegin(); row != stored.cend(); ++row, ++i) {
+                 if (i % 10 == 0) {
+                     rows.append({QStringLiteral("tasks"), row.key(), std::nullopt});
+                     continue;
+                 }
+                 QJsonObject data = row.value();
+                 data.insert(QStringLiteral("priority"), 1 + (i + 2) % 4);
+                 data.insert(QStringLiteral("is_completed"), i % 9 == 0 ? 1 : 0);
+                 if (i % 4 == 0)
+                     data.insert(QStringLiteral("project_id"), QJsonValue());
+                 rows.append(taskRow(row.key(), data));
+                 QJsonObject added = data;
+                 added.insert(QStringLiteral("id"), QStringLiteral("new-%1").arg(i));
+                 added.insert(QStringLiteral("sort_order"), -i);
+                 rows.append(taskRow(QStringLiteral("new-%1").arg(i), added));
+             }
+             return rows;
+         }},
+        {"label links added and taken away", [](TaskRowDownloadTest&) {
+             QList<DownloadedRow> rows;
+             for (int i = 0; i < kDownloadedRows; ++i) {
+                 const QString task = heldTaskId(6000 + i);
+                 QJsonObject link{{QStringLiteral("task_id"), task}, {QStringLiteral("label_id"), QStringLiteral("l2")}};
+                 rows.append({QStringLiteral("task_labels"), QStringLiteral("dl-%1").arg(i), link});
+                 if (i % 7 == 0)
+                     rows.append({QStringLiteral("task_labels"), QStringLiteral("tl-%1").arg(i * 7), std::nullopt});
+             }
+             return rows;
+         }},
+    };
+    const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
+    const LiveTaskList inbox = db().taskDao().watchInbox();
+    const LiveTaskList today = db().taskDao().watchToday(m_now);
+    const LiveTaskList project = db().taskDao().watchProject(QStringLiteral("p1"));
+    const LiveTaskList labelled = db().taskDao().watchByLabel(QStringLiteral("l2"));
+    drainEvents();
+    const std::vector<std::pair<const char*, LiveTaskList>> lists{
+        {"inbox", inbox}, {"today", today}, {"project", project}, {"label", labelled}};
+    for (const DownloadCase& download : cases) {
+        SCOPED_TRACE(download.name);
+        const qint64 replaced = mirror->rowsReplaced();
+        std::vector<QList<TaskEntry>> before;
+        for (const auto& [name, list] : lists)
+            before.push_back(list->value().value());
+
+        applyDownload(download.rows(*this));
+
+        EXPECT_EQ(mirror->rowsReplaced(), replaced) << "the rows are read by rowid, not all again";
+        QList<TaskEntry> held;
+        for (const MirroredTask* row : mirror->ordered())
+            held.append(row->task);
+        EXPECT_EQ(held, freshTasks());
+        const QHash<QString, QStringList> labels = freshLabelIds();
+        for (const TaskEntry& task : held) {
+            QStringList ids = mirror->labelIdsOf(task.id);
+            ids.sort();
+            ASSERT_EQ(ids, labels.value(task.id)) << task.id.toStdString();
+        }
+        EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
+        EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));
+        EXPECT_EQ(project->value().value(), db().taskDao().projectTasks(QStringLiteral("p1")));
+        QStringList labelledIds;
+        for (const TaskEntry& task : labelled->value().value())
+            labelledIds << task.id;
+        QStringList expectedLabelled;
+        for (const TaskEntry& task : freshTasks()) {
+            if (!task.deletedAt && !task.isArchived && !task.isCompleted && labels.value(task.id).contains(QStringLiteral("l2")))
+                expectedLabelled << task.id;
+        }
+        EXPECT_EQ(labelledIds, expectedLabelled);
+        if (!download.editsInPlace)
+            continue;
+        for (size_t i = 0; i < lists.size(); ++i) {
+            SCOPED_TRACE(lists[i].first);
+            if (before[i] == lists[i].second->value().value())
+                continue;
+            const auto* source = dynamic_cast<const TaskListChangeSource*>(lists[i].second.get());
+            ASSERT_NE(source, nullptr);
+            ASSERT_FALSE(source->lastChange().everything) << "the edited rows, not the whole list";
+            QList<TaskEntry> replayed = before[i];
+            for (const TaskListRowChange& step : source->lastChange().rows)
+                applyRowChange(replayed, step);
+            EXPECT_EQ(replayed, lists[i].second->value().value());
+        }
+    }
+}
+
+} // namespace
+} // namespace korvane::test
