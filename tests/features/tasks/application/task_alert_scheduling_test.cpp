@@ -175,8 +175,13 @@ TEST_F(TaskAlertSchedulingTest, TheWholeReschedulePlansFourTasksAtATime)
 // when the job began: a task finished meanwhile gets no alert.
 TEST_F(TaskAlertSchedulingTest, TheWholeReschedulePlansEachBatchFromItsRowsAsTheyStandThen)
 {
-    for (int i = 0; i < 11; ++i)
-        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [](TasksCompanion& t) { t.dueDate = at(2026, 1, 16, 9); });
+    // In the open-task order t00 to t10: the first batch is t00 to t03.
+    for (int i = 0; i < 11; ++i) {
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [i](TasksCompanion& t) {
+            t.dueDate = at(2026, 1, 16, 9);
+            t.sortOrder = qint64(i);
+        });
+    }
 
     const QFuture<void> job = controller().syncNotifications();
     ASSERT_EQ(notifications().pendingAlerts().size(), 4);
