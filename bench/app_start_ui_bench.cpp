@@ -14,7 +14,9 @@
 #include "database/sync/account_database_file.h"
 #include "database/sync/sync_database.h"
 #include "database/uuid.h"
+#include "features/settings/application/settings_repository.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "features/tasks/application/auto_archive_service.h"
 #include "shared/backend/auth_session.h"
 #include "shared/backend/backend_config.h"
 #include "shared/backend/keychain_secret_store.h"
@@ -64,6 +66,22 @@ QString folder(const QTemporaryDir& root, const char* name)
     return path;
 }
 
+// The account as the app leaves it on a day it has already run: its archiving pass
+// (at most one every few hours) done and uploaded. The account's tasks finished up to
+// two months ago; the first start after it was written would archive those finished
+// over a month ago (thousands of tasks, all of them read into memory again), which
+// the start of any later day does not.
+void archiveAsTheAppDidToday(const QString& file)
+{
+    auto sync = SyncDatabase::open(file, powerSyncSchema());
+    QueryConnection connection(*sync);
+    KorvaneDatabase db(connection);
+    SettingsRepository settings(db);
+    AutoArchiveService(db.taskDao(), settings, nullptr).runIfDue();
+    while (const std::optional<CrudBatch> batch = sync->nextCrudBatch(1'000'000))
+        sync->complete(*batch);
+}
+
 // The home both programs start in: the XDG folders, the keyring with the stored
 // session, and the account's file (useAccount).
 class StartHome
@@ -101,6 +119,7 @@ public:
         if (m_accountTasks == tasks)
             return;
         bench::copyBenchAccount(tasks, m_accountFile);
+        archiveAsTheAppDidToday(m_accountFile);
         m_accountTasks = tasks;
     }
 

@@ -85,6 +85,9 @@ void BM_MemoryByHolder(benchmark::State& state)
             {"task rows in memory (row mirror)", [&] {
                  rows = file->db().taskDao().rowMirror();
                  rows->catchUp();
+                 // The app reads the rows on a connection of its own and lets its
+                 // pages go; here they were read on the file's connection.
+                 file->db().connection().releaseCachedPages();
              }},
             {"sidebar lists and counts", [&] {
                  nav = std::make_unique<ShellNavData>(scope, BenchAccount::userId());

@@ -71,6 +71,23 @@ QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
     return selectTasks(QStringLiteral("WHERE ") + visibility(includeCompleted) + QLatin1Char(' ') + openTaskOrdering(), {});
 }
 
+QStringList TaskDao::openTaskIds()
+{
+    QStringList ids;
+    const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
+    if (!mirror || mirror->isLoading() || m_db.connection().inTransaction()) {
+        m_db.customSelect(QStringLiteral("SELECT id FROM tasks WHERE ") + kIsVisibleOpen + QLatin1Char(' ') + openTaskOrdering(), {},
+                          [&](const Statement& statement) { ids.append(statement.text(0)); });
+        return ids;
+    }
+    mirror->catchUp();
+    for (const MirroredTask* row : mirror->ordered()) {
+        if (isVisibleOpen(row->task))
+            ids.append(row->task.id);
+    }
+    return ids;
+}
+
 LiveTaskList TaskDao::watchAllVisible()
 {
     return watchMirrored({kTasks}, {[](const MirroredTask& row) { return isVisible(row.task); }, {}, {}});
@@ -152,11 +169,25 @@ QList<QDateTime> TaskDao::openDueDates()
     return dates;
 }
 
+namespace {
+
+const QString kNotifiableInactive = QStringLiteral(
+    "WHERE (is_completed = 1 OR is_archived = 1 OR deleted_at IS NOT NULL) "
+    "AND (reminder_at IS NOT NULL OR deadline IS NOT NULL OR due_date IS NOT NULL)");
+
+} // namespace
+
 QList<TaskEntry> TaskDao::notifiableInactiveTasks()
 {
-    return selectTasks(QStringLiteral("WHERE (is_completed = 1 OR is_archived = 1 OR deleted_at IS NOT NULL) "
-                                      "AND (reminder_at IS NOT NULL OR deadline IS NOT NULL OR due_date IS NOT NULL)"),
-                       {});
+    return selectTasks(kNotifiableInactive, {});
+}
+
+QStringList TaskDao::notifiableInactiveTaskIds()
+{
+    QStringList ids;
+    m_db.customSelect(QStringLiteral("SELECT id FROM tasks ") + kNotifiableInactive, {},
+                      [&](const Statement& statement) { ids.append(statement.text(0)); });
+    return ids;
 }
 
 QStringList TaskDao::archivedTaskIdsBefore(const QDateTime& cutoff)

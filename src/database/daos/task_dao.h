@@ -60,6 +60,10 @@ public:
     LiveTaskList watchAllOpen(bool includeCompleted = false);
     // The current list of watchAllOpen, read once.
     QList<TaskEntry> allOpen(bool includeCompleted = false);
+    // The ids of the same tasks, in the same order: a job that walks every open task a
+    // few at a time keeps these instead of a copy of every row. Taken from the rows in
+    // memory when they are in (no read of the file, the ids shared with them).
+    QStringList openTaskIds();
     // Not deleted, not archived; completed ones included.
     LiveTaskList watchAllVisible();
     LiveTaskList watchProject(const QString& projectId, bool includeCompleted = false);
@@ -94,6 +98,7 @@ public:
     QList<QDateTime> openDueDates();
     // Finished, archived or deleted tasks that still carry an alert time.
     QList<TaskEntry> notifiableInactiveTasks();
+    QStringList notifiableInactiveTaskIds();
     // Archived tasks finished (or, without completed_at, last changed) before the cut-off.
     QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 

@@ -31,12 +31,13 @@ bool comesBefore(const MirroredTask* a, const MirroredTask* b)
     return a->order < b->order;
 }
 
-// Most rows repeat a few of these texts (the project, the owner): each row read
-// would hold a copy of its own, so the rows read together share one copy of each.
+// Most rows repeat a few of these texts (the project, the owner, the currency, a
+// rule like "every week"): each row read would hold a copy of its own, so every row
+// in memory shares one copy of each.
 void shareRepeatedTexts(TaskEntry& task, QSet<QString>& seen)
 {
-    for (std::optional<QString>* text :
-         {&task.projectId, &task.sectionId, &task.userId, &task.assigneeUserId, &task.updatedByUserId}) {
+    for (std::optional<QString>* text : {&task.projectId, &task.sectionId, &task.userId, &task.assigneeUserId,
+                                         &task.updatedByUserId, &task.feeCurrency, &task.recurrenceRule}) {
         if (!*text)
             continue;
         const auto known = seen.constFind(**text);
@@ -254,11 +255,10 @@ TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const Rea
     rows.taskIdByRow.reserve(expected);
     rows.ordered.reserve(size_t(expected));
     {
-        QSet<QString> texts;
         Statement tasks(connection, plan.tasksSql);
         while (tasks.step()) {
             if (auto task = readTask(tasks, plan)) {
-                shareRepeatedTexts(task->task, texts);
+                shareRepeatedTexts(task->task, rows.texts);
                 rows.addLoadedTask(std::move(task));
             }
         }
@@ -362,10 +362,9 @@ void TaskRowMirror::loadTasks()
 {
     m_rows.clearTasks();
     const ReadPlan plan = readPlan();
-    QSet<QString> texts;
     m_db.customSelect(plan.tasksSql, {}, [&](const Statement& statement) {
         if (auto task = readTask(statement, plan)) {
-            shareRepeatedTexts(task->task, texts);
+            shareRepeatedTexts(task->task, m_rows.texts);
             m_rows.addLoadedTask(std::move(task));
         }
     });
@@ -428,6 +427,7 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                               return; // stays missing: an older copy is dropped
                           }
                           missing.remove(rowId);
+                          shareRepeatedTexts(task->task, m_rows.texts);
                           task->order = TaskOrderKey::of(task->task);
                           task->rowId = rowId;
                           read.push_back(std::move(task));
@@ -571,6 +571,7 @@ void TaskRowMirror::Rows::clearTasks()
     byId.clear();
     taskIdByRow.clear();
     ordered.clear();
+    texts.clear();
 }
 
 void TaskRowMirror::Rows::clearLinks()

@@ -133,6 +133,9 @@ private:
         std::unordered_map<QString, std::unique_ptr<MirroredTask>> byId;
         QHash<qint64, QString> taskIdByRow;
         std::vector<const MirroredTask*> ordered;
+        // One copy of each repeated text the rows hold (project, section, user ids,
+        // currencies, recurrence rules), shared by all of them.
+        QSet<QString> texts;
 
         QHash<qint64, Link> links;
         QHash<QString, qint64> linkRowById;

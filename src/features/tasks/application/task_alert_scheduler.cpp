@@ -24,12 +24,14 @@ std::optional<std::chrono::minutes> leadOf(const AppSettings& settings)
 
 } // namespace
 
-// One pass over a list of tasks, a batch per event-loop step.
+// One pass over a list of tasks, a batch per event-loop step. It keeps their ids
+// only: a pass over every open task lasts minutes, and each batch reads its few rows
+// as they stand when its turn comes.
 struct TaskAlertScheduler::Walk
 {
-    QList<TaskEntry> tasks;
+    QStringList ids;
     qsizetype next = 0;
-    std::function<void(const TaskEntry&)> visit;
+    std::function<void(const QStringList& batch)> visit;
     std::function<void()> done;
     // Ends the whole job when a batch fails.
     std::function<void()> stop;
@@ -59,19 +61,37 @@ void TaskAlertScheduler::rescheduleTasks(const QStringList& ids)
     const std::optional<QList<TaskEntry>> found = tryBestEffortSync([&] { return m_tasks.findTasks(ids); });
     if (!found)
         return;
+    const QHash<QString, const TaskEntry*> byId = byIdOf(*found);
+    for (const QString& id : ids)
+        tryBestEffortSync([&] { planStored(id, byId.value(id), settings); });
+}
+
+QHash<QString, const TaskEntry*> TaskAlertScheduler::byIdOf(const QList<TaskEntry>& tasks)
+{
     QHash<QString, const TaskEntry*> byId;
-    byId.reserve(found->size());
-    for (const TaskEntry& task : *found)
+    byId.reserve(tasks.size());
+    for (const TaskEntry& task : tasks)
         byId.insert(task.id, &task);
-    for (const QString& id : ids) {
-        tryBestEffortSync([&] {
-            const TaskEntry* task = byId.value(id);
-            if (task && !task->isCompleted)
-                scheduleTask(*task, settings);
-            else
-                m_notifications.cancelTaskReminder(id);
-        });
-    }
+    return byId;
+}
+
+void TaskAlertScheduler::planStored(const QString& id, const TaskEntry* task, const std::optional<AppSettings>& settings)
+{
+    // An archived task alerts no more than a completed one (the whole reschedule
+    // cancels both kinds).
+    if (task && !task->isCompleted && !task->isArchived)
+        scheduleTask(*task, settings);
+    else
+        m_notifications.cancelTaskReminder(id);
+}
+
+void TaskAlertScheduler::planBatch(const QStringList& ids, const std::optional<AppSettings>& settings)
+{
+    // Unlike rescheduleTasks(), a failure ends the batch (and the whole job).
+    const QList<TaskEntry> found = m_tasks.findTasks(ids);
+    const QHash<QString, const TaskEntry*> byId = byIdOf(found);
+    for (const QString& id : ids)
+        planStored(id, byId.value(id), settings);
 }
 
 QFuture<void> TaskAlertScheduler::rescheduleAll()
@@ -87,46 +107,46 @@ QFuture<void> TaskAlertScheduler::rescheduleAll()
         finish();
         return finished;
     }
-    const std::optional<QList<TaskEntry>> open = tryBestEffortSync([&] { return m_tasks.allOpenTasksOnce(); });
+    const std::optional<QStringList> open = tryBestEffortSync([&] { return m_tasks.openTaskIdsOnce(); });
     if (!open) {
         finish();
         return finished;
     }
 
     auto cancelInactive = [this, finish] {
-        const std::optional<QList<TaskEntry>> inactive = tryBestEffortSync([&] { return m_tasks.notifiableInactiveTasksOnce(); });
+        const std::optional<QStringList> inactive = tryBestEffortSync([&] { return m_tasks.notifiableInactiveTaskIdsOnce(); });
         if (!inactive) {
             finish();
             return;
         }
-        continueWalk(std::make_shared<Walk>(
-            Walk{*inactive, 0, [this](const TaskEntry& task) { m_notifications.cancelTaskReminder(task.id); }, finish,
-                 finish}));
+        continueWalk(std::make_shared<Walk>(Walk{*inactive, 0, [this](const QStringList& batch) {
+                                                     for (const QString& id : batch)
+                                                         m_notifications.cancelTaskReminder(id);
+                                                 },
+                                                 finish, finish}));
     };
     continueWalk(std::make_shared<Walk>(
-        Walk{*open, 0, [this, settings](const TaskEntry& task) { scheduleTask(task, settings); }, cancelInactive,
-             finish}));
+        Walk{*open, 0, [this, settings](const QStringList& batch) { planBatch(batch, settings); }, cancelInactive, finish}));
     return finished;
 }
 
 void TaskAlertScheduler::continueWalk(const std::shared_ptr<Walk>& walk)
 {
-    if (walk->next >= walk->tasks.size()) {
+    if (walk->next >= walk->ids.size()) {
         walk->done();
         return;
     }
-    const qsizetype end = std::min(walk->next + kBatchSize, walk->tasks.size());
+    const QStringList batch = walk->ids.mid(walk->next, kBatchSize);
     // A failure ends the job; what was already done stays.
     const bool ok = tryBestEffortSync([&] {
-                        for (qsizetype i = walk->next; i < end; ++i)
-                            walk->visit(walk->tasks.at(i));
+                        walk->visit(batch);
                         return true;
                     }).value_or(false);
     if (!ok) {
         walk->stop();
         return;
     }
-    walk->next = end;
+    walk->next += batch.size();
     // The pause lets the event loop breathe between batches; it also follows the last one.
     QTimer::singleShot(kBatchPause, this, [this, walk] { continueWalk(walk); });
 }

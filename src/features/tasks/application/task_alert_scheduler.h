@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -40,12 +41,12 @@ public:
     void setClock(Clock now) { m_now = std::move(now); }
 
     // Re-plans one task from its stored row: planned when open, cancelled when it is
-    // completed or gone.
+    // completed, archived or gone.
     void rescheduleTask(const QString& id);
     void rescheduleTasks(const QStringList& ids);
     // Every task: the open ones planned, the finished ones that still carry a time
-    // cancelled, a few at a time with a short pause between batches. The future
-    // finishes when the whole job has.
+    // cancelled, a few at a time with a short pause between batches, each batch from
+    // its rows as stored when it runs. The future finishes when the whole job has.
     QFuture<void> rescheduleAll();
 
     // Plans and schedules one task's four alerts. Without `settings` they are read.
@@ -61,6 +62,11 @@ public:
 
 private:
     struct Walk;
+    static QHash<QString, const TaskEntry*> byIdOf(const QList<TaskEntry>& tasks);
+    // Planned when `task` (the stored row of `id`, null when gone) is open, else cancelled.
+    void planStored(const QString& id, const TaskEntry* task, const std::optional<AppSettings>& settings);
+    // The tasks of `ids` as stored now; throws on the first failure.
+    void planBatch(const QStringList& ids, const std::optional<AppSettings>& settings);
     std::optional<AppSettings> readSettings() const;
     void continueWalk(const std::shared_ptr<Walk>& walk);
 

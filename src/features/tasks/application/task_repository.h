@@ -108,7 +108,8 @@ public:
     // every change of the tasks.
     LiveTaskList watchFilteredTasks(const QString& text);
     QList<TaskEntry> allOpenTasksOnce();
-    QList<TaskEntry> notifiableInactiveTasksOnce();
+    QStringList openTaskIdsOnce();
+    QStringList notifiableInactiveTaskIdsOnce();
     // Open tasks per local due day.
     QMap<QDate, int> dueDateCounts();
 

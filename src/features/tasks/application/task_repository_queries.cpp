@@ -106,9 +106,14 @@ QList<TaskEntry> TaskRepository::allOpenTasksOnce()
     return m_tasks.allOpen();
 }
 
-QList<TaskEntry> TaskRepository::notifiableInactiveTasksOnce()
+QStringList TaskRepository::openTaskIdsOnce()
 {
-    return m_tasks.notifiableInactiveTasks();
+    return m_tasks.openTaskIds();
+}
+
+QStringList TaskRepository::notifiableInactiveTaskIdsOnce()
+{
+    return m_tasks.notifiableInactiveTaskIds();
 }
 
 QMap<QDate, int> TaskRepository::dueDateCounts()

@@ -171,6 +171,35 @@ TEST_F(TaskAlertSchedulingTest, TheWholeReschedulePlansFourTasksAtATime)
     EXPECT_GE(elapsed.elapsed(), 3 * TaskAlertScheduler::kBatchPause.count());
 }
 
+// Each batch plans its tasks as they are stored when its turn comes, not as they were
+// when the job began: a task finished meanwhile gets no alert.
+TEST_F(TaskAlertSchedulingTest, TheWholeReschedulePlansEachBatchFromItsRowsAsTheyStandThen)
+{
+    // In the open-task order t00 to t10: the first batch is t00 to t03.
+    for (int i = 0; i < 11; ++i) {
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [i](TasksCompanion& t) {
+            t.dueDate = at(2026, 1, 16, 9);
+            t.sortOrder = qint64(i);
+        });
+    }
+
+    const QFuture<void> job = controller().syncNotifications();
+    ASSERT_EQ(notifications().pendingAlerts().size(), 4);
+    TasksCompanion done;
+    done.isCompleted = true;
+    db().update(db().tasks(), done, QStringLiteral("id = ?1"), {QStringLiteral("t05")});
+    TasksCompanion archived;
+    archived.isArchived = true;
+    db().update(db().tasks(), archived, QStringLiteral("id = ?1"), {QStringLiteral("t08")});
+    db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {QStringLiteral("t10")});
+    waitFor(job);
+
+    EXPECT_TRUE(plannedFor(QStringLiteral("t05")).isEmpty());
+    EXPECT_TRUE(plannedFor(QStringLiteral("t08")).isEmpty());
+    EXPECT_TRUE(plannedFor(QStringLiteral("t10")).isEmpty());
+    EXPECT_EQ(notifications().pendingAlerts().size(), 8);
+}
+
 // A batch that fails ends the job: neither the later batches nor the cancelling
 // of finished tasks' alerts run.
 TEST_F(TaskAlertSchedulingTest, AFailedBatchStopsTheWholeJob)
