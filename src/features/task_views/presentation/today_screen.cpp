@@ -117,28 +117,14 @@ bool TodayScreen::followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const 
     const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
     if (!list()->followTaskChange(change, [&context](const TaskEntry& task) { return context.rowFor(task); }))
         return false;
-    if (&tasks == m_overdue.get())
-        followShownOverdue(change);
     showOpenCount();
     return true;
 }
 
-void TodayScreen::followShownOverdue(const TaskListChange& change)
+QList<TaskEntry> TodayScreen::shownOverdue() const
 {
-    // Each step gives a row anew where it stands, or (alone) takes it out.
-    QHash<QString, const TaskListRowChange*> steps;
-    for (const TaskListRowChange& step : change.rows)
-        steps.insert(step.taskId, &step);
-    for (qsizetype i = 0; i < m_shownOverdue.size() && !steps.isEmpty();) {
-        const TaskListRowChange* step = steps.take(m_shownOverdue.at(i).id);
-        if (step && !step->row) {
-            m_shownOverdue.removeAt(i);
-            continue;
-        }
-        if (step)
-            m_shownOverdue[i] = *step->row;
-        ++i;
-    }
+    const DisplayOptions options = m_sources->displayOptions();
+    return applyDisplaySort(applyDisplayFilters(dataOr(m_overdue), options, m_sources->labelNames()), options);
 }
 
 void TodayScreen::showOpenCount()
@@ -183,10 +169,10 @@ void TodayScreen::rebuild()
                   QStringLiteral("Свободный день. Если появится новое, добавьте задачу на сегодня."), preset);
         return;
     }
-    m_shownOverdue = applyDisplaySort(applyDisplayFilters(overdue, options, labels), options);
+    const QList<TaskEntry> overdueShown = applyDisplaySort(applyDisplayFilters(overdue, options, labels), options);
     const QList<TaskEntry> todayShown = applyDisplaySort(applyDisplayFilters(today, options, labels), options);
     const QList<TaskEntry> completedShown = applyDisplayFilters(completed, options, labels);
-    if (m_shownOverdue.size() + todayShown.size() + completedShown.size() == 0 && subtasks.isEmpty()) {
+    if (overdueShown.size() + todayShown.size() + completedShown.size() == 0 && subtasks.isEmpty()) {
         list()->setRows({});
         list()->setKeyboardOrder(QStringList());
         showFilteredOut();
@@ -195,7 +181,7 @@ void TodayScreen::rebuild()
     const TaskRowContext context = m_sources->rowContext(labels);
     // Joined only where a layout needs one list: copying thousands of overdue tasks
     // on every change is what the plain list avoids.
-    const auto allShown = [&] { return m_shownOverdue + todayShown + completedShown; };
+    const auto allShown = [&] { return overdueShown + todayShown + completedShown; };
     if (options.layout == DisplayLayout::Board) {
         showBoard(applyBoardColumns(allShown(), options, labels, m_sources->projectNaming()), context);
         return;
@@ -206,13 +192,13 @@ void TodayScreen::rebuild()
     }
     if (options.groupBy == DisplayGroupBy::None) {
         QStringList order;
-        order.reserve(m_shownOverdue.size() + todayShown.size());
-        for (const QList<TaskEntry>* tasks : std::initializer_list<const QList<TaskEntry>*>{&m_shownOverdue, &todayShown}) {
+        order.reserve(overdueShown.size() + todayShown.size());
+        for (const QList<TaskEntry>* tasks : std::initializer_list<const QList<TaskEntry>*>{&overdueShown, &todayShown}) {
             for (const TaskEntry& task : *tasks)
                 order << task.id;
         }
         list()->setKeyboardOrder(order);
-        showPlainRows(todayShown, completedShown, subtasks, context);
+        showPlainRows(overdueShown, todayShown, completedShown, subtasks, context);
         m_rowsFollowLists = options.isPlainManualList();
     } else {
         const QList<GroupedTasks> groups = applyDisplayGroup(allShown(), options, labels, m_sources->projectNaming());
@@ -252,34 +238,38 @@ bool TodayScreen::showFirstScreenfulAhead(const DisplayOptions& options, const T
     return true;
 }
 
-void TodayScreen::showPlainRows(const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,
-                                const QList<CheckItemWithTask>& subtasks, const TaskRowContext& context)
+void TodayScreen::showPlainRows(const QList<TaskEntry>& overdueShown, const QList<TaskEntry>& todayShown,
+                                const QList<TaskEntry>& completedShown, const QList<CheckItemWithTask>& subtasks,
+                                const TaskRowContext& context)
 {
     const QDate day = QDate::currentDate();
-    const auto all = [overdue = m_shownOverdue, todayShown, completedShown, subtasks, day, context] {
+    const auto all = [overdue = overdueShown, todayShown, completedShown, subtasks, day, context] {
         return todayRows(overdue, todayShown, completedShown, subtasks, day, context);
     };
     constexpr qsizetype first = TaskListView::kFirstScreenfulRows;
     // While the overdue and today's tasks reach past the first screenful, it is made of
     // their first rows alone: the subtasks, the add row and the completed come after.
-    if (m_shownOverdue.size() + todayShown.size() <= first) {
+    if (overdueShown.size() + todayShown.size() <= first) {
         list()->setRows(all());
         return;
     }
     list()->setRowsFromFirstScreenful(
-        todayRows(m_shownOverdue.mid(0, first), todayShown.mid(0, first), {}, {}, day, context).mid(0, first), all);
+        todayRows(overdueShown.mid(0, first), todayShown.mid(0, first), {}, {}, day, context).mid(0, first), all);
 }
 
 void TodayScreen::onHeaderAction(const QString& key, int action)
 {
-    if (key != QStringLiteral("overdue") || m_shownOverdue.isEmpty())
+    if (key != QStringLiteral("overdue"))
+        return;
+    const QList<TaskEntry> overdue = shownOverdue();
+    if (overdue.isEmpty())
         return;
     if (action == 0) {
-        environment().actionsFor(this).rescheduleManyWithUndo(m_shownOverdue, localDateTime(QDate::currentDate(), QTime(0, 0)),
+        environment().actionsFor(this).rescheduleManyWithUndo(overdue, localDateTime(QDate::currentDate(), QTime(0, 0)),
                                                               QStringLiteral("Просроченные перенесены на сегодня"));
         return;
     }
-    rescheduleOverdue(m_shownOverdue);
+    rescheduleOverdue(overdue);
 }
 
 void TodayScreen::rescheduleOverdue(const QList<TaskEntry>& tasks)

@@ -26,7 +26,10 @@ class TodayScreen : public TaskPage
 public:
     explicit TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
 
-    QList<TaskEntry> shownOverdue() const { return m_shownOverdue; }
+    // The overdue tasks as the list shows them (the display options' filters and
+    // sort), worked out when asked: a long list is not kept a second time beside the
+    // live one and the rows.
+    QList<TaskEntry> shownOverdue() const;
 
 private:
     void rebuild();
@@ -37,12 +40,11 @@ private:
     // The tasks completed today are read only while the options show them.
     void followCompleted();
     // The plain list's rows; a long one shows its first screenful first.
-    void showPlainRows(const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,
+    void showPlainRows(const QList<TaskEntry>& overdueShown, const QList<TaskEntry>& todayShown, const QList<TaskEntry>& completedShown,
                        const QList<CheckItemWithTask>& subtasks, const TaskRowContext& context);
     // Makes a change of the overdue or today's tasks on the rows shown, when they are
     // the plain list and the change leaves the list with tasks.
     bool followInPlace(const LiveValue<QList<TaskEntry>>& tasks, const TaskListChange& change);
-    void followShownOverdue(const TaskListChange& change);
     void showOpenCount();
     void onHeaderAction(const QString& key, int action);
     // A widget's reschedule or quick-add request, each carried out once.
@@ -55,7 +57,6 @@ private:
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_completed;
     std::shared_ptr<LiveValue<QList<CheckItemWithTask>>> m_subtasks;
     std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> m_overdueAhead;
-    QList<TaskEntry> m_shownOverdue;
     // The rows shown are the overdue and today's tasks in manual order, nothing
     // filtered or grouped.
     bool m_rowsFollowLists = false;

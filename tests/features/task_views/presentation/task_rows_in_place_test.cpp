@@ -227,6 +227,46 @@ TEST_F(TaskRowsInPlaceTest, ChangesItCannotPlaceRebuildTheRows)
     }
 }
 
+// Today keeps no list of the overdue tasks it shows beside its rows: "На сегодня"
+// works them out when pressed, so after writes made in place (and under a filter) it
+// moves exactly the overdue tasks the list shows, no fewer and none it hides.
+TEST_F(TaskRowsInPlaceTest, TheOverdueButtonMovesTheOverdueTasksShownAfterWritesInPlace)
+{
+    const QDateTime yesterday = localDateTime(QDate::currentDate().addDays(-1), QTime(9, 0));
+    const QDateTime today = localDateTime(QDate::currentDate(), QTime(9, 0));
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "only the first priority shown" : "all shown");
+        for (int i = 0; i < kListedTasks; ++i) {
+            addTask(listedId(i), [&](TasksCompanion& t) {
+                t.dueDate = yesterday;
+                t.sortOrder = i;
+                t.priority = i % 2 == 0 ? 1 : 4;
+            });
+        }
+        DisplayOptions options;
+        if (filtered)
+            options.priorityFilter = DisplayPriorityFilter::P1;
+        scope().read(displayOptionsControllerProvider)->save(QStringLiteral("today"), options);
+        std::unique_ptr<TaskPage> screen(mount(new TodayScreen(environment())));
+        TaskListModel& model = screen->list()->listModel();
+        db().taskDao().updateTaskDetails(listedId(4), {.title = QStringLiteral("Переименована")});
+        db().taskDao().toggleTask(listedId(6), true);
+        db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {listedId(8)});
+        pump();
+        ASSERT_EQ(model.rows(), freshRows(screenCases().front()));
+        const QStringList shown = model.taskIds();
+        ASSERT_FALSE(shown.contains(listedId(6)));
+        ASSERT_EQ(shown.contains(listedId(3)), !filtered);
+
+        Q_EMIT screen->list()->headerActionTriggered(QStringLiteral("overdue"), 0);
+        pump();
+        for (const TaskEntry& task : db().select(db().tasks()))
+            EXPECT_EQ(task.dueDate == today, shown.contains(task.id)) << task.id.toStdString();
+        screen.reset();
+        removeAllTasks();
+    }
+}
+
 // A list longer than a screenful opens with its first rows and fills the rest below
 // them a turn later; a write during the fill or after it lands once, in its place.
 class FirstScreenfulTest : public TaskRowsInPlaceTest
