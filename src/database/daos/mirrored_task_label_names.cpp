@@ -64,8 +64,13 @@ bool MirroredTaskLabelNames::takeLabels(LabelNames labels)
         return false;
     m_labels = std::move(labels);
     m_labelRank.clear();
-    for (qsizetype rank = 0; rank < m_labels.size(); ++rank)
+    m_oneName.clear();
+    m_namesByRanks.clear();
+    m_oneName.reserve(m_labels.size());
+    for (qsizetype rank = 0; rank < m_labels.size(); ++rank) {
         m_labelRank.insert(m_labels.at(rank).first, int(rank));
+        m_oneName.append(QStringList{m_labels.at(rank).second});
+    }
     return true;
 }
 
@@ -74,7 +79,7 @@ QStringList MirroredTaskLabelNames::namesOf(const TaskRowMirror::LabelLinks& lin
     // Most tasks have one label, linked once.
     if (links.size() == 1 && links.front().second == 1) {
         const auto rank = m_labelRank.constFind(links.front().first);
-        return rank == m_labelRank.cend() ? QStringList() : QStringList{m_labels.at(*rank).second};
+        return rank == m_labelRank.cend() ? QStringList() : m_oneName.at(*rank);
     }
     QVarLengthArray<std::pair<int, int>, 4> ranked; // (rank, links)
     for (const auto& [labelId, count] : links) {
@@ -82,13 +87,21 @@ QStringList MirroredTaskLabelNames::namesOf(const TaskRowMirror::LabelLinks& lin
             ranked.append({*rank, count});
     }
     std::sort(ranked.begin(), ranked.end());
-    QStringList names;
-    for (const auto& [rank, count] : ranked) {
+    QList<int> ranks; // once per link
+    for (const auto& [rank, count] : ranked)
+        ranks.insert(ranks.size(), count, rank);
+    if (ranks.size() == 1)
+        return m_oneName.at(ranks.front());
+    auto held = m_namesByRanks.find(ranks);
+    if (held == m_namesByRanks.end()) {
+        QStringList names;
+        names.reserve(ranks.size());
         // The label's one text, shared by every task that names it.
-        for (int link = 0; link < count; ++link)
+        for (const int rank : std::as_const(ranks))
             names.append(m_labels.at(rank).second);
+        held = m_namesByRanks.insert(ranks, names);
     }
-    return names;
+    return *held;
 }
 
 void MirroredTaskLabelNames::rebuild()

@@ -35,7 +35,8 @@ private:
     LabelNames readLabels() const;
     // Takes the labels as read; true when they differ from those held.
     bool takeLabels(LabelNames labels);
-    // The task's names from its links; empty without a known label.
+    // The task's names from its links; empty without a known label. Tasks with the
+    // same labels share one list.
     QStringList namesOf(const TaskRowMirror::LabelLinks& links) const;
     void rebuild();
     void update(const QSet<QString>& taskIds);
@@ -44,6 +45,10 @@ private:
     LabelNames m_labels;
     // Each label's place in the name order, for sorting one task's links.
     QHash<QString, int> m_labelRank;
+    // By rank, the list of that label's name alone.
+    QList<QStringList> m_oneName;
+    // The lists of several names made so far, by their labels' ranks (once per link).
+    mutable QHash<QList<int>, QStringList> m_namesByRanks;
     // The labels table was reported changed since the labels were last read.
     bool m_labelsStale = true;
 };

@@ -359,6 +359,35 @@ TEST_F(TaskDaoTest, ALinkEditReadsNoLabelNameOnlyAChangeOfTheLabelsDoes)
     EXPECT_EQ(valueOf(names).value(QStringLiteral("a")), QStringList{QStringLiteral("дом")});
 }
 
+// Tasks with the same labels share one list of names (a list per task is most of
+// what the table would hold at 100,000 tasks); a rename still reaches each of them.
+TEST_F(TaskDaoTest, TasksWithTheSameLabelsShareOneListOfNames)
+{
+    const QString work = addLabel(QStringLiteral("работа"));
+    const QString home = addLabel(QStringLiteral("дом"));
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+        addTask(id);
+    link(QStringLiteral("a"), work);
+    link(QStringLiteral("b"), work);
+    for (const QString& id : {QStringLiteral("c"), QStringLiteral("d")}) {
+        link(id, work);
+        link(id, home);
+    }
+    const auto names = tasks().watchAllTaskLabelNames();
+    const auto shared = [&](const QString& first, const QString& second) {
+        const QHash<QString, QStringList> held = valueOf(names);
+        return held.value(first).constData() == held.value(second).constData();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as read" : "after a rename");
+        EXPECT_EQ(valueOf(names), readTaskLabelNames(db().connection()));
+        EXPECT_TRUE(shared(QStringLiteral("a"), QStringLiteral("b")));
+        EXPECT_TRUE(shared(QStringLiteral("c"), QStringLiteral("d")));
+        renameLabel(work, QStringLiteral("учёба"));
+    }
+    EXPECT_EQ(valueOf(names).value(QStringLiteral("c")), (QStringList{QStringLiteral("дом"), QStringLiteral("учёба")}));
+}
+
 // The local day runs from midnight to the next midnight, however long it is.
 TEST_F(TaskDaoTest, DaysOfClockChangeFollowTheCalendar)
 {
