@@ -28,11 +28,17 @@ bool TaskListRow::operator==(const TaskListRow& other) const
     return kind == other.kind && task == other.task && projectName == other.projectName
         && showsProject == other.showsProject
         && labelNames == other.labelNames && checkDone == other.checkDone && checkTotal == other.checkTotal
-        && assignee == other.assignee && lastInGroup == other.lastInGroup && repeat == other.repeat
+        && (assignee == other.assignee || (assignee && other.assignee && *assignee == *other.assignee))
+        && lastInGroup == other.lastInGroup && repeat == other.repeat
         && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
         && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
         && expanded == other.expanded
         && spacerHeight == other.spacerHeight && section == other.section;
+}
+
+void TaskListRow::setAssignee(std::optional<TaskTileAssignee> shown)
+{
+    assignee = shown ? std::make_shared<const TaskTileAssignee>(std::move(*shown)) : nullptr;
 }
 
 const CheckItemWithTask& TaskListRow::subtask() const

@@ -53,7 +53,8 @@ struct TaskListRow
     QStringList labelNames;               // Task
     int checkDone = 0;
     int checkTotal = 0;
-    std::optional<TaskTileAssignee> assignee;
+    // Held apart: few rows have one, and a list of thousands would carry its room in each.
+    std::shared_ptr<const TaskTileAssignee> assignee;
     bool lastInGroup = false;             // Task: 12 px below instead of 8
     int repeat = 0;                       // Task: 1, 2… where a task stands again in a later group
     std::shared_ptr<const CheckItemWithTask> subtaskData; // Subtask; shared so task rows stay light to copy
@@ -67,6 +68,7 @@ struct TaskListRow
     std::optional<TaskListSection> section; // Header, AddTask: see TaskListSection
 
     const CheckItemWithTask& subtask() const;
+    void setAssignee(std::optional<TaskTileAssignee> shown);
 
     // Identity across updates: a task keeps its row while it moves.
     QString key() const;

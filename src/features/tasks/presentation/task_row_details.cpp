@@ -161,7 +161,7 @@ bool TaskRowDetails::fill(QList<TaskListRow>& rows) const
             target.checkTotal = count->total;
         }
         if (assignee)
-            target.assignee = assignee;
+            target.setAssignee(assignee);
         any = true;
     }
     return any;

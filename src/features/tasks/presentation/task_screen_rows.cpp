@@ -19,7 +19,7 @@ TaskListRow TaskRowContext::rowFor(const TaskEntry& task) const
     row.checkDone = counts.done;
     row.checkTotal = counts.total;
     if (assignee)
-        row.assignee = assignee(task);
+        row.setAssignee(assignee(task));
     return row;
 }
 

@@ -297,13 +297,13 @@ TEST_F(SearchScreenTest, ResultRowsShowLabelsCheckCountsAndTheAssignee)
     EXPECT_EQ(a.labelNames, QStringList{QStringLiteral("звонки")});
     EXPECT_EQ(a.checkDone, 1);
     EXPECT_EQ(a.checkTotal, 2);
-    ASSERT_TRUE(a.assignee.has_value());
+    ASSERT_TRUE(a.assignee);
     EXPECT_EQ(a.assignee->displayName, QStringLiteral("Анна Смирнова"));
     EXPECT_EQ(a.projectName, QStringLiteral("Работа"));
     const TaskListRow b = row(QStringLiteral("b"));
     EXPECT_TRUE(b.labelNames.isEmpty());
     EXPECT_EQ(b.checkTotal, 0);
-    EXPECT_FALSE(b.assignee.has_value());
+    EXPECT_FALSE(b.assignee);
     EXPECT_FALSE(b.projectName.has_value()) << "shown as the inbox";
 
     // The label leaves the task: the row follows without a new search.

@@ -156,7 +156,7 @@ TEST_F(TaskListViewTest, TheCheckboxSpeaksItsStateAndTheButtonsOfARowSayWhatThey
     TaskListRow open = row(QStringLiteral("open"), QStringLiteral("Позвонить"));
     open.task.projectId = QStringLiteral("p1");
     open.projectName = QStringLiteral("Дом");
-    open.assignee = TaskTileAssignee{QStringLiteral("Анна"), QStringLiteral("u-anna"), std::nullopt};
+    open.setAssignee(TaskTileAssignee{QStringLiteral("Анна"), QStringLiteral("u-anna"), std::nullopt});
     TaskListRow done = row(QStringLiteral("done"), QStringLiteral("Купить хлеб"));
     done.task.isCompleted = true;
     auto* list = new TaskListView(environment(), &window());

@@ -49,6 +49,41 @@ struct TodayCase
 
 // Every block in its place, none when it has nothing; the list holds no spare room,
 // since with thousands of rows of this size the slack of a grown list is megabytes.
+// A row's assignee is held apart from the row; rows made apart with the same
+// assignee are the same row (a fresh build matches the list shown), another is not.
+TEST(TaskRowContext, RowsMadeApartWithTheSameAssigneeAreEqual)
+{
+    TaskRowContext context;
+    context.assignee = [](const TaskEntry& task) -> std::optional<TaskTileAssignee> {
+        if (task.id == QStringLiteral("nobody"))
+            return std::nullopt;
+        return TaskTileAssignee{task.id == QStringLiteral("b") ? QStringLiteral("Борис") : QStringLiteral("Анна"),
+                                QStringLiteral("u-") + task.id, std::nullopt};
+    };
+    const QList<TaskEntry> all = tasks(QString(), 1);
+    TaskEntry a = all.front();
+    a.id = QStringLiteral("a");
+    TaskEntry b = a;
+    b.id = QStringLiteral("b");
+    TaskEntry nobody = a;
+    nobody.id = QStringLiteral("nobody");
+
+    const TaskListRow first = context.rowFor(a);
+    const TaskListRow second = context.rowFor(a);
+    ASSERT_TRUE(first.assignee);
+    EXPECT_EQ(first.assignee->displayName, QStringLiteral("Анна"));
+    EXPECT_EQ(first, second);
+    TaskListRow renamed = second;
+    renamed.setAssignee(TaskTileAssignee{QStringLiteral("Анна П."), QStringLiteral("u-a"), std::nullopt});
+    EXPECT_NE(first, renamed);
+    TaskListRow dropped = second;
+    dropped.setAssignee(std::nullopt);
+    EXPECT_NE(first, dropped);
+    EXPECT_FALSE(context.rowFor(nobody).assignee);
+    EXPECT_EQ(context.rowFor(nobody), context.rowFor(nobody));
+    EXPECT_NE(context.rowFor(b).assignee->displayName, first.assignee->displayName);
+}
+
 TEST(TodayRows, BlocksInOrderWithoutSpareRoom)
 {
     const QDate day(2026, 3, 9);
