@@ -130,19 +130,19 @@ void registerTaskMotionScreenshotScenes(ScreenshotRegistry& registry)
             row(QStringLiteral("a1"), QStringLiteral("Согласовать смету на плитку"), [&](TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
                 r.task.dueDate = localDateTime(today.addDays(1), QTime(0, 0));
-                r.assignee = TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"),
-                                              QStringLiteral("https://backend.local/a/anna")};
+                r.setAssignee(TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"),
+                                              QStringLiteral("https://backend.local/a/anna")});
             }),
             row(QStringLiteral("a2"), QStringLiteral("Заказать доставку материалов"), [&](TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
                 r.task.priority = 2;
-                r.assignee = TaskTileAssignee{QStringLiteral("Игорь Волков"), QStringLiteral("user-igor"),
-                                              QStringLiteral("https://backend.local/a/igor")};
+                r.setAssignee(TaskTileAssignee{QStringLiteral("Игорь Волков"), QStringLiteral("user-igor"),
+                                              QStringLiteral("https://backend.local/a/igor")});
             }),
             row(QStringLiteral("a3"), QStringLiteral("Проверить счёт от подрядчика"), [&](TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
-                r.assignee = TaskTileAssignee{QStringLiteral("Мария Кузнецова"), QStringLiteral("user-maria"),
-                                              QStringLiteral("https://backend.local/a/not-loaded")};
+                r.setAssignee(TaskTileAssignee{QStringLiteral("Мария Кузнецова"), QStringLiteral("user-maria"),
+                                              QStringLiteral("https://backend.local/a/not-loaded")});
             }),
         });
     });

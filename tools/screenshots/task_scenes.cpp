@@ -295,7 +295,7 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
             }),
             rowFor(QStringLiteral("С ответственным"), [&](TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
-                r.assignee = TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt};
+                r.setAssignee(TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt});
             }),
             rowFor(QStringLiteral("Выбранная"), [&](TaskListRow& r) { r.task.id = QStringLiteral("selected"); }),
             rowFor(QStringLiteral("С фокусом клавиатуры"), [&](TaskListRow& r) { r.task.id = QStringLiteral("focused"); }),
@@ -345,7 +345,7 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
                 r.projectName = QStringLiteral("Ремонт кухни и гостиной");
                 r.task.dueDate = due;
                 r.labelNames = {QStringLiteral("дом")};
-                r.assignee = TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt};
+                r.setAssignee(TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt});
             }),
             rowFor(QStringLiteral("Купить хлеб"), [](TaskListRow& r) { r.projectName = QStringLiteral("Маркетинговые исследования рынка"); }),
         });
