@@ -3,6 +3,7 @@
 #include "database/daos/ordered_task_merge.h"
 
 #include <QDebug>
+#include <QMetaObject>
 
 #include <algorithm>
 
@@ -32,6 +33,9 @@ void IncrementalTaskList::run()
         return;
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
+    // A first build under way goes on unless rows changed; then it begins again.
+    if (m_building && !changes.everything && changes.taskIds.isEmpty())
+        return;
     if (fresh || changes.everything)
         rebuild();
     else if (!changes.taskIds.isEmpty())
@@ -47,6 +51,18 @@ void IncrementalTaskList::answerFirst(QList<TaskEntry> answer)
 
 void IncrementalTaskList::rebuild()
 {
+    const bool stretched = m_rowsPerTurn > 0 && (m_building || !value().hasData())
+        && qsizetype(m_mirror->ordered().size()) > m_rowsPerTurn;
+    if (stretched) {
+        // Begun again from the current rows: those met so far may have changed.
+        m_building = Building{{}, 0, m_mirror->generation()};
+        m_order.clear();
+        m_members.clear();
+        buildStretch(++m_buildSerial);
+        return;
+    }
+    m_building.reset();
+    ++m_buildSerial;
     // The listed rows are picked first, so that the list and its keys are sized once.
     std::vector<const MirroredTask*> listed;
     for (const MirroredTask* task : m_mirror->ordered()) {
@@ -66,6 +82,39 @@ void IncrementalTaskList::rebuild()
     }
     // Taking over from the query's answer changes nothing the screens show; the
     // answer is kept, as the screens hold it already and a second copy would be idle.
+    publish(std::move(tasks));
+}
+
+void IncrementalTaskList::buildStretch(int serial)
+{
+    if (serial != m_buildSerial || !m_building)
+        return;
+    if (!catchUp())
+        return;
+    // A write since the last stretch: the rows met so far may have changed.
+    if (m_mirror->generation() != m_building->generation) {
+        m_mirror->changesSince(m_generation);
+        rebuild();
+        return;
+    }
+    const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
+    const size_t end = std::min(rows.size(), m_building->nextRow + size_t(m_rowsPerTurn));
+    for (size_t row = m_building->nextRow; row < end; ++row) {
+        const MirroredTask* task = rows[row];
+        for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy) {
+            m_building->tasks.append(task->task);
+            m_order.push_back(task->order);
+            m_members.insert(task->task.id, task->order);
+        }
+    }
+    m_building->nextRow = end;
+    if (end < rows.size()) {
+        QMetaObject::invokeMethod(this, [this, serial] { buildStretch(serial); }, Qt::QueuedConnection);
+        return;
+    }
+    QList<TaskEntry> tasks = std::move(m_building->tasks);
+    m_building.reset();
+    m_lastChange = TaskListChange::whole();
     publish(std::move(tasks));
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,19 @@ public:
     using MayList = std::function<bool(const QString& taskId, const TaskRowMirror&)>;
     void setMayList(MayList mayList) { m_mayList = std::move(mayList); }
 
+    // A first build over more rows in memory than this goes over them this many a turn
+    // (the list stays loading until it is through), so that no turn of the window makes
+    // a long list in one go; a write meanwhile starts the build again.
+    void buildInStretches(qsizetype rowsPerTurn) { m_rowsPerTurn = rowsPerTurn; }
+
 protected:
     void run() override;
     void answerFirst(QList<TaskEntry> answer) override;
 
 private:
     void rebuild();
+    // The next stretch of a first build in stretches, then the next turn's.
+    void buildStretch(int serial);
     void update(const QSet<QString>& taskIds);
     // Takes the task out of the list and places it again by its row.
     void move(QList<TaskEntry>& tasks, const QString& id);
@@ -60,6 +68,16 @@ private:
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
     TaskListChange m_lastChange;
+    qsizetype m_rowsPerTurn = 0; // 0: built in one go
+    struct Building
+    {
+        QList<TaskEntry> tasks;
+        size_t nextRow = 0;
+        qint64 generation = 0; // the rows' generation it was begun at
+    };
+    // The first build in stretches, while it is under way.
+    std::optional<Building> m_building;
+    int m_buildSerial = 0;
 };
 
 } // namespace korvane

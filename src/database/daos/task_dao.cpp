@@ -18,6 +18,9 @@ namespace korvane {
 
 namespace {
 
+// About 8 ms of the window's turn at 100,000 rows in memory.
+constexpr qsizetype kProjectRowsPerTurn = 20'000;
+
 using dao_tables::kIsVisible;
 using dao_tables::kTaskLabels;
 using dao_tables::kTasks;
@@ -95,10 +98,14 @@ LiveTaskList TaskDao::watchAllVisible()
 
 LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeCompleted)
 {
-    return watchMirrored({kTasks}, {[projectId, includeCompleted](const MirroredTask& row) {
-                                        return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task))
-                                            && row.task.projectId == projectId;
-                                    }, {}, {}});
+    // A big project's page shows its first screenful before its list answers, which
+    // may then take a few turns rather than hold the window for one long one.
+    return watchMirrored({kTasks},
+                         {[projectId, includeCompleted](const MirroredTask& row) {
+                              return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task))
+                                  && row.task.projectId == projectId;
+                          }, {}, {}},
+                         kProjectRowsPerTurn);
 }
 
 QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCompleted)
@@ -258,7 +265,7 @@ bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCo
     return true;
 }
 
-LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filter)
+LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filter, qsizetype rowsPerTurn)
 {
     IncrementalTaskList::FirstRead firstRead;
     if (!filter.where.isEmpty())
@@ -267,6 +274,7 @@ LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filt
         tables, rowMirror(),
         [test = filter.test](const MirroredTask& task, const TaskRowMirror&) { return test(task) ? 1 : 0; },
         std::move(firstRead));
+    list->buildInStretches(rowsPerTurn);
     m_db.adoptWatch(list);
     return list;
 }

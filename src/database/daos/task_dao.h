@@ -154,7 +154,8 @@ public:
 
 private:
     // A list over the copy, in the open-task order, of the tasks passing `test`.
-    LiveTaskList watchMirrored(const QSet<QString>& tables, TaskFilter filter);
+    // `rowsPerTurn`: its first build goes over the rows in memory this many a turn (0: in one go).
+    LiveTaskList watchMirrored(const QSet<QString>& tables, TaskFilter filter, qsizetype rowsPerTurn = 0);
     LiveTaskList watchTasks(const QString& clause, const QList<SqlValue>& arguments);
     QList<TaskEntry> selectTasks(const QString& clause, const QList<SqlValue>& arguments);
     qint64 updateTask(const QString& id, const TasksCompanion& changes);

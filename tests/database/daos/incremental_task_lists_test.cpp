@@ -14,11 +14,13 @@
 #include "support/temp_database.h"
 #include "task_dao_test_support.h"
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -567,6 +569,43 @@ TEST_F(IncrementalTaskListsTest, EveryCountAndStartQueryEqualAFreshReadAfterEach
                 ASSERT_EQ(tasks().countFiltered(filter), expected.size()) << cases[i].name << ", seed " << seed << ", step " << step;
                 ASSERT_EQ(tasks().selectFiltered(filter), expected) << cases[i].name << ", seed " << seed << ", step " << step;
             }
+        }
+    }
+}
+
+// A project's list built over the rows in memory a stretch a turn ends as a fresh
+// read, with the writes made between its stretches, and follows the writes after it.
+TEST_F(IncrementalTaskListsTest, AListBuiltInStretchesEqualsAFreshReadWithTheWritesMadeMeanwhile)
+{
+    const std::vector<ListCase> cases = listCases();
+    const auto project = std::find_if(cases.cbegin(), cases.cend(), [](const ListCase& list) {
+        return QByteArray(list.name) == "project with completed";
+    });
+    ASSERT_NE(project, cases.cend());
+    for (const quint32 seed : {11u, 12u, 13u}) {
+        RandomWriter writer(db(), sync(), m_now, seed);
+        for (int i = 0; i < 60; ++i)
+            writer.insertTask();
+        drainEvents();
+        const LiveTaskList list = project->open(tasks(), m_now);
+        std::dynamic_pointer_cast<IncrementalTaskList>(list)->buildInStretches(7);
+        int turns = 0;
+        const QDeadlineTimer bound(20'000);
+        while (!list->value().hasData() && !bound.hasExpired()) {
+            QCoreApplication::processEvents();
+            ++turns;
+            // Writes between the stretches, until the list is left to finish.
+            if (turns % 3 == 0 && turns < 30)
+                writer.step();
+        }
+        EXPECT_GT(turns, 1) << "seed " << seed;
+        drainEvents();
+        ASSERT_TRUE(list->value().hasData());
+        EXPECT_EQ(list->value().value(), project->read(db(), m_now)) << "seed " << seed;
+        for (int step = 0; step < 30; ++step) {
+            writer.step();
+            drainEvents();
+            ASSERT_EQ(list->value().value(), project->read(db(), m_now)) << "seed " << seed << ", step " << step;
         }
     }
 }

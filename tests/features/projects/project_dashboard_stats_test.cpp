@@ -1,6 +1,10 @@
 #include "features/projects/application/project_providers.h"
 #include "features/projects/domain/project_dashboard_stats.h"
 #include "features/projects/projects_fixture.h"
+#include "features/tasks/application/task_detail_providers.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,56 @@ TEST_F(ProjectDashboardProviderTest, FollowsTaskAndSectionChanges)
     EXPECT_EQ(valueOf(stats).completedCount, 1);
     addSection(QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("Кухня"));
     EXPECT_EQ(valueOf(stats).sections.size(), 1);
+}
+
+// A project too big to count in one turn: its first count is made on the turns after
+// its list arrives, and a write arriving meanwhile is in the figures it shows.
+TEST_F(ProjectDashboardProviderTest, CountsABigProjectAfterTheTurnItsListArrivesWithoutLosingAWriteMeanwhile)
+{
+    addProject(QStringLiteral("p"), QStringLiteral("Ремонт"));
+    addSection(QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("Кухня"));
+    constexpr int kTasks = 9000;
+    db().transaction([&] {
+        for (int i = 0; i < kTasks; ++i) {
+            addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) {
+                t.projectId = QStringLiteral("p");
+                t.sortOrder = i;
+                if (i % 3 == 0)
+                    t.sectionId = QStringLiteral("s");
+                t.isCompleted = i % 4 == 0;
+            });
+        }
+    });
+    const auto tasks = projectTasksProvider.watch(scope(), QStringLiteral("p"));
+    const auto stats = projectDashboardStatsProvider.watch(scope(), QStringLiteral("p"));
+    std::optional<bool> countedOnArrival;
+    QObject::connect(tasks.get(), &LiveValueBase::changed, stats.get(), [&] {
+        if (!countedOnArrival && tasks->value().hasData())
+            countedOnArrival = stats->value().hasData();
+    });
+    const QDeadlineTimer bound(20'000);
+    while (!countedOnArrival && !bound.hasExpired())
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(countedOnArrival.has_value());
+    EXPECT_FALSE(*countedOnArrival);
+    ASSERT_FALSE(stats->value().hasData());
+    // Before the count has gone through the list: a task completed, one added.
+    TasksCompanion complete;
+    complete.isCompleted = true;
+    db().update(db().tasks(), complete, QStringLiteral("id = ?1"), {QStringLiteral("t1")});
+    addTask(QStringLiteral("new"), [](TasksCompanion& t) {
+        t.projectId = QStringLiteral("p");
+        t.sectionId = QStringLiteral("s");
+    });
+    // The count goes over the list a stretch a turn: it is waited for, not a fixed number of turns.
+    while (!bound.hasExpired() && (!stats->value().hasData() || tasks->value().value().size() != kTasks + 1))
+        QCoreApplication::processEvents();
+    const ProjectDashboardStats shown = valueOf(stats);
+    EXPECT_EQ(shown, ProjectDashboardStats::fromEntries(QStringLiteral("p"), valueOf(tasks),
+                                                        valueOf(sectionsForProjectProvider.watch(scope(), QStringLiteral("p"))),
+                                                        QDateTime::currentDateTime()));
+    EXPECT_EQ(shown.openCount + shown.completedCount, kTasks + 1);
+    EXPECT_EQ(shown.completedCount, kTasks / 4 + 1);
 }
 
 } // namespace

@@ -12,9 +12,17 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "database/database_providers.h"
 
+#include <QMetaObject>
+
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
+
+// A big project's first count goes over its tasks this many at a time, each stretch on
+// a turn of its own, so that no turn of the window counts all of them.
+constexpr qsizetype kTasksCountedPerTurn = 4000;
 
 // Counted once both the project's tasks and its sections have arrived, again when its
 // sections change or a new day begins; a change of a few tasks moves their figures only.
@@ -37,7 +45,8 @@ private:
     void followTasks()
     {
         const auto* source = dynamic_cast<const TaskListChangeSource*>(m_tasks.get());
-        if (!m_tally || !source || source->lastChange().everything || !m_tally->isOf(QDate::currentDate())
+        // A change while the count is under way counts the new list from its start.
+        if (!m_tally || m_counting || !source || source->lastChange().everything || !m_tally->isOf(QDate::currentDate())
             || !m_tasks->value().hasData()) {
             update();
             return;
@@ -54,6 +63,8 @@ private:
     void update()
     {
         m_tally.reset();
+        m_counting.reset();
+        ++m_countSerial;
         if (m_tasks->value().hasError() || m_sections->value().hasError()) {
             setValue(AsyncValue<ProjectDashboardStats>::error(m_tasks->value().hasError()
                                                                   ? m_tasks->value().errorMessage()
@@ -63,15 +74,54 @@ private:
         if (!m_tasks->value().hasData() || !m_sections->value().hasData())
             return;
         m_tally.emplace(m_projectId, m_sections->value().value(), QDateTime::currentDateTime());
-        m_tally->countAll(m_tasks->value().value());
+        const QList<TaskEntry>& tasks = m_tasks->value().value();
+        if (tasks.size() <= kTasksCountedPerTurn) {
+            m_tally->countAll(tasks);
+            setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
+            return;
+        }
+        // The list arrived on this turn, which made it: the count starts on the next.
+        m_counting = Counting{tasks, 0};
+        m_tally->reserve(tasks.size());
+        countLaterFrom(m_countSerial);
+    }
+
+    void countLaterFrom(int serial)
+    {
+        QMetaObject::invokeMethod(this, [this, serial] { countStretch(serial); }, Qt::QueuedConnection);
+    }
+
+    // Counts the next stretch of the list; the figures are shown once all are counted.
+    void countStretch(int serial)
+    {
+        if (serial != m_countSerial || !m_counting || !m_tally)
+            return;
+        const QList<TaskEntry>& tasks = m_counting->tasks;
+        const qsizetype end = std::min(tasks.size(), m_counting->next + kTasksCountedPerTurn);
+        m_tally->countUncounted(std::span<const TaskEntry>(tasks.constData() + m_counting->next, size_t(end - m_counting->next)));
+        m_counting->next = end;
+        if (end < tasks.size()) {
+            countLaterFrom(serial);
+            return;
+        }
+        m_counting.reset();
         setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
     }
+
+    struct Counting
+    {
+        QList<TaskEntry> tasks; // shared with the list it was taken from
+        qsizetype next = 0;
+    };
 
     QString m_projectId;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_tasks;
     std::shared_ptr<LiveQuery<QList<SectionEntry>>> m_sections;
     // The figures counted task by task; none until tasks and sections are in.
     std::optional<ProjectDashboardTally> m_tally;
+    // The big list being counted, while its count is under way.
+    std::optional<Counting> m_counting;
+    int m_countSerial = 0;
 };
 
 } // namespace

@@ -26,6 +26,11 @@ void ProjectDashboardTally::count(const TaskEntry& task)
 void ProjectDashboardTally::countAll(const QList<TaskEntry>& tasks)
 {
     m_counted.reserve(m_counted.size() + tasks.size());
+    countUncounted(std::span<const TaskEntry>(tasks.constData(), size_t(tasks.size())));
+}
+
+void ProjectDashboardTally::countUncounted(std::span<const TaskEntry> tasks)
+{
     for (const TaskEntry& task : tasks)
         countNew(task);
 }

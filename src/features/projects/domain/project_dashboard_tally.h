@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <span>
+
 namespace korvane {
 
 // A project's progress figures kept current one task at a time: where each task was
@@ -23,6 +25,10 @@ public:
     // Counts a whole list of tasks, each once, into figures that counted none yet:
     // no task is looked for among the counted ones first.
     void countAll(const QList<TaskEntry>& tasks);
+    // Counts tasks none of which was counted yet, as countAll, a stretch at a time.
+    void countUncounted(std::span<const TaskEntry> tasks);
+    // Makes room for this many counted tasks.
+    void reserve(qsizetype tasks) { m_counted.reserve(tasks); }
     // Takes the task out of the figures, if it was counted.
     void forget(const QString& taskId);
     // Whether its overdue and today are `day`'s.

@@ -24,6 +24,9 @@ std::optional<PrimedProjectPage> primeProjectPage(ProviderScope& scope, const QS
         SettingsRepository settings(db);
         primed.hidden = parseIdSet(settings.readValue(hiddenSectionsKey(projectId)));
         primed.collapsed = parseIdSet(settings.readValue(collapsedSectionsKey(projectId)));
+        // One small row: a project shown as a board opens as one, not as its list first.
+        if (const std::optional<QString> options = settings.readValue(displayKeyFor(QStringLiteral("project:") + projectId)))
+            primed.options = DisplayOptions::fromJson(*options);
         return primed;
     } catch (const std::exception& error) {
         qWarning() << "reading the project for its first frame failed:" << error.what();

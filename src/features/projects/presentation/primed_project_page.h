@@ -3,6 +3,7 @@
 #include "database/tables/projects_table.h"
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
+#include "features/display/domain/display_options.h"
 
 #include <QStringList>
 
@@ -23,6 +24,8 @@ struct PrimedProjectPage
     std::optional<QList<SectionEntry>> sections;
     QStringList hidden;
     QStringList collapsed;
+    // The project's own display options (a board, a grouping), when it has stored any.
+    std::optional<DisplayOptions> options;
 };
 
 // All but the tasks; none when storage cannot be read.

@@ -306,7 +306,9 @@ void ProjectDetailScreen::refreshTasks()
     input.isEvent = m_project->isEvent;
     input.projectName = m_project->name;
     input.sections = m_sections;
-    input.options = optionsValue.hasData() ? optionsValue.value() : DisplayOptions();
+    input.options = optionsValue.hasData() ? optionsValue.value()
+        : m_primed && m_primed->options ? *m_primed->options
+                                        : DisplayOptions();
     input.labelNames = labelNames;
     input.hiddenSectionIds = hidden.hasData() ? hidden.value() : m_primed ? m_primed->hidden : QStringList();
     input.collapsedSectionIds = collapsed.hasData() ? collapsed.value() : m_primed ? m_primed->collapsed : QStringList();
@@ -337,7 +339,7 @@ void ProjectDetailScreen::refreshTasks()
     m_region->setAddPreset(addPreset());
     m_region->setView(layout.view, editor);
     if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
-        && hidden.hasData() && collapsed.hasData())
+        && hidden.hasData() && collapsed.hasData() && optionsValue.hasData())
         m_primed.reset();
     TaskRowContext context;
     context.labelNames = labelNames;

@@ -1,3 +1,5 @@
+#include "features/display/application/display_options_controller.h"
+#include "features/display/application/display_providers.h"
 #include "features/display/domain/display_options.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
@@ -7,6 +9,7 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 
@@ -210,6 +213,34 @@ TEST_F(ProjectFirstScreenfulTest, ALongProjectShowsItsFirstScreenfulFirstAndTheR
     EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), whole);
     EXPECT_EQ(screen->keyboardTaskIds().size(), screen->taskList()->listModel().taskIds().size());
     EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
+}
+
+// A project shown as a board opens as a board in its first frame, not as its list by
+// sections laid out again as a board once its options arrive.
+TEST_F(ProjectFirstScreenfulTest, AProjectShownAsABoardOpensAsABoard)
+{
+    DisplayOptions board;
+    board.layout = DisplayLayout::Board;
+    board.groupBy = DisplayGroupBy::Priority;
+    scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+    settle();
+    const auto columnRowCounts = [](const ProjectDetailScreen& screen) {
+        QStringList counts;
+        for (const BoardColumn* column : screen.findChildren<BoardColumn*>())
+            counts << QString::number(column->list()->listModel().rowCount());
+        return counts;
+    };
+    const auto fresh = makeScreen();
+    settle();
+    const QStringList settled = columnRowCounts(*fresh);
+    ASSERT_FALSE(settled.isEmpty());
+    const auto screen = makeScreen();
+    // Before the event loop runs: the board, with what it shows once settled.
+    EXPECT_FALSE(screen->taskList());
+    EXPECT_EQ(columnRowCounts(*screen), settled);
+    settle();
+    EXPECT_FALSE(screen->taskList());
+    EXPECT_EQ(columnRowCounts(*screen), settled);
 }
 
 TEST_F(ProjectFirstScreenfulTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsNotLost)
