@@ -159,10 +159,8 @@ QStringList shownResultRows(QWidget& window)
 
 TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)
 {
-    for (int i = 0; i < 6; ++i)
-        addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(1); t.sortOrder = i; });
     // More than a few rows, for the writes of many rows in one commit (a download).
-    for (int i = 6; i < 40; ++i)
+    for (int i = 0; i < 40; ++i)
         addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(1); t.sortOrder = i; });
     const auto inOneCommit = [this](int from, int to, const std::function<TasksCompanion(int)>& change) {
         db().transaction([&] {
