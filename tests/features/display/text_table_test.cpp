@@ -1,4 +1,4 @@
-#include "features/display/domain/text_address_map.h"
+#include "shared/util/text_address_map.h"
 #include "features/display/domain/text_table.h"
 #include "support/qt_printers.h"
 #include "support/test_values.h"
@@ -59,6 +59,28 @@ TEST(TextAddressMap, InsertAllKeepsTheTextsAndTheFirstValue)
     EXPECT_EQ(*map.find(first), 1u);
     EXPECT_EQ(*map.find(second), 2u);
     EXPECT_EQ(map.find(freshCopy(first)), nullptr);
+}
+
+// Over borrowed texts the map grows past its first table one text at a time, finds
+// each by its address and length, and not a copy or a beginning at the same address.
+TEST(TextAddressMap, BorrowedTextsAreFoundByAddressAfterGrowing)
+{
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts << QStringLiteral("метка %1").arg(i);
+    BorrowedTextAddressMap<int> map;
+    EXPECT_EQ(map.find(texts.first()), nullptr);
+    for (int i = 0; i < texts.size(); ++i)
+        map.insert(texts.at(i), i);
+    EXPECT_EQ(map.size(), size_t(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        ASSERT_NE(map.find(texts.at(i)), nullptr) << i;
+        EXPECT_EQ(*map.find(texts.at(i)), i);
+    }
+    EXPECT_EQ(map.find(freshCopy(texts.at(7))), nullptr);
+    EXPECT_EQ(map.find(QString::fromRawData(texts.at(7).constData(), 3)), nullptr);
+    map.clear();
+    EXPECT_EQ(map.find(texts.at(7)), nullptr);
 }
 
 } // namespace

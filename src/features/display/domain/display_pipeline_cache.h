@@ -3,7 +3,7 @@
 #include "database/tables/tasks_table.h"
 #include "features/display/domain/task_label_names.h"
 #include "features/display/domain/task_label_table.h"
-#include "features/display/domain/text_address_map.h"
+#include "shared/util/text_address_map.h"
 #include "shared/util/flat_string_map.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "features/display/domain/task_label_table.h"
 
-#include "features/display/domain/read_ahead.h"
-#include "shared/util/borrowed_text_address_map.h"
+#include "shared/util/read_ahead.h"
+#include "shared/util/text_address_map.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "features/display/domain/text_table.h"
 
-#include "features/display/domain/read_ahead.h"
+#include "shared/util/read_ahead.h"
 #include "shared/util/string_key_hash.h"
 
 #include <algorithm>

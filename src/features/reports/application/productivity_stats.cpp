@@ -2,7 +2,7 @@
 
 #include "features/reports/application/completion_log_keys.h"
 
-#include "shared/util/borrowed_text_address_map.h"
+#include "shared/util/text_address_map.h"
 #include "shared/util/flat_string_map.h"
 #include "shared/util/string_key_hash.h"
 

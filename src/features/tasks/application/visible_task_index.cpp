@@ -3,7 +3,7 @@
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "shared/backend/current_user.h"
-#include "features/display/domain/read_ahead.h"
+#include "shared/util/read_ahead.h"
 #include "features/tasks/application/task_calendar_day.h"
 
 #include <QDebug>

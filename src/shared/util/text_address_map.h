@@ -1,22 +1,35 @@
 #pragma once
 
-#include "features/display/domain/read_ahead.h"
+#include "shared/util/read_ahead.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <utility>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace korvane {
 
+// Whether a TextAddressMap keeps a reference to each text put in.
+enum class TextAddressKeeping
+{
+    // The texts stay alive and unchanged while the map is used (as within one pass
+    // over a value that holds them): the map keeps nothing of them.
+    Borrowed,
+    // The map keeps a copy of every string put in, so the text at an address it knows
+    // is never freed (and text that is shared is never changed in place): an address
+    // and length it knows always hold the same characters. The map may outlive the
+    // strings put in. Not for strings over borrowed memory (QString::fromRawData).
+    Kept,
+};
+
 // A map from a string's text, found by its address and length, to a small value, in
-// one flat table: a lookup reads no character. It keeps a copy of every string put
-// in, so the text at an address it knows is never freed (and text that is shared is
-// never changed in place): an address and length it knows always hold the same
-// characters. Not for strings over borrowed memory (QString::fromRawData).
-template<typename Value>
+// one flat table: a lookup reads no character. Lists read from storage share one text
+// among the rows that hold it (the same label name, the same task id in many log
+// rows, an unchanged title from one list to the next), so finding them by address
+// skips most reads of their characters.
+template<typename Value, TextAddressKeeping keeping = TextAddressKeeping::Kept>
 class TextAddressMap
 {
 public:
@@ -41,44 +54,49 @@ public:
     // Stores `value` for a text not in the map.
     void insert(const QString& text, const Value& value)
     {
-        if ((m_pinned.size() + 1) * 2 > m_slots.size())
+        if ((m_size + 1) * 2 > m_slots.size())
             grow();
-        m_pinned.push_back(text);
+        if constexpr (keeping == TextAddressKeeping::Kept)
+            m_kept.push_back(text);
         place({text.constData(), text.size(), value});
+        ++m_size;
     }
 
     // Stores each text's value, as insert does, for texts not in the map (a text given
-    // twice is stored once). The texts are kept first and placed after, each in a
+    // twice is stored once). Kept texts are taken first and placed after, each in a
     // pass of its own: taking a reference to shared text is an atomic operation, which
     // waits for the processor's other memory accesses, so mixed with the placing it
     // would keep the placing from overlapping its waits on memory.
     void insertAll(const std::vector<std::pair<const QString*, Value>>& entries)
     {
-        const size_t total = m_pinned.size() + entries.size();
-        if (total > m_pinned.capacity())
-            m_pinned.reserve(std::max(total, 2 * m_pinned.capacity()));
-        reserve(total);
+        reserve(m_size + entries.size());
+        if constexpr (keeping == TextAddressKeeping::Kept) {
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (i + kReadAheadTasks < entries.size())
+                    readAheadToShare(*entries[i + kReadAheadTasks].first);
+                m_kept.push_back(*entries[i].first);
+            }
+        }
         for (size_t i = 0; i < entries.size(); ++i) {
             if (i + kReadAheadTasks < entries.size())
-                readAheadToShare(*entries[i + kReadAheadTasks].first);
-            m_pinned.push_back(*entries[i].first);
-        }
-        std::vector<QString>::const_iterator kept = m_pinned.end() - qsizetype(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i, ++kept) {
-            if (i + kReadAheadTasks < entries.size())
                 readAheadFor(*entries[i + kReadAheadTasks].first);
-            if (find(*kept))
+            const QString& text = *entries[i].first;
+            if (find(text))
                 continue;
-            place({kept->constData(), kept->size(), entries[i].second});
+            place({text.constData(), text.size(), entries[i].second});
+            ++m_size;
         }
     }
 
-    size_t size() const { return m_pinned.size(); }
+    size_t size() const { return m_size; }
 
     // Makes room for `count` texts in all, so that filling the map does not grow it.
     void reserve(size_t count)
     {
-        m_pinned.reserve(count);
+        if constexpr (keeping == TextAddressKeeping::Kept) {
+            if (count > m_kept.capacity())
+                m_kept.reserve(std::max(count, 2 * m_kept.capacity()));
+        }
         size_t capacity = std::max<size_t>(64, m_slots.size());
         while (count * 2 > capacity)
             capacity *= 2;
@@ -89,8 +107,9 @@ public:
     void clear()
     {
         m_slots.clear();
-        m_pinned.clear();
+        m_kept.clear();
         m_mask = 0;
+        m_size = 0;
     }
 
 private:
@@ -134,8 +153,12 @@ private:
     }
 
     std::vector<Slot> m_slots;
-    std::vector<QString> m_pinned;
+    std::vector<QString> m_kept; // stays empty when the texts are borrowed
     size_t m_mask = 0;
+    size_t m_size = 0;
 };
+
+template<typename Value>
+using BorrowedTextAddressMap = TextAddressMap<Value, TextAddressKeeping::Borrowed>;
 
 } // namespace korvane
