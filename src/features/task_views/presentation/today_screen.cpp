@@ -13,6 +13,7 @@
 #include "features/tasks/presentation/reschedule_sheet.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_screen_rows.h"
+#include "features/tasks/presentation/task_row_stretches.h"
 #include "features/task_views/presentation/task_screen_sources.h"
 #include "shared/util/local_date_time.h"
 #include "shared/widgets/app_snack.h"
@@ -243,18 +244,20 @@ void TodayScreen::showPlainRows(const QList<TaskEntry>& overdueShown, const QLis
                                 const TaskRowContext& context)
 {
     const QDate day = QDate::currentDate();
-    const auto all = [overdue = overdueShown, todayShown, completedShown, subtasks, day, context] {
-        return todayRows(overdue, todayShown, completedShown, subtasks, day, context);
-    };
     constexpr qsizetype first = TaskListView::kFirstScreenfulRows;
     // While the overdue and today's tasks reach past the first screenful, it is made of
     // their first rows alone: the subtasks, the add row and the completed come after.
     if (overdueShown.size() + todayShown.size() <= first) {
-        list()->setRows(all());
+        list()->setRows(todayRows(overdueShown, todayShown, completedShown, subtasks, day, context));
         return;
     }
+    // The rest is made a stretch of rows a turn: all of 12,000 overdue rows at once
+    // would hold the window over a frame.
+    auto rest = std::make_shared<TaskRowStretches>(
+        todayRowStretches(overdueShown, todayShown, completedShown, subtasks, day, context));
     list()->setRowsFromFirstScreenful(
-        todayRows(overdueShown.mid(0, first), todayShown.mid(0, first), {}, {}, day, context).mid(0, first), all);
+        todayRows(overdueShown.mid(0, first), todayShown.mid(0, first), {}, {}, day, context).mid(0, first),
+        [rest](QList<TaskListRow>& rows, qsizetype count) { return rest->makeNext(rows, count); });
 }
 
 void TodayScreen::onHeaderAction(const QString& key, int action)

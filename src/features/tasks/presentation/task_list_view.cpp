@@ -148,25 +148,49 @@ void TaskListView::setRows(QList<TaskListRow> rows)
 {
     m_fill = nullptr;
     m_filledRows.reset();
+    m_fillMade = false;
     m_latestRows = std::move(rows);
     m_latestInModel = false;
     applyRows();
 }
 
+namespace {
+
+// A fill made all at once, as one stretch.
+TaskListView::RowStretches asOneStretch(std::function<QList<TaskListRow>()> all)
+{
+    return [all = std::move(all)](QList<TaskListRow>& rows, qsizetype) {
+        rows = all();
+        return true;
+    };
+}
+
+QList<TaskListRow> allRowsOf(const TaskListView::RowStretches& rest)
+{
+    QList<TaskListRow> rows;
+    rest(rows, -1);
+    return rows;
+}
+
+} // namespace
+
 void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+{
+    setRowsFromFirstScreenful(std::move(first), asOneStretch(std::move(all)));
+}
+
+void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretches rest)
 {
     // Shown already as exactly these first rows (read ahead of the list, or the first
     // screenful of a fill still due): they stay, and the rest follows as it would.
     const bool firstShown = m_model->rowCount() == first.size() && latestRows() == first;
     if (m_model->rowCount() > first.size()) {
-        setRows(all());
+        setRows(allRowsOf(rest));
         return;
     }
-    if (firstShown)
-        m_filledRows.reset();
-    else
+    if (!firstShown)
         setRows(std::move(first));
-    fillRestLater(std::move(all));
+    fillRestLater(std::move(rest));
 }
 
 void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
@@ -180,12 +204,14 @@ void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::
     if (m_leaving->isIdle())
         m_model->setRows({});
     setRows(std::move(first));
-    fillRestLater(std::move(all));
+    fillRestLater(asOneStretch(std::move(all)));
 }
 
-void TaskListView::fillRestLater(std::function<QList<TaskListRow>()> all)
+void TaskListView::fillRestLater(RowStretches rest)
 {
-    m_fill = std::move(all);
+    m_fill = std::move(rest);
+    m_filledRows.reset();
+    m_fillMade = false;
     m_fillCall->request();
 }
 
@@ -198,9 +224,12 @@ void TaskListView::fillRest()
 {
     if (!m_fill)
         return;
-    // Made on one turn and shown on the next, so that neither holds the window a frame.
-    if (!m_filledRows) {
-        m_filledRows = m_fill();
+    // Made a stretch a turn and shown on the turn after the last, so that no turn
+    // holds the window a frame.
+    if (!m_fillMade) {
+        if (!m_filledRows)
+            m_filledRows.emplace();
+        m_fillMade = m_fill(*m_filledRows, kRowsMadePerTurn);
         m_fillCall->request();
         return;
     }

@@ -68,6 +68,14 @@ public:
     // rows shown that are exactly `first` stay (read ahead of the list) and the rest
     // follows; a later setRows() or first screenful replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // Appends the next stretch of at most `count` rows to `rows`; true once the last
+    // row is made. Called with count -1, it makes all the rows left.
+    using RowStretches = std::function<bool(QList<TaskListRow>& rows, qsizetype count)>;
+    // Rows made per turn by a fill given as stretches: about a quarter of a frame.
+    static constexpr qsizetype kRowsMadePerTurn = 2500;
+    // The same, the rest made a stretch of rows a turn, so that no turn waits for all
+    // of a long list's rows, and added below the first screenful once all are made.
+    void setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretches rest);
     // The same for rows that replace all of a list's rows (a new search), while the
     // list shows its top, which the first screenful covers; scrolled further, `all`
     // is taken at once.
@@ -176,7 +184,7 @@ private:
     void onRowsChanged();
     void applyRows();
     void fillRest();
-    void fillRestLater(std::function<QList<TaskListRow>()> all);
+    void fillRestLater(RowStretches rest);
     void openAdd(int row);
     void fitHeight();
     // Several steps of followTaskChange(), each a row given anew where it stands.
@@ -203,10 +211,11 @@ private:
     // The latest rows are the model's own (after a change made in place): kept once,
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
-    // The rest of the rows, made on the next turn after the first screenful and
-    // shown on the one after.
-    std::function<QList<TaskListRow>()> m_fill;
+    // The rest of the rows, made on the turns after the first screenful and shown
+    // on the one after the last of them is made.
+    RowStretches m_fill;
     std::optional<QList<TaskListRow>> m_filledRows;
+    bool m_fillMade = false;
     NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;

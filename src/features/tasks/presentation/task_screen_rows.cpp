@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 
+#include "features/tasks/presentation/task_row_stretches.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -117,31 +119,35 @@ QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEn
                              const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
                              const QDate& day, const TaskRowContext& context)
 {
-    // A row is large: grown by appending, the list would keep up to as much again unused.
-    QList<TaskListRow> rows;
-    rows.reserve((overdue.isEmpty() ? 0 : overdue.size() + 2) + 1 + today.size()
-                 + (subtasks.isEmpty() ? 0 : subtasks.size() + 2) + 2 + (completed.isEmpty() ? 0 : completed.size() + 2));
+    return todayRowStretches(overdue, today, completed, subtasks, day, context).makeAll();
+}
+
+TaskRowStretches todayRowStretches(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
+                                   const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
+                                   const QDate& day, const TaskRowContext& context)
+{
+    TaskRowStretches rows(context);
     if (!overdue.isEmpty()) {
         TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
         header.headerActions = {QStringLiteral("На сегодня"), QStringLiteral("Перенести…")};
-        rows << header;
-        appendTasks(rows, overdue, context, false);
-        rows << TaskListRow::spacer(16, QStringLiteral("after-overdue"));
+        rows.addRow(header);
+        rows.addTasks(overdue, false);
+        rows.addRow(TaskListRow::spacer(16, QStringLiteral("after-overdue")));
     }
-    rows << TaskListRow::header(QStringLiteral("Сегодня"), std::nullopt, QStringLiteral("today"));
-    appendTasks(rows, today, context, false);
+    rows.addRow(TaskListRow::header(QStringLiteral("Сегодня"), std::nullopt, QStringLiteral("today")));
+    rows.addTasks(today, false);
     if (!subtasks.isEmpty()) {
-        rows << TaskListRow::spacer(16, QStringLiteral("before-subtasks"));
-        rows << TaskListRow::header(QStringLiteral("Подзадачи"), std::nullopt, QStringLiteral("subtasks"));
+        rows.addRow(TaskListRow::spacer(16, QStringLiteral("before-subtasks")));
+        rows.addRow(TaskListRow::header(QStringLiteral("Подзадачи"), std::nullopt, QStringLiteral("subtasks")));
         for (const CheckItemWithTask& subtask : subtasks)
-            rows << TaskListRow::forSubtask(subtask);
+            rows.addRow(TaskListRow::forSubtask(subtask));
     }
-    rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
-    rows << TaskListRow::addTask(day);
+    rows.addRow(TaskListRow::spacer(6, QStringLiteral("before-add")));
+    rows.addRow(TaskListRow::addTask(day));
     if (!completed.isEmpty()) {
-        rows << TaskListRow::spacer(16, QStringLiteral("before-done"));
-        rows << TaskListRow::header(QStringLiteral("Выполнено"), std::nullopt, QStringLiteral("done"));
-        appendTasks(rows, completed, context, false);
+        rows.addRow(TaskListRow::spacer(16, QStringLiteral("before-done")));
+        rows.addRow(TaskListRow::header(QStringLiteral("Выполнено"), std::nullopt, QStringLiteral("done")));
+        rows.addTasks(completed, false);
     }
     return rows;
 }

@@ -14,6 +14,8 @@
 
 namespace korvane {
 
+class TaskRowStretches;
+
 // What a screen knows about its tasks besides the rows themselves.
 struct TaskRowContext
 {
@@ -46,5 +48,9 @@ QList<TaskListRow> firstTaskRows(const QList<TaskEntry>& tasks, const std::vecto
 QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
                              const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
                              const QDate& day, const TaskRowContext& context);
+// The same rows, to be made a stretch at a time.
+TaskRowStretches todayRowStretches(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,
+                                   const QList<TaskEntry>& completed, const QList<CheckItemWithTask>& subtasks,
+                                   const QDate& day, const TaskRowContext& context);
 
 } // namespace korvane

@@ -15,6 +15,7 @@
 #include "database/daos/check_item_dao.h"
 
 #include <QAbstractItemModelTester>
+#include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -85,6 +86,61 @@ TEST_F(TaskListViewTest, ModelUpdatesRowByRowAndKeepsUntouchedRows)
             wanted << r.key();
         EXPECT_EQ(keys, wanted);
         EXPECT_EQ(model.rows(), step.rows);
+    }
+}
+
+// A fill given as stretches makes one stretch a turn and shows nothing of it until
+// the last is made; then all the rows come in below the first screenful, which keeps
+// its place. Rows set during the fill replace what was due, and no stretch follows.
+TEST_F(TaskListViewTest, AFillInStretchesMakesOneStretchATurnAndShowsThemAllAtTheEnd)
+{
+    auto* list = new TaskListView(environment(), &window());
+    list->resize(400, 600);
+    list->show();
+    const qsizetype total = 2 * TaskListView::kRowsMadePerTurn + 10;
+    QList<TaskListRow> all;
+    for (qsizetype i = 0; i < total; ++i)
+        all << row(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i));
+    const QList<TaskListRow> first = all.mid(0, TaskListView::kFirstScreenfulRows);
+    for (const bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted);
+        list->setRows({});
+        auto made = std::make_shared<qsizetype>(0);
+        auto calls = std::make_shared<int>(0);
+        // Each stretch is asked for on a turn of its own while the list shows its first rows.
+        list->setRowsFromFirstScreenful(first, [list, first, all, made, calls](QList<TaskListRow>& rows, qsizetype count) {
+            ++*calls;
+            EXPECT_EQ(count, TaskListView::kRowsMadePerTurn);
+            EXPECT_EQ(list->listModel().rows(), first);
+            const qsizetype end = std::min(all.size(), *made + count);
+            rows.append(all.mid(*made, end - *made));
+            *made = end;
+            return end == all.size();
+        });
+        ASSERT_TRUE(list->isFilling());
+        ASSERT_EQ(list->listModel().rows(), first);
+        const QDeadlineTimer bound(10'000);
+        if (interrupted) {
+            while (*calls == 0 && !bound.hasExpired())
+                QCoreApplication::processEvents();
+            const int before = *calls;
+            ASSERT_LT(before, 3);
+            ASSERT_TRUE(list->isFilling());
+            const QList<TaskListRow> other{row(QStringLiteral("n"), QStringLiteral("Новая"))};
+            list->setRows(other);
+            EXPECT_FALSE(list->isFilling());
+            const QDeadlineTimer settle(200);
+            while (!settle.hasExpired())
+                QCoreApplication::processEvents();
+            EXPECT_EQ(*calls, before);
+            EXPECT_EQ(list->listModel().rows(), other);
+            continue;
+        }
+        while (list->isFilling() && !bound.hasExpired())
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(list->isFilling());
+        EXPECT_EQ(*calls, 3);
+        EXPECT_EQ(list->listModel().rows(), all);
     }
 }
 

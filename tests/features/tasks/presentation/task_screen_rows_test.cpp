@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 
+#include "features/tasks/presentation/task_row_stretches.h"
+
 #include <gtest/gtest.h>
 
 namespace korvane {
@@ -114,6 +116,51 @@ TEST(TodayRows, ManyTasksLeaveNoSpareRoom)
     EXPECT_EQ(rows.capacity(), rows.size());
     EXPECT_EQ(rows.at(1).task.id, QStringLiteral("o0"));
     EXPECT_EQ(rows.last().task.id, QStringLiteral("x499"));
+}
+
+// Made a stretch at a time, of any length (one row, a stretch ending inside a run of
+// tasks or on a made row, longer than what is left), Today's rows are the rows made
+// at once: the same rows in the same order, the last stretch alone saying it ended,
+// and no spare room.
+TEST(TodayRows, StretchesOfAnyLengthMakeTheSameRows)
+{
+    const QDate day(2026, 3, 9);
+    const QList<TaskEntry> overdue = tasks(QStringLiteral("o"), 7);
+    const QList<TaskEntry> today = tasks(QStringLiteral("d"), 3);
+    const QList<TaskEntry> completed = tasks(QStringLiteral("x"), 2);
+    const QList<CheckItemWithTask> checks = subtasks(2);
+    const QList<TaskListRow> atOnce = todayRows(overdue, today, completed, checks, day, {});
+    for (const qsizetype stretch : {1, 2, 3, 8, 9, 10, 1000}) {
+        SCOPED_TRACE(stretch);
+        TaskRowStretches stretches = todayRowStretches(overdue, today, completed, checks, day, {});
+        QList<TaskListRow> rows;
+        int calls = 0;
+        bool ended = false;
+        while (!ended && calls <= atOnce.size()) {
+            const qsizetype before = rows.size();
+            ended = stretches.makeNext(rows, stretch);
+            ++calls;
+            EXPECT_LE(rows.size() - before, stretch);
+            if (!ended)
+                EXPECT_EQ(rows.size() - before, stretch);
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(calls, (atOnce.size() + stretch - 1) / stretch);
+        EXPECT_EQ(keys(rows), keys(atOnce));
+        EXPECT_EQ(rows, atOnce);
+        EXPECT_EQ(rows.capacity(), rows.size());
+    }
+    // Nothing but made rows, and the tasks of one run, end as they should too.
+    EXPECT_EQ(keys(todayRowStretches({}, {}, {}, {}, day, {}).makeAll()),
+              QStringList({"h:today", "g:before-add", "a:2026-03-09"}));
+    TaskRowStretches onlyTasks{TaskRowContext()};
+    onlyTasks.addTasks(tasks(QStringLiteral("t"), 4), true);
+    QList<TaskListRow> rows;
+    EXPECT_FALSE(onlyTasks.makeNext(rows, 2));
+    EXPECT_TRUE(onlyTasks.makeNext(rows, 2));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_FALSE(rows.at(2).lastInGroup);
+    EXPECT_TRUE(rows.at(3).lastInGroup);
 }
 
 TEST(GroupedTaskRows, HeadersTasksAndAddRowWithoutSpareRoom)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "database/tables/tasks_table.h"
+#include "features/tasks/presentation/task_list_row.h"
+#include "features/tasks/presentation/task_screen_rows.h"
+
+#include <QList>
+
+#include <variant>
+#include <vector>
+
+namespace korvane {
+
+// The rows of a long list as a plan: rows made already (headers, spacers, the add
+// row) and runs of tasks whose rows are made from the context only when asked, a
+// stretch at a time, so that a list of thousands of tasks can be made over several
+// turns. Making the stretches one after another gives the rows making them all at
+// once gives.
+class TaskRowStretches
+{
+public:
+    explicit TaskRowStretches(TaskRowContext context);
+
+    void addRow(TaskListRow row);
+    // The tasks' rows, the last one marked the end of its group when `markLast`.
+    void addTasks(QList<TaskEntry> tasks, bool markLast);
+
+    // Appends the next rows, at most `count` of them (all that are left when
+    // negative), to `rows`; true once the last row is made.
+    bool makeNext(QList<TaskListRow>& rows, qsizetype count);
+    QList<TaskListRow> makeAll();
+
+private:
+    struct Tasks
+    {
+        QList<TaskEntry> tasks;
+        bool markLast;
+    };
+
+    qsizetype totalRows() const;
+
+    TaskRowContext m_context;
+    std::vector<std::variant<TaskListRow, Tasks>> m_pieces;
+    size_t m_piece = 0;
+    qsizetype m_task = 0; // within the current piece of tasks
+};
+
+} // namespace korvane
