@@ -1,12 +1,18 @@
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
+#include "features/display/domain/display_pipeline_cache.h"
+#include "features/display/domain/display_choices.h"
 #include "support/qt_printers.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <thread>
+#include <tuple>
 
 using namespace korvane;
 
@@ -457,6 +463,216 @@ TEST(DisplayPipeline, LabelGroupsFollowChangedLabelNamesWithoutACache)
     EXPECT_EQ(titles({{"a", {"дом"}}, {"b", {"работа"}}}), (QStringList{"дом:a", "работа:b"}));
     EXPECT_EQ(titles({{"a", {"работа"}}, {"b", {"дом"}}}), (QStringList{"дом:b", "работа:a"}));
     EXPECT_EQ(titles({{"b", {"Дача"}}}), (QStringList{"Дача:b", "Без метки:a"}));
+}
+
+} // namespace
+
+namespace {
+
+// What a screen shows, worked out the plain way: a stable sort by each order's own
+// comparison (the smart order, whose rules can compare in a circle, as the sort of
+// a list alone gives it), then the groups made by walking the sorted tasks.
+class PlainDisplayPipeline
+{
+public:
+    PlainDisplayPipeline(const TaskLabelNames& labels, const ProjectNaming& naming)
+        : m_labels(labels)
+        , m_naming(naming)
+    {
+    }
+
+    QList<GroupedTasks> run(const QList<TaskEntry>& tasks, const DisplayOptions& options) const
+    {
+        QList<TaskEntry> shown;
+        for (const TaskEntry& task : tasks) {
+            if (options.showCompleted || !task.isCompleted)
+                shown << task;
+        }
+        return group(sorted(shown, options), options.groupBy);
+    }
+
+private:
+    static std::pair<QDate, QTime> wall(const QDateTime& value) { return {value.date(), value.time()}; }
+
+    static QList<TaskEntry> sorted(QList<TaskEntry> tasks, const DisplayOptions& options)
+    {
+        const auto by = [&tasks](auto before) { std::stable_sort(tasks.begin(), tasks.end(), before); };
+        switch (options.sortBy) {
+        case DisplaySortBy::Manual:
+            by([](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+            break;
+        case DisplaySortBy::Name:
+            by([](const TaskEntry& a, const TaskEntry& b) { return a.title.toLower() < b.title.toLower(); });
+            break;
+        case DisplaySortBy::DueDate:
+            by([](const TaskEntry& a, const TaskEntry& b) {
+                if (!a.dueDate || !b.dueDate)
+                    return a.dueDate && !b.dueDate;
+                return wall(*a.dueDate) < wall(*b.dueDate);
+            });
+            break;
+        case DisplaySortBy::Priority:
+            by([](const TaskEntry& a, const TaskEntry& b) { return a.priority < b.priority; });
+            break;
+        case DisplaySortBy::CreatedAt:
+            by([](const TaskEntry& a, const TaskEntry& b) { return wall(a.createdAt) > wall(b.createdAt); });
+            break;
+        case DisplaySortBy::Smart:
+            return applyDisplaySort(tasks, options, kToday);
+        }
+        return tasks;
+    }
+
+    static QString dueTitle(const TaskEntry& task)
+    {
+        if (!task.dueDate)
+            return "Без срока";
+        const qint64 days = kToday.daysTo(task.dueDate->date());
+        if (days < 0)
+            return "Просрочено";
+        if (days <= 1)
+            return days == 0 ? "Сегодня" : "Завтра";
+        const QDate day = task.dueDate->date();
+        const QString text = QLocale(QLocale::Russian, QLocale::Russia)
+                                 .toString(day, day.year() == kToday.year() ? "ddd, d MMMM" : "ddd, d MMMM yyyy");
+        return text.left(1).toUpper() + text.mid(1);
+    }
+
+    // Groups in the order `before` gives their first tasks' keys, or as they first appear.
+    template<typename Key>
+    static QList<GroupedTasks> groupByKey(const QList<TaskEntry>& tasks,
+                                          const std::function<std::vector<std::pair<Key, QString>>(const TaskEntry&)>& keysOf,
+                                          bool byKey)
+    {
+        std::vector<std::pair<Key, GroupedTasks>> groups;
+        for (const TaskEntry& task : tasks) {
+            for (const auto& [key, title] : keysOf(task)) {
+                auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+                if (group == groups.end())
+                    group = groups.insert(groups.end(), {key, GroupedTasks{title, {}}});
+                group->second.tasks << task;
+            }
+        }
+        if (byKey)
+            std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<GroupedTasks> result;
+        for (const auto& group : groups)
+            result << group.second;
+        return result;
+    }
+
+    QList<GroupedTasks> group(const QList<TaskEntry>& tasks, DisplayGroupBy groupBy) const
+    {
+        using Keys = std::vector<std::pair<std::tuple<int, qint64, QString, QString>, QString>>;
+        std::function<Keys(const TaskEntry&)> keysOf;
+        bool byKey = true;
+        switch (groupBy) {
+        case DisplayGroupBy::None:
+            return {GroupedTasks{QString(), tasks}};
+        case DisplayGroupBy::Label:
+            keysOf = [this](const TaskEntry& task) {
+                Keys keys;
+                for (const QString& name : m_labels.value(task.id))
+                    keys.push_back({{0, 0, name.toLower(), name}, name});
+                if (keys.empty())
+                    keys.push_back({{1, 0, {}, {}}, "Без метки"});
+                return keys;
+            };
+            break;
+        case DisplayGroupBy::DueDate:
+            keysOf = [](const TaskEntry& task) {
+                const qint64 days = task.dueDate ? std::max<qint64>(-1, kToday.daysTo(task.dueDate->date())) : 1 << 20;
+                return Keys{{{0, days, {}, {}}, dueTitle(task)}};
+            };
+            break;
+        case DisplayGroupBy::Priority:
+            keysOf = [](const TaskEntry& task) { return Keys{{{0, task.priority, {}, {}}, QStringLiteral("P%1").arg(task.priority)}}; };
+            break;
+        case DisplayGroupBy::Project:
+            byKey = false;
+            keysOf = [this](const TaskEntry& task) {
+                const QString title = m_naming(task.projectId);
+                return Keys{{{0, 0, title, {}}, title}};
+            };
+            break;
+        }
+        return groupByKey(tasks, keysOf, byKey);
+    }
+
+    const TaskLabelNames& m_labels;
+    const ProjectNaming& m_naming;
+};
+
+// Every sort × grouping × completed choice over a list long enough that the label
+// groups are planned beside the sort, with Russian titles (ё and Ё, capitals), equal
+// titles, empty ones, tasks without labels and with many, labels that differ only in
+// case, and two projects of one name: the pipeline's groups equal the plain way's,
+// built cold, with the thread's shared cache warm, and with a screen's own cache
+// over two builds.
+TEST(DisplayPipeline, EveryCombinationEqualsThePlainWay)
+{
+    const QStringList titles{"Ёлка", "ёлка", "Елка", "елка", "", "Яблоко", "яблоко", "apple", "Apple", "Позвонить маме",
+                             "позвонить маме", "Ёж", "Жёлудь", "жёлудь", "Zebra", "Ё", "е", "Щука", "щука", "1 задача"};
+    const QStringList names{"дом", "Дом", "ёлки", "Ёлки", "работа", "срочно", "Здоровье", "звонки", "учёба", "Дача"};
+    QRandomGenerator random(66);
+    QList<TaskEntry> tasks;
+    TaskLabelNames labels;
+    for (int i = 0; i < 2600; ++i) {
+        const QString id = QStringLiteral("t%1").arg(i);
+        tasks << makeTask(id, [&](TaskEntry& t) {
+            t.title = titles.at(random.bounded(titles.size()));
+            t.priority = 1 + random.bounded(4);
+            t.sortOrder = random.bounded(400);
+            t.isCompleted = random.bounded(4) == 0;
+            t.createdAt = at(kToday.addDays(-random.bounded(400)), random.bounded(24), random.bounded(60));
+            if (random.bounded(3) != 0)
+                t.dueDate = at(kToday.addDays(random.bounded(-40, 100)), random.bounded(2) * (8 + random.bounded(12)));
+            if (random.bounded(8) == 0)
+                t.deadline = at(kToday.addDays(random.bounded(-5, 20)));
+            if (random.bounded(10) != 0)
+                t.projectId = QStringLiteral("p%1").arg(random.bounded(5));
+        });
+        // None for about half, up to all ten names for a few.
+        QStringList own = names;
+        std::shuffle(own.begin(), own.end(), std::mt19937(random.generate()));
+        const int count = random.bounded(2) == 0 ? 0 : (random.bounded(20) == 0 ? names.size() : 1 + random.bounded(3));
+        if (count > 0)
+            labels.insert(id, own.mid(0, count));
+    }
+    const ProjectNaming naming = [](const std::optional<QString>& id) -> QString {
+        if (!id)
+            return "Входящие";
+        return QStringLiteral("Проект ") + (*id == "p4" ? QStringLiteral("p3") : *id);
+    };
+    const PlainDisplayPipeline plain(labels, naming);
+    const QList<DisplaySortBy> sorts{DisplaySortBy::Manual, DisplaySortBy::Smart,    DisplaySortBy::Name,
+                                     DisplaySortBy::DueDate, DisplaySortBy::Priority, DisplaySortBy::CreatedAt};
+    const QList<DisplayGroupBy> groups{DisplayGroupBy::None, DisplayGroupBy::Label, DisplayGroupBy::DueDate,
+                                       DisplayGroupBy::Priority, DisplayGroupBy::Project};
+    for (const DisplaySortBy sort : sorts) {
+        for (const DisplayGroupBy group : groups) {
+            for (const bool showCompleted : {false, true}) {
+                SCOPED_TRACE(displayChoiceName(sort).toStdString() + " / " + displayChoiceName(group).toStdString()
+                             + (showCompleted ? " / completed shown" : ""));
+                DisplayOptions options;
+                options.sortBy = sort;
+                options.groupBy = group;
+                options.showCompleted = showCompleted;
+                const QList<GroupedTasks> expected = plain.run(tasks, options);
+                QList<GroupedTasks> cold;
+                std::thread([&] { cold = applyDisplayPipeline(tasks, options, labels, naming, kToday); }).join();
+                EXPECT_EQ(cold, expected) << "cold";
+                EXPECT_EQ(applyDisplayPipeline(tasks, options, labels, naming, kToday), expected) << "shared cache";
+                DisplayPipelineCache own;
+                for (int build = 0; build < 2; ++build) {
+                    EXPECT_EQ(tasksOfGroups(tasks, applyDisplayPipelinePositions(tasks, options, labels, naming, kToday,
+                                                                                 false, &own)),
+                              expected)
+                        << "own cache, build " << build;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

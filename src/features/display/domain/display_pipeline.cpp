@@ -282,6 +282,8 @@ public:
             return;
         case DisplayGroupBy::Label:
             if (cache) {
+                // Read here, beside the sort when it runs beside it, not before both.
+                cache->useLabelNames(labelNames);
                 planLabels(positions, cache->labelSetsOf(tasks, positions), cache->labelTable());
             } else {
                 DisplayPipelineCache& shared = sharedCache();
@@ -504,6 +506,7 @@ int smartBucket(const TaskEntry& task, const QDate& today)
 
 QList<TaskEntry> applyDisplaySort(const QList<TaskEntry>& tasks, const DisplayOptions& options, const QDate& today)
 {
+    sharedCache().noteRun(tasks.size());
     Positions positions = allPositions(tasks);
     sortPositions(tasks, positions, options.sortBy, today);
     return inOrder(tasks, positions);
@@ -547,21 +550,22 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
             positions.push_back(position);
     }
     const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
-    // Group numbers first, while the positions still follow memory order.
-    if (cache && groupBy == DisplayGroupBy::Label)
-        cache->useLabelNames(labelNames);
+    cache->noteRun(tasks.size());
     if (plansBesideTheSort(groupBy, options.sortBy, positions.size())) {
-        // The label plan reads only the cache's labels, the sort only its titles, and
-        // each its own copy of the positions.
-        auto [plan, sorted] = runBeside(
-            [&] { return GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today, cache); },
+        // The label plan reads and writes only the cache's labels, the sort only its
+        // titles, and each its own copy of the positions. The plan, the longer of the
+        // two, stays on this thread: a pool thread that starts late then delays the
+        // shorter one, and one that never starts leaves the sort to this thread after it.
+        auto [sorted, plan] = runBeside(
             [&] {
                 Positions sorted = positions;
                 sortPositions(tasks, sorted, options.sortBy, today, cache);
                 return sorted;
-            });
+            },
+            [&] { return GroupPlan(tasks, positions, groupBy, labelNames, projectNaming, today, cache); });
         return plan.deal(sorted);
     }
+    // Group numbers first, while the positions still follow memory order.
     const GroupPlan plan(tasks, positions, groupBy, labelNames, projectNaming, today, cache);
     sortPositions(tasks, positions, options.sortBy, today, cache);
     return plan.deal(positions);

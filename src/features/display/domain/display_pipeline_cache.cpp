@@ -39,12 +39,14 @@ DisplayPipelineCache DisplayPipelineCache::shared()
     return cache;
 }
 
-qsizetype DisplayPipelineCache::liveTasksOf(qsizetype runTasks)
+void DisplayPipelineCache::noteRun(qsizetype tasks)
 {
-    if (!m_shared)
-        return runTasks;
-    m_longestRun = std::max(m_longestRun, runTasks);
-    return m_longestRun;
+    m_longestRun = std::max(m_longestRun, tasks);
+}
+
+qsizetype DisplayPipelineCache::liveTasksOf(qsizetype runTasks) const
+{
+    return m_shared ? std::max(m_longestRun, runTasks) : runTasks;
 }
 
 void DisplayPipelineCache::forgetTitlesIfMostlyGone(qsizetype liveTasks)

@@ -35,6 +35,10 @@ public:
     // a short list shown between two long ones does not empty it.
     static DisplayPipelineCache shared();
 
+    // Notes the number of tasks of a run before its steps use the cache (possibly two
+    // at once, on two threads): what the cache keeps is measured against it.
+    void noteRun(qsizetype tasks);
+
     // The places in the name order of the titles of `positions` in `tasks`: titles
     // equal after lower-casing share a place, and a lower place sorts first.
     std::vector<quint32> titleRanks(const QList<TaskEntry>& tasks, const std::vector<qsizetype>& positions);
@@ -54,7 +58,7 @@ public:
 
 private:
     // The count of tasks the kept texts are measured against.
-    qsizetype liveTasksOf(qsizetype runTasks);
+    qsizetype liveTasksOf(qsizetype runTasks) const;
     void forgetTitlesIfMostlyGone(qsizetype liveTasks);
     void growRecordSlots(size_t records);
     quint32 recordOf(const QString& title, std::vector<quint32>& fresh);
