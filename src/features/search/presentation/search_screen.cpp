@@ -15,6 +15,7 @@
 #include "database/database_providers.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/util/release_later.h"
 #include "shared/util/shell_desktop_min_width.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -259,8 +260,11 @@ void SearchScreen::followQuery()
     std::shared_ptr<LiveValue<QList<TaskEntry>>> next;
     if (!m_query.text.trimmed().isEmpty())
         next = searchResultsProvider.watch(m_scope, m_query);
-    if (m_results)
+    if (m_results) {
         disconnect(m_results.get(), nullptr, this, nullptr);
+        // The last results may be thousands of tasks: freed after the new ones are painted.
+        releaseLater(this, std::exchange(m_results, nullptr));
+    }
     m_results = std::move(next);
     if (m_results)
         connect(m_results.get(), &LiveValueBase::changed, this, &SearchScreen::onResultsChanged);

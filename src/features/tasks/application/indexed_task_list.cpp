@@ -1,6 +1,7 @@
 #include "features/tasks/application/indexed_task_list.h"
 
 #include "database/daos/ordered_task_merge.h"
+#include "shared/util/read_ahead.h"
 #include "shared/util/stays_between_neighbours.h"
 
 #include <algorithm>
@@ -12,6 +13,25 @@ namespace {
 // Up to this many tasks that come, go or move are placed one by one; more (a
 // download) are merged in one pass, since each move shifts the rest of the list.
 constexpr qsizetype kFewChanges = 16;
+
+// Asks for the rows a pass over the candidates tests and copies a few tasks ahead:
+// each row is a heap block of its own, and so is each of its texts.
+void readRowAhead(const std::vector<const IndexedTask*>& candidates, size_t at)
+{
+    if (at + 2 * kReadAheadTasks < candidates.size()) {
+        // The whole task is copied: every line of it.
+        const char* further = reinterpret_cast<const char*>(&candidates[at + 2 * kReadAheadTasks]->task());
+        for (size_t line = 0; line < sizeof(TaskEntry); line += 64)
+            readAhead(further + line);
+    }
+    if (at + kReadAheadTasks < candidates.size()) {
+        const TaskEntry& ahead = candidates[at + kReadAheadTasks]->task();
+        readAheadToShare(ahead.id);
+        readAheadToShare(ahead.title);
+        if (ahead.note)
+            readAheadToShare(*ahead.note);
+    }
+}
 
 } // namespace
 
@@ -52,7 +72,10 @@ void IndexedTaskList::rebuild()
     std::vector<const IndexedTask*> narrowed;
     if (m_narrow)
         narrowed = m_narrow(*m_index);
-    for (const IndexedTask* task : m_narrow ? narrowed : m_index->ordered()) {
+    const std::vector<const IndexedTask*>& candidates = m_narrow ? narrowed : m_index->ordered();
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        readRowAhead(candidates, i);
+        const IndexedTask* task = candidates[i];
         if (test(*task)) {
             tasks.append(task->task());
             m_order.push_back(task->order());

@@ -22,6 +22,7 @@
 #include "features/tasks/presentation/task_row_delegate.h"
 #include "features/tasks/presentation/task_row_details.h"
 #include "shared/util/next_turn_call.h"
+#include "shared/util/release_later.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -200,7 +201,9 @@ void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::
         return;
     }
     // New rows throughout: emptied first, the model takes them without matching
-    // each old row against them.
+    // each old row against them. The old rows are freed after the new ones are
+    // painted: a long list's frees would hold the turn that paints them.
+    releaseLater(this, std::pair{m_model->rows(), m_latestRows});
     if (m_leaving->isIdle())
         m_model->setRows({});
     setRows(std::move(first));
