@@ -2,6 +2,7 @@
 #include "database/daos/project_dao.h"
 #include "features/tasks/presentation/search_places.h"
 #include "features/filters/presentation/filter_dialogs.h"
+#include "features/search/application/search_providers.h"
 #include "features/search/presentation/search_screen.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/application/task_detail_providers.h"
@@ -214,12 +215,20 @@ TEST_F(SearchScreenTest, ManyResultsShowTheirFirstScreenfulOnTheKeystrokeAndTheR
     } steps[] = {{"купить", all}, {"купить 1", ones}, {"купить", all}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.typed);
+        // The results shown before the keystroke are let go of after it, not on it.
+        const bool hadResults = !screen->query().text.isEmpty();
+        std::weak_ptr<LiveValue<QList<TaskEntry>>> previous;
+        if (hadResults)
+            previous = searchResultsProvider.watch(scope(), screen->query());
         screen->input()->setText(QString::fromUtf8(step.typed));
         EXPECT_TRUE(results()->isFilling());
         EXPECT_EQ(results()->listModel().taskIds(), step.results.first(TaskListView::kFirstScreenfulRows));
+        if (hadResults)
+            EXPECT_FALSE(previous.expired()) << "freed on the keystroke";
         for (int turn = 0; turn < 20 && results()->isFilling(); ++turn)
             settle();
         EXPECT_EQ(results()->listModel().taskIds(), step.results);
+        EXPECT_TRUE(previous.expired());
     }
 
     results()->verticalScrollBar()->setValue(results()->verticalScrollBar()->maximum());
