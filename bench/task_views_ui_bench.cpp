@@ -52,7 +52,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "features/labels/application/label_providers.h"
+#include "features/projects/application/project_providers.h"
+#include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/task_repository_provider.h"
 #include "support/bench_account.h"
 #include "support/bench_budget.h"
 #include "support/bench_database_file.h"
@@ -92,6 +96,28 @@ public:
         return fresh;
     }
 
+    // A scope of its own for one opening that finds what the app's window holds when
+    // a screen first opens there: the lists read from its start (Today's, the overdue
+    // tasks, the inbox's), the day they follow, and the sources of the rows' details
+    // (projects, label names, subtask counts, members). What the screen reads besides is
+    // read afresh, as on its first opening in the app.
+    std::unique_ptr<ProviderScope> windowScope()
+    {
+        auto fresh = freshScope();
+        const auto carry = [&](const auto& provider) { fresh->overrideWithValue(provider, sidebar.read(provider)); };
+        carry(taskRepositoryProvider);
+        carry(taskCalendarDayProvider);
+        carry(hideOthersTasksProvider);
+        carry(inboxTasksProvider);
+        carry(todayTasksProvider);
+        carry(overdueTasksProvider);
+        carry(projectsProvider);
+        carry(taskLabelNamesProvider);
+        carry(taskCheckItemCountsProvider);
+        carry(allProjectMembersProvider);
+        return fresh;
+    }
+
     // Opens the lists the sidebar keeps open in the app, and what the window's rows
     // show besides their tasks (labels, projects, counts), which the app's window holds
     // from its first screen on; waits for them.
@@ -99,8 +125,12 @@ public:
     {
         const auto inbox = sidebar.read(inboxTasksProvider);
         const auto today = sidebar.read(todayTasksProvider);
+        const auto overdue = sidebar.read(overdueTasksProvider);
         windowRowDetails = taskRowDetails(sidebar);
-        bench::settle([&] { return inbox->value().hasData() && today->value().hasData() && windowRowDetails->isReady(); });
+        bench::settle([&] {
+            return inbox->value().hasData() && today->value().hasData() && overdue->value().hasData()
+                && windowRowDetails->isReady();
+        });
     }
 
     bench::BenchDatabaseFile file;
@@ -258,11 +288,23 @@ bool showsRows(QWidget* screen)
 }
 
 // The longest turn of the window's event loop while a long list adds the rest of its
-// rows below its first screenful, in ms (none for a screen that fills no list). The
+// rows below its first screenful, in ms (none for a screen that fills no list); for
+// Upcoming, until its whole feed is built behind its first days. The
 // project's page shows a first screenful read from the rows in memory before its live
 // list answers, and fills its list after that answer: its turns count until it has.
 double longestFillTurn(QWidget* screen)
 {
+    if (auto* upcoming = qobject_cast<UpcomingScreen*>(screen)) {
+        double longest = 0;
+        QElapsedTimer turn;
+        const QDeadlineTimer bound(20'000);
+        while (!bound.hasExpired() && upcoming->isFilling()) {
+            turn.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+        }
+        return longest;
+    }
     auto* project = qobject_cast<ProjectDetailScreen*>(screen);
     auto* page = qobject_cast<TaskPage*>(screen);
     const auto list = [&]() -> TaskListView* { return project ? project->taskList() : page ? page->list() : nullptr; };
@@ -281,11 +323,15 @@ double longestFillTurn(QWidget* screen)
     return longest;
 }
 
+// Where each opening's screen reads: a scope that holds nothing, or one that holds
+// what the app's window holds when the screen first opens there (BenchData::windowScope).
+enum class OpeningScope { Fresh, InTheWindow };
+
 // From creating the route's screen to its first painted frame with rows, in a fresh
 // scope each time, over the account of this case's size in a file of its own; apart
 // from it, the longest turn while the rest of a long list is added.
 void openScreen(benchmark::State& state, const char* name, Factory factory,
-                const std::function<void(BenchData&)>& prepare = {})
+                const std::function<void(BenchData&)>& prepare = {}, OpeningScope opening = OpeningScope::Fresh)
 {
     const int size = int(state.range(0));
     BenchData bench(size);
@@ -313,11 +359,12 @@ void openScreen(benchmark::State& state, const char* name, Factory factory,
         return ms;
     };
     // Once untimed: the process's first screen of a kind loads its fonts and styles.
-    openOnce(*bench.freshScope());
+    const auto scopeForOpening = [&] { return opening == OpeningScope::Fresh ? bench.freshScope() : bench.windowScope(); };
+    openOnce(*scopeForOpening());
     std::vector<double> opened;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<ProviderScope> scope = bench.freshScope();
+        std::unique_ptr<ProviderScope> scope = scopeForOpening();
         state.ResumeTiming();
         opened.push_back(openOnce(*scope));
     }
@@ -331,7 +378,12 @@ void openScreen(benchmark::State& state, const char* name, Factory factory,
 
 void BM_OpenToday(benchmark::State& state) { openScreen(state, "Today", &createTodayScreen); }
 void BM_OpenInbox(benchmark::State& state) { openScreen(state, "Inbox", &createInboxScreen); }
-void BM_OpenUpcoming(benchmark::State& state) { openScreen(state, "Upcoming", &createUpcomingScreen); }
+// Upcoming opens in the window that holds the overdue tasks and the rows' details, as in
+// the app (it is never the first screen); its own upcoming list is read afresh.
+void BM_OpenUpcoming(benchmark::State& state)
+{
+    openScreen(state, "Upcoming", &createUpcomingScreen, {}, OpeningScope::InTheWindow);
+}
 void BM_OpenBigProject(benchmark::State& state) { openScreen(state, "the big project", &createBigProjectScreen); }
 // The same project as a board by priority.
 void BM_OpenBigProjectBoard(benchmark::State& state)

@@ -14,12 +14,16 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
 
 // About 8 ms of the window's turn at 100,000 rows in memory.
 constexpr qsizetype kProjectRowsPerTurn = 20'000;
+// Upcoming's list, which its screen shows the first days of before it answers.
+constexpr qsizetype kUpcomingRowsPerTurn = 10'000;
 
 using dao_tables::kIsVisible;
 using dao_tables::kTaskLabels;
@@ -132,7 +136,24 @@ LiveTaskList TaskDao::watchOverdue(const QDateTime& now, bool includeDeadlineDri
 
 LiveTaskList TaskDao::watchUpcoming(const QDateTime& now)
 {
-    return watchMirrored({kTasks}, TaskFilter::upcoming(now));
+    // Upcoming shows its first days before its list answers (upcomingFirstDays()).
+    return watchMirrored({kTasks}, TaskFilter::upcoming(now), kUpcomingRowsPerTurn);
+}
+
+QList<TaskEntry> TaskDao::upcomingFirstDays(const QDateTime& now, int count)
+{
+    const qint64 start = LocalDay::of(now).start;
+    const QString open = QStringLiteral("WHERE ") + kIsVisibleOpen + QStringLiteral(" AND due_date >= ?1");
+    std::optional<qint64> lastDue;
+    m_db.customSelect(QStringLiteral("SELECT due_date FROM tasks ") + open + QStringLiteral(" ORDER BY due_date LIMIT 1 OFFSET ?2"),
+                      {start, qint64(std::max(0, count - 1))},
+                      [&](const Statement& statement) { lastDue = statement.integer(0); });
+    QList<TaskEntry> tasks = lastDue ? selectTasks(open + QStringLiteral(" AND due_date < ?2"),
+                                                   {start, LocalDay::of(QDateTime::fromMSecsSinceEpoch(*lastDue)).end})
+                                     : selectTasks(open, {start});
+    std::sort(tasks.begin(), tasks.end(),
+              [](const TaskEntry& a, const TaskEntry& b) { return TaskOrderKey::of(a) < TaskOrderKey::of(b); });
+    return tasks;
 }
 
 LiveTaskList TaskDao::watchAssignedTo(const QString& userId)

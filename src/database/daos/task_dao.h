@@ -75,6 +75,12 @@ public:
     LiveTaskList watchToday(const QDateTime& now, bool includeDeadlineDriven = false);
     LiveTaskList watchOverdue(const QDateTime& now, bool includeDeadlineDriven = false);
     LiveTaskList watchUpcoming(const QDateTime& now);
+    // The first days of watchUpcoming's tasks, read once through the open tasks' date
+    // index: every task due from the local day of `now` through the day of the
+    // `count`-th of them by due date (all of them when there are fewer), in the
+    // open-task order watchUpcoming lists them in. A screen shows the first days of
+    // a long list from it before the list is in.
+    QList<TaskEntry> upcomingFirstDays(const QDateTime& now, int count);
     LiveTaskList watchAssignedTo(const QString& userId);
     // How many stored tasks pass `filter` (one of TaskFilter's, or one built on
     // them), kept after each write from the rows in memory as the lists are,

@@ -769,6 +769,54 @@ TEST_F(TaskReadIndexTest, TheOverdueFirstScreenfulWalksTheManualTaskOrderIndex)
     EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
 }
 
+// Upcoming's first days, read before its list: every task due through the day of the
+// count-th one, none after, in the list's order, through the open tasks' date index
+// rather than a walk of every task.
+TEST_F(TaskReadIndexTest, TheUpcomingFirstDaysAreWholeDaysReadThroughTheOpenTaskDatesIndex)
+{
+    const QDate today = now.date();
+    const auto addDue = [this, &today](const QString& id, int days, int hour, qint64 priority, bool completed = false) {
+        TasksCompanion task = TasksCompanion::insert(id, id);
+        task.dueDate = Value<QDateTime>(QDateTime(today.addDays(days), QTime(hour, 0)));
+        task.priority = Value<qint64>(priority);
+        task.isCompleted = Value<bool>(completed);
+        dao.createTask(task, {});
+    };
+    addDue(QStringLiteral("yesterday"), -1, 9, 1);
+    addDue(QStringLiteral("d1-late-p1"), 1, 18, 1);
+    addDue(QStringLiteral("d1-early-p4"), 1, 8, 4);
+    addDue(QStringLiteral("d1-done"), 1, 10, 1, true);
+    addDue(QStringLiteral("d2-a"), 2, 9, 2);
+    addDue(QStringLiteral("d2-b"), 2, 23, 3);
+    addDue(QStringLiteral("d5"), 5, 9, 1);
+    const struct
+    {
+        int count;
+        QStringList ids;
+    } cases[] = {
+        {1, {QStringLiteral("d1-late-p1"), QStringLiteral("d1-early-p4")}},
+        {3, {QStringLiteral("d1-late-p1"), QStringLiteral("d2-a"), QStringLiteral("d2-b"), QStringLiteral("d1-early-p4")}},
+        {4, {QStringLiteral("d1-late-p1"), QStringLiteral("d2-a"), QStringLiteral("d2-b"), QStringLiteral("d1-early-p4")}},
+        {5, {QStringLiteral("d1-late-p1"), QStringLiteral("d5"), QStringLiteral("d2-a"), QStringLiteral("d2-b"),
+             QStringLiteral("d1-early-p4")}},
+        {50, {QStringLiteral("d1-late-p1"), QStringLiteral("d5"), QStringLiteral("d2-a"), QStringLiteral("d2-b"),
+              QStringLiteral("d1-early-p4")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        StatementTrace reads(started.raw(), QStringLiteral("SELECT"));
+        QStringList ids;
+        for (const TaskEntry& task : dao.upcomingFirstDays(now, c.count))
+            ids << task.id;
+        EXPECT_EQ(ids, c.ids);
+        ASSERT_FALSE(reads.statements.isEmpty());
+        for (const QString& sql : std::as_const(reads.statements)) {
+            const QString plan = queryPlan(started.raw(), sql).join(QLatin1Char('\n'));
+            EXPECT_TRUE(plan.contains(QLatin1String("INDEX korvane_open_task_dates__sync_data__tasks"))) << plan.toStdString();
+        }
+    }
+}
+
 class SchemaMigratorTest : public test::DatabaseFixture
 {
 };

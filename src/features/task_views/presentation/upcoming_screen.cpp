@@ -1,12 +1,18 @@
 #include "features/task_views/presentation/upcoming_screen.h"
 
 #include "database/daos/task_dao.h"
+#include "database/korvane_database.h"
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
 #include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_detail_providers.h"
+#include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/task_repository.h"
+#include "features/tasks/application/task_repository_provider.h"
+#include "features/settings/application/settings_providers.h"
+#include "features/settings/domain/app_settings.h"
 #include "features/tasks/application/upcoming_selected_day.h"
 #include "features/tasks/domain/date_presets.h"
 #include "features/tasks/domain/task_date_wording.h"
@@ -39,6 +45,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace korvane {
 
 namespace {
@@ -47,6 +56,8 @@ namespace {
 // per event-loop turn until the feed is whole.
 constexpr int kUpcomingFirstRows = 120;
 constexpr int kUpcomingRowsPerTurn = 3000;
+// Upcoming tasks sorted into their days per turn while a long feed is built.
+constexpr qsizetype kUpcomingTasksPlacedPerTurn = 6000;
 
 // The month and year of the shown week, with a down arrow: opens the month picker.
 class MonthButton : public QAbstractButton
@@ -134,6 +145,7 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
     , m_sources(new TaskScreenSources(*this->environment().scope, QStringLiteral("upcoming"), this))
     , m_upcoming(this->environment().scope->read(upcomingTasksProvider))
     , m_overdue(this->environment().scope->read(overdueTasksProvider))
+    , m_subtasks(this->environment().scope->read(upcomingSubtasksByDayProvider))
     , m_today(QDate::currentDate())
     , m_selected(m_today)
     , m_weekStart(mondayOf(m_today))
@@ -161,7 +173,19 @@ UpcomingScreen::UpcomingScreen(std::shared_ptr<TaskViewEnvironment> environment,
             return followInPlace(*tasks, change);
         });
     }
+    m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_subtasks));
     connect(m_sources, &TaskScreenSources::changed, this, &UpcomingScreen::rebuild);
+    // The first days shown before the upcoming list is in are read again after a
+    // write to the tasks: the list says nothing until it answers.
+    auto* firstDaysAgain = new NextTurnCall([this] {
+        if (m_aheadRows && !m_filling && m_upcoming->value().isLoading())
+            rebuild();
+    }, this);
+    connect(this->environment().scope->read(databaseProvider), &KorvaneDatabase::tablesUpdated, firstDaysAgain,
+            [this, firstDaysAgain](const QSet<QString>& tables) {
+                if (m_aheadRows && tables.contains(QStringLiteral("tasks")))
+                    firstDaysAgain->request();
+            });
     connect(m_strip, &WeekStrip::daySelected, this, &UpcomingScreen::selectDay);
     connect(m_strip, &WeekStrip::weekShifted, this, [this](int weeks) {
         m_weekStart = m_weekStart.addDays(7 * weeks);
@@ -228,6 +252,7 @@ void UpcomingScreen::rebuild()
     m_feed.stop();
     const bool wasFilling = bool(m_filling);
     m_filling.reset();
+    std::optional<QList<TaskListRow>> ahead = std::exchange(m_aheadRows, std::nullopt);
     if ((upcoming.isLoading() && overdue.isLoading()) || !m_sources->isReady()) {
         list()->setKeyboardOrder(QStringList());
         showLoading();
@@ -237,7 +262,7 @@ void UpcomingScreen::rebuild()
     const QList<TaskEntry> overdueTasks = overdue.hasData() ? overdue.value() : QList<TaskEntry>();
     const QList<TaskEntry> upcomingTasks = upcoming.hasData() ? upcoming.value() : QList<TaskEntry>();
     const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
-    const auto subtaskValue = environment().scope->read(upcomingSubtasksByDayProvider)->value();
+    const auto& subtaskValue = m_subtasks->value();
     QMap<QDate, QList<CheckItemWithTask>> subtasks;
     if (subtaskValue.hasData()) {
         for (auto it = subtaskValue.value().cbegin(); it != subtaskValue.value().cend(); ++it)
@@ -262,15 +287,81 @@ void UpcomingScreen::rebuild()
         return;
     }
     m_feedWide = window() && window()->width() >= 900;
+    if (upcoming.isLoading() && overdue.hasData() && !subtaskValue.isLoading() && showFirstDays(overdueTasks, subtasks, context))
+        return;
     // Opening, the first screenful is shown before the rest of the rows are made;
     // afterwards as many rows as are shown are made at once, so that nothing below the
     // view goes and comes back.
     const int shownRows = list()->listModel().rowCount();
+    m_firstRows = shownRows == 0                 ? std::optional(kUpcomingFirstRows)
+                  : wasFilling || ahead.has_value() ? std::optional(std::max(kUpcomingFirstRows, shownRows))
+                                                    : std::nullopt;
+    m_aheadRows = std::move(ahead);
+    // A long list's tasks are sorted into their days over a few turns; the rows shown
+    // meanwhile stay.
     m_filling = std::make_unique<UpcomingFeedBuilder>(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed,
-                                                      m_feedWide, context);
-    const int firstRows = shownRows == 0 ? kUpcomingFirstRows : wasFilling ? std::max(kUpcomingFirstRows, shownRows) : m_filling->rowCount();
+                                                      m_feedWide, context, UpcomingFeedBuilder::Placing::InStretches);
+    if (m_filling->placeNext(kUpcomingTasksPlacedPerTurn))
+        startRows();
+    else
+        m_fillNext->request();
+}
+
+bool UpcomingScreen::showFirstDays(const QList<TaskEntry>& overdue, const QMap<QDate, QList<CheckItemWithTask>>& subtasks,
+                                   const TaskRowContext& context)
+{
+    // Others' tasks may be left out of the upcoming list: its first days are not these.
+    const auto& settings = environment().scope->read(appSettingsProvider)->value();
+    if (!settings.hasData() || settings.value().hideOthersTasks)
+        return false;
+    const int overdueRows = overdue.isEmpty() ? 0 : 1 + (m_overdueCollapsed ? 0 : int(overdue.size()));
+    QList<TaskEntry> firstDays;
+    QDate lastDay = m_today.addDays(-1);
+    bool whole = false;
+    if (overdueRows < kUpcomingFirstRows) {
+        try {
+            firstDays = environment().scope->read(taskRepositoryProvider)
+                            ->upcomingFirstDays(environment().scope->read(taskCalendarDayProvider)->day(), kUpcomingFirstRows);
+        } catch (const std::exception&) {
+            return false;
+        }
+        // Fewer than asked for: every upcoming task is in.
+        whole = firstDays.size() < kUpcomingFirstRows;
+        for (const TaskEntry& task : std::as_const(firstDays)) {
+            if (task.dueDate)
+                lastDay = std::max(lastDay, task.dueDate->toLocalTime().date());
+        }
+    }
+    // A long overdue block fills the first screenful alone: its first tasks are enough.
+    const QList<TaskEntry> overdueShown = overdueRows < kUpcomingFirstRows ? overdue : overdue.mid(0, kUpcomingFirstRows);
+    UpcomingFeedBuilder first(overdueShown, firstDays, subtasks, m_today, m_overdueCollapsed, m_feedWide, context);
+    const int rows = std::min(kUpcomingFirstRows, whole ? first.rowCount() : first.rowsThrough(lastDay));
+    if (rows <= 0)
+        return false;
+    m_aheadRows = first.next(rows);
     list()->setKeyboardOrder(std::nullopt);
-    list()->setRows(m_filling->next(firstRows));
+    list()->setRows(*m_aheadRows);
+    refreshHeader();
+    showList();
+    return true;
+}
+
+void UpcomingScreen::startRows()
+{
+    const int count = m_firstRows ? std::min(*m_firstRows, m_filling->rowCount()) : m_filling->rowCount();
+    QList<TaskListRow> first = m_filling->next(count);
+    const std::optional<QList<TaskListRow>> ahead = std::exchange(m_aheadRows, std::nullopt);
+    // The first days shown ahead are the feed's first rows: they stay, the rest follows them.
+    const bool aheadStays = ahead && ahead->size() <= first.size() && list()->listModel().rowCount() == ahead->size()
+        && std::equal(ahead->cbegin(), ahead->cend(), first.cbegin());
+    if (aheadStays) {
+        list()->appendRows(first.mid(ahead->size()));
+    } else {
+        list()->setKeyboardOrder(std::nullopt);
+        list()->setRows(std::move(first));
+    }
+    if (!m_filling->atEnd())
+        list()->reserveRows(m_filling->rowCount());
     m_feed.reset(m_filling->layout(), m_overdueCollapsed);
     m_feed.stop();
     if (m_filling->atEnd())
@@ -285,6 +376,13 @@ void UpcomingScreen::fillMore()
 {
     if (!m_filling)
         return;
+    if (!m_filling->isPlaced()) {
+        if (m_filling->placeNext(kUpcomingTasksPlacedPerTurn))
+            startRows();
+        else
+            m_fillNext->request();
+        return;
+    }
     if (!m_filling->atEnd())
         list()->appendRows(m_filling->next(kUpcomingRowsPerTurn));
     if (!m_filling->atEnd()) {
@@ -299,6 +397,10 @@ void UpcomingScreen::fillMore()
 
 void UpcomingScreen::finishFilling()
 {
+    if (m_filling && !m_filling->isPlaced()) {
+        m_filling->placeNext(std::numeric_limits<qsizetype>::max());
+        startRows();
+    }
     if (m_filling && !m_filling->atEnd())
         list()->appendRows(m_filling->next(m_filling->rowCount()));
     fillMore();

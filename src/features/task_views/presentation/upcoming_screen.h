@@ -4,6 +4,9 @@
 #include "features/task_views/presentation/upcoming_feed_follower.h"
 
 #include <QDateTime>
+#include <QMap>
+
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -32,6 +35,8 @@ public:
     ~UpcomingScreen() override;
 
     QDate selectedDay() const { return m_selected; }
+    // The feed's rows are still being made: its first days are shown and the rest is due.
+    bool isFilling() const { return m_filling || m_aheadRows; }
     void selectDay(const QDate& day);
     void rescheduleByDrag(const DraggedTask& task, const QDate& day);
 
@@ -40,7 +45,14 @@ protected:
 
 private:
     void rebuild();
-    // The feed's rows after its first screenful, a stretch per event-loop turn.
+    // Before the upcoming list is in: the feed's first rows, from the overdue tasks
+    // and the upcoming tasks of the first days read at once; false when it cannot.
+    bool showFirstDays(const QList<TaskEntry>& overdue, const QMap<QDate, QList<CheckItemWithTask>>& subtasks,
+                       const TaskRowContext& context);
+    // Once the builder has placed every task: the first rows handed to the list.
+    void startRows();
+    // The feed's tasks placed and then its rows after its first screenful, a stretch
+    // per event-loop turn.
     void fillMore();
     void finishFilling();
     // Makes a list's change on the feed's rows where they stand; false: a full build follows.
@@ -59,6 +71,7 @@ private:
     TaskScreenSources* m_sources;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_upcoming;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_overdue;
+    std::shared_ptr<LiveValue<QMap<QDateTime, QList<CheckItemWithTask>>>> m_subtasks;
     QDate m_today;
     QDate m_selected;
     QDate m_weekStart;
@@ -68,6 +81,11 @@ private:
     UpcomingFeedFollower m_feed;
     // Makes the rest of the feed's rows while they are shown a stretch at a time.
     std::unique_ptr<UpcomingFeedBuilder> m_filling;
+    // The rows the builder hands over first (all of them: none).
+    std::optional<int> m_firstRows;
+    // The feed's first days shown before the upcoming list was in: the whole feed's
+    // first rows, which stay when it is built.
+    std::optional<QList<TaskListRow>> m_aheadRows;
     NextTurnCall* m_fillNext;
     QDateTime m_quietUntil;
     std::optional<QDate> m_pinned;

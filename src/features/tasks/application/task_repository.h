@@ -92,6 +92,9 @@ public:
     // The first `count` tasks of watchOverdueTasks while the task rows are first read
     // into memory; none afterwards.
     std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> watchOverdueFirstRows(const QDateTime& now, int count);
+    // The upcoming tasks of the first days, enough for `count` rows, read once
+    // (TaskDao::upcomingFirstDays).
+    QList<TaskEntry> upcomingFirstDays(const QDateTime& now, int count);
     std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> watchTask(const QString& id);
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchTaskLabels(const QString& id);
     LiveTaskList watchAssignedTo(const QString& userId);

@@ -275,12 +275,12 @@ void TaskListModel::insertRowAt(int row, const TaskListRow& next)
     endInsertRows();
 }
 
-void TaskListModel::appendRows(const QList<TaskListRow>& more)
+void TaskListModel::appendRows(QList<TaskListRow> more)
 {
     if (more.isEmpty())
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size() - 1));
-    m_rows.append(more);
+    m_rows.append(std::move(more));
     structureChanged();
     endInsertRows();
 }

@@ -53,7 +53,10 @@ public:
     void replaceRow(int row, const TaskListRow& next) { updateRow(row, next); }
     void removeRowAt(int row);
     void insertRowAt(int row, const TaskListRow& next);
-    void appendRows(const QList<TaskListRow>& more);
+    void appendRows(QList<TaskListRow> more);
+    // Room for `count` rows in all, made once for a list added a stretch at a time:
+    // growing it stretch by stretch moves every row made so far.
+    void reserveRows(qsizetype count) { m_rows.reserve(count); }
     const QList<TaskListRow>& rows() const { return m_rows; }
     const TaskListRow& rowAt(int row) const { return m_rows.at(row); }
     // -1 when the key (as TaskListRow::key() spells it) is not shown.

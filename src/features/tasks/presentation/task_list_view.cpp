@@ -369,8 +369,14 @@ void TaskListView::appendRows(QList<TaskListRow> more)
     }
     takeRowsAsLatest();
     m_details->fill(more);
-    m_model->appendRows(more);
+    m_model->appendRows(std::move(more));
     afterRowsEdited(true);
+}
+
+void TaskListView::reserveRows(qsizetype count)
+{
+    takeRowsAsLatest();
+    m_model->reserveRows(count);
 }
 
 bool TaskListView::placeTaskRow(const QString& taskId, std::optional<int> from, std::optional<int> to,

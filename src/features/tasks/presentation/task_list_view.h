@@ -99,6 +99,8 @@ public:
     void removeRowAt(int row);
     // Rows added at the end (a long list shown a stretch at a time).
     void appendRows(QList<TaskListRow> more);
+    // Room for `count` rows in all before they are added a stretch at a time.
+    void reserveRows(qsizetype count);
     // One task's row placed where the caller decided, as one insert, move, change or
     // removal: `from` the row it stands at now (none: not shown), `to` the row it
     // stands at afterwards (none: it leaves), `row` what it shows then. False, with

@@ -87,7 +87,7 @@ std::vector<qint64> dayStarts(const QDate& today)
 
 UpcomingFeedBuilder::UpcomingFeedBuilder(QList<TaskEntry> overdue, QList<TaskEntry> upcoming,
                                          QMap<QDate, QList<CheckItemWithTask>> subtasksByDay, const QDate& today,
-                                         bool overdueCollapsed, bool withAddRows, TaskRowContext context)
+                                         bool overdueCollapsed, bool withAddRows, TaskRowContext context, Placing placing)
     : m_overdue(std::move(overdue))
     , m_upcoming(std::move(upcoming))
     , m_subtasksByDay(std::move(subtasksByDay))
@@ -96,30 +96,53 @@ UpcomingFeedBuilder::UpcomingFeedBuilder(QList<TaskEntry> overdue, QList<TaskEnt
     , m_context(std::move(context))
     , m_byDay(kUpcomingFeedDays)
     , m_subtasks(kUpcomingFeedDays, nullptr)
+    , m_dayStarts(dayStarts(today))
 {
-    UpcomingFeedPlaces& places = m_feed.places;
-    places.today = today;
+    m_feed.places.today = today;
     m_feed.taskDays.reserve(m_upcoming.size());
     m_feed.shownOverdue = overdueCollapsed ? QSet<QString>() : overdueDueFromToday(m_overdue, today);
+    if (placing == Placing::AtOnce)
+        placeNext(m_upcoming.size());
+}
+
+bool UpcomingFeedBuilder::placeNext(qsizetype count)
+{
+    if (isPlaced())
+        return true;
     // One pass sorts the tasks into their day without copying them.
-    const std::vector<qint64> starts = dayStarts(today);
-    for (qsizetype i = 0; i < m_upcoming.size(); ++i) {
-        const TaskEntry& task = m_upcoming.at(i);
-        if (!task.dueDate)
-            continue;
-        const qint64 due = task.dueDate->toMSecsSinceEpoch();
-        const qsizetype block = std::upper_bound(starts.cbegin(), starts.cend(), due) - starts.cbegin() - 1;
-        // Before today (the day turned while the screen stayed) or past the last day:
-        // its own day, read the long way.
-        const QDate day = block >= 0 && block < kUpcomingFeedDays ? today.addDays(block) : task.dueDate->toLocalTime().date();
-        m_feed.taskDays.insert(task.id, day);
-        if (m_feed.shownOverdue.contains(task.id))
-            continue;
-        if (block >= kUpcomingFeedDays)
-            m_later.push_back(i);
-        else
-            m_byDay[size_t(std::max<qsizetype>(0, block))].push_back(i);
-    }
+    const qsizetype end = std::min(m_upcoming.size(), m_placed + count);
+    for (; m_placed < end; ++m_placed)
+        placeTask(m_placed);
+    if (m_placed < m_upcoming.size())
+        return false;
+    layOut();
+    return true;
+}
+
+void UpcomingFeedBuilder::placeTask(qsizetype index)
+{
+    const TaskEntry& task = m_upcoming.at(index);
+    if (!task.dueDate)
+        return;
+    const QDate& today = m_feed.places.today;
+    const qint64 due = task.dueDate->toMSecsSinceEpoch();
+    const qsizetype block = std::upper_bound(m_dayStarts.cbegin(), m_dayStarts.cend(), due) - m_dayStarts.cbegin() - 1;
+    // Before today (the day turned while the screen stayed) or past the last day:
+    // its own day, read the long way.
+    const QDate day = block >= 0 && block < kUpcomingFeedDays ? today.addDays(block) : task.dueDate->toLocalTime().date();
+    m_feed.taskDays.insert(task.id, day);
+    if (m_feed.shownOverdue.contains(task.id))
+        return;
+    if (block >= kUpcomingFeedDays)
+        m_later.push_back(index);
+    else
+        m_byDay[size_t(std::max<qsizetype>(0, block))].push_back(index);
+}
+
+void UpcomingFeedBuilder::layOut()
+{
+    UpcomingFeedPlaces& places = m_feed.places;
+    const QDate& today = places.today;
     const auto& heldSubtasks = std::as_const(m_subtasksByDay);
     for (auto it = heldSubtasks.lowerBound(today); it != heldSubtasks.cend() && today.daysTo(it.key()) < kUpcomingFeedDays; ++it)
         m_subtasks[size_t(today.daysTo(it.key()))] = &it.value();
@@ -127,19 +150,31 @@ UpcomingFeedBuilder::UpcomingFeedBuilder(QList<TaskEntry> overdue, QList<TaskEnt
     int row = 0;
     if (!m_overdue.isEmpty()) {
         places.overdueRow = row;
-        row += 1 + int(overdueCollapsed ? 0 : m_overdue.size());
+        row += 1 + int(m_overdueCollapsed ? 0 : m_overdue.size());
     }
     places.dayRows.reserve(kUpcomingFeedDays);
     for (int offset = 0; offset < kUpcomingFeedDays; ++offset) {
         places.dayRows << row;
         const QList<CheckItemWithTask>* subtasks = m_subtasks[size_t(offset)];
-        row += 1 + int(m_byDay[size_t(offset)].size()) + int(subtasks ? subtasks->size() : 0) + (withAddRows ? 1 : 0);
+        row += 1 + int(m_byDay[size_t(offset)].size()) + int(subtasks ? subtasks->size() : 0) + (m_withAddRows ? 1 : 0);
     }
     if (!m_later.empty()) {
         places.laterRow = row;
         row += 1 + int(m_later.size());
     }
     places.endRow = row;
+}
+
+int UpcomingFeedBuilder::rowsThrough(const QDate& lastDay) const
+{
+    const UpcomingFeedPlaces& places = m_feed.places;
+    const qint64 offset = places.today.daysTo(lastDay);
+    if (offset < 0)
+        return places.dayRows.first();
+    if (offset + 1 < kUpcomingFeedDays)
+        return places.dayRows.at(int(offset + 1));
+    // Every day's block is whole; the tasks after them ("Позже") may not be.
+    return places.laterRow >= 0 ? places.laterRow : places.endRow;
 }
 
 QList<TaskListRow> UpcomingFeedBuilder::next(int count)

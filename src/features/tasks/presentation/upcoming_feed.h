@@ -61,8 +61,17 @@ struct UpcomingFeed
 class UpcomingFeedBuilder
 {
 public:
+    // Whether the constructor places every task at once, or leaves that to placeNext().
+    enum class Placing { AtOnce, InStretches };
+
     UpcomingFeedBuilder(QList<TaskEntry> overdue, QList<TaskEntry> upcoming, QMap<QDate, QList<CheckItemWithTask>> subtasksByDay,
-                        const QDate& today, bool overdueCollapsed, bool withAddRows, TaskRowContext context);
+                        const QDate& today, bool overdueCollapsed, bool withAddRows, TaskRowContext context,
+                        Placing placing = Placing::AtOnce);
+
+    // Sorts up to `count` more upcoming tasks into their days; true once every task is
+    // placed and the blocks laid out (only then are the places and rows known).
+    bool placeNext(qsizetype count);
+    bool isPlaced() const { return m_feed.places.endRow >= 0; }
 
     const UpcomingFeedPlaces& places() const { return m_feed.places; }
     int rowCount() const { return m_feed.places.endRow + 1; }
@@ -71,8 +80,14 @@ public:
     QList<TaskListRow> next(int count);
     // The places, task days and tasks shown as overdue.
     const UpcomingFeed& layout() const { return m_feed; }
+    // The rows that come before the block of the first day after `lastDay`: what a
+    // builder over the upcoming tasks due through `lastDay` alone has in common with
+    // the whole feed's (a day before today: the overdue block alone).
+    int rowsThrough(const QDate& lastDay) const;
 
 private:
+    void placeTask(qsizetype index);
+    void layOut();
     TaskListRow rowAt(int row) const;
 
     QList<TaskEntry> m_overdue;
@@ -86,6 +101,9 @@ private:
     std::vector<std::vector<qsizetype>> m_byDay;
     std::vector<qsizetype> m_later;
     std::vector<const QList<CheckItemWithTask>*> m_subtasks;
+    // Day starts of the feed in UTC ms, and the upcoming tasks placed so far.
+    std::vector<qint64> m_dayStarts;
+    qsizetype m_placed = 0;
     int m_made = 0;
 };
 
