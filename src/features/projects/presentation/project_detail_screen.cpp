@@ -168,8 +168,12 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
 bool ProjectDetailScreen::canEdit() const
 {
     const auto& members = m_scope.read(allProjectMembersProvider)->value();
-    return m_project && members.hasData()
-        && canEditProject(*m_project, membersOf(members.value(), m_projectId), currentUserId());
+    if (!m_project)
+        return false;
+    if (members.hasData())
+        return canEditProject(*m_project, membersOf(members.value(), m_projectId), currentUserId());
+    // Until the memberships answer, the project's own rows read when the page opened.
+    return members.isLoading() && m_primed && canEditProject(*m_project, m_primed->members, currentUserId());
 }
 
 void ProjectDetailScreen::resizeEvent(QResizeEvent* event)
@@ -315,6 +319,12 @@ void ProjectDetailScreen::refreshTasks()
     input.canEdit = editor;
     input.showCompleted = m_watchingCompleted;
     const bool live = !input.tasks.isLoading() && input.tasks.hasData();
+    const bool primed = input.tasks.isLoading() && m_primed;
+    // The page's other values answer while its list is on its way, mostly with what was
+    // read when it opened: the rows made from that stand, with no second pass over the
+    // project's tasks.
+    if (primed && m_shownPrimed && m_shownHiddenOpen == m_hiddenOpen && sameLayoutShape(input, m_shownShape))
+        return;
     // The list by sections shows its first screenful at once and the rest of its rows
     // behind it; a change meanwhile lays it out again, the rest from the new tasks.
     std::function<QList<TaskListRow>()> rest;
@@ -328,18 +338,22 @@ void ProjectDetailScreen::refreshTasks()
     }
     if (layout.keyboardIds)
         m_keyboardIds = *layout.keyboardIds;
-    // Those of the first rows only: the whole order is laid out when asked.
-    m_keyboardIdsStale = bool(rest);
+    // Those of the first rows only, or none for a board: the whole order is laid out
+    // when asked.
+    m_keyboardIdsStale = bool(rest) || layout.view == ProjectTaskView::Board;
     m_followedView = live && (layout.view == ProjectTaskView::Sectioned || layout.view == ProjectTaskView::Board)
         ? std::optional<ProjectTaskView>(layout.view)
         : std::nullopt;
     m_shownShape = input;
     m_shownShape.tasks = {};
+    m_shownPrimed = primed;
+    m_shownHiddenOpen = m_hiddenOpen;
 
     m_region->setAddPreset(addPreset());
     m_region->setView(layout.view, editor);
     if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
-        && hidden.hasData() && collapsed.hasData() && optionsValue.hasData())
+        && hidden.hasData() && collapsed.hasData() && optionsValue.hasData()
+        && m_scope.read(allProjectMembersProvider)->value().hasData())
         m_primed.reset();
     TaskRowContext context;
     context.labelNames = labelNames;
@@ -437,10 +451,11 @@ bool ProjectDetailScreen::followBoard(const TaskListChange& change)
 
 QStringList ProjectDetailScreen::keyboardTaskIds() const
 {
-    if (m_keyboardIdsStale && m_tasks && m_tasks->value().hasData()) {
+    const bool live = m_tasks && m_tasks->value().hasData();
+    if (m_keyboardIdsStale && (live || (m_shownPrimed && m_primed && m_primed->tasks))) {
         ProjectTaskLayoutInput input = m_shownShape;
-        input.tasks = m_tasks->value();
-        if (const auto ids = layoutProjectTasks(input).keyboardIds)
+        input.tasks = live ? m_tasks->value() : AsyncValue<QList<TaskEntry>>::data(*m_primed->tasks);
+        if (const auto ids = projectKeyboardOrder(input))
             m_keyboardIds = *ids;
         m_keyboardIdsStale = false;
     }

@@ -102,6 +102,10 @@ private:
     // What the rows shown were laid out with, their tasks aside, and as which view;
     // none while they show tasks read before the live list answered.
     ProjectTaskLayoutInput m_shownShape;
+    // The rows shown were made from the tasks read when the page opened, with the
+    // hidden sections' footer open or not.
+    bool m_shownPrimed = false;
+    bool m_shownHiddenOpen = false;
     std::optional<ProjectTaskView> m_followedView;
     QList<SectionEntry> m_sections;
     std::optional<PrimedProjectPage> m_primed;

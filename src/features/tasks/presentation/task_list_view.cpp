@@ -31,6 +31,8 @@
 #include <QAccessible>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -198,14 +200,37 @@ void TaskListView::fillRest()
 {
     if (!m_fill)
         return;
-    // Made on one turn and shown on the next, so that neither holds the window a frame.
+    // Made on one turn and added on the next ones, so that none holds the window a frame.
     if (!m_filledRows) {
         m_filledRows = m_fill();
+        m_filledUpTo = -1;
         m_fillCall->request();
         return;
     }
-    QList<TaskListRow> rows = std::move(*m_filledRows);
-    setRows(std::move(rows));
+    QList<TaskListRow>& rows = *m_filledRows;
+    if (m_filledUpTo < 0) {
+        // The rows shown are the first ones, unless a change was made on them meanwhile.
+        const QList<TaskListRow>& shown = latestRows();
+        if (shown.size() > rows.size() || !m_leaving->isIdle()
+            || !std::equal(shown.cbegin(), shown.cend(), rows.cbegin())) {
+            setRows(std::move(rows));
+            return;
+        }
+        m_filledUpTo = shown.size();
+    }
+    const qsizetype count = std::min<qsizetype>(kFillRowsPerTurn, rows.size() - m_filledUpTo);
+    QList<TaskListRow> more = rows.mid(m_filledUpTo, count);
+    m_filledUpTo += count;
+    const bool done = m_filledUpTo >= rows.size();
+    if (done) {
+        m_fill = nullptr;
+        m_filledRows.reset();
+    }
+    // The keyboard's order is handed over once, with the last rows: handing it each
+    // stretch would pass over all the rows shown each time.
+    addRows(std::move(more), done);
+    if (!done)
+        m_fillCall->request();
 }
 
 bool TaskListView::followTaskChange(const TaskListChange& change,
@@ -329,6 +354,11 @@ void TaskListView::removeRowAt(int row)
 
 void TaskListView::appendRows(QList<TaskListRow> more)
 {
+    addRows(std::move(more), true);
+}
+
+void TaskListView::addRows(QList<TaskListRow> more, bool reportKeyboardOrder)
+{
     if (!m_leaving->isIdle()) {
         // Rows fading out stand among the model's: the rows are set again around them.
         latestRows().append(more);
@@ -338,7 +368,7 @@ void TaskListView::appendRows(QList<TaskListRow> more)
     takeRowsAsLatest();
     m_details->fill(more);
     m_model->appendRows(more);
-    afterRowsEdited(true);
+    afterRowsEdited(reportKeyboardOrder);
 }
 
 bool TaskListView::placeTaskRow(const QString& taskId, std::optional<int> from, std::optional<int> to,

@@ -61,6 +61,9 @@ public:
     void setRows(QList<TaskListRow> rows);
     // Rows enough to fill the tallest window at the lowest row height.
     static constexpr int kFirstScreenfulRows = 80;
+    // The rows added a turn below the first screenful: a long list's rest in stretches
+    // that each leave the window its frame.
+    static constexpr int kFillRowsPerTurn = 5000;
     // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
     // once, `all` is made on the next event-loop turn and added below them on the one
     // after, so the first frame does not wait for the rows it cannot show. A list that
@@ -177,6 +180,8 @@ private:
     void applyRows();
     void fillRest();
     void fillRestLater(std::function<QList<TaskListRow>()> all);
+    // appendRows(), the keyboard's order handed over only when asked.
+    void addRows(QList<TaskListRow> more, bool reportKeyboardOrder);
     void openAdd(int row);
     void fitHeight();
     // Several steps of followTaskChange(), each a row given anew where it stands.
@@ -204,9 +209,12 @@ private:
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
     // The rest of the rows, made on the next turn after the first screenful and
-    // shown on the one after.
+    // added below it on the ones after, kFillRowsPerTurn a turn.
     std::function<QList<TaskListRow>()> m_fill;
     std::optional<QList<TaskListRow>> m_filledRows;
+    // How many of m_filledRows the list shows; -1 until the rows shown are found to be
+    // their first ones.
+    qsizetype m_filledUpTo = -1;
     NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;
