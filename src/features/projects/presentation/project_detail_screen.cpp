@@ -323,8 +323,18 @@ void ProjectDetailScreen::refreshTasks()
     // The page's other values answer while its list is on its way, mostly with what was
     // read when it opened: the rows made from that stand, with no second pass over the
     // project's tasks.
-    if (primed && m_shownPrimed && m_shownHiddenOpen == m_hiddenOpen && sameLayoutShape(input, m_shownShape))
+    const bool sameShape = m_shownPrimed && m_shownHiddenOpen == m_hiddenOpen && sameLayoutShape(input, m_shownShape);
+    if (primed && sameShape)
         return;
+    // The live list answering with the very tasks the board or the list was laid out
+    // from leaves them as they stand, followed from now on.
+    if (live && sameShape && m_primed && m_primed->tasks && *m_primed->tasks == input.tasks.value()) {
+        m_shownPrimed = false;
+        const bool followed = m_shownView == ProjectTaskView::Sectioned || m_shownView == ProjectTaskView::Board;
+        m_followedView = followed ? std::optional<ProjectTaskView>(m_shownView) : std::nullopt;
+        releasePrimedOnceLive();
+        return;
+    }
     // The list by sections shows its first screenful at once and the rest of its rows
     // behind it; a change meanwhile lays it out again, the rest from the new tasks.
     std::function<QList<TaskListRow>()> rest;
@@ -347,14 +357,12 @@ void ProjectDetailScreen::refreshTasks()
     m_shownShape = input;
     m_shownShape.tasks = {};
     m_shownPrimed = primed;
+    m_shownView = layout.view;
     m_shownHiddenOpen = m_hiddenOpen;
 
     m_region->setAddPreset(addPreset());
     m_region->setView(layout.view, editor);
-    if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
-        && hidden.hasData() && collapsed.hasData() && optionsValue.hasData()
-        && m_scope.read(allProjectMembersProvider)->value().hasData())
-        m_primed.reset();
+    releasePrimedOnceLive();
     TaskRowContext context;
     context.labelNames = labelNames;
     // The page names the project: its rows, columns and calendar days do not repeat it.
@@ -362,6 +370,16 @@ void ProjectDetailScreen::refreshTasks()
     m_region->show(layout, context, m_hiddenOpen, rest);
     if (m_region->calendar())
         setProjectCalendarActions(m_region->calendar(), m_scope, this, *m_project, editor);
+}
+
+void ProjectDetailScreen::releasePrimedOnceLive()
+{
+    if (m_primed && m_tasks->value().hasData() && sectionsForProjectProvider.watch(m_scope, m_projectId)->value().hasData()
+        && !m_projectValue->value().isLoading() && hiddenSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
+        && collapsedSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
+        && displayOptionsProvider.watch(m_scope, QStringLiteral("project:") + m_projectId)->value().hasData()
+        && m_scope.read(allProjectMembersProvider)->value().hasData())
+        m_primed.reset();
 }
 
 ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& input)

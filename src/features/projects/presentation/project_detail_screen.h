@@ -66,6 +66,8 @@ private:
     // The tasks laid out from what was read when the page opened, while the live list
     // is on its way.
     ProjectTaskLayout primedLayout(ProjectTaskLayoutInput& input);
+    // What was read when the page opened goes once every live value has answered.
+    void releasePrimedOnceLive();
     // A change of the task list made on the rows shown, or else the rows laid out again.
     void onTasksChanged();
     bool followTasks();
@@ -106,6 +108,7 @@ private:
     // hidden sections' footer open or not.
     bool m_shownPrimed = false;
     bool m_shownHiddenOpen = false;
+    ProjectTaskView m_shownView = ProjectTaskView::Loading;
     std::optional<ProjectTaskView> m_followedView;
     QList<SectionEntry> m_sections;
     std::optional<PrimedProjectPage> m_primed;

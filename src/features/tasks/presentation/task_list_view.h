@@ -63,7 +63,7 @@ public:
     static constexpr int kFirstScreenfulRows = 80;
     // The rows added a turn below the first screenful: a long list's rest in stretches
     // that each leave the window its frame.
-    static constexpr int kFillRowsPerTurn = 5000;
+    static constexpr int kFillRowsPerTurn = 2500;
     // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
     // once, `all` is made on the next event-loop turn and added below them on the one
     // after, so the first frame does not wait for the rows it cannot show. A list that
