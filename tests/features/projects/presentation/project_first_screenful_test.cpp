@@ -237,6 +237,19 @@ protected:
             QApplication::processEvents();
         return done();
     }
+
+    enum class When { BeforeTheListAnswers, DuringTheFill, AfterTheFill };
+    // Runs `check` for each write of the table at each moment, with the round's number.
+    static void forEachWriteAndMoment(const std::function<void(const FirstScreenfulWrite&, When, int round)>& check)
+    {
+        int round = 0;
+        for (const When when : {When::BeforeTheListAnswers, When::DuringTheFill, When::AfterTheFill}) {
+            for (const FirstScreenfulWrite& write : firstScreenfulWrites()) {
+                SCOPED_TRACE(std::string(write.name) + ", moment " + std::to_string(int(when)));
+                check(write, when, round++);
+            }
+        }
+    }
 };
 
 TEST_F(ProjectFirstScreenfulTest, ALongProjectShowsItsFirstScreenfulFirstAndTheRestBelowIt)
@@ -286,34 +299,27 @@ TEST_F(ProjectFirstScreenfulTest, AProjectShownAsABoardOpensAsABoard)
 
 TEST_F(ProjectFirstScreenfulTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsNotLost)
 {
-    const std::vector<FirstScreenfulWrite> writes = firstScreenfulWrites();
-    enum class When { BeforeTheListAnswers, DuringTheFill, AfterTheFill };
     TaskController& tasks = *scope().read(taskControllerProvider);
-    int round = 0;
-    for (const When when : {When::BeforeTheListAnswers, When::DuringTheFill, When::AfterTheFill}) {
-        for (const FirstScreenfulWrite& write : writes) {
-            SCOPED_TRACE(std::string(write.name) + ", moment " + std::to_string(int(when)));
-            const auto screen = makeScreen();
-            if (when == When::DuringTheFill)
-                ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
-            if (when == When::AfterTheFill) {
-                ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
-                ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
-            }
-            // One task shown in the first screenful (a loose one, near the top) and
-            // one only further down; each round takes others.
-            const int top = 5 * (round % 8);
-            const int below = kLongProject - 1 - 3 * round;
-            ++round;
-            write.write(tasks, db(), longProjectTask(top).id);
-            write.write(tasks, db(), longProjectTask(below).id);
+    forEachWriteAndMoment([&](const FirstScreenfulWrite& write, When when, int round) {
+        const auto screen = makeScreen();
+        if (when == When::DuringTheFill)
+            ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
+        if (when == When::AfterTheFill) {
+            ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
             ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
-            settle();
-            QApplication::processEvents();
-            EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), freshRows());
-            EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
         }
-    }
+        // One task shown in the first screenful (a loose one, near the top) and
+        // one only further down; each round takes others.
+        const int top = 5 * (round % 8);
+        const int below = kLongProject - 1 - 3 * round;
+        write.write(tasks, db(), longProjectTask(top).id);
+        write.write(tasks, db(), longProjectTask(below).id);
+        ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
+        settle();
+        QApplication::processEvents();
+        EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), freshRows());
+        EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
+    });
 }
 
 // The project as a board by priority with two columns longer than a first screenful.
@@ -343,8 +349,8 @@ protected:
 
     static BoardLayout* boardOf(const ProjectDetailScreen& screen) { return screen.findChild<BoardLayout*>(); }
 
-    // Each column in its place: its title, its count and its rows.
-    static QStringList boardState(const ProjectDetailScreen& screen)
+    // The columns shown, from left to right.
+    static QList<const BoardColumn*> shownColumns(const ProjectDetailScreen& screen)
     {
         QList<const BoardColumn*> columns;
         for (const BoardColumn* column : screen.findChildren<BoardColumn*>()) {
@@ -352,8 +358,14 @@ protected:
                 columns << column;
         }
         std::sort(columns.begin(), columns.end(), [](const BoardColumn* a, const BoardColumn* b) { return a->x() < b->x(); });
+        return columns;
+    }
+
+    // Each column in its place: its title, its count and its rows.
+    static QStringList boardState(const ProjectDetailScreen& screen)
+    {
         QStringList state;
-        for (const BoardColumn* column : columns) {
+        for (const BoardColumn* column : shownColumns(screen)) {
             state << column->findChild<QLabel*>(QStringLiteral("boardColumnTitle"))->text() + QStringLiteral(" (")
                     + column->findChild<QLabel*>(QStringLiteral("boardColumnCount"))->text() + QStringLiteral("): ")
                     + rowKeys(column->list()->listModel().rows()).join(QStringLiteral(", "));
@@ -364,14 +376,8 @@ protected:
     // The columns' tasks as shown, column by column.
     static QList<QStringList> columnTasks(const ProjectDetailScreen& screen)
     {
-        QList<const BoardColumn*> columns;
-        for (const BoardColumn* column : screen.findChildren<BoardColumn*>()) {
-            if (!column->isHidden())
-                columns << column;
-        }
-        std::sort(columns.begin(), columns.end(), [](const BoardColumn* a, const BoardColumn* b) { return a->x() < b->x(); });
         QList<QStringList> tasks;
-        for (const BoardColumn* column : columns)
+        for (const BoardColumn* column : shownColumns(screen))
             tasks << column->list()->listModel().taskIds();
         return tasks;
     }
@@ -421,42 +427,35 @@ TEST_F(ProjectBoardFillTest, EachColumnShowsItsFirstScreenfulFirstAndTheRestBelo
 // they have filled is not lost: the board ends as one opened afresh.
 TEST_F(ProjectBoardFillTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsNotLost)
 {
-    const std::vector<FirstScreenfulWrite> writes = firstScreenfulWrites();
-    enum class When { BeforeTheListAnswers, DuringTheFill, AfterTheFill };
     TaskController& tasks = *scope().read(taskControllerProvider);
-    int round = 0;
-    for (const When when : {When::BeforeTheListAnswers, When::DuringTheFill, When::AfterTheFill}) {
-        for (const FirstScreenfulWrite& write : writes) {
-            SCOPED_TRACE(std::string(write.name) + ", moment " + std::to_string(int(when)));
-            // One task near the top of the first column and one far below its first screenful.
-            QList<QStringList> shown = columnTasks(*settledBoard());
-            ASSERT_FALSE(shown.isEmpty());
-            ASSERT_GT(shown.at(0).size(), TaskListView::kFirstScreenfulRows + 10);
-            const QString top = shown.at(0).at(round % 8);
-            const QString below = shown.at(0).at(shown.at(0).size() - 1 - round % 8);
-            ++round;
+    forEachWriteAndMoment([&](const FirstScreenfulWrite& write, When when, int round) {
+        // One task near the top of the first column and one far below its first screenful.
+        const QList<QStringList> shown = columnTasks(*settledBoard());
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_GT(shown.at(0).size(), TaskListView::kFirstScreenfulRows + 10);
+        const QString top = shown.at(0).at(round % 8);
+        const QString below = shown.at(0).at(shown.at(0).size() - 1 - round % 8);
 
-            const auto screen = makeScreen();
-            ASSERT_TRUE(boardOf(*screen));
-            boardOf(*screen)->setRowsPerFillTurn(kRowsPerTurn);
-            if (when == When::BeforeTheListAnswers) {
-                EXPECT_FALSE(listAnswered());
-                EXPECT_TRUE(boardOf(*screen)->isFilling());
-            }
-            if (when == When::DuringTheFill)
-                ASSERT_TRUE(waitFor([&] { return listAnswered() && boardOf(*screen)->isFilling(); }));
-            if (when == When::AfterTheFill)
-                ASSERT_TRUE(waitFor([&] { return listAnswered() && !boardOf(*screen)->isFilling(); }));
-            write.write(tasks, db(), top);
-            write.write(tasks, db(), below);
-            ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling(); }));
-            settle();
-            QApplication::processEvents();
-            const auto fresh = settledBoard();
-            EXPECT_EQ(boardState(*screen), boardState(*fresh));
-            EXPECT_EQ(screen->keyboardTaskIds(), fresh->keyboardTaskIds());
+        const auto screen = makeScreen();
+        ASSERT_TRUE(boardOf(*screen));
+        boardOf(*screen)->setRowsPerFillTurn(kRowsPerTurn);
+        if (when == When::BeforeTheListAnswers) {
+            EXPECT_FALSE(listAnswered());
+            EXPECT_TRUE(boardOf(*screen)->isFilling());
         }
-    }
+        if (when == When::DuringTheFill)
+            ASSERT_TRUE(waitFor([&] { return listAnswered() && boardOf(*screen)->isFilling(); }));
+        if (when == When::AfterTheFill)
+            ASSERT_TRUE(waitFor([&] { return listAnswered() && !boardOf(*screen)->isFilling(); }));
+        write.write(tasks, db(), top);
+        write.write(tasks, db(), below);
+        ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling(); }));
+        settle();
+        QApplication::processEvents();
+        const auto fresh = settledBoard();
+        EXPECT_EQ(boardState(*screen), boardState(*fresh));
+        EXPECT_EQ(screen->keyboardTaskIds(), fresh->keyboardTaskIds());
+    });
 }
 
 } // namespace
