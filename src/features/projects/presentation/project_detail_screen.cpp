@@ -36,11 +36,30 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace korvane {
 
 namespace {
 
 constexpr int kMaxWidth = 760;
+
+// The list by sections of `input`, a stretch of its rows at a time; its tasks are
+// grouped by section once, when the first stretch is asked for.
+TaskListView::RowStretch sectionedRowStretches(const ProjectTaskLayoutInput& input)
+{
+    auto builder = std::make_shared<std::optional<SectionedRowsBuilder>>();
+    return [input, builder](qsizetype from, qsizetype count) {
+        if (!*builder) {
+            builder->emplace(sectionedShape(input));
+            for (const TaskEntry& task : input.tasks.value())
+                (*builder)->add(task);
+        }
+        const qsizetype limit = count > std::numeric_limits<qsizetype>::max() - from ? std::numeric_limits<qsizetype>::max()
+                                                                                    : from + count;
+        return (*builder)->build(limit, from).rows;
+    };
+}
 
 } // namespace
 
@@ -337,14 +356,14 @@ void ProjectDetailScreen::refreshTasks()
     }
     // The list by sections shows its first screenful at once and the rest of its rows
     // behind it; a change meanwhile lays it out again, the rest from the new tasks.
-    std::function<QList<TaskListRow>()> rest;
+    TaskListView::RowStretch rest;
     ProjectTaskLayout layout;
     if (input.tasks.isLoading() && m_primed) {
         layout = primedLayout(input);
     } else {
         layout = layoutProjectTasks(input, TaskListView::kFirstScreenfulRows);
         if (layout.view == ProjectTaskView::Sectioned && layout.sectioned.rows.size() >= TaskListView::kFirstScreenfulRows)
-            rest = [input] { return layoutProjectTasks(input).sectioned.rows; };
+            rest = sectionedRowStretches(input);
     }
     if (layout.keyboardIds)
         m_keyboardIds = *layout.keyboardIds;

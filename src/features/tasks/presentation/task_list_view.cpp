@@ -32,6 +32,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 
 namespace korvane {
 
@@ -149,6 +150,7 @@ bool TaskListView::isTouch() const
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
     m_fill = nullptr;
+    m_fillStretch = nullptr;
     m_filledRows.reset();
     m_latestRows = std::move(rows);
     m_latestInModel = false;
@@ -171,6 +173,13 @@ void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::func
     fillRestLater(std::move(all));
 }
 
+void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows)
+{
+    setRowsFromFirstScreenful(std::move(first), [rows] { return rows(0, std::numeric_limits<qsizetype>::max()); });
+    if (m_fill)
+        m_fillStretch = std::move(rows);
+}
+
 void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
 {
     if (verticalScrollBar()->value() > 0) {
@@ -188,6 +197,8 @@ void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::
 void TaskListView::fillRestLater(std::function<QList<TaskListRow>()> all)
 {
     m_fill = std::move(all);
+    m_fillStretch = nullptr;
+    m_filledUpTo = -1;
     m_fillCall->request();
 }
 
@@ -200,6 +211,10 @@ void TaskListView::fillRest()
 {
     if (!m_fill)
         return;
+    if (m_fillStretch) {
+        fillNextStretch();
+        return;
+    }
     // Made on one turn and added on the next ones, so that none holds the window a frame.
     if (!m_filledRows) {
         m_filledRows = m_fill();
@@ -228,6 +243,29 @@ void TaskListView::fillRest()
     }
     // The keyboard's order is handed over once, with the last rows: handing it each
     // stretch would pass over all the rows shown each time.
+    addRows(std::move(more), done);
+    if (!done)
+        m_fillCall->request();
+}
+
+void TaskListView::fillNextStretch()
+{
+    // The rows shown are the first ones and those added since, unless a change was made
+    // on them meanwhile: then all the rows are set at once.
+    const bool changed = m_filledUpTo < 0 ? m_latestInModel : m_model->rowCount() != m_filledUpTo;
+    if (changed || !m_leaving->isIdle()) {
+        setRows(m_fill());
+        return;
+    }
+    if (m_filledUpTo < 0)
+        m_filledUpTo = m_model->rowCount();
+    QList<TaskListRow> more = m_fillStretch(m_filledUpTo, kFillRowsPerTurn);
+    m_filledUpTo += more.size();
+    const bool done = more.size() < kFillRowsPerTurn;
+    if (done) {
+        m_fill = nullptr;
+        m_fillStretch = nullptr;
+    }
     addRows(std::move(more), done);
     if (!done)
         m_fillCall->request();

@@ -71,6 +71,10 @@ public:
     // rows shown that are exactly `first` stay (read ahead of the list) and the rest
     // follows; a later setRows() or first screenful replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // Rows [from, from + count) of a whole list, fewer at its end.
+    using RowStretch = std::function<QList<TaskListRow>(qsizetype from, qsizetype count)>;
+    // The same with the rest made a stretch at a time, each on the turn it is added in.
+    void setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows);
     // The same for rows that replace all of a list's rows (a new search), while the
     // list shows its top, which the first screenful covers; scrolled further, `all`
     // is taken at once.
@@ -182,6 +186,8 @@ private:
     void fillRestLater(std::function<QList<TaskListRow>()> all);
     // appendRows(), the keyboard's order handed over only when asked.
     void addRows(QList<TaskListRow> more, bool reportKeyboardOrder);
+    // Adds the next stretch of m_fillStretch.
+    void fillNextStretch();
     void openAdd(int row);
     void fitHeight();
     // Several steps of followTaskChange(), each a row given anew where it stands.
@@ -212,6 +218,8 @@ private:
     // added below it on the ones after, kFillRowsPerTurn a turn.
     std::function<QList<TaskListRow>()> m_fill;
     std::optional<QList<TaskListRow>> m_filledRows;
+    // The rest made a stretch at a time instead (m_fill then makes all of it at once).
+    RowStretch m_fillStretch;
     // How many of m_filledRows the list shows; -1 until the rows shown are found to be
     // their first ones.
     qsizetype m_filledUpTo = -1;

@@ -183,6 +183,11 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
             EXPECT_EQ(fromHeld.view, whole.view);
             EXPECT_EQ(fromHeld.sectioned.rows, expected);
             EXPECT_EQ(fromHeld.sectioned.hiddenSections, whole.sectioned.hiddenSections);
+            // The rows after them, made a stretch at a time, are the rest of the list.
+            QList<TaskListRow> stretched = fromHeld.sectioned.rows;
+            for (qsizetype from = limit; from < whole.sectioned.rows.size() + 20; from += 7)
+                stretched += handedOver.build(from + 7, from).rows;
+            EXPECT_EQ(stretched, whole.sectioned.rows);
         }
     }
 }
