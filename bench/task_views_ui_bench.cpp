@@ -24,6 +24,8 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/board_layout.h"
+#include "features/projects/application/project_providers.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_options.h"
@@ -287,12 +289,30 @@ bool showsRows(QWidget* screen)
     return !static_cast<TaskPage*>(screen)->list()->listModel().taskIds().isEmpty();
 }
 
+// The longest turn of the window's event loop while the project's board adds the rest
+// of its columns' rows below their first screenful, until its live list has answered
+// and the board has filled after that too, in ms.
+double longestBoardFillTurn(ProviderScope& scope, BoardLayout& board)
+{
+    const auto tasks = projectTasksProvider.watch(scope, BenchAccount::bigProjectId());
+    double longest = 0;
+    QElapsedTimer turn;
+    const QDeadlineTimer bound(5'000);
+    while (!bound.hasExpired() && (board.isFilling() || !tasks->value().hasData())) {
+        turn.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
 // The longest turn of the window's event loop while a long list adds the rest of its
 // rows below its first screenful, in ms (none for a screen that fills no list); for
 // Upcoming, until its whole feed is built behind its first days. The
 // project's page shows a first screenful read from the rows in memory before its live
 // list answers, and fills its list after that answer: its turns count until it has.
-double longestFillTurn(QWidget* screen)
+// A board counts until its columns have filled after that answer.
+double longestFillTurn(ProviderScope& scope, QWidget* screen)
 {
     if (auto* upcoming = qobject_cast<UpcomingScreen*>(screen)) {
         double longest = 0;
@@ -307,6 +327,8 @@ double longestFillTurn(QWidget* screen)
     }
     auto* project = qobject_cast<ProjectDetailScreen*>(screen);
     auto* page = qobject_cast<TaskPage*>(screen);
+    if (auto* board = project ? project->findChild<BoardLayout*>() : nullptr)
+        return longestBoardFillTurn(scope, *board);
     const auto list = [&]() -> TaskListView* { return project ? project->taskList() : page ? page->list() : nullptr; };
     if (!list())
         return 0;
@@ -353,7 +375,7 @@ void openScreen(benchmark::State& state, const char* name, Factory factory,
         bench::settle([&] { return showsRows(screen); });
         benchmark::DoNotOptimize(frame(window));
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        fillTurns.push_back(longestFillTurn(screen));
+        fillTurns.push_back(longestFillTurn(scope, screen));
         delete screen;
         pump();
         return ms;

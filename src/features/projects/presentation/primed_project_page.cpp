@@ -1,5 +1,6 @@
 #include "features/projects/presentation/primed_project_page.h"
 
+#include "database/daos/members_dao.h"
 #include "database/daos/project_dao.h"
 #include "database/daos/section_dao.h"
 #include "database/daos/task_dao.h"
@@ -27,6 +28,7 @@ std::optional<PrimedProjectPage> primeProjectPage(ProviderScope& scope, const QS
         // One small row: a project shown as a board opens as one, not as its list first.
         if (const std::optional<QString> options = settings.readValue(displayKeyFor(QStringLiteral("project:") + projectId)))
             primed.options = DisplayOptions::fromJson(*options);
+        primed.members = db.membersDao().projectMembers(projectId);
         return primed;
     } catch (const std::exception& error) {
         qWarning() << "reading the project for its first frame failed:" << error.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/project_member_row.h"
 #include "database/tables/projects_table.h"
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
@@ -26,6 +27,8 @@ struct PrimedProjectPage
     QStringList collapsed;
     // The project's own display options (a board, a grouping), when it has stored any.
     std::optional<DisplayOptions> options;
+    // The project's membership rows: whether the user may edit is known at once.
+    QList<ProjectMemberRow> members;
 };
 
 // All but the tasks; none when storage cannot be read.

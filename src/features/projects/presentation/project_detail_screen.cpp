@@ -36,11 +36,30 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace korvane {
 
 namespace {
 
 constexpr int kMaxWidth = 760;
+
+// The list by sections of `input`, a stretch of its rows at a time; its tasks are
+// grouped by section once, when the first stretch is asked for.
+TaskListView::RowStretch sectionedRowStretches(const ProjectTaskLayoutInput& input)
+{
+    auto builder = std::make_shared<std::optional<SectionedRowsBuilder>>();
+    return [input, builder](qsizetype from, qsizetype count) {
+        if (!*builder) {
+            builder->emplace(sectionedShape(input));
+            for (const TaskEntry& task : input.tasks.value())
+                (*builder)->add(task);
+        }
+        const qsizetype limit = count > std::numeric_limits<qsizetype>::max() - from ? std::numeric_limits<qsizetype>::max()
+                                                                                    : from + count;
+        return (*builder)->build(limit, from).rows;
+    };
+}
 
 } // namespace
 
@@ -168,8 +187,12 @@ void ProjectDetailScreen::buildBody(const ProjectEntry& project)
 bool ProjectDetailScreen::canEdit() const
 {
     const auto& members = m_scope.read(allProjectMembersProvider)->value();
-    return m_project && members.hasData()
-        && canEditProject(*m_project, membersOf(members.value(), m_projectId), currentUserId());
+    if (!m_project)
+        return false;
+    if (members.hasData())
+        return canEditProject(*m_project, membersOf(members.value(), m_projectId), currentUserId());
+    // Until the memberships answer, the project's own rows read when the page opened.
+    return members.isLoading() && m_primed && canEditProject(*m_project, m_primed->members, currentUserId());
 }
 
 void ProjectDetailScreen::resizeEvent(QResizeEvent* event)
@@ -315,32 +338,50 @@ void ProjectDetailScreen::refreshTasks()
     input.canEdit = editor;
     input.showCompleted = m_watchingCompleted;
     const bool live = !input.tasks.isLoading() && input.tasks.hasData();
+    const bool primed = input.tasks.isLoading() && m_primed;
+    // The page's other values answer while its list is on its way, mostly with what was
+    // read when it opened: the rows made from that stand, with no second pass over the
+    // project's tasks.
+    const bool sameShape = m_shownPrimed && m_shownHiddenOpen == m_hiddenOpen && sameLayoutShape(input, m_shownShape);
+    if (primed && sameShape)
+        return;
+    // The live list answering with the very tasks the board or the list was laid out
+    // from leaves them as they stand, followed from now on.
+    if (live && sameShape && m_primed && m_primed->tasks && *m_primed->tasks == input.tasks.value()) {
+        m_shownPrimed = false;
+        const bool followed = m_shownView == ProjectTaskView::Sectioned || m_shownView == ProjectTaskView::Board;
+        m_followedView = followed ? std::optional<ProjectTaskView>(m_shownView) : std::nullopt;
+        releasePrimedOnceLive();
+        return;
+    }
     // The list by sections shows its first screenful at once and the rest of its rows
     // behind it; a change meanwhile lays it out again, the rest from the new tasks.
-    std::function<QList<TaskListRow>()> rest;
+    TaskListView::RowStretch rest;
     ProjectTaskLayout layout;
     if (input.tasks.isLoading() && m_primed) {
         layout = primedLayout(input);
     } else {
         layout = layoutProjectTasks(input, TaskListView::kFirstScreenfulRows);
         if (layout.view == ProjectTaskView::Sectioned && layout.sectioned.rows.size() >= TaskListView::kFirstScreenfulRows)
-            rest = [input] { return layoutProjectTasks(input).sectioned.rows; };
+            rest = sectionedRowStretches(input);
     }
     if (layout.keyboardIds)
         m_keyboardIds = *layout.keyboardIds;
-    // Those of the first rows only: the whole order is laid out when asked.
-    m_keyboardIdsStale = bool(rest);
+    // Those of the first rows only, or none for a board: the whole order is laid out
+    // when asked.
+    m_keyboardIdsStale = bool(rest) || layout.view == ProjectTaskView::Board;
     m_followedView = live && (layout.view == ProjectTaskView::Sectioned || layout.view == ProjectTaskView::Board)
         ? std::optional<ProjectTaskView>(layout.view)
         : std::nullopt;
     m_shownShape = input;
     m_shownShape.tasks = {};
+    m_shownPrimed = primed;
+    m_shownView = layout.view;
+    m_shownHiddenOpen = m_hiddenOpen;
 
     m_region->setAddPreset(addPreset());
     m_region->setView(layout.view, editor);
-    if (m_primed && m_tasks->value().hasData() && sectionsValue.hasData() && !m_projectValue->value().isLoading()
-        && hidden.hasData() && collapsed.hasData() && optionsValue.hasData())
-        m_primed.reset();
+    releasePrimedOnceLive();
     TaskRowContext context;
     context.labelNames = labelNames;
     // The page names the project: its rows, columns and calendar days do not repeat it.
@@ -348,6 +389,16 @@ void ProjectDetailScreen::refreshTasks()
     m_region->show(layout, context, m_hiddenOpen, rest);
     if (m_region->calendar())
         setProjectCalendarActions(m_region->calendar(), m_scope, this, *m_project, editor);
+}
+
+void ProjectDetailScreen::releasePrimedOnceLive()
+{
+    if (m_primed && m_tasks->value().hasData() && sectionsForProjectProvider.watch(m_scope, m_projectId)->value().hasData()
+        && !m_projectValue->value().isLoading() && hiddenSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
+        && collapsedSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
+        && displayOptionsProvider.watch(m_scope, QStringLiteral("project:") + m_projectId)->value().hasData()
+        && m_scope.read(allProjectMembersProvider)->value().hasData())
+        m_primed.reset();
 }
 
 ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& input)
@@ -437,10 +488,11 @@ bool ProjectDetailScreen::followBoard(const TaskListChange& change)
 
 QStringList ProjectDetailScreen::keyboardTaskIds() const
 {
-    if (m_keyboardIdsStale && m_tasks && m_tasks->value().hasData()) {
+    const bool live = m_tasks && m_tasks->value().hasData();
+    if (m_keyboardIdsStale && (live || (m_shownPrimed && m_primed && m_primed->tasks))) {
         ProjectTaskLayoutInput input = m_shownShape;
-        input.tasks = m_tasks->value();
-        if (const auto ids = layoutProjectTasks(input).keyboardIds)
+        input.tasks = live ? m_tasks->value() : AsyncValue<QList<TaskEntry>>::data(*m_primed->tasks);
+        if (const auto ids = projectKeyboardOrder(input))
             m_keyboardIds = *ids;
         m_keyboardIdsStale = false;
     }

@@ -66,6 +66,8 @@ private:
     // The tasks laid out from what was read when the page opened, while the live list
     // is on its way.
     ProjectTaskLayout primedLayout(ProjectTaskLayoutInput& input);
+    // What was read when the page opened goes once every live value has answered.
+    void releasePrimedOnceLive();
     // A change of the task list made on the rows shown, or else the rows laid out again.
     void onTasksChanged();
     bool followTasks();
@@ -102,6 +104,11 @@ private:
     // What the rows shown were laid out with, their tasks aside, and as which view;
     // none while they show tasks read before the live list answered.
     ProjectTaskLayoutInput m_shownShape;
+    // The rows shown were made from the tasks read when the page opened, with the
+    // hidden sections' footer open or not.
+    bool m_shownPrimed = false;
+    bool m_shownHiddenOpen = false;
+    ProjectTaskView m_shownView = ProjectTaskView::Loading;
     std::optional<ProjectTaskView> m_followedView;
     QList<SectionEntry> m_sections;
     std::optional<PrimedProjectPage> m_primed;

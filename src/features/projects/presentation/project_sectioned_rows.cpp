@@ -18,24 +18,37 @@ TaskListRow sectionHeader(const QString& groupId, const std::optional<QString>& 
     return header;
 }
 
-// The group's header, then its tasks, open ones first, then an editor's add row; no
-// more than `rowLimit` rows in all.
-void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape,
-                 const std::vector<const TaskEntry*>& members, qsizetype rowLimit)
+// Which rows of the whole list are made: those from `from` up to `limit`.
+struct RowWindow
 {
-    if (out.rows.size() >= rowLimit)
+    qsizetype from = 0;
+    qsizetype limit = 0;
+    qsizetype at = 0; // the next row's place in the whole list
+
+    bool full() const { return at >= limit; }
+    // Whether the next row is made; it is passed either way.
+    bool take() { return at++ >= from; }
+};
+
+// The group's header, then its tasks, open ones first, then an editor's add row; only
+// the rows in `window`.
+void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape,
+                 const std::vector<const TaskEntry*>& members, RowWindow& window)
+{
+    if (window.full())
         return;
     header.count = int(members.size());
     const TaskListSection section = *header.section;
     const QString key = header.headerKey;
-    out.rows.append(std::move(header));
+    if (window.take())
+        out.rows.append(std::move(header));
     if (section.collapsed)
         return;
     for (const bool done : {false, true}) {
         for (const TaskEntry* task : members) {
-            if (out.rows.size() >= rowLimit)
+            if (window.full())
                 return;
-            if (task->isCompleted != done)
+            if (task->isCompleted != done || !window.take())
                 continue;
             TaskListRow row = TaskListRow::forTask(*task);
             // The page names the project; its rows do not repeat it.
@@ -44,7 +57,7 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
             out.keyboardIds.append(task->id);
         }
     }
-    if (!shape.canEdit || out.rows.size() >= rowLimit)
+    if (!shape.canEdit || window.full() || !window.take())
         return;
     TaskListRow add = TaskListRow::addTask({}, key);
     add.section = TaskListSection{section.sectionId};
@@ -80,8 +93,9 @@ void SectionedRowsBuilder::add(const TaskEntry& task)
     m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(&task);
 }
 
-SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
+SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit, qsizetype fromRow) const
 {
+    RowWindow window{fromRow, rowLimit};
     SectionedRows out;
     const QList<SectionEntry>& sections = m_shape.sections;
     if (m_shown == 0 && sections.isEmpty()) {
@@ -90,7 +104,8 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
     }
     const QSet<QString> hidden(m_shape.hiddenIds.cbegin(), m_shape.hiddenIds.cend());
     const QSet<QString> collapsed(m_shape.collapsedIds.cbegin(), m_shape.collapsedIds.cend());
-    const qsizetype expected = std::min(rowLimit, m_shown + 2 * (sections.size() + 1));
+    const qsizetype expected =
+        std::max<qsizetype>(0, std::min(rowLimit, m_shown + 2 * (sections.size() + 1)) - fromRow);
     out.rows.reserve(expected);
     out.keyboardIds.reserve(std::min(expected, m_shown));
     bool anyVisible = false;
@@ -104,7 +119,7 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
     if (!loose.empty() || !anyVisible) {
         TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.section->collapsed = collapsed.contains(kNoSectionId);
-        appendGroup(out, std::move(header), m_shape, loose, rowLimit);
+        appendGroup(out, std::move(header), m_shape, loose, window);
     }
     for (int i = 0; i < sections.size(); ++i) {
         const SectionEntry& section = sections[i];
@@ -114,7 +129,7 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
         header.section->collapsed = collapsed.contains(section.id);
         header.section->hasMenu = true;
         header.section->draggable = m_shape.canEdit;
-        appendGroup(out, std::move(header), m_shape, m_members[size_t(i)], rowLimit);
+        appendGroup(out, std::move(header), m_shape, m_members[size_t(i)], window);
     }
     return out;
 }

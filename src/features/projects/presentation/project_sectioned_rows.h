@@ -50,7 +50,8 @@ public:
     explicit SectionedRowsBuilder(SectionedRowsInput shape);
 
     void add(const TaskEntry& task);
-    SectionedRows build(qsizetype rowLimit = std::numeric_limits<qsizetype>::max()) const;
+    // The list's rows from `fromRow` up to `rowLimit` (its keyboard order only theirs).
+    SectionedRows build(qsizetype rowLimit = std::numeric_limits<qsizetype>::max(), qsizetype fromRow = 0) const;
 
 private:
     SectionedRowsInput m_shape;

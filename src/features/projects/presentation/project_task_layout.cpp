@@ -4,6 +4,7 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 
+#include <algorithm>
 
 namespace korvane {
 
@@ -19,9 +20,31 @@ QList<TaskEntry> shownTasks(const QList<TaskEntry>& tasks, bool showCompleted)
     return shown;
 }
 
+// The board of the display options, its columns made in one pass of the tasks'
+// places in the list and copied once: a board of a long project opens on them.
+void layOutBoard(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+{
+    const QString projectName = input.projectName;
+    const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
+    DisplayOptions shown = input.options;
+    shown.showCompleted = input.showCompleted;
+    const QList<TaskEntry>& tasks = input.tasks.value();
+    layout.boardColumns = tasksOfGroups(
+        tasks, applyDisplayPipelinePositions(tasks, shown, input.labelNames, naming, QDate::currentDate(), true));
+    const bool any = std::any_of(layout.boardColumns.cbegin(), layout.boardColumns.cend(),
+                                 [](const GroupedTasks& column) { return !column.tasks.isEmpty(); });
+    layout.view = any ? ProjectTaskView::Board : ProjectTaskView::NoMatch;
+    if (!any)
+        layout.keyboardIds = QStringList();
+}
+
 // The calendar or the board of the display options.
 void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
 {
+    if (input.options.layout != DisplayLayout::Calendar) {
+        layOutBoard(input, layout);
+        return;
+    }
     const QString projectName = input.projectName;
     const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
     const QList<TaskEntry> candidates = shownTasks(input.tasks.value(), input.showCompleted);
@@ -98,6 +121,27 @@ ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input, qsizet
             layOutAsDisplayList(input, layout);
     }
     return layout;
+}
+
+std::optional<QStringList> projectKeyboardOrder(const ProjectTaskLayoutInput& input)
+{
+    const ProjectTaskLayout layout = layoutProjectTasks(input);
+    if (layout.view != ProjectTaskView::Board)
+        return layout.keyboardIds;
+    // The board's tasks in the options' order, as the calendar's.
+    ProjectTaskLayoutInput calendar = input;
+    calendar.options.layout = DisplayLayout::Calendar;
+    return layoutProjectTasks(calendar).keyboardIds;
+}
+
+bool sameLayoutShape(const ProjectTaskLayoutInput& a, const ProjectTaskLayoutInput& b)
+{
+    // The label table is shared between its readers until it changes.
+    const bool sameLabels = a.labelNames.isSharedWith(b.labelNames) || a.labelNames == b.labelNames;
+    return a.isEvent == b.isEvent && a.projectName == b.projectName && a.sections == b.sections
+        && a.options == b.options && sameLabels && a.hiddenSectionIds == b.hiddenSectionIds
+        && a.collapsedSectionIds == b.collapsedSectionIds && a.canEdit == b.canEdit
+        && a.showCompleted == b.showCompleted;
 }
 
 bool showsSectionedRows(const ProjectTaskLayoutInput& input)

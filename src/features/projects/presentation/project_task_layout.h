@@ -41,7 +41,7 @@ struct ProjectTaskLayout
     QList<TaskEntry> layoutTasks;
     QList<GroupedTasks> boardColumns;
     // The tasks the keyboard moves through, in order; none when this view leaves
-    // them as they were.
+    // them as they were, or for a board (projectKeyboardOrder() makes them).
     std::optional<QStringList> keyboardIds;
 };
 
@@ -52,6 +52,11 @@ struct ProjectTaskLayout
 // (buildSectionedRows), and its keyboard order of their tasks.
 ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input,
                                      qsizetype sectionedRowLimit = std::numeric_limits<qsizetype>::max());
+// The tasks the keyboard moves through as the input lays them out, in order; a board
+// leaves them out of its layout, to be made when they are asked for.
+std::optional<QStringList> projectKeyboardOrder(const ProjectTaskLayoutInput& input);
+// Whether the two inputs lay their tasks out alike: all but the tasks are the same.
+bool sameLayoutShape(const ProjectTaskLayoutInput& a, const ProjectTaskLayoutInput& b);
 // Whether the input's tasks, once there, show as the list by sections.
 bool showsSectionedRows(const ProjectTaskLayoutInput& input);
 // What the list by sections of the input is laid out with, its tasks aside.

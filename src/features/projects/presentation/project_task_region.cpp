@@ -87,7 +87,7 @@ void ProjectTaskRegion::setView(ProjectTaskView view, bool canEdit)
 }
 
 void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen,
-                             const std::function<QList<TaskListRow>()>& rest)
+                             const std::function<QList<TaskListRow>(qsizetype from, qsizetype count)>& rest)
 {
     if (m_calendar)
         m_calendar->setTasks(layout.layoutTasks, context);
@@ -100,7 +100,7 @@ void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowConte
     // change made on them in place.
     m_list->setKeyboardOrder(sectioned ? std::nullopt : layout.keyboardIds);
     if (sectioned && rest)
-        m_list->setRowsFromFirstScreenful(layout.sectioned.rows, rest);
+        m_list->setRowsFromFirstScreenful(layout.sectioned.rows, TaskListView::RowStretch(rest));
     else
         m_list->setRows(sectioned ? layout.sectioned.rows : layout.displayRows);
     m_hiddenFooter->setSections(sectioned ? layout.sectioned.hiddenSections : QList<SectionEntry>(), hiddenSectionsOpen);

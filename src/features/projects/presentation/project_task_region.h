@@ -45,10 +45,11 @@ public:
     // Makes the widgets of `view` in place of the shown ones, unless it is shown
     // already; the empty state's wording follows `canEdit`.
     void setView(ProjectTaskView view, bool canEdit);
-    // `rest`, when given, makes all the list's rows, of which the layout's are the
-    // first: they show at once and the rest below them on the next turns.
+    // `rest`, when given, makes the list's rows a stretch at a time, of which the
+    // layout's are the first: they show at once and the rest below them on the next
+    // turns.
     void show(const ProjectTaskLayout& layout, const TaskRowContext& context, bool hiddenSectionsOpen,
-              const std::function<QList<TaskListRow>()>& rest = {});
+              const std::function<QList<TaskListRow>(qsizetype from, qsizetype count)>& rest = {});
     // What the list's add rows start a task with.
     void setAddPreset(const QuickAddPreset& preset);
 

@@ -257,7 +257,7 @@ void TodayScreen::showPlainRows(const QList<TaskEntry>& overdueShown, const QLis
         todayRowStretches(overdueShown, todayShown, completedShown, subtasks, day, context));
     list()->setRowsFromFirstScreenful(
         todayRows(overdueShown.mid(0, first), todayShown.mid(0, first), {}, {}, day, context).mid(0, first),
-        [rest](QList<TaskListRow>& rows, qsizetype count) { return rest->makeNext(rows, count); });
+        [rest](qsizetype from, qsizetype count) { return rest->rows(from, count); });
 }
 
 void TodayScreen::onHeaderAction(const QString& key, int action)

@@ -40,9 +40,11 @@ BoardColumn::BoardColumn(std::shared_ptr<TaskViewEnvironment> environment, QObje
     QFont titleFont = AppTextStyles::sectionTitle().font;
     titleFont.setWeight(QFont::Bold);
     m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("boardColumnTitle"));
     m_title->setFont(titleFont);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTextStyles::sectionTitle().color().name()));
     m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("boardColumnCount"));
     m_count->setFont(AppTextStyles::caption().font);
     m_count->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::textMuted().name()));
     header->addWidget(m_title);
@@ -66,13 +68,13 @@ BoardColumn::BoardColumn(std::shared_ptr<TaskViewEnvironment> environment, QObje
     layout->addWidget(panel, 1);
 }
 
-void BoardColumn::setContent(const QString& title, const QList<TaskListRow>& rows)
+void BoardColumn::setContent(const QString& title, const QList<TaskListRow>& rows, qsizetype count)
 {
     m_title->setText(title.isEmpty() ? QStringLiteral("Все") : title);
-    m_count->setText(QString::number(rows.size()));
+    m_count->setText(QString::number(count));
     m_list->setRows(rows);
-    m_empty->setVisible(rows.isEmpty());
-    m_list->setVisible(!rows.isEmpty());
+    m_empty->setVisible(count == 0);
+    m_list->setVisible(count > 0);
 }
 
 void BoardColumn::showCount()

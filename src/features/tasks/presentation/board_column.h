@@ -21,7 +21,8 @@ class BoardColumn : public QWidget
 public:
     BoardColumn(std::shared_ptr<TaskViewEnvironment> environment, QObject* wheelFilter, QWidget* parent = nullptr);
 
-    void setContent(const QString& title, const QList<TaskListRow>& rows);
+    // `rows` are the column's first `count` tasks, or all of them.
+    void setContent(const QString& title, const QList<TaskListRow>& rows, qsizetype count);
     // The count after the title, as the list's rows stand now.
     void showCount();
     TaskListView* list() const { return m_list; }

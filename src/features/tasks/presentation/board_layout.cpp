@@ -5,6 +5,7 @@
 #include "features/tasks/presentation/task_keyboard_scope.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "shared/util/next_turn_call.h"
 #include "shared/widgets/retire_widget.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@ BoardLayout::BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     , m_strip(new QWidget(this))
     , m_scope(new TaskKeyboardScope(m_environment->keyboardFocus(), this))
 {
+    m_rowsPerFillTurn = TaskListView::kFillRowsPerTurn;
+    m_fillCall = new NextTurnCall([this] { fillMore(); }, this);
     setObjectName(QStringLiteral("boardLayout"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -61,22 +64,64 @@ void BoardLayout::rebuild()
 {
     const int scroll = horizontalScrollBar()->value();
     const int width = boardColumnWidth(window() ? window()->width() : this->width());
+    QHash<BoardColumn*, qsizetype> wasShown;
+    for (qsizetype i = 0; i < m_boardColumns.size(); ++i)
+        wasShown.insert(m_boardColumns.at(i), m_shownRows.value(i));
     matchColumns();
     QStringList ids;
+    bool more = false;
+    m_shownRows.clear();
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const GroupedTasks& column = m_columns.at(i);
+        BoardColumn* board = m_boardColumns.at(i);
+        // A column shows its first screenful at once, or as many rows as it showed,
+        // so that one scrolled down stays where it is; the rest follows.
+        const qsizetype shown = std::min(column.tasks.size(),
+                                         std::max<qsizetype>(TaskListView::kFirstScreenfulRows, wasShown.value(board)));
         QList<TaskListRow> rows;
-        rows.reserve(column.tasks.size());
+        rows.reserve(shown);
+        for (qsizetype row = 0; row < shown; ++row)
+            rows << m_context.rowFor(column.tasks.at(row));
         ids.reserve(ids.size() + column.tasks.size());
-        for (const TaskEntry& task : column.tasks) {
-            rows << m_context.rowFor(task);
+        for (const TaskEntry& task : column.tasks)
             ids << task.id;
-        }
-        m_boardColumns.at(i)->setFixedWidth(width);
-        m_boardColumns.at(i)->setContent(column.title, rows);
+        board->setFixedWidth(width);
+        board->setContent(column.title, rows, column.tasks.size());
+        m_shownRows << shown;
+        more = more || shown < column.tasks.size();
     }
+    // The keyboard's order is the whole board's at once, rows still to come among it.
     m_scope->setTaskIds(ids);
+    m_filling = more;
+    if (more)
+        m_fillCall->request();
     horizontalScrollBar()->setValue(scroll);
+}
+
+void BoardLayout::fillMore()
+{
+    if (!m_filling)
+        return;
+    qsizetype budget = m_rowsPerFillTurn;
+    bool more = false;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const QList<TaskEntry>& tasks = m_columns.at(i).tasks;
+        qsizetype& shown = m_shownRows[i];
+        const qsizetype count = std::min(budget, tasks.size() - shown);
+        if (count > 0) {
+            QList<TaskListRow> rows;
+            rows.reserve(count);
+            for (qsizetype row = shown; row < shown + count; ++row)
+                rows << m_context.rowFor(tasks.at(row));
+            m_boardColumns.at(i)->list()->appendRows(std::move(rows));
+            shown += count;
+            budget -= count;
+        }
+        more = more || shown < tasks.size();
+    }
+    m_filling = more;
+    if (more)
+        m_fillCall->request();
 }
 
 void BoardLayout::reportTaskIds()
@@ -102,7 +147,7 @@ int BoardLayout::columnTitled(const QString& title) const
 
 bool BoardLayout::followTaskChange(const TaskListChange& change, const ColumnOf& columnOf, const ColumnOrder& before)
 {
-    if (change.everything || m_boardColumns.size() != m_columns.size())
+    if (change.everything || m_boardColumns.size() != m_columns.size() || isFilling())
         return false;
     bool moved = false;
     for (const TaskListRowChange& step : change.rows) {

@@ -16,6 +16,7 @@ class QHBoxLayout;
 namespace korvane {
 
 class BoardColumn;
+class NextTurnCall;
 class TaskKeyboardScope;
 
 // Columns side by side, each a list of task rows in a rounded panel; a vertical wheel
@@ -42,6 +43,11 @@ public:
     // over all columns, from whatever steps were made.
     bool followTaskChange(const TaskListChange& change, const ColumnOf& columnOf, const ColumnOrder& before);
     int columnCount() const { return int(m_columns.size()); }
+    // Some column still shows only the first of its rows, the rest to be added on the
+    // next turns; a change of the list is not made in place meanwhile.
+    bool isFilling() const { return m_filling; }
+    // How many rows a turn of the fill adds to the columns in all.
+    void setRowsPerFillTurn(qsizetype rows) { m_rowsPerFillTurn = rows; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +55,9 @@ protected:
 
 private:
     void rebuild();
+    // Adds the next rows below those the columns show, kFillRowsPerTurn in all, and
+    // asks for another turn while some are left.
+    void fillMore();
     bool followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before);
     // The column of that title, -1 when there is none or more than one.
     int columnTitled(const QString& title) const;
@@ -67,6 +76,11 @@ private:
     // Shown columns in order, each with the key of its group.
     QList<BoardColumn*> m_boardColumns;
     QStringList m_columnKeys;
+    // How many of its group's tasks each column shows as rows.
+    QList<qsizetype> m_shownRows;
+    bool m_filling = false;
+    qsizetype m_rowsPerFillTurn;
+    NextTurnCall* m_fillCall;
     TaskKeyboardScope* m_scope;
 };
 

@@ -32,6 +32,9 @@
 #include <QAccessible>
 #include <QToolTip>
 
+#include <algorithm>
+#include <limits>
+
 namespace korvane {
 
 namespace {
@@ -148,50 +151,34 @@ bool TaskListView::isTouch() const
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
     m_fill = nullptr;
+    m_fillStretch = nullptr;
     m_filledRows.reset();
-    m_fillMade = false;
     m_latestRows = std::move(rows);
     m_latestInModel = false;
     applyRows();
 }
 
-namespace {
-
-// A fill made all at once, as one stretch.
-TaskListView::RowStretches asOneStretch(std::function<QList<TaskListRow>()> all)
-{
-    return [all = std::move(all)](QList<TaskListRow>& rows, qsizetype) {
-        rows = all();
-        return true;
-    };
-}
-
-QList<TaskListRow> allRowsOf(const TaskListView::RowStretches& rest)
-{
-    QList<TaskListRow> rows;
-    rest(rows, -1);
-    return rows;
-}
-
-} // namespace
-
 void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
-{
-    setRowsFromFirstScreenful(std::move(first), asOneStretch(std::move(all)));
-}
-
-void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretches rest)
 {
     // Shown already as exactly these first rows (read ahead of the list, or the first
     // screenful of a fill still due): they stay, and the rest follows as it would.
     const bool firstShown = m_model->rowCount() == first.size() && latestRows() == first;
     if (m_model->rowCount() > first.size()) {
-        setRows(allRowsOf(rest));
+        setRows(all());
         return;
     }
-    if (!firstShown)
+    if (firstShown)
+        m_filledRows.reset();
+    else
         setRows(std::move(first));
-    fillRestLater(std::move(rest));
+    fillRestLater(std::move(all));
+}
+
+void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows)
+{
+    setRowsFromFirstScreenful(std::move(first), [rows] { return rows(0, std::numeric_limits<qsizetype>::max()); });
+    if (m_fill)
+        m_fillStretch = std::move(rows);
 }
 
 void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
@@ -207,14 +194,14 @@ void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::
     if (m_leaving->isIdle())
         m_model->setRows({});
     setRows(std::move(first));
-    fillRestLater(asOneStretch(std::move(all)));
+    fillRestLater(std::move(all));
 }
 
-void TaskListView::fillRestLater(RowStretches rest)
+void TaskListView::fillRestLater(std::function<QList<TaskListRow>()> all)
 {
-    m_fill = std::move(rest);
-    m_filledRows.reset();
-    m_fillMade = false;
+    m_fill = std::move(all);
+    m_fillStretch = nullptr;
+    m_filledUpTo = -1;
     m_fillCall->request();
 }
 
@@ -227,17 +214,64 @@ void TaskListView::fillRest()
 {
     if (!m_fill)
         return;
-    // Made a stretch a turn and shown on the turn after the last, so that no turn
-    // holds the window a frame.
-    if (!m_fillMade) {
-        if (!m_filledRows)
-            m_filledRows.emplace();
-        m_fillMade = m_fill(*m_filledRows, kRowsMadePerTurn);
+    if (m_fillStretch) {
+        fillNextStretch();
+        return;
+    }
+    // Made on one turn and added on the next ones, so that none holds the window a frame.
+    if (!m_filledRows) {
+        m_filledRows = m_fill();
+        m_filledUpTo = -1;
         m_fillCall->request();
         return;
     }
-    QList<TaskListRow> rows = std::move(*m_filledRows);
-    setRows(std::move(rows));
+    QList<TaskListRow>& rows = *m_filledRows;
+    if (m_filledUpTo < 0) {
+        // The rows shown are the first ones, unless a change was made on them meanwhile.
+        const QList<TaskListRow>& shown = latestRows();
+        if (shown.size() > rows.size() || !m_leaving->isIdle()
+            || !std::equal(shown.cbegin(), shown.cend(), rows.cbegin())) {
+            setRows(std::move(rows));
+            return;
+        }
+        m_filledUpTo = shown.size();
+    }
+    const qsizetype count = std::min<qsizetype>(kFillRowsPerTurn, rows.size() - m_filledUpTo);
+    QList<TaskListRow> more = rows.mid(m_filledUpTo, count);
+    m_filledUpTo += count;
+    const bool done = m_filledUpTo >= rows.size();
+    if (done) {
+        m_fill = nullptr;
+        m_filledRows.reset();
+    }
+    // The keyboard's order is handed over once, with the last rows: handing it each
+    // stretch would pass over all the rows shown each time.
+    addRows(std::move(more), done);
+    if (!done)
+        m_fillCall->request();
+}
+
+void TaskListView::fillNextStretch()
+{
+    // The rows shown are the first ones and those added since, unless a change was made
+    // on them meanwhile: then all the rows are set at once.
+    const bool changed = m_filledUpTo < 0 ? m_latestInModel : m_model->rowCount() != m_filledUpTo;
+    if (changed || !m_leaving->isIdle()) {
+        setRows(m_fill());
+        return;
+    }
+    if (m_filledUpTo < 0)
+        m_filledUpTo = m_model->rowCount();
+    QList<TaskListRow> more = m_fillStretch(m_filledUpTo, kFillRowsPerTurn);
+    m_filledUpTo += more.size();
+    const bool done = more.size() < kFillRowsPerTurn;
+    if (done) {
+        m_fill = nullptr;
+        m_fillStretch = nullptr;
+    }
+    addRows(std::move(more), done);
+    if (!done)
+        m_fillCall->request();
 }
 
 bool TaskListView::followTaskChange(const TaskListChange& change,
@@ -361,6 +395,11 @@ void TaskListView::removeRowAt(int row)
 
 void TaskListView::appendRows(QList<TaskListRow> more)
 {
+    addRows(std::move(more), true);
+}
+
+void TaskListView::addRows(QList<TaskListRow> more, bool reportKeyboardOrder)
+{
     if (!m_leaving->isIdle()) {
         // Rows fading out stand among the model's: the rows are set again around them.
         latestRows().append(more);
@@ -370,7 +409,7 @@ void TaskListView::appendRows(QList<TaskListRow> more)
     takeRowsAsLatest();
     m_details->fill(more);
     m_model->appendRows(std::move(more));
-    afterRowsEdited(true);
+    afterRowsEdited(reportKeyboardOrder);
 }
 
 void TaskListView::reserveRows(qsizetype count)

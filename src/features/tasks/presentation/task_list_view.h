@@ -61,6 +61,9 @@ public:
     void setRows(QList<TaskListRow> rows);
     // Rows enough to fill the tallest window at the lowest row height.
     static constexpr int kFirstScreenfulRows = 80;
+    // The rows added a turn below the first screenful: a long list's rest in stretches
+    // that each leave the window its frame.
+    static constexpr int kFillRowsPerTurn = 2500;
     // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
     // once, `all` is made on the next event-loop turn and added below them on the one
     // after, so the first frame does not wait for the rows it cannot show. A list that
@@ -68,14 +71,10 @@ public:
     // rows shown that are exactly `first` stay (read ahead of the list) and the rest
     // follows; a later setRows() or first screenful replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
-    // Appends the next stretch of at most `count` rows to `rows`; true once the last
-    // row is made. Called with count -1, it makes all the rows left.
-    using RowStretches = std::function<bool(QList<TaskListRow>& rows, qsizetype count)>;
-    // Rows made per turn by a fill given as stretches: about a quarter of a frame.
-    static constexpr qsizetype kRowsMadePerTurn = 2500;
-    // The same, the rest made a stretch of rows a turn, so that no turn waits for all
-    // of a long list's rows, and added below the first screenful once all are made.
-    void setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretches rest);
+    // Rows [from, from + count) of a whole list, fewer at its end.
+    using RowStretch = std::function<QList<TaskListRow>(qsizetype from, qsizetype count)>;
+    // The same with the rest made a stretch at a time, each on the turn it is added in.
+    void setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows);
     // The same for rows that replace all of a list's rows (a new search), while the
     // list shows its top, which the first screenful covers; scrolled further, `all`
     // is taken at once.
@@ -186,7 +185,11 @@ private:
     void onRowsChanged();
     void applyRows();
     void fillRest();
-    void fillRestLater(RowStretches rest);
+    void fillRestLater(std::function<QList<TaskListRow>()> all);
+    // appendRows(), the keyboard's order handed over only when asked.
+    void addRows(QList<TaskListRow> more, bool reportKeyboardOrder);
+    // Adds the next stretch of m_fillStretch.
+    void fillNextStretch();
     void openAdd(int row);
     void fitHeight();
     // Several steps of followTaskChange(), each a row given anew where it stands.
@@ -213,11 +216,15 @@ private:
     // The latest rows are the model's own (after a change made in place): kept once,
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
-    // The rest of the rows, made on the turns after the first screenful and shown
-    // on the one after the last of them is made.
-    RowStretches m_fill;
+    // The rest of the rows, made on the next turn after the first screenful and
+    // added below it on the ones after, kFillRowsPerTurn a turn.
+    std::function<QList<TaskListRow>()> m_fill;
     std::optional<QList<TaskListRow>> m_filledRows;
-    bool m_fillMade = false;
+    // The rest made a stretch at a time instead (m_fill then makes all of it at once).
+    RowStretch m_fillStretch;
+    // How many of m_filledRows the list shows; -1 until the rows shown are found to be
+    // their first ones.
+    qsizetype m_filledUpTo = -1;
     NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;

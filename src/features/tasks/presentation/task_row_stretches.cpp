@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/task_row_stretches.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace korvane {
@@ -28,37 +29,32 @@ qsizetype TaskRowStretches::totalRows() const
     return total;
 }
 
-bool TaskRowStretches::makeNext(QList<TaskListRow>& rows, qsizetype count)
-{
-    // A row is large: grown by appending, the list would keep up to as much again unused.
-    if (m_piece == 0 && m_task == 0)
-        rows.reserve(rows.size() + totalRows());
-    qsizetype left = count < 0 ? std::numeric_limits<qsizetype>::max() : count;
-    for (; m_piece < m_pieces.size() && left > 0; ++m_piece) {
-        if (const auto* made = std::get_if<TaskListRow>(&m_pieces[m_piece])) {
-            rows << *made;
-            --left;
-            continue;
-        }
-        const Tasks& run = std::get<Tasks>(m_pieces[m_piece]);
-        const qsizetype end = run.tasks.size() - m_task <= left ? run.tasks.size() : m_task + left;
-        left -= end - m_task;
-        for (; m_task < end; ++m_task) {
-            rows << m_context.rowFor(run.tasks.at(m_task));
-            rows.last().lastInGroup = run.markLast && m_task == run.tasks.size() - 1;
-        }
-        if (m_task < run.tasks.size())
-            return false;
-        m_task = 0;
-    }
-    return m_piece == m_pieces.size();
-}
-
-QList<TaskListRow> TaskRowStretches::makeAll()
+QList<TaskListRow> TaskRowStretches::rows(qsizetype from, qsizetype count) const
 {
     QList<TaskListRow> rows;
-    makeNext(rows, -1);
+    // A row is large: grown by appending, the list would keep up to as much again unused.
+    rows.reserve(std::clamp<qsizetype>(totalRows() - from, 0, count));
+    qsizetype at = 0; // the row the next piece begins at
+    for (auto piece = m_pieces.cbegin(); piece != m_pieces.cend() && rows.size() < count; ++piece) {
+        if (const auto* made = std::get_if<TaskListRow>(&*piece)) {
+            if (at++ >= from)
+                rows << *made;
+            continue;
+        }
+        const Tasks& run = std::get<Tasks>(*piece);
+        const qsizetype size = run.tasks.size();
+        for (qsizetype task = std::max<qsizetype>(0, from - at); task < size && rows.size() < count; ++task) {
+            rows << m_context.rowFor(run.tasks.at(task));
+            rows.last().lastInGroup = run.markLast && task == size - 1;
+        }
+        at += size;
+    }
     return rows;
+}
+
+QList<TaskListRow> TaskRowStretches::makeAll() const
+{
+    return rows(0, std::numeric_limits<qsizetype>::max());
 }
 
 } // namespace korvane

@@ -14,8 +14,7 @@ namespace korvane {
 // The rows of a long list as a plan: rows made already (headers, spacers, the add
 // row) and runs of tasks whose rows are made from the context only when asked, a
 // stretch at a time, so that a list of thousands of tasks can be made over several
-// turns. Making the stretches one after another gives the rows making them all at
-// once gives.
+// turns. The stretches joined up are the rows making them all at once gives.
 class TaskRowStretches
 {
 public:
@@ -25,10 +24,9 @@ public:
     // The tasks' rows, the last one marked the end of its group when `markLast`.
     void addTasks(QList<TaskEntry> tasks, bool markLast);
 
-    // Appends the next rows, at most `count` of them (all that are left when
-    // negative), to `rows`; true once the last row is made.
-    bool makeNext(QList<TaskListRow>& rows, qsizetype count);
-    QList<TaskListRow> makeAll();
+    // Rows [from, from + count) of the list, fewer at its end.
+    QList<TaskListRow> rows(qsizetype from, qsizetype count) const;
+    QList<TaskListRow> makeAll() const;
 
 private:
     struct Tasks
@@ -41,8 +39,6 @@ private:
 
     TaskRowContext m_context;
     std::vector<std::variant<TaskListRow, Tasks>> m_pieces;
-    size_t m_piece = 0;
-    qsizetype m_task = 0; // within the current piece of tasks
 };
 
 } // namespace korvane

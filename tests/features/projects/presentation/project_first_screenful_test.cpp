@@ -1,6 +1,7 @@
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_options.h"
+#include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "features/projects/presentation/project_detail_screen.h"
@@ -10,14 +11,17 @@
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -60,6 +64,43 @@ QStringList rowKeys(const QList<TaskListRow>& rows)
         keys << key;
     }
     return keys;
+}
+
+// A write to the task `id` (one shown at once or only further down), as the user,
+// another device or a download makes it.
+struct FirstScreenfulWrite
+{
+    const char* name;
+    std::function<void(TaskController&, KorvaneDatabase&, const QString& id)> write;
+};
+
+std::vector<FirstScreenfulWrite> firstScreenfulWrites()
+{
+    return {
+        {"rename", [](TaskController& tasks, KorvaneDatabase&, const QString& id) {
+             tasks.updateTask(id, QStringLiteral("Новое имя ") + id, taskPriorityFromValue(2));
+         }},
+        {"complete", [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setCompleted(id, true); }},
+        {"move to another section",
+         [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setSection(id, QStringLiteral("s2")); }},
+        {"move to another project",
+         [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setProject(id, QStringLiteral("q")); }},
+        {"insert", [](TaskController& tasks, KorvaneDatabase&, const QString& id) {
+             TaskDraft draft;
+             draft.title = QStringLiteral("Новая после ") + id;
+             draft.projectId = QStringLiteral("p");
+             draft.sectionId = QStringLiteral("s1");
+             tasks.addTask(draft);
+         }},
+        {"delete", [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.deleteTask(id); }},
+        {"sync download", [](TaskController&, KorvaneDatabase& db, const QString& id) {
+             TasksCompanion edit;
+             edit.title = QString(QStringLiteral("С сервера ") + id);
+             edit.sectionId = std::optional<QString>();
+             edit.sortOrder = qint64(-1);
+             db.update(db.tasks(), edit, QStringLiteral("id = ?1"), {id});
+         }},
+    };
 }
 
 // The first rows of a layout are exactly how the whole one begins, whatever the
@@ -142,6 +183,11 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
             EXPECT_EQ(fromHeld.view, whole.view);
             EXPECT_EQ(fromHeld.sectioned.rows, expected);
             EXPECT_EQ(fromHeld.sectioned.hiddenSections, whole.sectioned.hiddenSections);
+            // The rows after them, made a stretch at a time, are the rest of the list.
+            QList<TaskListRow> stretched = fromHeld.sectioned.rows;
+            for (qsizetype from = limit; from < whole.sectioned.rows.size() + 20; from += 7)
+                stretched += handedOver.build(from + 7, from).rows;
+            EXPECT_EQ(stretched, whole.sectioned.rows);
         }
     }
 }
@@ -196,6 +242,19 @@ protected:
             QApplication::processEvents();
         return done();
     }
+
+    enum class When { BeforeTheListAnswers, DuringTheFill, AfterTheFill };
+    // Runs `check` for each write of the table at each moment, with the round's number.
+    static void forEachWriteAndMoment(const std::function<void(const FirstScreenfulWrite&, When, int round)>& check)
+    {
+        int round = 0;
+        for (const When when : {When::BeforeTheListAnswers, When::DuringTheFill, When::AfterTheFill}) {
+            for (const FirstScreenfulWrite& write : firstScreenfulWrites()) {
+                SCOPED_TRACE(std::string(write.name) + ", moment " + std::to_string(int(when)));
+                check(write, when, round++);
+            }
+        }
+    }
 };
 
 TEST_F(ProjectFirstScreenfulTest, ALongProjectShowsItsFirstScreenfulFirstAndTheRestBelowIt)
@@ -245,64 +304,163 @@ TEST_F(ProjectFirstScreenfulTest, AProjectShownAsABoardOpensAsABoard)
 
 TEST_F(ProjectFirstScreenfulTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsNotLost)
 {
-    struct Write
-    {
-        const char* name;
-        // Writes to the task `id` (a task in the first screenful or only below it).
-        std::function<void(TaskController&, KorvaneDatabase&, const QString& id)> write;
-    };
-    const std::vector<Write> writes{
-        {"rename", [](TaskController& tasks, KorvaneDatabase&, const QString& id) {
-             tasks.updateTask(id, QStringLiteral("Новое имя ") + id, taskPriorityFromValue(2));
-         }},
-        {"complete", [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setCompleted(id, true); }},
-        {"move to another section",
-         [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setSection(id, QStringLiteral("s2")); }},
-        {"move to another project",
-         [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.setProject(id, QStringLiteral("q")); }},
-        {"insert", [](TaskController& tasks, KorvaneDatabase&, const QString& id) {
-             TaskDraft draft;
-             draft.title = QStringLiteral("Новая после ") + id;
-             draft.projectId = QStringLiteral("p");
-             draft.sectionId = QStringLiteral("s1");
-             tasks.addTask(draft);
-         }},
-        {"delete", [](TaskController& tasks, KorvaneDatabase&, const QString& id) { tasks.deleteTask(id); }},
-        {"sync download", [](TaskController&, KorvaneDatabase& db, const QString& id) {
-             TasksCompanion edit;
-             edit.title = QString(QStringLiteral("С сервера ") + id);
-             edit.sectionId = std::optional<QString>();
-             edit.sortOrder = qint64(-1);
-             db.update(db.tasks(), edit, QStringLiteral("id = ?1"), {id});
-         }},
-    };
-    enum class When { BeforeTheListAnswers, DuringTheFill, AfterTheFill };
     TaskController& tasks = *scope().read(taskControllerProvider);
-    int round = 0;
-    for (const When when : {When::BeforeTheListAnswers, When::DuringTheFill, When::AfterTheFill}) {
-        for (const Write& write : writes) {
-            SCOPED_TRACE(std::string(write.name) + ", moment " + std::to_string(int(when)));
-            const auto screen = makeScreen();
-            if (when == When::DuringTheFill)
-                ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
-            if (when == When::AfterTheFill) {
-                ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
-                ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
-            }
-            // One task shown in the first screenful (a loose one, near the top) and
-            // one only further down; each round takes others.
-            const int top = 5 * (round % 8);
-            const int below = kLongProject - 1 - 3 * round;
-            ++round;
-            write.write(tasks, db(), longProjectTask(top).id);
-            write.write(tasks, db(), longProjectTask(below).id);
+    forEachWriteAndMoment([&](const FirstScreenfulWrite& write, When when, int round) {
+        const auto screen = makeScreen();
+        if (when == When::DuringTheFill)
+            ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
+        if (when == When::AfterTheFill) {
+            ASSERT_TRUE(waitFor([&] { return screen->taskList()->isFilling(); }));
             ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
-            settle();
-            QApplication::processEvents();
-            EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), freshRows());
-            EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
         }
+        // One task shown in the first screenful (a loose one, near the top) and
+        // one only further down; each round takes others.
+        const int top = 5 * (round % 8);
+        const int below = kLongProject - 1 - 3 * round;
+        write.write(tasks, db(), longProjectTask(top).id);
+        write.write(tasks, db(), longProjectTask(below).id);
+        ASSERT_TRUE(waitFor([&] { return !screen->taskList()->isFilling(); }));
+        settle();
+        QApplication::processEvents();
+        EXPECT_EQ(rowKeys(screen->taskList()->listModel().rows()), freshRows());
+        EXPECT_EQ(screen->keyboardTaskIds(), screen->taskList()->listModel().taskIds());
+    });
+}
+
+// The project as a board by priority with two columns longer than a first screenful.
+class ProjectBoardFillTest : public ProjectFirstScreenfulTest
+{
+protected:
+    static constexpr int kTallColumnTasks = 200;
+    // Few rows a turn, so that the fill lasts some turns in a small project.
+    static constexpr int kRowsPerTurn = 15;
+
+    void SetUp() override
+    {
+        ProjectFirstScreenfulTest::SetUp();
+        for (int i = 0; i < kTallColumnTasks; ++i) {
+            addTask(QStringLiteral("x%1").arg(i, 3, 10, QLatin1Char('0')), [i](TasksCompanion& row) {
+                row.projectId = QStringLiteral("p");
+                row.priority = 1 + i % 2;
+                row.sortOrder = 1000 + (i * 37) % kTallColumnTasks;
+            });
+        }
+        DisplayOptions board;
+        board.layout = DisplayLayout::Board;
+        board.groupBy = DisplayGroupBy::Priority;
+        scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
+        settle();
     }
+
+    static BoardLayout* boardOf(const ProjectDetailScreen& screen) { return screen.findChild<BoardLayout*>(); }
+
+    // The columns shown, from left to right.
+    static QList<const BoardColumn*> shownColumns(const ProjectDetailScreen& screen)
+    {
+        QList<const BoardColumn*> columns;
+        for (const BoardColumn* column : screen.findChildren<BoardColumn*>()) {
+            if (!column->isHidden())
+                columns << column;
+        }
+        std::sort(columns.begin(), columns.end(), [](const BoardColumn* a, const BoardColumn* b) { return a->x() < b->x(); });
+        return columns;
+    }
+
+    // Each column in its place: its title, its count and its rows.
+    static QStringList boardState(const ProjectDetailScreen& screen)
+    {
+        QStringList state;
+        for (const BoardColumn* column : shownColumns(screen)) {
+            state << column->findChild<QLabel*>(QStringLiteral("boardColumnTitle"))->text() + QStringLiteral(" (")
+                    + column->findChild<QLabel*>(QStringLiteral("boardColumnCount"))->text() + QStringLiteral("): ")
+                    + rowKeys(column->list()->listModel().rows()).join(QStringLiteral(", "));
+        }
+        return state;
+    }
+
+    // The columns' tasks as shown, column by column.
+    static QList<QStringList> columnTasks(const ProjectDetailScreen& screen)
+    {
+        QList<QStringList> tasks;
+        for (const BoardColumn* column : shownColumns(screen))
+            tasks << column->list()->listModel().taskIds();
+        return tasks;
+    }
+
+    std::unique_ptr<ProjectDetailScreen> settledBoard()
+    {
+        auto screen = makeScreen();
+        EXPECT_TRUE(waitFor([&] { return listAnswered() && boardOf(*screen) && !boardOf(*screen)->isFilling(); }));
+        settle();
+        QApplication::processEvents();
+        return screen;
+    }
+
+    bool listAnswered() { return projectTasksProvider.watch(scope(), QStringLiteral("p"))->value().hasData(); }
+};
+
+// The board's first frame shows each column's first screenful under its whole count;
+// the rest of each column follows on the next turns.
+TEST_F(ProjectBoardFillTest, EachColumnShowsItsFirstScreenfulFirstAndTheRestBelowIt)
+{
+    const auto fresh = settledBoard();
+    const QList<QStringList> whole = columnTasks(*fresh);
+    const QStringList settled = boardState(*fresh);
+    ASSERT_GE(whole.size(), 2);
+    ASSERT_GT(whole.at(0).size(), TaskListView::kFirstScreenfulRows);
+    ASSERT_GT(whole.at(1).size(), TaskListView::kFirstScreenfulRows);
+
+    const auto screen = makeScreen();
+    // Before the event loop runs.
+    ASSERT_TRUE(boardOf(*screen));
+    EXPECT_TRUE(boardOf(*screen)->isFilling());
+    boardOf(*screen)->setRowsPerFillTurn(kRowsPerTurn);
+    const QList<QStringList> first = columnTasks(*screen);
+    ASSERT_EQ(first.size(), whole.size());
+    for (qsizetype column = 0; column < whole.size(); ++column)
+        EXPECT_EQ(first.at(column), whole.at(column).mid(0, TaskListView::kFirstScreenfulRows)) << column;
+    for (qsizetype column = 0; column < settled.size(); ++column)
+        EXPECT_TRUE(boardState(*screen).at(column).startsWith(settled.at(column).section(QStringLiteral(": "), 0, 0)));
+    // The whole board's order for the keyboard from the first frame on.
+    EXPECT_EQ(screen->keyboardTaskIds(), fresh->keyboardTaskIds());
+    ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling(); }));
+    settle();
+    EXPECT_EQ(boardState(*screen), settled);
+}
+
+// A write before the live list answers, while the columns fill after it, or after
+// they have filled is not lost: the board ends as one opened afresh.
+TEST_F(ProjectBoardFillTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsNotLost)
+{
+    TaskController& tasks = *scope().read(taskControllerProvider);
+    forEachWriteAndMoment([&](const FirstScreenfulWrite& write, When when, int round) {
+        // One task near the top of the first column and one far below its first screenful.
+        const QList<QStringList> shown = columnTasks(*settledBoard());
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_GT(shown.at(0).size(), TaskListView::kFirstScreenfulRows + 10);
+        const QString top = shown.at(0).at(round % 8);
+        const QString below = shown.at(0).at(shown.at(0).size() - 1 - round % 8);
+
+        const auto screen = makeScreen();
+        ASSERT_TRUE(boardOf(*screen));
+        boardOf(*screen)->setRowsPerFillTurn(kRowsPerTurn);
+        if (when == When::BeforeTheListAnswers) {
+            EXPECT_FALSE(listAnswered());
+            EXPECT_TRUE(boardOf(*screen)->isFilling());
+        }
+        if (when == When::DuringTheFill)
+            ASSERT_TRUE(waitFor([&] { return listAnswered() && boardOf(*screen)->isFilling(); }));
+        if (when == When::AfterTheFill)
+            ASSERT_TRUE(waitFor([&] { return listAnswered() && !boardOf(*screen)->isFilling(); }));
+        write.write(tasks, db(), top);
+        write.write(tasks, db(), below);
+        ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling(); }));
+        settle();
+        QApplication::processEvents();
+        const auto fresh = settledBoard();
+        EXPECT_EQ(boardState(*screen), boardState(*fresh));
+        EXPECT_EQ(screen->keyboardTaskIds(), fresh->keyboardTaskIds());
+    });
 }
 
 } // namespace

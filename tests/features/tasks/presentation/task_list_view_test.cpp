@@ -89,15 +89,15 @@ TEST_F(TaskListViewTest, ModelUpdatesRowByRowAndKeepsUntouchedRows)
     }
 }
 
-// A fill given as stretches makes one stretch a turn and shows nothing of it until
-// the last is made; then all the rows come in below the first screenful, which keeps
-// its place. Rows set during the fill replace what was due, and no stretch follows.
-TEST_F(TaskListViewTest, AFillInStretchesMakesOneStretchATurnAndShowsThemAllAtTheEnd)
+// A fill given as stretches makes and adds one stretch a turn below the first
+// screenful, which keeps its place. Rows set during the fill replace what was due,
+// and no stretch follows.
+TEST_F(TaskListViewTest, AFillInStretchesAddsOneStretchATurnBelowTheFirstScreenful)
 {
     auto* list = new TaskListView(environment(), &window());
     list->resize(400, 600);
     list->show();
-    const qsizetype total = 2 * TaskListView::kRowsMadePerTurn + 10;
+    const qsizetype total = 2 * TaskListView::kFillRowsPerTurn + 10;
     QList<TaskListRow> all;
     for (qsizetype i = 0; i < total; ++i)
         all << row(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i));
@@ -105,17 +105,13 @@ TEST_F(TaskListViewTest, AFillInStretchesMakesOneStretchATurnAndShowsThemAllAtTh
     for (const bool interrupted : {false, true}) {
         SCOPED_TRACE(interrupted);
         list->setRows({});
-        auto made = std::make_shared<qsizetype>(0);
         auto calls = std::make_shared<int>(0);
-        // Each stretch is asked for on a turn of its own while the list shows its first rows.
-        list->setRowsFromFirstScreenful(first, [list, first, all, made, calls](QList<TaskListRow>& rows, qsizetype count) {
+        // Each stretch is asked for on a turn of its own, below the rows shown so far.
+        list->setRowsFromFirstScreenful(first, [list, all, calls](qsizetype from, qsizetype count) {
             ++*calls;
-            EXPECT_EQ(count, TaskListView::kRowsMadePerTurn);
-            EXPECT_EQ(list->listModel().rows(), first);
-            const qsizetype end = std::min(all.size(), *made + count);
-            rows.append(all.mid(*made, end - *made));
-            *made = end;
-            return end == all.size();
+            EXPECT_EQ(count, TaskListView::kFillRowsPerTurn);
+            EXPECT_EQ(list->listModel().rows(), all.mid(0, from));
+            return all.mid(from, count);
         });
         ASSERT_TRUE(list->isFilling());
         ASSERT_EQ(list->listModel().rows(), first);
@@ -139,7 +135,7 @@ TEST_F(TaskListViewTest, AFillInStretchesMakesOneStretchATurnAndShowsThemAllAtTh
         while (list->isFilling() && !bound.hasExpired())
             QCoreApplication::processEvents();
         EXPECT_FALSE(list->isFilling());
-        EXPECT_EQ(*calls, 3);
+        EXPECT_EQ(*calls, 2);
         EXPECT_EQ(list->listModel().rows(), all);
     }
 }

@@ -120,8 +120,8 @@ TEST(TodayRows, ManyTasksLeaveNoSpareRoom)
 
 // Made a stretch at a time, of any length (one row, a stretch ending inside a run of
 // tasks or on a made row, longer than what is left), Today's rows are the rows made
-// at once: the same rows in the same order, the last stretch alone saying it ended,
-// and no spare room.
+// at once: the same rows in the same order, the last stretch the only short one, and
+// no spare room.
 TEST(TodayRows, StretchesOfAnyLengthMakeTheSameRows)
 {
     const QDate day(2026, 3, 9);
@@ -132,32 +132,30 @@ TEST(TodayRows, StretchesOfAnyLengthMakeTheSameRows)
     const QList<TaskListRow> atOnce = todayRows(overdue, today, completed, checks, day, {});
     for (const qsizetype stretch : {1, 2, 3, 8, 9, 10, 1000}) {
         SCOPED_TRACE(stretch);
-        TaskRowStretches stretches = todayRowStretches(overdue, today, completed, checks, day, {});
+        const TaskRowStretches stretches = todayRowStretches(overdue, today, completed, checks, day, {});
         QList<TaskListRow> rows;
         int calls = 0;
         bool ended = false;
         while (!ended && calls <= atOnce.size()) {
-            const qsizetype before = rows.size();
-            ended = stretches.makeNext(rows, stretch);
+            const QList<TaskListRow> more = stretches.rows(rows.size(), stretch);
             ++calls;
-            EXPECT_LE(rows.size() - before, stretch);
-            if (!ended)
-                EXPECT_EQ(rows.size() - before, stretch);
+            EXPECT_LE(more.size(), stretch);
+            EXPECT_EQ(more.capacity(), more.size());
+            ended = more.size() < stretch;
+            rows += more;
         }
         ASSERT_TRUE(ended);
-        EXPECT_EQ(calls, (atOnce.size() + stretch - 1) / stretch);
+        EXPECT_EQ(calls, atOnce.size() / stretch + 1);
         EXPECT_EQ(keys(rows), keys(atOnce));
         EXPECT_EQ(rows, atOnce);
-        EXPECT_EQ(rows.capacity(), rows.size());
     }
     // Nothing but made rows, and the tasks of one run, end as they should too.
     EXPECT_EQ(keys(todayRowStretches({}, {}, {}, {}, day, {}).makeAll()),
               QStringList({"h:today", "g:before-add", "a:2026-03-09"}));
     TaskRowStretches onlyTasks{TaskRowContext()};
     onlyTasks.addTasks(tasks(QStringLiteral("t"), 4), true);
-    QList<TaskListRow> rows;
-    EXPECT_FALSE(onlyTasks.makeNext(rows, 2));
-    EXPECT_TRUE(onlyTasks.makeNext(rows, 2));
+    const QList<TaskListRow> rows = onlyTasks.rows(0, 2) + onlyTasks.rows(2, 2);
+    EXPECT_TRUE(onlyTasks.rows(4, 2).isEmpty());
     ASSERT_EQ(rows.size(), 4);
     EXPECT_FALSE(rows.at(2).lastInGroup);
     EXPECT_TRUE(rows.at(3).lastInGroup);
