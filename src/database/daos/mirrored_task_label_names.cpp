@@ -5,6 +5,7 @@
 #include "database/sqlite/statement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane {
 
@@ -46,6 +47,7 @@ void MirroredTaskLabelNames::run()
 
 void MirroredTaskLabelNames::answerFirst(QHash<QString, QStringList> answer)
 {
+    m_holdsFirstRead = true;
     publish(std::move(answer));
 }
 
@@ -113,6 +115,14 @@ void MirroredTaskLabelNames::rebuild()
         if (!taskNames.isEmpty())
             names.insert(taskId, std::move(taskNames));
     });
+    if (std::exchange(m_holdsFirstRead, false) && value().hasData() && value().value() == names) {
+        // The join's table has a text per task id and a list per task; this one shares
+        // the rows' ids and one list per set of labels. The watchers take it over
+        // (passThrough adopts an equal value) and nothing shown changes.
+        setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
+        Q_EMIT changed();
+        return;
+    }
     publish(std::move(names));
 }
 
