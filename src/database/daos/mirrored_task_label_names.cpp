@@ -165,6 +165,15 @@ QHash<QString, QStringList> readTaskLabelNames(Connection& connection)
             lastName = name;
         namesByTask[statement.text(0)].append(name);
     }
+    // Tasks with the same names share one list, as in the table made from the rows.
+    QHash<QStringList, QStringList> lists;
+    for (QStringList& names : namesByTask) {
+        const auto held = lists.constFind(names);
+        if (held == lists.cend())
+            lists.insert(names, names);
+        else
+            names = *held;
+    }
     return namesByTask;
 }
 

@@ -964,9 +964,9 @@ TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheR
 }
 
 // While the rows load, every task's label names come from a join, with a text per
-// task id and a list per task; once the rows are in, the table every screen reads is
-// the one made from them (one list per set of labels), equal to the join, and it
-// follows each kind of write as a fresh join would.
+// task id; once the rows are in, the table every screen reads is the one made from
+// them (sharing the rows' ids), equal to the join, and it follows each kind of write
+// as a fresh join would.
 TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsOwnTable)
 {
     TempDatabaseDir dir;
@@ -990,7 +990,8 @@ TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsO
     };
     ASSERT_TRUE(answersFresh());
     const QHash<QString, QStringList> joined = shown->value().value();
-    EXPECT_FALSE(joined.value(QStringLiteral("a")).isSharedWith(joined.value(QStringLiteral("b"))));
+    // Tasks with the same labels share one list in the join's table too.
+    EXPECT_TRUE(joined.value(QStringLiteral("a")).isSharedWith(joined.value(QStringLiteral("b"))));
 
     letRowsIn.set_value();
     QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
