@@ -372,8 +372,9 @@ void TaskListView::setHeaderCount(int row, int count)
 
 void TaskListView::applyRows()
 {
-    QList<TaskListRow> rows = latestRows();
-    m_details->fill(rows);
+    // Filled in place: rows the view holds alone (a screen's new rows) are not copied.
+    m_details->fill(latestRows());
+    QList<TaskListRow> rows = m_latestRows;
     if (m_leaving->isIdle()) {
         m_model->setRows(std::move(rows));
         // The model's rows are the latest from now on: rows filled once are filled
