@@ -5,6 +5,7 @@
 #include "database/sqlite/statement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane {
 
@@ -46,6 +47,7 @@ void MirroredTaskLabelNames::run()
 
 void MirroredTaskLabelNames::answerFirst(QHash<QString, QStringList> answer)
 {
+    m_holdsFirstRead = true;
     publish(std::move(answer));
 }
 
@@ -113,6 +115,14 @@ void MirroredTaskLabelNames::rebuild()
         if (!taskNames.isEmpty())
             names.insert(taskId, std::move(taskNames));
     });
+    if (std::exchange(m_holdsFirstRead, false) && value().hasData() && value().value() == names) {
+        // The join's table has a text per task id and a list per task; this one shares
+        // the rows' ids and one list per set of labels. The watchers take it over
+        // (passThrough adopts an equal value) and nothing shown changes.
+        setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
+        Q_EMIT changed();
+        return;
+    }
     publish(std::move(names));
 }
 
@@ -154,6 +164,15 @@ QHash<QString, QStringList> readTaskLabelNames(Connection& connection)
         else
             lastName = name;
         namesByTask[statement.text(0)].append(name);
+    }
+    // Tasks with the same names share one list, as in the table made from the rows.
+    QHash<QStringList, QStringList> lists;
+    for (QStringList& names : namesByTask) {
+        const auto held = lists.constFind(names);
+        if (held == lists.cend())
+            lists.insert(names, names);
+        else
+            names = *held;
     }
     return namesByTask;
 }

@@ -49,6 +49,8 @@ private:
     QList<QStringList> m_oneName;
     // The lists of several names made so far, by their labels' ranks (once per link).
     mutable QHash<QList<int>, QStringList> m_namesByRanks;
+    // The value held is the join's answer, read while the rows loaded.
+    bool m_holdsFirstRead = false;
     // The labels table was reported changed since the labels were last read.
     bool m_labelsStale = true;
 };

@@ -48,6 +48,19 @@ public:
         Q_EMIT changed();
     }
 
+    // Like setValue, but a value equal to the one held replaces it without telling
+    // anyone: a source that made its value again in a form sharing more of its data
+    // (one text per id, one list per set of names) passes that form on, and nothing
+    // keeps the older copy alive.
+    void adoptValue(AsyncValue<T> value)
+    {
+        if (value == m_value) {
+            m_value = std::move(value);
+            return;
+        }
+        setValue(std::move(value));
+    }
+
     // Moves the value out (leaving it loading, without telling anyone), so that the
     // owner can change a list in place instead of copying it; `putBack` returns it,
     // also without telling anyone: the owner knows whether its edit changed a row.
@@ -91,11 +104,20 @@ std::shared_ptr<LiveValue<T>> deriveLiveValue(std::shared_ptr<Source> source, Tr
     return derived;
 }
 
-// A value that follows `source` (a LiveQuery or LiveValue of T) unchanged.
+// A value that follows `source` (a LiveQuery or LiveValue of T) unchanged, sharing
+// its data: an equal value the source made again is taken too (adoptValue).
 template<template<typename> class Source, typename T>
 std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<Source<T>> source)
 {
-    return deriveLiveValue<T>(std::move(source), [](const T& value) { return value; });
+    auto derived = std::make_shared<LiveValue<T>>();
+    LiveValue<T>* target = derived.get();
+    Source<T>* origin = source.get();
+    auto update = [target, origin] { target->adoptValue(origin->value()); };
+    QObject::connect(origin, &Source<T>::changed, target, update);
+    derived->keepAlive(std::move(source));
+    if (!origin->value().isLoading())
+        update();
+    return derived;
 }
 
 } // namespace korvane

@@ -11,6 +11,7 @@
 #include "database/sync/table_change_watcher.h"
 #include "database/uuid.h"
 #include "parallel_connections.h"
+#include "shared/providers/live_value.h"
 #include "support/temp_database.h"
 #include "task_dao_test_support.h"
 
@@ -960,6 +961,70 @@ TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheR
     ASSERT_TRUE(loaded.wait(5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->value().hasData() && !first->value().value(); }, 20000))
         << "the list answers once the rows are in";
+}
+
+// While the rows load, every task's label names come from a join, with a text per
+// task id; once the rows are in, the table every screen reads is the one made from
+// them (sharing the rows' ids), equal to the join, and it follows each kind of write
+// as a fresh join would.
+TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsOwnTable)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    const QStringList labels{QStringLiteral("Дом"), QStringLiteral("Работа")};
+    for (const char* id : {"a", "b", "c"}) {
+        db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(id), QStringLiteral("Задача")));
+        db.taskDao().setTaskLabels(QString::fromLatin1(id), labels);
+    }
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+    const auto names = db.taskDao().watchAllTaskLabelNames();
+    const auto shown = passThrough(names);
+    const auto answersFresh = [&] {
+        return QTest::qWaitFor([&] {
+            return shown->value().hasData() && shown->value().value() == readTaskLabelNames(db.connection());
+        }, 20000);
+    };
+    ASSERT_TRUE(answersFresh());
+    const QHash<QString, QStringList> joined = shown->value().value();
+    // Tasks with the same labels share one list in the join's table too.
+    EXPECT_TRUE(joined.value(QStringLiteral("a")).isSharedWith(joined.value(QStringLiteral("b"))));
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->value().value().isSharedWith(joined); }, 20000))
+        << "the join's table stays held";
+    const QHash<QString, QStringList>& held = shown->value().value();
+    EXPECT_EQ(held, joined);
+    EXPECT_TRUE(held.isSharedWith(names->value().value()));
+    EXPECT_TRUE(held.value(QStringLiteral("a")).isSharedWith(held.value(QStringLiteral("b"))));
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"a label taken off", [&] { db.taskDao().setTaskLabels(QStringLiteral("a"), {labels.at(1)}); }},
+        {"a new labelled task", [&] {
+             db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("d"), QStringLiteral("Новая")));
+             db.taskDao().setTaskLabels(QStringLiteral("d"), {labels.at(0)});
+         }},
+        {"a label renamed", [&] {
+             db.update(db.labels(), LabelsCompanion{.name = Value<QString>(QStringLiteral("Акция"))},
+                       QStringLiteral("name = ?1"), {labels.at(0)});
+         }},
+        {"a task deleted", [&] { db.deleteWhere(db.tasks(), QStringLiteral("id = ?1"), {QStringLiteral("b")}); }},
+        {"a label deleted", [&] { db.deleteWhere(db.labels(), QStringLiteral("name = ?1"), {labels.at(1)}); }},
+    };
+    for (const auto& write : writes) {
+        write.write();
+        drainEvents();
+        EXPECT_TRUE(answersFresh()) << write.name;
+    }
 }
 
 // A row the server sends replaces the stored one under a new rowid, and SQLite

@@ -29,6 +29,7 @@ bool TaskListRow::operator==(const TaskListRow& other) const
         && showsProject == other.showsProject
         && labelNames == other.labelNames && checkDone == other.checkDone && checkTotal == other.checkTotal
         && (assignee == other.assignee || (assignee && other.assignee && *assignee == *other.assignee))
+        && filledDetails == other.filledDetails
         && lastInGroup == other.lastInGroup && repeat == other.repeat
         && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
         && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions

@@ -55,6 +55,16 @@ struct TaskListRow
     int checkTotal = 0;
     // Held apart: few rows have one, and a list of thousands would carry its room in each.
     std::shared_ptr<const TaskTileAssignee> assignee;
+    // Which of the four details above the window's row details filled in (a bit
+    // each), rather than the screen: those it brings up to date when they change.
+    enum FilledDetail : quint8
+    {
+        ProjectName = 1,
+        Labels = 2,
+        CheckCounts = 4,
+        Assignee = 8,
+    };
+    quint8 filledDetails = 0;
     bool lastInGroup = false;             // Task: 12 px below instead of 8
     int repeat = 0;                       // Task: 1, 2… where a task stands again in a later group
     std::shared_ptr<const CheckItemWithTask> subtaskData; // Subtask; shared so task rows stay light to copy

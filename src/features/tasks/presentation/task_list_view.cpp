@@ -162,7 +162,7 @@ void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::func
 {
     // Shown already as exactly these first rows (read ahead of the list, or the first
     // screenful of a fill still due): they stay, and the rest follows as it would.
-    const bool firstShown = m_model->rowCount() == first.size() && latestRows() == first;
+    const bool firstShown = m_model->rowCount() == first.size() && latestRows() == withDetails(first);
     if (m_model->rowCount() > first.size()) {
         setRows(all());
         return;
@@ -351,6 +351,12 @@ TaskListRow TaskListView::withDetails(const TaskListRow& row) const
     return filled.front();
 }
 
+QList<TaskListRow> TaskListView::withDetails(QList<TaskListRow> rows) const
+{
+    m_details->fill(rows);
+    return rows;
+}
+
 QList<TaskListRow>& TaskListView::latestRows()
 {
     if (m_latestInModel) {
@@ -443,10 +449,15 @@ void TaskListView::setHeaderCount(int row, int count)
 
 void TaskListView::applyRows()
 {
-    QList<TaskListRow> rows = latestRows();
-    m_details->fill(rows);
+    // Filled in place: rows the view holds alone (a screen's new rows) are not copied.
+    m_details->fill(latestRows());
+    QList<TaskListRow> rows = m_latestRows;
     if (m_leaving->isIdle()) {
         m_model->setRows(std::move(rows));
+        // The model's rows are the latest from now on: rows filled once are filled
+        // again (the details they were given marked), so no unfilled copy of the
+        // list is kept beside them.
+        takeRowsAsLatest();
         m_scope->setTaskIds(m_keyboardOrder ? *m_keyboardOrder : m_model->taskIds());
     } else {
         m_leaving->keepIn(rows);

@@ -201,6 +201,7 @@ private:
     QList<TaskListRow>& latestRows();
     // One row as shown, its details (project, labels, counts) filled in.
     TaskListRow withDetails(const TaskListRow& row) const;
+    QList<TaskListRow> withDetails(QList<TaskListRow> rows) const;
     void afterRowsEdited(bool structural);
     // The delete button's and the avatar's tooltips; a row has no other.
     void showRowToolTip(const QPoint& pos, const QPoint& globalPos);

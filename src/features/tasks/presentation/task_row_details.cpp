@@ -133,35 +133,61 @@ std::optional<TaskTileAssignee> TaskRowDetails::assigneeOf(const TaskEntry& task
 
 bool TaskRowDetails::fill(QList<TaskListRow>& rows) const
 {
+    using Filled = TaskListRow::FilledDetail;
     const TaskLabelNames& labels = valueOr(m_sources->labels);
     const QHash<QString, CheckItemCounts>& counts = valueOr(m_sources->counts);
+    // A detail is the screen's when the row came with one that was not filled here.
+    const auto screens = [](const TaskListRow& row, Filled detail, bool given) {
+        return given && !(row.filledDetails & detail);
+    };
     bool any = false;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const TaskListRow& row = std::as_const(rows).at(i);
         if (row.kind != TaskListRow::Kind::Task)
             continue;
         const TaskEntry& task = row.task;
-        const std::optional<QString> name = row.projectName || !row.showsProject ? std::nullopt : projectNameOf(task.projectId);
-        const auto labelNames = row.labelNames.isEmpty() ? labels.constFind(task.id) : labels.cend();
-        const auto count = row.checkTotal == 0 ? counts.constFind(task.id) : counts.cend();
-        const std::optional<TaskTileAssignee> assignee = row.assignee ? std::nullopt : assigneeOf(task);
+        const bool ownName = !row.showsProject || screens(row, Filled::ProjectName, bool(row.projectName));
+        const bool ownLabels = screens(row, Filled::Labels, !row.labelNames.isEmpty());
+        const bool ownCount = screens(row, Filled::CheckCounts, row.checkTotal != 0);
+        const bool ownAssignee = screens(row, Filled::Assignee, bool(row.assignee));
+        const std::optional<QString> name = ownName ? row.projectName : projectNameOf(task.projectId);
+        const auto labelNames = ownLabels ? labels.cend() : labels.constFind(task.id);
+        const QStringList& names = labelNames != labels.cend() ? *labelNames : row.labelNames;
+        const bool hasLabels = !ownLabels && labelNames != labels.cend() && !labelNames->isEmpty();
+        const auto count = ownCount ? counts.cend() : counts.constFind(task.id);
         const bool hasCount = count != counts.cend() && count->total > 0;
-        const bool hasLabels = labelNames != labels.cend() && !labelNames->isEmpty();
-        if (!name && !hasLabels && !hasCount && !assignee)
+        const std::optional<TaskTileAssignee> assignee = ownAssignee ? std::nullopt : assigneeOf(task);
+        const bool nameChanged = !ownName && name != row.projectName;
+        const bool labelsChanged = !ownLabels && (hasLabels ? names != row.labelNames : !row.labelNames.isEmpty());
+        const bool countChanged = !ownCount
+            && (hasCount ? (count->done != row.checkDone || count->total != row.checkTotal)
+                         : (row.checkDone != 0 || row.checkTotal != 0));
+        const bool assigneeChanged = !ownAssignee && (assignee ? !row.assignee || *row.assignee != *assignee : bool(row.assignee));
+        if (!nameChanged && !labelsChanged && !countChanged && !assigneeChanged)
             continue;
-        // Only a row that gains something is written, so a list whose screen filled
-        // every row is not copied.
+        // Only a row whose details changed is written, so a list filled already (or
+        // whose screen filled every row) is not copied.
         TaskListRow& target = rows[i];
-        if (name)
+        const auto mark = [&target](Filled detail, bool filled) {
+            target.filledDetails = quint8(filled ? (target.filledDetails | detail) : (target.filledDetails & ~detail));
+        };
+        if (nameChanged) {
             target.projectName = name;
-        if (hasLabels)
-            target.labelNames = *labelNames;
-        if (hasCount) {
-            target.checkDone = count->done;
-            target.checkTotal = count->total;
+            mark(Filled::ProjectName, bool(name));
         }
-        if (assignee)
+        if (labelsChanged) {
+            target.labelNames = hasLabels ? names : QStringList();
+            mark(Filled::Labels, hasLabels);
+        }
+        if (countChanged) {
+            target.checkDone = hasCount ? count->done : 0;
+            target.checkTotal = hasCount ? count->total : 0;
+            mark(Filled::CheckCounts, hasCount);
+        }
+        if (assigneeChanged) {
             target.setAssignee(assignee);
+            mark(Filled::Assignee, bool(assignee));
+        }
         any = true;
     }
     return any;

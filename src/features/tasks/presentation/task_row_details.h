@@ -44,8 +44,9 @@ public:
 
     // Fills in the task rows' project names, labels, subtask counts and assignees
     // where the screen gave none; a row the screen filled keeps what it was given,
-    // and a row that shows no project gets no name.
-    // Returns whether any row changed.
+    // and a row that shows no project gets no name. Details filled here before
+    // (TaskListRow::filledDetails) are brought up to date, so rows filled once can be
+    // filled again instead of kept apart unfilled. Returns whether any row changed.
     bool fill(QList<TaskListRow>& rows) const;
 
 Q_SIGNALS:

@@ -13,6 +13,7 @@
 #include "shared/widgets/overlay_registry.h"
 
 #include "database/daos/check_item_dao.h"
+#include "database/daos/project_dao.h"
 
 #include <QAbstractItemModelTester>
 #include <QDeadlineTimer>
@@ -168,6 +169,78 @@ TEST_F(TaskListViewTest, RowsSpeakTheirContentAndTheCheckboxCompletesWithUndo)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_TRUE(environment()->selection().contains(QStringLiteral("t1")));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The window's row details (project name, labels, subtask counts) are filled into
+// the rows the view holds and brought up to date there when they change: after each
+// kind of write the rows equal those a new view makes of the same screen rows, and a
+// detail the screen gave itself stays as it was given.
+TEST_F(TaskListViewTest, RowDetailsFollowEveryWriteAsAFreshViewShowsThem)
+{
+    addProject(QStringLiteral("p1"), QStringLiteral("Работа"));
+    addProject(QStringLiteral("p2"), QStringLiteral("Дом"));
+    const QString urgent = addLabel(QStringLiteral("срочно"));
+    const QString calls = addLabel(QStringLiteral("звонки"));
+    for (const char* id : {"a", "b", "c", "d"}) {
+        addTask(QString::fromLatin1(id), [id](TasksCompanion& task) {
+            task.projectId = id[0] == 'd' ? QStringLiteral("p2") : QStringLiteral("p1");
+        });
+    }
+    link(QStringLiteral("a"), urgent);
+    link(QStringLiteral("b"), urgent);
+    link(QStringLiteral("b"), calls);
+    const QString item = db().checkItemDao().addItem(QStringLiteral("a"), QStringLiteral("Шаг"), QStringLiteral("p1"),
+                                                     std::nullopt, 4);
+    const auto screenRows = [this] {
+        QList<TaskListRow> rows{TaskListRow::header(QStringLiteral("Задачи"))};
+        for (const char* id : {"a", "b", "c", "d"})
+            rows << TaskListRow::forTask(storedTask(QString::fromLatin1(id)));
+        // The screen names this one itself.
+        rows[4].projectName = QStringLiteral("Свой");
+        rows[4].labelNames = QStringList{QStringLiteral("своя")};
+        return rows;
+    };
+    auto* list = new TaskListView(environment(), &window());
+    list->setRows(screenRows());
+    pump();
+    const auto freshRows = [&] {
+        TaskListView fresh(environment());
+        fresh.setRows(screenRows());
+        pump();
+        return fresh.listModel().rows();
+    };
+    ASSERT_EQ(list->listModel().rows(), freshRows());
+    ASSERT_EQ(list->listModel().rows().at(1).projectName, QStringLiteral("Работа"));
+    ASSERT_EQ(list->listModel().rows().at(2).labelNames, (QStringList{QStringLiteral("звонки"), QStringLiteral("срочно")}));
+    ASSERT_EQ(list->listModel().rows().at(1).checkTotal, 1);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"a project renamed", [&] { db().projectDao().updateProject(QStringLiteral("p1"), {.name = QStringLiteral("Офис")}); }},
+        {"a label renamed", [&] { renameLabel(urgent, QStringLiteral("важно")); }},
+        {"a label taken off", [&] {
+             db().deleteWhere(db().taskLabels(), QStringLiteral("task_id = ?1 AND label_id = ?2"), {QStringLiteral("b"), calls});
+         }},
+        {"a label put on", [&] { link(QStringLiteral("c"), calls); }},
+        {"a subtask done", [&] { db().checkItemDao().toggleItem(item, true); }},
+        {"a subtask deleted", [&] { db().checkItemDao().deleteItem(item); }},
+        {"a project archived", [&] { db().projectDao().updateProject(QStringLiteral("p1"), {.isArchived = true}); }},
+        {"a label deleted", [&] { db().deleteWhere(db().labels(), QStringLiteral("id = ?1"), {urgent}); }},
+    };
+    for (const auto& write : writes) {
+        write.write();
+        pump();
+        const QList<TaskListRow> shown = list->listModel().rows();
+        EXPECT_EQ(shown, freshRows()) << write.name;
+        EXPECT_EQ(shown.at(4).projectName, QStringLiteral("Свой")) << write.name;
+        EXPECT_EQ(shown.at(4).labelNames, QStringList{QStringLiteral("своя")}) << write.name;
+    }
+    EXPECT_EQ(list->listModel().rows().at(1).projectName, std::nullopt);
+    EXPECT_TRUE(list->listModel().rows().at(2).labelNames.isEmpty());
+    EXPECT_EQ(list->listModel().rows().at(1).checkTotal, 0);
 }
 
 // A subtask row's ring ticks the subtask with an undo. A refused write, the tick or
