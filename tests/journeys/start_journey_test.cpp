@@ -159,6 +159,27 @@ TEST(StartJourney, AStoredSessionOfAnotherAccountOpensThatAccountsFile)
     EXPECT_EQ(journey.app()->workspace().fileOpenedAhead(), std::nullopt);
 }
 
+// A device whose stored session is gone (signed out elsewhere) opens the sign-in page
+// on the signed-out file, though the last account's file was opened ahead.
+TEST(StartJourney, WithoutTheStoredSessionTheFileOpenedAheadIsNotUsed)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    signedInYesterday(journey, credentials);
+    const QList<QString> keys = credentials.entries().keys();
+    for (const QString& key : keys)
+        test::await(credentials.remove(key));
+
+    ASSERT_TRUE(journey.beginApp()) << journey.reportedFailures().join('\n').toStdString();
+    const std::optional<QString> ahead = journey.app()->workspace().fileOpenedAhead();
+    ASSERT_TRUE(ahead.has_value());
+    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    waitForTheStoredSession(journey);
+    EXPECT_NE(journey.app()->workspace().session().file(), *ahead);
+    EXPECT_EQ(journey.app()->workspace().accountId(), std::nullopt);
+    EXPECT_FALSE(journey.isShown(kSampleProject));
+}
+
 // What the person does the moment the window is there is kept: a task added at once
 // is shown, and it is still there at the next start.
 TEST(StartJourney, ATaskAddedRightAfterTheStartIsKept)
