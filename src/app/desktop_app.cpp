@@ -39,28 +39,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <utility>
 
 namespace korvane {
-
-namespace {
-
-// The window's first layout measures text, which reads the whole font database first:
-// it is read on a thread of the pool while the window waits for its data (the
-// database's functions are thread-safe), so that the layout finds it read.
-void readFontsAhead()
-{
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
-}
-
-} // namespace
 
 DesktopApp::DesktopApp(Options options, QObject* parent)
     : QObject(parent)
@@ -126,7 +112,6 @@ bool DesktopApp::start(const QString& message)
     }
     m_pendingMessage = message;
     connect(m_guard.get(), &SingleInstanceGuard::messageReceived, this, &DesktopApp::takeMessage);
-    readFontsAhead();
 
     // Before our own theme replaces it: the desktop's palette says whether it is dark.
     const bool systemPrefersDark = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
