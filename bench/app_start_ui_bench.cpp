@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -111,6 +112,15 @@ public:
         const QString signedOut = QDir(m_environment.value(QStringLiteral("XDG_DATA_HOME")))
                                       .filePath(QStringLiteral("Korvane/korvane/") + QFileInfo(korvaneDatabaseFile()).fileName());
         m_accountFile = accountDatabaseFile(signedOut, kUserId);
+    }
+
+    ~StartHome()
+    {
+        // The session was written through the app's credential store, which talks to
+        // the keyring from a thread of its own over GLib's shared session bus
+        // connection: that connection ends the process (SIGTERM) once the bus goes
+        // away, as this home's does now, after the run.
+        std::signal(SIGTERM, SIG_IGN);
     }
 
     // Puts the account of `tasks` tasks in the account's file, unless it is there already.
@@ -278,6 +288,19 @@ Start startApp()
     return Start(QStringLiteral(KORVANE_APP_PATH), {}, appWrapper());
 }
 
+// Another build of the app started in the same turns, from KORVANE_BENCH_COMPARE_APP
+// (for instance the tree before a change, built elsewhere): on a loaded machine two
+// builds compare only within one run.
+QString comparedApp()
+{
+    return qEnvironmentVariable("KORVANE_BENCH_COMPARE_APP");
+}
+
+Start startComparedApp()
+{
+    return Start(comparedApp(), {}, appWrapper());
+}
+
 Start startBareList()
 {
     return Start(QStringLiteral(KORVANE_BARE_LIST_PATH), {startHome().accountFile()});
@@ -304,28 +327,40 @@ void BM_AppStartToTodaysRowsVsBareList(benchmark::State& state)
         state.SkipWithError("the app never painted its data");
         return;
     }
+    const bool comparing = !comparedApp().isEmpty();
+    if (comparing && !startComparedApp().waitForData()) {
+        state.SkipWithError("the compared app never painted its data");
+        return;
+    }
     std::vector<double> app;
     std::vector<double> list;
+    std::vector<double> compared;
 
     for (auto _ : state) {
-        // Who goes first changes every turn, so neither always finds a warmer machine.
-        const bool appFirst = app.size() % 2 == 0;
-        std::optional<double> appMs;
-        std::optional<double> listMs;
-        if (appFirst)
-            appMs = startApp().waitForData();
-        listMs = startBareList().waitForData();
-        if (!appFirst)
-            appMs = startApp().waitForData();
-        if (!appMs || !listMs) {
-            state.SkipWithError(appMs ? "the bare list never painted" : "the app never painted its data");
+        // Who goes first changes every turn, so none always finds a warmer machine.
+        std::vector<std::function<Start()>> programs{startApp, startBareList};
+        if (comparing)
+            programs.push_back(startComparedApp);
+        std::rotate(programs.begin(), programs.begin() + long(app.size() % programs.size()), programs.end());
+        std::vector<std::optional<double>> times;
+        for (const auto& start : programs)
+            times.push_back(start().waitForData());
+        std::rotate(times.rbegin(), times.rbegin() + long(app.size() % programs.size()), times.rend());
+        if (std::find(times.begin(), times.end(), std::nullopt) != times.end()) {
+            state.SkipWithError(!times[0] ? "the app never painted its data" : "a reference never painted");
             return;
         }
-        app.push_back(*appMs);
-        list.push_back(*listMs);
-        state.SetIterationTime(*appMs / 1000.0);
+        app.push_back(*times[0]);
+        list.push_back(*times[1]);
+        if (comparing)
+            compared.push_back(*times[2]);
+        state.SetIterationTime(*times[0] / 1000.0);
     }
     state.counters["ratio"] = bench::median(app) / bench::median(list);
+    if (comparing) {
+        state.counters["compared_ms"] = bench::median(compared);
+        state.counters["compared_ratio"] = bench::median(compared) / bench::median(list);
+    }
     bench::reportSizePoint(state, bench::SizePoint{"start, exec to Today's rows painted", int(state.range(0)),
                                                    bench::median(app), "ms", bench::median(list), "bare_list", 2.0});
 }

@@ -83,6 +83,35 @@ void AccountWorkspace::open(const std::optional<QString>& userId)
     openAt(userId, QString());
 }
 
+void AccountWorkspace::openAhead(const QString& userId)
+{
+    if (m_session || m_ahead)
+        return;
+    const QString file = accountDatabaseFile(m_signedOutFile, userId);
+    if (!QFile::exists(file))
+        return;
+    try {
+        m_ahead = std::make_unique<AccountSession>(file);
+    } catch (const std::exception& error) {
+        qWarning() << "account files: could not open" << file << "ahead:" << error.what();
+    }
+}
+
+std::optional<QString> AccountWorkspace::fileOpenedAhead() const
+{
+    return m_ahead ? std::optional<QString>(m_ahead->file()) : std::nullopt;
+}
+
+std::unique_ptr<AccountSession> AccountWorkspace::takeSessionOn(const QString& file)
+{
+    std::unique_ptr<AccountSession> ahead = std::move(m_ahead);
+    if (ahead && ahead->file() == file)
+        return ahead;
+    // Someone else's file after all: closed before the one needed opens.
+    ahead.reset();
+    return std::make_unique<AccountSession>(file);
+}
+
 void AccountWorkspace::openAt(const std::optional<QString>& userId, const QString& location)
 {
     if (m_session) {
@@ -92,7 +121,7 @@ void AccountWorkspace::openAt(const std::optional<QString>& userId, const QStrin
         m_session.reset();
     }
     m_accountId = userId;
-    m_session = std::make_unique<AccountSession>(fileFor(m_signedOutFile, userId));
+    m_session = takeSessionOn(fileFor(m_signedOutFile, userId));
     m_build(*m_session);
     m_session->app->leaveAccountChangesToOwner(userId);
     connect(m_session->auth, &AuthGateway::changed, this, &AccountWorkspace::followAccount, Qt::UniqueConnection);

@@ -29,6 +29,14 @@ public:
 
     // Opens the session of `userId` (none: signed out).
     void open(const std::optional<QString>& userId);
+    // Before the first open(), while whom it will be for is still unknown (the stored
+    // session is being read): opens the file of `userId`'s account, when it is there,
+    // so that the window's start does not wait for it. open() takes it when it needs
+    // that file and closes it first otherwise. A file that does not open is left for
+    // open() to report.
+    void openAhead(const QString& userId);
+    // The file opened ahead and not taken yet; none when there is none.
+    std::optional<QString> fileOpenedAhead() const;
     AccountSession& session() const { return *m_session; }
     // False only after neither the account's file nor the signed-out one would open.
     bool hasSession() const { return m_session != nullptr; }
@@ -48,6 +56,8 @@ Q_SIGNALS:
 
 private:
     void openAt(const std::optional<QString>& userId, const QString& location);
+    // The session on `file`: the one opened ahead when it is on that file, else a new one.
+    std::unique_ptr<AccountSession> takeSessionOn(const QString& file);
     std::optional<QString> signedInAccount() const;
     bool flowHoldsWindow() const;
     void followAccount();
@@ -63,6 +73,7 @@ private:
     QString m_signedOutFile;
     Builder m_build;
     std::unique_ptr<AccountSession> m_session;
+    std::unique_ptr<AccountSession> m_ahead;
     std::optional<QString> m_accountId;
     // The window of the next session takes the place of the last one.
     QRect m_windowGeometry;

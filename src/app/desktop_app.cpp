@@ -7,6 +7,7 @@
 #include "app/app_window.h"
 #include "app/desktop_session.h"
 #include "app/korvane_app.h"
+#include "app/last_account.h"
 #include "app/start_arguments.h"
 #include "app/start_report.h"
 #include "app/startup_memory_release.h"
@@ -119,7 +120,8 @@ bool DesktopApp::start(const QString& message)
     m_desktopSettings = std::make_unique<DesktopSettingsWatcher>();
 
     // The backend client comes first: the data access objects read the signed-in
-    // user from it. The stored session is restored in the background.
+    // user from it. The stored session is read on the credential store's thread
+    // meanwhile: everything up to the window is done while the store answers.
     try {
         m_backend = BackendRuntime::start(m_options.secretStore);
     } catch (const std::exception& error) {
@@ -164,9 +166,14 @@ bool DesktopApp::start(const QString& message)
     // One window, for the account it opens on: built when the stored session is back.
     // A credential store slower than the wait gets the signed-out window, which the
     // account's replaces once the session arrives.
+    createWorkspace();
     AuthClient& auth = m_backend->client().auth();
     if (auth.isInitialized())
         return openWindow();
+    // Meanwhile the file of the account this device opened last, which the stored
+    // session almost always belongs to.
+    if (const std::optional<QString> last = LastAccount::read(*m_device))
+        m_workspace->openAhead(*last);
     connect(&auth, &AuthClient::initializationFinished, this, &DesktopApp::openWindowOnce, Qt::SingleShotConnection);
     QTimer::singleShot(kStoredSessionWait, this, &DesktopApp::openWindowOnce);
     return true;
@@ -224,7 +231,7 @@ void DesktopApp::captureQuickTask()
         app->captureQuickTask();
 }
 
-bool DesktopApp::openWorkspace()
+void DesktopApp::createWorkspace()
 {
     m_workspace = std::make_unique<AccountWorkspace>(korvaneDatabaseFile(), [this](AccountSession& session) {
         useAccountAlerts(*m_notifications, m_workspace->accountId(), session.file());
@@ -236,6 +243,12 @@ bool DesktopApp::openWorkspace()
         fail(message);
         QCoreApplication::exit(m_exitCode);
     });
+    connect(m_workspace.get(), &AccountWorkspace::sessionOpened, this,
+            [this] { LastAccount::remember(*m_device, m_workspace->accountId()); });
+}
+
+bool DesktopApp::openWorkspace()
+{
     // The file of the account whose stored session is already known, else the signed-out one.
     const auto& stored = m_backend->client().auth().currentSession();
     try {

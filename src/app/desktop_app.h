@@ -72,6 +72,8 @@ private:
     bool fail(const QString& message, int exitCode = 1);
     bool openWindow();
     void openWindowOnce();
+    // The workspace, with no session open yet.
+    void createWorkspace();
     bool openWorkspace();
     void attachDesktop();
     void startDesktopWorkOnDataFrameOf(AppWindow& window);

@@ -72,6 +72,11 @@ void prepareKorvaneDatabaseForPowerSync(const QString& path)
     if (!QFileInfo::exists(path))
         return;
     Connection connection(path, Connection::OpenMode::ReadWrite);
+    prepareKorvaneDatabaseForPowerSync(connection);
+}
+
+void prepareKorvaneDatabaseForPowerSync(Connection& connection)
+{
     if (sqliteObjectType(connection, QStringLiteral("activity_log")) == QLatin1String("table")) {
         qInfo() << "database: dropping the old local activity_log table";
         connection.execute(QStringLiteral("DROP TABLE IF EXISTS activity_log"));
@@ -106,8 +111,11 @@ std::unique_ptr<SyncDatabase> bootstrapPowerSync(const SyncSchema& schema, const
         throw DatabaseError(14 /* SQLITE_CANTOPEN */, QStringLiteral("cannot create the directory %1").arg(directory));
     try {
         refuseNewerFile(path);
-        prepareKorvaneDatabaseForPowerSync(path);
-        return SyncDatabase::open(path, schema);
+        // One connection for both: each connection reads the whole schema once, and
+        // the schema is large (the sync layer's triggers).
+        auto connection = std::make_unique<Connection>(path);
+        prepareKorvaneDatabaseForPowerSync(*connection);
+        return SyncDatabase::open(std::move(connection), schema);
     } catch (const DatabaseError& error) {
         throwIfBusy(error);
         throw;

@@ -21,6 +21,8 @@ QString korvaneDatabaseFile();
 // are parked under backup names for their one-time readers. Does nothing when the
 // file does not exist. Throws DatabaseError when the file cannot be opened or read.
 void prepareKorvaneDatabaseForPowerSync(const QString& path);
+// The same on an open connection to the file.
+void prepareKorvaneDatabaseForPowerSync(Connection& connection);
 
 // Renames a real table to its backup name (or drops it when a backup is already
 // there). Never throws: a failure drops the table, and a failed drop is logged.

@@ -120,6 +120,47 @@ TEST_F(AccountWorkspaceTest, EachAccountSeesOnlyItsOwnFile)
     EXPECT_TRUE(hasProject(projectOfA));
 }
 
+// A file opened ahead serves the window of its own account, rows and all; the window
+// of anyone else gets that person's file, and the one opened ahead is closed first.
+// Nothing is opened ahead for an account without a file yet.
+TEST_F(AccountWorkspaceTest, AFileOpenedAheadServesOnlyItsOwnAccount)
+{
+    const QString fileOfA = AccountWorkspace::fileFor(dir.path(), QStringLiteral("user-a"));
+    QString projectOfA;
+    {
+        AccountSession earlierRun(fileOfA);
+        projectOfA = insertShellSampleData(earlierRun.database(), QStringLiteral("user-a"), QDateTime::currentDateTime())
+                         .homeProjectId;
+    }
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> opened;
+        QString expectedFile;
+        bool seesProjectOfA;
+    };
+    const QList<Case> cases{
+        {"the account opened ahead", QStringLiteral("user-a"), fileOfA, true},
+        {"another account", QStringLiteral("user-b"), AccountWorkspace::fileFor(dir.path(), QStringLiteral("user-b")), false},
+        {"nobody signed in", std::nullopt, dir.path(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWorkspace ahead(dir.path(), [this](AccountSession& session) { build(session); });
+        ahead.openAhead(QStringLiteral("user-a"));
+        EXPECT_EQ(ahead.fileOpenedAhead(), fileOfA);
+        ahead.open(c.opened);
+        EXPECT_EQ(ahead.fileOpenedAhead(), std::nullopt);
+        EXPECT_EQ(ahead.session().file(), c.expectedFile);
+        EXPECT_EQ(ahead.session().database().projectDao().findById(projectOfA).has_value(), c.seesProjectOfA);
+    }
+
+    AccountWorkspace noFileYet(dir.path(), [this](AccountSession& session) { build(session); });
+    noFileYet.openAhead(QStringLiteral("user-c"));
+    EXPECT_EQ(noFileYet.fileOpenedAhead(), std::nullopt);
+    EXPECT_FALSE(QFile::exists(AccountWorkspace::fileFor(dir.path(), QStringLiteral("user-c"))));
+}
+
 // Signing out builds the sign-in page once, in the signed-out window: the window
 // being replaced does not show one first, so what is typed at once is never lost to
 // a rebuild.

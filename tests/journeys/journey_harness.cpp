@@ -160,14 +160,19 @@ JourneyHarness::~JourneyHarness()
     settle();
 }
 
-bool JourneyHarness::startApp()
+bool JourneyHarness::beginApp()
 {
     DesktopApp::Options options;
     options.reportFailure = [this](const QString& message) { m_failures << message; };
     options.secretStore = m_credentials;
     m_app = std::make_unique<DesktopApp>(options);
+    return m_app->start(QString());
+}
+
+bool JourneyHarness::startApp()
+{
     const qsizetype failuresBefore = m_failures.size();
-    if (!m_app->start(QString()))
+    if (!beginApp())
         return false;
     // The window comes once the stored session is back, or it failed to open.
     waitUntil([&] { return window() || m_failures.size() > failuresBefore; });

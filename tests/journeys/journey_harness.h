@@ -40,6 +40,10 @@ public:
     // Starts the app as main() does and waits for its window; false (with the
     // reported message kept) when it refused.
     bool startApp();
+    // Starts the app as main() does without waiting for its window; false (with the
+    // reported message kept) when it refused.
+    bool beginApp();
+    DesktopApp* app() const { return m_app.get(); }
     QStringList reportedFailures() const { return m_failures; }
     QWidget* window() const;
 

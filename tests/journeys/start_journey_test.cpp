@@ -2,9 +2,11 @@
 
 #include "app/app_shell.h"
 #include "app/app_window.h"
+#include "app/account_workspace.h"
 #include "app/desktop_app.h"
 #include "features/auth/presentation/login_screen.h"
 #include "shared/backend/backend_client.h"
+#include "support/await_task.h"
 #include "support/deferred_secret_store.h"
 
 #include <QApplication>
@@ -103,6 +105,99 @@ TEST(StartJourney, AStoredSessionOpensOneWindowOnTheAccountsPages)
     EXPECT_EQ(shown.windows, 1);
     EXPECT_EQ(shown.shells, 1);
     EXPECT_EQ(shown.signInPages, 0);
+}
+
+// While the credential store reads the stored session, the file of the account this
+// device opened last is opened already; the window of that session takes it instead of
+// opening the file a second time.
+TEST(StartJourney, TheLastAccountsFileOpensWhileTheStoredSessionIsRead)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    signedInYesterday(journey, credentials);
+
+    credentials.setReadDelay(DesktopApp::kStoredSessionWait / 4);
+    ASSERT_TRUE(journey.beginApp()) << journey.reportedFailures().join('\n').toStdString();
+    const std::optional<QString> ahead = journey.app()->workspace().fileOpenedAhead();
+    ASSERT_TRUE(ahead.has_value()) << "no file was opened while the stored session was read";
+    EXPECT_FALSE(BackendClient::instance()->auth().isInitialized());
+
+    journey.waitFor(kSampleProject);
+    waitForTheStoredSession(journey);
+    EXPECT_EQ(journey.app()->workspace().session().file(), *ahead);
+    EXPECT_EQ(journey.app()->workspace().fileOpenedAhead(), std::nullopt);
+}
+
+// The stored session may belong to another account than the one whose file was opened
+// ahead (another account signed in elsewhere since): its own file opens, and the one
+// opened ahead is closed first.
+TEST(StartJourney, AStoredSessionOfAnotherAccountOpensThatAccountsFile)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    signedInYesterday(journey, credentials);
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.waitFor(kSampleProject);
+    waitForTheStoredSession(journey);
+    const QString fileOfFirst = journey.app()->workspace().session().file();
+    const QHash<QString, QString> sessionOfFirst = credentials.entries();
+    journey.signOut();
+    journey.registerAndLand(QStringLiteral("oleg@example.ru"), JourneyHarness::password());
+    journey.quitApp();
+    // The store holds the first account's session again; this device opened the second last.
+    for (auto entry = sessionOfFirst.cbegin(); entry != sessionOfFirst.cend(); ++entry)
+        test::await(credentials.write(entry.key(), entry.value()));
+
+    credentials.setReadDelay(DesktopApp::kStoredSessionWait / 4);
+    ASSERT_TRUE(journey.beginApp()) << journey.reportedFailures().join('\n').toStdString();
+    const std::optional<QString> ahead = journey.app()->workspace().fileOpenedAhead();
+    ASSERT_TRUE(ahead.has_value());
+    EXPECT_NE(*ahead, fileOfFirst);
+    journey.waitFor(kSampleProject);
+    waitForTheStoredSession(journey);
+    EXPECT_EQ(journey.app()->workspace().session().file(), fileOfFirst);
+    EXPECT_EQ(journey.app()->workspace().fileOpenedAhead(), std::nullopt);
+}
+
+// A device whose stored session is gone (signed out elsewhere) opens the sign-in page
+// on the signed-out file, though the last account's file was opened ahead.
+TEST(StartJourney, WithoutTheStoredSessionTheFileOpenedAheadIsNotUsed)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    signedInYesterday(journey, credentials);
+    const QList<QString> keys = credentials.entries().keys();
+    for (const QString& key : keys)
+        test::await(credentials.remove(key));
+
+    ASSERT_TRUE(journey.beginApp()) << journey.reportedFailures().join('\n').toStdString();
+    const std::optional<QString> ahead = journey.app()->workspace().fileOpenedAhead();
+    ASSERT_TRUE(ahead.has_value());
+    journey.waitFor(QStringLiteral("Войдите в аккаунт"));
+    waitForTheStoredSession(journey);
+    EXPECT_NE(journey.app()->workspace().session().file(), *ahead);
+    EXPECT_EQ(journey.app()->workspace().accountId(), std::nullopt);
+    EXPECT_FALSE(journey.isShown(kSampleProject));
+}
+
+// What the person does the moment the window is there is kept: a task added at once
+// is shown, and it is still there at the next start.
+TEST(StartJourney, ATaskAddedRightAfterTheStartIsKept)
+{
+    DeferredSecretStore credentials;
+    JourneyHarness journey;
+    signedInYesterday(journey, credentials);
+
+    const QString task = QStringLiteral("Позвонить в банк");
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    EXPECT_TRUE(journey.quickAdd(task));
+    journey.goTo(QStringLiteral("/inbox"));
+    EXPECT_TRUE(journey.waitFor(task));
+    journey.quitApp();
+
+    ASSERT_TRUE(journey.startApp()) << journey.reportedFailures().join('\n').toStdString();
+    journey.goTo(QStringLiteral("/inbox"));
+    EXPECT_TRUE(journey.waitFor(task));
 }
 
 // A credential store that answers only after the wait (one that asks to be

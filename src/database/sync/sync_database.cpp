@@ -38,7 +38,11 @@ SyncDatabase::~SyncDatabase()
 
 std::unique_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const SyncSchema& schema)
 {
-    auto connection = std::make_unique<Connection>(path);
+    return open(std::make_unique<Connection>(path), schema);
+}
+
+std::unique_ptr<SyncDatabase> SyncDatabase::open(std::unique_ptr<Connection> connection, const SyncSchema& schema)
+{
     installSyncFunctions(*connection);
     // A checkpoint writes thousands of rows in one transaction; with the default
     // 2 MB cache SQLite spills dirty pages to the file midway and writes them twice.

@@ -30,6 +30,8 @@ public:
     // Creates or opens the file and brings storage, views and triggers up to date.
     // Throws DatabaseError.
     static std::unique_ptr<SyncDatabase> open(const QString& path, const SyncSchema& schema);
+    // The same on a connection to the file opened already.
+    static std::unique_ptr<SyncDatabase> open(std::unique_ptr<Connection> connection, const SyncSchema& schema);
     // A second sync layer on the file `primary` prepared, for a worker thread: open
     // it on that thread, and keep `primary` alive until it is gone. Each of its
     // commits reaches `primary` (on the primary's thread) with the rowids it wrote:
