@@ -31,6 +31,17 @@ using task_visibility::visibility;
 
 } // namespace
 
+bool TaskDao::rowsInMemoryAreCurrent(TaskRowMirror& mirror)
+{
+    // Still read for the first time, or read again after a write from elsewhere (the
+    // rows held may miss it), or this connection's writes not committed yet: the
+    // answer comes from the file.
+    if (mirror.isLoading() || m_db.connection().inTransaction())
+        return false;
+    mirror.catchUp();
+    return !mirror.isRereading();
+}
+
 std::optional<TaskEntry> TaskDao::findById(const QString& id)
 {
     return m_db.selectOne(m_db.tasks(), QStringLiteral("WHERE id = ?1 AND deleted_at IS NULL"), {id});
@@ -41,14 +52,13 @@ QList<TaskEntry> TaskDao::findByIds(const QStringList& ids)
     QList<TaskEntry> tasks;
     tasks.reserve(ids.size());
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
-    if (!mirror || mirror->isLoading() || m_db.connection().inTransaction()) {
+    if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         for (const QString& id : ids) {
             if (std::optional<TaskEntry> task = findById(id))
                 tasks.append(std::move(*task));
         }
         return tasks;
     }
-    mirror->catchUp();
     for (const QString& id : ids) {
         const MirroredTask* row = mirror->find(id);
         if (row && !row->task.deletedAt)
@@ -78,12 +88,11 @@ QStringList TaskDao::openTaskIds()
 {
     QStringList ids;
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
-    if (!mirror || mirror->isLoading() || m_db.connection().inTransaction()) {
+    if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         m_db.customSelect(QStringLiteral("SELECT id FROM tasks WHERE ") + kIsVisibleOpen + QLatin1Char(' ') + openTaskOrdering(), {},
                           [&](const Statement& statement) { ids.append(statement.text(0)); });
         return ids;
     }
-    mirror->catchUp();
     for (const MirroredTask* row : mirror->ordered()) {
         if (isVisibleOpen(row->task))
             ids.append(row->task.id);

@@ -160,6 +160,8 @@ private:
     QList<TaskEntry> selectTasks(const QString& clause, const QList<SqlValue>& arguments);
     qint64 updateTask(const QString& id, const TasksCompanion& changes);
     void linkLabel(const QString& taskId, const QString& labelId);
+    // Takes in what was committed; true when the rows in memory answer as the file would.
+    bool rowsInMemoryAreCurrent(TaskRowMirror& mirror);
 
     KorvaneDatabase& m_db;
     TaskLabelReader m_labelReader{m_db};

@@ -9,6 +9,7 @@
 #include "database/daos/task_row_mirror.h"
 #include "database/sqlite/statement.h"
 #include "database/sync/crud_entry.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
 #include "parallel_connections.h"
 #include "support/temp_database.h"
@@ -28,7 +29,7 @@ namespace {
 // Enough tasks that a download of more rows than kMaxRowsReadOneByOne is still a
 // small part of them.
 constexpr int kHeldTasks = 10'000;
-constexpr int kDownloadedRows = TaskRowMirror::kMaxRowsReadOneByOne + 400;
+constexpr int kDownloadedRows = RowChangeLog::kMaxRowsReadOneByOne + 400;
 
 QString heldTaskId(int i)
 {

@@ -8,6 +8,7 @@
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/database_providers.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
 #include "features/filters/domain/filter_evaluator.h"
 #include "features/filters/domain/filter_query_parser.h"
@@ -15,6 +16,7 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/provider_scope.h"
+#include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
 
 #include <QTest>
@@ -135,7 +137,7 @@ protected:
     void settle()
     {
         m_window.connection->changeWatcher().poll();
-        drainEvents();
+        EXPECT_TRUE(waitForTaskRowsReadAgain(db()));
     }
 
     void updateTask(KorvaneDatabase& on, const QString& id, const TasksCompanion& change)
@@ -230,7 +232,7 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
         // More than the rows read one by one: the rows are read in full and compared.
         {"a download of more new rows than are read one by one", true, [&](KorvaneDatabase& on) {
              on.transaction([&] {
-                 for (int i = 0; i < TaskRowMirror::kMaxRowsReadOneByOne + 10; ++i) {
+                 for (int i = 0; i < RowChangeLog::kMaxRowsReadOneByOne + 10; ++i) {
                      TasksCompanion task = TasksCompanion::insert(QStringLiteral("d%1").arg(i), i % 3 ? QStringLiteral("Задача d%1").arg(i)
                                                                                                        : QStringLiteral("молоко d%1").arg(i));
                      task.priority = qint64(1 + i % 4);
