@@ -542,10 +542,17 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
             return false;
     }
     OrderedPlacement placement(m_rows, missing.size() + qsizetype(read.size()) > kFewRowsPlacedOneByOne);
+    // A task whose old row went (a download replaces rows) and that was read again
+    // under its new rowid takes its old place there, if its place stays.
+    QSet<QString> readAgain;
+    readAgain.reserve(qsizetype(read.size()));
+    for (const auto& task : read)
+        readAgain.insert(task->task.id);
     for (const qint64 rowId : std::as_const(missing)) {
         const QString id = m_rows.taskIdByRow.value(rowId);
         changed.insert(id);
-        placement.remove(id);
+        if (!readAgain.contains(id))
+            placement.remove(id);
     }
     for (auto& task : read) {
         const QString id = task->task.id;
