@@ -220,6 +220,18 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
              change.dueDate = i % 2 ? Value<QDateTime>(today) : Value<QDateTime>::null();
              change.isCompleted = i % 9 == 0;
          })},
+        {"many rows retitled where they stand and one moved", false, manyRows(40, [&](int i, TasksCompanion& change) {
+             change.title = i == 17 ? QStringLiteral("молоко, что переехало") : QStringLiteral("Переименована %1").arg(i);
+             if (i == 17)
+                 change.priority = qint64(1 + (i + 2) % 4);
+         })},
+        {"many rows retitled where they stand and one deleted", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 40; i < 70; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("Молоко %1").arg(i)});
+                 on.deleteWhere(on.tasks(), QStringLiteral("id = ?1"), {followedTaskId(71)});
+             });
+         }},
         {"a download with deletions and labels", true, [&](KorvaneDatabase& on) {
              on.transaction([&] {
                  for (int i = 30; i < 60; ++i)
