@@ -1,5 +1,6 @@
 #include "database/daos/task_dao.h"
 
+#include "database/daos/changed_task_links.h"
 #include "database/daos/dao_support.h"
 #include "database/daos/dao_table_names.h"
 #include "database/daos/incremental_task_list.h"
@@ -156,7 +157,9 @@ LiveTaskList TaskDao::watchByLabel(const QString& labelId)
         QSet<QString>{kTasks, kTaskLabels}, rowMirror(), [labelId](const MirroredTask& task, const TaskRowMirror& mirror) {
             return isVisibleOpen(task.task) ? mirror.linkCount(task.task.id, labelId) : 0;
         });
-    list->setMayList([labelId](const QString& taskId, const TaskRowMirror& mirror) { return mirror.linkCount(taskId, labelId) > 0; });
+    list->setMayList([labelId, links = changedTaskLinks()](const QString& taskId, const TaskRowMirror&) {
+        return links->isLinked(taskId, labelId);
+    });
     m_db.adoptWatch(list);
     return list;
 }
@@ -250,6 +253,16 @@ std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
         m_mirror = mirror;
     }
     return mirror;
+}
+
+std::shared_ptr<ChangedTaskLinks> TaskDao::changedTaskLinks()
+{
+    std::shared_ptr<ChangedTaskLinks> links = m_changedTaskLinks.lock();
+    if (!links) {
+        links = std::make_shared<ChangedTaskLinks>(rowMirror());
+        m_changedTaskLinks = links;
+    }
+    return links;
 }
 
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
