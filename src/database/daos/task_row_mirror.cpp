@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace korvane {
 
@@ -404,23 +405,42 @@ void TaskRowMirror::takeOverReread(QSet<QString>& changed)
 
 void TaskRowMirror::takeRowsReadAgain(Rows fresh, QSet<QString>& changed)
 {
-    for (const auto& [id, task] : m_rows.byId) {
-        if (!fresh.byId.contains(id))
-            changed.insert(id);
-    }
+    // Both orders are sorted by the same keys, which hold the task's id: one walk
+    // along the two pairs each task read with the one held, with no look-up by id.
     // A row that did not change stays the one held, so that whoever points at it
-    // still may; a changed one shares the texts held.
+    // still may.
+    std::unordered_map<const MirroredTask*, const MirroredTask*> heldForRead;
+    std::unordered_set<const MirroredTask*> heldKept;
+    heldForRead.reserve(fresh.ordered.size());
+    heldKept.reserve(fresh.ordered.size());
+    auto held = m_rows.ordered.cbegin();
     for (const MirroredTask*& row : fresh.ordered) {
-        const QString id = row->task.id;
-        std::unique_ptr<MirroredTask>& read = fresh.byId.find(id)->second;
-        const auto held = m_rows.byId.find(id);
-        if (held != m_rows.byId.end() && held->second->rowId == read->rowId && held->second->task == read->task) {
-            read = std::move(held->second);
-            row = read.get();
-            continue;
+        for (; held != m_rows.ordered.cend() && comesBefore(*held, row); ++held)
+            changed.insert((*held)->task.id);
+        if (held != m_rows.ordered.cend() && !comesBefore(row, *held)) {
+            const MirroredTask* same = *held++;
+            if (same->rowId == row->rowId && same->task == row->task) {
+                heldForRead.emplace(row, same);
+                heldKept.insert(same);
+                row = same;
+                continue;
+            }
         }
-        changed.insert(id);
-        shareRepeatedTexts(read->task, m_rows.texts);
+        changed.insert(row->task.id);
+    }
+    for (; held != m_rows.ordered.cend(); ++held)
+        changed.insert((*held)->task.id);
+    // The rows kept change owner; a changed one shares the texts held.
+    for (auto& [id, task] : m_rows.byId) {
+        if (heldKept.contains(task.get()))
+            (void)task.release();
+    }
+    for (auto& [id, task] : fresh.byId) {
+        // The row kept was the held map's own (not const) until released above.
+        if (const auto kept = heldForRead.find(task.get()); kept != heldForRead.end())
+            task.reset(const_cast<MirroredTask*>(kept->second));
+        else
+            shareRepeatedTexts(task->task, m_rows.texts);
     }
     fresh.texts = std::move(m_rows.texts);
     for (auto labels = fresh.linkCounts.cbegin(); labels != fresh.linkCounts.cend(); ++labels) {
@@ -431,7 +451,9 @@ void TaskRowMirror::takeRowsReadAgain(Rows fresh, QSet<QString>& changed)
         if (!fresh.linkCounts.contains(labels.key()))
             changed.insert(labels.key());
     }
-    m_rows = std::move(fresh);
+    // The rows held before are let go of off this thread: freeing a whole account's
+    // rows takes a while.
+    std::thread([old = std::make_shared<Rows>(std::exchange(m_rows, std::move(fresh)))]() mutable { old.reset(); }).detach();
 }
 
 qsizetype TaskRowMirror::rowsReadOneByOneAtMost() const
