@@ -21,8 +21,14 @@
 //
 // BM_SyncDownloadToVisibleRowPainted/<screen>/<size>: the same download with one row
 // the viewport shows among the 1,000, timed until the viewport has painted it.
-// Both count in their time the worker's write itself (on a connection opened for each
-// download, its page cache cold); "write_ms" is that part, the rest is the window's.
+// BM_WriteFromElsewhereToVisibleRowPainted/<screen>/<size>: another program retitles a
+// task the viewport shows. The window hears of it by its change watcher's timer, reads
+// every row again off its thread and paints the row; "longest_turn_ms" is the longest
+// turn of the window's event loop meanwhile (a frame is 16 ms).
+//
+// The two download cases count in their time the worker's write itself (on the worker's connection, kept
+// open across downloads as the app's sync worker keeps it); "write_ms" is that part,
+// the rest is the window's.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "database/database_providers.h"
@@ -55,11 +61,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
-#include <thread>
 
 using namespace korvane;
 using namespace korvane::bench;
@@ -390,35 +397,48 @@ QString downloadedTaskRowsSql()
 }
 
 // Applies downloads of a set of task rows from a sync worker on its own thread and
-// connection, as the app's sync client does; each gives every row another title of
-// the same length, so each row really changes and none changes its height.
+// connection, as the app's sync client does: the connection is opened once and kept
+// across downloads, as the app's worker keeps it. Each gives every row another title
+// of the same length, so each row really changes and none changes its height.
 class Downloads
 {
 public:
     Downloads(BenchApp& app, const QStringList& ids)
         : m_idsJson(QStringLiteral("[\"") + ids.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"))
         , m_rowsSql(downloadedTaskRowsSql())
-        , m_path(app.file.sync().path())
-        , m_mailbox(app.file.sync().workerCommits())
     {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        onWorker([this, path = app.file.sync().path(), mailbox = app.file.sync().workerCommits()] {
+            m_side = SyncDatabase::openWorker(path, powerSyncSchema(), mailbox);
+        });
+    }
+
+    ~Downloads()
+    {
+        onWorker([this] { m_side.reset(); });
+        m_thread.quit();
+        m_thread.wait();
     }
 
     // Returns once the worker has committed; the window hears of it in its next turns.
     void applyNext(const QString& prefix = {})
     {
         const QString title = prefix + (m_round++ % 2 ? QStringLiteral("Задача с сервера А") : QStringLiteral("Задача с сервера Б"));
-        std::thread worker([&] {
-            auto side = SyncDatabase::openWorker(m_path, powerSyncSchema(), m_mailbox);
-            side->applyDownloadedRowsFrom(QStringLiteral("tasks"), m_rowsSql, {title, m_idsJson});
-        });
-        worker.join();
+        onWorker([&] { m_side->applyDownloadedRowsFrom(QStringLiteral("tasks"), m_rowsSql, {title, m_idsJson}); });
     }
 
 private:
+    void onWorker(const std::function<void()>& work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+
     QString m_idsJson;
     QString m_rowsSql;
-    QString m_path;
-    std::shared_ptr<WorkerCommitMailbox> m_mailbox;
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<SyncDatabase> m_side;
     int m_round = 0;
 };
 
@@ -502,6 +522,46 @@ void BM_SyncDownloadToVisibleRowPainted(benchmark::State& state, Screen which)
     reportSizePoint(state, flatSizePoint(caseName("download to visible row painted", which), size, median(painted)));
 }
 
+void BM_WriteFromElsewhereToVisibleRowPainted(benchmark::State& state, Screen which)
+{
+    const int size = int(state.range(0));
+    BenchApp app(size);
+    OpenScreen open(app, which);
+    const QString shown = firstShownTask(state, open);
+    if (shown.isEmpty())
+        return;
+    const QString title = app.file.db().taskDao().findById(shown)->title;
+    // Another program's connection: its commits name no row to the window.
+    const std::unique_ptr<SyncDatabase> elsewhere = SyncDatabase::open(app.file.sync().path(), powerSyncSchema());
+    PaintCounter paints(open.window(), *open.list());
+    std::vector<double> painted;
+    double longestTurn = 0;
+    int round = 0;
+    for (auto _ : state) {
+        paints.reset();
+        const QRect row = open.rectOf(shown);
+        QElapsedTimer clock;
+        clock.start();
+        // Same length each time: the row keeps its height and its place.
+        Statement write(elsewhere->connection(), QStringLiteral("UPDATE tasks SET title = ?1 WHERE id = ?2"));
+        const QString retitled = title + (round++ % 2 ? QStringLiteral(" А") : QStringLiteral(" Б"));
+        write.bindAll({retitled, shown});
+        write.step();
+        while (!paints.viewportRegion.intersects(row) && clock.elapsed() < 10'000) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents();
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
+        painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        settleUntilIdle(100);
+        state.ResumeTiming();
+    }
+    state.counters["longest_turn_ms"] = longestTurn;
+    reportSizePoint(state, flatSizePoint(caseName("write from elsewhere to visible row painted", which), size, median(painted)));
+}
+
 void accountSizeArgs(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("tasks");
@@ -524,7 +584,12 @@ void accountSizeArgs(benchmark::internal::Benchmark* bench)
         ->Apply(accountSizeArgs)                                                                                  \
         ->Unit(benchmark::kMillisecond)                                                                          \
         ->UseRealTime()                                                                                           \
-        ->Iterations(6);
+        ->Iterations(6);                                                                                          \
+    BENCHMARK_CAPTURE(BM_WriteFromElsewhereToVisibleRowPainted, name, Screen::name)                              \
+        ->Apply(accountSizeArgs)                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                                          \
+        ->UseRealTime()                                                                                           \
+        ->Iterations(4);
 
 KORVANE_LIST_SCREEN_BENCHES(Today)
 KORVANE_LIST_SCREEN_BENCHES(Inbox)

@@ -5,6 +5,7 @@
 #include "database/query_connection.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/sync_database.h"
 
 #include <QJsonArray>
@@ -68,7 +69,7 @@ ActivityLogTypeRows::Update ActivityLogTypeRows::catchUp()
             return {true, false, 0};
         }
         const RowChangeLog::Changes changes = m_log.changesSince(kActivityLog, m_cursor);
-        if (changes.everything || changes.rowIds.size() > kMaxRowsReadOneByOne) {
+        if (changes.everything || changes.rowIds.size() > RowChangeLog::kMaxRowsReadOneByOne) {
             loadAll();
             return {true, false, 0};
         }

@@ -29,8 +29,6 @@ public:
         qsizetype firstAppended = 0;
     };
 
-    static constexpr int kMaxRowsReadOneByOne = 2000;
-
     ActivityLogTypeRows(KorvaneDatabase& database, QStringList types);
 
     // Reads what was committed since the last call. Throws DatabaseError; after a

@@ -48,7 +48,7 @@ void IncrementalHabitValues::run()
             return;
         }
         const RowChangeLog::Changes changes = m_log.changesSince(kHabitEntries, m_cursor);
-        if (changes.everything || changes.rowIds.size() > kMaxRowsReadOneByOne)
+        if (changes.everything || changes.rowIds.size() > RowChangeLog::kMaxRowsReadOneByOne)
             loadAll();
         else if (!changes.rowIds.isEmpty())
             applyRows(changes.rowIds);

@@ -22,9 +22,6 @@ class RowChangeLog;
 class IncrementalHabitValues : public LiveQuery<HabitValuesByHabit>
 {
 public:
-    // Past this many changed rows one full read is cheaper.
-    static constexpr int kMaxRowsReadOneByOne = 2000;
-
     explicit IncrementalHabitValues(KorvaneDatabase& database);
 
 protected:

@@ -1,5 +1,6 @@
 #include "database/daos/task_dao.h"
 
+#include "database/daos/changed_task_links.h"
 #include "database/daos/dao_support.h"
 #include "database/daos/dao_table_names.h"
 #include "database/daos/incremental_task_list.h"
@@ -35,6 +36,17 @@ using task_visibility::visibility;
 
 } // namespace
 
+bool TaskDao::rowsInMemoryAreCurrent(TaskRowMirror& mirror)
+{
+    // Still read for the first time, or read again after a write from elsewhere (the
+    // rows held may miss it), or this connection's writes not committed yet: the
+    // answer comes from the file.
+    if (mirror.isLoading() || m_db.connection().inTransaction())
+        return false;
+    mirror.catchUp();
+    return !mirror.isRereading();
+}
+
 std::optional<TaskEntry> TaskDao::findById(const QString& id)
 {
     return m_db.selectOne(m_db.tasks(), QStringLiteral("WHERE id = ?1 AND deleted_at IS NULL"), {id});
@@ -45,14 +57,13 @@ QList<TaskEntry> TaskDao::findByIds(const QStringList& ids)
     QList<TaskEntry> tasks;
     tasks.reserve(ids.size());
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
-    if (!mirror || mirror->isLoading() || m_db.connection().inTransaction()) {
+    if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         for (const QString& id : ids) {
             if (std::optional<TaskEntry> task = findById(id))
                 tasks.append(std::move(*task));
         }
         return tasks;
     }
-    mirror->catchUp();
     for (const QString& id : ids) {
         const MirroredTask* row = mirror->find(id);
         if (row && !row->task.deletedAt)
@@ -82,12 +93,11 @@ QStringList TaskDao::openTaskIds()
 {
     QStringList ids;
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
-    if (!mirror || mirror->isLoading() || m_db.connection().inTransaction()) {
+    if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         m_db.customSelect(QStringLiteral("SELECT id FROM tasks WHERE ") + kIsVisibleOpen + QLatin1Char(' ') + openTaskOrdering(), {},
                           [&](const Statement& statement) { ids.append(statement.text(0)); });
         return ids;
     }
-    mirror->catchUp();
     for (const MirroredTask* row : mirror->ordered()) {
         if (isVisibleOpen(row->task))
             ids.append(row->task.id);
@@ -168,7 +178,9 @@ LiveTaskList TaskDao::watchByLabel(const QString& labelId)
         QSet<QString>{kTasks, kTaskLabels}, rowMirror(), [labelId](const MirroredTask& task, const TaskRowMirror& mirror) {
             return isVisibleOpen(task.task) ? mirror.linkCount(task.task.id, labelId) : 0;
         });
-    list->setMayList([labelId](const QString& taskId, const TaskRowMirror& mirror) { return mirror.linkCount(taskId, labelId) > 0; });
+    list->setMayList([labelId, links = changedTaskLinks()](const QString& taskId, const TaskRowMirror&) {
+        return links->isLinked(taskId, labelId);
+    });
     m_db.adoptWatch(list);
     return list;
 }
@@ -262,6 +274,16 @@ std::shared_ptr<TaskRowMirror> TaskDao::rowMirror()
         m_mirror = mirror;
     }
     return mirror;
+}
+
+std::shared_ptr<ChangedTaskLinks> TaskDao::changedTaskLinks()
+{
+    std::shared_ptr<ChangedTaskLinks> links = m_changedTaskLinks.lock();
+    if (!links) {
+        links = std::make_shared<ChangedTaskLinks>(rowMirror());
+        m_changedTaskLinks = links;
+    }
+    return links;
 }
 
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)

@@ -20,6 +20,7 @@
 namespace korvane {
 
 class KorvaneDatabase;
+class ChangedTaskLinks;
 class MirroredTaskLabelNames;
 class TaskRowMirror;
 struct MirroredTask;
@@ -166,11 +167,16 @@ private:
     QList<TaskEntry> selectTasks(const QString& clause, const QList<SqlValue>& arguments);
     qint64 updateTask(const QString& id, const TasksCompanion& changes);
     void linkLabel(const QString& taskId, const QString& labelId);
+    // Takes in what was committed; true when the rows in memory answer as the file would.
+    bool rowsInMemoryAreCurrent(TaskRowMirror& mirror);
+    // Shared by the lists by label while any of them lives.
+    std::shared_ptr<ChangedTaskLinks> changedTaskLinks();
 
     KorvaneDatabase& m_db;
     TaskLabelReader m_labelReader{m_db};
     std::weak_ptr<TaskRowMirror> m_mirror;
     std::weak_ptr<MirroredTaskLabelNames> m_labelNames;
+    std::weak_ptr<ChangedTaskLinks> m_changedTaskLinks;
 };
 
 } // namespace korvane

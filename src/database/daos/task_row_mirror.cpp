@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace korvane {
 
@@ -84,6 +85,8 @@ TaskRowMirror::~TaskRowMirror()
     // The read uses nothing of this object, but it must not outlive the file's owner.
     if (m_background.valid())
         m_background.wait();
+    if (m_reread)
+        m_reread->rows.wait();
 }
 
 QString TaskRowMirror::physical(const QString& table) const
@@ -151,6 +154,7 @@ void TaskRowMirror::loadInBackground(std::function<void()> beforeReading)
     const QString file = m_db.queryConnection().syncDatabase().path();
     if (!isSharedFile(file))
         return;
+    m_beforeReading = beforeReading;
     // Everything committed after this point is applied again at the take-over.
     m_backgroundTaskCursor = m_log.head(kTasks);
     m_backgroundLinkCursor = m_log.head(kTaskLabels);
@@ -304,39 +308,159 @@ void TaskRowMirror::catchUp()
         record({true, {}});
         // What was committed while a background read ran is applied below.
     }
-    const RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
-    const RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
-    const bool readTasks = tasks.everything || tasks.rowIds.size() > rowsReadOneByOneAtMost();
-    const bool readLinks = links.everything || links.rowIds.size() > rowsReadOneByOneAtMost();
+    QSet<QString> changed;
     try {
+        takeOverReread(changed);
+        const RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
+        const RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
+        // A write from elsewhere names no row: every row is read again, off this
+        // thread where it can be. Meanwhile this connection's commits go on being
+        // taken row by row; those a read under way may have missed are applied again
+        // once it is in.
+        const bool readElsewhere = (tasks.everything || links.everything) && startReread();
         // Read in full or row by row, the rows are compared with the ones held, so
         // that the lists learn which tasks changed either way.
-        QSet<QString> changed;
-        if (readTasks || !applyTaskRows(tasks.rowIds, changed))
+        if (tasks.everything || tasks.rowIds.size() > rowsReadOneByOneAtMost()) {
+            if (!readElsewhere)
+                reloadTasks(changed);
+        } else if (!applyTaskRows(tasks.rowIds, changed) && !startReread()) {
             reloadTasks(changed);
-        if (readLinks)
-            reloadLinks(changed);
-        else
+        }
+        if (links.everything || links.rowIds.size() > rowsReadOneByOneAtMost()) {
+            if (!readElsewhere)
+                reloadLinks(changed);
+        } else {
             applyLinkRows(links.rowIds, changed);
-        // Most rows changed (a new account's rows): the lists rebuild, cheaper than
-        // keeping every id.
-        if (changed.size() > qsizetype(m_rows.ordered.size() / 2) + kMaxRowsReadOneByOne)
-            record({true, {}});
-        else if (!changed.isEmpty())
-            record({false, std::move(changed)});
+        }
+        recordChanged(std::move(changed));
     } catch (...) {
-        // Part of the rows may be applied: the next look starts afresh.
-        m_loaded = false;
-        ++m_rowsReplaced;
+        // Part of the rows may be applied: the lists learn of those, and every row
+        // is read again.
+        recordChanged(std::move(changed));
+        if (!startReread()) {
+            m_loaded = false;
+            ++m_rowsReplaced;
+        }
         throw;
     }
+}
+
+void TaskRowMirror::recordChanged(QSet<QString> changed)
+{
+    // Most rows changed (a new account's rows): the lists rebuild, cheaper than
+    // keeping every id.
+    if (changed.size() > qsizetype(m_rows.ordered.size() / 2) + RowChangeLog::kMaxRowsReadOneByOne)
+        record({true, {}});
+    else if (!changed.isEmpty())
+        record({false, std::move(changed)});
+}
+
+bool TaskRowMirror::startReread()
+{
+    if (m_reread)
+        return true;
+    const QString file = m_db.queryConnection().syncDatabase().path();
+    if (!isSharedFile(file))
+        return false;
+    m_reread.emplace();
+    // Everything committed after this point is applied again when it is in.
+    m_reread->taskCursor = m_log.head(kTasks);
+    m_reread->linkCursor = m_log.head(kTaskLabels);
+    m_reread->rows = std::async(std::launch::async, [this, file, plan = readPlan(), rows = qint64(m_rows.byId.size()),
+                                                     beforeReading = m_beforeReading] {
+        const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onRereadDone, Qt::QueuedConnection); });
+        if (beforeReading)
+            beforeReading();
+        return readEverything(file, plan, rows);
+    });
+    return true;
+}
+
+void TaskRowMirror::onRereadDone()
+{
+    // Whoever shows the rows runs again and takes the read in (catchUp()).
+    if (m_reread)
+        m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
+}
+
+void TaskRowMirror::takeOverReread(QSet<QString>& changed)
+{
+    if (!m_reread || m_reread->rows.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    Reread reread = std::move(*m_reread);
+    m_reread.reset();
+    try {
+        takeRowsReadAgain(reread.rows.get(), changed);
+    } catch (const std::exception& error) {
+        qWarning() << "task rows: reading them again off this thread failed, reading them here:" << error.what();
+        m_taskCursor = m_log.head(kTasks);
+        m_linkCursor = m_log.head(kTaskLabels);
+        reloadTasks(changed);
+        reloadLinks(changed);
+        return;
+    }
+    m_taskCursor = reread.taskCursor;
+    m_linkCursor = reread.linkCursor;
+}
+
+void TaskRowMirror::takeRowsReadAgain(Rows fresh, QSet<QString>& changed)
+{
+    // Both orders are sorted by the same keys, which hold the task's id: one walk
+    // along the two pairs each task read with the one held, with no look-up by id.
+    // A row that did not change stays the one held, so that whoever points at it
+    // still may.
+    std::unordered_map<const MirroredTask*, const MirroredTask*> heldForRead;
+    std::unordered_set<const MirroredTask*> heldKept;
+    heldForRead.reserve(fresh.ordered.size());
+    heldKept.reserve(fresh.ordered.size());
+    auto held = m_rows.ordered.cbegin();
+    for (const MirroredTask*& row : fresh.ordered) {
+        for (; held != m_rows.ordered.cend() && comesBefore(*held, row); ++held)
+            changed.insert((*held)->task.id);
+        if (held != m_rows.ordered.cend() && !comesBefore(row, *held)) {
+            const MirroredTask* same = *held++;
+            if (same->rowId == row->rowId && same->task == row->task) {
+                heldForRead.emplace(row, same);
+                heldKept.insert(same);
+                row = same;
+                continue;
+            }
+        }
+        changed.insert(row->task.id);
+    }
+    for (; held != m_rows.ordered.cend(); ++held)
+        changed.insert((*held)->task.id);
+    // The rows kept change owner; a changed one shares the texts held.
+    for (auto& [id, task] : m_rows.byId) {
+        if (heldKept.contains(task.get()))
+            (void)task.release();
+    }
+    for (auto& [id, task] : fresh.byId) {
+        // The row kept was the held map's own (not const) until released above.
+        if (const auto kept = heldForRead.find(task.get()); kept != heldForRead.end())
+            task.reset(const_cast<MirroredTask*>(kept->second));
+        else
+            shareRepeatedTexts(task->task, m_rows.texts);
+    }
+    fresh.texts = std::move(m_rows.texts);
+    for (auto labels = fresh.linkCounts.cbegin(); labels != fresh.linkCounts.cend(); ++labels) {
+        if (m_rows.linkCounts.value(labels.key()) != labels.value())
+            changed.insert(labels.key());
+    }
+    for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels) {
+        if (!fresh.linkCounts.contains(labels.key()))
+            changed.insert(labels.key());
+    }
+    // The rows held before are let go of off this thread: freeing a whole account's
+    // rows takes a while.
+    std::thread([old = std::make_shared<Rows>(std::exchange(m_rows, std::move(fresh)))]() mutable { old.reset(); }).detach();
 }
 
 qsizetype TaskRowMirror::rowsReadOneByOneAtMost() const
 {
     // A download into a large account stays row reads, however many tasks it holds
     // (a row the download replaced counts twice: its old rowid and its new one).
-    return std::max<qsizetype>(kMaxRowsReadOneByOne, qsizetype(m_rows.byId.size() / 2));
+    return std::max<qsizetype>(RowChangeLog::kMaxRowsReadOneByOne, qsizetype(m_rows.byId.size() / 2));
 }
 
 std::unique_ptr<MirroredTask> TaskRowMirror::readTask(const Statement& statement, const ReadPlan& plan)
@@ -440,10 +564,17 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
             return false;
     }
     OrderedPlacement placement(m_rows, missing.size() + qsizetype(read.size()) > kFewRowsPlacedOneByOne);
+    // A task whose old row went (a download replaces rows) and that was read again
+    // under its new rowid takes its old place there, if its place stays.
+    QSet<QString> readAgain;
+    readAgain.reserve(qsizetype(read.size()));
+    for (const auto& task : read)
+        readAgain.insert(task->task.id);
     for (const qint64 rowId : std::as_const(missing)) {
         const QString id = m_rows.taskIdByRow.value(rowId);
         changed.insert(id);
-        placement.remove(id);
+        if (!readAgain.contains(id))
+            placement.remove(id);
     }
     for (auto& task : read) {
         const QString id = task->task.id;

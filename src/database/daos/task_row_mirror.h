@@ -39,9 +39,11 @@ struct MirroredTask
 
 // Every stored task (deleted and archived ones included) and every task-label link,
 // kept in memory. After a commit of this connection it re-reads only the rows the
-// commit touched (by rowid); writes of other connections, and commits touching very
-// many rows, make it read everything again, and compare it with what it held, so that
-// the lists still learn which tasks changed. The task lists of the data access
+// commit touched (by rowid); writes of other connections and failed catch-ups make it
+// read everything again on a thread of its own (a file's rows; those of a database in
+// memory are read on the spot), and compare it with what it held once that read is
+// in, so that the lists still learn which tasks changed. Commits touching very many
+// rows are read in full on the spot. The task lists of the data access
 // object are filters over it, so a write costs a few row reads instead of a re-run
 // of every open list.
 class TaskRowMirror : public QObject
@@ -57,17 +59,14 @@ public:
         QSet<QString> taskIds;
     };
 
-    // Past this many changed rows, and past half of the rows held, one full read
-    // is cheaper than reading each row by its rowid (rowsReadOneByOneAtMost()).
-    static constexpr int kMaxRowsReadOneByOne = 2000;
-
     explicit TaskRowMirror(KorvaneDatabase& database);
     ~TaskRowMirror() override;
 
     // Starts the first read of every row on a connection of its own, off this
     // thread, so that a window can be built meanwhile. Only for a database in a
     // file, and only before anything was read; otherwise the first catchUp() reads.
-    // `beforeReading` runs on the reading thread first (tests hold the read with it).
+    // `beforeReading` runs on the reading thread first, for this read and for each
+    // read of every row again later (tests hold the reads with it).
     void loadInBackground(std::function<void()> beforeReading = {});
     // The background read is still running: catchUp() would wait for it. `loaded`
     // says when it is done.
@@ -77,9 +76,13 @@ public:
     static int backgroundReadsRunning();
 
     // Reads what was committed since the last call (taking over the background
-    // read, waiting for it if need be). Throws DatabaseError; after a failure the
-    // next call reads everything.
+    // read, waiting for it if need be, and a read of every row again once it is in).
+    // Throws DatabaseError; after a failure every row is read again.
     void catchUp();
+    // Every row is being read again on another thread (after a write from elsewhere):
+    // until it is in, the rows held may miss what that write changed. Watched values
+    // over the tables run again once it is in.
+    bool isRereading() const { return m_reread.has_value(); }
 
     // Every task in the open-task order.
     const std::vector<const MirroredTask*>& ordered() const { return m_rows.ordered; }
@@ -164,6 +167,15 @@ private:
     };
 
     void onBackgroundReadDone();
+    // Begins reading every row again on a thread of its own, unless it is already
+    // under way; false for a database no other connection can open (in memory).
+    bool startReread();
+    void onRereadDone();
+    // Takes in the read of every row again once it is in, adding the ids of the tasks
+    // whose row or links differ from the ones held, and moves the cursors back to
+    // where it began: the commits since are applied again on top of it.
+    void takeOverReread(QSet<QString>& changed);
+    void takeRowsReadAgain(Rows fresh, QSet<QString>& changed);
     // Runs an answer of readAside(), or holds it until its fellows are in.
     void handOver(std::optional<qint64> together, const QPointer<QObject>& receiver, const std::function<void()>& answer);
     ReadPlan readPlan() const;
@@ -207,6 +219,7 @@ private:
     static constexpr qsizetype kFewRowsPlacedOneByOne = 16;
 
     void record(Changes changes);
+    void recordChanged(QSet<QString> changed);
     qsizetype rowsReadOneByOneAtMost() const;
     QString physical(const QString& table) const;
 
@@ -233,6 +246,17 @@ private:
     std::map<qint64, HeldAnswers> m_heldAnswers;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
+
+    // The read of every row again under way, and where the change log stood when it
+    // began.
+    struct Reread
+    {
+        std::future<Rows> rows;
+        qint64 taskCursor = 0;
+        qint64 linkCursor = 0;
+    };
+    std::optional<Reread> m_reread;
+    std::function<void()> m_beforeReading;
 
     qint64 m_generation = 0;
     qint64 m_rowsReplaced = 0;

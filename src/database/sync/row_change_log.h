@@ -25,6 +25,10 @@ public:
     // Entries kept per table; a reader further behind reads everything. Room for a
     // download of tens of thousands of rows, read back one by one.
     static constexpr int kKeptEntries = 1 << 15;
+    // Past this many changed rows, one full read of a table is cheaper for a reader
+    // than reading each row by its rowid (the task rows allow more: up to half of
+    // the rows they hold).
+    static constexpr int kMaxRowsReadOneByOne = 2000;
 
     // Starts keeping rowids of `table` (a view name for synced tables).
     void capture(const QString& table);

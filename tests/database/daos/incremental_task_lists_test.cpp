@@ -12,6 +12,7 @@
 #include "database/uuid.h"
 #include "parallel_connections.h"
 #include "shared/providers/live_value.h"
+#include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
 #include "task_dao_test_support.h"
 
@@ -655,13 +656,13 @@ TEST(IncrementalTaskListsOnFile, WritesOfAnotherConnectionAreSeen)
     drainEvents();
     worker.database->insert(worker.database->tasks(), TasksCompanion::insert(QStringLiteral("a"), QStringLiteral("С другого соединения")));
     window.connection->changeWatcher().poll();
-    drainEvents();
+    ASSERT_TRUE(waitForTaskRowsReadAgain(*window.database));
     ASSERT_TRUE(inbox->value().hasData());
     ASSERT_EQ(inbox->value().value().size(), 1);
     EXPECT_EQ(inbox->value().value().front().id, QStringLiteral("a"));
     worker.database->update(worker.database->tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("a")});
     window.connection->changeWatcher().poll();
-    drainEvents();
+    ASSERT_TRUE(waitForTaskRowsReadAgain(*window.database));
     EXPECT_TRUE(inbox->value().value().isEmpty());
 }
 
@@ -688,7 +689,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
             writer.step();
         QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
         ASSERT_TRUE(!rows->isLoading() || loaded.wait(5000));
-        drainEvents();
+        ASSERT_TRUE(waitForTaskRowsReadAgain(*window.database));
 
         ASSERT_TRUE(inbox->value().hasData() && allOpen->value().hasData() && upcoming->value().hasData()
                     && gists->value().hasData());
@@ -702,7 +703,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         // A list that kept its first answer over the same rows still follows the writes.
         for (int i = 0; i < 20; ++i) {
             writer.step();
-            drainEvents();
+            ASSERT_TRUE(waitForTaskRowsReadAgain(*window.database));
             ASSERT_EQ(inbox->value().value(), tasksWhere(*window.database, kOpen + QStringLiteral(" AND project_id IS NULL")))
                 << "seed " << seed << ", write " << i;
             ASSERT_EQ(gists->value().value(), gistsOf(tasksWhere(*window.database, kOpen))) << "seed " << seed << ", write " << i;
@@ -829,7 +830,7 @@ TEST(IncrementalTaskListsOnFile, WritesMadeAfterTheRowsWereReadAreAllInTheRowsTa
             for (const Write& write : writes.writes)
                 write(db, *window.sync);
             const LiveTaskList allOpen = db.taskDao().watchAllOpen();
-            drainEvents();
+            ASSERT_TRUE(waitForTaskRowsReadAgain(*window.database));
             ASSERT_TRUE(QTest::qWaitFor([&] { return allOpen->value().hasData(); }, 20000)) << name;
             EXPECT_EQ(allOpen->value().value(), tasksWhere(db, kOpen)) << name;
             expectRowsOfAFreshRead(*rows, dir.path(), name);

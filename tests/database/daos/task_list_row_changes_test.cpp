@@ -6,8 +6,10 @@
 #include "database/daos/task_filter.h"
 #include "database/daos/task_list_change.h"
 #include "database/daos/task_row_mirror.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
 #include "parallel_connections.h"
+#include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
 #include "task_dao_test_support.h"
 
@@ -178,7 +180,8 @@ TEST_F(TaskListRowChangesTest, OneWriteIsOneRowOfEachListThatShowsItAndEachListE
 }
 
 // When the rows must be read in full (another connection wrote, or one commit touched
-// more rows than are read one by one) the copy compares them with the ones it held:
+// more rows than are read one by one) the copy compares them with the ones it held
+// (another connection's write once its read on a thread of its own is in):
 // the lists still learn which tasks changed, and place those alone.
 TEST(TaskListRowChangesOnFile, AFullReadStillNamesOnlyTheChangedTasks)
 {
@@ -186,7 +189,7 @@ TEST(TaskListRowChangesOnFile, AFullReadStillNamesOnlyTheChangedTasks)
     FileDatabase window(dir.path());
     FileDatabase worker(dir.path());
     KorvaneDatabase& db = *window.database;
-    const int many = TaskRowMirror::kMaxRowsReadOneByOne + 100;
+    const int many = RowChangeLog::kMaxRowsReadOneByOne + 100;
     db.transaction([&] {
         for (int i = 0; i < many; ++i)
             db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("t%1").arg(i), QStringLiteral("Задача")));
@@ -252,6 +255,7 @@ TEST(TaskListRowChangesOnFile, AFullReadStillNamesOnlyTheChangedTasks)
         step.write();
         window.connection->changeWatcher().poll();
         drainEvents();
+        ASSERT_TRUE(waitForTaskRowsReadAgain(db));
         const TaskRowMirror::Changes changes = mirror->changesSince(generation);
         EXPECT_FALSE(changes.everything);
         EXPECT_EQ(changes.taskIds, step.changed);

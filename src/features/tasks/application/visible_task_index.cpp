@@ -477,8 +477,39 @@ void VisibleTaskIndex::linkAll()
         dropEntry(*gone);
 }
 
+bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
+{
+    std::vector<std::pair<IndexedTask*, const MirroredTask*>> staying;
+    staying.reserve(size_t(taskIds.size()));
+    for (const QString& id : taskIds) {
+        IndexedTask* entry = byId().value(id);
+        const MirroredTask* row = m_mirror->find(id);
+        if (!entry || !row || !isVisible(row->task))
+            return false;
+        staying.emplace_back(entry, row);
+    }
+    // Every changed entry points at its new row first: the old rows may be gone, and
+    // the places below are found by comparing rows.
+    for (const auto& [entry, row] : staying)
+        pointAt(*entry, *row);
+    // Each found where its order puts it, and still after the entry before it and
+    // before the one after it: every pair of neighbours is in order, so the whole is.
+    for (const auto& [entry, row] : staying) {
+        const auto at = std::lower_bound(m_ordered.begin(), m_ordered.end(), entry, comesBefore);
+        if (at == m_ordered.end() || *at != entry)
+            return false;
+        if ((at != m_ordered.begin() && !comesBefore(*(at - 1), entry)) || (at + 1 != m_ordered.end() && !comesBefore(entry, *(at + 1))))
+            return false;
+    }
+    return true;
+}
+
 void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
 {
+    // Many tasks edited where they stand (a download retitling rows): no pass over
+    // the whole order.
+    if (qsizetype(taskIds.size()) > qsizetype(kFewRows) && linkChangedInPlace(taskIds))
+        return;
     // The changed tasks' old rows may be gone: they are taken out of the order by
     // pointer, then placed again by their new rows.
     std::vector<const IndexedTask*> leaving;

@@ -94,6 +94,10 @@ private:
     void loadFromRows();
     void linkAll();
     void linkChanged(const QSet<QString>& taskIds);
+    // Takes in many changed tasks that all keep their place in the order, each where
+    // it stands. False when one comes, goes or moves: the changed entries then point
+    // at their new rows, and the rest is left to the pass over the order.
+    bool linkChangedInPlace(const QSet<QString>& taskIds);
     // Points the entry at the row, writing its lower-cased texts again if they changed.
     void pointAt(IndexedTask& entry, const MirroredTask& row);
     IndexedTask& newEntry();

@@ -8,6 +8,7 @@
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/database_providers.h"
+#include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
 #include "features/filters/domain/filter_evaluator.h"
 #include "features/filters/domain/filter_query_parser.h"
@@ -15,6 +16,7 @@
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "shared/providers/provider_scope.h"
+#include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
 
 #include <QTest>
@@ -135,7 +137,7 @@ protected:
     void settle()
     {
         m_window.connection->changeWatcher().poll();
-        drainEvents();
+        EXPECT_TRUE(waitForTaskRowsReadAgain(db()));
     }
 
     void updateTask(KorvaneDatabase& on, const QString& id, const TasksCompanion& change)
@@ -218,6 +220,18 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
              change.dueDate = i % 2 ? Value<QDateTime>(today) : Value<QDateTime>::null();
              change.isCompleted = i % 9 == 0;
          })},
+        {"many rows retitled where they stand and one moved", false, manyRows(40, [&](int i, TasksCompanion& change) {
+             change.title = i == 17 ? QStringLiteral("молоко, что переехало") : QStringLiteral("Переименована %1").arg(i);
+             if (i == 17)
+                 change.priority = qint64(1 + (i + 2) % 4);
+         })},
+        {"many rows retitled where they stand and one deleted", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 40; i < 70; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("Молоко %1").arg(i)});
+                 on.deleteWhere(on.tasks(), QStringLiteral("id = ?1"), {followedTaskId(71)});
+             });
+         }},
         {"a download with deletions and labels", true, [&](KorvaneDatabase& on) {
              on.transaction([&] {
                  for (int i = 30; i < 60; ++i)
@@ -230,7 +244,7 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
         // More than the rows read one by one: the rows are read in full and compared.
         {"a download of more new rows than are read one by one", true, [&](KorvaneDatabase& on) {
              on.transaction([&] {
-                 for (int i = 0; i < TaskRowMirror::kMaxRowsReadOneByOne + 10; ++i) {
+                 for (int i = 0; i < RowChangeLog::kMaxRowsReadOneByOne + 10; ++i) {
                      TasksCompanion task = TasksCompanion::insert(QStringLiteral("d%1").arg(i), i % 3 ? QStringLiteral("Задача d%1").arg(i)
                                                                                                        : QStringLiteral("молоко d%1").arg(i));
                      task.priority = qint64(1 + i % 4);

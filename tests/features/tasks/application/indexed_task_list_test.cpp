@@ -1,10 +1,11 @@
 // The lists over all visible tasks (saved filters, search) test only the tasks a
 // write changed, also when the rows behind them had to be read in full (a write of
-// another connection: a sync download, a second window).
+// another connection: a second window, another program), once that read is in.
 #include "database/daos/parallel_connections.h"
 #include "database/sync/table_change_watcher.h"
 #include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/visible_task_index.h"
+#include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(IndexedTaskListTest, AnotherConnectionsWriteIsTestedOnlyForTheTasksItChange
         *tested = 0;
         step.write(*worker.database);
         window.connection->changeWatcher().poll();
-        drainEvents();
+        ASSERT_TRUE(waitForTaskRowsReadAgain(db));
         EXPECT_EQ(urgent.value().value().size(), step.listed);
         EXPECT_LE(*tested, 4) << "only the changed tasks are tested, not all " << kTasks;
         EXPECT_EQ(urgent.lastChange().everything, false);
