@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvane::test {
 namespace {
 
@@ -111,6 +113,67 @@ TEST_F(TaskCommentListTest, AChangedCommentIsShownAndTheRestStay)
     auto* body = other->findChild<WrappedText*>(QStringLiteral("commentBody"));
     ASSERT_TRUE(body);
     EXPECT_EQ(body->text(), QStringLiteral("Чужое, правленое"));
+}
+
+// What a list shows, top to bottom: each tile's name, text and place.
+QStringList shownTiles(const TaskCommentList& list)
+{
+    QList<const QWidget*> tiles;
+    for (const QWidget* tile : list.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (tile->objectName().startsWith(QStringLiteral("comment:")) && !tile->isHidden())
+            tiles.append(tile);
+    }
+    std::sort(tiles.begin(), tiles.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QStringList shown;
+    for (const QWidget* tile : tiles) {
+        const auto* body = tile->findChild<WrappedText*>(QStringLiteral("commentBody"));
+        shown << QStringLiteral("%1 %2 y=%3 h=%4 w=%5")
+                     .arg(tile->objectName(), body ? body->text() : QString())
+                     .arg(tile->y())
+                     .arg(tile->height())
+                     .arg(tile->width());
+    }
+    return shown;
+}
+
+// Comments that come, change or go while the list is still making its tiles land where
+// they belong: the list ends as one opened afterwards, tile for tile, at the same places.
+TEST_F(TaskCommentListTest, ChangesWhileTheTilesAreStillMadeEndAsAFreshList)
+{
+    const QString longText = QStringLiteral("Длинный комментарий, который переносится на несколько строк в колонке "
+                                            "панели, чтобы высота плитки зависела от её ширины. ");
+    for (int at = 0; at < 40; ++at)
+        comment(QStringLiteral("c-%1").arg(at, 2, 10, QLatin1Char('0')), at % 2 ? QStringLiteral("u-me") : QStringLiteral("u-other"),
+                at % 3 ? QStringLiteral("Комментарий %1").arg(at) : longText.repeated(2), 10 + at);
+    auto* filling = new TaskCommentList(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
+    filling->resize(600, 400);
+    filling->show();
+    QCoreApplication::processEvents();
+    ASSERT_LT(filling->tileCount(), 42) << "the list is still making its tiles";
+
+    // One before the tiles made, one among the tiles still to come, and the last.
+    comment(QStringLiteral("c-early"), QStringLiteral("u-other"), QStringLiteral("Раннее"), 0);
+    comment(QStringLiteral("c-late"), QStringLiteral("u-me"), longText, 59);
+    setBody(QStringLiteral("c-01"), longText);
+    setBody(QStringLiteral("c-35"), QStringLiteral("Правленое в конце"));
+    db().deleteWhere(db().taskComments(), QStringLiteral("id = ?1"), {QStringLiteral("c-02")});
+    db().deleteWhere(db().taskComments(), QStringLiteral("id = ?1"), {QStringLiteral("c-30")});
+    for (int turn = 0; turn < 100 && filling->tileCount() < 42; ++turn)
+        pump();
+    ASSERT_EQ(filling->tileCount(), 42);
+
+    auto* fresh = new TaskCommentList(scope(), QStringLiteral("t"), QStringLiteral("p-work"), &window);
+    fresh->resize(600, 400);
+    fresh->show();
+    for (int turn = 0; turn < 100 && fresh->tileCount() < 42; ++turn)
+        pump();
+    filling->adjustSize();
+    fresh->adjustSize();
+    pump();
+    const QStringList expected = shownTiles(*fresh);
+    ASSERT_EQ(expected.size(), 42);
+    EXPECT_TRUE(expected.first().startsWith(QStringLiteral("comment:c-early "))) << expected.first().toStdString();
+    EXPECT_EQ(shownTiles(*filling), expected);
 }
 
 } // namespace
