@@ -21,7 +21,7 @@ TaskListRow sectionHeader(const QString& groupId, const std::optional<QString>& 
 // The group's header, then its tasks, open ones first, then an editor's add row; no
 // more than `rowLimit` rows in all.
 void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape,
-                 const std::vector<const TaskEntry*>& members, qsizetype rowLimit)
+                 const std::vector<SectionedRowsBuilder::Member>& members, qsizetype rowLimit)
 {
     if (out.rows.size() >= rowLimit)
         return;
@@ -32,16 +32,16 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     if (section.collapsed)
         return;
     for (const bool done : {false, true}) {
-        for (const TaskEntry* task : members) {
+        for (const SectionedRowsBuilder::Member& member : members) {
             if (out.rows.size() >= rowLimit)
                 return;
-            if (task->isCompleted != done)
+            if (member.isCompleted() != done)
                 continue;
-            TaskListRow row = TaskListRow::forTask(*task);
+            TaskListRow row = TaskListRow::forTask(member.row ? member.row->entry() : *member.entry);
             // The page names the project; its rows do not repeat it.
             row.showsProject = false;
+            out.keyboardIds.append(row.task.id);
             out.rows.append(std::move(row));
-            out.keyboardIds.append(task->id);
         }
     }
     if (!shape.canEdit || out.rows.size() >= rowLimit)
@@ -73,11 +73,21 @@ SectionedRowsBuilder::SectionedRowsBuilder(SectionedRowsInput shape)
 
 void SectionedRowsBuilder::add(const TaskEntry& task)
 {
-    if (!m_shape.includeCompleted && task.isCompleted)
+    addMember({&task, nullptr}, task.sectionId, task.isCompleted);
+}
+
+void SectionedRowsBuilder::add(const MirroredTask& task)
+{
+    addMember({nullptr, &task}, task.sectionId(), task.isCompleted());
+}
+
+void SectionedRowsBuilder::addMember(Member member, const std::optional<QString>& sectionId, bool isCompleted)
+{
+    if (!m_shape.includeCompleted && isCompleted)
         return;
     ++m_shown;
-    const int group = task.sectionId ? m_groupOf.indexOf(*task.sectionId) : -1;
-    m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(&task);
+    const int group = sectionId ? m_groupOf.indexOf(*sectionId) : -1;
+    m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(member);
 }
 
 SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
@@ -100,7 +110,7 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit) const
         else
             anyVisible = true;
     }
-    const std::vector<const TaskEntry*>& loose = m_members.back();
+    const std::vector<Member>& loose = m_members.back();
     if (!loose.empty() || !anyVisible) {
         TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.section->collapsed = collapsed.contains(kNoSectionId);
