@@ -40,33 +40,32 @@ MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
 
 TaskEntry MirroredTask::entry() const
 {
-    TaskEntry task;
-    task.id = id();
-    task.title = m_title;
-    task.note = note();
-    task.dueDate = dueDate();
-    task.deadline = deadline();
-    task.reminderAt = reminderAt();
-    task.recurrenceRule = recurrenceRule();
-    task.projectId = projectId();
-    task.sectionId = sectionId();
-    task.priority = priority();
-    task.isCompleted = m_isCompleted;
-    task.isArchived = m_isArchived;
-    task.sortOrder = sortOrder();
-    task.createdAt = m_createdAt;
-    task.updatedAt = m_updatedAt;
-    task.completedAt = completedAt();
-    task.deletedAt = deletedAt();
-    task.userId = userId();
-    task.assigneeUserId = assigneeUserId();
-    task.location = location();
-    task.endsAt = endsAt();
-    task.feeAmount = feeAmount();
-    task.feeCurrency = feeCurrency();
-    task.revision = m_revision;
-    task.updatedByUserId = updatedByUserId();
-    return task;
+    // Each field made once, in place: lists make one of these for every row they hold.
+    return {.id = id(),
+            .title = m_title,
+            .note = note(),
+            .dueDate = dueDate(),
+            .deadline = deadline(),
+            .reminderAt = reminderAt(),
+            .recurrenceRule = recurrenceRule(),
+            .projectId = projectId(),
+            .sectionId = sectionId(),
+            .priority = priority(),
+            .isCompleted = m_isCompleted,
+            .isArchived = m_isArchived,
+            .sortOrder = sortOrder(),
+            .createdAt = m_createdAt,
+            .updatedAt = m_updatedAt,
+            .completedAt = completedAt(),
+            .deletedAt = deletedAt(),
+            .userId = userId(),
+            .assigneeUserId = assigneeUserId(),
+            .location = location(),
+            .endsAt = endsAt(),
+            .feeAmount = feeAmount(),
+            .feeCurrency = feeCurrency(),
+            .revision = m_revision,
+            .updatedByUserId = updatedByUserId()};
 }
 
 bool MirroredTask::sameTask(const MirroredTask& other) const
