@@ -73,6 +73,11 @@ private:
         return time.isValid() ? std::optional(time) : std::nullopt;
     }
 
+    // What the visibility test reads, right after the order key and the rowid, so that
+    // a pass over the rows finds them on the lines it asked for.
+    QDateTime m_deletedAt;
+    bool m_isCompleted = false;
+    bool m_isArchived = false;
     QString m_title;
     QDateTime m_dueDate;
     QDateTime m_deadline;
@@ -80,7 +85,6 @@ private:
     QDateTime m_createdAt;
     QDateTime m_updatedAt;
     QDateTime m_completedAt;
-    QDateTime m_deletedAt;
     const std::optional<QString>* m_recurrenceRule = SharedTaskTexts::none();
     const std::optional<QString>* m_projectId = SharedTaskTexts::none();
     const std::optional<QString>* m_sectionId = SharedTaskTexts::none();
@@ -90,8 +94,6 @@ private:
     const std::optional<QString>* m_updatedByUserId = SharedTaskTexts::none();
     qint64 m_revision = 0;
     std::unique_ptr<const RareFields> m_rare;
-    bool m_isCompleted = false;
-    bool m_isArchived = false;
 };
 
 namespace task_visibility {

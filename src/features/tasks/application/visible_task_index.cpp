@@ -85,6 +85,8 @@ void readRowAhead(const std::vector<const MirroredTask*>& rows, size_t at)
     if (at + 2 * kReadAheadTasks < rows.size()) {
         const MirroredTask* further = rows[at + 2 * kReadAheadTasks];
         readAhead(further);
+        // The line after the order key: the fields the visibility test reads.
+        readAhead(&further->rowId);
     }
     if (at + kReadAheadTasks < rows.size()) {
         const MirroredTask* ahead = rows[at + kReadAheadTasks];
