@@ -76,9 +76,9 @@ void IncrementalTaskList::rebuild()
     m_members.clear();
     m_members.reserve(qsizetype(listed.size()));
     for (const MirroredTask* task : listed) {
-        tasks.append(task->task);
+        tasks.append(task->entry());
         m_order.push_back(task->order);
-        m_members.insert(task->task.id, task->order);
+        m_members.insert(task->id(), task->order);
     }
     // Taking over from the query's answer changes nothing the screens show; the
     // answer is kept, as the screens hold it already and a second copy would be idle.
@@ -102,9 +102,9 @@ void IncrementalTaskList::buildStretch(int serial)
     for (size_t row = m_building->nextRow; row < end; ++row) {
         const MirroredTask* task = rows[row];
         for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy) {
-            m_building->tasks.append(task->task);
+            m_building->tasks.append(task->entry());
             m_order.push_back(task->order);
-            m_members.insert(task->task.id, task->order);
+            m_members.insert(task->id(), task->order);
         }
     }
     m_building->nextRow = end;
@@ -130,12 +130,13 @@ bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredT
         return false;
     for (qsizetype row = at; row < at + count; ++row) {
         m_order[size_t(row)] = task.order;
-        if (tasks.at(row) == task.task)
+        TaskEntry entry = task.entry();
+        if (tasks.at(row) == entry)
             continue;
-        tasks[row] = task.task;
-        m_lastChange.rows.push_back({task.task.id, row, row, task.task});
+        tasks[row] = entry;
+        m_lastChange.rows.push_back({task.id(), row, row, std::move(entry)});
     }
-    m_members.insert(task.task.id, task.order);
+    m_members.insert(task.id(), task.order);
     return true;
 }
 
@@ -217,9 +218,9 @@ void IncrementalTaskList::move(QList<TaskEntry>& tasks, const QString& id)
         return;
     const qsizetype at = std::lower_bound(m_order.begin(), m_order.end(), task->order) - m_order.begin();
     for (int copy = 0; copy < copies; ++copy) {
-        tasks.insert(at, task->task);
+        tasks.insert(at, task->entry());
         m_order.insert(m_order.begin() + at, task->order);
-        m_lastChange.rows.push_back({id, copy == 0 ? left : std::nullopt, at, task->task});
+        m_lastChange.rows.push_back({id, copy == 0 ? left : std::nullopt, at, tasks.at(at)});
     }
     m_members.insert(id, task->order);
 }

@@ -28,7 +28,7 @@ void MirroredTaskCount::recount()
     m_counted.clear();
     for (const MirroredTask* task : m_mirror->ordered()) {
         if (m_test(*task))
-            m_counted.insert(task->task.id);
+            m_counted.insert(task->id());
     }
     publish(int(m_counted.size()));
 }
@@ -38,7 +38,7 @@ void MirroredTaskCount::update(const QSet<QString>& taskIds)
     for (const QString& id : taskIds) {
         const MirroredTask* task = m_mirror->find(id);
         if (task && m_test(*task))
-            m_counted.insert(task->task.id);
+            m_counted.insert(task->id());
         else
             m_counted.remove(id);
     }

@@ -21,7 +21,7 @@ class MirroredTaskMap : public MirroredLiveValue<QHash<QString, V>>
 {
 public:
     // The task's value; none leaves the task out.
-    using Pick = std::function<std::optional<V>(const TaskEntry&)>;
+    using Pick = std::function<std::optional<V>(const MirroredTask&)>;
 
     MirroredTaskMap(std::shared_ptr<TaskRowMirror> mirror, Pick pick)
         : MirroredLiveValue<QHash<QString, V>>(QSet<QString>{dao_tables::kTasks}, std::move(mirror))
@@ -52,8 +52,8 @@ private:
         QHash<QString, V> map;
         map.reserve(qsizetype(this->m_mirror->ordered().size()));
         for (const MirroredTask* row : this->m_mirror->ordered()) {
-            if (std::optional<V> value = m_pick(row->task))
-                map.insert(row->task.id, std::move(*value));
+            if (std::optional<V> value = m_pick(*row))
+                map.insert(row->id(), std::move(*value));
         }
         this->publish(std::move(map));
     }
@@ -66,7 +66,7 @@ private:
         bool edited = false;
         for (const QString& id : taskIds) {
             const MirroredTask* task = this->m_mirror->find(id);
-            std::optional<V> value = task ? m_pick(task->task) : std::nullopt;
+            std::optional<V> value = task ? m_pick(*task) : std::nullopt;
             const auto known = map.constFind(id);
             if (!value) {
                 if (known != map.cend()) {

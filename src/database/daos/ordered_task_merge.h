@@ -33,7 +33,7 @@ QList<TaskEntry> mergeTaskRows(QList<TaskEntry> old, std::vector<TaskOrderKey>& 
     auto next = arriving.cbegin();
     for (qsizetype i = 0; i <= old.size(); ++i) {
         for (; next != arriving.cend() && (i == old.size() || (*next)->order < order[size_t(i)]); ++next) {
-            tasks.append((*next)->task);
+            tasks.append((*next)->entry());
             merged.push_back((*next)->order);
         }
         if (i < old.size() && !leaving.contains(old.at(i).id)) {
@@ -47,7 +47,7 @@ QList<TaskEntry> mergeTaskRows(QList<TaskEntry> old, std::vector<TaskOrderKey>& 
     for (const QString& id : leaving)
         members.remove(id);
     for (const Arriving& task : arriving)
-        members.insert(task->task.id, task->order);
+        members.insert(task->id(), task->order);
     order = std::move(merged);
     return tasks;
 }

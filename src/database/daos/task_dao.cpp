@@ -66,8 +66,8 @@ QList<TaskEntry> TaskDao::findByIds(const QStringList& ids)
     }
     for (const QString& id : ids) {
         const MirroredTask* row = mirror->find(id);
-        if (row && !row->task.deletedAt)
-            tasks.append(row->task);
+        if (row && !row->deletedAt())
+            tasks.append(row->entry());
     }
     return tasks;
 }
@@ -80,7 +80,7 @@ std::shared_ptr<LiveQuery<std::optional<TaskEntry>>> TaskDao::watchById(const QS
 LiveTaskList TaskDao::watchAllOpen(bool includeCompleted)
 {
     return watchMirrored({kTasks}, {[includeCompleted](const MirroredTask& row) {
-                                        return includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task);
+                                        return includeCompleted ? isVisible(row) : isVisibleOpen(row);
                                     }, {}, {}});
 }
 
@@ -99,15 +99,15 @@ QStringList TaskDao::openTaskIds()
         return ids;
     }
     for (const MirroredTask* row : mirror->ordered()) {
-        if (isVisibleOpen(row->task))
-            ids.append(row->task.id);
+        if (isVisibleOpen(*row))
+            ids.append(row->id());
     }
     return ids;
 }
 
 LiveTaskList TaskDao::watchAllVisible()
 {
-    return watchMirrored({kTasks}, {[](const MirroredTask& row) { return isVisible(row.task); }, {}, {}});
+    return watchMirrored({kTasks}, {[](const MirroredTask& row) { return isVisible(row); }, {}, {}});
 }
 
 LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeCompleted)
@@ -116,8 +116,8 @@ LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeComplet
     // may then take a few turns rather than hold the window for one long one.
     return watchMirrored({kTasks},
                          {[projectId, includeCompleted](const MirroredTask& row) {
-                              return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task))
-                                  && row.task.projectId == projectId;
+                              return (includeCompleted ? isVisible(row) : isVisibleOpen(row))
+                                  && row.projectId() == projectId;
                           }, {}, {}},
                          kProjectRowsPerTurn);
 }
@@ -176,7 +176,7 @@ LiveTaskList TaskDao::watchByLabel(const QString& labelId)
     // Once per link, as a join of the links would list it.
     auto list = std::make_shared<IncrementalTaskList>(
         QSet<QString>{kTasks, kTaskLabels}, rowMirror(), [labelId](const MirroredTask& task, const TaskRowMirror& mirror) {
-            return isVisibleOpen(task.task) ? mirror.linkCount(task.task.id, labelId) : 0;
+            return isVisibleOpen(task) ? mirror.linkCount(task.id(), labelId) : 0;
         });
     list->setMayList([labelId, links = changedTaskLinks()](const QString& taskId, const TaskRowMirror&) {
         return links->isLinked(taskId, labelId);
@@ -289,21 +289,21 @@ std::shared_ptr<ChangedTaskLinks> TaskDao::changedTaskLinks()
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
 {
     QList<TaskEntry> tasks;
-    if (!visitProjectTasksInMirror(projectId, includeCompleted, [&tasks](const TaskEntry& task) { tasks.append(task); }))
+    if (!visitProjectTasksInMirror(projectId, includeCompleted, [&tasks](const MirroredTask& task) { tasks.append(task.entry()); }))
         return std::nullopt;
     return tasks;
 }
 
 bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCompleted,
-                                        const std::function<void(const TaskEntry&)>& visit)
+                                        const std::function<void(const MirroredTask&)>& visit)
 {
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
     if (!mirror)
         return false;
     mirror->catchUp();
     for (const MirroredTask* row : mirror->ordered()) {
-        if (row->task.projectId == projectId && (includeCompleted ? isVisible(row->task) : isVisibleOpen(row->task)))
-            visit(row->task);
+        if (row->projectId() == projectId && (includeCompleted ? isVisible(*row) : isVisibleOpen(*row)))
+            visit(*row);
     }
     return true;
 }

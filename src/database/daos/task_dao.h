@@ -119,7 +119,7 @@ public:
     // Hands each of the same tasks to `visit` where that copy holds them, without
     // copying any; false when no copy is held.
     bool visitProjectTasksInMirror(const QString& projectId, bool includeCompleted,
-                                   const std::function<void(const TaskEntry&)>& visit);
+                                   const std::function<void(const MirroredTask&)>& visit);
 
     // Labels by name.
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> watchLabelsForTask(const QString& taskId);

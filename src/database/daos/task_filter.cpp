@@ -31,7 +31,7 @@ std::optional<qint64> dueMillisOf(const MirroredTask& row)
 TaskFilter TaskFilter::inbox(bool includeCompleted)
 {
     return {[includeCompleted](const MirroredTask& row) {
-                return (includeCompleted ? isVisible(row.task) : isVisibleOpen(row.task)) && !row.task.projectId;
+                return (includeCompleted ? isVisible(row) : isVisibleOpen(row)) && !row.projectId();
             },
             visibility(includeCompleted) + QStringLiteral(" AND project_id IS NULL"),
             {}};
@@ -41,15 +41,15 @@ TaskFilter TaskFilter::today(const QDateTime& now, bool includeDeadlineDriven)
 {
     const LocalDay day = LocalDay::of(now);
     return {[day, includeDeadlineDriven](const MirroredTask& row) {
-                if (!isVisibleOpen(row.task))
+                if (!isVisibleOpen(row))
                     return false;
                 const std::optional<qint64> due = dueMillisOf(row);
                 if (due && *due >= day.start && *due < day.end)
                     return true;
                 // A deadline today pulls in a task only when nothing else dates it today or before.
-                if (!includeDeadlineDriven || !row.task.deadline)
+                if (!includeDeadlineDriven || !row.deadline())
                     return false;
-                const qint64 deadline = toSqlMillis(*row.task.deadline);
+                const qint64 deadline = toSqlMillis(*row.deadline());
                 return deadline >= day.start && deadline < day.end && (!due || *due >= day.end);
             },
             kIsVisibleOpen
@@ -64,16 +64,16 @@ TaskFilter TaskFilter::overdue(const QDateTime& now, bool includeDeadlineDriven)
 {
     const LocalDay day = LocalDay::of(now);
     return {[day, includeDeadlineDriven](const MirroredTask& row) {
-                if (!isVisibleOpen(row.task))
+                if (!isVisibleOpen(row))
                     return false;
                 const std::optional<qint64> due = dueMillisOf(row);
                 if (due && *due < day.start)
                     return true;
                 // A passed deadline makes a task overdue only when it is undated or due after
                 // today: a task due today stays in today's list.
-                if (!includeDeadlineDriven || !row.task.deadline)
+                if (!includeDeadlineDriven || !row.deadline())
                     return false;
-                return toSqlMillis(*row.task.deadline) < day.start && (!due || *due >= day.end);
+                return toSqlMillis(*row.deadline()) < day.start && (!due || *due >= day.end);
             },
             kIsVisibleOpen
                 + (includeDeadlineDriven
@@ -97,7 +97,7 @@ TaskFilter TaskFilter::upcoming(const QDateTime& now)
     const qint64 start = LocalDay::of(now).start;
     return {[start](const MirroredTask& row) {
                 const std::optional<qint64> due = dueMillisOf(row);
-                return isVisibleOpen(row.task) && due && *due >= start;
+                return isVisibleOpen(row) && due && *due >= start;
             },
             kIsVisibleOpen + QStringLiteral(" AND due_date >= ?"),
             {start}};
@@ -105,7 +105,7 @@ TaskFilter TaskFilter::upcoming(const QDateTime& now)
 
 TaskFilter TaskFilter::assignedTo(const QString& userId)
 {
-    return {[userId](const MirroredTask& row) { return isVisibleOpen(row.task) && row.task.assigneeUserId == userId; },
+    return {[userId](const MirroredTask& row) { return isVisibleOpen(row) && row.assigneeUserId() == userId; },
             kIsVisibleOpen + QStringLiteral(" AND assignee_user_id = ?"),
             {userId}};
 }
@@ -113,7 +113,7 @@ TaskFilter TaskFilter::assignedTo(const QString& userId)
 TaskFilter TaskFilter::keepingOnlyAssignedTo(const QString& userId) const
 {
     return {[test = test, userId](const MirroredTask& row) {
-                return test(row) && (!row.task.assigneeUserId || *row.task.assigneeUserId == userId);
+                return test(row) && (!row.assigneeUserId() || *row.assigneeUserId() == userId);
             },
             where.isEmpty() ? QString() : QStringLiteral("(%1) AND (assignee_user_id IS NULL OR assignee_user_id = ?)").arg(where),
             arguments + QList<SqlValue>{userId}};

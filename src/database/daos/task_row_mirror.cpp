@@ -32,23 +32,6 @@ bool comesBefore(const MirroredTask* a, const MirroredTask* b)
     return a->order < b->order;
 }
 
-// Most rows repeat a few of these texts (the project, the owner, the currency, a
-// rule like "every week"): each row read would hold a copy of its own, so every row
-// in memory shares one copy of each.
-void shareRepeatedTexts(TaskEntry& task, QSet<QString>& seen)
-{
-    for (std::optional<QString>* text : {&task.projectId, &task.sectionId, &task.userId, &task.assigneeUserId,
-                                         &task.updatedByUserId, &task.feeCurrency, &task.recurrenceRule}) {
-        if (!*text)
-            continue;
-        const auto known = seen.constFind(**text);
-        if (known == seen.cend())
-            seen.insert(**text);
-        else
-            **text = *known;
-    }
-}
-
 // SQLite gives each connection to ":memory:" (or an unnamed file) a database of its own.
 bool isSharedFile(const QString& path)
 {
@@ -97,7 +80,7 @@ QString TaskRowMirror::physical(const QString& table) const
 const MirroredTask* TaskRowMirror::find(const QString& taskId) const
 {
     const auto found = m_rows.byId.find(taskId);
-    return found == m_rows.byId.end() ? nullptr : found->second.get();
+    return found == m_rows.byId.end() ? nullptr : &found->second;
 }
 
 const TaskRowMirror::LabelLinks* TaskRowMirror::labelLinksOf(const QString& taskId) const
@@ -261,10 +244,8 @@ TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const Rea
     {
         Statement tasks(connection, plan.tasksSql);
         while (tasks.step()) {
-            if (auto task = readTask(tasks, plan)) {
-                shareRepeatedTexts(task->task, rows.texts);
-                rows.addLoadedTask(std::move(task));
-            }
+            if (auto task = readTask(tasks, plan.table))
+                rows.addLoadedTask(MirroredTask(std::move(*task), tasks.integer(plan.rowIdColumn), rows.texts));
         }
     }
     rows.sortLoadedTasks();
@@ -463,18 +444,14 @@ qsizetype TaskRowMirror::rowsReadOneByOneAtMost() const
     return std::max<qsizetype>(RowChangeLog::kMaxRowsReadOneByOne, qsizetype(m_rows.byId.size() / 2));
 }
 
-std::unique_ptr<MirroredTask> TaskRowMirror::readTask(const Statement& statement, const ReadPlan& plan)
+std::optional<TaskEntry> TaskRowMirror::readTask(const Statement& statement, const TasksTable& table)
 {
-    auto task = std::make_unique<MirroredTask>();
     try {
-        task->task = plan.table.readRow(statement);
+        return table.readRow(statement);
     } catch (const RowReadError& error) {
         qWarning() << "skipping an unreadable row:" << error.what();
-        return nullptr;
+        return std::nullopt;
     }
-    task->order = TaskOrderKey::of(task->task);
-    task->rowId = statement.integer(plan.rowIdColumn);
-    return task;
 }
 
 void TaskRowMirror::readLinkRow(const Statement& statement, Rows& rows)
@@ -487,22 +464,22 @@ void TaskRowMirror::loadTasks()
     m_rows.clearTasks();
     const ReadPlan plan = readPlan();
     m_db.customSelect(plan.tasksSql, {}, [&](const Statement& statement) {
-        if (auto task = readTask(statement, plan)) {
-            shareRepeatedTexts(task->task, m_rows.texts);
-            m_rows.addLoadedTask(std::move(task));
-        }
+        if (auto task = readTask(statement, plan.table))
+            m_rows.addLoadedTask(MirroredTask(std::move(*task), statement.integer(plan.rowIdColumn), m_rows.texts));
     });
     m_rows.sortLoadedTasks();
 }
 
 void TaskRowMirror::reloadTasks(QSet<QString>& changed)
 {
-    const std::unordered_map<QString, std::unique_ptr<MirroredTask>> before = std::exchange(m_rows.byId, {});
+    // The rows held before keep their texts until they are compared.
+    const SharedTaskTexts textsBefore = std::exchange(m_rows.texts, {});
+    const std::unordered_map<QString, MirroredTask> before = std::exchange(m_rows.byId, {});
     ++m_rowsReplaced;
     loadTasks();
     for (const auto& [id, task] : m_rows.byId) {
         const auto old = before.find(id);
-        if (old == before.end() || !(old->second->task == task->task))
+        if (old == before.end() || !old->second.sameTask(task))
             changed.insert(id);
     }
     for (const auto& [id, task] : before) {
@@ -538,23 +515,16 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     const TasksTable& table = m_db.tasks();
     const int rowIdColumn = int(table.columns().size());
     QSet<qint64> missing = rowIds;
-    std::vector<std::unique_ptr<MirroredTask>> read;
+    std::vector<MirroredTask> read;
     m_db.customSelect(QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (SELECT value FROM json_each(?1))")
                           .arg(quoteIdentifiers(table.columnNames()), physical(kTasks)),
                       {rowIdsAsJsonArray(rowIds)}, [&](const Statement& statement) {
                           const qint64 rowId = statement.integer(rowIdColumn);
-                          auto task = std::make_unique<MirroredTask>();
-                          try {
-                              task->task = table.readRow(statement);
-                          } catch (const RowReadError& error) {
-                              qWarning() << "skipping an unreadable row:" << error.what();
+                          std::optional<TaskEntry> task = readTask(statement, table);
+                          if (!task)
                               return; // stays missing: an older copy is dropped
-                          }
                           missing.remove(rowId);
-                          shareRepeatedTexts(task->task, m_rows.texts);
-                          task->order = TaskOrderKey::of(task->task);
-                          task->rowId = rowId;
-                          read.push_back(std::move(task));
+                          read.emplace_back(std::move(*task), rowId, m_rows.texts);
                       });
     // A row that came and went between two looks may have replaced one held here
     // under another rowid (SQLite reports no deletion for INSERT OR REPLACE): which
@@ -576,14 +546,14 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
         if (!readAgain.contains(id))
             placement.remove(id);
     }
-    for (auto& task : read) {
-        const QString id = task->task.id;
+    for (MirroredTask& task : read) {
+        const QString id = task.id();
         // The row at this rowid may have held another task before (rowids are reused).
-        if (const auto before = m_rows.taskIdByRow.constFind(task->rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
+        if (const auto before = m_rows.taskIdByRow.constFind(task.rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
             changed.insert(*before);
             placement.remove(*before);
         }
-        if (const MirroredTask* known = find(id); known && known->task == task->task && known->rowId == task->rowId)
+        if (const MirroredTask* known = find(id); known && known->sameTask(task) && known->rowId == task.rowId)
             continue;
         changed.insert(id);
         if (placement.replaceInPlace(task))
@@ -606,20 +576,39 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
             m_rows.removeLink(rowId);
         }
     }
+    QSet<qint64> replaced;
     m_db.customSelect(QStringLiteral("SELECT task_id, label_id, id, rowid FROM %1 WHERE rowid IN (SELECT value FROM json_each(?1))")
                           .arg(physical(kTaskLabels)),
                       {rowIdsAsJsonArray(rowIds)}, [&](const Statement& statement) {
-                          const Link link{statement.text(0), statement.text(1), statement.text(2)};
+                          const LinkRow link{statement.text(0), statement.text(1), statement.text(2)};
                           const qint64 rowId = statement.integer(3);
-                          // A link replaced under its id left its old rowid unreported.
-                          if (const auto before = m_rows.linkRowById.constFind(link.id);
-                              before != m_rows.linkRowById.cend() && *before != rowId) {
-                              changed.insert(m_rows.links.value(*before).taskId);
-                              m_rows.removeLink(*before);
+                          // A link replaced under its id left its old rowid unreported:
+                          // a held link of the same id hash at another rowid is it, or,
+                          // rarely, another link whose id has the same hash.
+                          const auto [from, to] = m_rows.linkRowsByIdHash.equal_range(qHash(link.id));
+                          for (auto held = from; held != to; ++held) {
+                              if (held->second != rowId)
+                                  replaced.insert(held->second);
                           }
                           changed.insert(link.taskId);
                           m_rows.addLink(rowId, link);
                       });
+    if (replaced.isEmpty())
+        return;
+    // A link still stored at its rowid was another one of the same hash.
+    replaced.subtract(storedLinkRows(replaced));
+    for (const qint64 rowId : std::as_const(replaced)) {
+        changed.insert(m_rows.links.value(rowId).taskId);
+        m_rows.removeLink(rowId);
+    }
+}
+
+QSet<qint64> TaskRowMirror::storedLinkRows(const QSet<qint64>& rowIds) const
+{
+    QSet<qint64> stored;
+    m_db.customSelect(QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (SELECT value FROM json_each(?1))").arg(physical(kTaskLabels)),
+                      {rowIdsAsJsonArray(rowIds)}, [&](const Statement& statement) { stored.insert(statement.integer(0)); });
+    return stored;
 }
 
 TaskRowMirror::OrderedPlacement::OrderedPlacement(Rows& rows, bool many)
@@ -633,32 +622,32 @@ TaskRowMirror::OrderedPlacement::~OrderedPlacement()
     finish();
 }
 
-void TaskRowMirror::OrderedPlacement::place(std::unique_ptr<MirroredTask> task)
+void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
 {
-    m_rows.taskIdByRow.insert(task->rowId, task->task.id);
+    m_rows.taskIdByRow.insert(task.rowId, task.id());
+    const QString id = task.id();
+    const MirroredTask* placed = &m_rows.byId.insert_or_assign(id, std::move(task)).first->second;
     if (m_many)
-        m_arriving.push_back(task.get());
+        m_arriving.push_back(placed);
     else
-        m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task.get(), comesBefore), task.get());
-    m_rows.byId[task->task.id] = std::move(task);
+        m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), placed, comesBefore), placed);
 }
 
-bool TaskRowMirror::OrderedPlacement::replaceInPlace(std::unique_ptr<MirroredTask>& task)
+bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
 {
-    const auto known = m_rows.byId.find(task->task.id);
-    if (known == m_rows.byId.end() || !(known->second->order == task->order))
+    const auto known = m_rows.byId.find(task.id());
+    if (known == m_rows.byId.end() || !(known->second.order == task.order))
         return false;
-    // Its place in the order stays: the new row takes the old one's (the order is
+    // Its place in the order stays: the row there takes the new fields (the order is
     // still sorted here, rows taken out of it in one pass being kept until then).
-    const MirroredTask* old = known->second.get();
-    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), old, comesBefore);
-    if (position == m_rows.ordered.end() || *position != old)
+    MirroredTask& old = known->second;
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), &old, comesBefore);
+    if (position == m_rows.ordered.end() || *position != &old)
         return false;
-    *position = task.get();
-    if (const auto row = m_rows.taskIdByRow.find(old->rowId); row != m_rows.taskIdByRow.end() && *row == known->first)
+    if (const auto row = m_rows.taskIdByRow.find(old.rowId); row != m_rows.taskIdByRow.end() && *row == known->first)
         m_rows.taskIdByRow.erase(row);
-    m_rows.taskIdByRow.insert(task->rowId, task->task.id);
-    known->second = std::move(task);
+    m_rows.taskIdByRow.insert(task.rowId, task.id());
+    old = std::move(task);
     return true;
 }
 
@@ -667,18 +656,18 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
     const auto known = m_rows.byId.find(taskId);
     if (known == m_rows.byId.end())
         return;
-    const MirroredTask* task = known->second.get();
+    const MirroredTask* task = &known->second;
     if (const auto row = m_rows.taskIdByRow.find(task->rowId); row != m_rows.taskIdByRow.end() && *row == taskId)
         m_rows.taskIdByRow.erase(row);
     if (m_many) {
         // Kept until the order has let go of it.
         m_leavingIds.insert(task);
-        m_leaving.push_back(std::move(known->second));
-    } else {
-        const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
-        if (position != m_rows.ordered.end() && *position == task)
-            m_rows.ordered.erase(position);
+        m_leaving.push_back(m_rows.byId.extract(known));
+        return;
     }
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
+    if (position != m_rows.ordered.end() && *position == task)
+        m_rows.ordered.erase(position);
     m_rows.byId.erase(known);
 }
 
@@ -702,22 +691,22 @@ void TaskRowMirror::Rows::clearTasks()
     byId.clear();
     taskIdByRow.clear();
     ordered.clear();
-    texts.clear();
+    texts = {};
 }
 
 void TaskRowMirror::Rows::clearLinks()
 {
     links.clear();
-    linkRowById.clear();
+    linkRowsByIdHash.clear();
     linkCounts.clear();
     labelIds.clear();
 }
 
-void TaskRowMirror::Rows::addLoadedTask(std::unique_ptr<MirroredTask> task)
+void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
 {
-    taskIdByRow.insert(task->rowId, task->task.id);
-    ordered.push_back(task.get());
-    byId[task->task.id] = std::move(task);
+    taskIdByRow.insert(task.rowId, task.id());
+    const QString id = task.id();
+    ordered.push_back(&byId.insert_or_assign(id, std::move(task)).first->second);
 }
 
 void TaskRowMirror::Rows::sortLoadedTasks()
@@ -725,8 +714,9 @@ void TaskRowMirror::Rows::sortLoadedTasks()
     std::sort(ordered.begin(), ordered.end(), comesBefore);
 }
 
-void TaskRowMirror::Rows::addLink(qint64 rowId, Link link)
+void TaskRowMirror::Rows::addLink(qint64 rowId, const LinkRow& row)
 {
+    Link link{row.taskId, row.labelId, qHash(row.id)};
     // The link's ids share the text the mirror holds already: its task's, one per label.
     if (const auto task = byId.find(link.taskId); task != byId.end())
         link.taskId = task->first;
@@ -740,7 +730,7 @@ void TaskRowMirror::Rows::addLink(qint64 rowId, Link link)
         ++counted->second;
     else
         counts.append({link.labelId, 1});
-    linkRowById.insert(link.id, rowId);
+    linkRowsByIdHash.emplace(link.idHash, rowId);
     links.insert(rowId, std::move(link));
 }
 
@@ -758,8 +748,13 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
         if (labels->isEmpty())
             linkCounts.erase(labels);
     }
-    if (const auto byId = linkRowById.find(link->id); byId != linkRowById.end() && *byId == rowId)
-        linkRowById.erase(byId);
+    const auto [from, to] = linkRowsByIdHash.equal_range(link->idHash);
+    for (auto held = from; held != to; ++held) {
+        if (held->second == rowId) {
+            linkRowsByIdHash.erase(held);
+            break;
+        }
+    }
     links.erase(link);
 }
 

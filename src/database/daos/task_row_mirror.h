@@ -1,7 +1,8 @@
 #pragma once
 
+#include "database/daos/mirrored_task.h"
+#include "database/daos/shared_task_texts.h"
 #include "database/daos/side_reader.h"
-#include "database/daos/task_order_key.h"
 #include "database/tables/task_labels_table.h"
 #include "database/tables/tasks_table.h"
 
@@ -28,14 +29,6 @@ class KorvaneDatabase;
 class Connection;
 class RowChangeLog;
 class Statement;
-
-// A stored task with its place in the open-task order, worked out once.
-struct MirroredTask
-{
-    TaskEntry task;
-    TaskOrderKey order;
-    qint64 rowId = 0;
-};
 
 // Every stored task (deleted and archived ones included) and every task-label link,
 // kept in memory. After a commit of this connection it re-reads only the rows the
@@ -122,26 +115,37 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    struct Link
+    // A link as read: its own id is only needed to know it again.
+    struct LinkRow
     {
         QString taskId;
         QString labelId;
         QString id;
+    };
+    // A link as held: its id kept as a hash of it, which names it (a rare second link
+    // of the same hash is told apart by reading its row).
+    struct Link
+    {
+        QString taskId;
+        QString labelId;
+        size_t idHash = 0;
     };
 
     // The rows themselves, apart from where they were read, so that a whole read
     // can be made elsewhere and moved in.
     struct Rows
     {
-        std::unordered_map<QString, std::unique_ptr<MirroredTask>> byId;
+        // Each row in a node of its own: its place holds while others come and go.
+        std::unordered_map<QString, MirroredTask> byId;
         QHash<qint64, QString> taskIdByRow;
         std::vector<const MirroredTask*> ordered;
         // One copy of each repeated text the rows hold (project, section, user ids,
         // currencies, recurrence rules), shared by all of them.
-        QSet<QString> texts;
+        SharedTaskTexts texts;
 
         QHash<qint64, Link> links;
-        QHash<QString, qint64> linkRowById;
+        // The hash of a link's id → its rowid.
+        std::unordered_multimap<size_t, qint64> linkRowsByIdHash;
         // task id → (label id, number of links) for each of its labels. A task has few
         // labels: a short list kept in the entry costs nothing more, where a hash of
         // its own took most of a kilobyte per labelled task.
@@ -151,9 +155,9 @@ private:
 
         void clearTasks();
         void clearLinks();
-        void addLoadedTask(std::unique_ptr<MirroredTask> task);
+        void addLoadedTask(MirroredTask task);
         void sortLoadedTasks();
-        void addLink(qint64 rowId, Link link);
+        void addLink(qint64 rowId, const LinkRow& link);
         void removeLink(qint64 rowId);
     };
 
@@ -179,8 +183,8 @@ private:
     // Runs an answer of readAside(), or holds it until its fellows are in.
     void handOver(std::optional<qint64> together, const QPointer<QObject>& receiver, const std::function<void()>& answer);
     ReadPlan readPlan() const;
-    // Null for a row that cannot be read (it is skipped with a warning).
-    static std::unique_ptr<MirroredTask> readTask(const Statement& statement, const ReadPlan& plan);
+    // None for a row that cannot be read (it is skipped with a warning).
+    static std::optional<TaskEntry> readTask(const Statement& statement, const TasksTable& table);
     static void readLinkRow(const Statement& statement, Rows& rows);
     static Rows readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId);
     bool takeOverBackgroundRead();
@@ -193,6 +197,8 @@ private:
     // False when the rows cannot be applied one by one (read everything instead).
     bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
+    // The rowids among `rowIds` whose rows are still stored.
+    QSet<qint64> storedLinkRows(const QSet<qint64>& rowIds) const;
     // Takes tasks out of the rows and places read ones in them, keeping the order:
     // a row whose place stays where it stood, a few others one at a time, many (a
     // download) in one pass over the order at the end.
@@ -201,10 +207,10 @@ private:
     public:
         OrderedPlacement(Rows& rows, bool many);
         ~OrderedPlacement();
-        void place(std::unique_ptr<MirroredTask> task);
-        // A task read again whose place in the order stays: its row is swapped in
-        // where the old one stood. False (nothing done) when its place changed.
-        bool replaceInPlace(std::unique_ptr<MirroredTask>& task);
+        void place(MirroredTask task);
+        // A task read again whose place in the order stays: the old row takes its
+        // fields where it stands. False (nothing done) when its place changed.
+        bool replaceInPlace(MirroredTask& task);
         void remove(const QString& taskId);
         void finish();
 
@@ -212,7 +218,7 @@ private:
         Rows& m_rows;
         bool m_many = false;
         std::vector<const MirroredTask*> m_arriving;
-        std::vector<std::unique_ptr<MirroredTask>> m_leaving;
+        std::vector<std::unordered_map<QString, MirroredTask>::node_type> m_leaving;
         std::unordered_set<const MirroredTask*> m_leavingIds;
     };
     // Past this many rows taken out or placed, the order is mended in one pass.

@@ -427,7 +427,8 @@ QHash<QString, TaskGist> gistsOf(const QList<TaskEntry>& tasks)
 
 std::shared_ptr<MirroredTaskMap<TaskGist>> watchGists(KorvaneDatabase& db)
 {
-    auto map = std::make_shared<MirroredTaskMap<TaskGist>>(db.taskDao().rowMirror(), gistOfOpen);
+    auto map = std::make_shared<MirroredTaskMap<TaskGist>>(db.taskDao().rowMirror(),
+                                                           [](const MirroredTask& row) { return gistOfOpen(row.entry()); });
     db.adoptWatch(map);
     return map;
 }
@@ -714,7 +715,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         here.catchUp();
         ASSERT_EQ(rows->ordered().size(), here.ordered().size()) << "seed " << seed;
         for (size_t i = 0; i < here.ordered().size(); ++i)
-            ASSERT_EQ(rows->ordered()[i]->task, here.ordered()[i]->task) << "seed " << seed << ", row " << i;
+            ASSERT_EQ(rows->ordered()[i]->entry(), here.ordered()[i]->entry()) << "seed " << seed << ", row " << i;
     }
 }
 
@@ -735,7 +736,7 @@ void expectRowsOfAFreshRead(const TaskRowMirror& rows, const QString& file, cons
     here.catchUp();
     ASSERT_EQ(rows.ordered().size(), here.ordered().size()) << name;
     for (size_t i = 0; i < here.ordered().size(); ++i) {
-        EXPECT_EQ(rows.ordered()[i]->task, here.ordered()[i]->task) << name << ", row " << i;
+        EXPECT_EQ(rows.ordered()[i]->entry(), here.ordered()[i]->entry()) << name << ", row " << i;
         EXPECT_EQ(rows.ordered()[i]->rowId, here.ordered()[i]->rowId) << name << ", row " << i;
     }
     for (const char* task : {"a", "b", "c"}) {

@@ -294,7 +294,7 @@ TEST_F(TaskRowDownloadTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshR
         EXPECT_EQ(mirror->rowsReplaced(), replaced) << "the rows are read by rowid, not all again";
         QList<TaskEntry> held;
         for (const MirroredTask* row : mirror->ordered())
-            held.append(row->task);
+            held.append(row->entry());
         EXPECT_EQ(held, freshTasks());
         const QHash<QString, QStringList> labels = freshLabelIds();
         for (const TaskEntry& task : held) {

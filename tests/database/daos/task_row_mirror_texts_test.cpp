@@ -27,12 +27,12 @@ protected:
     }
 
     // The text of each repeated field of the task in memory, by name.
-    static std::vector<std::pair<const char*, const std::optional<QString>*>> repeatedTextsOf(const TaskEntry& task)
+    static std::vector<std::pair<const char*, const std::optional<QString>*>> repeatedTextsOf(const MirroredTask& task)
     {
-        return {{"project", &task.projectId},          {"section", &task.sectionId},
-                {"user", &task.userId},                {"assignee", &task.assigneeUserId},
-                {"updated by", &task.updatedByUserId}, {"currency", &task.feeCurrency},
-                {"recurrence", &task.recurrenceRule}};
+        return {{"project", &task.projectId()},          {"section", &task.sectionId()},
+                {"user", &task.userId()},                {"assignee", &task.assigneeUserId()},
+                {"updated by", &task.updatedByUserId()}, {"currency", &task.feeCurrency()},
+                {"recurrence", &task.recurrenceRule()}};
     }
 
     void expectOneCopyEach(TaskRowMirror& mirror, const QStringList& ids)
@@ -44,10 +44,10 @@ protected:
             SCOPED_TRACE(id.toStdString());
             const MirroredTask* row = mirror.find(id);
             ASSERT_NE(row, nullptr);
-            EXPECT_EQ(row->task, *db().selectOne(db().tasks(), QStringLiteral("WHERE id = ?1"), {id}))
+            EXPECT_EQ(row->entry(), *db().selectOne(db().tasks(), QStringLiteral("WHERE id = ?1"), {id}))
                 << "the row in memory equals the stored one";
-            const auto texts = repeatedTextsOf(row->task);
-            const auto firstTexts = repeatedTextsOf(first->task);
+            const auto texts = repeatedTextsOf(*row);
+            const auto firstTexts = repeatedTextsOf(*first);
             for (size_t field = 0; field < texts.size(); ++field) {
                 ASSERT_TRUE(texts[field].second->has_value()) << texts[field].first;
                 EXPECT_EQ((*texts[field].second)->constData(), (*firstTexts[field].second)->constData())

@@ -157,7 +157,7 @@ TEST_F(SyncWorkerTest, ADownloadedEditReachesTheWindowsTaskCopyRowByRow)
     EXPECT_FALSE(changes.everything);
     EXPECT_EQ(changes.taskIds, QSet<QString>{id(1)});
     ASSERT_NE(mirror.find(id(1)), nullptr);
-    EXPECT_EQ(mirror.find(id(1))->task.title, QStringLiteral("Купить хлеб"));
+    EXPECT_EQ(mirror.find(id(1))->title(), QStringLiteral("Купить хлеб"));
 }
 
 // Local edits made while the other device's changes download are neither

@@ -54,7 +54,7 @@ bool primeProjectTaskRows(ProviderScope& scope, const QString& projectId, Sectio
 {
     try {
         return scope.read(databaseProvider)->taskDao().visitProjectTasksInMirror(
-            projectId, true, [&rows](const TaskEntry& task) { rows.add(task); });
+            projectId, true, [&rows](const MirroredTask& task) { rows.add(task); });
     } catch (const std::exception& error) {
         qWarning() << "reading the project's tasks failed:" << error.what();
         return false;

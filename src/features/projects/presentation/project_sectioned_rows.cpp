@@ -33,7 +33,7 @@ struct RowWindow
 // The group's header, then its tasks, open ones first, then an editor's add row; only
 // the rows in `window`.
 void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInput& shape,
-                 const std::vector<const TaskEntry*>& members, RowWindow& window)
+                 const std::vector<SectionedRowsBuilder::Member>& members, RowWindow& window)
 {
     if (window.full())
         return;
@@ -45,16 +45,16 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     if (section.collapsed)
         return;
     for (const bool done : {false, true}) {
-        for (const TaskEntry* task : members) {
+        for (const SectionedRowsBuilder::Member& member : members) {
             if (window.full())
                 return;
-            if (task->isCompleted != done || !window.take())
+            if (member.isCompleted() != done || !window.take())
                 continue;
-            TaskListRow row = TaskListRow::forTask(*task);
+            TaskListRow row = TaskListRow::forTask(member.row ? member.row->entry() : *member.entry);
             // The page names the project; its rows do not repeat it.
             row.showsProject = false;
+            out.keyboardIds.append(row.task.id);
             out.rows.append(std::move(row));
-            out.keyboardIds.append(task->id);
         }
     }
     if (!shape.canEdit || window.full() || !window.take())
@@ -86,11 +86,21 @@ SectionedRowsBuilder::SectionedRowsBuilder(SectionedRowsInput shape)
 
 void SectionedRowsBuilder::add(const TaskEntry& task)
 {
-    if (!m_shape.includeCompleted && task.isCompleted)
+    addMember({&task, nullptr}, task.sectionId, task.isCompleted);
+}
+
+void SectionedRowsBuilder::add(const MirroredTask& task)
+{
+    addMember({nullptr, &task}, task.sectionId(), task.isCompleted());
+}
+
+void SectionedRowsBuilder::addMember(Member member, const std::optional<QString>& sectionId, bool isCompleted)
+{
+    if (!m_shape.includeCompleted && isCompleted)
         return;
     ++m_shown;
-    const int group = task.sectionId ? m_groupOf.indexOf(*task.sectionId) : -1;
-    m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(&task);
+    const int group = sectionId ? m_groupOf.indexOf(*sectionId) : -1;
+    m_members[group < 0 ? m_members.size() - 1 : size_t(group)].push_back(member);
 }
 
 SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit, qsizetype fromRow) const
@@ -115,7 +125,7 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit, qsizetype fromRow)
         else
             anyVisible = true;
     }
-    const std::vector<const TaskEntry*>& loose = m_members.back();
+    const std::vector<Member>& loose = m_members.back();
     if (!loose.empty() || !anyVisible) {
         TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
         header.section->collapsed = collapsed.contains(kNoSectionId);

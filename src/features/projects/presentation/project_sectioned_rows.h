@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/daos/mirrored_task.h"
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
 #include "features/projects/domain/section_slots.h"
@@ -50,14 +51,27 @@ public:
     explicit SectionedRowsBuilder(SectionedRowsInput shape);
 
     void add(const TaskEntry& task);
+    // A task as the rows in memory hold it: made whole only for a row that is made.
+    void add(const MirroredTask& task);
     // The list's rows from `fromRow` up to `rowLimit` (its keyboard order only theirs).
     SectionedRows build(qsizetype rowLimit = std::numeric_limits<qsizetype>::max(), qsizetype fromRow = 0) const;
 
+    // A task where it is held: a stored task or a row in memory.
+    struct Member
+    {
+        const TaskEntry* entry = nullptr;
+        const MirroredTask* row = nullptr;
+
+        bool isCompleted() const { return row ? row->isCompleted() : entry->isCompleted; }
+    };
+
 private:
+    void addMember(Member member, const std::optional<QString>& sectionId, bool isCompleted);
+
     SectionedRowsInput m_shape;
     SectionSlots m_groupOf;
     // The tasks of each section, by the shape's order, and last those without one.
-    std::vector<std::vector<const TaskEntry*>> m_members;
+    std::vector<std::vector<Member>> m_members;
     qsizetype m_shown = 0;
 };
 

@@ -36,11 +36,12 @@ std::shared_ptr<LiveValue<QList<TaskEntry>>> SearchRepository::watchSearch(const
         const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
         const QDate today = QDate::currentDate();
         return [=, &index](const IndexedTask& indexed) {
-            const TaskEntry& task = indexed.task();
+            if (!needle.isEmpty() && !index.lowerTitleOf(indexed).contains(needle) && !index.lowerNoteOf(indexed).contains(needle))
+                return false;
+            // Made from the row only for a task the text matched.
+            const TaskEntry task = indexed.task();
             // A completion word in the text overrides the segment.
             if (!conditions.completed && !inSegment(task, segment))
-                return false;
-            if (!needle.isEmpty() && !index.lowerTitleOf(indexed).contains(needle) && !index.lowerNoteOf(indexed).contains(needle))
                 return false;
             const QStringList& labels = conditions.label ? index.labelNamesOf(task.id) : QStringList();
             const std::optional<QString> project = conditions.project ? index.projectNameOf(task.projectId) : std::nullopt;

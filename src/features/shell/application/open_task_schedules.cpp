@@ -10,10 +10,10 @@ namespace korvane {
 LiveTaskSchedules watchOpenTaskSchedules(KorvaneDatabase& db)
 {
     auto schedules = std::make_shared<MirroredTaskMap<TaskSchedule>>(
-        db.taskDao().rowMirror(), [](const TaskEntry& task) -> std::optional<TaskSchedule> {
-            if (!task_visibility::isVisibleOpen(task))
+        db.taskDao().rowMirror(), [](const MirroredTask& row) -> std::optional<TaskSchedule> {
+            if (!task_visibility::isVisibleOpen(row))
                 return std::nullopt;
-            return TaskSchedule::of(task);
+            return TaskSchedule{row.reminderAt(), row.dueDate(), row.deadline(), row.assigneeUserId()};
         });
     db.adoptWatch(schedules);
     return schedules;

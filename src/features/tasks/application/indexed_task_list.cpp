@@ -134,12 +134,12 @@ bool IndexedTaskList::changeInPlace(QList<TaskEntry>& tasks, const IndexedTask& 
     // Still between its neighbours: changed where it stands, if at all.
     if (!staysBetweenNeighbours(m_order, at, task.order()))
         return false;
-    const QString& id = task.task().id;
+    const QString& id = task.id;
     m_order[size_t(at)] = task.order();
     m_members.insert(id, task.order());
-    if (!(tasks.at(at) == task.task())) {
-        tasks[at] = task.task();
-        m_lastChange.rows.push_back({id, at, at, task.task()});
+    if (TaskEntry entry = task.task(); !(tasks.at(at) == entry)) {
+        tasks[at] = entry;
+        m_lastChange.rows.push_back({id, at, at, std::move(entry)});
     }
     return true;
 }
@@ -164,7 +164,7 @@ void IndexedTaskList::move(QList<TaskEntry>& tasks, const QString& id, const Tes
     tasks.insert(at, task->task());
     m_order.insert(m_order.begin() + at, task->order());
     m_members.insert(id, task->order());
-    m_lastChange.rows.push_back({id, left, at, task->task()});
+    m_lastChange.rows.push_back({id, left, at, tasks.at(at)});
 }
 
 void IndexedTaskList::mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds, const Test& test)

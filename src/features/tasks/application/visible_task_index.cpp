@@ -25,10 +25,7 @@ constexpr size_t kFewRows = 16;
 // The needles whose tasks are kept while nothing changes.
 constexpr size_t kRecentlyFoundKept = 4;
 
-bool isVisible(const TaskEntry& task)
-{
-    return !task.deletedAt && !task.isArchived;
-}
+using task_visibility::isVisible;
 
 bool comesBefore(const IndexedTask* a, const IndexedTask* b)
 {
@@ -88,20 +85,20 @@ void readRowAhead(const std::vector<const MirroredTask*>& rows, size_t at)
     if (at + 2 * kReadAheadTasks < rows.size()) {
         const MirroredTask* further = rows[at + 2 * kReadAheadTasks];
         readAhead(further);
-        readAhead(&further->task.deletedAt);
-        readAhead(&further->task.isArchived);
+        // The line after the order key: the fields the visibility test reads.
+        readAhead(&further->rowId);
     }
     if (at + kReadAheadTasks < rows.size()) {
-        const TaskEntry& ahead = rows[at + kReadAheadTasks]->task;
-        readAheadToShare(ahead.id);
-        readAheadToShare(ahead.title);
+        const MirroredTask* ahead = rows[at + kReadAheadTasks];
+        readAheadToShare(ahead->id());
+        readAheadToShare(ahead->title());
     }
 }
 
 // The one place the index reads a task's note from its row.
 QString noteOf(const MirroredTask& row)
 {
-    return row.task.note.value_or(QString());
+    return row.note().value_or(QString());
 }
 
 } // namespace
@@ -368,12 +365,12 @@ void VisibleTaskIndex::takeRowsForFirstLoad()
     for (size_t i = load.nextRow; i < end; ++i) {
         readRowAhead(rows, i);
         const MirroredTask* row = rows[i];
-        if (!isVisible(row->task))
+        if (!isVisible(*row))
             continue;
         IndexedTask& entry = load.entries.emplace_back();
         entry.row = row;
-        entry.id = row->task.id;
-        entry.title = row->task.title;
+        entry.id = row->id();
+        entry.title = row->title();
         entry.note = noteOf(*row);
     }
     load.nextRow = end;
@@ -463,13 +460,13 @@ void VisibleTaskIndex::linkAll()
     if (before.isEmpty())
         m_text.reserve(qsizetype(rows) * 48);
     for (const MirroredTask* row : m_mirror->ordered()) {
-        if (!isVisible(row->task))
+        if (!isVisible(*row))
             continue;
-        IndexedTask* entry = before.isEmpty() ? nullptr : before.take(row->task.id);
+        IndexedTask* entry = before.isEmpty() ? nullptr : before.take(row->id());
         if (!entry)
             entry = &newEntry();
         if (m_byIdMade)
-            m_byId.insert(row->task.id, entry);
+            m_byId.insert(row->id(), entry);
         pointAt(*entry, *row);
         m_ordered.push_back(entry);
     }
@@ -530,7 +527,7 @@ void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
     for (const QString& id : taskIds) {
         const MirroredTask* row = m_mirror->find(id);
         IndexedTask* entry = m_byId.value(id);
-        if (!row || !isVisible(row->task)) {
+        if (!row || !isVisible(*row)) {
             if (entry) {
                 m_byId.remove(id);
                 dropEntry(*entry);
@@ -559,11 +556,11 @@ void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
 void VisibleTaskIndex::pointAt(IndexedTask& entry, const MirroredTask& row)
 {
     entry.row = &row;
-    entry.id = row.task.id;
+    entry.id = row.id();
     const QString note = noteOf(row);
-    if (entry.textAt >= 0 && entry.title == row.task.title && entry.note == note)
+    if (entry.textAt >= 0 && entry.title == row.title() && entry.note == note)
         return;
-    entry.title = row.task.title;
+    entry.title = row.title();
     entry.note = note;
     forgetText(entry);
     writeText(entry);

@@ -31,7 +31,7 @@ struct IndexedTask
     qint32 titleLength = 0;
     qint32 noteLength = 0;
 
-    const TaskEntry& task() const { return row->task; }
+    TaskEntry task() const { return row->entry(); }
     const TaskOrderKey& order() const { return row->order; }
 };
 

@@ -1,0 +1,90 @@
+#include "database/daos/mirrored_task.h"
+
+namespace korvane {
+
+namespace {
+
+QDateTime timeOrNone(std::optional<QDateTime>& time)
+{
+    return time ? std::move(*time) : QDateTime();
+}
+
+} // namespace
+
+MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
+    : order(TaskOrderKey::of(task))
+    , rowId(rowId)
+    , m_deletedAt(timeOrNone(task.deletedAt))
+    , m_isCompleted(task.isCompleted)
+    , m_isArchived(task.isArchived)
+    , m_title(std::move(task.title))
+    , m_dueDate(timeOrNone(task.dueDate))
+    , m_deadline(timeOrNone(task.deadline))
+    , m_reminderAt(timeOrNone(task.reminderAt))
+    , m_createdAt(std::move(task.createdAt))
+    , m_updatedAt(std::move(task.updatedAt))
+    , m_completedAt(timeOrNone(task.completedAt))
+    , m_recurrenceRule(texts.share(task.recurrenceRule))
+    , m_projectId(texts.share(task.projectId))
+    , m_sectionId(texts.share(task.sectionId))
+    , m_userId(texts.share(task.userId))
+    , m_assigneeUserId(texts.share(task.assigneeUserId))
+    , m_feeCurrency(texts.share(task.feeCurrency))
+    , m_updatedByUserId(texts.share(task.updatedByUserId))
+    , m_revision(task.revision)
+{
+    RareFields rare{std::move(task.note), std::move(task.location), task.endsAt, task.feeAmount};
+    if (rare != RareFields{})
+        m_rare = std::make_unique<const RareFields>(std::move(rare));
+}
+
+TaskEntry MirroredTask::entry() const
+{
+    // Each field made once, in place: lists make one of these for every row they hold.
+    return {.id = id(),
+            .title = m_title,
+            .note = note(),
+            .dueDate = dueDate(),
+            .deadline = deadline(),
+            .reminderAt = reminderAt(),
+            .recurrenceRule = recurrenceRule(),
+            .projectId = projectId(),
+            .sectionId = sectionId(),
+            .priority = priority(),
+            .isCompleted = m_isCompleted,
+            .isArchived = m_isArchived,
+            .sortOrder = sortOrder(),
+            .createdAt = m_createdAt,
+            .updatedAt = m_updatedAt,
+            .completedAt = completedAt(),
+            .deletedAt = deletedAt(),
+            .userId = userId(),
+            .assigneeUserId = assigneeUserId(),
+            .location = location(),
+            .endsAt = endsAt(),
+            .feeAmount = feeAmount(),
+            .feeCurrency = feeCurrency(),
+            .revision = m_revision,
+            .updatedByUserId = updatedByUserId()};
+}
+
+bool MirroredTask::sameTask(const MirroredTask& other) const
+{
+    const auto sameRare = [&] {
+        if (!m_rare || !other.m_rare)
+            return !m_rare && !other.m_rare;
+        return *m_rare == *other.m_rare;
+    };
+    // The shared texts are compared as texts: rows read into another table (a full
+    // read) point at other copies of the same text.
+    return order == other.order && m_title == other.m_title && m_dueDate == other.m_dueDate
+        && m_deadline == other.m_deadline && m_reminderAt == other.m_reminderAt && m_createdAt == other.m_createdAt
+        && m_updatedAt == other.m_updatedAt && m_completedAt == other.m_completedAt && m_deletedAt == other.m_deletedAt
+        && recurrenceRule() == other.recurrenceRule() && projectId() == other.projectId()
+        && sectionId() == other.sectionId() && userId() == other.userId() && assigneeUserId() == other.assigneeUserId()
+        && feeCurrency() == other.feeCurrency() && m_revision == other.m_revision
+        && updatedByUserId() == other.updatedByUserId() && m_isCompleted == other.m_isCompleted
+        && m_isArchived == other.m_isArchived && sameRare();
+}
+
+} // namespace korvane

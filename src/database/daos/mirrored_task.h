@@ -1,0 +1,114 @@
+#pragma once
+
+#include "database/daos/shared_task_texts.h"
+#include "database/daos/task_order_key.h"
+#include "database/tables/tasks_table.h"
+
+#include <QDateTime>
+
+#include <memory>
+#include <optional>
+
+namespace korvane {
+
+// A stored task as the task rows in memory keep it: its place in the open-task order
+// (which holds its id, priority, due time and sort order), the fields the lists test,
+// repeated texts as pointers to one shared copy, date-times without the optional's
+// extra word, and the fields few tasks have (note, location, fee, end) in a block
+// only the tasks that have one of them carry. entry() gives the whole stored task,
+// equal to the one a read of its row gives.
+class MirroredTask
+{
+public:
+    MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts);
+
+    TaskOrderKey order;
+    qint64 rowId = 0;
+
+    TaskEntry entry() const;
+    // The same task with the same fields (its rowid aside).
+    bool sameTask(const MirroredTask& other) const;
+
+    const QString& id() const { return order.id; }
+    const QString& title() const { return m_title; }
+    const std::optional<QString>& note() const { return m_rare ? m_rare->note : *SharedTaskTexts::none(); }
+    std::optional<QDateTime> dueDate() const { return optionalTime(m_dueDate); }
+    std::optional<QDateTime> deadline() const { return optionalTime(m_deadline); }
+    std::optional<QDateTime> reminderAt() const { return optionalTime(m_reminderAt); }
+    const std::optional<QString>& recurrenceRule() const { return *m_recurrenceRule; }
+    const std::optional<QString>& projectId() const { return *m_projectId; }
+    const std::optional<QString>& sectionId() const { return *m_sectionId; }
+    qint64 priority() const { return order.priority; }
+    bool isCompleted() const { return m_isCompleted; }
+    bool isArchived() const { return m_isArchived; }
+    qint64 sortOrder() const { return order.sortOrder; }
+    const QDateTime& createdAt() const { return m_createdAt; }
+    const QDateTime& updatedAt() const { return m_updatedAt; }
+    std::optional<QDateTime> completedAt() const { return optionalTime(m_completedAt); }
+    bool isDeleted() const { return m_deletedAt.isValid(); }
+    std::optional<QDateTime> deletedAt() const { return optionalTime(m_deletedAt); }
+    const std::optional<QString>& userId() const { return *m_userId; }
+    const std::optional<QString>& assigneeUserId() const { return *m_assigneeUserId; }
+    const std::optional<QString>& location() const { return m_rare ? m_rare->location : *SharedTaskTexts::none(); }
+    std::optional<QDateTime> endsAt() const { return m_rare ? m_rare->endsAt : std::nullopt; }
+    std::optional<qint64> feeAmount() const { return m_rare ? m_rare->feeAmount : std::nullopt; }
+    const std::optional<QString>& feeCurrency() const { return *m_feeCurrency; }
+    qint64 revision() const { return m_revision; }
+    const std::optional<QString>& updatedByUserId() const { return *m_updatedByUserId; }
+
+private:
+    // What few tasks have: kept only by the tasks that have one of them.
+    struct RareFields
+    {
+        std::optional<QString> note;
+        std::optional<QString> location;
+        std::optional<QDateTime> endsAt;
+        std::optional<qint64> feeAmount;
+        bool operator==(const RareFields&) const = default;
+    };
+
+    // A stored date-time is always valid: an invalid one stands for none.
+    static std::optional<QDateTime> optionalTime(const QDateTime& time)
+    {
+        return time.isValid() ? std::optional(time) : std::nullopt;
+    }
+
+    // What the visibility test reads, right after the order key and the rowid, so that
+    // a pass over the rows finds them on the lines it asked for.
+    QDateTime m_deletedAt;
+    bool m_isCompleted = false;
+    bool m_isArchived = false;
+    QString m_title;
+    QDateTime m_dueDate;
+    QDateTime m_deadline;
+    QDateTime m_reminderAt;
+    QDateTime m_createdAt;
+    QDateTime m_updatedAt;
+    QDateTime m_completedAt;
+    const std::optional<QString>* m_recurrenceRule = SharedTaskTexts::none();
+    const std::optional<QString>* m_projectId = SharedTaskTexts::none();
+    const std::optional<QString>* m_sectionId = SharedTaskTexts::none();
+    const std::optional<QString>* m_userId = SharedTaskTexts::none();
+    const std::optional<QString>* m_assigneeUserId = SharedTaskTexts::none();
+    const std::optional<QString>* m_feeCurrency = SharedTaskTexts::none();
+    const std::optional<QString>* m_updatedByUserId = SharedTaskTexts::none();
+    qint64 m_revision = 0;
+    std::unique_ptr<const RareFields> m_rare;
+};
+
+namespace task_visibility {
+
+// The row in memory under the same tests as a stored task (task_visibility.h).
+inline bool isVisible(const MirroredTask& row)
+{
+    return !row.isDeleted() && !row.isArchived();
+}
+
+inline bool isVisibleOpen(const MirroredTask& row)
+{
+    return !row.isCompleted() && isVisible(row);
+}
+
+} // namespace task_visibility
+
+} // namespace korvane
