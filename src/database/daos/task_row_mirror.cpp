@@ -388,40 +388,36 @@ void TaskRowMirror::takeRowsReadAgain(Rows fresh, QSet<QString>& changed)
 {
     // Both orders are sorted by the same keys, which hold the task's id: one walk
     // along the two pairs each task read with the one held, with no look-up by id.
-    // A row that did not change stays the one held, so that whoever points at it
-    // still may.
-    std::unordered_map<const MirroredTask*, const MirroredTask*> heldForRead;
-    std::unordered_set<const MirroredTask*> heldKept;
-    heldForRead.reserve(fresh.ordered.size());
-    heldKept.reserve(fresh.ordered.size());
+    // A row that did not change stays the one held (its map node moves over), so
+    // that whoever points at it still may.
+    std::vector<QString> kept;
+    std::vector<QString> remade;
+    kept.reserve(fresh.ordered.size());
     auto held = m_rows.ordered.cbegin();
     for (const MirroredTask*& row : fresh.ordered) {
         for (; held != m_rows.ordered.cend() && comesBefore(*held, row); ++held)
-            changed.insert((*held)->task.id);
+            changed.insert((*held)->id());
         if (held != m_rows.ordered.cend() && !comesBefore(row, *held)) {
             const MirroredTask* same = *held++;
-            if (same->rowId == row->rowId && same->task == row->task) {
-                heldForRead.emplace(row, same);
-                heldKept.insert(same);
+            if (same->rowId == row->rowId && same->sameTask(*row)) {
+                kept.push_back(same->id());
                 row = same;
                 continue;
             }
         }
-        changed.insert(row->task.id);
+        changed.insert(row->id());
+        remade.push_back(row->id());
     }
     for (; held != m_rows.ordered.cend(); ++held)
-        changed.insert((*held)->task.id);
-    // The rows kept change owner; a changed one shares the texts held.
-    for (auto& [id, task] : m_rows.byId) {
-        if (heldKept.contains(task.get()))
-            (void)task.release();
+        changed.insert((*held)->id());
+    for (const QString& id : kept) {
+        fresh.byId.erase(id);
+        fresh.byId.insert(m_rows.byId.extract(id));
     }
-    for (auto& [id, task] : fresh.byId) {
-        // The row kept was the held map's own (not const) until released above.
-        if (const auto kept = heldForRead.find(task.get()); kept != heldForRead.end())
-            task.reset(const_cast<MirroredTask*>(kept->second));
-        else
-            shareRepeatedTexts(task->task, m_rows.texts);
+    // A changed row is made again on the texts held, which the rows kept point into.
+    for (const QString& id : remade) {
+        MirroredTask& row = fresh.byId.at(id);
+        row = MirroredTask(row.entry(), row.rowId, m_rows.texts);
     }
     fresh.texts = std::move(m_rows.texts);
     for (auto labels = fresh.linkCounts.cbegin(); labels != fresh.linkCounts.cend(); ++labels) {
@@ -538,8 +534,8 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     // under its new rowid takes its old place there, if its place stays.
     QSet<QString> readAgain;
     readAgain.reserve(qsizetype(read.size()));
-    for (const auto& task : read)
-        readAgain.insert(task->task.id);
+    for (const MirroredTask& task : read)
+        readAgain.insert(task.id());
     for (const qint64 rowId : std::as_const(missing)) {
         const QString id = m_rows.taskIdByRow.value(rowId);
         changed.insert(id);

@@ -396,7 +396,7 @@ TEST_F(TaskRowDownloadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWrite
     EXPECT_EQ(mirror->rowsReplaced(), replaced) << "rows that did not change are the ones held";
     QList<TaskEntry> rows;
     for (const MirroredTask* row : mirror->ordered())
-        rows.append(row->task);
+        rows.append(row->entry());
     EXPECT_EQ(rows, freshTasks());
     EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
     EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));

@@ -19,17 +19,17 @@ constexpr qsizetype kFewChanges = 16;
 void readRowAhead(const std::vector<const IndexedTask*>& candidates, size_t at)
 {
     if (at + 2 * kReadAheadTasks < candidates.size()) {
-        // The whole task is copied: every line of it.
-        const char* further = reinterpret_cast<const char*>(&candidates[at + 2 * kReadAheadTasks]->task());
-        for (size_t line = 0; line < sizeof(TaskEntry); line += 64)
+        // The whole row is copied: every line of it.
+        const char* further = reinterpret_cast<const char*>(candidates[at + 2 * kReadAheadTasks]->row);
+        for (size_t line = 0; line < sizeof(MirroredTask); line += 64)
             readAhead(further + line);
     }
     if (at + kReadAheadTasks < candidates.size()) {
-        const TaskEntry& ahead = candidates[at + kReadAheadTasks]->task();
-        readAheadToShare(ahead.id);
-        readAheadToShare(ahead.title);
-        if (ahead.note)
-            readAheadToShare(*ahead.note);
+        const MirroredTask& ahead = *candidates[at + kReadAheadTasks]->row;
+        readAheadToShare(ahead.id());
+        readAheadToShare(ahead.title());
+        if (ahead.note())
+            readAheadToShare(*ahead.note());
     }
 }
 

@@ -481,7 +481,7 @@ bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
     for (const QString& id : taskIds) {
         IndexedTask* entry = byId().value(id);
         const MirroredTask* row = m_mirror->find(id);
-        if (!entry || !row || !isVisible(row->task))
+        if (!entry || !row || !isVisible(*row))
             return false;
         staying.emplace_back(entry, row);
     }
