@@ -177,8 +177,10 @@ void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::func
 void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows)
 {
     setRowsFromFirstScreenful(std::move(first), [rows] { return rows(0, std::numeric_limits<qsizetype>::max()); });
-    if (m_fill)
-        m_fillStretch = std::move(rows);
+    if (!m_fill)
+        return;
+    m_fillStretch = std::move(rows);
+    m_filledUpTo = m_model->rowCount();
 }
 
 void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
@@ -253,15 +255,12 @@ void TaskListView::fillRest()
 
 void TaskListView::fillNextStretch()
 {
-    // The rows shown are the first ones and those added since, unless a change was made
-    // on them meanwhile: then all the rows are set at once.
-    const bool changed = m_filledUpTo < 0 ? m_latestInModel : m_model->rowCount() != m_filledUpTo;
-    if (changed || !m_leaving->isIdle()) {
+    // The rows shown are the first ones and those added since (a list filling takes no
+    // change in place), unless rows came or went meanwhile: then all are set at once.
+    if (m_model->rowCount() != m_filledUpTo || !m_leaving->isIdle()) {
         setRows(m_fill());
         return;
     }
-    if (m_filledUpTo < 0)
-        m_filledUpTo = m_model->rowCount();
     QList<TaskListRow> more = m_fillStretch(m_filledUpTo, kFillRowsPerTurn);
     m_filledUpTo += more.size();
     const bool done = more.size() < kFillRowsPerTurn;
