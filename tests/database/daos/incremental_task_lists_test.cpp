@@ -820,10 +820,11 @@ TEST(IncrementalTaskListsOnFile, WritesMadeAfterTheRowsWereReadAreAllInTheRowsTa
             const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
             if (start == Start::ReadInTheBackground) {
                 // The read ends before the first write: every write comes after its snapshot.
-                std::atomic<bool> readElsewhere{false};
-                rows->loadInBackground([&] { readElsewhere = true; });
+                // The hook runs again before any later read again, so it owns its flag.
+                const auto readElsewhere = std::make_shared<std::atomic<bool>>(false);
+                rows->loadInBackground([readElsewhere] { *readElsewhere = true; });
                 ASSERT_TRUE(QTest::qWaitFor([&] { return !rows->isLoading(); }, 20000)) << name;
-                ASSERT_TRUE(readElsewhere) << name;
+                ASSERT_TRUE(*readElsewhere) << name;
             } else {
                 rows->catchUp();
             }
