@@ -7,7 +7,7 @@
 #include "features/task_views/presentation/week_strip.h"
 #include "shared/util/local_date_time.h"
 
-#include "features/tasks/presentation/task_view_fixture.h"
+#include "features/task_views/presentation/upcoming_fixture.h"
 #include "support/model_signal_spies.h"
 
 #include <QJsonObject>
@@ -22,19 +22,9 @@ namespace {
 // The upcoming feed takes a write to one task as that task's row changed, moved
 // between days or blocks, inserted or taken out, and shows after every kind of write
 // exactly the rows a feed built afresh shows.
-class UpcomingFeedInPlaceTest : public test::TaskViewFixture
+class UpcomingFeedInPlaceTest : public test::UpcomingFixture
 {
 protected:
-    static QDateTime dayAt(int days, int hour = 0) { return localDateTime(QDate::currentDate().addDays(days), QTime(hour, 0)); }
-
-    void addDated(const QString& id, int days, int priority = 1, int hour = 0)
-    {
-        addTask(id, [&](TasksCompanion& t) {
-            t.dueDate = dayAt(days, hour);
-            t.priority = priority;
-        });
-    }
-
     // Overdue tasks, one overdue by its deadline only, thirty tasks over ten days,
     // two past the last day, an undated one and a daily one.
     void addAccount()

@@ -5,7 +5,7 @@
 #include "features/task_views/presentation/upcoming_screen.h"
 #include "shared/util/local_date_time.h"
 
-#include "features/tasks/presentation/task_view_fixture.h"
+#include "features/task_views/presentation/upcoming_fixture.h"
 
 #include <QDeadlineTimer>
 
@@ -20,19 +20,9 @@ namespace {
 // answers, and builds the rest of the feed behind them over a few turns. The first
 // rows are how the whole feed begins, and a write at any moment of the opening
 // shows as in a feed opened afresh.
-class UpcomingFirstDaysTest : public test::TaskViewFixture
+class UpcomingFirstDaysTest : public test::UpcomingFixture
 {
 protected:
-    static QDateTime dayAt(int days, int hour = 0) { return localDateTime(QDate::currentDate().addDays(days), QTime(hour, 0)); }
-
-    void addDated(const QString& id, int days, int priority = 1, int hour = 0)
-    {
-        addTask(id, [&](TasksCompanion& t) {
-            t.dueDate = dayAt(days, hour);
-            t.priority = priority;
-        });
-    }
-
     // `overdue` tasks before today, then `upcoming` tasks spread over `days` days from
     // today with mixed priorities and hours (so that a day's order is not the order of
     // their due times).
