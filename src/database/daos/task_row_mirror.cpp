@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <iterator>
 
 namespace korvane {
 
@@ -69,7 +69,7 @@ TaskRowMirror::~TaskRowMirror()
     if (m_background.valid())
         m_background.wait();
     if (m_reread)
-        m_reread->rows.wait();
+        m_reread->found.wait();
 }
 
 QString TaskRowMirror::physical(const QString& table) const
@@ -128,7 +128,7 @@ TaskRowMirror::ReadPlan TaskRowMirror::readPlan() const
             int(table.columns().size()), table};
 }
 
-void TaskRowMirror::loadInBackground(std::function<void()> beforeReading)
+void TaskRowMirror::loadInBackground(std::function<void()> beforeReading, std::function<void()> beforeComparing)
 {
     if (m_loaded || m_background.valid())
         return;
@@ -138,6 +138,7 @@ void TaskRowMirror::loadInBackground(std::function<void()> beforeReading)
     if (!isSharedFile(file))
         return;
     m_beforeReading = beforeReading;
+    m_beforeComparing = std::move(beforeComparing);
     // Everything committed after this point is applied again at the take-over.
     m_backgroundTaskCursor = m_log.head(kTasks);
     m_backgroundLinkCursor = m_log.head(kTaskLabels);
@@ -297,8 +298,9 @@ void TaskRowMirror::catchUp()
         // A write from elsewhere names no row: every row is read again, off this
         // thread where it can be. Meanwhile this connection's commits go on being
         // taken row by row; those a read under way may have missed are applied again
-        // once it is in.
-        const bool readElsewhere = (tasks.everything || links.everything) && startReread();
+        // once it is in. While one is under way, a commit too large to take row by row
+        // waits for it too (the rows it compares with must stay).
+        const bool readElsewhere = (tasks.everything || links.everything) ? startReread() : isRereading();
         // Read in full or row by row, the rows are compared with the ones held, so
         // that the lists learn which tasks changed either way.
         if (tasks.everything || tasks.rowIds.size() > rowsReadOneByOneAtMost()) {
@@ -347,31 +349,42 @@ bool TaskRowMirror::startReread()
     // Everything committed after this point is applied again when it is in.
     m_reread->taskCursor = m_log.head(kTasks);
     m_reread->linkCursor = m_log.head(kTaskLabels);
-    m_reread->rows = std::async(std::launch::async, [this, file, plan = readPlan(), rows = qint64(m_rows.byId.size()),
-                                                     beforeReading = m_beforeReading] {
+    auto held = std::make_unique<const HeldRows>(HeldRows{m_rows.ordered, m_rows.links});
+    m_reread->found = std::async(std::launch::async, [this, file, plan = readPlan(), rows = qint64(m_rows.byId.size()),
+                                                      held = std::move(held), beforeReading = m_beforeReading,
+                                                      beforeComparing = m_beforeComparing]() mutable {
         const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onRereadDone, Qt::QueuedConnection); });
+        // Let go of here, as the rows read are: the last copy of the links may be this one.
+        const std::unique_ptr<const HeldRows> before = std::move(held);
         if (beforeReading)
             beforeReading();
-        return readEverything(file, plan, rows);
+        const Rows fresh = readEverything(file, plan, rows);
+        if (beforeComparing)
+            beforeComparing();
+        return compareWithHeld(fresh, *before);
     });
     return true;
 }
 
 void TaskRowMirror::onRereadDone()
 {
+    if (!m_reread)
+        return;
+    // The worker is past its last step; its result is stored a moment later.
+    m_reread->found.wait();
     // Whoever shows the rows runs again and takes the read in (catchUp()).
-    if (m_reread)
-        m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
+    m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
 }
 
 void TaskRowMirror::takeOverReread(QSet<QString>& changed)
 {
-    if (!m_reread || m_reread->rows.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!m_reread || m_reread->found.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
+    // The comparison is over: the rows taken out meanwhile go with it.
     Reread reread = std::move(*m_reread);
     m_reread.reset();
     try {
-        takeRowsReadAgain(reread.rows.get(), changed);
+        takeRowsReadAgain(reread.found.get(), changed);
     } catch (const std::exception& error) {
         qWarning() << "task rows: reading them again off this thread failed, reading them here:" << error.what();
         m_taskCursor = m_log.head(kTasks);
@@ -384,53 +397,67 @@ void TaskRowMirror::takeOverReread(QSet<QString>& changed)
     m_linkCursor = reread.linkCursor;
 }
 
-void TaskRowMirror::takeRowsReadAgain(Rows fresh, QSet<QString>& changed)
+TaskRowMirror::RowsReadAgain TaskRowMirror::compareWithHeld(const Rows& fresh, const HeldRows& held)
 {
     // Both orders are sorted by the same keys, which hold the task's id: one walk
-    // along the two pairs each task read with the one held, with no look-up by id.
-    // A row that did not change stays the one held (its map node moves over), so
-    // that whoever points at it still may.
-    std::vector<QString> kept;
-    std::vector<QString> remade;
-    kept.reserve(fresh.ordered.size());
-    auto held = m_rows.ordered.cbegin();
-    for (const MirroredTask*& row : fresh.ordered) {
-        for (; held != m_rows.ordered.cend() && comesBefore(*held, row); ++held)
-            changed.insert((*held)->id());
-        if (held != m_rows.ordered.cend() && !comesBefore(row, *held)) {
-            const MirroredTask* same = *held++;
-            if (same->rowId == row->rowId && same->sameTask(*row)) {
-                kept.push_back(same->id());
-                row = same;
+    // pairs each task read with the one held, with no look-up by id.
+    RowsReadAgain found;
+    const auto leftBehind = [&](const MirroredTask* row) {
+        // Not read in its old place: moved (then read elsewhere in the order) or gone.
+        if (!fresh.byId.contains(row->id()))
+            found.tasksGone.push_back(row->id());
+    };
+    auto before = held.ordered.cbegin();
+    for (const MirroredTask* row : fresh.ordered) {
+        for (; before != held.ordered.cend() && comesBefore(*before, row); ++before)
+            leftBehind(*before);
+        if (before != held.ordered.cend() && !comesBefore(row, *before)) {
+            const MirroredTask* same = *before++;
+            if (same->rowId == row->rowId && same->sameTask(*row))
                 continue;
-            }
         }
-        changed.insert(row->id());
-        remade.push_back(row->id());
+        found.tasksRead.emplace_back(row->entry(), row->rowId);
     }
-    for (; held != m_rows.ordered.cend(); ++held)
-        changed.insert((*held)->id());
-    for (const QString& id : kept) {
-        fresh.byId.erase(id);
-        fresh.byId.insert(m_rows.byId.extract(id));
+    for (; before != held.ordered.cend(); ++before)
+        leftBehind(*before);
+    for (auto link = fresh.links.cbegin(); link != fresh.links.cend(); ++link) {
+        const auto old = held.links.constFind(link.key());
+        if (old == held.links.cend() || !sameLink(*old, *link))
+            found.linksRead.emplace_back(link.key(), *link);
     }
-    // A changed row is made again on the texts held, which the rows kept point into.
-    for (const QString& id : remade) {
-        MirroredTask& row = fresh.byId.at(id);
-        row = MirroredTask(row.entry(), row.rowId, m_rows.texts);
+    for (auto old = held.links.cbegin(); old != held.links.cend(); ++old) {
+        if (!fresh.links.contains(old.key()))
+            found.linksGone.push_back(old.key());
     }
-    fresh.texts = std::move(m_rows.texts);
-    for (auto labels = fresh.linkCounts.cbegin(); labels != fresh.linkCounts.cend(); ++labels) {
-        if (m_rows.linkCounts.value(labels.key()) != labels.value())
-            changed.insert(labels.key());
+    return found;
+}
+
+void TaskRowMirror::takeRowsReadAgain(RowsReadAgain found, QSet<QString>& changed)
+{
+    // Only the rows that differ are touched: the others stay the ones held, where
+    // they stand, and whoever points at them still may.
+    const qsizetype rows = qsizetype(found.tasksGone.size() + found.tasksRead.size());
+    OrderedPlacement placement(m_rows, rows > kFewRowsPlacedOneByOne, nullptr);
+    for (const QString& id : found.tasksGone) {
+        changed.insert(id);
+        placement.remove(id);
     }
-    for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels) {
-        if (!fresh.linkCounts.contains(labels.key()))
-            changed.insert(labels.key());
+    for (auto& [task, rowId] : found.tasksRead)
+        placeTaskRead(placement, MirroredTask(std::move(task), rowId, m_rows.texts), changed);
+    placement.finish();
+    const auto takeOut = [&](qint64 rowId) {
+        if (const auto old = m_rows.links.constFind(rowId); old != m_rows.links.cend()) {
+            changed.insert(old->taskId);
+            m_rows.removeLink(rowId);
+        }
+    };
+    for (const qint64 rowId : found.linksGone)
+        takeOut(rowId);
+    for (auto& [rowId, link] : found.linksRead) {
+        takeOut(rowId);
+        changed.insert(link.taskId);
+        m_rows.addLink(rowId, std::move(link));
     }
-    // The rows held before are let go of off this thread: freeing a whole account's
-    // rows takes a while.
-    std::thread([old = std::make_shared<Rows>(std::exchange(m_rows, std::move(fresh)))]() mutable { old.reset(); }).detach();
 }
 
 qsizetype TaskRowMirror::rowsReadOneByOneAtMost() const
@@ -529,7 +556,8 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
         if (!m_rows.taskIdByRow.contains(rowId))
             return false;
     }
-    OrderedPlacement placement(m_rows, missing.size() + qsizetype(read.size()) > kFewRowsPlacedOneByOne);
+    OrderedPlacement placement(m_rows, missing.size() + qsizetype(read.size()) > kFewRowsPlacedOneByOne,
+                               m_reread ? &m_reread->keptWhileCompared : nullptr);
     // A task whose old row went (a download replaces rows) and that was read again
     // under its new rowid takes its old place there, if its place stays.
     QSet<QString> readAgain;
@@ -542,24 +570,28 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
         if (!readAgain.contains(id))
             placement.remove(id);
     }
-    for (MirroredTask& task : read) {
-        const QString id = task.id();
-        // The row at this rowid may have held another task before (rowids are reused).
-        if (const auto before = m_rows.taskIdByRow.constFind(task.rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
-            changed.insert(*before);
-            placement.remove(*before);
-        }
-        if (const MirroredTask* known = find(id); known && known->sameTask(task) && known->rowId == task.rowId)
-            continue;
-        changed.insert(id);
-        if (placement.replaceInPlace(task))
-            continue;
-        // The same id at another rowid replaced the old row.
-        placement.remove(id);
-        placement.place(std::move(task));
-    }
+    for (MirroredTask& task : read)
+        placeTaskRead(placement, std::move(task), changed);
     placement.finish();
     return true;
+}
+
+void TaskRowMirror::placeTaskRead(OrderedPlacement& placement, MirroredTask task, QSet<QString>& changed)
+{
+    const QString id = task.id();
+    // The row at this rowid may have held another task before (rowids are reused).
+    if (const auto before = m_rows.taskIdByRow.constFind(task.rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
+        changed.insert(*before);
+        placement.remove(*before);
+    }
+    if (const MirroredTask* known = find(id); known && known->sameTask(task) && known->rowId == task.rowId)
+        return;
+    changed.insert(id);
+    if (placement.replaceInPlace(task))
+        return;
+    // The same id at another rowid replaced the old row.
+    placement.remove(id);
+    placement.place(std::move(task));
 }
 
 void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed)
@@ -607,9 +639,10 @@ QSet<qint64> TaskRowMirror::storedLinkRows(const QSet<qint64>& rowIds) const
     return stored;
 }
 
-TaskRowMirror::OrderedPlacement::OrderedPlacement(Rows& rows, bool many)
+TaskRowMirror::OrderedPlacement::OrderedPlacement(Rows& rows, bool many, std::vector<TaskNode>* keptWhileCompared)
     : m_rows(rows)
     , m_many(many)
+    , m_keptWhileCompared(keptWhileCompared)
 {
 }
 
@@ -632,7 +665,7 @@ void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
 bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
 {
     const auto known = m_rows.byId.find(task.id());
-    if (known == m_rows.byId.end() || !(known->second.order == task.order))
+    if (m_keptWhileCompared || known == m_rows.byId.end() || !(known->second.order == task.order))
         return false;
     // Its place in the order stays: the row there takes the new fields (the order is
     // still sorted here, rows taken out of it in one pass being kept until then).
@@ -664,7 +697,10 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
     const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
     if (position != m_rows.ordered.end() && *position == task)
         m_rows.ordered.erase(position);
-    m_rows.byId.erase(known);
+    if (m_keptWhileCompared)
+        m_keptWhileCompared->push_back(m_rows.byId.extract(known));
+    else
+        m_rows.byId.erase(known);
 }
 
 void TaskRowMirror::OrderedPlacement::finish()
@@ -679,6 +715,8 @@ void TaskRowMirror::OrderedPlacement::finish()
     std::inplace_merge(ordered.begin(), middle, ordered.end(), comesBefore);
     m_arriving.clear();
     m_leavingIds.clear();
+    if (m_keptWhileCompared)
+        std::move(m_leaving.begin(), m_leaving.end(), std::back_inserter(*m_keptWhileCompared));
     m_leaving.clear();
 }
 
@@ -712,7 +750,11 @@ void TaskRowMirror::Rows::sortLoadedTasks()
 
 void TaskRowMirror::Rows::addLink(qint64 rowId, const LinkRow& row)
 {
-    Link link{row.taskId, row.labelId, qHash(row.id)};
+    addLink(rowId, Link{row.taskId, row.labelId, qHash(row.id)});
+}
+
+void TaskRowMirror::Rows::addLink(qint64 rowId, Link link)
+{
     // The link's ids share the text the mirror holds already: its task's, one per label.
     if (const auto task = byId.find(link.taskId); task != byId.end())
         link.taskId = task->first;

@@ -34,8 +34,9 @@ class Statement;
 // kept in memory. After a commit of this connection it re-reads only the rows the
 // commit touched (by rowid); writes of other connections and failed catch-ups make it
 // read everything again on a thread of its own (a file's rows; those of a database in
-// memory are read on the spot), and compare it with what it held once that read is
-// in, so that the lists still learn which tasks changed. Commits touching very many
+// memory are read on the spot), which also compares what it read with what was held
+// when it began: this thread then takes only the rows that differ, so that the lists
+// learn which tasks changed and the cost here is theirs. Commits touching very many
 // rows are read in full on the spot. The task lists of the data access
 // object are filters over it, so a write costs a few row reads instead of a re-run
 // of every open list.
@@ -59,8 +60,9 @@ public:
     // thread, so that a window can be built meanwhile. Only for a database in a
     // file, and only before anything was read; otherwise the first catchUp() reads.
     // `beforeReading` runs on the reading thread first, for this read and for each
-    // read of every row again later (tests hold the reads with it).
-    void loadInBackground(std::function<void()> beforeReading = {});
+    // read of every row again later; `beforeComparing` runs there once a read again
+    // is in, before it is compared with the rows held (tests hold the reads with them).
+    void loadInBackground(std::function<void()> beforeReading = {}, std::function<void()> beforeComparing = {});
     // The background read is still running: catchUp() would wait for it. `loaded`
     // says when it is done.
     bool isLoading() const;
@@ -131,6 +133,11 @@ private:
         size_t idHash = 0;
     };
 
+    static bool sameLink(const Link& a, const Link& b)
+    {
+        return a.idHash == b.idHash && a.taskId == b.taskId && a.labelId == b.labelId;
+    }
+
     // The rows themselves, apart from where they were read, so that a whole read
     // can be made elsewhere and moved in.
     struct Rows
@@ -158,8 +165,32 @@ private:
         void addLoadedTask(MirroredTask task);
         void sortLoadedTasks();
         void addLink(qint64 rowId, const LinkRow& link);
+        void addLink(qint64 rowId, Link link);
         void removeLink(qint64 rowId);
     };
+
+    // What the rows held when a read of every row again began, for the reading thread
+    // to compare with: the order as it stood (its rows are neither changed nor freed
+    // until the read is taken in) and the links (a copy shared until this thread
+    // writes to its own).
+    struct HeldRows
+    {
+        std::vector<const MirroredTask*> ordered;
+        QHash<qint64, Link> links;
+    };
+    // What a read of every row again found different from the rows held when it began.
+    struct RowsReadAgain
+    {
+        // Tasks read whose row differs or was not held, with their rowids.
+        std::vector<std::pair<TaskEntry, qint64>> tasksRead;
+        // Tasks held that were not read.
+        std::vector<QString> tasksGone;
+        // Links read that differ from the one held at their rowid, or new.
+        std::vector<std::pair<qint64, Link>> linksRead;
+        // Rowids of links held that were not read.
+        std::vector<qint64> linksGone;
+    };
+    using TaskNode = std::unordered_map<QString, MirroredTask>::node_type;
 
     // What the first read needs, copied so that another thread can use it.
     struct ReadPlan
@@ -179,7 +210,8 @@ private:
     // whose row or links differ from the ones held, and moves the cursors back to
     // where it began: the commits since are applied again on top of it.
     void takeOverReread(QSet<QString>& changed);
-    void takeRowsReadAgain(Rows fresh, QSet<QString>& changed);
+    static RowsReadAgain compareWithHeld(const Rows& fresh, const HeldRows& held);
+    void takeRowsReadAgain(RowsReadAgain found, QSet<QString>& changed);
     // Runs an answer of readAside(), or holds it until its fellows are in.
     void handOver(std::optional<qint64> together, const QPointer<QObject>& receiver, const std::function<void()>& answer);
     ReadPlan readPlan() const;
@@ -196,16 +228,21 @@ private:
     void reloadLinks(QSet<QString>& changed);
     // False when the rows cannot be applied one by one (read everything instead).
     bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
+    class OrderedPlacement;
+    // Puts a task read in the rows, in place of the one held at its rowid or of its id.
+    void placeTaskRead(OrderedPlacement& placement, MirroredTask task, QSet<QString>& changed);
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     // The rowids among `rowIds` whose rows are still stored.
     QSet<qint64> storedLinkRows(const QSet<qint64>& rowIds) const;
     // Takes tasks out of the rows and places read ones in them, keeping the order:
     // a row whose place stays where it stood, a few others one at a time, many (a
-    // download) in one pass over the order at the end.
+    // download) in one pass over the order at the end. While a read of every row
+    // again compares with the rows, none is changed where it stands and none taken
+    // out is freed: they go to `keptWhileCompared`.
     class OrderedPlacement
     {
     public:
-        OrderedPlacement(Rows& rows, bool many);
+        OrderedPlacement(Rows& rows, bool many, std::vector<TaskNode>* keptWhileCompared);
         ~OrderedPlacement();
         void place(MirroredTask task);
         // A task read again whose place in the order stays: the old row takes its
@@ -217,8 +254,9 @@ private:
     private:
         Rows& m_rows;
         bool m_many = false;
+        std::vector<TaskNode>* m_keptWhileCompared = nullptr;
         std::vector<const MirroredTask*> m_arriving;
-        std::vector<std::unordered_map<QString, MirroredTask>::node_type> m_leaving;
+        std::vector<TaskNode> m_leaving;
         std::unordered_set<const MirroredTask*> m_leavingIds;
     };
     // Past this many rows taken out or placed, the order is mended in one pass.
@@ -253,16 +291,19 @@ private:
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
 
-    // The read of every row again under way, and where the change log stood when it
-    // began.
+    // The read of every row again under way (with its comparison), where the change
+    // log stood when it began, and the rows taken out meanwhile, which it may still
+    // be comparing with.
     struct Reread
     {
-        std::future<Rows> rows;
+        std::future<RowsReadAgain> found;
         qint64 taskCursor = 0;
         qint64 linkCursor = 0;
+        std::vector<TaskNode> keptWhileCompared;
     };
     std::optional<Reread> m_reread;
     std::function<void()> m_beforeReading;
+    std::function<void()> m_beforeComparing;
 
     qint64 m_generation = 0;
     qint64 m_rowsReplaced = 0;

@@ -49,10 +49,16 @@ QString heldTaskId(int i)
 // Far beyond a read again of every row, even under load.
 constexpr int kReadAgainWithinMs = 30'000;
 
-// Lets the first read of every row through and holds each later one until let go.
+// Holds each read of every row again at its hook until let go; a hook that also runs
+// for the first read (before reading) lets that one through.
 class HeldRereads
 {
 public:
+    explicit HeldRereads(bool firstReadToo = true)
+        : m_reads(firstReadToo ? 0 : 1)
+    {
+    }
+
     std::function<void()> hook()
     {
         return [this] {
@@ -69,6 +75,13 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return m_waiting > 0;
+    }
+
+    // How many reads again came to the hook.
+    int rereads()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
     }
 
     void letGo()
@@ -374,11 +387,29 @@ TEST_F(TaskRowDownloadTest, ManyRowsWrittenFromTheirQueryAreTakenRowByRowAndEqua
     expectDownloadsTakenRowByRow();
 }
 
-TEST_F(TaskRowDownloadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesHereMeanwhileAreKept)
+
+// Where the read of every row again waits while the window writes: before it reads
+// (it reads the window's writes too), or once it has read, before it compares (what
+// it read misses the window's writes and the second write from elsewhere).
+enum class RereadHeld { BeforeReading, BeforeComparing };
+
+class TaskRowRereadTest : public TaskRowDownloadTest, public ::testing::WithParamInterface<RereadHeld>
 {
-    HeldRereads held;
+};
+
+INSTANTIATE_TEST_SUITE_P(HeldAt, TaskRowRereadTest, ::testing::Values(RereadHeld::BeforeReading, RereadHeld::BeforeComparing),
+                         [](const ::testing::TestParamInfo<RereadHeld>& held) {
+                             return held.param == RereadHeld::BeforeReading ? "BeforeReading" : "BeforeComparing";
+                         });
+
+TEST_P(TaskRowRereadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesHereMeanwhileAreKept)
+{
+    HeldRereads held(GetParam() == RereadHeld::BeforeReading);
     const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
-    mirror->loadInBackground(held.hook());
+    if (GetParam() == RereadHeld::BeforeReading)
+        mirror->loadInBackground(held.hook());
+    else
+        mirror->loadInBackground({}, held.hook());
     const LiveTaskList inbox = db().taskDao().watchInbox();
     const LiveTaskList today = db().taskDao().watchToday(m_now);
     const LiveTaskList project = db().taskDao().watchProject(QStringLiteral("p1"));
@@ -391,6 +422,7 @@ TEST_F(TaskRowDownloadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWrite
     drainEvents();
     drainEvents();
     const qint64 replaced = mirror->rowsReplaced();
+    const MirroredTask* untouched = mirror->find(heldTaskId(100));
     // Every change a list says from here on: none may be the whole list again.
     std::vector<QMetaObject::Connection> watching;
     int wholeLists = 0;
@@ -417,16 +449,21 @@ TEST_F(TaskRowDownloadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWrite
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.oneIsWaiting(); }, kReadAgainWithinMs));
     EXPECT_TRUE(mirror->isRereading());
 
-    // Meanwhile this window writes, some of it to the same tasks; each write shows at once.
+    // Meanwhile this window writes, some of it to the same tasks and links, deleting
+    // a task moved elsewhere and a link added there; each write shows at once.
     retitleHere(heldTaskId(40), QStringLiteral("Отсюда"));
     db().insert(db().tasks(), TasksCompanion::insert(QStringLiteral("from-here"), QStringLiteral("Новая отсюда")));
     retitleHere(heldTaskId(5), QStringLiteral("Отсюда поверх"));
     db().update(db().tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {heldTaskId(45)});
+    db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {heldTaskId(20)});
     db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("tl-y"), heldTaskId(50), QStringLiteral("l1")));
+    db().deleteWhere(db().taskLabels(), QStringLiteral("id IN ('tl-14', 'tl-x')"));
     drainEvents();
     EXPECT_TRUE(idsIn(inbox->value().value()).contains(QStringLiteral("from-here")));
     EXPECT_FALSE(idsIn(inbox->value().value()).contains(heldTaskId(45)));
     EXPECT_TRUE(idsIn(labelled->value().value()).contains(heldTaskId(50)));
+    EXPECT_FALSE(idsIn(labelled->value().value()).contains(heldTaskId(14)));
+    EXPECT_EQ(mirror->find(heldTaskId(20)), nullptr);
     // And another program writes again before the first read again is in.
     elsewhere().update(elsewhere().tasks(), TasksCompanion{.title = QStringLiteral("Оттуда снова")}, QStringLiteral("id = ?1"),
                        {heldTaskId(55)});
@@ -436,11 +473,19 @@ TEST_F(TaskRowDownloadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWrite
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isRereading(); }, kReadAgainWithinMs));
     drainEvents();
 
+    EXPECT_GE(held.rereads(), 2) << "the second write from elsewhere is read again after the first read again";
     EXPECT_EQ(mirror->rowsReplaced(), replaced) << "rows that did not change are the ones held";
+    EXPECT_EQ(mirror->find(heldTaskId(100)), untouched) << "a row that did not change stays where it was";
     QList<TaskEntry> rows;
     for (const MirroredTask* row : mirror->ordered())
         rows.append(row->entry());
     EXPECT_EQ(rows, freshTasks());
+    const QHash<QString, QStringList> labels = freshLabelIds();
+    for (const TaskEntry& task : rows) {
+        QStringList ids = mirror->labelIdsOf(task.id);
+        ids.sort();
+        ASSERT_EQ(ids, labels.value(task.id)) << task.id.toStdString();
+    }
     EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
     EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));
     EXPECT_EQ(project->value().value(), db().taskDao().projectTasks(QStringLiteral("p1")));
