@@ -1,6 +1,7 @@
 #include "database/daos/incremental_task_list.h"
 
 #include "database/daos/ordered_task_merge.h"
+#include "shared/util/turn_budget.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -14,6 +15,8 @@ namespace {
 // Past this many tasks that come, go or move (a download) they are merged into the
 // list in one pass instead of each shifting the rest of it.
 constexpr qsizetype kFewChangedTasks = 16;
+// Rows in memory a first build goes over between two looks at the turn's time.
+constexpr size_t kRowsPerStep = 2000;
 
 } // namespace
 
@@ -98,17 +101,23 @@ void IncrementalTaskList::buildStretch(int serial)
         return;
     }
     const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
+    // At most a stretch a turn, and no further once the turn's time is spent: other
+    // stretches (a list filling below its first screenful) share the turn.
     const size_t end = std::min(rows.size(), m_building->nextRow + size_t(m_rowsPerTurn));
-    for (size_t row = m_building->nextRow; row < end; ++row) {
-        const MirroredTask* task = rows[row];
-        for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy) {
-            m_building->tasks.append(task->entry());
-            m_order.push_back(task->order);
-            m_members.insert(task->id(), task->order);
+    size_t row = m_building->nextRow;
+    do {
+        const size_t stepEnd = std::min(end, row + kRowsPerStep);
+        for (; row < stepEnd; ++row) {
+            const MirroredTask* task = rows[row];
+            for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy) {
+                m_building->tasks.append(task->entry());
+                m_order.push_back(task->order);
+                m_members.insert(task->id(), task->order);
+            }
         }
-    }
-    m_building->nextRow = end;
-    if (end < rows.size()) {
+    } while (row < end && TurnBudget::hasTimeLeft());
+    m_building->nextRow = row;
+    if (row < rows.size()) {
         QMetaObject::invokeMethod(this, [this, serial] { buildStretch(serial); }, Qt::QueuedConnection);
         return;
     }

@@ -11,6 +11,7 @@
 #include "features/projects/domain/project_dashboard_tally.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "database/database_providers.h"
+#include "shared/util/turn_budget.h"
 
 #include <QMetaObject>
 
@@ -20,9 +21,11 @@ namespace korvane {
 
 namespace {
 
-// A big project's first count goes over its tasks this many at a time, each stretch on
-// a turn of its own, so that no turn of the window counts all of them.
-constexpr qsizetype kTasksCountedPerTurn = 4000;
+// A project of more tasks is counted on the turns after its list came, this many
+// between two looks at the turn's time (TurnBudget), so that no turn of the window
+// counts all of them.
+constexpr qsizetype kTasksCountedAtOnce = 4000;
+constexpr qsizetype kTasksCountedPerStep = 1000;
 
 // Counted once both the project's tasks and its sections have arrived, again when its
 // sections change or a new day begins; a change of a few tasks moves their figures only.
@@ -75,7 +78,7 @@ private:
             return;
         m_tally.emplace(m_projectId, m_sections->value().value(), QDateTime::currentDateTime());
         const QList<TaskEntry>& tasks = m_tasks->value().value();
-        if (tasks.size() <= kTasksCountedPerTurn) {
+        if (tasks.size() <= kTasksCountedAtOnce) {
             m_tally->countAll(tasks);
             setValue(AsyncValue<ProjectDashboardStats>::data(m_tally->stats()));
             return;
@@ -97,10 +100,13 @@ private:
         if (serial != m_countSerial || !m_counting || !m_tally)
             return;
         const QList<TaskEntry>& tasks = m_counting->tasks;
-        const qsizetype end = std::min(tasks.size(), m_counting->next + kTasksCountedPerTurn);
-        m_tally->countUncounted(std::span<const TaskEntry>(tasks.constData() + m_counting->next, size_t(end - m_counting->next)));
-        m_counting->next = end;
-        if (end < tasks.size()) {
+        // A step at a time while the turn has time left: other stretches share it.
+        do {
+            const qsizetype end = std::min(tasks.size(), m_counting->next + kTasksCountedPerStep);
+            m_tally->countUncounted(std::span<const TaskEntry>(tasks.constData() + m_counting->next, size_t(end - m_counting->next)));
+            m_counting->next = end;
+        } while (m_counting->next < tasks.size() && TurnBudget::hasTimeLeft());
+        if (m_counting->next < tasks.size()) {
             countLaterFrom(serial);
             return;
         }

@@ -4,6 +4,7 @@
 #include "features/display/domain/display_pipeline.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_row_stretches.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/task_views/presentation/task_screen_sources.h"
 
@@ -71,8 +72,9 @@ void TaskListScreen::showRows(const QList<TaskEntry>& source, const std::vector<
         list()->setRows(groupedTaskRows(source, groups, headers, context));
         return;
     }
+    auto rest = std::make_shared<TaskRowStretches>(groupedTaskRowStretches(source, groups, context));
     list()->setRowsFromFirstScreenful(firstTaskRows(source, groups, context, TaskListView::kFirstScreenfulRows),
-                                      [source, groups, context] { return groupedTaskRows(source, groups, false, context); });
+                                      [rest](qsizetype from, qsizetype count) { return rest->rows(from, count); });
 }
 
 void TaskListScreen::rebuild()

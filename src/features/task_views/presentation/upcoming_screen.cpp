@@ -33,6 +33,7 @@
 #include "shared/theme/app_text_styles.h"
 #include "shared/util/local_date_time.h"
 #include "shared/util/next_turn_call.h"
+#include "shared/util/turn_budget.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/day_calendar.h"
 
@@ -52,12 +53,13 @@ namespace korvane {
 
 namespace {
 
-// Rows made at once when the feed opens (more than a tall window shows), and then
-// per event-loop turn until the feed is whole.
+// Rows made at once when the feed opens (more than a tall window shows), and then a
+// step at a time, as many steps a turn as it has time for (TurnBudget), until the
+// feed is whole.
 constexpr int kUpcomingFirstRows = 120;
-constexpr int kUpcomingRowsPerTurn = 3000;
-// Upcoming tasks sorted into their days per turn while a long feed is built.
-constexpr qsizetype kUpcomingTasksPlacedPerTurn = 6000;
+constexpr int kUpcomingRowsPerStep = 500;
+// Upcoming tasks sorted into their days a step while a long feed is built.
+constexpr qsizetype kUpcomingTasksPlacedPerStep = 2000;
 
 // The month and year of the shown week, with a down arrow: opens the month picker.
 class MonthButton : public QAbstractButton
@@ -301,10 +303,7 @@ void UpcomingScreen::rebuild()
     // meanwhile stay.
     m_filling = std::make_unique<UpcomingFeedBuilder>(overdueTasks, upcomingTasks, subtasks, m_today, m_overdueCollapsed,
                                                       m_feedWide, context, UpcomingFeedBuilder::Placing::InStretches);
-    if (m_filling->placeNext(kUpcomingTasksPlacedPerTurn))
-        startRows();
-    else
-        m_fillNext->request();
+    fillMore();
 }
 
 bool UpcomingScreen::showFirstDays(const QList<TaskEntry>& overdue, const QMap<QDate, QList<CheckItemWithTask>>& subtasks,
@@ -376,16 +375,20 @@ void UpcomingScreen::fillMore()
 {
     if (!m_filling)
         return;
-    if (!m_filling->isPlaced()) {
-        if (m_filling->placeNext(kUpcomingTasksPlacedPerTurn))
-            startRows();
-        else
-            m_fillNext->request();
-        return;
-    }
-    if (!m_filling->atEnd())
-        list()->appendRows(m_filling->next(kUpcomingRowsPerTurn));
-    if (!m_filling->atEnd()) {
+    const auto whole = [this] { return m_filling->isPlaced() && m_filling->atEnd(); };
+    do {
+        if (!m_filling->isPlaced()) {
+            // Every task placed: the first rows go to the list, which comes back here.
+            if (m_filling->placeNext(kUpcomingTasksPlacedPerStep)) {
+                startRows();
+                return;
+            }
+        } else if (!m_filling->atEnd()) {
+            QList<TaskListRow> rows = m_filling->next(kUpcomingRowsPerStep);
+            list()->appendRows(std::move(rows), !m_filling->atEnd());
+        }
+    } while (!whole() && TurnBudget::hasTimeLeft());
+    if (!whole()) {
         m_fillNext->request();
         return;
     }

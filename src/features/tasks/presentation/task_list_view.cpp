@@ -23,6 +23,7 @@
 #include "features/tasks/presentation/task_row_details.h"
 #include "shared/util/next_turn_call.h"
 #include "shared/util/release_later.h"
+#include "shared/util/turn_budget.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -41,6 +42,9 @@ namespace {
 
 constexpr int kTouchWidth = 700;
 constexpr int kCompactWidth = 900;
+
+// Asks a RowStretch for every row of its list.
+constexpr qsizetype kAllRows = std::numeric_limits<qsizetype>::max();
 
 int windowWidth(const QWidget* widget)
 {
@@ -151,42 +155,29 @@ bool TaskListView::isTouch() const
 void TaskListView::setRows(QList<TaskListRow> rows)
 {
     m_fill = nullptr;
-    m_fillStretch = nullptr;
-    m_filledRows.reset();
     m_latestRows = std::move(rows);
     m_latestInModel = false;
     applyRows();
 }
 
-void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows)
 {
+    if (m_model->rowCount() > first.size()) {
+        setRows(rows(0, kAllRows));
+        return;
+    }
     // Shown already as exactly these first rows (read ahead of the list, or the first
     // screenful of a fill still due): they stay, and the rest follows as it would.
     const bool firstShown = m_model->rowCount() == first.size() && latestRows() == withDetails(first);
-    if (m_model->rowCount() > first.size()) {
-        setRows(all());
-        return;
-    }
-    if (firstShown)
-        m_filledRows.reset();
-    else
+    if (!firstShown)
         setRows(std::move(first));
-    fillRestLater(std::move(all));
+    fillRestLater(std::move(rows));
 }
 
-void TaskListView::setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows)
-{
-    setRowsFromFirstScreenful(std::move(first), [rows] { return rows(0, std::numeric_limits<qsizetype>::max()); });
-    if (!m_fill)
-        return;
-    m_fillStretch = std::move(rows);
-    m_filledUpTo = m_model->rowCount();
-}
-
-void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all)
+void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows)
 {
     if (verticalScrollBar()->value() > 0) {
-        setRows(all());
+        setRows(rows(0, kAllRows));
         return;
     }
     // New rows throughout: emptied first, the model takes them without matching
@@ -196,14 +187,13 @@ void TaskListView::replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::
     if (m_leaving->isIdle())
         m_model->setRows({});
     setRows(std::move(first));
-    fillRestLater(std::move(all));
+    fillRestLater(std::move(rows));
 }
 
-void TaskListView::fillRestLater(std::function<QList<TaskListRow>()> all)
+void TaskListView::fillRestLater(RowStretch rows)
 {
-    m_fill = std::move(all);
-    m_fillStretch = nullptr;
-    m_filledUpTo = -1;
+    m_fill = std::move(rows);
+    m_filledUpTo = m_model->rowCount();
     m_fillCall->request();
 }
 
@@ -216,59 +206,25 @@ void TaskListView::fillRest()
 {
     if (!m_fill)
         return;
-    if (m_fillStretch) {
-        fillNextStretch();
-        return;
-    }
-    // Made on one turn and added on the next ones, so that none holds the window a frame.
-    if (!m_filledRows) {
-        m_filledRows = m_fill();
-        m_filledUpTo = -1;
-        m_fillCall->request();
-        return;
-    }
-    QList<TaskListRow>& rows = *m_filledRows;
-    if (m_filledUpTo < 0) {
-        // The rows shown are the first ones, unless a change was made on them meanwhile.
-        const QList<TaskListRow>& shown = latestRows();
-        if (shown.size() > rows.size() || !m_leaving->isIdle()
-            || !std::equal(shown.cbegin(), shown.cend(), rows.cbegin())) {
-            setRows(std::move(rows));
-            return;
-        }
-        m_filledUpTo = shown.size();
-    }
-    const qsizetype count = std::min<qsizetype>(kFillRowsPerTurn, rows.size() - m_filledUpTo);
-    QList<TaskListRow> more = rows.mid(m_filledUpTo, count);
-    m_filledUpTo += count;
-    const bool done = m_filledUpTo >= rows.size();
-    if (done) {
-        m_fill = nullptr;
-        m_filledRows.reset();
-    }
-    // The keyboard's order is handed over once, with the last rows: handing it each
-    // stretch would pass over all the rows shown each time.
-    addRows(std::move(more), done);
-    if (!done)
-        m_fillCall->request();
-}
-
-void TaskListView::fillNextStretch()
-{
     // The rows shown are the first ones and those added since (a list filling takes no
     // change in place), unless rows came or went meanwhile: then all are set at once.
     if (m_model->rowCount() != m_filledUpTo || !m_leaving->isIdle()) {
-        setRows(m_fill());
+        setRows(m_fill(0, kAllRows));
         return;
     }
-    QList<TaskListRow> more = m_fillStretch(m_filledUpTo, kFillRowsPerTurn);
-    m_filledUpTo += more.size();
-    const bool done = more.size() < kFillRowsPerTurn;
-    if (done) {
-        m_fill = nullptr;
-        m_fillStretch = nullptr;
-    }
-    addRows(std::move(more), done);
+    // Each step's rows are made and added at once, so the rows shown never wait for
+    // rows only made; the turn's budget decides how many steps it takes.
+    qsizetype added = 0;
+    bool done = false;
+    do {
+        QList<TaskListRow> more = m_fill(m_filledUpTo, kFillRowsPerStep);
+        done = more.size() < kFillRowsPerStep;
+        m_filledUpTo += more.size();
+        added += more.size();
+        if (done)
+            m_fill = nullptr;
+        appendRows(std::move(more), !done);
+    } while (!done && added < kFillRowsPerTurn && TurnBudget::hasTimeLeft());
     if (!done)
         m_fillCall->request();
 }
@@ -398,12 +354,7 @@ void TaskListView::removeRowAt(int row)
     afterRowsEdited(task);
 }
 
-void TaskListView::appendRows(QList<TaskListRow> more)
-{
-    addRows(std::move(more), true);
-}
-
-void TaskListView::addRows(QList<TaskListRow> more, bool reportKeyboardOrder)
+void TaskListView::appendRows(QList<TaskListRow> more, bool moreToCome)
 {
     if (!m_leaving->isIdle()) {
         // Rows fading out stand among the model's: the rows are set again around them.
@@ -414,7 +365,7 @@ void TaskListView::addRows(QList<TaskListRow> more, bool reportKeyboardOrder)
     takeRowsAsLatest();
     m_details->fill(more);
     m_model->appendRows(std::move(more));
-    afterRowsEdited(reportKeyboardOrder);
+    afterRowsEdited(!moreToCome);
 }
 
 void TaskListView::reserveRows(qsizetype count)

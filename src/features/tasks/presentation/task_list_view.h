@@ -61,24 +61,24 @@ public:
     void setRows(QList<TaskListRow> rows);
     // Rows enough to fill the tallest window at the lowest row height.
     static constexpr int kFirstScreenfulRows = 80;
-    // The rows added a turn below the first screenful: a long list's rest in stretches
-    // that each leave the window its frame.
+    // At most the rows added a turn below the first screenful; a list adds them
+    // kFillRowsPerStep at a time while the turn has time left (TurnBudget), so that
+    // each turn leaves the window its frame.
     static constexpr int kFillRowsPerTurn = 2500;
-    // A long list opening: `first` (its first rows, exactly as `all` begins) shows at
-    // once, `all` is made on the next event-loop turn and added below them on the one
-    // after, so the first frame does not wait for the rows it cannot show. A list that
-    // shows more rows than `first` takes `all` at once (none of them goes for a turn);
-    // rows shown that are exactly `first` stay (read ahead of the list) and the rest
-    // follows; a later setRows() or first screenful replaces what was due.
-    void setRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    static constexpr int kFillRowsPerStep = 500;
     // Rows [from, from + count) of a whole list, fewer at its end.
     using RowStretch = std::function<QList<TaskListRow>(qsizetype from, qsizetype count)>;
-    // The same with the rest made a stretch at a time, each on the turn it is added in.
+    // A long list opening: `first` (its first rows, exactly as `rows` begins) shows at
+    // once and the rest is made and added below them a stretch at a time on the next
+    // turns, so the first frame does not wait for the rows it cannot show. A list that
+    // shows more rows than `first` takes all its rows at once (none of them goes for a
+    // turn); rows shown that are exactly `first` stay (read ahead of the list) and the
+    // rest follows; a later setRows() or first screenful replaces what was due.
     void setRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows);
     // The same for rows that replace all of a list's rows (a new search), while the
-    // list shows its top, which the first screenful covers; scrolled further, `all`
-    // is taken at once.
-    void replaceRowsFromFirstScreenful(QList<TaskListRow> first, std::function<QList<TaskListRow>()> all);
+    // list shows its top, which the first screenful covers; scrolled further, all the
+    // rows are taken at once.
+    void replaceRowsFromFirstScreenful(QList<TaskListRow> first, RowStretch rows);
     // The rest of the rows are still due (setRowsFromFirstScreenful).
     bool isFilling() const;
     // Makes the change of one task of a live list whose tasks the rows show in manual
@@ -96,8 +96,10 @@ public:
     void replaceRowAt(int row, const TaskListRow& next);
     void insertRowAt(int row, const TaskListRow& next);
     void removeRowAt(int row);
-    // Rows added at the end (a long list shown a stretch at a time).
-    void appendRows(QList<TaskListRow> more);
+    // Rows added at the end (a long list shown a stretch at a time). With
+    // `moreToCome`, the keyboard's order waits for the last stretch: handed over each
+    // stretch, it would pass over every row shown each time.
+    void appendRows(QList<TaskListRow> more, bool moreToCome = false);
     // Room for `count` rows in all before they are added a stretch at a time.
     void reserveRows(qsizetype count);
     // One task's row placed where the caller decided, as one insert, move, change or
@@ -184,12 +186,9 @@ private:
     friend class TaskRowDelegate;
     void onRowsChanged();
     void applyRows();
+    // Adds the next rows of m_fill, as many as the turn has time for.
     void fillRest();
-    void fillRestLater(std::function<QList<TaskListRow>()> all);
-    // appendRows(), the keyboard's order handed over only when asked.
-    void addRows(QList<TaskListRow> more, bool reportKeyboardOrder);
-    // Adds the next stretch of m_fillStretch.
-    void fillNextStretch();
+    void fillRestLater(RowStretch rows);
     void openAdd(int row);
     void fitHeight();
     // Several steps of followTaskChange(), each a row given anew where it stands.
@@ -217,15 +216,10 @@ private:
     // The latest rows are the model's own (after a change made in place): kept once,
     // so that changing them never copies the whole list.
     bool m_latestInModel = false;
-    // The rest of the rows, made on the next turn after the first screenful and
-    // added below it on the ones after, kFillRowsPerTurn a turn.
-    std::function<QList<TaskListRow>()> m_fill;
-    std::optional<QList<TaskListRow>> m_filledRows;
-    // The rest made a stretch at a time instead (m_fill then makes all of it at once).
-    RowStretch m_fillStretch;
-    // How many of m_filledRows the list shows; -1 until the rows shown are found to be
-    // their first ones.
-    qsizetype m_filledUpTo = -1;
+    // The rest of the rows, made and added below the first screenful on the next
+    // turns; m_filledUpTo of them are shown.
+    RowStretch m_fill;
+    qsizetype m_filledUpTo = 0;
     NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;

@@ -3,6 +3,8 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 TaskResultList::TaskResultList(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent)
@@ -25,13 +27,16 @@ TaskRowContext resultRowContext(const QHash<QString, QString>& projectNames)
     return context;
 }
 
-QList<TaskListRow> resultRows(const QList<TaskEntry>& tasks, qsizetype count, const QHash<QString, QString>& projectNames)
+// The rows of tasks [from, from + count), fewer at the list's end.
+QList<TaskListRow> resultRows(const QList<TaskEntry>& tasks, qsizetype from, qsizetype count,
+                              const QHash<QString, QString>& projectNames)
 {
     const TaskRowContext context = resultRowContext(projectNames);
+    const qsizetype end = from + std::min(count, std::max<qsizetype>(0, tasks.size() - from));
     QList<TaskListRow> rows;
-    rows.reserve(count);
-    for (const TaskEntry& task : tasks.first(count))
-        rows.append(context.rowFor(task));
+    rows.reserve(end - from);
+    for (qsizetype at = from; at < end; ++at)
+        rows.append(context.rowFor(tasks.at(at)));
     return rows;
 }
 
@@ -46,12 +51,14 @@ bool TaskResultList::followTaskChange(const TaskListChange& change, const QHash<
 void TaskResultList::setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames)
 {
     if (tasks.size() <= kFirstScreenfulRows) {
-        setRows(resultRows(tasks, tasks.size(), projectNames));
+        setRows(resultRows(tasks, 0, tasks.size(), projectNames));
         return;
     }
     // Many results: a keystroke paints the first of them, the rest follow it.
-    replaceRowsFromFirstScreenful(resultRows(tasks, kFirstScreenfulRows, projectNames),
-                                  [tasks, projectNames] { return resultRows(tasks, tasks.size(), projectNames); });
+    replaceRowsFromFirstScreenful(resultRows(tasks, 0, kFirstScreenfulRows, projectNames),
+                                  [tasks, projectNames](qsizetype from, qsizetype count) {
+                                      return resultRows(tasks, from, count, projectNames);
+                                  });
 }
 
 int TaskResultList::taskCount() const

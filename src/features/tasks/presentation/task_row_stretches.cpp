@@ -18,14 +18,20 @@ void TaskRowStretches::addRow(TaskListRow row)
 void TaskRowStretches::addTasks(QList<TaskEntry> tasks, bool markLast)
 {
     if (!tasks.isEmpty())
-        m_pieces.emplace_back(Tasks{std::move(tasks), markLast});
+        m_pieces.emplace_back(Tasks{std::move(tasks), std::nullopt, markLast});
+}
+
+void TaskRowStretches::addTasks(QList<TaskEntry> tasks, std::vector<qsizetype> positions, bool markLast)
+{
+    if (!positions.empty())
+        m_pieces.emplace_back(Tasks{std::move(tasks), std::move(positions), markLast});
 }
 
 qsizetype TaskRowStretches::totalRows() const
 {
     qsizetype total = 0;
     for (const auto& piece : m_pieces)
-        total += std::holds_alternative<Tasks>(piece) ? std::get<Tasks>(piece).tasks.size() : 1;
+        total += std::holds_alternative<Tasks>(piece) ? std::get<Tasks>(piece).size() : 1;
     return total;
 }
 
@@ -42,9 +48,9 @@ QList<TaskListRow> TaskRowStretches::rows(qsizetype from, qsizetype count) const
             continue;
         }
         const Tasks& run = std::get<Tasks>(*piece);
-        const qsizetype size = run.tasks.size();
+        const qsizetype size = run.size();
         for (qsizetype task = std::max<qsizetype>(0, from - at); task < size && rows.size() < count; ++task) {
-            rows << m_context.rowFor(run.tasks.at(task));
+            rows << m_context.rowFor(run.at(task));
             rows.last().lastInGroup = run.markLast && task == size - 1;
         }
         at += size;

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     void addRow(TaskListRow row);
     // The tasks' rows, the last one marked the end of its group when `markLast`.
     void addTasks(QList<TaskEntry> tasks, bool markLast);
+    // The rows of the tasks at `positions` in `tasks` (a list shared, not copied).
+    void addTasks(QList<TaskEntry> tasks, std::vector<qsizetype> positions, bool markLast);
 
     // Rows [from, from + count) of the list, fewer at its end.
     QList<TaskListRow> rows(qsizetype from, qsizetype count) const;
@@ -32,7 +35,12 @@ private:
     struct Tasks
     {
         QList<TaskEntry> tasks;
+        // Where the run's tasks stand in `tasks`; none: all of them, in order.
+        std::optional<std::vector<qsizetype>> positions;
         bool markLast;
+
+        qsizetype size() const { return positions ? qsizetype(positions->size()) : tasks.size(); }
+        const TaskEntry& at(qsizetype i) const { return tasks.at(positions ? (*positions)[size_t(i)] : i); }
     };
 
     qsizetype totalRows() const;

@@ -48,6 +48,12 @@ void numberRepeatedTasks(QList<TaskListRow>& rows)
     }
 }
 
+// The add row closing a grouped list, with the space above it.
+QList<TaskListRow> addRowsAtEnd()
+{
+    return {TaskListRow::spacer(6, QStringLiteral("before-add")), TaskListRow::addTask()};
+}
+
 } // namespace
 
 QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showHeaders, const TaskRowContext& context,
@@ -65,10 +71,8 @@ QList<TaskListRow> groupedTaskRows(const QList<GroupedTasks>& groups, bool showH
     }
     if (groups.size() > 1)
         numberRepeatedTasks(rows);
-    if (withAddRow) {
-        rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
-        rows << TaskListRow::addTask();
-    }
+    if (withAddRow)
+        rows << addRowsAtEnd();
     return rows;
 }
 
@@ -92,10 +96,8 @@ QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vec
     // more places than tasks.
     if (count - (withAddRow ? 2 : 0) - qsizetype(groups.size()) > tasks.size())
         numberRepeatedTasks(rows);
-    if (withAddRow) {
-        rows << TaskListRow::spacer(6, QStringLiteral("before-add"));
-        rows << TaskListRow::addTask();
-    }
+    if (withAddRow)
+        rows << addRowsAtEnd();
     return rows;
 }
 
@@ -112,6 +114,17 @@ QList<TaskListRow> firstTaskRows(const QList<TaskEntry>& tasks, const std::vecto
             rows.last().lastInGroup = i + 1 == group.positions.size();
         }
     }
+    return rows;
+}
+
+TaskRowStretches groupedTaskRowStretches(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
+                                         const TaskRowContext& context)
+{
+    TaskRowStretches rows(context);
+    for (const GroupedPositions& group : groups)
+        rows.addTasks(tasks, group.positions, true);
+    for (TaskListRow& row : addRowsAtEnd())
+        rows.addRow(std::move(row));
     return rows;
 }
 

@@ -43,6 +43,11 @@ QList<TaskListRow> groupedTaskRows(const QList<TaskEntry>& tasks, const std::vec
 QList<TaskListRow> firstTaskRows(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
                                  const TaskRowContext& context, qsizetype count);
 
+// The rows groupedTaskRows() makes of groups shown without headers and without
+// repeats, to be made a stretch at a time.
+TaskRowStretches groupedTaskRowStretches(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& groups,
+                                         const TaskRowContext& context);
+
 // Today's list without grouping: overdue (with its two buttons), "Сегодня" (always),
 // "Подзадачи", the add row preset to today, then "Выполнено".
 QList<TaskListRow> todayRows(const QList<TaskEntry>& overdue, const QList<TaskEntry>& today,

@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QHelpEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
@@ -90,54 +91,83 @@ TEST_F(TaskListViewTest, ModelUpdatesRowByRowAndKeepsUntouchedRows)
     }
 }
 
-// A fill given as stretches makes and adds one stretch a turn below the first
-// screenful, which keeps its place. Rows set during the fill replace what was due,
-// and no stretch follows.
-TEST_F(TaskListViewTest, AFillInStretchesAddsOneStretchATurnBelowTheFirstScreenful)
+// A long list fills below its first screenful a step at a time, each step asked for
+// right below the rows shown, at most kFillRowsPerTurn rows a turn, until it shows
+// every row once. What happens meanwhile wins: rows set replace what was due, a row
+// put in place makes the list take all its rows at once, and a list closed asks
+// for nothing more; none of them leaves a row missing or shown twice.
+TEST_F(TaskListViewTest, AFillAddsStepsBelowTheRowsShownAndWhatHappensMeanwhileWins)
 {
-    auto* list = new TaskListView(environment(), &window());
-    list->resize(400, 600);
-    list->show();
     const qsizetype total = 2 * TaskListView::kFillRowsPerTurn + 10;
     QList<TaskListRow> all;
     for (qsizetype i = 0; i < total; ++i)
         all << row(QStringLiteral("t%1").arg(i), QStringLiteral("Задача %1").arg(i));
     const QList<TaskListRow> first = all.mid(0, TaskListView::kFirstScreenfulRows);
-    for (const bool interrupted : {false, true}) {
-        SCOPED_TRACE(interrupted);
-        list->setRows({});
-        auto calls = std::make_shared<int>(0);
-        // Each stretch is asked for on a turn of its own, below the rows shown so far.
-        list->setRowsFromFirstScreenful(first, [list, all, calls](qsizetype from, qsizetype count) {
-            ++*calls;
-            EXPECT_EQ(count, TaskListView::kFillRowsPerTurn);
-            EXPECT_EQ(list->listModel().rows(), all.mid(0, from));
-            return all.mid(from, count);
+    const QList<TaskListRow> other{row(QStringLiteral("n"), QStringLiteral("Новая"))};
+    enum class Meanwhile { Nothing, RowsSet, RowPutInPlace, Closed };
+    struct Case
+    {
+        const char* name;
+        Meanwhile meanwhile;
+        QList<TaskListRow> shownAfter;
+    };
+    for (const Case& c : {Case{"filled to the end", Meanwhile::Nothing, all},
+                          Case{"rows set meanwhile", Meanwhile::RowsSet, other},
+                          Case{"a row put in place meanwhile", Meanwhile::RowPutInPlace, all},
+                          Case{"closed meanwhile", Meanwhile::Closed, {}}}) {
+        SCOPED_TRACE(c.name);
+        QPointer<TaskListView> list = new TaskListView(environment(), &window());
+        list->resize(400, 600);
+        list->show();
+        auto asked = std::make_shared<int>(0);
+        list->setRowsFromFirstScreenful(first, [list, all, asked](qsizetype from, qsizetype count) {
+            ++*asked;
+            // All at once, or the next step right below the rows shown.
+            if (from > 0) {
+                EXPECT_EQ(count, TaskListView::kFillRowsPerStep);
+                EXPECT_EQ(list->listModel().rows(), all.mid(0, from));
+            }
+            return all.mid(from, std::min<qsizetype>(count, all.size()));
         });
         ASSERT_TRUE(list->isFilling());
         ASSERT_EQ(list->listModel().rows(), first);
+        // A turn of the fill adds at most kFillRowsPerTurn rows.
+        qsizetype shown = list->listModel().rowCount();
+        const auto turn = [&] {
+            QCoreApplication::processEvents();
+            if (!list)
+                return;
+            if (c.meanwhile == Meanwhile::Nothing)
+                EXPECT_LE(list->listModel().rowCount() - shown, TaskListView::kFillRowsPerTurn);
+            shown = list->listModel().rowCount();
+        };
         const QDeadlineTimer bound(10'000);
-        if (interrupted) {
-            while (*calls == 0 && !bound.hasExpired())
-                QCoreApplication::processEvents();
-            const int before = *calls;
-            ASSERT_LT(before, 3);
-            ASSERT_TRUE(list->isFilling());
-            const QList<TaskListRow> other{row(QStringLiteral("n"), QStringLiteral("Новая"))};
+        while (*asked == 0 && !bound.hasExpired())
+            turn();
+        ASSERT_TRUE(list->isFilling());
+        if (c.meanwhile == Meanwhile::RowsSet) {
             list->setRows(other);
             EXPECT_FALSE(list->isFilling());
-            const QDeadlineTimer settle(200);
-            while (!settle.hasExpired())
-                QCoreApplication::processEvents();
-            EXPECT_EQ(*calls, before);
-            EXPECT_EQ(list->listModel().rows(), other);
+        } else if (c.meanwhile == Meanwhile::RowPutInPlace) {
+            list->insertRowAt(0, other.front());
+        } else if (c.meanwhile == Meanwhile::Closed) {
+            delete list.data();
+        }
+        const int askedBefore = *asked;
+        while (list && list->isFilling() && !bound.hasExpired())
+            turn();
+        if (!list) {
+            pump();
+            EXPECT_EQ(*asked, askedBefore);
             continue;
         }
-        while (list->isFilling() && !bound.hasExpired())
-            QCoreApplication::processEvents();
         EXPECT_FALSE(list->isFilling());
-        EXPECT_EQ(*calls, 2);
-        EXPECT_EQ(list->listModel().rows(), all);
+        if (c.meanwhile == Meanwhile::RowsSet)
+            EXPECT_EQ(*asked, askedBefore);
+        const QStringList ids = list->listModel().taskIds();
+        EXPECT_EQ(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size()) << "no row shown twice";
+        EXPECT_EQ(list->listModel().rows(), c.shownAfter);
+        delete list.data();
     }
 }
 

@@ -172,5 +172,27 @@ TEST(GroupedTaskRows, HeadersTasksAndAddRowWithoutSpareRoom)
     EXPECT_EQ(rows.capacity(), rows.size());
 }
 
+
+// A grouped list without headers made a stretch at a time (a long inbox filling) is
+// the list made at once: groups taken by their positions in the shared tasks, the
+// last task of each group marked, the add row at the end, an empty group left out.
+TEST(GroupedTaskRows, StretchesByPositionMakeTheRowsMadeAtOnce)
+{
+    const QList<TaskEntry> source = tasks(QStringLiteral("t"), 6);
+    const std::vector<GroupedPositions> groups{{QString(), {4, 0, 2}}, {QString(), {}}, {QString(), {5, 1}}};
+    const QList<TaskListRow> atOnce = groupedTaskRows(source, groups, false, {});
+    ASSERT_EQ(keys(atOnce), (QStringList{"t:t4", "t:t0", "t:t2", "t:t5", "t:t1", "g:before-add", "a:"}));
+    const TaskRowStretches stretches = groupedTaskRowStretches(source, groups, {});
+    for (const qsizetype stretch : {1, 2, 3, 7, 100}) {
+        SCOPED_TRACE(stretch);
+        QList<TaskListRow> rows;
+        for (QList<TaskListRow> more; (more = stretches.rows(rows.size(), stretch)).size() == stretch;)
+            rows += more;
+        rows += stretches.rows(rows.size(), stretch);
+        EXPECT_EQ(rows, atOnce);
+    }
+    EXPECT_EQ(stretches.rows(2, 2), atOnce.mid(2, 2));
+}
+
 } // namespace
 } // namespace korvane
