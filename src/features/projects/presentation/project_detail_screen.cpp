@@ -26,6 +26,7 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/util/release_later.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/clear_layout.h"
 #include "shared/widgets/error_state.h"
@@ -397,8 +398,13 @@ void ProjectDetailScreen::releasePrimedOnceLive()
         && !m_projectValue->value().isLoading() && hiddenSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
         && collapsedSectionsProvider.watch(m_scope, m_projectId)->value().hasData()
         && displayOptionsProvider.watch(m_scope, QStringLiteral("project:") + m_projectId)->value().hasData()
-        && m_scope.read(allProjectMembersProvider)->value().hasData())
+        && m_scope.read(allProjectMembersProvider)->value().hasData()) {
+        // The tasks read on opening are freed on a later turn: at 30,000 tasks the
+        // frees alone would hold the turn in which the live list answers.
+        if (m_primed->tasks)
+            releaseLater(this, std::move(*m_primed->tasks));
         m_primed.reset();
+    }
 }
 
 ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& input)

@@ -6,12 +6,50 @@ namespace korvane {
 
 void TaskKeyboardFocus::setVisibleTasks(const QStringList& ids)
 {
-    TaskKeyboardFocusState next{std::nullopt, ids};
-    next.visibleTaskIds.removeDuplicates(); // the first of each stays, order kept
-    if (m_state.activeTaskId && next.visibleTaskIds.contains(*m_state.activeTaskId))
+    if (ids == m_state.visibleTaskIds)
+        return;
+    // The first of each stays, order kept; the set of them is made on the way.
+    QSet<QString> visible;
+    visible.reserve(ids.size());
+    TaskKeyboardFocusState next;
+    next.visibleTaskIds.reserve(ids.size());
+    for (const QString& id : ids) {
+        const qsizetype before = visible.size();
+        visible.insert(id);
+        if (visible.size() != before)
+            next.visibleTaskIds.append(id);
+    }
+    if (m_state.activeTaskId && visible.contains(*m_state.activeTaskId))
         next.activeTaskId = m_state.activeTaskId;
-    if (next != m_state)
-        publish(std::move(next));
+    if (next == m_state)
+        return;
+    if (next.visibleTaskIds != m_state.visibleTaskIds) {
+        m_visible = std::move(visible);
+        ++m_visibleVersion;
+    }
+    publish(std::move(next));
+}
+
+bool TaskKeyboardFocus::insertVisibleTasks(qsizetype at, const QStringList& ids)
+{
+    if (ids.isEmpty())
+        return true;
+    QSet<QString> added;
+    added.reserve(ids.size());
+    for (const QString& id : ids) {
+        if (m_visible.contains(id) || added.contains(id))
+            return false;
+        added.insert(id);
+    }
+    m_visible.unite(added);
+    QStringList& visible = m_state.visibleTaskIds;
+    at = std::clamp<qsizetype>(at, 0, visible.size());
+    // One move of the rows below, then the new ids in the gap.
+    visible.insert(at, ids.size(), QString());
+    std::copy(ids.cbegin(), ids.cend(), visible.begin() + at);
+    ++m_visibleVersion;
+    Q_EMIT changed();
+    return true;
 }
 
 void TaskKeyboardFocus::moveBy(int delta)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -24,8 +25,16 @@ public:
     using QObject::QObject;
 
     const TaskKeyboardFocusState& state() const { return m_state; }
+    // Moves on with every change of the visible rows: a list that set them and finds
+    // the same number later knows they are still the ones it set.
+    quint64 visibleTasksVersion() const { return m_visibleVersion; }
 
     void setVisibleTasks(const QStringList& ids);
+    // Puts `ids` among the visible rows before the one at `at`, in the time of those
+    // ids rather than of all rows: a long list that shows its rows a stretch at a
+    // time adds each. False, and nothing changed, when one of them is visible already
+    // or comes twice: its place is then the caller's to settle with setVisibleTasks().
+    bool insertVisibleTasks(qsizetype at, const QStringList& ids);
     void moveBy(int delta);
     void setActive(const QString& taskId);
     void clearActive(const QString& taskId);
@@ -40,6 +49,9 @@ private:
     void publish(TaskKeyboardFocusState state);
 
     TaskKeyboardFocusState m_state;
+    // The ids of m_state.visibleTaskIds, kept with them.
+    QSet<QString> m_visible;
+    quint64 m_visibleVersion = 0;
 };
 
 } // namespace korvane

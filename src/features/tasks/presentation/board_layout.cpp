@@ -80,17 +80,17 @@ void BoardLayout::rebuild()
                                          std::max<qsizetype>(TaskListView::kFirstScreenfulRows, wasShown.value(board)));
         QList<TaskListRow> rows;
         rows.reserve(shown);
-        for (qsizetype row = 0; row < shown; ++row)
+        for (qsizetype row = 0; row < shown; ++row) {
             rows << m_context.rowFor(column.tasks.at(row));
-        ids.reserve(ids.size() + column.tasks.size());
-        for (const TaskEntry& task : column.tasks)
-            ids << task.id;
+            ids << column.tasks.at(row).id;
+        }
         board->setFixedWidth(width);
         board->setContent(column.title, rows, column.tasks.size());
         m_shownRows << shown;
         more = more || shown < column.tasks.size();
     }
-    // The keyboard's order is the whole board's at once, rows still to come among it.
+    // The keyboard walks the rows shown, column by column; each stretch of the fill
+    // joins it at its column's place.
     m_scope->setTaskIds(ids);
     m_filling = more;
     if (more)
@@ -104,16 +104,25 @@ void BoardLayout::fillMore()
         return;
     qsizetype budget = m_rowsPerFillTurn;
     bool more = false;
+    // Where the column's next rows stand in the keyboard's order.
+    qsizetype keyboardPlace = 0;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const QList<TaskEntry>& tasks = m_columns.at(i).tasks;
         qsizetype& shown = m_shownRows[i];
+        keyboardPlace += shown;
         const qsizetype count = std::min(budget, tasks.size() - shown);
         if (count > 0) {
             QList<TaskListRow> rows;
+            QStringList ids;
             rows.reserve(count);
-            for (qsizetype row = shown; row < shown + count; ++row)
+            ids.reserve(count);
+            for (qsizetype row = shown; row < shown + count; ++row) {
                 rows << m_context.rowFor(tasks.at(row));
+                ids << tasks.at(row).id;
+            }
             m_boardColumns.at(i)->list()->appendRows(std::move(rows));
+            m_scope->insertTaskIds(keyboardPlace, ids);
+            keyboardPlace += count;
             shown += count;
             budget -= count;
         }
@@ -149,18 +158,20 @@ bool BoardLayout::followTaskChange(const TaskListChange& change, const ColumnOf&
 {
     if (change.everything || m_boardColumns.size() != m_columns.size() || isFilling())
         return false;
+    // Whether a row came, went or moved on the board: a task staying in the list may
+    // still leave its column (completed, filtered out) or change columns.
     bool moved = false;
     for (const TaskListRowChange& step : change.rows) {
-        if (!followStep(step, columnOf, before))
+        if (!followStep(step, columnOf, before, moved))
             return false;
-        moved = moved || !step.from || !step.to || *step.from != *step.to;
     }
     if (moved)
         reportTaskIds();
     return true;
 }
 
-bool BoardLayout::followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before)
+bool BoardLayout::followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before,
+                             bool& moved)
 {
     int oldColumn = -1;
     int oldRow = -1;
@@ -193,6 +204,7 @@ bool BoardLayout::followStep(const TaskListRowChange& step, const ColumnOf& colu
         const int place = int(at - rows.cbegin());
         to = newColumn == oldColumn && oldRow < place ? place - 1 : place;
     }
+    moved = moved || oldColumn != newColumn || (to && *to != oldRow);
     const auto place = [&](int column, std::optional<int> from, std::optional<int> into) {
         BoardColumn* board = m_boardColumns.at(column);
         const std::optional<TaskListRow> row = into ? std::optional<TaskListRow>(m_context.rowFor(*step.row)) : std::nullopt;

@@ -58,7 +58,8 @@ private:
     // Adds the next rows below those the columns show, kFillRowsPerTurn in all, and
     // asks for another turn while some are left.
     void fillMore();
-    bool followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before);
+    // Sets `moved` when the step puts a row in, takes one out or moves one.
+    bool followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before, bool& moved);
     // The column of that title, -1 when there is none or more than one.
     int columnTitled(const QString& title) const;
     void reportTaskIds();

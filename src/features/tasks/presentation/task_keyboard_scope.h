@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -9,8 +10,9 @@ namespace korvane {
 class TaskKeyboardFocus;
 
 // Tells the keyboard focus which task rows a list shows, in order, so the arrow
-// shortcuts walk exactly those. A list calls setTaskIds() after each update; a new
-// order is reported once, after the current frame, and an equal one not at all.
+// shortcuts walk exactly those. A list calls setTaskIds() after each update, or
+// insertTaskIds() for rows added among them; a new order is reported once, after the
+// current frame, and an equal one not at all.
 class TaskKeyboardScope : public QObject
 {
     Q_OBJECT
@@ -19,15 +21,32 @@ public:
     TaskKeyboardScope(TaskKeyboardFocus& focus, QObject* parent = nullptr);
 
     void setTaskIds(const QStringList& ids);
+    // `ids` put before the one at `at` of taskIds(). Reported as such while the focus
+    // still walks this list's last report: the focus then takes these ids alone, not
+    // the whole order again.
+    void insertTaskIds(qsizetype at, const QStringList& ids);
     const QStringList& taskIds() const { return m_ids; }
 
 private:
+    struct Insertion
+    {
+        qsizetype at;
+        QStringList ids;
+    };
+
+    void reportLater();
     void report();
 
     QPointer<TaskKeyboardFocus> m_focus;
     QStringList m_ids;
     bool m_first = true;
     bool m_pending = false;
+    // Rows added since the last report, to hand over as they came; with `m_whole`
+    // the whole order goes instead.
+    QList<Insertion> m_insertions;
+    bool m_whole = true;
+    // The focus's version of its visible rows just after this list's last report.
+    quint64 m_reportedVersion = 0;
 };
 
 } // namespace korvane

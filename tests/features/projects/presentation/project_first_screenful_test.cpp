@@ -10,10 +10,12 @@
 #include "features/settings/application/settings_repository.h"
 #include "features/tasks/application/task_controller.h"
 #include "features/tasks/application/task_controller_provider.h"
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
+#include "features/tasks/presentation/task_view_environment.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -457,6 +459,11 @@ TEST_F(ProjectBoardFillTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsN
         ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling(); }));
         settle();
         QApplication::processEvents();
+        // The keyboard walks the board as shown, column by column, each task once.
+        QStringList walked;
+        for (const QStringList& column : columnTasks(*screen))
+            walked << column;
+        EXPECT_EQ(taskViewEnvironment(scope())->keyboardFocus().state().visibleTaskIds, walked);
         const auto fresh = settledBoard();
         EXPECT_EQ(boardState(*screen), boardState(*fresh));
         EXPECT_EQ(screen->keyboardTaskIds(), fresh->keyboardTaskIds());

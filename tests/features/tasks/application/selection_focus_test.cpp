@@ -87,6 +87,52 @@ TEST_F(TaskKeyboardFocusTest, FocusFollowsTheVisibleRows)
     EXPECT_EQ(m_focus.state(), TaskKeyboardFocusState());
 }
 
+// A long list adds its rows a stretch at a time: each stretch joins the rows at its
+// place, the focused row stays, and one that would repeat a row is refused whole.
+TEST_F(TaskKeyboardFocusTest, RowsAddedAStretchAtATimeJoinAtTheirPlace)
+{
+    const struct
+    {
+        const char* name;
+        qsizetype at;
+        QStringList ids;
+        bool taken;
+        QStringList visible;
+    } cases[] = {
+        {"in the middle", 1, {"x", "y"}, true, {"A", "x", "y", "B", "C"}},
+        {"at the top", 0, {"x"}, true, {"x", "A", "B", "C"}},
+        {"at the end", 3, {"x", "y"}, true, {"A", "B", "C", "x", "y"}},
+        {"past the end", 9, {"x"}, true, {"A", "B", "C", "x"}},
+        {"nothing", 1, {}, true, {"A", "B", "C"}},
+        {"a row shown already", 1, {"x", "C"}, false, {"A", "B", "C"}},
+        {"a row twice", 1, {"x", "x"}, false, {"A", "B", "C"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        m_focus.setVisibleTasks({"A", "B", "C"});
+        m_focus.setActive("B");
+        m_published.clear();
+        const quint64 version = m_focus.visibleTasksVersion();
+        EXPECT_EQ(m_focus.insertVisibleTasks(test.at, test.ids), test.taken);
+        EXPECT_EQ(m_focus.state().visibleTaskIds, test.visible);
+        EXPECT_EQ(active(), QString("B"));
+        const bool changed = test.taken && !test.ids.isEmpty();
+        EXPECT_EQ(m_published.count(), changed ? 1 : 0);
+        EXPECT_EQ(m_focus.visibleTasksVersion() != version, changed);
+    }
+    // The rows added are walked like the others, and a later whole order still drops
+    // what it repeats of them.
+    m_focus.setVisibleTasks({"A", "B", "C"});
+    ASSERT_TRUE(m_focus.insertVisibleTasks(1, {"x"}));
+    m_focus.setActive("A");
+    m_focus.moveBy(1);
+    EXPECT_EQ(active(), QString("x"));
+    m_focus.setVisibleTasks({"x", "A", "x"});
+    EXPECT_EQ(m_focus.state().visibleTaskIds, QStringList({"x", "A"}));
+    EXPECT_FALSE(m_focus.insertVisibleTasks(0, {"A"}));
+    EXPECT_TRUE(m_focus.insertVisibleTasks(0, {"B"}));
+}
+
 TEST_F(TaskKeyboardFocusTest, OnlyTheActiveRowClearsTheFocus)
 {
     m_focus.setActive("B");

@@ -1,3 +1,4 @@
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -5,6 +6,7 @@
 #include "features/tasks/presentation/task_view_fixture.h"
 #include "support/run_on_platform.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -87,6 +89,88 @@ TEST_F(BoardLayoutTest, ALiveChangeKeepsEachColumnsScrollAndTheBoards)
     EXPECT_EQ(rowsOf(0), 81);
     EXPECT_EQ(columns().at(0)->list()->verticalScrollBar()->value(), 300);
     EXPECT_EQ(board->horizontalScrollBar()->value(), boardScroll);
+}
+
+// The keyboard walks the rows the columns show, column by column: the first screenful
+// of each at first, then each stretch of the fill at its column's place, so that after
+// the fill the arrow keys go down a whole column and on into the next. A task standing
+// in two columns (grouped by label) is walked once, at its first; another list that
+// reports its rows meanwhile gives the keys back to the board with its next stretch.
+TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
+{
+    constexpr qsizetype kFirst = TaskListView::kFirstScreenfulRows;
+    const auto tasks = [](const QString& prefix, qsizetype count) {
+        QList<TaskEntry> column;
+        for (qsizetype i = 0; i < count; ++i)
+            column << task(prefix + QString::number(i));
+        return column;
+    };
+    QList<TaskEntry> withRepeat = tasks(QStringLiteral("c"), kFirst + 5);
+    withRepeat.insert(kFirst + 2, task(QStringLiteral("a3")));
+    const struct
+    {
+        const char* name;
+        QList<GroupedTasks> columns;
+        bool anotherListMeanwhile;
+    } cases[] = {
+        {"each task once",
+         {{QStringLiteral("Первая"), tasks(QStringLiteral("a"), kFirst + 40)},
+          {QStringLiteral("Вторая"), tasks(QStringLiteral("b"), 3)},
+          {QStringLiteral("Третья"), tasks(QStringLiteral("c"), kFirst + 17)}},
+         false},
+        {"a task in two columns",
+         {{QStringLiteral("Первая"), tasks(QStringLiteral("a"), kFirst + 40)}, {QStringLiteral("Вторая"), withRepeat}},
+         false},
+        {"another list reports meanwhile",
+         {{QStringLiteral("Первая"), tasks(QStringLiteral("a"), kFirst + 60)},
+          {QStringLiteral("Вторая"), tasks(QStringLiteral("b"), kFirst + 60)}},
+         true},
+    };
+    TaskKeyboardFocus& focus = environment()->keyboardFocus();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        focus.setVisibleTasks({});
+        auto* fresh = new BoardLayout(environment(), &window());
+        fresh->setRowsPerFillTurn(7);
+        fresh->show();
+        fresh->setColumns(test.columns, context);
+        QStringList whole;
+        for (const GroupedTasks& column : test.columns) {
+            for (const TaskEntry& entry : column.tasks) {
+                if (!whole.contains(entry.id))
+                    whole << entry.id;
+            }
+        }
+        ASSERT_TRUE(fresh->isFilling());
+        const QDeadlineTimer bound(10'000);
+        while (focus.state().visibleTaskIds.isEmpty() && !bound.hasExpired())
+            QApplication::processEvents();
+        // Only rows shown are walked, each once.
+        const QStringList early = focus.state().visibleTaskIds;
+        EXPECT_LT(early.size(), whole.size());
+        EXPECT_EQ(early.first(), whole.first());
+        EXPECT_EQ(QSet<QString>(early.cbegin(), early.cend()).size(), early.size());
+        if (test.anotherListMeanwhile) {
+            auto* other = new TaskListView(environment(), &window());
+            other->setRows({TaskListRow::forTask(task(QStringLiteral("x")))});
+            while (focus.state().visibleTaskIds != QStringList{QStringLiteral("x")} && !bound.hasExpired())
+                QApplication::processEvents();
+            ASSERT_TRUE(fresh->isFilling()) << "the other list must report before the board has filled";
+        }
+        while (fresh->isFilling() && !bound.hasExpired())
+            QApplication::processEvents();
+        pump();
+        EXPECT_EQ(focus.state().visibleTaskIds, whole);
+
+        // Down from the last row of the first column lands on the second's first.
+        const QString lastOfFirst = test.columns.at(0).tasks.last().id;
+        focus.setActive(lastOfFirst);
+        focus.moveBy(1);
+        EXPECT_EQ(focus.state().activeTaskId, whole.at(whole.indexOf(lastOfFirst) + 1));
+        focus.moveBy(-1);
+        EXPECT_EQ(focus.state().activeTaskId, lastOfFirst);
+        delete fresh;
+    }
 }
 
 TEST_F(BoardLayoutTest, AColumnThatGoesIsDeletedOnlyAfterTheCurrentEvent)
