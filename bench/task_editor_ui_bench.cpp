@@ -2,12 +2,14 @@
 //
 // Opening the panel of a task with 20 subtasks and 50 comments, from the call that
 // opens it to its first painted frame (budget: two frames, 33 ms): the dialog and the
-// panel built (build_ms), the turns of the event loop until the 20 subtask rows and
-// the first 8 comment tiles are in it (load_ms; the rest of the 50 follow in later
-// turns, below the fold, untimed), and the grab of the window (paint_ms). In turns with
-// it, the reference: a plain QDialog of the same size showing as many plain labels
-// (the title, the 20 subtasks, the 8 comments), shown and grabbed; `ratio` is the
-// panel's median over the reference's, which a shared machine moves far less than
+// panel built (build_ms), the turns of the event loop until both lists hold their
+// subtasks and comments (load_ms; the rows and tiles the first screen reaches are made
+// with them, the rest follow in later turns, below the fold, untimed), and the grab of
+// the window (paint_ms). The grab must show no gap: the rows and tiles made reach the
+// bottom of the column's viewport (`first_rows`, `first_tiles`: how many were made).
+// In turns with it, the reference: a plain QDialog of the same size showing as many
+// plain labels (the title, the 20 subtasks, 8 comments), shown and grabbed; `ratio` is
+// the panel's median over the reference's, which a shared machine moves far less than
 // the milliseconds.
 //
 // One keystroke in the quick-add line with its parse, painting and chips (budget: 2 ms).
@@ -23,6 +25,7 @@
 #include "features/tasks/presentation/task_detail_dialog.h"
 #include "features/tasks/presentation/open_task_edit_session.h"
 #include "features/tasks/presentation/task_detail_panel.h"
+#include "features/tasks/presentation/task_check_item_row.h"
 #include "database/database_providers.h"
 #include "shared/providers/provider_scope.h"
 #include "shared/theme/app_motion.h"
@@ -36,11 +39,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -114,7 +119,7 @@ EditorFixture& fixture()
     return bench::sharedFixture<EditorFixture>();
 }
 
-// The comment tiles the panel's first frame waits for.
+// The comments the reference shows.
 constexpr int kFirstComments = 8;
 // Two frames.
 constexpr double kPanelBudgetMs = 33.0;
@@ -145,6 +150,30 @@ double plainDialogToFirstFrameMs(EditorFixture& f, const QSize& size)
     return ms;
 }
 
+// The comment tiles a list has made.
+QList<QWidget*> commentTiles(const TaskCommentList& list)
+{
+    QList<QWidget*> tiles;
+    for (QWidget* child : list.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->objectName().startsWith(QStringLiteral("comment:")))
+            tiles.append(child);
+    }
+    return tiles;
+}
+
+// How many of a list's widgets, once all are made, stand in the scroll area that
+// shows the list (its first screen, unscrolled).
+int inView(QWidget* list, const QList<QWidget*>& widgets)
+{
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = list->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    QWidget* viewport = scroll->viewport();
+    return int(std::count_if(widgets.begin(), widgets.end(), [viewport](QWidget* widget) {
+        return widget->isVisible() && widget->mapTo(viewport, QPoint(0, 0)).y() < viewport->height();
+    }));
+}
+
 // The size showTaskDetailPanel gives its dialog in the fixture's window.
 QSize panelDialogSize(const QWidget& window)
 {
@@ -170,6 +199,7 @@ void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
     EditorFixture& f = fixture();
     const TaskEntry task = f.task();
     qint64 build = 0, load = 0, paint = 0;
+    int firstRows = 0, firstTiles = 0;
     std::vector<double> panelMs;
     std::vector<double> plainMs;
     for (auto _ : state) {
@@ -183,21 +213,32 @@ void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
         auto* panel = f.window().findChild<TaskDetailPanel*>();
         const qint64 built = clock.nsecsElapsed();
         // The live lists may answer on the next turns of the loop; the first frame counts
-        // once the 20 subtasks and the first comments are in it (the rest of the 50
-        // follow in later turns, below the fold).
+        // once both hold their rows (the rows and tiles below the fold follow later).
+        auto* subtasks = panel->findChild<TaskCheckList*>();
         auto* comments = panel->findChild<TaskCommentList*>();
-        while (panel->findChild<TaskCheckList*>()->rowCount() < 20 || comments->tileCount() < kFirstComments)
+        while (subtasks->rowCount() < 20 || comments->commentCount() < 50)
             QCoreApplication::processEvents();
         const qint64 loaded = clock.nsecsElapsed();
         benchmark::DoNotOptimize(f.window().grab());
         const qint64 painted = clock.nsecsElapsed();
+        const int madeRows = subtasks->madeRowCount();
+        const int madeTiles = comments->tileCount();
+        firstRows += madeRows;
+        firstTiles += madeTiles;
         build += built;
         load += loaded - built;
         paint += painted - loaded;
         panelMs.push_back(double(painted) / 1e6);
         state.SetIterationTime(double(painted) / 1e9);
-        while (comments->tileCount() < 50)
+        while (comments->tileCount() < 50 || subtasks->madeRowCount() < 20)
             QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        // The frame showed every row and tile that stands in view once all are made.
+        const QList<TaskCheckItemRow*> rows = subtasks->findChildren<TaskCheckItemRow*>();
+        if (madeRows < inView(subtasks, {rows.begin(), rows.end()}) || madeTiles < inView(comments, commentTiles(*comments))) {
+            state.SkipWithError("the first frame lacked a row or a tile it shows");
+            break;
+        }
         OverlayRegistry::instance().closeAll();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -208,6 +249,8 @@ void BM_OpenTaskPanelToFirstFrame(benchmark::State& state)
     state.counters["build_ms"] = double(build) / 1e6 / iterations;
     state.counters["load_ms"] = double(load) / 1e6 / iterations;
     state.counters["paint_ms"] = double(paint) / 1e6 / iterations;
+    state.counters["first_rows"] = double(firstRows) / iterations;
+    state.counters["first_tiles"] = double(firstTiles) / iterations;
     state.counters["plain_ms"] = bench::median(plainMs);
     state.counters["ratio"] = bench::median(panelMs) / bench::median(plainMs);
     state.counters["ms"] = bench::median(panelMs);

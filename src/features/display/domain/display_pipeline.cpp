@@ -39,18 +39,18 @@ qint64 wallMillis(const QDateTime& value)
     return value.date().toJulianDay() * kMillisPerDay + value.time().msecsSinceStartOfDay();
 }
 
-// What the sort orders look at, read once per task instead of once per comparison.
+// What the smart order looks at, read once per task instead of once per comparison;
+// the flags last, so the key packs into 48 bytes.
 struct SortKey
 {
     qint64 dueDay = kNoDay; // Julian day
     qint64 dueWall = 0;
-    bool dueTimed = false;
     qint64 deadlineWall = 0;
-    bool hasDeadline = false;
-    int bucket = 3;
     qint64 priority = 0;
-    qint64 sortOrder = 0;
     qint64 createdWall = 0;
+    qint32 bucket = 3;
+    bool dueTimed = false;
+    bool hasDeadline = false;
 };
 
 int bucketOf(qint64 keyDay, qint64 today)
@@ -79,7 +79,6 @@ SortKey sortKeyOf(const TaskEntry& task, qint64 today)
     }
     key.bucket = bucketOf(keyDay, today);
     key.priority = task.priority;
-    key.sortOrder = task.sortOrder;
     key.createdWall = wallMillis(task.createdAt);
     return key;
 }
@@ -180,12 +179,23 @@ void sortByKey(const QList<TaskEntry>& tasks, Positions& positions, KeyOf keyOf)
         positions[i] = keys[i].position;
 }
 
+// A task's key beside its position, moved as one by the merge passes: each pass then
+// reads the keys it compares in order, not at scattered places of a table of them.
+struct SmartItem
+{
+    SortKey key;
+    qsizetype position;
+};
+
 void sortSmart(const QList<TaskEntry>& tasks, Positions& positions, qint64 today)
 {
-    std::vector<SortKey> keys(tasks.size());
+    std::vector<SmartItem> items;
+    items.reserve(positions.size());
     for (const qsizetype position : positions)
-        keys[position] = sortKeyOf(tasks.at(position), today);
-    stableMergeSort(positions, [&keys](qsizetype a, qsizetype b) { return smartCompare(keys[a], keys[b]) < 0; });
+        items.push_back({sortKeyOf(tasks.at(position), today), position});
+    stableMergeSort(items, [](const SmartItem& a, const SmartItem& b) { return smartCompare(a.key, b.key) < 0; });
+    for (size_t i = 0; i < items.size(); ++i)
+        positions[i] = items[i].position;
 }
 
 // By UTF-16 code units of the lower-cased title, no locale collation: the titles'

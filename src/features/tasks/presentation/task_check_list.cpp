@@ -4,6 +4,7 @@
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/first_screen_fill.h"
 #include "shared/widgets/chip.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/reschedule_sheet.h"
@@ -80,6 +81,8 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     , m_rows(new QWidget(this))
     , m_rowLayout(new QVBoxLayout(m_rows))
     , m_rowWidgets(m_rowLayout)
+    , m_fill(new FirstScreenFill(m_rows, kRowSpacing, kLaterRows, [this](int count) { showRows(count); },
+                                 [this]() -> const QList<QWidget*>& { return m_rowWidgets.widgets(); }))
 {
     setObjectName(QStringLiteral("taskCheckList"));
     auto* column = new QVBoxLayout(this);
@@ -110,7 +113,7 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     column->addLayout(header);
     column->addWidget(m_progress);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(2);
+    m_rowLayout->setSpacing(kRowSpacing);
     column->addWidget(m_rows);
     auto* add = new QPushButton(appQIcon(AppIcon::Plus, AppColors::accent(), 16), QStringLiteral("Добавить подзадачу"), this);
     add->setObjectName(QStringLiteral("checkListAdd"));
@@ -127,13 +130,13 @@ TaskCheckList::TaskCheckList(ProviderScope& scope, const TaskEntry& task, QWidge
     rebuild();
 }
 
-void TaskCheckList::showRows()
+void TaskCheckList::showRows(int count)
 {
     // Rows of subtasks that stay are updated and moved, never made anew: one of them
     // may hold the focus or sit under the pointer between a press and its release.
     QList<KeyedWidget> rows;
-    rows.reserve(m_items.size());
-    for (const TaskCheckItemEntry& item : std::as_const(m_items)) {
+    rows.reserve(count);
+    for (const TaskCheckItemEntry& item : m_items.first(count)) {
         rows.append({item.id, QVariant::fromValue(std::pair(item, m_readOnly)),
                      [this, item] {
                          auto* row = new TaskCheckItemRow(item, m_readOnly, m_rows);
@@ -165,6 +168,11 @@ QString TaskCheckList::countText() const
 int TaskCheckList::rowCount() const
 {
     return int(m_items.size());
+}
+
+int TaskCheckList::madeRowCount() const
+{
+    return m_fill->madeCount();
 }
 
 bool TaskCheckList::offersSpread() const
@@ -205,8 +213,8 @@ void TaskCheckList::rebuild()
     m_progress->setValue(total == 0 ? 0 : double(done) / total);
     m_spread->setVisible(!m_readOnly && total - done >= 2);
     m_add->setVisible(!m_readOnly);
-    showRows();
     m_rows->setVisible(!m_items.isEmpty());
+    m_fill->follow(total);
 }
 
 } // namespace korvane

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class FirstScreenFill;
 class ProviderScope;
 class TaskCheckItemRow;
 
@@ -29,15 +30,22 @@ public:
     void setTask(const TaskEntry& task) { m_task = task; }
     void setReadOnly(bool readOnly);
     QString countText() const;
+    // The subtasks the list holds, their rows made or not.
     int rowCount() const;
+    // The rows made so far: those the first screen reaches at once, the rest in the
+    // next turns of the loop.
+    int madeRowCount() const;
     bool offersSpread() const;
 
     void toggle(const QString& itemId, bool done);
     void remove(const QString& itemId);
 
 private:
+    static constexpr int kRowSpacing = 2;
+    static constexpr int kLaterRows = 8;
+
     void rebuild();
-    void showRows();
+    void showRows(int count);
 
     ProviderScope& m_scope;
     TaskEntry m_task;
@@ -50,6 +58,7 @@ private:
     QWidget* m_rows;
     QVBoxLayout* m_rowLayout;
     KeyedWidgets m_rowWidgets;
+    FirstScreenFill* m_fill;
     QWidget* m_add;
 };
 

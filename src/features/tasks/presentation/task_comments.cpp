@@ -10,6 +10,7 @@
 #include "features/tasks/domain/task_input_limits.h"
 #include "features/tasks/presentation/picker_row.h"
 #include "features/tasks/presentation/editor_look.h"
+#include "features/tasks/presentation/first_screen_fill.h"
 #include "features/tasks/presentation/avatar_view.h"
 #include "shared/widgets/app_icon_view.h"
 #include "features/tasks/presentation/wrapped_text.h"
@@ -32,7 +33,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -219,9 +219,11 @@ TaskCommentList::TaskCommentList(ProviderScope& scope, const QString& taskId, co
     setLabelColour(m_empty, AppColors::textMuted());
     column->addWidget(m_empty);
     m_tiles->setContentsMargins(0, 0, 0, 0);
-    m_tiles->setSpacing(12);
+    m_tiles->setSpacing(kTileSpacing);
     column->addLayout(m_tiles);
     m_tileList = std::make_unique<KeyedWidgets>(m_tiles);
+    m_fill = new FirstScreenFill(this, kTileSpacing, kLaterBatch, [this](int count) { showTiles(count); },
+                                 [this]() -> const QList<QWidget*>& { return m_tileList->widgets(); });
     const auto comments = taskCommentsProvider.watch(scope, taskId);
     const auto mentions = taskMentionsProvider.watch(scope, taskId);
     m_comments = comments;
@@ -245,7 +247,7 @@ TaskCommentList::~TaskCommentList() = default;
 
 int TaskCommentList::tileCount() const
 {
-    return m_built;
+    return m_fill->madeCount();
 }
 
 void TaskCommentList::remove(const TaskComment& comment)
@@ -284,24 +286,20 @@ void TaskCommentList::rebuild()
     }
     m_empty->setVisible(m_shown.isEmpty());
     m_labels = labels;
-    ++m_generation;
-    // Tiles already shown stay shown (and untouched while they show the same); the
-    // rest follow in batches.
-    const int shown = std::max<int>(m_built, kFirstBatch);
-    m_built = 0;
-    buildMore(shown);
+    // Tiles already made stay (and untouched while they show the same); those the
+    // screen reaches are made at once, the rest in batches.
+    m_fill->follow(int(m_shown.size()));
 }
 
-void TaskCommentList::buildMore(int count)
+void TaskCommentList::showTiles(int count)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QString> me = currentUserId();
-    m_built = std::min<int>(int(m_shown.size()), m_built + count);
     // A tile that shows the same stays as it is: it may hold the focus, a press or
     // an edit being typed. The tile being edited keeps its field whatever comes in.
     QList<KeyedWidget> tiles;
-    tiles.reserve(m_built);
-    for (int at = 0; at < m_built; ++at) {
+    tiles.reserve(count);
+    for (int at = 0; at < count; ++at) {
         const TaskComment& comment = m_shown.at(at);
         const QStringList commentLabels = m_labels.value(comment.id);
         const bool mine = me && comment.userId == *me;
@@ -316,14 +314,6 @@ void TaskCommentList::buildMore(int count)
                       }});
     }
     m_tileList->show(tiles);
-    if (m_built < m_shown.size()) {
-        // The rest follow in the next turns of the loop, so the first frame comes at once.
-        const int generation = m_generation;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_generation)
-                buildMore(kLaterBatch);
-        });
-    }
 }
 
 QWidget* TaskCommentList::buildTile(const TaskComment& comment, const QStringList& commentLabels, bool mine,

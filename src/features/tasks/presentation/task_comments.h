@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class CommentDrafts;
+class FirstScreenFill;
 class InlineError;
 class KeyedWidgets;
 class ProviderScope;
@@ -74,29 +75,31 @@ public:
                     QWidget* parent = nullptr);
     ~TaskCommentList() override;
 
-    // The tiles built so far (the first few at once, the rest in the next turns).
+    // The tiles made so far: those the first screen reaches at once, the rest in the
+    // next turns of the loop.
     int tileCount() const;
+    // The comments the list holds, their tiles made or not.
+    int commentCount() const { return int(m_shown.size()); }
     void remove(const TaskComment& comment);
 
 private:
-    static constexpr int kFirstBatch = 8;
+    static constexpr int kTileSpacing = 12;
     static constexpr int kLaterBatch = 12;
 
     void rebuild();
-    void buildMore(int count);
+    void showTiles(int count);
     QWidget* buildTile(const TaskComment& comment, const QStringList& labels, bool mine, const QDateTime& now);
 
     ProviderScope& m_scope;
     QString m_taskId;
     std::optional<QString> m_projectId;
     QHash<QString, QStringList> m_labels;
-    int m_built = 0;
-    int m_generation = 0;
     std::shared_ptr<void> m_comments;
     std::shared_ptr<void> m_mentions;
     QList<TaskComment> m_shown;
     QVBoxLayout* m_tiles;
     std::unique_ptr<KeyedWidgets> m_tileList;
+    FirstScreenFill* m_fill;
     QLabel* m_empty;
     QString m_editingId;
     bool m_rebuildPending = false;

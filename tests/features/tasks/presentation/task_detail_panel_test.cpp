@@ -1,4 +1,5 @@
 #include "features/quick_add/presentation/quick_add_title_field.h"
+#include "features/tasks/presentation/task_check_item_row.h"
 #include "features/tasks/presentation/task_check_list.h"
 #include "features/tasks/presentation/task_comments.h"
 #include "features/tasks/presentation/task_detail_dialog.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -172,7 +174,7 @@ TEST_F(TaskDetailPanelTest, TheFirstFrameHoldsTheSubtasksAndCommentsAndLaterWrit
     ASSERT_NE(comments, nullptr);
     EXPECT_EQ(subtasks->rowCount(), 3);
     EXPECT_EQ(subtasks->countText(), QStringLiteral("0 из 3"));
-    EXPECT_GE(comments->tileCount(), 8) << "the first comments are in the first frame";
+    EXPECT_EQ(comments->commentCount(), 12);
     EXPECT_EQ(panel->shownProjectName(), QStringLiteral("Работа"));
 
     db().insert(db().taskCheckItems(), TaskCheckItemsCompanion::insert(QStringLiteral("c9"), QStringLiteral("t"),
@@ -189,6 +191,139 @@ TEST_F(TaskDetailPanelTest, TheFirstFrameHoldsTheSubtasksAndCommentsAndLaterWrit
     auto* body = first->findChild<WrappedText*>(QStringLiteral("commentBody"));
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->text(), QStringLiteral("Исправлено на телефоне"));
+}
+
+namespace {
+
+QScrollArea* scrollAreaAround(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up))
+            return scroll;
+    }
+    return nullptr;
+}
+
+// The made widgets of a list that stand in the scroll area showing it, unscrolled.
+int madeInView(QWidget* list, const QList<QWidget*>& widgets)
+{
+    QWidget* viewport = scrollAreaAround(list)->viewport();
+    return int(std::count_if(widgets.begin(), widgets.end(), [viewport](QWidget* widget) {
+        return widget->isVisible() && widget->mapTo(viewport, QPoint(0, 0)).y() < viewport->height();
+    }));
+}
+
+QList<QWidget*> subtaskRows(const TaskCheckList& list)
+{
+    QList<QWidget*> rows;
+    for (TaskCheckItemRow* row : list.findChildren<TaskCheckItemRow*>())
+        rows.append(row);
+    return rows;
+}
+
+QList<QWidget*> commentTiles(const TaskCommentList& list)
+{
+    QList<QWidget*> tiles;
+    for (QWidget* child : list.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->objectName().startsWith(QStringLiteral("comment:")))
+            tiles.append(child);
+    }
+    return tiles;
+}
+
+// Counts, at the first paint of a scroll area's page, the rows and tiles made so far.
+class FirstPaintCounts : public QObject
+{
+public:
+    FirstPaintCounts(QWidget* viewport, TaskCheckList* subtasks, TaskCommentList* comments)
+        : m_subtasks(subtasks)
+        , m_comments(comments)
+    {
+        viewport->installEventFilter(this);
+    }
+
+    bool painted = false;
+    int rows = 0;
+    int tiles = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            rows = m_subtasks->madeRowCount();
+            tiles = m_comments->tileCount();
+        }
+        return false;
+    }
+
+private:
+    TaskCheckList* m_subtasks;
+    TaskCommentList* m_comments;
+};
+
+} // namespace
+
+// The first frame shows every subtask and comment that stands in view once all are
+// made; those below the fold are made after it, in the next turns, without moving the
+// focus or the scroll.
+TEST_F(TaskDetailPanelTest, TheFirstFrameMakesWhatItShowsAndTheRestFollowsBelowIt)
+{
+    struct Case
+    {
+        const char* name;
+        int subtasks;
+        int comments;
+    };
+    const QList<Case> cases{{"many of both: the comments below the fold", 20, 50},
+                            {"no subtasks: the comments open the column", 0, 30},
+                            {"a few subtasks, comments across the fold", 3, 12},
+                            {"everything fits", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().transaction([&] {
+            db().deleteWhere(db().taskCheckItems(), QStringLiteral("task_id = ?1"), {QStringLiteral("t")});
+            db().deleteWhere(db().taskComments(), QStringLiteral("task_id = ?1"), {QStringLiteral("t")});
+            for (int i = 0; i < c.subtasks; ++i) {
+                TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(
+                    QStringLiteral("c%1").arg(i), QStringLiteral("t"), QStringLiteral("Подзадача %1").arg(i));
+                item.sortOrder = qint64(i);
+                db().insert(db().taskCheckItems(), item);
+            }
+            for (int i = 0; i < c.comments; ++i) {
+                TaskCommentsCompanion comment = TaskCommentsCompanion::insert(
+                    QStringLiteral("m%1").arg(i), QStringLiteral("t"),
+                    QStringLiteral("Комментарий %1: цифры сверены, жду подтверждения от бухгалтерии.").arg(i));
+                comment.userId = QStringLiteral("u-me");
+                comment.createdAt = QDateTime::currentDateTime().addSecs(i - 600);
+                db().insert(db().taskComments(), comment);
+            }
+        });
+        pump();
+        showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
+        auto* panel = window.findChild<TaskDetailPanel*>();
+        ASSERT_NE(panel, nullptr);
+        auto* subtasks = panel->findChild<TaskCheckList*>();
+        auto* comments = panel->findChild<TaskCommentList*>();
+        QScrollArea* column = scrollAreaAround(comments);
+        ASSERT_NE(column, nullptr);
+        FirstPaintCounts first(column->viewport(), subtasks, comments);
+        const int madeAtOnce = subtasks->madeRowCount() + comments->tileCount();
+        for (int turn = 0; turn < 200 && (subtasks->madeRowCount() < c.subtasks || comments->tileCount() < c.comments);
+             ++turn)
+            pump();
+        ASSERT_EQ(subtasks->madeRowCount(), c.subtasks);
+        ASSERT_EQ(comments->tileCount(), c.comments);
+        pump();
+        ASSERT_TRUE(first.painted);
+        EXPECT_GE(first.rows, madeInView(subtasks, subtaskRows(*subtasks)));
+        EXPECT_GE(first.tiles, madeInView(comments, commentTiles(*comments)));
+        EXPECT_EQ(column->verticalScrollBar()->value(), 0) << "the rows made later leave the scroll alone";
+        EXPECT_TRUE(panel->titleField()->hasFocus()) << "and the focus";
+        if (c.subtasks == 20)
+            EXPECT_LT(madeAtOnce, 20) << "the rows and tiles below the fold are made in later turns";
+        clickClose(panel);
+    }
 }
 
 TEST_F(TaskDetailPanelTest, TypingThenClosingWithin350MsSavesEverything)
