@@ -223,14 +223,14 @@ bool showsResults(SearchScreen* screen, const QStringList& expected)
     return shown == expected || (list->isFilling() && shown == expected.first(std::min<qsizetype>(expected.size(), TaskListView::kFirstScreenfulRows)));
 }
 
-// The longest turn of the window's event loop while the list adds the rest of many
-// results below their first screenful, in ms.
-double longestFillTurn(SearchScreen* screen)
+// Runs the window's event loop until `done`, answering its longest turn in ms.
+template<typename Done>
+double longestTurnUntil(Done done)
 {
     double longest = 0;
-    QElapsedTimer turn;
     const QDeadlineTimer bound(20'000);
-    while (resultsOf(screen)->isFilling() && !bound.hasExpired()) {
+    QElapsedTimer turn;
+    while (!done() && !bound.hasExpired()) {
         turn.start();
         QCoreApplication::processEvents();
         longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
@@ -272,7 +272,7 @@ void BM_SearchKeystrokeToPaint(benchmark::State& state)
         bench::settle([&] { return showsResults(screen, expected); });
         paintNow(page.window());
         painted.push_back(double(clock.nsecsElapsed()) / 1e6);
-        fillTurns.push_back(longestFillTurn(screen));
+        fillTurns.push_back(longestTurnUntil([screen] { return !resultsOf(screen)->isFilling(); }));
         if (shownIds(screen) != expected) {
             state.SkipWithError("the list did not end with the results");
             break;
@@ -288,11 +288,23 @@ void BM_SearchKeystrokeToPaint(benchmark::State& state)
     delete screen;
 }
 
+// The first search is shown when its results, or their first screenful, are painted;
+// all its results are in when the list shows them all.
 void BM_FirstSearchAfterOpening(benchmark::State& state)
 {
     const int size = int(state.range(0));
     SearchPage page(size);
+    QStringList expected;
+    {
+        std::unique_ptr<ProviderScope> scope = page.freshScope();
+        SearchScreen* screen = page.open(*scope);
+        screen->input()->setText(kQuery);
+        expected = settledResults(screen);
+        delete screen;
+        QApplication::processEvents();
+    }
     std::vector<double> shown;
+    std::vector<double> allIn;
     std::vector<double> longestTurns;
     for (auto _ : state) {
         state.PauseTiming();
@@ -302,24 +314,34 @@ void BM_FirstSearchAfterOpening(benchmark::State& state)
         clock.start();
         SearchScreen* screen = page.open(*scope);
         screen->input()->setText(kQuery);
-        // The longest turn of the window meanwhile: the opening's own, then each of the loop's.
+        // The longest turn of the window meanwhile: the opening's own, then each of the
+        // loop's until all the results are in.
         double longest = double(clock.nsecsElapsed()) / 1e6;
-        const QDeadlineTimer bound(20'000);
-        QElapsedTimer turn;
-        while (!(resultsOf(screen)->isVisible() && resultsOf(screen)->taskCount() > 0) && !bound.hasExpired()) {
-            turn.start();
-            QCoreApplication::processEvents();
-            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
-        }
+        TaskResultList* list = resultsOf(screen);
+        longest = std::max(longest, longestTurnUntil([list] { return list->isVisible() && list->taskCount() > 0; }));
         paintNow(page.window());
         shown.push_back(double(clock.nsecsElapsed()) / 1e6);
+        const QStringList first = shownIds(screen);
+        if (first != expected.first(std::min(first.size(), expected.size()))) {
+            state.SkipWithError("the first results shown are not the first of the results");
+            break;
+        }
+        longest = std::max(longest, longestTurnUntil([&] { return !list->isFilling() && list->taskCount() == expected.size(); }));
+        allIn.push_back(double(clock.nsecsElapsed()) / 1e6);
         longestTurns.push_back(longest);
         state.PauseTiming();
+        const bool complete = shownIds(screen) == expected;
         delete screen;
         QApplication::processEvents();
         state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the list did not end with the results");
+            break;
+        }
     }
     state.counters["budget_ms"] = 100;
+    state.counters["results"] = expected.size();
+    state.counters["all_results_ms"] = bench::median(allIn);
     bench::reportSizePoint(state, bench::flatSizePoint("first search after opening the page", size, bench::median(shown)));
     bench::reportSizePoint(state, bench::SizePoint{"first search, longest turn of the window", size,
                                                    bench::median(longestTurns), "ms", 16.0, "frame", 1.0});

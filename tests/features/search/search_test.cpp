@@ -1,6 +1,11 @@
+#include "database/daos/task_row_mirror.h"
 #include "features/search/application/search_providers.h"
+#include "features/search/application/search_repository.h"
+#include "features/tasks/application/visible_task_index.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "support/provider_fixture.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +77,61 @@ TEST_F(SearchTest, ResultsFollowWrites)
     EXPECT_EQ(idsOf(results), QStringList({"milk"}));
     db().taskDao().deleteTask("milk");
     EXPECT_TRUE(idsOf(results).isEmpty());
+}
+
+// While the index of a big account loads off the window's thread, the search finds its
+// first results in the rows in memory: the first of what the index then finds, as many
+// as asked for, with the same case folding (ё and е apart) and conditions.
+TEST_F(SearchTest, FirstResultsWhileTheIndexLoadsAreTheFirstOfTheResults)
+{
+    const QStringList titles{QStringLiteral("Ёлка и МОЛОКО"), QStringLiteral("елка"), QStringLiteral("Задача"),
+                             QStringLiteral("Straße milk"), QStringLiteral("Купить молоко")};
+    db().transaction([&] {
+        for (int i = 0; i < int(VisibleTaskIndex::kRowsLoadedAtOnce) + 300; ++i) {
+            addTask(QStringLiteral("m%1").arg(i, 5, 10, QLatin1Char('0')), [&](TasksCompanion& t) {
+                t.title = QStringLiteral("%1 %2").arg(titles.at(i % titles.size())).arg(i);
+                t.priority = qint64(1 + i % 4);
+                if (i % 11 == 0)
+                    t.note = QStringLiteral("ЁЖИК и молоко");
+                t.isCompleted = i % 7 == 0;
+                t.isArchived = i % 97 == 0;
+            });
+        }
+    });
+    // The app holds the rows in memory from its start (a write this big may be read
+    // again off the window's thread).
+    const auto rows = db().taskDao().rowMirror();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        rows->catchUp();
+        return !rows->isLoading() && rows->ordered().size() >= size_t(int(VisibleTaskIndex::kRowsLoadedAtOnce) + 300);
+    }, 20'000));
+    const auto index = visibleTaskIndexProvider.watch(scope());
+    // A pool thread done before its result was awaited hands it over at once.
+    if (index->isReady())
+        GTEST_SKIP() << "the index was ready before the search";
+
+    using S = SearchCompletionFilter;
+    const QList<SearchQuery> searches{{QStringLiteral("молоко"), S::Active}, {QStringLiteral("ЁЛКА"), S::All},
+                                      {QStringLiteral("елка"), S::All},     {QStringLiteral("ёжик"), S::Completed},
+                                      {QStringLiteral("STRAßE"), S::All},   {QStringLiteral("п2 задача 1"), S::Active},
+                                      {QStringLiteral("нет такого"), S::All}};
+    const qsizetype counts[] = {1, 40, 100'000};
+    const auto repository = scope().read(searchRepositoryProvider);
+    QList<QList<QStringList>> first;
+    for (const SearchQuery& search : searches) {
+        first.append(QList<QStringList>());
+        for (const qsizetype count : counts)
+            first.last().append(idsOf(repository->firstResultsWhileLoading(search, count)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->isReady(); }, 20'000));
+    for (qsizetype i = 0; i < searches.size(); ++i) {
+        const QStringList all = idsOf(searchResultsProvider.watch(scope(), searches.at(i)));
+        for (qsizetype c = 0; c < qsizetype(std::size(counts)); ++c) {
+            SCOPED_TRACE(searches.at(i).text.toStdString() + " " + std::to_string(counts[c]));
+            EXPECT_EQ(first.at(i).at(c), all.first(std::min(counts[c], all.size())));
+        }
+    }
+    EXPECT_TRUE(repository->firstResultsWhileLoading(searches.first(), 40).isEmpty()) << "the results answer at once";
 }
 
 TEST(SearchQuery, EqualityAndCopy)

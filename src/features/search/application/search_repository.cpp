@@ -23,35 +23,69 @@ bool inSegment(const TaskEntry& task, SearchCompletionFilter segment)
     return true;
 }
 
+// A search as its lists test it: the lower-cased free text, the conditions written
+// in the filter language and the segment.
+struct SearchMatch
+{
+    QString needle;
+    FilterQuery conditions;
+    SearchCompletionFilter segment = SearchCompletionFilter::Active;
+
+    explicit SearchMatch(const SearchQuery& query)
+        : segment(query.completion)
+    {
+        const FilterQueryParseResult parsed = FilterQueryParser().parseWithRemainder(query.text, std::nullopt);
+        needle = parsed.remainder.trimmed().toLower();
+        conditions = parsed.query;
+    }
+
+    // Everything but the text, for one pass over the index (reads the user and today).
+    std::function<bool(const TaskEntry&)> conditionsTest(const VisibleTaskIndex& index) const
+    {
+        const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
+        const QDate today = QDate::currentDate();
+        return [match = *this, userId, today, &index](const TaskEntry& task) {
+            // A completion word in the text overrides the segment.
+            if (!match.conditions.completed && !inSegment(task, match.segment))
+                return false;
+            const QStringList& labels = match.conditions.label ? index.labelNamesOf(task.id) : QStringList();
+            const std::optional<QString> project = match.conditions.project ? index.projectNameOf(task.projectId) : std::nullopt;
+            return FilterEvaluator().matches(match.conditions, task, userId, labels, project, today);
+        };
+    }
+};
+
 } // namespace
 
 std::shared_ptr<LiveValue<QList<TaskEntry>>> SearchRepository::watchSearch(const SearchQuery& query) const
 {
-    const FilterQueryParseResult parsed = FilterQueryParser().parseWithRemainder(query.text, std::nullopt);
-    const QString needle = parsed.remainder.trimmed().toLower();
-    const FilterQuery conditions = parsed.query;
-    const SearchCompletionFilter segment = query.completion;
-
-    auto prepare = [=](const VisibleTaskIndex& index) -> IndexedTaskList::Test {
-        const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt);
-        const QDate today = QDate::currentDate();
-        return [=, &index](const IndexedTask& indexed) {
+    const SearchMatch match(query);
+    auto prepare = [match](const VisibleTaskIndex& index) -> IndexedTaskList::Test {
+        return [needle = match.needle, passes = match.conditionsTest(index), &index](const IndexedTask& indexed) {
             if (!needle.isEmpty() && !index.lowerTitleOf(indexed).contains(needle) && !index.lowerNoteOf(indexed).contains(needle))
                 return false;
             // Made from the row only for a task the text matched.
-            const TaskEntry task = indexed.task();
-            // A completion word in the text overrides the segment.
-            if (!conditions.completed && !inSegment(task, segment))
-                return false;
-            const QStringList& labels = conditions.label ? index.labelNamesOf(task.id) : QStringList();
-            const std::optional<QString> project = conditions.project ? index.projectNameOf(task.projectId) : std::nullopt;
-            return FilterEvaluator().matches(conditions, task, userId, labels, project, today);
+            return passes(indexed.task());
         };
     };
     IndexedTaskList::Narrow narrow;
-    if (!needle.isEmpty())
-        narrow = [needle](VisibleTaskIndex& index) { return index.withText(needle); };
+    if (!match.needle.isEmpty())
+        narrow = [needle = match.needle](VisibleTaskIndex& index) { return index.withText(needle); };
     return std::make_shared<IndexedTaskList>(m_index(), prepare, narrow);
+}
+
+QList<TaskEntry> SearchRepository::firstResultsWhileLoading(const SearchQuery& query, qsizetype count) const
+{
+    const std::shared_ptr<VisibleTaskIndex> index = m_index();
+    if (index->isReady())
+        return {};
+    const SearchMatch match(query);
+    const auto passes = match.conditionsTest(*index);
+    QList<TaskEntry> first;
+    for (const MirroredTask* row :
+         index->firstRowsWhileLoading(match.needle, size_t(count), [&passes](const MirroredTask& row) { return passes(row.entry()); }))
+        first.append(row->entry());
+    return first;
 }
 
 } // namespace korvane

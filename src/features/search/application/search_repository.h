@@ -27,6 +27,10 @@ public:
 
     // The matching tasks in the open-task order, kept current after every change.
     std::shared_ptr<LiveValue<QList<TaskEntry>>> watchSearch(const SearchQuery& query) const;
+    // While the index of tasks first loads (watchSearch() is loading): up to `count` of
+    // the first results, in their order, found in the rows in memory; none when they
+    // are not at hand (the rows are still read, or they lie deep in a big account).
+    QList<TaskEntry> firstResultsWhileLoading(const SearchQuery& query, qsizetype count) const;
 
 private:
     IndexSource m_index;

@@ -5,6 +5,7 @@
 #include "database/daos/project_dao.h"
 #include "database/korvane_database.h"
 #include "features/search/application/search_providers.h"
+#include "features/search/application/search_repository.h"
 #include "features/tasks/presentation/place_tile.h"
 #include "features/tasks/presentation/search_places.h"
 #include "features/tasks/presentation/task_result_list.h"
@@ -332,14 +333,25 @@ void SearchScreen::addPlaceSection(QList<KeyedWidget>& entries, const QString& t
 void SearchScreen::renderResults()
 {
     if (!m_results || m_results->value().isLoading()) {
-        m_body->setCurrentWidget(m_loading);
+        // While the task index loads, the first results found in the rows in memory.
+        const QList<TaskEntry> first = m_results ? m_scope.read(searchRepositoryProvider)->firstResultsWhileLoading(
+                                                       m_query, TaskListView::kFirstScreenfulRows)
+                                                 : QList<TaskEntry>();
+        if (first.isEmpty())
+            m_body->setCurrentWidget(m_loading);
+        else
+            showResults(first);
         return;
     }
     if (m_results->value().hasError()) {
         m_body->setCurrentWidget(m_error);
         return;
     }
-    const QList<TaskEntry>& tasks = m_results->value().value();
+    showResults(m_results->value().value());
+}
+
+void SearchScreen::showResults(const QList<TaskEntry>& tasks)
+{
     const QList<ProjectEntry> projects = listOf(m_projects);
     const QList<SearchPlace> projectMatches = matchingProjects(m_query.text, projects);
     const QList<SearchPlace> labelMatches = matchingLabels(m_query.text, listOf(m_labels));

@@ -56,6 +56,9 @@ private:
     void followQuery();
     void renderIdle();
     void renderResults();
+    // The matching places and `tasks` (all the results, or the first of them while
+    // the task index loads).
+    void showResults(const QList<TaskEntry>& tasks);
     // One changed task of the results is followed in its row alone.
     void onResultsChanged();
     void refresh();

@@ -244,6 +244,34 @@ std::vector<const IndexedTask*> VisibleTaskIndex::withText(const QString& lowerN
     return found;
 }
 
+std::vector<const MirroredTask*> VisibleTaskIndex::firstRowsWhileLoading(const QString& lowerNeedle, size_t count,
+                                                                         const std::function<bool(const MirroredTask&)>& test) const
+{
+    std::vector<const MirroredTask*> found;
+    if (!m_loadingInBackground || m_mirror->isLoading())
+        return found;
+    const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
+    const size_t end = std::min(rows.size(), kRowsLookedAtWhileLoading);
+    // One text reused for each row's lower-cased title and note, made as the index makes them.
+    QString lower;
+    const auto holdsNeedle = [&](const QString& text) {
+        lower.truncate(0);
+        appendLower(lower, text);
+        return lower.contains(lowerNeedle);
+    };
+    for (size_t i = 0; i < end && found.size() < count; ++i) {
+        readRowAhead(rows, i);
+        const MirroredTask& row = *rows[i];
+        if (!isVisible(row))
+            continue;
+        if (!lowerNeedle.isEmpty() && !holdsNeedle(row.title()) && !holdsNeedle(noteOf(row)))
+            continue;
+        if (test(row))
+            found.push_back(&row);
+    }
+    return found;
+}
+
 std::vector<const IndexedTask*> VisibleTaskIndex::scanText(const QString& lowerNeedle) const
 {
     std::vector<const IndexedTask*> found;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +69,15 @@ public:
     // The tasks whose lower-cased title or note holds `lowerNeedle`, in the open-task
     // order: one pass over the text of them all instead of a look at every task.
     std::vector<const IndexedTask*> withText(const QString& lowerNeedle);
+
+    // While a first load of many rows is under way: up to `count` visible rows, in the
+    // open-task order, whose lower-cased title or note holds `lowerNeedle` (any row when
+    // it is empty) and that pass `test`, looked for in the rows in memory, the first
+    // kRowsLookedAtWhileLoading of them at most. None while the rows are still read or
+    // once the index is ready.
+    static constexpr size_t kRowsLookedAtWhileLoading = 20'000;
+    std::vector<const MirroredTask*> firstRowsWhileLoading(const QString& lowerNeedle, size_t count,
+                                                           const std::function<bool(const MirroredTask&)>& test) const;
 
     QStringList labelNamesOf(const QString& taskId) const;
     std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;

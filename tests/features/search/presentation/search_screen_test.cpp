@@ -7,6 +7,10 @@
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/visible_task_index.h"
+#include "database/daos/task_row_mirror.h"
+#include "database/database_providers.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_snack.h"
@@ -236,6 +240,58 @@ TEST_F(SearchScreenTest, ManyResultsShowTheirFirstScreenfulOnTheKeystrokeAndTheR
     screen->input()->setText(QStringLiteral("купить 1"));
     EXPECT_FALSE(results()->isFilling());
     EXPECT_EQ(results()->listModel().taskIds(), ones);
+}
+
+// Over an account whose index of tasks loads off the window's thread, the first search
+// shows the first of its results on the keystroke, found in the rows in memory (ё and
+// е apart, as the index keeps them), and all of them once the index is in.
+TEST_F(SearchScreenTest, TheFirstSearchOverManyTasksShowsItsFirstResultsBeforeTheIndexIsIn)
+{
+    const int tasks = int(VisibleTaskIndex::kRowsLoadedAtOnce) + 300;
+    QStringList expected;
+    db().transaction([&] {
+        for (int i = 0; i < tasks; ++i) {
+            const QString id = QStringLiteral("t%1").arg(i, 5, 10, QLatin1Char('0'));
+            const bool completed = i % 10 == 0;
+            if (i % 3 != 2 && !completed)
+                expected << id;
+            addTask(id, [&](TasksCompanion& t) {
+                t.title = i % 3 == 0 ? QStringLiteral("Ёлка %1").arg(i) : QStringLiteral("Елка %1").arg(i);
+                if (i % 3 == 1)
+                    t.note = QStringLiteral("нарядить ЁЛКУ");
+                t.sortOrder = i;
+                t.isCompleted = completed;
+            });
+        }
+    });
+    // The app holds the rows in memory from its start (a write this big may be read
+    // again off the window's thread).
+    const auto rows = db().taskDao().rowMirror();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        rows->catchUp();
+        return !rows->isLoading() && rows->ordered().size() >= size_t(tasks);
+    }, 20'000));
+
+    ProviderScope pageScope;
+    pageScope.overrideWithValue(databaseProvider, &db());
+    Window pageWindow;
+    pageWindow.resize(1280, 800);
+    auto* page = new SearchScreen(pageScope, {}, &pageWindow);
+    pageWindow.setCentralWidgetLike(page);
+    pageWindow.show();
+    const auto index = visibleTaskIndexProvider.watch(pageScope);
+    auto* list = page->findChild<TaskResultList*>();
+
+    // A pool thread done before its result was awaited hands it over at once.
+    if (index->isReady())
+        GTEST_SKIP() << "the index was ready before the search";
+    page->input()->setText(QStringLiteral("ёлк"));
+    EXPECT_TRUE(list->isVisibleTo(page));
+    EXPECT_EQ(list->listModel().taskIds(), expected.first(TaskListView::kFirstScreenfulRows));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->isReady() && !list->isFilling(); }, 20'000));
+    settle();
+    EXPECT_EQ(list->listModel().taskIds(), expected);
 }
 
 TEST_F(SearchScreenTest, AFocusedPlaceTileSurvivesLiveChanges)
