@@ -34,14 +34,17 @@ bool TaskKeyboardFocus::insertVisibleTasks(qsizetype at, const QStringList& ids)
 {
     if (ids.isEmpty())
         return true;
-    QSet<QString> added;
-    added.reserve(ids.size());
-    for (const QString& id : ids) {
-        if (m_visible.contains(id) || added.contains(id))
+    // Each id hashed once: taken into the set as it is checked, and let go again when
+    // one of them turns out to be there already.
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const qsizetype before = m_visible.size();
+        m_visible.insert(ids.at(i));
+        if (m_visible.size() == before) {
+            for (qsizetype taken = 0; taken < i; ++taken)
+                m_visible.remove(ids.at(taken));
             return false;
-        added.insert(id);
+        }
     }
-    m_visible.unite(added);
     QStringList& visible = m_state.visibleTaskIds;
     at = std::clamp<qsizetype>(at, 0, visible.size());
     // One move of the rows below, then the new ids in the gap.
