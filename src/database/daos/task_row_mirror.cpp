@@ -101,7 +101,7 @@ int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) cons
     if (!labels)
         return 0;
     for (const auto& [label, count] : *labels) {
-        if (label == labelId)
+        if (*label == labelId)
             return count;
     }
     return 0;
@@ -115,7 +115,7 @@ QStringList TaskRowMirror::labelIdsOf(const QString& taskId) const
         return ids;
     for (const auto& [label, count] : *labels) {
         for (int link = 0; link < count; ++link)
-            ids.append(label);
+            ids.append(*label);
     }
     return ids;
 }
@@ -581,10 +581,9 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                           // A link replaced under its id left its old rowid unreported:
                           // a held link of the same id hash at another rowid is it, or,
                           // rarely, another link whose id has the same hash.
-                          const auto [from, to] = m_rows.linkRowsByIdHash.equal_range(qHash(link.id));
-                          for (auto held = from; held != to; ++held) {
-                              if (held->second != rowId)
-                                  replaced.insert(held->second);
+                          for (const qint64 held : m_rows.linkRowsWithIdHash(qHash(link.id))) {
+                              if (held != rowId)
+                                  replaced.insert(held);
                           }
                           changed.insert(link.taskId);
                           m_rows.addLink(rowId, link);
@@ -693,9 +692,9 @@ void TaskRowMirror::Rows::clearTasks()
 void TaskRowMirror::Rows::clearLinks()
 {
     links.clear();
-    linkRowsByIdHash.clear();
+    linkRowByIdHash.clear();
+    moreLinkRowsByIdHash.clear();
     linkCounts.clear();
-    labelIds.clear();
 }
 
 void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
@@ -712,21 +711,20 @@ void TaskRowMirror::Rows::sortLoadedTasks()
 
 void TaskRowMirror::Rows::addLink(qint64 rowId, const LinkRow& row)
 {
-    Link link{row.taskId, row.labelId, qHash(row.id)};
     // The link's ids share the text the mirror holds already: its task's, one per label.
+    Link link{row.taskId, &*labelIds.insert(row.labelId).first, qHash(row.id)};
     if (const auto task = byId.find(link.taskId); task != byId.end())
         link.taskId = task->first;
-    if (const auto label = labelIds.constFind(link.labelId); label != labelIds.cend())
-        link.labelId = *label;
-    else
-        labelIds.insert(link.labelId);
     auto& counts = linkCounts[link.taskId];
-    const auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == link.labelId; });
+    const auto counted = std::find_if(counts.begin(), counts.end(), [&](const LabelLink& entry) { return entry.labelId == link.labelId; });
     if (counted != counts.end())
-        ++counted->second;
+        ++counted->count;
     else
         counts.append({link.labelId, 1});
-    linkRowsByIdHash.emplace(link.idHash, rowId);
+    if (linkRowByIdHash.contains(link.idHash))
+        moreLinkRowsByIdHash.emplace(link.idHash, rowId);
+    else
+        linkRowByIdHash.insert(link.idHash, rowId);
     links.insert(rowId, std::move(link));
 }
 
@@ -738,20 +736,38 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
     auto labels = linkCounts.find(link->taskId);
     if (labels != linkCounts.end()) {
         const auto count = std::find_if(labels->begin(), labels->end(),
-                                        [&](const auto& entry) { return entry.first == link->labelId; });
-        if (count != labels->end() && --count->second <= 0)
+                                        [&](const LabelLink& entry) { return entry.labelId == link->labelId; });
+        if (count != labels->end() && --count->count <= 0)
             labels->erase(count);
         if (labels->isEmpty())
             linkCounts.erase(labels);
     }
-    const auto [from, to] = linkRowsByIdHash.equal_range(link->idHash);
-    for (auto held = from; held != to; ++held) {
-        if (held->second == rowId) {
-            linkRowsByIdHash.erase(held);
-            break;
+    const auto [from, to] = moreLinkRowsByIdHash.equal_range(link->idHash);
+    if (const auto first = linkRowByIdHash.find(link->idHash); first != linkRowByIdHash.end() && *first == rowId) {
+        // A later link of the same hash, if any, takes its place.
+        if (from != to) {
+            *first = from->second;
+            moreLinkRowsByIdHash.erase(from);
+        } else {
+            linkRowByIdHash.erase(first);
         }
+    } else {
+        const auto held = std::find_if(from, to, [rowId](const auto& entry) { return entry.second == rowId; });
+        if (held != to)
+            moreLinkRowsByIdHash.erase(held);
     }
     links.erase(link);
+}
+
+QVarLengthArray<qint64, 2> TaskRowMirror::Rows::linkRowsWithIdHash(size_t idHash) const
+{
+    QVarLengthArray<qint64, 2> rowIds;
+    if (const auto first = linkRowByIdHash.constFind(idHash); first != linkRowByIdHash.cend())
+        rowIds.append(*first);
+    const auto [from, to] = moreLinkRowsByIdHash.equal_range(idHash);
+    for (auto held = from; held != to; ++held)
+        rowIds.append(held->second);
+    return rowIds;
 }
 
 void TaskRowMirror::record(Changes changes)

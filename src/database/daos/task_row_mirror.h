@@ -89,8 +89,17 @@ public:
     // named as changed (a full read, a failed catch-up): whoever keeps pointers to
     // rows finds them again then.
     qint64 rowsReplaced() const { return m_rowsReplaced; }
-    // A task's labels, each with the number of links joining them.
-    using LabelLinks = QVarLengthArray<std::pair<QString, int>, 2>;
+    // One of a task's labels with the number of links joining them. The label's id is
+    // the one copy the rows keep of it (a pointer, not a text per task); links compare
+    // by the id's text, so that rows read apart compare alike.
+    struct LabelLink
+    {
+        const QString* labelId = nullptr;
+        int count = 0;
+        bool operator==(const LabelLink& other) const { return count == other.count && *labelId == *other.labelId; }
+    };
+    // A task's labels (up to three in place).
+    using LabelLinks = QVarLengthArray<LabelLink, 3>;
     // Null for a task without a link.
     const LabelLinks* labelLinksOf(const QString& taskId) const;
     qsizetype labelledTaskCount() const { return m_rows.linkCounts.size(); }
@@ -123,11 +132,12 @@ private:
         QString id;
     };
     // A link as held: its id kept as a hash of it, which names it (a rare second link
-    // of the same hash is told apart by reading its row).
+    // of the same hash is told apart by reading its row), its label as the rows' one
+    // copy of the label's id.
     struct Link
     {
         QString taskId;
-        QString labelId;
+        const QString* labelId = nullptr;
         size_t idHash = 0;
     };
 
@@ -144,17 +154,28 @@ private:
         SharedTaskTexts texts;
 
         QHash<qint64, Link> links;
-        // The hash of a link's id → its rowid.
-        std::unordered_multimap<size_t, qint64> linkRowsByIdHash;
+        // The hash of a link's id → its rowid. Two links' ids rarely share a hash: the
+        // rowids of the later ones wait in a table of their own.
+        QHash<size_t, qint64> linkRowByIdHash;
+        std::unordered_multimap<size_t, qint64> moreLinkRowsByIdHash;
         // task id → (label id, number of links) for each of its labels. A task has few
         // labels: a short list kept in the entry costs nothing more, where a hash of
         // its own took most of a kilobyte per labelled task.
         QHash<QString, LabelLinks> linkCounts;
-        // One copy of each label id the links name, shared by all of them.
-        QSet<QString> labelIds;
+        // One copy of each label id the links name, shared by all of them; a node each,
+        // so that a link's pointer holds. Labels are few: kept when the links are read
+        // again, so that the counts held meanwhile still point at them.
+        std::unordered_set<QString> labelIds;
+
+        Rows() = default;
+        // Moved only: the links point at the label ids these rows keep.
+        Rows(Rows&&) = default;
+        Rows& operator=(Rows&&) = default;
 
         void clearTasks();
         void clearLinks();
+        // The rowids of the links held whose id has the hash.
+        QVarLengthArray<qint64, 2> linkRowsWithIdHash(size_t idHash) const;
         void addLoadedTask(MirroredTask task);
         void sortLoadedTasks();
         void addLink(qint64 rowId, const LinkRow& link);
