@@ -33,7 +33,7 @@ void ChangedTaskLinks::follow()
             continue;
         for (const auto& [labelId, count] : *labels) {
             if (count > 0)
-                m_linkedByLabel[labelId].insert(taskId);
+                m_linkedByLabel[*labelId].insert(taskId);
         }
     }
 }

@@ -24,13 +24,10 @@ MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
     , m_createdAt(std::move(task.createdAt))
     , m_updatedAt(std::move(task.updatedAt))
     , m_completedAt(timeOrNone(task.completedAt))
-    , m_recurrenceRule(texts.share(task.recurrenceRule))
-    , m_projectId(texts.share(task.projectId))
-    , m_sectionId(texts.share(task.sectionId))
-    , m_userId(texts.share(task.userId))
-    , m_assigneeUserId(texts.share(task.assigneeUserId))
-    , m_feeCurrency(texts.share(task.feeCurrency))
-    , m_updatedByUserId(texts.share(task.updatedByUserId))
+    , m_texts(texts.share(SharedTaskTextSet{texts.share(task.recurrenceRule), texts.share(task.projectId),
+                                            texts.share(task.sectionId), texts.share(task.userId),
+                                            texts.share(task.assigneeUserId), texts.share(task.feeCurrency),
+                                            texts.share(task.updatedByUserId)}))
     , m_revision(task.revision)
 {
     RareFields rare{std::move(task.note), std::move(task.location), task.endsAt, task.feeAmount};

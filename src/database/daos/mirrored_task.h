@@ -13,7 +13,7 @@ namespace korvane {
 
 // A stored task as the task rows in memory keep it: its place in the open-task order
 // (which holds its id, priority, due time and sort order), the fields the lists test,
-// repeated texts as pointers to one shared copy, date-times without the optional's
+// repeated texts as one pointer to a shared set of them, date-times without the optional's
 // extra word, and the fields few tasks have (note, location, fee, end) in a block
 // only the tasks that have one of them carry. entry() gives the whole stored task,
 // equal to the one a read of its row gives.
@@ -35,9 +35,9 @@ public:
     std::optional<QDateTime> dueDate() const { return optionalTime(m_dueDate); }
     std::optional<QDateTime> deadline() const { return optionalTime(m_deadline); }
     std::optional<QDateTime> reminderAt() const { return optionalTime(m_reminderAt); }
-    const std::optional<QString>& recurrenceRule() const { return *m_recurrenceRule; }
-    const std::optional<QString>& projectId() const { return *m_projectId; }
-    const std::optional<QString>& sectionId() const { return *m_sectionId; }
+    const std::optional<QString>& recurrenceRule() const { return *m_texts->recurrenceRule; }
+    const std::optional<QString>& projectId() const { return *m_texts->projectId; }
+    const std::optional<QString>& sectionId() const { return *m_texts->sectionId; }
     qint64 priority() const { return order.priority; }
     bool isCompleted() const { return m_isCompleted; }
     bool isArchived() const { return m_isArchived; }
@@ -47,14 +47,14 @@ public:
     std::optional<QDateTime> completedAt() const { return optionalTime(m_completedAt); }
     bool isDeleted() const { return m_deletedAt.isValid(); }
     std::optional<QDateTime> deletedAt() const { return optionalTime(m_deletedAt); }
-    const std::optional<QString>& userId() const { return *m_userId; }
-    const std::optional<QString>& assigneeUserId() const { return *m_assigneeUserId; }
+    const std::optional<QString>& userId() const { return *m_texts->userId; }
+    const std::optional<QString>& assigneeUserId() const { return *m_texts->assigneeUserId; }
     const std::optional<QString>& location() const { return m_rare ? m_rare->location : *SharedTaskTexts::none(); }
     std::optional<QDateTime> endsAt() const { return m_rare ? m_rare->endsAt : std::nullopt; }
     std::optional<qint64> feeAmount() const { return m_rare ? m_rare->feeAmount : std::nullopt; }
-    const std::optional<QString>& feeCurrency() const { return *m_feeCurrency; }
+    const std::optional<QString>& feeCurrency() const { return *m_texts->feeCurrency; }
     qint64 revision() const { return m_revision; }
-    const std::optional<QString>& updatedByUserId() const { return *m_updatedByUserId; }
+    const std::optional<QString>& updatedByUserId() const { return *m_texts->updatedByUserId; }
 
 private:
     // What few tasks have: kept only by the tasks that have one of them.
@@ -85,13 +85,8 @@ private:
     QDateTime m_createdAt;
     QDateTime m_updatedAt;
     QDateTime m_completedAt;
-    const std::optional<QString>* m_recurrenceRule = SharedTaskTexts::none();
-    const std::optional<QString>* m_projectId = SharedTaskTexts::none();
-    const std::optional<QString>* m_sectionId = SharedTaskTexts::none();
-    const std::optional<QString>* m_userId = SharedTaskTexts::none();
-    const std::optional<QString>* m_assigneeUserId = SharedTaskTexts::none();
-    const std::optional<QString>* m_feeCurrency = SharedTaskTexts::none();
-    const std::optional<QString>* m_updatedByUserId = SharedTaskTexts::none();
+    // The repeated texts, as one set shared with the tasks that have the same ones.
+    const SharedTaskTextSet* m_texts = SharedTaskTexts::noTexts();
     qint64 m_revision = 0;
     std::unique_ptr<const RareFields> m_rare;
 };

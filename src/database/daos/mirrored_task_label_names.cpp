@@ -79,13 +79,13 @@ bool MirroredTaskLabelNames::takeLabels(LabelNames labels)
 QStringList MirroredTaskLabelNames::namesOf(const TaskRowMirror::LabelLinks& links) const
 {
     // Most tasks have one label, linked once.
-    if (links.size() == 1 && links.front().second == 1) {
-        const auto rank = m_labelRank.constFind(links.front().first);
+    if (links.size() == 1 && links.front().count == 1) {
+        const auto rank = m_labelRank.constFind(*links.front().labelId);
         return rank == m_labelRank.cend() ? QStringList() : m_oneName.at(*rank);
     }
     QVarLengthArray<std::pair<int, int>, 4> ranked; // (rank, links)
     for (const auto& [labelId, count] : links) {
-        if (const auto rank = m_labelRank.constFind(labelId); rank != m_labelRank.cend())
+        if (const auto rank = m_labelRank.constFind(*labelId); rank != m_labelRank.cend())
             ranked.append({*rank, count});
     }
     std::sort(ranked.begin(), ranked.end());

@@ -3,12 +3,27 @@
 namespace korvane {
 
 const std::optional<QString> SharedTaskTexts::kNone;
+const SharedTaskTextSet SharedTaskTexts::kNoTexts{&kNone, &kNone, &kNone, &kNone, &kNone, &kNone, &kNone};
 
 const std::optional<QString>* SharedTaskTexts::share(const std::optional<QString>& text)
 {
     if (!text)
         return none();
     return &*m_texts.insert(text).first;
+}
+
+size_t SharedTaskTexts::SetHash::operator()(const SharedTaskTextSet& set) const
+{
+    // The texts are the table's own copies: their places name them.
+    return qHashMulti(0, set.recurrenceRule, set.projectId, set.sectionId, set.userId, set.assigneeUserId,
+                      set.feeCurrency, set.updatedByUserId);
+}
+
+const SharedTaskTextSet* SharedTaskTexts::share(const SharedTaskTextSet& set)
+{
+    if (set == kNoTexts)
+        return noTexts();
+    return &*m_sets.insert(set).first;
 }
 
 } // namespace korvane

@@ -8,24 +8,50 @@
 
 namespace korvane {
 
+// The repeated texts of one task, each the shared copy a table keeps. Tasks with the
+// same ones (most of a project's tasks) share one set: a row keeps one pointer to it
+// instead of one per text.
+struct SharedTaskTextSet
+{
+    const std::optional<QString>* recurrenceRule = nullptr;
+    const std::optional<QString>* projectId = nullptr;
+    const std::optional<QString>* sectionId = nullptr;
+    const std::optional<QString>* userId = nullptr;
+    const std::optional<QString>* assigneeUserId = nullptr;
+    const std::optional<QString>* feeCurrency = nullptr;
+    const std::optional<QString>* updatedByUserId = nullptr;
+    // Within one table the same text is the same copy.
+    bool operator==(const SharedTaskTextSet&) const = default;
+};
+
 // One copy of each text many task rows repeat (project, section and user ids,
-// currencies, recurrence rules): a row keeps a pointer to it instead of a text of its
-// own (8 bytes instead of 32). A text's place never moves while the table lives.
+// currencies, recurrence rules), and one copy of each set of them a task has. A text's
+// and a set's place never moves while the table lives.
 class SharedTaskTexts
 {
 public:
     // The shared copy of `text`; every missing text is the one shared "none".
     const std::optional<QString>* share(const std::optional<QString>& text);
     static const std::optional<QString>* none() { return &kNone; }
+    // The shared copy of a set made of this table's shared texts.
+    const SharedTaskTextSet* share(const SharedTaskTextSet& set);
+    // The set of a task with none of the texts.
+    static const SharedTaskTextSet* noTexts() { return &kNoTexts; }
 
 private:
     struct TextHash
     {
         size_t operator()(const std::optional<QString>& text) const { return text ? qHash(*text) : 0; }
     };
+    struct SetHash
+    {
+        size_t operator()(const SharedTaskTextSet& set) const;
+    };
     static const std::optional<QString> kNone;
+    static const SharedTaskTextSet kNoTexts;
     // A node each, so that a pointer to a text holds however many are added after it.
     std::unordered_set<std::optional<QString>, TextHash> m_texts;
+    std::unordered_set<SharedTaskTextSet, SetHash> m_sets;
 };
 
 } // namespace korvane

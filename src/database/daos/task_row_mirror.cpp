@@ -101,7 +101,7 @@ int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) cons
     if (!labels)
         return 0;
     for (const auto& [label, count] : *labels) {
-        if (label == labelId)
+        if (*label == labelId)
             return count;
     }
     return 0;
@@ -115,7 +115,7 @@ QStringList TaskRowMirror::labelIdsOf(const QString& taskId) const
         return ids;
     for (const auto& [label, count] : *labels) {
         for (int link = 0; link < count; ++link)
-            ids.append(label);
+            ids.append(*label);
     }
     return ids;
 }
@@ -423,7 +423,7 @@ TaskRowMirror::RowsReadAgain TaskRowMirror::compareWithHeld(const Rows& fresh, c
     for (auto link = fresh.links.cbegin(); link != fresh.links.cend(); ++link) {
         const auto old = held.links.constFind(link.key());
         if (old == held.links.cend() || !sameLink(*old, *link))
-            found.linksRead.emplace_back(link.key(), *link);
+            found.linksRead.push_back({link.key(), LinkRead{link->taskId, *link->labelId, link->idHash}});
     }
     for (auto old = held.links.cbegin(); old != held.links.cend(); ++old) {
         if (!fresh.links.contains(old.key()))
@@ -456,7 +456,7 @@ void TaskRowMirror::takeRowsReadAgain(RowsReadAgain found, QSet<QString>& change
     for (auto& [rowId, link] : found.linksRead) {
         takeOut(rowId);
         changed.insert(link.taskId);
-        m_rows.addLink(rowId, std::move(link));
+        m_rows.addLink(rowId, link.taskId, link.labelId, link.idHash);
     }
 }
 
@@ -613,10 +613,9 @@ void TaskRowMirror::applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& cha
                           // A link replaced under its id left its old rowid unreported:
                           // a held link of the same id hash at another rowid is it, or,
                           // rarely, another link whose id has the same hash.
-                          const auto [from, to] = m_rows.linkRowsByIdHash.equal_range(qHash(link.id));
-                          for (auto held = from; held != to; ++held) {
-                              if (held->second != rowId)
-                                  replaced.insert(held->second);
+                          for (const qint64 held : m_rows.linkRowsWithIdHash(qHash(link.id))) {
+                              if (held != rowId)
+                                  replaced.insert(held);
                           }
                           changed.insert(link.taskId);
                           m_rows.addLink(rowId, link);
@@ -731,9 +730,9 @@ void TaskRowMirror::Rows::clearTasks()
 void TaskRowMirror::Rows::clearLinks()
 {
     links.clear();
-    linkRowsByIdHash.clear();
+    linkRowByIdHash.clear();
+    moreLinkRowsByIdHash.clear();
     linkCounts.clear();
-    labelIds.clear();
 }
 
 void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
@@ -750,25 +749,25 @@ void TaskRowMirror::Rows::sortLoadedTasks()
 
 void TaskRowMirror::Rows::addLink(qint64 rowId, const LinkRow& row)
 {
-    addLink(rowId, Link{row.taskId, row.labelId, qHash(row.id)});
+    addLink(rowId, row.taskId, row.labelId, qHash(row.id));
 }
 
-void TaskRowMirror::Rows::addLink(qint64 rowId, Link link)
+void TaskRowMirror::Rows::addLink(qint64 rowId, const QString& taskId, const QString& labelId, size_t idHash)
 {
     // The link's ids share the text the mirror holds already: its task's, one per label.
+    Link link{taskId, &*labelIds.insert(labelId).first, idHash};
     if (const auto task = byId.find(link.taskId); task != byId.end())
         link.taskId = task->first;
-    if (const auto label = labelIds.constFind(link.labelId); label != labelIds.cend())
-        link.labelId = *label;
-    else
-        labelIds.insert(link.labelId);
     auto& counts = linkCounts[link.taskId];
-    const auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == link.labelId; });
+    const auto counted = std::find_if(counts.begin(), counts.end(), [&](const LabelLink& entry) { return entry.labelId == link.labelId; });
     if (counted != counts.end())
-        ++counted->second;
+        ++counted->count;
     else
         counts.append({link.labelId, 1});
-    linkRowsByIdHash.emplace(link.idHash, rowId);
+    if (linkRowByIdHash.contains(link.idHash))
+        moreLinkRowsByIdHash.emplace(link.idHash, rowId);
+    else
+        linkRowByIdHash.insert(link.idHash, rowId);
     links.insert(rowId, std::move(link));
 }
 
@@ -780,20 +779,38 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
     auto labels = linkCounts.find(link->taskId);
     if (labels != linkCounts.end()) {
         const auto count = std::find_if(labels->begin(), labels->end(),
-                                        [&](const auto& entry) { return entry.first == link->labelId; });
-        if (count != labels->end() && --count->second <= 0)
+                                        [&](const LabelLink& entry) { return entry.labelId == link->labelId; });
+        if (count != labels->end() && --count->count <= 0)
             labels->erase(count);
         if (labels->isEmpty())
             linkCounts.erase(labels);
     }
-    const auto [from, to] = linkRowsByIdHash.equal_range(link->idHash);
-    for (auto held = from; held != to; ++held) {
-        if (held->second == rowId) {
-            linkRowsByIdHash.erase(held);
-            break;
+    const auto [from, to] = moreLinkRowsByIdHash.equal_range(link->idHash);
+    if (const auto first = linkRowByIdHash.find(link->idHash); first != linkRowByIdHash.end() && *first == rowId) {
+        // A later link of the same hash, if any, takes its place.
+        if (from != to) {
+            *first = from->second;
+            moreLinkRowsByIdHash.erase(from);
+        } else {
+            linkRowByIdHash.erase(first);
         }
+    } else {
+        const auto held = std::find_if(from, to, [rowId](const auto& entry) { return entry.second == rowId; });
+        if (held != to)
+            moreLinkRowsByIdHash.erase(held);
     }
     links.erase(link);
+}
+
+QVarLengthArray<qint64, 2> TaskRowMirror::Rows::linkRowsWithIdHash(size_t idHash) const
+{
+    QVarLengthArray<qint64, 2> rowIds;
+    if (const auto first = linkRowByIdHash.constFind(idHash); first != linkRowByIdHash.cend())
+        rowIds.append(*first);
+    const auto [from, to] = moreLinkRowsByIdHash.equal_range(idHash);
+    for (auto held = from; held != to; ++held)
+        rowIds.append(held->second);
+    return rowIds;
 }
 
 void TaskRowMirror::record(Changes changes)

@@ -91,8 +91,17 @@ public:
     // named as changed (a full read, a failed catch-up): whoever keeps pointers to
     // rows finds them again then.
     qint64 rowsReplaced() const { return m_rowsReplaced; }
-    // A task's labels, each with the number of links joining them.
-    using LabelLinks = QVarLengthArray<std::pair<QString, int>, 2>;
+    // One of a task's labels with the number of links joining them. The label's id is
+    // the one copy the rows keep of it (a pointer, not a text per task); links compare
+    // by the id's text, so that rows read apart compare alike.
+    struct LabelLink
+    {
+        const QString* labelId = nullptr;
+        int count = 0;
+        bool operator==(const LabelLink& other) const { return count == other.count && *labelId == *other.labelId; }
+    };
+    // A task's labels (up to three in place).
+    using LabelLinks = QVarLengthArray<LabelLink, 3>;
     // Null for a task without a link.
     const LabelLinks* labelLinksOf(const QString& taskId) const;
     qsizetype labelledTaskCount() const { return m_rows.linkCounts.size(); }
@@ -125,8 +134,16 @@ private:
         QString id;
     };
     // A link as held: its id kept as a hash of it, which names it (a rare second link
-    // of the same hash is told apart by reading its row).
+    // of the same hash is told apart by reading its row), its label as the rows' one
+    // copy of the label's id.
     struct Link
+    {
+        QString taskId;
+        const QString* labelId = nullptr;
+        size_t idHash = 0;
+    };
+    // A link taken from one table of rows into another.
+    struct LinkRead
     {
         QString taskId;
         QString labelId;
@@ -135,7 +152,8 @@ private:
 
     static bool sameLink(const Link& a, const Link& b)
     {
-        return a.idHash == b.idHash && a.taskId == b.taskId && a.labelId == b.labelId;
+        // Label ids compare as texts: links of another table point at its own copies.
+        return a.idHash == b.idHash && a.taskId == b.taskId && *a.labelId == *b.labelId;
     }
 
     // The rows themselves, apart from where they were read, so that a whole read
@@ -151,21 +169,32 @@ private:
         SharedTaskTexts texts;
 
         QHash<qint64, Link> links;
-        // The hash of a link's id → its rowid.
-        std::unordered_multimap<size_t, qint64> linkRowsByIdHash;
+        // The hash of a link's id → its rowid. Two links' ids rarely share a hash: the
+        // rowids of the later ones wait in a table of their own.
+        QHash<size_t, qint64> linkRowByIdHash;
+        std::unordered_multimap<size_t, qint64> moreLinkRowsByIdHash;
         // task id → (label id, number of links) for each of its labels. A task has few
         // labels: a short list kept in the entry costs nothing more, where a hash of
         // its own took most of a kilobyte per labelled task.
         QHash<QString, LabelLinks> linkCounts;
-        // One copy of each label id the links name, shared by all of them.
-        QSet<QString> labelIds;
+        // One copy of each label id the links name, shared by all of them; a node each,
+        // so that a link's pointer holds. Labels are few: kept when the links are read
+        // again, so that the counts held meanwhile still point at them.
+        std::unordered_set<QString> labelIds;
+
+        Rows() = default;
+        // Moved only: the links point at the label ids these rows keep.
+        Rows(Rows&&) = default;
+        Rows& operator=(Rows&&) = default;
 
         void clearTasks();
         void clearLinks();
+        // The rowids of the links held whose id has the hash.
+        QVarLengthArray<qint64, 2> linkRowsWithIdHash(size_t idHash) const;
         void addLoadedTask(MirroredTask task);
         void sortLoadedTasks();
         void addLink(qint64 rowId, const LinkRow& link);
-        void addLink(qint64 rowId, Link link);
+        void addLink(qint64 rowId, const QString& taskId, const QString& labelId, size_t idHash);
         void removeLink(qint64 rowId);
     };
 
@@ -186,7 +215,8 @@ private:
         // Tasks held that were not read.
         std::vector<QString> tasksGone;
         // Links read that differ from the one held at their rowid, or new.
-        std::vector<std::pair<qint64, Link>> linksRead;
+        // Each with its own copy of its label id, as the table read is gone by then.
+        std::vector<std::pair<qint64, LinkRead>> linksRead;
         // Rowids of links held that were not read.
         std::vector<qint64> linksGone;
     };

@@ -2,6 +2,10 @@
 // user ids, currency, recurrence rule), however the rows were read, and still equal
 // the stored rows.
 #include "database/daos/task_row_mirror.h"
+#include "database/korvane_database.h"
+#include "database/query_connection.h"
+#include "database/sync/row_change_log.h"
+#include "database/sync/sync_database.h"
 #include "task_dao_test_support.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +72,63 @@ TEST_F(TaskRowMirrorTextsTest, RowsReadInFullAndRowsReadOneByOneShareOneCopyOfEa
     addRepeatingTask(QStringLiteral("c"));
     addRepeatingTask(QStringLiteral("d"));
     expectOneCopyEach(*mirror, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+}
+
+TEST_F(TaskRowMirrorTextsTest, ATaskDifferingInOneTextKeepsItsOwnAndSharesTheRest)
+{
+    addRepeatingTask(QStringLiteral("a"));
+    addTask(QStringLiteral("b"), [](TasksCompanion& task) {
+        task.projectId = QStringLiteral("p1");
+        task.sectionId = QStringLiteral("s2");
+    });
+    const std::shared_ptr<TaskRowMirror> mirror = tasks().rowMirror();
+    mirror->catchUp();
+    const MirroredTask* a = mirror->find(QStringLiteral("a"));
+    const MirroredTask* b = mirror->find(QStringLiteral("b"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->sectionId(), QStringLiteral("s2"));
+    EXPECT_EQ(a->sectionId(), QStringLiteral("s1"));
+    EXPECT_EQ(b->assigneeUserId(), std::nullopt);
+    EXPECT_EQ(b->projectId()->constData(), a->projectId()->constData()) << "the project's one copy";
+    EXPECT_EQ(b->entry(), storedTask(QStringLiteral("b")));
+}
+
+// A task's labels name the one copy of each label id, counted per link, and stay so
+// when the links are read in full again.
+TEST_F(TaskRowMirrorTextsTest, LabelLinksShareOneIdPerLabelAndCountEachLink)
+{
+    addTask(QStringLiteral("a"));
+    addTask(QStringLiteral("b"));
+    const QString home = addLabel(QStringLiteral("Дом"));
+    const QString work = addLabel(QStringLiteral("Работа"));
+    link(QStringLiteral("a"), home);
+    link(QStringLiteral("a"), work);
+    link(QStringLiteral("b"), home);
+    db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("a/second"), QStringLiteral("a"), home));
+    const std::shared_ptr<TaskRowMirror> mirror = tasks().rowMirror();
+    const auto expectLinks = [&] {
+        mirror->catchUp();
+        QStringList ofA = mirror->labelIdsOf(QStringLiteral("a"));
+        ofA.sort();
+        EXPECT_EQ(ofA, (QStringList{home, home, work}));
+        EXPECT_EQ(mirror->linkCount(QStringLiteral("a"), home), 2);
+        EXPECT_EQ(mirror->linkCount(QStringLiteral("b"), work), 0);
+        const TaskRowMirror::LabelLinks* ofB = mirror->labelLinksOf(QStringLiteral("b"));
+        ASSERT_TRUE(ofB && ofB->size() == 1);
+        for (const TaskRowMirror::LabelLink& label : *mirror->labelLinksOf(QStringLiteral("a"))) {
+            if (*label.labelId == home)
+                EXPECT_EQ(label.labelId, ofB->front().labelId) << "one copy of the label's id";
+        }
+    };
+    expectLinks();
+
+    // Read in full again (a write the log could not name), then one link gone.
+    db().queryConnection().syncDatabase().rowChanges().markUnknown(QStringLiteral("task_labels"));
+    expectLinks();
+    db().customStatement(QStringLiteral("DELETE FROM task_labels WHERE id = 'a/second'"), {}, {TableUpdate{QStringLiteral("task_labels")}});
+    mirror->catchUp();
+    EXPECT_EQ(mirror->linkCount(QStringLiteral("a"), home), 1);
+    EXPECT_EQ(mirror->labelLinksOf(QStringLiteral("b"))->front().count, 1);
 }
 
 } // namespace

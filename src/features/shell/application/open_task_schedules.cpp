@@ -13,7 +13,8 @@ LiveTaskSchedules watchOpenTaskSchedules(KorvaneDatabase& db)
         db.taskDao().rowMirror(), [](const MirroredTask& row) -> std::optional<TaskSchedule> {
             if (!task_visibility::isVisibleOpen(row))
                 return std::nullopt;
-            return TaskSchedule{row.reminderAt(), row.dueDate(), row.deadline(), row.assigneeUserId()};
+            return TaskSchedule{row.reminderAt().value_or(QDateTime()), row.dueDate().value_or(QDateTime()),
+                                row.deadline().value_or(QDateTime()), row.assigneeUserId().value_or(QString())};
         });
     db.adoptWatch(schedules);
     return schedules;

@@ -26,13 +26,14 @@ namespace korvane {
 
 TaskSchedule TaskSchedule::of(const TaskEntry& task)
 {
-    return {task.reminderAt, task.dueDate, task.deadline, task.assigneeUserId};
+    return {task.reminderAt.value_or(QDateTime()), task.dueDate.value_or(QDateTime()),
+            task.deadline.value_or(QDateTime()), task.assigneeUserId.value_or(QString())};
 }
 
 bool TaskSchedule::hasTimeFrom(const QDate& day) const
 {
-    for (const std::optional<QDateTime>* time : {&reminderAt, &dueDate, &deadline}) {
-        if (*time && time->value().date() >= day)
+    for (const QDateTime* time : {&reminderAt, &dueDate, &deadline}) {
+        if (time->isValid() && time->date() >= day)
             return true;
     }
     return false;

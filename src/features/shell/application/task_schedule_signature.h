@@ -14,13 +14,14 @@ struct TaskEntry;
 QString taskScheduleSignature(const TaskEntry& task);
 
 // The same fields kept as they are, for telling whether a task's reminders need
-// scheduling again without making a text per task.
+// scheduling again without making a text per task. One is kept for every open task:
+// an invalid time stands for none and a null id for nobody (48 bytes instead of 80).
 struct TaskSchedule
 {
-    std::optional<QDateTime> reminderAt;
-    std::optional<QDateTime> dueDate;
-    std::optional<QDateTime> deadline;
-    std::optional<QString> assigneeUserId;
+    QDateTime reminderAt;
+    QDateTime dueDate;
+    QDateTime deadline;
+    QString assigneeUserId;
 
     static TaskSchedule of(const TaskEntry& task);
     // Whether a time of it falls on `day` or later, so that it may still alert.
