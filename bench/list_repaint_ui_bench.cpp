@@ -409,13 +409,6 @@ public:
         m_thread.wait();
     }
 
-    // Returns once the worker has finished what it was doing (copying its log into the
-    // file after the last download, say): a timed download starts with the worker free.
-    void waitUntilFree()
-    {
-        onWorker([] {});
-    }
-
     // Returns once the worker has committed; the window hears of it in its next turns.
     void applyNext(const QString& prefix = {})
     {
@@ -461,7 +454,6 @@ void BM_SyncDownloadOfUnseenRows(benchmark::State& state, Screen which)
     for (auto _ : state) {
         paints.reset();
         told = false;
-        downloads.waitUntilFree();
         QElapsedTimer clock;
         clock.start();
         downloads.applyNext();
@@ -503,7 +495,6 @@ void BM_SyncDownloadToVisibleRowPainted(benchmark::State& state, Screen which)
     for (auto _ : state) {
         paints.reset();
         const QRect row = open.rectOf(shown);
-        downloads.waitUntilFree();
         QElapsedTimer clock;
         clock.start();
         downloads.applyNext();
