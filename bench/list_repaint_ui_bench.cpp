@@ -28,8 +28,7 @@
 //
 // The two download cases count in their time the worker's write itself (on the worker's connection, kept
 // open across downloads as the app's sync worker keeps it); "write_ms" is that part,
-// the rest is the window's. The worker copies its log into the file after it has told
-// the window, on its own thread, while the window takes the commit in.
+// the rest is the window's.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
 #include "database/database_providers.h"
