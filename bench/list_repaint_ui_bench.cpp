@@ -56,7 +56,6 @@
 #include "support/bench_account.h"
 #include "support/bench_budget.h"
 #include "support/bench_database_file.h"
-#include "support/bench_downloaded_rows.h"
 #include "support/bench_settle.h"
 
 #include <QApplication>
@@ -381,6 +380,20 @@ QStringList unseenTasks(BenchApp& app, const OpenScreen& open)
             ids << id;
     }
     return ids;
+}
+
+// The columns of the tasks table as a JSON object built in SQL, the title given anew.
+QString downloadedTaskRowsSql()
+{
+    QStringList pairs;
+    for (const QString& column : powerSyncSchema().table(QStringLiteral("tasks"))->columnNames()) {
+        if (column == QStringLiteral("title"))
+            pairs << QStringLiteral("'title', ?1");
+        else
+            pairs << QStringLiteral("'%1', %1").arg(column);
+    }
+    return QStringLiteral("SELECT id AS row_id, json_object(%1) AS data FROM tasks WHERE id IN (SELECT value FROM json_each(?2))")
+        .arg(pairs.join(QStringLiteral(", ")));
 }
 
 // Applies downloads of a set of task rows from a sync worker on its own thread and

@@ -1,31 +1,21 @@
 // Cost of writing through a synced view (storage row + upload-queue entry) against
-// the same insert into a plain table, of opening a file with 10,000 tasks, and of a
-// sync worker writing a download over the accounts of 1,000 to 100,000 tasks.
+// the same insert into a plain table, and of opening a file with 10,000 tasks.
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_database.h"
 #include "database/sync/table_change_watcher.h"
 #include "database/uuid.h"
 #include "features/sync/domain/power_sync_schema.h"
-#include "support/bench_account.h"
-#include "support/bench_budget.h"
-#include "support/bench_database_file.h"
-#include "support/bench_downloaded_rows.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <ctime>
-#include <numeric>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 using namespace korvane;
-using namespace korvane::bench;
 
 namespace {
 
@@ -274,75 +264,5 @@ void BM_OpenFileToFirstQuery(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenFileToFirstQuery)->Unit(benchmark::kMillisecond);
-
-// The pages this connection wrote to the file (its write-ahead log) since the last call.
-qint64 takePagesWritten(Connection& connection)
-{
-    int pages = 0;
-    int highest = 0;
-    sqlite3_db_status(connection.handle(), SQLITE_DBSTATUS_CACHE_WRITE, &pages, &highest, 1);
-    return pages;
-}
-
-// A download of 1,000 task rows spread over the account (the tasks first by id), each
-// with a new title of the same length, written by a sync worker's connection kept open
-// across downloads as the app's worker keeps it: the worker's part ("write_ms") of
-// list_repaint_ui_bench's download cases, without the window. It must not grow with
-// the account (within 2x of its figure at 1,000 tasks). "pages_written" is the pages
-// each download put in the write-ahead log; "after_commit_ms" is the mean of the worker's turn
-// after it (the commit told, the log copied into the file when due), outside the time.
-void BM_DownloadWriteOf1000Rows(benchmark::State& state)
-{
-    const int size = int(state.range(0));
-    BenchDatabaseFile file(size);
-    const std::unique_ptr<SyncDatabase> worker =
-        SyncDatabase::openWorker(file.sync().path(), powerSyncSchema(), file.sync().workerCommits());
-    QStringList ids;
-    {
-        Statement query(worker->connection(), QStringLiteral("SELECT id FROM tasks ORDER BY id LIMIT 1000"));
-        while (query.step())
-            ids << query.text(0);
-    }
-    const QString idsJson = QStringLiteral("[\"") + ids.join(QStringLiteral("\",\"")) + QStringLiteral("\"]");
-    const QString rowsSql = downloadedTaskRowsSql();
-    int round = 0;
-    const auto download = [&] {
-        const QString title = round++ % 2 ? QStringLiteral("Задача с сервера А") : QStringLiteral("Задача с сервера Б");
-        worker->applyDownloadedRowsFrom(QStringLiteral("tasks"), rowsSql, {title, idsJson});
-    };
-    // The first download also gives the rows titles of the length the timed ones keep.
-    download();
-    QCoreApplication::processEvents();
-    takePagesWritten(worker->connection());
-    std::vector<double> written;
-    std::vector<double> afterCommit;
-    qint64 pages = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        download();
-        written.push_back(double(clock.nsecsElapsed()) / 1e6);
-        pages += takePagesWritten(worker->connection());
-        // The commits reach the file's primary layer, as they reach the window's, and
-        // the worker copies its log into the file once the window has been told.
-        state.PauseTiming();
-        clock.start();
-        QCoreApplication::processEvents();
-        afterCommit.push_back(double(clock.nsecsElapsed()) / 1e6);
-        state.ResumeTiming();
-    }
-    state.counters["rows_downloaded"] = double(ids.size());
-    state.counters["pages_written"] = double(pages) / double(std::max<qint64>(1, state.iterations()));
-    state.counters["after_commit_ms"] = std::accumulate(afterCommit.begin(), afterCommit.end(), 0.0) / double(std::max<size_t>(1, afterCommit.size()));
-    reportSizePoint(state, flatSizePoint("download of 1,000 rows, the worker's write", size, median(written)));
-}
-
-void accountSizeArgs(benchmark::internal::Benchmark* bench)
-{
-    bench->ArgName("tasks");
-    for (int size : accountSizes())
-        bench->Arg(size);
-}
-BENCHMARK(BM_DownloadWriteOf1000Rows)->Apply(accountSizeArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace

@@ -9,9 +9,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace korvane {
 
@@ -20,17 +17,6 @@ namespace {
 QString downloadedRowRemoveSql(const SyncTable& table)
 {
     return QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?1").arg(quoteIdentifier(SyncDatabase::storageTableName(table.name)));
-}
-
-// A downloaded row that stands already takes the new values in place, under its
-// rowid, so the readers that follow rows by rowid see one row changed rather than one
-// gone and another come.
-QString updateOnConflict(const SyncTable& table)
-{
-    QStringList assignments;
-    for (const QString& column : table.columnNames())
-        assignments << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(column));
-    return QStringLiteral(" ON CONFLICT (\"id\") DO UPDATE SET ") + assignments.join(QLatin1String(", "));
 }
 
 // A row that already stands as sent (most often the echo of our own upload) is
@@ -45,22 +31,18 @@ QString downloadedRowWriteSql(const SyncTable& table)
         placeholders << QStringLiteral("?%1").arg(i + 1);
     for (int i = 0; i < columns.size(); ++i)
         same << QStringLiteral("%1 IS ?%2").arg(quoteIdentifier(columns.at(i))).arg(i + 2);
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE \"id\" = ?1 AND %4)")
-               .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
-                    placeholders.join(QLatin1String(", ")), same.join(QLatin1String(" AND ")))
-        + updateOnConflict(table);
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (%2) SELECT %3 WHERE NOT EXISTS "
+                          "(SELECT 1 FROM %1 WHERE \"id\" = ?1 AND %4)")
+        .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + columns),
+             placeholders.join(QLatin1String(", ")), same.join(QLatin1String(" AND ")));
 }
 
-// Readable data is a JSON object; anything else is skipped, with a warning from the
-// statement that writes every kind of row (the one pass that reads them all).
-QString readableData()
+// Readable data is a JSON object; anything else is skipped with a warning, in the
+// same pass that reads the rows.
+QString readableData(const QString& table)
 {
-    return QStringLiteral("json_valid(s.data) AND json_type(s.data) = 'object'");
-}
-
-QString readableDataOrWarn(const QString& table)
-{
-    return QStringLiteral("(%1 OR sync_skip_unreadable(%2, s.row_id))").arg(readableData(), quoteLiteral(table));
+    return QStringLiteral("(json_valid(s.data) AND json_type(s.data) = 'object' OR sync_skip_unreadable(%1, s.row_id))")
+        .arg(quoteLiteral(table));
 }
 
 QString jsonColumn(const QString& column)
@@ -68,80 +50,25 @@ QString jsonColumn(const QString& column)
     return QStringLiteral("json_extract(s.data, %1)").arg(quoteLiteral(QStringLiteral("$.\"%1\"").arg(column)));
 }
 
-// A table's columns split by whether an index of its storage table in this file
-// names them: the layer's own indexes, the local ones and their WHERE clauses.
-struct DownloadedColumns
-{
-    QStringList indexed;
-    QStringList plain;
-};
-
-// Read from the indexes' SQL, a column counted as indexed only where its name stands
-// as a word: taking a column for indexed by mistake costs speed, never a wrong write.
-DownloadedColumns downloadedColumns(Connection& connection, const SyncTable& table)
-{
-    QStringList indexSql;
-    {
-        Statement query(connection, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"));
-        query.bind(1, SyncDatabase::storageTableName(table.name));
-        while (query.step())
-            indexSql << query.text(0);
-    }
-    DownloadedColumns columns;
-    for (const QString& column : table.columnNames()) {
-        const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(column)));
-        const bool indexed = std::any_of(indexSql.cbegin(), indexSql.cend(), [&](const QString& sql) { return sql.contains(word); });
-        (indexed ? columns.indexed : columns.plain) << column;
-    }
-    return columns;
-}
-
-// The rows `rowsSql` yields with every column extracted once, as n: the materialized
-// steps of each statement below. Inlined, the row query would run once per column.
-QString downloadedRowsCte(const SyncTable& table, const QString& rowsSql, const QString& readable)
-{
-    QStringList extracted{QStringLiteral("s.row_id")};
-    for (const QString& column : table.columnNames())
-        extracted << jsonColumn(column);
-    return QStringLiteral("WITH s AS MATERIALIZED (%1), n (%2) AS MATERIALIZED (SELECT %3 FROM s WHERE s.data IS NOT NULL AND %4) ")
-        .arg(rowsSql, quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames()),
-             extracted.join(QLatin1String(", ")), readable);
-}
-
-// "t.c IS n.c AND ..." for each column; "1" for none.
-QString sameColumns(const QStringList& columns)
-{
-    QStringList same;
-    for (const QString& column : columns)
-        same << QStringLiteral("t.%1 IS n.%1").arg(quoteIdentifier(column));
-    return same.isEmpty() ? QStringLiteral("1") : same.join(QLatin1String(" AND "));
-}
-
-// The downloaded rows that stand already with the same indexed values and differ in
-// another column are written where they stand, those other columns alone: SQLite
-// leaves an index alone when an update sets none of its columns, so such a write costs
-// the rows' own pages and no index page, however large the table.
-QString downloadedPlainUpdateSql(const SyncTable& table, const QString& rowsSql, const DownloadedColumns& columns)
-{
-    QStringList assignments;
-    for (const QString& column : columns.plain)
-        assignments << QStringLiteral("%1 = n.%1").arg(quoteIdentifier(column));
-    return downloadedRowsCte(table, rowsSql, readableData())
-        + QStringLiteral("UPDATE %1 AS t SET %2 FROM n WHERE t.\"id\" = n.\"id\" AND %3 AND NOT (%4)")
-              .arg(quoteIdentifier(SyncDatabase::storageTableName(table.name)), assignments.join(QLatin1String(", ")),
-                   sameColumns(columns.indexed), sameColumns(columns.plain));
-}
-
-// Every other downloaded row that differs from what is stored, whole: a new row is
-// inserted, a stored one updated in place.
-QString downloadedUpsertSql(const SyncTable& table, const QString& rowsSql)
+// Extracts every column once (a materialized step), then writes only the rows that
+// differ from what is stored.
+QString downloadedJsonWriteSql(const SyncTable& table, const QString& rowsSql)
 {
     const QString storage = quoteIdentifier(SyncDatabase::storageTableName(table.name));
-    return downloadedRowsCte(table, rowsSql, readableDataOrWarn(table.name))
-        + QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM n WHERE NOT EXISTS (SELECT 1 FROM %1 t WHERE t.\"id\" = n.\"id\" AND %3)")
-              .arg(storage, quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames()),
-                   sameColumns(table.columnNames()))
-        + updateOnConflict(table);
+    const QStringList columns = table.columnNames();
+    QStringList extracted{QStringLiteral("s.row_id")};
+    QStringList same;
+    for (const QString& column : columns) {
+        extracted << jsonColumn(column);
+        same << QStringLiteral("t.%1 IS n.%1").arg(quoteIdentifier(column));
+    }
+    const QString names = quoteIdentifiers(QStringList{QStringLiteral("id")} + columns);
+    // Both steps materialized: inlined, the row query would run once per column.
+    return QStringLiteral("WITH s AS MATERIALIZED (%3), n (%1) AS MATERIALIZED (SELECT %2 FROM s WHERE s.data IS NOT NULL AND %4) "
+                          "INSERT OR REPLACE INTO %5 (%1) SELECT * FROM n WHERE NOT EXISTS "
+                          "(SELECT 1 FROM %5 t WHERE t.\"id\" = n.\"id\" AND %6)")
+        .arg(names, extracted.join(QLatin1String(", ")), rowsSql, readableData(table.name), storage,
+             same.join(QLatin1String(" AND ")));
 }
 
 SqlValue toSqlValue(const QJsonValue& value)
@@ -175,26 +102,15 @@ void DownloadedRowWriter::applyFrom(const QString& tableName, const QString& row
         qWarning() << "sync: downloaded rows for an unknown table" << tableName << "skipped";
         return;
     }
-    const QStringList statements = statementsFrom(*table, rowsSql);
     Transaction transaction(m_connection);
-    for (const QString& sql : statements) {
-        Statement statement(m_connection, sql);
-        statement.bindAll(values);
-        statement.execute();
-    }
+    Statement write(m_connection, downloadedJsonWriteSql(*table, rowsSql));
+    write.bindAll(values);
+    write.execute();
+    Statement remove(m_connection, QStringLiteral("DELETE FROM %1 WHERE \"id\" IN (SELECT s.row_id FROM (%2) s WHERE s.data IS NULL)")
+                                       .arg(quoteIdentifier(SyncDatabase::storageTableName(table->name)), rowsSql));
+    remove.bindAll(values);
+    remove.execute();
     transaction.commit();
-}
-
-QStringList DownloadedRowWriter::statementsFrom(const SyncTable& table, const QString& rowsSql) const
-{
-    QStringList statements;
-    const DownloadedColumns columns = downloadedColumns(m_connection, table);
-    if (!columns.plain.isEmpty())
-        statements << downloadedPlainUpdateSql(table, rowsSql, columns);
-    statements << downloadedUpsertSql(table, rowsSql);
-    statements << QStringLiteral("DELETE FROM %1 WHERE \"id\" IN (SELECT s.row_id FROM (%2) s WHERE s.data IS NULL)")
-                      .arg(quoteIdentifier(SyncDatabase::storageTableName(table.name)), rowsSql);
-    return statements;
 }
 
 void DownloadedRowWriter::apply(const QList<DownloadedRow>& rows)

@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace korvane {
 
@@ -29,11 +28,6 @@ public:
     // being the row's JSON text or NULL for a deleted row: a few set statements in
     // SQL, no per-row work in C++. Unreadable data is skipped with a warning.
     void applyFrom(const QString& table, const QString& rowsSql, const QList<SqlValue>& values);
-    // The statements applyFrom() runs for `table`, in order: the rows that stand
-    // already and differ only in columns no index names, written in place; every
-    // other row that differs, inserted or updated in place; the rows deleted. Each
-    // finds the stored rows by their id.
-    QStringList statementsFrom(const SyncTable& table, const QString& rowsSql) const;
 
 private:
     Connection& m_connection;

@@ -6,8 +6,6 @@
 #include "database/sync/sync_sql_functions.h"
 #include "database/sync/upload_queue_entries.h"
 
-#include <QDebug>
-
 #include <sqlite3.h>
 
 namespace korvane {
@@ -15,10 +13,6 @@ namespace korvane {
 namespace {
 
 const QString kStoragePrefix = QStringLiteral("sync_data__");
-
-// A worker copies its write-ahead log into the file once it holds this many pages
-// (SQLite's own threshold).
-constexpr int kCheckpointFrames = 1000;
 
 } // namespace
 
@@ -82,9 +76,6 @@ std::unique_ptr<SyncDatabase> SyncDatabase::openWorker(const QString& path, cons
     for (const QString& view : std::as_const(database->m_views))
         database->m_reportedTables.insert(storageTableName(view).toUtf8(), view);
     database->installHooks();
-    // In place of SQLite's automatic checkpoint, which would copy the log into the
-    // file inside each large commit, before the window hears of it.
-    sqlite3_wal_hook(database->m_connection->handle(), &SyncDatabase::onWalCommitted, database.get());
     return database;
 }
 
@@ -202,28 +193,6 @@ void SyncDatabase::reportWorkerCommit(const QStringList& tables)
     scheduleFlush();
 }
 
-int SyncDatabase::onWalCommitted(void* self, sqlite3*, const char*, int frames)
-{
-    auto* database = static_cast<SyncDatabase*>(self);
-    database->m_walFrames = frames;
-    // Commits that report nothing (the sync layer's own tables) are copied too.
-    if (frames >= kCheckpointFrames)
-        database->scheduleFlush();
-    return SQLITE_OK;
-}
-
-void SyncDatabase::checkpointIfDue()
-{
-    // A passive checkpoint waits for no reader or writer; what it cannot copy now is
-    // copied by a later one.
-    if (m_walFrames < kCheckpointFrames || m_connection->inTransaction())
-        return;
-    m_walFrames = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        qWarning() << "sync: checkpoint of the write-ahead log failed:" << sqlite3_errstr(rc);
-}
-
 void SyncDatabase::postWorkerCommits()
 {
     if (!m_reportTo || m_unposted.isEmpty())
@@ -257,11 +226,8 @@ void SyncDatabase::scheduleFlush()
 void SyncDatabase::flushCommitted()
 {
     m_flushScheduled = false;
-    // Runs after the commits have landed: the worker's reach the window now, and the
-    // log is copied into the file while the window takes them in.
+    // Runs after the commits have landed: the worker's reach the window now.
     postWorkerCommits();
-    if (m_reportTo)
-        checkpointIfDue();
     const QList<QStringList> committed = std::exchange(m_committed, {});
     for (const QStringList& tables : committed)
         Q_EMIT tablesUpdated(tables);

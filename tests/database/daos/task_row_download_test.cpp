@@ -13,7 +13,6 @@
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/sqlite/statement.h"
-#include "database/sqlite/transaction.h"
 #include "database/sync/crud_entry.h"
 #include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
@@ -150,34 +149,9 @@ protected:
     // Applies the rows on the worker's connection, then lets the window hear of its commit.
     void applyDownload(const QList<DownloadedRow>& rows)
     {
-        if (m_throughRowQuery)
-            applyThroughRowQuery(rows);
-        else
-            m_worker->applyDownloadedRows(rows);
+        m_worker->applyDownloadedRows(rows);
         m_window.connection->changeWatcher().poll();
         drainEvents();
-    }
-
-    // As the sync client applies a checkpoint: in one transaction, each table's rows
-    // from a query that yields their ids and data (NULL for a row deleted).
-    void applyThroughRowQuery(const QList<DownloadedRow>& rows)
-    {
-        QStringList tables;
-        QHash<QString, QJsonArray> rowsByTable;
-        for (const DownloadedRow& row : rows) {
-            if (!rowsByTable.contains(row.table))
-                tables << row.table;
-            rowsByTable[row.table].append(QJsonObject{{QStringLiteral("id"), row.id},
-                                                      {QStringLiteral("data"), row.data ? QJsonValue(*row.data) : QJsonValue()}});
-        }
-        Transaction transaction(m_worker->connection());
-        for (const QString& table : std::as_const(tables)) {
-            m_worker->applyDownloadedRowsFrom(table,
-                                              QStringLiteral("SELECT json_extract(value, '$.id') AS row_id, json_extract(value, '$.data') AS data"
-                                                             " FROM json_each(?1)"),
-                                              {QString::fromUtf8(QJsonDocument(rowsByTable.value(table)).toJson(QJsonDocument::Compact))});
-        }
-        transaction.commit();
     }
 
     // Every stored task, in the open-task order, as a fresh read gives it.
@@ -241,10 +215,6 @@ protected:
     // Another program's connection to the same file.
     FileDatabase m_elsewhere{m_dir.path()};
     std::unique_ptr<SyncDatabase> m_worker;
-    bool m_throughRowQuery = false;
-
-public:
-    void expectDownloadsTakenRowByRow();
 };
 
 struct DownloadCase
@@ -269,7 +239,7 @@ DownloadedRow taskRow(const QString& id, const QJsonObject& data)
     return {QStringLiteral("tasks"), id, data};
 }
 
-void TaskRowDownloadTest::expectDownloadsTakenRowByRow()
+TEST_F(TaskRowDownloadTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshRead)
 {
     const std::vector<DownloadCase> cases{
         {"every row retitled", [](TaskRowDownloadTest& test) {
@@ -373,20 +343,6 @@ void TaskRowDownloadTest::expectDownloadsTakenRowByRow()
         }
     }
 }
-
-TEST_F(TaskRowDownloadTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshRead)
-{
-    expectDownloadsTakenRowByRow();
-}
-
-// The statements the sync client writes a checkpoint's rows with: rows edited in
-// place under their rowids, whether they change an indexed column or not.
-TEST_F(TaskRowDownloadTest, ManyRowsWrittenFromTheirQueryAreTakenRowByRowAndEqualAFreshRead)
-{
-    m_throughRowQuery = true;
-    expectDownloadsTakenRowByRow();
-}
-
 
 // Where the read of every row again waits while the window writes: before it reads
 // (it reads the window's writes too), or once it has read, before it compares (what

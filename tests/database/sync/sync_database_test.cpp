@@ -1,7 +1,6 @@
 #include "database/sqlite/database_error.h"
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
-#include "database/sync/downloaded_row_writer.h"
 #include "database/sync/sync_database.h"
 #include "features/sync/domain/power_sync_schema.h"
 #include "support/qt_printers.h"
@@ -9,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
@@ -262,90 +260,6 @@ TEST_F(SyncDatabaseTest, DownloadedRowsQueueNothingButAreReported)
     test::drainEvents();
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.at(0).at(0).toStringList(), (QStringList{QStringLiteral("projects"), QStringLiteral("tasks")}));
-}
-
-// A downloaded row that stands already is written where it stands, under its rowid,
-// whichever of its columns changed, as the sync client writes a checkpoint's rows (a
-// query yielding ids and data) and as rows are written one by one.
-TEST_F(SyncDatabaseTest, DownloadedRowsThatStandAlreadyKeepTheirRowid)
-{
-    const auto task = [](const QString& title, int dueDate) {
-        return QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("due_date"), dueDate}, {QStringLiteral("priority"), 2}};
-    };
-    const auto rowid = [this](const QString& id) {
-        Statement query(sync->connection(), QStringLiteral("SELECT rowid FROM sync_data__tasks WHERE id = ?1"));
-        query.bind(1, id);
-        return query.step() ? query.integer(0) : 0;
-    };
-    const auto stored = [this](const QString& id) {
-        Statement query(sync->connection(), QStringLiteral("SELECT title || '/' || due_date || '/' || priority FROM tasks WHERE id = ?1"));
-        query.bind(1, id);
-        return query.step() ? query.text(0) : QString();
-    };
-    const auto fromQuery = [this](const QJsonArray& rows) {
-        sync->applyDownloadedRowsFrom(QStringLiteral("tasks"),
-                                      QStringLiteral("SELECT json_extract(value, '$.id') AS row_id, json_extract(value, '$.data') AS data"
-                                                     " FROM json_each(?1)"),
-                                      {QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
-    };
-    sync->applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("t1"), task(QStringLiteral("Один"), 5)},
-                               {QStringLiteral("tasks"), QStringLiteral("t2"), task(QStringLiteral("Два"), 5)}});
-    const qint64 first = rowid(QStringLiteral("t1"));
-
-    struct Case
-    {
-        const char* name;
-        QJsonObject data;
-        bool oneByOne;
-        QString expected;
-    };
-    const QList<Case> cases{
-        {"a column no index names, from the query", task(QStringLiteral("Первый"), 5), false, QStringLiteral("Первый/5/2")},
-        {"an indexed column, from the query", task(QStringLiteral("Первый"), 6), false, QStringLiteral("Первый/6/2")},
-        {"both, from the query", task(QStringLiteral("Третий"), 7), false, QStringLiteral("Третий/7/2")},
-        {"a column no index names, one by one", task(QStringLiteral("Четвёртый"), 7), true, QStringLiteral("Четвёртый/7/2")},
-        {"an indexed column, one by one", task(QStringLiteral("Четвёртый"), 8), true, QStringLiteral("Четвёртый/8/2")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.oneByOne)
-            sync->applyDownloadedRows({{QStringLiteral("tasks"), QStringLiteral("t1"), c.data}});
-        else
-            fromQuery({QJsonObject{{QStringLiteral("id"), QStringLiteral("t1")}, {QStringLiteral("data"), c.data}}});
-        EXPECT_EQ(stored(QStringLiteral("t1")), c.expected);
-        EXPECT_EQ(rowid(QStringLiteral("t1")), first);
-    }
-
-    // New, edited and deleted rows in one download.
-    fromQuery({QJsonObject{{QStringLiteral("id"), QStringLiteral("t2")}, {QStringLiteral("data"), QJsonValue()}},
-               QJsonObject{{QStringLiteral("id"), QStringLiteral("t3")}, {QStringLiteral("data"), task(QStringLiteral("Новый"), 9)}},
-               QJsonObject{{QStringLiteral("id"), QStringLiteral("t1")}, {QStringLiteral("data"), task(QStringLiteral("Снова"), 9)}}});
-    EXPECT_TRUE(stored(QStringLiteral("t2")).isEmpty());
-    EXPECT_EQ(stored(QStringLiteral("t3")), QStringLiteral("Новый/9/2"));
-    EXPECT_EQ(stored(QStringLiteral("t1")), QStringLiteral("Снова/9/2"));
-    EXPECT_EQ(rowid(QStringLiteral("t1")), first);
-    EXPECT_TRUE(queue().isEmpty());
-}
-
-// Each statement a download is written with finds the stored rows by their id, so
-// a download of a few rows costs the same in a table of any size.
-TEST_F(SyncDatabaseTest, DownloadStatementsFindTheStoredRowsByTheirId)
-{
-    const SyncTable& tasks = *sync->schema().table(QStringLiteral("tasks"));
-    const QString rowsSql = QStringLiteral("SELECT json_extract(value, '$.id') AS row_id, json_extract(value, '$.data') AS data FROM json_each(?1)");
-    const QStringList statements = DownloadedRowWriter(sync->connection(), sync->schema()).statementsFrom(tasks, rowsSql);
-    ASSERT_EQ(statements.size(), 3);
-    for (const QString& sql : statements) {
-        SCOPED_TRACE(sql.toStdString());
-        Statement plan(sync->connection(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        QStringList steps;
-        while (plan.step())
-            steps << plan.text(3);
-        const QString joined = steps.join(QLatin1Char('\n'));
-        EXPECT_TRUE(joined.contains(QStringLiteral("USING INDEX sqlite_autoindex_sync_data__tasks_1 (id=?)"))) << joined.toStdString();
-        for (const QString& step : std::as_const(steps))
-            EXPECT_FALSE(step.startsWith(QStringLiteral("SCAN sync_data__tasks")) || step == QStringLiteral("SCAN t")) << joined.toStdString();
-    }
 }
 
 TEST_F(SyncDatabaseTest, DownloadedNumbersAreStoredExactly)
