@@ -46,6 +46,29 @@ public:
         return window.findChild<TaskDetailPanel*>();
     }
 
+    // Stores the task's subtasks and comments in place of any it had, the newest
+    // comment last.
+    void storeSubtasksAndComments(int subtasks, int comments, const QString& commentText)
+    {
+        db().transaction([&] {
+            db().deleteWhere(db().taskCheckItems(), QStringLiteral("task_id = ?1"), {QStringLiteral("t")});
+            db().deleteWhere(db().taskComments(), QStringLiteral("task_id = ?1"), {QStringLiteral("t")});
+            for (int i = 0; i < subtasks; ++i) {
+                TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(
+                    QStringLiteral("c%1").arg(i), QStringLiteral("t"), QStringLiteral("Подзадача %1").arg(i));
+                item.sortOrder = qint64(i);
+                db().insert(db().taskCheckItems(), item);
+            }
+            for (int i = 0; i < comments; ++i) {
+                TaskCommentsCompanion comment = TaskCommentsCompanion::insert(
+                    QStringLiteral("m%1").arg(i), QStringLiteral("t"), commentText.arg(i));
+                comment.userId = QStringLiteral("u-me");
+                comment.createdAt = QDateTime::currentDateTime().addSecs(i - 600);
+                db().insert(db().taskComments(), comment);
+            }
+        });
+    }
+
     static void ctrlEnter(QWidget* target)
     {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
@@ -149,21 +172,7 @@ TEST_F(TaskDetailPanelTest, OpeningStylesThePanelsWidgetsOnce)
 // device writes afterwards still reaches the open panel.
 TEST_F(TaskDetailPanelTest, TheFirstFrameHoldsTheSubtasksAndCommentsAndLaterWritesFollow)
 {
-    db().transaction([&] {
-        for (int i = 0; i < 3; ++i) {
-            TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(QStringLiteral("c%1").arg(i), QStringLiteral("t"),
-                                                                           QStringLiteral("Подзадача %1").arg(i));
-            item.sortOrder = qint64(i);
-            db().insert(db().taskCheckItems(), item);
-        }
-        for (int i = 0; i < 12; ++i) {
-            TaskCommentsCompanion comment = TaskCommentsCompanion::insert(QStringLiteral("m%1").arg(i), QStringLiteral("t"),
-                                                                          QStringLiteral("Комментарий %1").arg(i));
-            comment.userId = QStringLiteral("u-me");
-            comment.createdAt = QDateTime::currentDateTime().addSecs(i - 60);
-            db().insert(db().taskComments(), comment);
-        }
-    });
+    storeSubtasksAndComments(3, 12, QStringLiteral("Комментарий %1"));
     pump();
     showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
     auto* panel = window.findChild<TaskDetailPanel*>();
@@ -281,24 +290,8 @@ TEST_F(TaskDetailPanelTest, TheFirstFrameMakesWhatItShowsAndTheRestFollowsBelowI
                             {"everything fits", 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().transaction([&] {
-            db().deleteWhere(db().taskCheckItems(), QStringLiteral("task_id = ?1"), {QStringLiteral("t")});
-            db().deleteWhere(db().taskComments(), QStringLiteral("task_id = ?1"), {QStringLiteral("t")});
-            for (int i = 0; i < c.subtasks; ++i) {
-                TaskCheckItemsCompanion item = TaskCheckItemsCompanion::insert(
-                    QStringLiteral("c%1").arg(i), QStringLiteral("t"), QStringLiteral("Подзадача %1").arg(i));
-                item.sortOrder = qint64(i);
-                db().insert(db().taskCheckItems(), item);
-            }
-            for (int i = 0; i < c.comments; ++i) {
-                TaskCommentsCompanion comment = TaskCommentsCompanion::insert(
-                    QStringLiteral("m%1").arg(i), QStringLiteral("t"),
-                    QStringLiteral("Комментарий %1: цифры сверены, жду подтверждения от бухгалтерии.").arg(i));
-                comment.userId = QStringLiteral("u-me");
-                comment.createdAt = QDateTime::currentDateTime().addSecs(i - 600);
-                db().insert(db().taskComments(), comment);
-            }
-        });
+        storeSubtasksAndComments(c.subtasks, c.comments,
+                                 QStringLiteral("Комментарий %1: цифры сверены, жду подтверждения от бухгалтерии."));
         pump();
         showTaskDetailPanel(&window, scope(), storedTask(QStringLiteral("t")));
         auto* panel = window.findChild<TaskDetailPanel*>();
