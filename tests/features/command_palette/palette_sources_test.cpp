@@ -2,6 +2,7 @@
 #include "features/activity/application/activity_log_repository_provider.h"
 #include "features/command_palette/application/recent_tasks.h"
 #include "features/command_palette/presentation/command_palette_sources.h"
+#include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "support/provider_fixture.h"
@@ -70,6 +71,38 @@ TEST_F(PaletteSourcesTest, FollowsTheSelectionAndTheSearchOfTheQuery)
     EXPECT_EQ(found.first().id, QStringLiteral("a"));
     sources.setQuery(QString());
     EXPECT_TRUE(sources.snapshot().searchTasks.isEmpty());
+}
+
+// A query that finds thousands of tasks shows the first of them on the keystroke, while
+// the rest are still looked for, and the same ones once all are found.
+TEST_F(PaletteSourcesTest, ManyFoundTasksShowTheFirstOfThemOnTheKeystroke)
+{
+    const int tasks = int(IndexedTaskList::kCandidatesTestedAtOnce) + 200;
+    QStringList first;
+    db().transaction([&] {
+        for (int i = 0; i < tasks; ++i) {
+            const QString id = QStringLiteral("t%1").arg(i, 5, 10, QLatin1Char('0'));
+            if (first.size() < kPaletteTaskRows && i % 2 == 1)
+                first << id;
+            addTask(id, [i](TasksCompanion& t) {
+                t.title = QStringLiteral("Купить %1").arg(i);
+                t.sortOrder = i;
+                t.isCompleted = i % 2 == 0;
+            });
+        }
+    });
+    CommandPaletteSources sources(scope(), [] { return std::nullopt; });
+    settle();
+    sources.setQuery(QStringLiteral("купить"));
+    const auto ids = [&] {
+        QStringList found;
+        for (const TaskEntry& task : sources.snapshot().searchTasks)
+            found << task.id;
+        return found;
+    };
+    EXPECT_EQ(ids(), first);
+    settle();
+    EXPECT_EQ(ids(), first);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "database/daos/task_dao.h"
 #include "database/daos/task_row_mirror.h"
 #include "features/search/application/search_providers.h"
 #include "features/search/application/search_repository.h"
+#include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "support/provider_fixture.h"
@@ -132,6 +134,70 @@ TEST_F(SearchTest, FirstResultsWhileTheIndexLoadsAreTheFirstOfTheResults)
         }
     }
     EXPECT_TRUE(repository->firstResultsWhileLoading(searches.first(), 40).isEmpty()) << "the results answer at once";
+}
+
+// Many results are found a stretch at a time: the first of them are at hand at once,
+// as many as asked for, and are the first of the whole list the build ends with; a
+// write while it is under way begins it again over the rows as they are then.
+TEST_F(SearchTest, ManyResultsAreFoundAStretchAtATimeTheFirstOfThemAtOnce)
+{
+    const int tasks = int(IndexedTaskList::kCandidatesTestedAtOnce) + 500;
+    QStringList active;
+    db().transaction([&] {
+        for (int i = 0; i < tasks; ++i) {
+            const QString id = QStringLiteral("z%1").arg(i, 5, 10, QLatin1Char('0'));
+            if (i % 5 != 0)
+                active << id;
+            addTask(id, [i](TasksCompanion& t) {
+                t.title = QStringLiteral("Заказ %1").arg(i);
+                t.sortOrder = i;
+                t.isCompleted = i % 5 == 0;
+            });
+        }
+    });
+    // The index takes the rows in once they are in memory (a write this big may be read
+    // again off the window's thread).
+    const auto index = visibleTaskIndexProvider.watch(scope());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return index->isReady() && index->ordered().size() >= size_t(tasks); }, 20'000));
+    const auto results = std::dynamic_pointer_cast<IndexedTaskList>(
+        searchResultsProvider.watch(scope(), {QStringLiteral("заказ"), SearchCompletionFilter::Active}));
+    ASSERT_TRUE(results);
+    ASSERT_TRUE(results->isBuilding());
+    EXPECT_TRUE(results->value().isLoading());
+    EXPECT_EQ(idsOf(results->tasksIn(0, 30)), active.first(30));
+    EXPECT_EQ(idsOf(results->tasksIn(25, 10)), active.mid(25, 10));
+    EXPECT_TRUE(results->isBuilding()) << "the first tasks asked for leave the rest to the stretches";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->value().hasData(); }, 20'000));
+    EXPECT_FALSE(results->isBuilding());
+    EXPECT_EQ(idsOf(results->value().value()), active);
+    EXPECT_EQ(idsOf(results->tasksIn(active.size() - 3, 10)), active.last(3));
+
+    const auto rebuilt = std::dynamic_pointer_cast<IndexedTaskList>(
+        searchResultsProvider.watch(scope(), {QStringLiteral("заказ"), SearchCompletionFilter::All}));
+    ASSERT_TRUE(rebuilt->isBuilding());
+    EXPECT_EQ(rebuilt->tasksIn(0, 5).size(), 5);
+    int begun = 0;
+    QObject::connect(rebuilt.get(), &LiveValueBase::changed, [&] { begun += rebuilt->isBuilding() ? 1 : 0; });
+    // One task leaves the results, one comes first, one earlier one is renamed in them.
+    db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Счёт")}, QStringLiteral("id = ?1"), {QStringLiteral("z00001")});
+    addTask(QStringLiteral("a-new"), [](TasksCompanion& t) {
+        t.title = QStringLiteral("Новый заказ");
+        t.sortOrder = -1;
+    });
+    db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Заказ срочный")}, QStringLiteral("id = ?1"), {QStringLiteral("z00002")});
+    // The rows in memory taken up to date before the build's next stretch: the rows it
+    // met may be gone, and nothing is found over them.
+    db().taskDao().rowMirror()->catchUp();
+    EXPECT_EQ(rebuilt->tasksIn(0, 5).size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt->value().hasData(); }, 20'000));
+    EXPECT_GE(begun, 1);
+    QStringList all{QStringLiteral("a-new")};
+    for (int i = 0; i < tasks; ++i) {
+        if (i != 1)
+            all << QStringLiteral("z%1").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(idsOf(rebuilt->value().value()), all);
+    EXPECT_EQ(rebuilt->value().value().at(2).title, QStringLiteral("Заказ срочный"));
 }
 
 TEST(SearchQuery, EqualityAndCopy)

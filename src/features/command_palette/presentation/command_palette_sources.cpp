@@ -8,6 +8,7 @@
 #include "features/command_palette/presentation/task_action_commands.h"
 #include "features/search/application/search_providers.h"
 #include "features/settings/application/settings_providers.h"
+#include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/selected_task_ids.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
@@ -23,6 +24,15 @@ template<typename T>
 T valueOr(const AsyncValue<T>& value, T fallback = {})
 {
     return value.hasData() ? value.value() : fallback;
+}
+
+// The first tasks of the search, those of a build still under way included: the
+// palette shows a few, found on the keystroke however many there are.
+QList<TaskEntry> firstFound(const std::shared_ptr<LiveValue<QList<TaskEntry>>>& search, qsizetype count)
+{
+    if (const auto building = std::dynamic_pointer_cast<IndexedTaskList>(search); building && building->isBuilding())
+        return building->tasksIn(0, count);
+    return valueOr(search->value()).mid(0, count);
 }
 
 PaletteCommand selectionCommand(const PaletteSnapshot& snapshot, const PaletteHost& host)
@@ -222,7 +232,7 @@ PaletteSnapshot CommandPaletteSources::snapshot() const
     snapshot.projects = valueOr(m_watches->projects->value());
     snapshot.labels = valueOr(m_watches->labels->value());
     if (m_watches->search)
-        snapshot.searchTasks = valueOr(m_watches->search->value());
+        snapshot.searchTasks = firstFound(m_watches->search, kPaletteTaskRows);
     snapshot.overdue = valueOr(m_watches->overdue->value());
     if (m_watches->settings->value().hasData())
         snapshot.themeMode = m_watches->settings->value().value().themeMode;

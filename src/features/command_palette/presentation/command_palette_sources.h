@@ -28,7 +28,7 @@ struct PaletteSnapshot
     QList<TaskEntry> recentTasks; // resolved, in the order of the recent ids
     QList<ProjectEntry> projects;
     QList<LabelEntry> labels;
-    QList<TaskEntry> searchTasks; // for the current query
+    QList<TaskEntry> searchTasks; // the first found for the current query (kPaletteTaskRows)
     QList<TaskEntry> overdue;
     AppThemeMode themeMode = AppThemeMode::System;
     std::optional<QString> currentUserId;

@@ -71,7 +71,8 @@ std::shared_ptr<LiveValue<QList<TaskEntry>>> SearchRepository::watchSearch(const
     IndexedTaskList::Narrow narrow;
     if (!match.needle.isEmpty())
         narrow = [needle = match.needle](VisibleTaskIndex& index) { return index.withText(needle); };
-    return std::make_shared<IndexedTaskList>(m_index(), prepare, narrow);
+    // Thousands of results are found a stretch at a time, their first screenful on the keystroke.
+    return std::make_shared<IndexedTaskList>(m_index(), prepare, narrow, IndexedTaskList::FirstBuild::InStretches);
 }
 
 QList<TaskEntry> SearchRepository::firstResultsWhileLoading(const SearchQuery& query, qsizetype count) const

@@ -25,7 +25,8 @@ public:
     {
     }
 
-    // The matching tasks in the open-task order, kept current after every change.
+    // The matching tasks in the open-task order, kept current after every change; many
+    // are found a stretch at a time (an IndexedTaskList built in stretches).
     std::shared_ptr<LiveValue<QList<TaskEntry>>> watchSearch(const SearchQuery& query) const;
     // While the index of tasks first loads (watchSearch() is loading): up to `count` of
     // the first results, in their order, found in the rows in memory; none when they

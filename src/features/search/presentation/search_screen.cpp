@@ -10,6 +10,7 @@
 #include "features/tasks/presentation/search_places.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/presentation/task_view_environment.h"
+#include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "features/shell/application/window_providers.h"
@@ -267,6 +268,7 @@ void SearchScreen::followQuery()
         releaseLater(this, std::exchange(m_results, nullptr));
     }
     m_results = std::move(next);
+    m_rowsFromBuild = nullptr;
     if (m_results)
         connect(m_results.get(), &LiveValueBase::changed, this, &SearchScreen::onResultsChanged);
 }
@@ -332,7 +334,13 @@ void SearchScreen::addPlaceSection(QList<KeyedWidget>& entries, const QString& t
 
 void SearchScreen::renderResults()
 {
+    m_rowsFromBuild = nullptr;
     if (!m_results || m_results->value().isLoading()) {
+        // Many results are found a stretch at a time: the first of them now.
+        if (auto building = std::dynamic_pointer_cast<IndexedTaskList>(m_results); building && building->isBuilding()) {
+            showResultsAsFound(building);
+            return;
+        }
         // While the task index loads, the first results found in the rows in memory.
         const QList<TaskEntry> first = m_results ? m_scope.read(searchRepositoryProvider)->firstResultsWhileLoading(
                                                        m_query, TaskListView::kFirstScreenfulRows)
@@ -351,6 +359,20 @@ void SearchScreen::renderResults()
 }
 
 void SearchScreen::showResults(const QList<TaskEntry>& tasks)
+{
+    m_tasks->setTasks(tasks, namesById(listOf(m_projects)));
+    showResultsPage(!tasks.isEmpty());
+}
+
+void SearchScreen::showResultsAsFound(const std::shared_ptr<IndexedTaskList>& results)
+{
+    m_tasks->setTasksAsFound([results](qsizetype from, qsizetype count) { return results->tasksIn(from, count); },
+                             namesById(listOf(m_projects)));
+    m_rowsFromBuild = results.get();
+    showResultsPage(m_tasks->taskCount() > 0);
+}
+
+void SearchScreen::showResultsPage(bool anyTask)
 {
     const QList<ProjectEntry> projects = listOf(m_projects);
     const QList<SearchPlace> projectMatches = matchingProjects(m_query.text, projects);
@@ -374,18 +396,22 @@ void SearchScreen::showResults(const QList<TaskEntry>& tasks)
         addPlaceSection(entries, QStringLiteral("Метки"), labelMatches, places);
     m_placeEntries->show(entries);
 
-    const bool nothing = tasks.isEmpty() && projectMatches.isEmpty() && labelMatches.isEmpty();
+    const bool nothing = !anyTask && projectMatches.isEmpty() && labelMatches.isEmpty();
     m_resultsEmpty->setVisible(nothing);
-    m_tasksTitle->setVisible(!tasks.isEmpty());
-    m_tasks->setTasks(tasks, namesById(projects));
-    m_tasks->setVisible(!tasks.isEmpty());
+    m_tasksTitle->setVisible(anyTask);
+    m_tasks->setVisible(anyTask);
     m_body->setCurrentWidget(m_resultsPage);
 }
 
 void SearchScreen::onResultsChanged()
 {
-    const auto* rows = dynamic_cast<const TaskListChangeSource*>(m_results.get());
     const AsyncValue<QList<TaskEntry>>& value = m_results->value();
+    // The list's rows come from this build, and the rest follow from the same tasks.
+    if (m_rowsFromBuild == m_results.get() && value.hasData()) {
+        m_rowsFromBuild = nullptr;
+        return;
+    }
+    const auto* rows = dynamic_cast<const TaskListChangeSource*>(m_results.get());
     const bool shown = value.hasData() && !value.value().isEmpty() && m_body->currentWidget() == m_resultsPage
         && m_tasks->isVisibleTo(m_resultsPage);
     if (rows && shown && m_tasks->followTaskChange(rows->lastChange(), namesById(listOf(m_projects))))

@@ -20,6 +20,7 @@ class QAction;
 namespace korvane {
 
 class AppButton;
+class IndexedTaskList;
 class KeyedWidgets;
 struct KeyedWidget;
 class VisibleTaskIndex;
@@ -59,6 +60,10 @@ private:
     // The matching places and `tasks` (all the results, or the first of them while
     // the task index loads).
     void showResults(const QList<TaskEntry>& tasks);
+    // The matching places and the tasks the results found so far, the rest added as
+    // the list fills (found then if need be).
+    void showResultsAsFound(const std::shared_ptr<IndexedTaskList>& results);
+    void showResultsPage(bool anyTask);
     // One changed task of the results is followed in its row alone.
     void onResultsChanged();
     void refresh();
@@ -72,6 +77,9 @@ private:
     std::shared_ptr<LiveQuery<QList<ProjectEntry>>> m_projects;
     std::shared_ptr<LiveQuery<QList<LabelEntry>>> m_labels;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_results;
+    // The results whose build the list's rows come from while it fills: once they are
+    // in, it holds them already.
+    const IndexedTaskList* m_rowsFromBuild = nullptr;
     std::shared_ptr<VisibleTaskIndex> m_taskIndex;
     QLineEdit* m_input = nullptr;
     QAction* m_clear = nullptr;

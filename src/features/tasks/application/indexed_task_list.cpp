@@ -1,10 +1,13 @@
 #include "features/tasks/application/indexed_task_list.h"
 
 #include "database/daos/ordered_task_merge.h"
+#include "shared/util/next_turn_call.h"
 #include "shared/util/read_ahead.h"
 #include "shared/util/stays_between_neighbours.h"
+#include "shared/util/turn_budget.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace korvane {
 
@@ -35,10 +38,13 @@ void readRowAhead(const std::vector<const IndexedTask*>& candidates, size_t at)
 
 } // namespace
 
-IndexedTaskList::IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare, Narrow narrow)
+IndexedTaskList::IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare, Narrow narrow,
+                                 FirstBuild firstBuild)
     : m_index(std::move(index))
     , m_prepare(std::move(prepare))
     , m_narrow(std::move(narrow))
+    , m_buildsInStretches(firstBuild == FirstBuild::InStretches)
+    , m_buildCall(new NextTurnCall([this] { buildStretch(); }, this))
 {
     connect(m_index.get(), &VisibleTaskIndex::changed, this, &IndexedTaskList::onIndexChanged);
     if (m_index->isReady() || m_index->error())
@@ -47,6 +53,7 @@ IndexedTaskList::IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, Prepar
 
 void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everything)
 {
+    // A build under way begins again: the tasks it met may have changed.
     if (everything || !value().hasData()) {
         rebuild();
         return;
@@ -58,6 +65,7 @@ void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everythi
 void IndexedTaskList::rebuild()
 {
     m_lastChange = TaskListChange::whole();
+    m_building.reset();
     if (const auto error = m_index->error()) {
         setValue(AsyncValue<QList<TaskEntry>>::error(*error));
         return;
@@ -65,7 +73,6 @@ void IndexedTaskList::rebuild()
     if (!m_index->isReady())
         return;
     const Test test = m_prepare(*m_index);
-    QList<TaskEntry> tasks;
     m_order.clear();
     m_members.clear();
     m_membersMade = false;
@@ -73,15 +80,73 @@ void IndexedTaskList::rebuild()
     if (m_narrow)
         narrowed = m_narrow(*m_index);
     const std::vector<const IndexedTask*>& candidates = m_narrow ? narrowed : m_index->ordered();
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        readRowAhead(candidates, i);
-        const IndexedTask* task = candidates[i];
+    if (m_buildsInStretches && !value().hasData() && candidates.size() > kCandidatesTestedAtOnce) {
+        // The index's order is held as it is now: the stretches check that it still holds.
+        if (!m_narrow)
+            narrowed = candidates;
+        m_building = Building{test, std::move(narrowed), 0, {}, m_index->rowsStamp()};
+        m_buildCall->request();
+        Q_EMIT changed();
+        return;
+    }
+    QList<TaskEntry> tasks;
+    listPassing(candidates, 0, candidates.size(), test, tasks, std::numeric_limits<qsizetype>::max());
+    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+}
+
+size_t IndexedTaskList::listPassing(const std::vector<const IndexedTask*>& candidates, size_t from, size_t end,
+                                    const Test& test, QList<TaskEntry>& tasks, qsizetype enough)
+{
+    size_t at = from;
+    for (; at < end && tasks.size() < enough; ++at) {
+        readRowAhead(candidates, at);
+        const IndexedTask* task = candidates[at];
         if (test(*task)) {
             tasks.append(task->task());
             m_order.push_back(task->order());
         }
     }
+    return at;
+}
+
+void IndexedTaskList::buildStretch()
+{
+    if (!m_building)
+        return;
+    // The rows were brought up to date since the last stretch: the candidates may
+    // point at rows that are gone.
+    if (!(m_index->rowsStamp() == m_building->rows)) {
+        rebuild();
+        return;
+    }
+    Building& building = *m_building;
+    const size_t end = building.candidates.size();
+    do {
+        const size_t stepEnd = std::min(end, building.next + kCandidatesPerStep);
+        building.next = listPassing(building.candidates, building.next, stepEnd, building.test, building.tasks,
+                                    std::numeric_limits<qsizetype>::max());
+    } while (building.next < end && TurnBudget::hasTimeLeft());
+    if (building.next < end) {
+        m_buildCall->request();
+        return;
+    }
+    QList<TaskEntry> tasks = std::move(building.tasks);
+    m_building.reset();
+    m_lastChange = TaskListChange::whole();
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+}
+
+QList<TaskEntry> IndexedTaskList::tasksIn(qsizetype from, qsizetype count)
+{
+    if (!m_building)
+        return value().hasData() ? value().value().mid(from, count) : QList<TaskEntry>();
+    Building& building = *m_building;
+    // Found now only over rows that still hold; after a write the build begins again
+    // on its next stretch and says so.
+    if (m_index->rowsStamp() == building.rows)
+        building.next = listPassing(building.candidates, building.next, building.candidates.size(), building.test,
+                                    building.tasks, from + count);
+    return building.tasks.mid(from, count);
 }
 
 QHash<QString, TaskOrderKey>& IndexedTaskList::members()

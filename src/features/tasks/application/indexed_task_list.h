@@ -10,9 +10,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane {
+
+class NextTurnCall;
 
 // The visible tasks that pass a test, in the open-task order, kept current from the
 // index: after a write only the changed tasks are tested again and moved in place,
@@ -28,13 +31,51 @@ public:
     // by testing every task (search finds its text in the index's one text).
     using Narrow = std::function<std::vector<const IndexedTask*>(VisibleTaskIndex&)>;
 
-    IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare, Narrow narrow = {});
+    // How the first build goes over its candidates. In stretches, past
+    // kCandidatesTestedAtOnce of them, it tests kCandidatesPerStep at a time while the
+    // turn has time left (TurnBudget); the list stays loading until it is through,
+    // and says `changed` when it begins, or begins again after a write, so that
+    // whoever shows the first tasks found takes them from it (tasksIn()).
+    enum class FirstBuild
+    {
+        AtOnce,
+        InStretches,
+    };
+    static constexpr size_t kCandidatesTestedAtOnce = 1000;
+    static constexpr size_t kCandidatesPerStep = 500;
+
+    IndexedTaskList(std::shared_ptr<VisibleTaskIndex> index, PrepareTest prepare, Narrow narrow = {},
+                    FirstBuild firstBuild = FirstBuild::AtOnce);
 
     const TaskListChange& lastChange() const override { return m_lastChange; }
 
+    // A first build in stretches is under way.
+    bool isBuilding() const { return m_building.has_value(); }
+    // Tasks [from, from + count) of the list, fewer at its end. While it is built they
+    // are found now as far as asked for; none while it is loading otherwise.
+    QList<TaskEntry> tasksIn(qsizetype from, qsizetype count);
+
 private:
+    // A first build in stretches: the candidates it goes over, those tested so far
+    // and the tasks that passed.
+    struct Building
+    {
+        Test test;
+        std::vector<const IndexedTask*> candidates;
+        size_t next = 0;
+        QList<TaskEntry> tasks;
+        // The rows the candidates point at; a write moves it on, and the build begins again.
+        VisibleTaskIndex::RowsStamp rows;
+    };
+
     void onIndexChanged(const QSet<QString>& taskIds, bool everything);
     void rebuild();
+    // Tests candidates [from, end) and lists those that pass, stopping once `tasks`
+    // holds `enough`; answers where it stopped.
+    size_t listPassing(const std::vector<const IndexedTask*>& candidates, size_t from, size_t end, const Test& test,
+                       QList<TaskEntry>& tasks, qsizetype enough);
+    // The next stretch of the build in stretches, and the list once it is through.
+    void buildStretch();
     void update(const QSet<QString>& taskIds, const Test& test);
     // Edits the listed task's row at `at`; false when its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const IndexedTask& task, qsizetype at);
@@ -55,6 +96,9 @@ private:
     QHash<QString, TaskOrderKey> m_members;
     bool m_membersMade = true;
     TaskListChange m_lastChange;
+    bool m_buildsInStretches = false;
+    std::optional<Building> m_building;
+    NextTurnCall* m_buildCall;
 };
 
 } // namespace korvane

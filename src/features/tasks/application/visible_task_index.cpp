@@ -4,6 +4,7 @@
 #include "database/korvane_database.h"
 #include "shared/backend/current_user.h"
 #include "shared/util/read_ahead.h"
+#include "shared/util/turn_budget.h"
 #include "features/tasks/application/task_calendar_day.h"
 
 #include <QDebug>
@@ -17,8 +18,9 @@ namespace korvane {
 
 namespace {
 
-// The first load of many rows takes this many of them a turn.
-constexpr size_t kRowsTakenPerTurn = 20'000;
+// The first load of many rows takes this many of them a step, as many steps a turn as
+// the turn has time for (TurnBudget).
+constexpr size_t kRowsTakenPerStep = 2000;
 // Past this many changed rows (a download) they are taken out and merged into the
 // order in one pass each, instead of each shifting the rest of it.
 constexpr size_t kFewRows = 16;
@@ -389,20 +391,22 @@ void VisibleTaskIndex::takeRowsForFirstLoad()
         allAtOnce = true;
     }
     const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
-    const size_t end = allAtOnce ? rows.size() : std::min(rows.size(), load.nextRow + kRowsTakenPerTurn);
-    for (size_t i = load.nextRow; i < end; ++i) {
-        readRowAhead(rows, i);
-        const MirroredTask* row = rows[i];
-        if (!isVisible(*row))
-            continue;
-        IndexedTask& entry = load.entries.emplace_back();
-        entry.row = row;
-        entry.id = row->id();
-        entry.title = row->title();
-        entry.note = noteOf(*row);
-    }
-    load.nextRow = end;
-    if (end < rows.size()) {
+    do {
+        const size_t end = allAtOnce ? rows.size() : std::min(rows.size(), load.nextRow + kRowsTakenPerStep);
+        for (size_t i = load.nextRow; i < end; ++i) {
+            readRowAhead(rows, i);
+            const MirroredTask* row = rows[i];
+            if (!isVisible(*row))
+                continue;
+            IndexedTask& entry = load.entries.emplace_back();
+            entry.row = row;
+            entry.id = row->id();
+            entry.title = row->title();
+            entry.note = noteOf(*row);
+        }
+        load.nextRow = end;
+    } while (load.nextRow < rows.size() && TurnBudget::hasTimeLeft());
+    if (load.nextRow < rows.size()) {
         QMetaObject::invokeMethod(this, &VisibleTaskIndex::takeRowsForFirstLoad, Qt::QueuedConnection);
         return;
     }

@@ -62,6 +62,16 @@ public:
     // they answer holds until the rows are next brought up to date.
     const std::vector<const IndexedTask*>& ordered();
     const IndexedTask* find(const QString& taskId);
+    // The rows in memory those answers come from: the entries, their rows and their
+    // lower-cased texts hold while it stays the same (until the rows are next
+    // brought up to date).
+    struct RowsStamp
+    {
+        qint64 generation = -1;
+        qint64 replaced = -1;
+        bool operator==(const RowsStamp&) const = default;
+    };
+    RowsStamp rowsStamp() const { return {m_mirror->generation(), m_mirror->rowsReplaced()}; }
 
     // The lower-cased texts, valid until the rows are next brought up to date.
     QStringView lowerTitleOf(const IndexedTask& task) const;

@@ -55,10 +55,34 @@ void TaskResultList::setTasks(const QList<TaskEntry>& tasks, const QHash<QString
         return;
     }
     // Many results: a keystroke paints the first of them, the rest follow it.
-    replaceRowsFromFirstScreenful(resultRows(tasks, 0, kFirstScreenfulRows, projectNames),
-                                  [tasks, projectNames](qsizetype from, qsizetype count) {
-                                      return resultRows(tasks, from, count, projectNames);
-                                  });
+    showFromFirstScreenful(resultRows(tasks, 0, kFirstScreenfulRows, projectNames),
+                           [tasks, projectNames](qsizetype from, qsizetype count) {
+                               return resultRows(tasks, from, count, projectNames);
+                           });
+}
+
+void TaskResultList::setTasksAsFound(const TaskStretch& tasks, const QHash<QString, QString>& projectNames)
+{
+    // One task past the first screenful says whether more follow.
+    const QList<TaskEntry> first = tasks(0, kFirstScreenfulRows + 1);
+    if (first.size() <= kFirstScreenfulRows) {
+        setRows(resultRows(first, 0, first.size(), projectNames));
+        return;
+    }
+    showFromFirstScreenful(resultRows(first, 0, kFirstScreenfulRows, projectNames),
+                           [tasks, projectNames](qsizetype from, qsizetype count) {
+                               return resultRows(tasks(from, count), 0, count, projectNames);
+                           });
+}
+
+void TaskResultList::showFromFirstScreenful(QList<TaskListRow> first, RowStretch rest)
+{
+    // No more than a first screenful shown (the first results found while the rest
+    // were looked for): kept if they are these rows, the rest added below them.
+    if (listModel().rowCount() <= first.size())
+        setRowsFromFirstScreenful(std::move(first), std::move(rest));
+    else
+        replaceRowsFromFirstScreenful(std::move(first), std::move(rest));
 }
 
 int TaskResultList::taskCount() const

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace korvane {
 
 // The tasks of a search or filter result as the task rows of every list. It scrolls
@@ -21,10 +23,19 @@ public:
     // screenful, while the list shows its top: the first screenful now, the rest on
     // the next turns (isFilling()).
     void setTasks(const QList<TaskEntry>& tasks, const QHash<QString, QString>& projectNames = {});
+    // Tasks [from, from + count) of the results, fewer at their end.
+    using TaskStretch = std::function<QList<TaskEntry>(qsizetype from, qsizetype count)>;
+    // The same for results still being found: the first screenful is asked for now, the
+    // rest as the list fills. A list that shows just the first screenful of them (found
+    // ahead) keeps it.
+    void setTasksAsFound(const TaskStretch& tasks, const QHash<QString, QString>& projectNames = {});
     // One task of the live list changed in place: its row alone is given anew or taken
     // out. False, with nothing changed, when the caller must hand over all tasks.
     bool followTaskChange(const TaskListChange& change, const QHash<QString, QString>& projectNames);
     int taskCount() const;
+
+private:
+    void showFromFirstScreenful(QList<TaskListRow> first, RowStretch rest);
 };
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 #include "features/tasks/presentation/task_result_list.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/application/indexed_task_list.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/application/visible_task_index.h"
 #include "database/daos/task_row_mirror.h"
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace korvane {
@@ -240,6 +242,55 @@ TEST_F(SearchScreenTest, ManyResultsShowTheirFirstScreenfulOnTheKeystrokeAndTheR
     screen->input()->setText(QStringLiteral("купить 1"));
     EXPECT_FALSE(results()->isFilling());
     EXPECT_EQ(results()->listModel().taskIds(), ones);
+}
+
+// Results past what a keystroke tests at once are found a stretch at a time: the first
+// screenful is painted on the keystroke and the list adds the rest below it as they
+// are found, keeping the rows it shows, until it holds every result in order; a write
+// while they are found ends with the results after it.
+TEST_F(SearchScreenTest, ResultsFoundAStretchAtATimeFillInBelowTheirFirstScreenful)
+{
+    const int tasks = int(IndexedTaskList::kCandidatesTestedAtOnce) + 300;
+    QStringList all;
+    db().transaction([&] {
+        for (int i = 0; i < tasks; ++i) {
+            all << QStringLiteral("t%1").arg(i, 5, 10, QLatin1Char('0'));
+            addTask(all.last(), [i](TasksCompanion& t) { t.title = QStringLiteral("Купить %1").arg(i); t.sortOrder = i; });
+        }
+    });
+    settle();
+    QStringList afterWrite = all;
+    afterWrite.removeOne(QStringLiteral("t00003"));
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+        const QStringList& results;
+    } cases[] = {
+        {"nothing written", [] {}, all},
+        {"a listed task renamed out of the results",
+         [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Продать")}, QStringLiteral("id = ?1"), {QStringLiteral("t00003")}); },
+         afterWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->input()->clear();
+        settle();
+        screen->input()->setText(QStringLiteral("купить"));
+        const auto found = std::dynamic_pointer_cast<IndexedTaskList>(searchResultsProvider.watch(scope(), screen->query()));
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(found->isBuilding());
+        EXPECT_TRUE(results()->isFilling());
+        EXPECT_EQ(results()->listModel().taskIds(), all.first(TaskListView::kFirstScreenfulRows));
+        QSignalSpy reset(&results()->listModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&results()->listModel(), &QAbstractItemModel::rowsRemoved);
+        c.write();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return found->value().hasData() && !results()->isFilling(); }, 20'000));
+        settle();
+        EXPECT_EQ(results()->listModel().taskIds(), c.results);
+        if (c.results == all)
+            EXPECT_EQ(reset.count() + removed.count(), 0) << "the rows shown stay";
+    }
 }
 
 // Over an account whose index of tasks loads off the window's thread, the first search
