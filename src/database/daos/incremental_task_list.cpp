@@ -15,7 +15,8 @@ namespace {
 // Past this many tasks that come, go or move (a download) they are merged into the
 // list in one pass instead of each shifting the rest of it.
 constexpr qsizetype kFewChangedTasks = 16;
-// Rows in memory a first build goes over between two looks at the turn's time.
+// Rows in memory a first build tests, or listed rows it copies, between two looks at
+// the turn's time.
 constexpr size_t kRowsPerStep = 2000;
 
 } // namespace
@@ -58,7 +59,8 @@ void IncrementalTaskList::rebuild()
         && qsizetype(m_mirror->ordered().size()) > m_rowsPerTurn;
     if (stretched) {
         // Begun again from the current rows: those met so far may have changed.
-        m_building = Building{{}, 0, m_mirror->generation()};
+        m_building = Building{};
+        m_building->generation = m_mirror->generation();
         m_order.clear();
         m_members.clear();
         buildStretch(++m_buildSerial);
@@ -68,21 +70,10 @@ void IncrementalTaskList::rebuild()
     ++m_buildSerial;
     // The listed rows are picked first, so that the list and its keys are sized once.
     std::vector<const MirroredTask*> listed;
-    for (const MirroredTask* task : m_mirror->ordered()) {
-        for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy)
-            listed.push_back(task);
-    }
+    pickListed(m_mirror->ordered().size(), 0, listed);
     QList<TaskEntry> tasks;
-    tasks.reserve(qsizetype(listed.size()));
-    m_order.clear();
-    m_order.reserve(listed.size());
-    m_members.clear();
-    m_members.reserve(qsizetype(listed.size()));
-    for (const MirroredTask* task : listed) {
-        tasks.append(task->entry());
-        m_order.push_back(task->order);
-        m_members.insert(task->id(), task->order);
-    }
+    startCopies(tasks, listed.size());
+    copyListed(listed.begin(), listed.end(), tasks);
     // Taking over from the query's answer changes nothing the screens show; the
     // answer is kept, as the screens hold it already and a second copy would be idle.
     publish(std::move(tasks));
@@ -100,31 +91,70 @@ void IncrementalTaskList::buildStretch(int serial)
         rebuild();
         return;
     }
-    const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
-    // At most a stretch a turn, and no further once the turn's time is spent: other
-    // stretches (a list filling below its first screenful) share the turn.
-    const size_t end = std::min(rows.size(), m_building->nextRow + size_t(m_rowsPerTurn));
-    size_t row = m_building->nextRow;
+    // At most a stretch of rows a turn (tested, then copied), and no further once the
+    // turn's time is spent: other stretches (a list filling below its first screenful)
+    // share the turn.
+    Building& building = *m_building;
+    const size_t rows = m_mirror->ordered().size();
+    size_t left = size_t(m_rowsPerTurn);
     do {
-        const size_t stepEnd = std::min(end, row + kRowsPerStep);
-        for (; row < stepEnd; ++row) {
-            const MirroredTask* task = rows[row];
-            for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy) {
-                m_building->tasks.append(task->entry());
-                m_order.push_back(task->order);
-                m_members.insert(task->id(), task->order);
-            }
+        if (building.nextRow < rows) {
+            const size_t step = std::min({left, kRowsPerStep, rows - building.nextRow});
+            pickListed(step, building.nextRow, building.listed);
+            building.nextRow += step;
+            left -= step;
+            continue;
         }
-    } while (row < end && TurnBudget::hasTimeLeft());
-    m_building->nextRow = row;
-    if (row < rows.size()) {
+        // Every row tested: the list and its keys are sized once for what they hold,
+        // so that no stretch grows them by copying what they held.
+        if (!building.sized) {
+            startCopies(building.tasks, building.listed.size());
+            building.sized = true;
+        }
+        const size_t step = std::min({left, kRowsPerStep, building.listed.size() - building.copied});
+        const auto from = building.listed.cbegin() + qsizetype(building.copied);
+        copyListed(from, from + qsizetype(step), building.tasks);
+        building.copied += step;
+        left -= step;
+    } while (!building.isDone(rows) && left > 0 && TurnBudget::hasTimeLeft());
+    if (!building.isDone(rows)) {
         QMetaObject::invokeMethod(this, [this, serial] { buildStretch(serial); }, Qt::QueuedConnection);
         return;
     }
-    QList<TaskEntry> tasks = std::move(m_building->tasks);
+    QList<TaskEntry> tasks = std::move(building.tasks);
     m_building.reset();
     m_lastChange = TaskListChange::whole();
     publish(std::move(tasks));
+}
+
+void IncrementalTaskList::pickListed(size_t count, size_t from, std::vector<const MirroredTask*>& listed) const
+{
+    const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
+    for (size_t row = from; row < from + count; ++row) {
+        const MirroredTask* task = rows[row];
+        for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy)
+            listed.push_back(task);
+    }
+}
+
+void IncrementalTaskList::startCopies(QList<TaskEntry>& tasks, size_t count)
+{
+    tasks.clear();
+    tasks.reserve(qsizetype(count));
+    m_order.clear();
+    m_order.reserve(count);
+    m_members.clear();
+    m_members.reserve(qsizetype(count));
+}
+
+void IncrementalTaskList::copyListed(ListedIt from, ListedIt to, QList<TaskEntry>& tasks)
+{
+    for (auto it = from; it != to; ++it) {
+        const MirroredTask* task = *it;
+        tasks.append(task->entry());
+        m_order.push_back(task->order);
+        m_members.insert(task->id(), task->order);
+    }
 }
 
 bool IncrementalTaskList::changeInPlace(QList<TaskEntry>& tasks, const MirroredTask& task, int copies, qsizetype at,

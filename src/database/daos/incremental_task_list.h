@@ -49,6 +49,13 @@ private:
     void rebuild();
     // The next stretch of a first build in stretches, then the next turn's.
     void buildStretch(int serial);
+    using ListedIt = std::vector<const MirroredTask*>::const_iterator;
+    // Adds to `listed` the rows in memory [from, from + count) the list holds, once per copy.
+    void pickListed(size_t count, size_t from, std::vector<const MirroredTask*>& listed) const;
+    // Empties the list and its keys, with room for `count` rows.
+    void startCopies(QList<TaskEntry>& tasks, size_t count);
+    // Appends the picked rows to the list and its keys.
+    void copyListed(ListedIt from, ListedIt to, QList<TaskEntry>& tasks);
     void update(const QSet<QString>& taskIds);
     // Takes the task out of the list and places it again by its row.
     void move(QList<TaskEntry>& tasks, const QString& id);
@@ -69,11 +76,18 @@ private:
     QHash<QString, TaskOrderKey> m_members;
     TaskListChange m_lastChange;
     qsizetype m_rowsPerTurn = 0; // 0: built in one go
+    // A first build tests every row in memory, keeping the listed ones, then copies
+    // those into the list, sized for them once.
     struct Building
     {
+        std::vector<const MirroredTask*> listed; // once per copy
+        size_t nextRow = 0;                      // the next row in memory to test
+        size_t copied = 0;                       // of `listed`, copied into `tasks`
+        bool sized = false;                      // `tasks` and the keys have their room
         QList<TaskEntry> tasks;
-        size_t nextRow = 0;
         qint64 generation = 0; // the rows' generation it was begun at
+
+        bool isDone(size_t rows) const { return nextRow >= rows && copied >= listed.size(); }
     };
     // The first build in stretches, while it is under way.
     std::optional<Building> m_building;

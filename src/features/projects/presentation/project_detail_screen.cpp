@@ -388,6 +388,10 @@ void ProjectDetailScreen::refreshTasks()
     // The page names the project: its rows, columns and calendar days do not repeat it.
     context.showsProject = false;
     m_region->show(layout, context, m_hiddenOpen, rest);
+    // Room at once for every row the rest can add (each task, and a header and an add
+    // row per group), so that no stretch copies the rows shown into a longer list.
+    if (rest && m_region->list() && input.tasks.hasData())
+        m_region->list()->reserveRows(input.tasks.value().size() + 2 * (m_sections.size() + 1));
     if (m_region->calendar())
         setProjectCalendarActions(m_region->calendar(), m_scope, this, *m_project, editor);
 }
