@@ -43,9 +43,12 @@ private:
     // Many tasks that come, go or move (a download): merged in one pass.
     void mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds, const Test& test);
     qsizetype positionOf(const TaskOrderKey& order) const;
-    // The listed tasks' order keys by id, made at the first change after a rebuild
-    // rather than with every new query.
+    // The listed tasks' order keys by id. A rebuild leaves them to be made a stretch
+    // per turn after it (a new query answers sooner, and the first change finds them
+    // made instead of making them all in its turn); a change that comes first makes
+    // the rest at once.
     QHash<QString, TaskOrderKey>& members();
+    void addMembers(int rebuild);
 
     std::shared_ptr<VisibleTaskIndex> m_index;
     PrepareTest m_prepare;
@@ -54,6 +57,8 @@ private:
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
     bool m_membersMade = true;
+    size_t m_nextMember = 0;
+    int m_rebuilds = 0;
     TaskListChange m_lastChange;
 };
 
