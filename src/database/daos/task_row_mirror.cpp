@@ -69,7 +69,9 @@ TaskRowMirror::~TaskRowMirror()
     if (m_background.valid())
         m_background.wait();
     if (m_reread)
-        m_reread->found.wait();
+        m_reread->reader.join();
+    if (m_lastReader.joinable())
+        m_lastReader.join();
 }
 
 QString TaskRowMirror::physical(const QString& table) const
@@ -350,18 +352,34 @@ bool TaskRowMirror::startReread()
     m_reread->taskCursor = m_log.head(kTasks);
     m_reread->linkCursor = m_log.head(kTaskLabels);
     auto held = std::make_unique<const HeldRows>(HeldRows{m_rows.ordered, m_rows.links});
-    m_reread->found = std::async(std::launch::async, [this, file, plan = readPlan(), rows = qint64(m_rows.byId.size()),
-                                                      held = std::move(held), beforeReading = m_beforeReading,
-                                                      beforeComparing = m_beforeComparing]() mutable {
-        const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onRereadDone, Qt::QueuedConnection); });
-        // Let go of here, as the rows read are: the last copy of the links may be this one.
-        const std::unique_ptr<const HeldRows> before = std::move(held);
-        if (beforeReading)
-            beforeReading();
-        const Rows fresh = readEverything(file, plan, rows);
-        if (beforeComparing)
-            beforeComparing();
-        return compareWithHeld(fresh, *before);
+    std::promise<RowsReadAgain> found;
+    m_reread->found = found.get_future();
+    // The thread of the read before may still be freeing what it read: this one waits
+    // for it, not the window.
+    m_reread->reader = std::thread([this, file, plan = readPlan(), rows = qint64(m_rows.byId.size()), held = std::move(held),
+                                    found = std::move(found), before = std::move(m_lastReader), beforeReading = m_beforeReading,
+                                    beforeComparing = m_beforeComparing]() mutable {
+        if (before.joinable())
+            before.join();
+        std::optional<Rows> fresh;
+        try {
+            if (beforeReading)
+                beforeReading();
+            fresh = readEverything(file, plan, rows);
+            if (beforeComparing)
+                beforeComparing();
+            RowsReadAgain differences = compareWithHeld(*fresh, *held);
+            // Let go of before this thread's window hears: the links held share their
+            // table with the window's, which its next link write would copy whole.
+            held.reset();
+            found.set_value(std::move(differences));
+        } catch (...) {
+            held.reset();
+            found.set_exception(std::current_exception());
+        }
+        // Told once the result is in, so that the window never waits for this thread;
+        // the rows read are freed here afterwards.
+        QMetaObject::invokeMethod(this, &TaskRowMirror::onRereadDone, Qt::QueuedConnection);
     });
     return true;
 }
@@ -370,8 +388,6 @@ void TaskRowMirror::onRereadDone()
 {
     if (!m_reread)
         return;
-    // The worker is past its last step; its result is stored a moment later.
-    m_reread->found.wait();
     // Whoever shows the rows runs again and takes the read in (catchUp()).
     m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
 }
@@ -383,6 +399,9 @@ void TaskRowMirror::takeOverReread(QSet<QString>& changed)
     // The comparison is over: the rows taken out meanwhile go with it.
     Reread reread = std::move(*m_reread);
     m_reread.reset();
+    // The reading thread may still be freeing what it read: it is joined later (by the
+    // next read's thread, or with this object), not in this turn.
+    m_lastReader = std::move(reread.reader);
     try {
         takeRowsReadAgain(reread.found.get(), changed);
     } catch (const std::exception& error) {

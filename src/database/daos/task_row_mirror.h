@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -327,11 +328,15 @@ private:
     struct Reread
     {
         std::future<RowsReadAgain> found;
+        // Tells this thread once the result is in, then frees what it read.
+        std::thread reader;
         qint64 taskCursor = 0;
         qint64 linkCursor = 0;
         std::vector<TaskNode> keptWhileCompared;
     };
     std::optional<Reread> m_reread;
+    // The thread of the read taken in last, perhaps still freeing what it read.
+    std::thread m_lastReader;
     std::function<void()> m_beforeReading;
     std::function<void()> m_beforeComparing;
 

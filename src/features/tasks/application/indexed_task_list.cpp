@@ -6,6 +6,8 @@
 #include "shared/util/stays_between_neighbours.h"
 #include "shared/util/turn_budget.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <limits>
 
@@ -16,6 +18,8 @@ namespace {
 // Up to this many tasks that come, go or move are placed one by one; more (a
 // download) are merged in one pass, since each move shifts the rest of the list.
 constexpr qsizetype kFewChanges = 16;
+// Listed tasks added to the look-up by id between two looks at the turn's time.
+constexpr size_t kMembersPerStep = 2000;
 
 // Asks for the rows a pass over the candidates tests and copies a few tasks ahead:
 // each row is a heap block of its own, and so is each of its texts.
@@ -76,6 +80,8 @@ void IndexedTaskList::rebuild()
     m_order.clear();
     m_members.clear();
     m_membersMade = false;
+    m_nextMember = 0;
+    ++m_rebuilds;
     std::vector<const IndexedTask*> narrowed;
     if (m_narrow)
         narrowed = m_narrow(*m_index);
@@ -91,7 +97,15 @@ void IndexedTaskList::rebuild()
     }
     QList<TaskEntry> tasks;
     listPassing(candidates, 0, candidates.size(), test, tasks, std::numeric_limits<qsizetype>::max());
+    setWholeList(std::move(tasks));
+}
+
+void IndexedTaskList::setWholeList(QList<TaskEntry> tasks)
+{
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    // The look-up by id follows a stretch per turn, so opening a screen does not wait for it.
+    const int rebuild = m_rebuilds;
+    QMetaObject::invokeMethod(this, [this, rebuild] { addMembers(rebuild); }, Qt::QueuedConnection);
 }
 
 size_t IndexedTaskList::listPassing(const std::vector<const IndexedTask*>& candidates, size_t from, size_t end,
@@ -133,7 +147,25 @@ void IndexedTaskList::buildStretch()
     QList<TaskEntry> tasks = std::move(building.tasks);
     m_building.reset();
     m_lastChange = TaskListChange::whole();
-    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    setWholeList(std::move(tasks));
+}
+
+void IndexedTaskList::addMembers(int rebuild)
+{
+    if (rebuild != m_rebuilds || m_membersMade)
+        return;
+    if (m_nextMember == 0)
+        m_members.reserve(qsizetype(m_order.size()));
+    do {
+        const size_t end = std::min(m_order.size(), m_nextMember + kMembersPerStep);
+        for (; m_nextMember < end; ++m_nextMember)
+            m_members.insert(m_order[m_nextMember].id, m_order[m_nextMember]);
+    } while (m_nextMember < m_order.size() && TurnBudget::hasTimeLeft());
+    if (m_nextMember < m_order.size()) {
+        QMetaObject::invokeMethod(this, [this, rebuild] { addMembers(rebuild); }, Qt::QueuedConnection);
+        return;
+    }
+    m_membersMade = true;
 }
 
 QList<TaskEntry> IndexedTaskList::tasksIn(qsizetype from, qsizetype count)
@@ -153,10 +185,9 @@ QHash<QString, TaskOrderKey>& IndexedTaskList::members()
 {
     if (!m_membersMade) {
         m_membersMade = true;
-        const QList<TaskEntry>& tasks = value().value();
-        m_members.reserve(tasks.size());
-        for (qsizetype i = 0; i < tasks.size(); ++i)
-            m_members.insert(tasks.at(i).id, m_order[size_t(i)]);
+        m_members.reserve(qsizetype(m_order.size()));
+        for (; m_nextMember < m_order.size(); ++m_nextMember)
+            m_members.insert(m_order[m_nextMember].id, m_order[m_nextMember]);
     }
     return m_members;
 }

@@ -76,6 +76,8 @@ private:
                        QList<TaskEntry>& tasks, qsizetype enough);
     // The next stretch of the build in stretches, and the list once it is through.
     void buildStretch();
+    // A list built whole: told at once, its look-up by id made after it.
+    void setWholeList(QList<TaskEntry> tasks);
     void update(const QSet<QString>& taskIds, const Test& test);
     // Edits the listed task's row at `at`; false when its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const IndexedTask& task, qsizetype at);
@@ -84,9 +86,12 @@ private:
     // Many tasks that come, go or move (a download): merged in one pass.
     void mergeChanges(QList<TaskEntry> tasks, const std::vector<QString>& taskIds, const Test& test);
     qsizetype positionOf(const TaskOrderKey& order) const;
-    // The listed tasks' order keys by id, made at the first change after a rebuild
-    // rather than with every new query.
+    // The listed tasks' order keys by id. A rebuild leaves them to be made a stretch
+    // per turn after it (a new query answers sooner, and the first change finds them
+    // made instead of making them all in its turn); a change that comes first makes
+    // the rest at once.
     QHash<QString, TaskOrderKey>& members();
+    void addMembers(int rebuild);
 
     std::shared_ptr<VisibleTaskIndex> m_index;
     PrepareTest m_prepare;
@@ -95,6 +100,8 @@ private:
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
     bool m_membersMade = true;
+    size_t m_nextMember = 0;
+    int m_rebuilds = 0;
     TaskListChange m_lastChange;
     bool m_buildsInStretches = false;
     std::optional<Building> m_building;

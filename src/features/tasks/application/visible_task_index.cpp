@@ -26,6 +26,8 @@ constexpr size_t kRowsTakenPerStep = 2000;
 constexpr size_t kFewRows = 16;
 // The needles whose tasks are kept while nothing changes.
 constexpr size_t kRecentlyFoundKept = 4;
+// Entries added to the look-up by id between two looks at the turn's time.
+constexpr size_t kEntriesByIdPerStep = 2000;
 
 using task_visibility::isVisible;
 
@@ -426,8 +428,7 @@ void VisibleTaskIndex::takeFirstLoad(FirstLoad& load)
     m_text = std::move(load.text);
     m_textOwners = std::move(load.textOwners);
     m_staleChars = 0;
-    m_byId.clear();
-    m_byIdMade = false;
+    makeByIdLater();
     m_ordered.clear();
     m_ordered.reserve(m_entries.size());
     for (const IndexedTask& entry : m_entries)
@@ -481,8 +482,8 @@ void VisibleTaskIndex::linkAll()
     // The entries are taken over by id, so a text that did not change keeps its lower
     // form; none of the old rows is looked at (they may be gone).
     QHash<QString, IndexedTask*> before = std::exchange(byId(), {});
-    // The first load leaves the entries by id for the first look: the first search
-    // needs only the order and the text.
+    // The first load makes the entries by id after it, a stretch per turn: the first
+    // search needs only the order and the text.
     m_byIdMade = !before.isEmpty();
     const size_t rows = m_mirror->ordered().size();
     if (m_byIdMade)
@@ -502,6 +503,8 @@ void VisibleTaskIndex::linkAll()
         pointAt(*entry, *row);
         m_ordered.push_back(entry);
     }
+    if (!m_byIdMade)
+        makeByIdLater();
     for (IndexedTask* gone : std::as_const(before))
         dropEntry(*gone);
 }
@@ -603,12 +606,43 @@ QHash<QString, IndexedTask*>& VisibleTaskIndex::byId()
     if (!m_byIdMade) {
         m_byIdMade = true;
         m_byId.reserve(qsizetype(m_ordered.size()));
-        for (IndexedTask& entry : m_entries) {
-            if (entry.row)
-                m_byId.insert(entry.id, &entry);
-        }
+        addToByIdUpTo(m_entries.size());
     }
     return m_byId;
+}
+
+void VisibleTaskIndex::makeByIdLater()
+{
+    m_byId.clear();
+    m_byIdMade = false;
+    m_nextById = 0;
+    QMetaObject::invokeMethod(this, [this, load = ++m_loads] { addToById(load); }, Qt::QueuedConnection);
+}
+
+void VisibleTaskIndex::addToById(int load)
+{
+    // Every change to the entries looks them up first: until then they stay as they are.
+    if (load != m_loads || m_byIdMade)
+        return;
+    if (m_nextById == 0)
+        m_byId.reserve(qsizetype(m_ordered.size()));
+    do
+        addToByIdUpTo(std::min(m_entries.size(), m_nextById + kEntriesByIdPerStep));
+    while (m_nextById < m_entries.size() && TurnBudget::hasTimeLeft());
+    if (m_nextById < m_entries.size()) {
+        QMetaObject::invokeMethod(this, [this, load] { addToById(load); }, Qt::QueuedConnection);
+        return;
+    }
+    m_byIdMade = true;
+}
+
+void VisibleTaskIndex::addToByIdUpTo(size_t end)
+{
+    for (; m_nextById < end; ++m_nextById) {
+        IndexedTask& entry = m_entries[m_nextById];
+        if (entry.row)
+            m_byId.insert(entry.id, &entry);
+    }
 }
 
 IndexedTask& VisibleTaskIndex::newEntry()

@@ -121,8 +121,13 @@ private:
     // Points the entry at the row, writing its lower-cased texts again if they changed.
     void pointAt(IndexedTask& entry, const MirroredTask& row);
     IndexedTask& newEntry();
-    // The entries by id, made at the first look after a load rather than during it.
+    // The entries by id, made a stretch per turn after a load rather than during it
+    // (the first search needs only the order and the text); a look that comes first
+    // makes the rest at once.
     QHash<QString, IndexedTask*>& byId();
+    void makeByIdLater();
+    void addToById(int load);
+    void addToByIdUpTo(size_t end);
     void dropEntry(IndexedTask& entry);
     void writeText(IndexedTask& entry);
     void forgetText(IndexedTask& entry);
@@ -149,6 +154,8 @@ private:
     std::vector<IndexedTask*> m_freeEntries;
     QHash<QString, IndexedTask*> m_byId;
     bool m_byIdMade = true;
+    size_t m_nextById = 0;
+    int m_loads = 0;
     std::vector<const IndexedTask*> m_ordered;
     // Every entry's lower-cased title and note, each ended by a NUL, in the order
     // they were written, with who wrote each stretch (null once rewritten elsewhere;
