@@ -6,6 +6,7 @@
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "shared/util/next_turn_call.h"
+#include "shared/util/turn_budget.h"
 #include "shared/widgets/retire_widget.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,14 @@
 #include <QWheelEvent>
 
 namespace korvane {
+
+namespace {
+
+// A column measures at least this many rows a turn, however many columns there are:
+// its first batch, laid out before the first frame, fills a tall window's column.
+constexpr int kFewestRowsMeasuredPerTurn = 40;
+
+} // namespace
 
 BoardLayout::BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent)
     : QScrollArea(parent)
@@ -71,6 +80,9 @@ void BoardLayout::rebuild()
     QStringList ids;
     bool more = false;
     m_shownRows.clear();
+    // Every column measures a batch of its rows each turn: together they measure as
+    // many as one list, or a turn after the fill would measure several lists' worth.
+    const int batch = std::max(kFewestRowsMeasuredPerTurn, TaskListView::kRowsMeasuredPerTurn / int(m_columns.size()));
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const GroupedTasks& column = m_columns.at(i);
         BoardColumn* board = m_boardColumns.at(i);
@@ -85,6 +97,7 @@ void BoardLayout::rebuild()
             ids << column.tasks.at(row).id;
         }
         board->setFixedWidth(width);
+        board->list()->setBatchSize(batch);
         board->setContent(column.title, rows, column.tasks.size());
         m_shownRows << shown;
         more = more || shown < column.tasks.size();
@@ -102,7 +115,19 @@ void BoardLayout::fillMore()
 {
     if (!m_filling)
         return;
-    qsizetype budget = m_rowsPerFillTurn;
+    // A list's fill step at a time while the turn has time left (the live list's build
+    // and the columns' layout share it), and at most m_rowsPerFillTurn rows a turn.
+    qsizetype added = 0;
+    do
+        added += fillStep(std::min<qsizetype>(TaskListView::kFillRowsPerStep, m_rowsPerFillTurn - added));
+    while (m_filling && added < m_rowsPerFillTurn && TurnBudget::hasTimeLeft());
+    if (m_filling)
+        m_fillCall->request();
+}
+
+qsizetype BoardLayout::fillStep(qsizetype budget)
+{
+    qsizetype added = 0;
     bool more = false;
     // Where the column's next rows stand in the keyboard's order.
     qsizetype keyboardPlace = 0;
@@ -110,7 +135,7 @@ void BoardLayout::fillMore()
         const QList<TaskEntry>& tasks = m_columns.at(i).tasks;
         qsizetype& shown = m_shownRows[i];
         keyboardPlace += shown;
-        const qsizetype count = std::min(budget, tasks.size() - shown);
+        const qsizetype count = std::min(budget - added, tasks.size() - shown);
         if (count > 0) {
             QList<TaskListRow> rows;
             QStringList ids;
@@ -124,13 +149,12 @@ void BoardLayout::fillMore()
             m_scope->insertTaskIds(keyboardPlace, ids);
             keyboardPlace += count;
             shown += count;
-            budget -= count;
+            added += count;
         }
         more = more || shown < tasks.size();
     }
     m_filling = more;
-    if (more)
-        m_fillCall->request();
+    return added;
 }
 
 void BoardLayout::reportTaskIds()

@@ -46,7 +46,7 @@ public:
     // Some column still shows only the first of its rows, the rest to be added on the
     // next turns; a change of the list is not made in place meanwhile.
     bool isFilling() const { return m_filling; }
-    // How many rows a turn of the fill adds to the columns in all.
+    // At most how many rows a turn of the fill adds to the columns in all.
     void setRowsPerFillTurn(qsizetype rows) { m_rowsPerFillTurn = rows; }
 
 protected:
@@ -55,9 +55,12 @@ protected:
 
 private:
     void rebuild();
-    // Adds the next rows below those the columns show, kFillRowsPerTurn in all, and
-    // asks for another turn while some are left.
+    // Adds the next rows below those the columns show, a step at a time while the
+    // turn has time left, and asks for another turn while some are left.
     void fillMore();
+    // Adds at most `budget` rows below those the columns show, the first columns'
+    // first; returns how many it added.
+    qsizetype fillStep(qsizetype budget);
     // Sets `moved` when the step puts a row in, takes one out or moves one.
     bool followStep(const TaskListRowChange& step, const ColumnOf& columnOf, const ColumnOrder& before, bool& moved);
     // The column of that title, -1 when there is none or more than one.

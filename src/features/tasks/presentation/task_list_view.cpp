@@ -98,7 +98,7 @@ TaskListView::TaskListView(std::shared_ptr<TaskViewEnvironment> environment, QWi
     // Rows are measured a batch per event-loop turn: the first screenful paints at
     // once and a list of 10,000 never blocks a frame.
     setLayoutMode(QListView::Batched);
-    setBatchSize(100);
+    setBatchSize(kRowsMeasuredPerTurn);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);

@@ -66,6 +66,9 @@ public:
     // each turn leaves the window its frame.
     static constexpr int kFillRowsPerTurn = 2500;
     static constexpr int kFillRowsPerStep = 500;
+    // Rows measured a turn while the list lays out its rows (each wrapped title is
+    // shaped, so a long list is measured over many turns).
+    static constexpr int kRowsMeasuredPerTurn = 100;
     // Rows [from, from + count) of a whole list, fewer at its end.
     using RowStretch = std::function<QList<TaskListRow>(qsizetype from, qsizetype count)>;
     // A long list opening: `first` (its first rows, exactly as `rows` begins) shows at
