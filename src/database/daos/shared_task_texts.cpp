@@ -12,6 +12,15 @@ const std::optional<QString>* SharedTaskTexts::share(const std::optional<QString
     return &*m_texts.insert(text).first;
 }
 
+void SharedTaskTexts::shareIn(TaskEntry& task)
+{
+    for (std::optional<QString>* text : {&task.recurrenceRule, &task.projectId, &task.sectionId, &task.userId,
+                                         &task.assigneeUserId, &task.feeCurrency, &task.updatedByUserId}) {
+        if (*text)
+            *text = *share(*text);
+    }
+}
+
 size_t SharedTaskTexts::SetHash::operator()(const SharedTaskTextSet& set) const
 {
     // The texts are the table's own copies: their places name them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/tables/tasks_table.h"
+
 #include <QHash>
 #include <QString>
 
@@ -37,6 +39,9 @@ public:
     const SharedTaskTextSet* share(const SharedTaskTextSet& set);
     // The set of a task with none of the texts.
     static const SharedTaskTextSet* noTexts() { return &kNoTexts; }
+    // Makes the task's repeated texts this table's copies, so that the tasks of a list
+    // read from the file keep one copy of each, as the rows in memory do.
+    void shareIn(TaskEntry& task);
 
 private:
     struct TextHash

@@ -1,6 +1,7 @@
 #include "database/daos/task_filter.h"
 
 #include "database/daos/local_day.h"
+#include "database/daos/shared_task_texts.h"
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/daos/task_visibility.h"
@@ -132,7 +133,14 @@ std::function<QList<TaskEntry>(Connection&)> TaskFilter::firstInManualOrderQuery
 std::function<QList<TaskEntry>(Connection&)> TaskFilter::selectWith(const TasksTable& table, const QString& clause) const
 {
     return [clause, arguments = arguments, table](Connection& connection) {
-        return KorvaneDatabase::selectOn(connection, table, clause, arguments);
+        QList<TaskEntry> tasks = KorvaneDatabase::selectOn(connection, table, clause, arguments);
+        // A list answered from the file (the overdue tasks at start: thousands) is held
+        // beside the rows in memory until it changes: the ids its tasks repeat are one
+        // copy each there too, not one per task.
+        SharedTaskTexts texts;
+        for (TaskEntry& task : tasks)
+            texts.shareIn(task);
+        return tasks;
     };
 }
 

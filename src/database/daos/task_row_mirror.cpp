@@ -242,7 +242,7 @@ TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const Rea
     // Rowids are mostly dense from 1: sized once instead of growing step by step.
     const qint64 expected = std::clamp<qint64>(lastRowId, 0, 1 << 20);
     rows.byId.reserve(size_t(expected));
-    rows.taskIdByRow.reserve(expected);
+    rows.taskByRow.reserve(expected);
     rows.ordered.reserve(size_t(expected));
     {
         Statement tasks(connection, plan.tasksSql);
@@ -572,7 +572,7 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     // under another rowid (SQLite reports no deletion for INSERT OR REPLACE): which
     // task it was is unknown, so everything is read again.
     for (const qint64 rowId : std::as_const(missing)) {
-        if (!m_rows.taskIdByRow.contains(rowId))
+        if (!m_rows.taskByRow.contains(rowId))
             return false;
     }
     OrderedPlacement placement(m_rows, missing.size() + qsizetype(read.size()) > kFewRowsPlacedOneByOne,
@@ -584,7 +584,7 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     for (const MirroredTask& task : read)
         readAgain.insert(task.id());
     for (const qint64 rowId : std::as_const(missing)) {
-        const QString id = m_rows.taskIdByRow.value(rowId);
+        const QString id = m_rows.taskByRow.value(rowId)->id();
         changed.insert(id);
         if (!readAgain.contains(id))
             placement.remove(id);
@@ -599,9 +599,10 @@ void TaskRowMirror::placeTaskRead(OrderedPlacement& placement, MirroredTask task
 {
     const QString id = task.id();
     // The row at this rowid may have held another task before (rowids are reused).
-    if (const auto before = m_rows.taskIdByRow.constFind(task.rowId); before != m_rows.taskIdByRow.cend() && *before != id) {
-        changed.insert(*before);
-        placement.remove(*before);
+    if (const auto before = m_rows.taskByRow.constFind(task.rowId); before != m_rows.taskByRow.cend() && (*before)->id() != id) {
+        const QString other = (*before)->id();
+        changed.insert(other);
+        placement.remove(other);
     }
     if (const MirroredTask* known = find(id); known && known->sameTask(task) && known->rowId == task.rowId)
         return;
@@ -671,9 +672,10 @@ TaskRowMirror::OrderedPlacement::~OrderedPlacement()
 
 void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
 {
-    m_rows.taskIdByRow.insert(task.rowId, task.id());
     const QString id = task.id();
+    const qint64 rowId = task.rowId;
     const MirroredTask* placed = &m_rows.byId.insert_or_assign(id, std::move(task)).first->second;
+    m_rows.taskByRow.insert(rowId, placed);
     if (m_many)
         m_arriving.push_back(placed);
     else
@@ -691,9 +693,9 @@ bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
     const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), &old, comesBefore);
     if (position == m_rows.ordered.end() || *position != &old)
         return false;
-    if (const auto row = m_rows.taskIdByRow.find(old.rowId); row != m_rows.taskIdByRow.end() && *row == known->first)
-        m_rows.taskIdByRow.erase(row);
-    m_rows.taskIdByRow.insert(task.rowId, task.id());
+    if (const auto row = m_rows.taskByRow.find(old.rowId); row != m_rows.taskByRow.end() && *row == &old)
+        m_rows.taskByRow.erase(row);
+    m_rows.taskByRow.insert(task.rowId, &old);
     old = std::move(task);
     return true;
 }
@@ -704,8 +706,8 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
     if (known == m_rows.byId.end())
         return;
     const MirroredTask* task = &known->second;
-    if (const auto row = m_rows.taskIdByRow.find(task->rowId); row != m_rows.taskIdByRow.end() && *row == taskId)
-        m_rows.taskIdByRow.erase(row);
+    if (const auto row = m_rows.taskByRow.find(task->rowId); row != m_rows.taskByRow.end() && *row == task)
+        m_rows.taskByRow.erase(row);
     if (m_many) {
         // Kept until the order has let go of it.
         m_leavingIds.insert(task);
@@ -741,7 +743,7 @@ void TaskRowMirror::OrderedPlacement::finish()
 void TaskRowMirror::Rows::clearTasks()
 {
     byId.clear();
-    taskIdByRow.clear();
+    taskByRow.clear();
     ordered.clear();
     texts = {};
 }
@@ -756,9 +758,15 @@ void TaskRowMirror::Rows::clearLinks()
 
 void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
 {
-    taskIdByRow.insert(task.rowId, task.id());
     const QString id = task.id();
-    ordered.push_back(&byId.insert_or_assign(id, std::move(task)).first->second);
+    const qint64 rowId = task.rowId;
+    // A second row of the same id takes the place of the first; the first's rowid
+    // then names no row.
+    if (const auto known = byId.find(id); known != byId.end())
+        taskByRow.remove(known->second.rowId);
+    const MirroredTask* added = &byId.insert_or_assign(id, std::move(task)).first->second;
+    taskByRow.insert(rowId, added);
+    ordered.push_back(added);
 }
 
 void TaskRowMirror::Rows::sortLoadedTasks()

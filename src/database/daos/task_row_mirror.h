@@ -163,7 +163,9 @@ private:
     {
         // Each row in a node of its own: its place holds while others come and go.
         std::unordered_map<QString, MirroredTask> byId;
-        QHash<qint64, QString> taskIdByRow;
+        // Each row by its rowid: the row itself (its node's place holds while it is
+        // held), 8 bytes where a copy of its id took 24.
+        QHash<qint64, const MirroredTask*> taskByRow;
         std::vector<const MirroredTask*> ordered;
         // One copy of each repeated text the rows hold (project, section, user ids,
         // currencies, recurrence rules), shared by all of them.

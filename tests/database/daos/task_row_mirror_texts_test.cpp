@@ -1,6 +1,7 @@
 // The rows in memory hold one copy of each text many tasks repeat (project, section,
 // user ids, currency, recurrence rule), however the rows were read, and still equal
 // the stored rows.
+#include "database/daos/task_filter.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/korvane_database.h"
 #include "database/query_connection.h"
@@ -9,6 +10,8 @@
 #include "task_dao_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace korvane::test {
 namespace {
@@ -91,6 +94,30 @@ TEST_F(TaskRowMirrorTextsTest, ATaskDifferingInOneTextKeepsItsOwnAndSharesTheRes
     EXPECT_EQ(b->assigneeUserId(), std::nullopt);
     EXPECT_EQ(b->projectId()->constData(), a->projectId()->constData()) << "the project's one copy";
     EXPECT_EQ(b->entry(), storedTask(QStringLiteral("b")));
+}
+
+// A list read from the file (as the lists answer while the rows are first read) keeps
+// one copy of each repeated text across its tasks, not one per task.
+TEST_F(TaskRowMirrorTextsTest, AListReadFromTheFileSharesOneCopyOfEachRepeatedText)
+{
+    addRepeatingTask(QStringLiteral("a"));
+    addRepeatingTask(QStringLiteral("b"));
+    addTask(QStringLiteral("c"), [](TasksCompanion& task) { task.projectId = QStringLiteral("p2"); });
+    const QList<TaskEntry> read = TaskFilter::assignedTo(QStringLiteral("u2")).selectQuery(db().tasks())(db().connection());
+    ASSERT_EQ(read.size(), 2);
+    for (const TaskEntry& task : read)
+        EXPECT_EQ(task, storedTask(task.id)) << "read as stored";
+    const TaskEntry& a = read.at(0);
+    const TaskEntry& b = read.at(1);
+    for (const auto& [name, first, second] :
+         {std::tuple{"project", &a.projectId, &b.projectId}, std::tuple{"section", &a.sectionId, &b.sectionId},
+          std::tuple{"user", &a.userId, &b.userId}, std::tuple{"assignee", &a.assigneeUserId, &b.assigneeUserId},
+          std::tuple{"updated by", &a.updatedByUserId, &b.updatedByUserId},
+          std::tuple{"currency", &a.feeCurrency, &b.feeCurrency}, std::tuple{"recurrence", &a.recurrenceRule, &b.recurrenceRule}}) {
+        ASSERT_TRUE(first->has_value() && second->has_value()) << name;
+        EXPECT_EQ((*first)->constData(), (*second)->constData()) << name << " is one copy shared by the tasks";
+    }
+    EXPECT_NE(a.id.constData(), b.id.constData());
 }
 
 // A task's labels name the one copy of each label id, counted per link, and stay so

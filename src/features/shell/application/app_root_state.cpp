@@ -238,7 +238,7 @@ void AppRootState::followTaskSchedules(const QHash<QString, TaskSchedule>& sched
         m_pendingResyncTaskIds.insert(it.key());
         anyChanged = true;
     }
-    // Tasks that left the open tasks: their reminders go.
+    // Tasks that left the open tasks, or lost all their times: their reminders go.
     if (m_jobs.cancelTaskReminder) {
         for (auto it = known.cbegin(); it != known.cend(); ++it) {
             if (!schedules.contains(it.key()))

@@ -11,7 +11,9 @@ LiveTaskSchedules watchOpenTaskSchedules(KorvaneDatabase& db)
 {
     auto schedules = std::make_shared<MirroredTaskMap<TaskSchedule>>(
         db.taskDao().rowMirror(), [](const MirroredTask& row) -> std::optional<TaskSchedule> {
-            if (!task_visibility::isVisibleOpen(row))
+            // A task without a time has nothing to alert of: it takes no entry (a
+            // third of the tasks are undated), and one that loses its times leaves.
+            if (!task_visibility::isVisibleOpen(row) || (!row.reminderAt() && !row.dueDate() && !row.deadline()))
                 return std::nullopt;
             return TaskSchedule{row.reminderAt().value_or(QDateTime()), row.dueDate().value_or(QDateTime()),
                                 row.deadline().value_or(QDateTime()), row.assigneeUserId().value_or(QString())};

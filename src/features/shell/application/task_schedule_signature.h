@@ -14,8 +14,9 @@ struct TaskEntry;
 QString taskScheduleSignature(const TaskEntry& task);
 
 // The same fields kept as they are, for telling whether a task's reminders need
-// scheduling again without making a text per task. One is kept for every open task:
-// an invalid time stands for none and a null id for nobody (48 bytes instead of 80).
+// scheduling again without making a text per task. One is kept for every open task
+// with a time: an invalid time stands for none and a null id for nobody (48 bytes
+// instead of 80).
 struct TaskSchedule
 {
     QDateTime reminderAt;
