@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
@@ -406,6 +407,29 @@ TEST_F(DownloadFromRowQueryTest, EachStatementFindsTheStoredRowsByTheirId)
     }
     // The look for changed columns, the write and the deletion at least.
     EXPECT_GE(planned, 3);
+}
+
+// A worker's large commit is handed to the window before the worker copies its
+// write-ahead log into the file: the copy is not part of the commit the window waits
+// for, and it still happens, so the log does not grow without end.
+TEST_F(SyncDatabaseTest, AWorkerCopiesItsLogIntoTheFileAfterTheWindowIsTold)
+{
+    const std::unique_ptr<SyncDatabase> worker = SyncDatabase::openWorker(sync->path(), powerSyncSchema(), sync->workerCommits());
+    QList<DownloadedRow> rows;
+    // Well over the thousand pages of log at which the copy is due.
+    for (int i = 0; i < 2000; ++i)
+        rows.append({QStringLiteral("tasks"), QStringLiteral("t%1").arg(i),
+                     QJsonObject{{QStringLiteral("title"), QStringLiteral("Задача %1").arg(i)}, {QStringLiteral("note"), QString(3000, QLatin1Char('x'))}}});
+    test::drainEvents();
+    QSignalSpy reports(sync.get(), &SyncDatabase::tablesUpdated);
+    const qint64 fileBefore = QFileInfo(sync->path()).size();
+
+    worker->applyDownloadedRows(rows);
+    EXPECT_EQ(QFileInfo(sync->path()).size(), fileBefore) << "the log was copied inside the commit";
+
+    test::drainEvents();
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_GT(QFileInfo(sync->path()).size(), fileBefore + 2000 * 3000);
 }
 
 TEST_F(SyncDatabaseTest, DownloadedNumbersAreStoredExactly)
