@@ -4,6 +4,7 @@
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/sync_view_sql.h"
 
 #include <QDebug>
 #include <QHash>
@@ -50,25 +51,68 @@ QString jsonColumn(const QString& column)
     return QStringLiteral("json_extract(s.data, %1)").arg(quoteLiteral(QStringLiteral("$.\"%1\"").arg(column)));
 }
 
-// Extracts every column once (a materialized step), then writes only the rows that
-// differ from what is stored.
-QString downloadedJsonWriteSql(const SyncTable& table, const QString& rowsSql)
+// Where a download's rows wait, their columns read out of the JSON once, while they
+// are compared with the stored rows and written: a temporary table of the storage
+// table's shape, made once per connection and emptied after each download.
+QString stagingTableName(const SyncTable& table)
+{
+    return QStringLiteral("sync_downloaded__") + table.name;
+}
+
+QString staging(const SyncTable& table)
+{
+    return QStringLiteral("temp.") + quoteIdentifier(stagingTableName(table));
+}
+
+QString createStagingSql(const SyncTable& table)
+{
+    return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)")
+        .arg(quoteIdentifier(stagingTableName(table)), SyncViewSql::storageColumns(table));
+}
+
+// The rows with data, each column extracted once. The row query is materialized:
+// inlined, it would run once per column. A later row of an id replaces an earlier one.
+QString stageRowsSql(const SyncTable& table, const QString& rowsSql)
+{
+    QStringList extracted{QStringLiteral("s.row_id")};
+    for (const QString& column : table.columnNames())
+        extracted << jsonColumn(column);
+    return QStringLiteral("WITH s AS MATERIALIZED (%1) INSERT OR REPLACE INTO %2 (%3) SELECT %4 FROM s WHERE s.data IS NOT NULL AND %5")
+        .arg(rowsSql, staging(table), quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames()),
+             extracted.join(QLatin1String(", ")), readableData(table.name));
+}
+
+// One row: for each column, 1 when a staged row that stands already brings another
+// value. The staged rows drive the join, each finding its stored row by id.
+QString changedColumnsSql(const SyncTable& table)
+{
+    QStringList changed;
+    for (const QString& column : table.columnNames())
+        changed << QStringLiteral("max(t.%1 IS NOT d.%1)").arg(quoteIdentifier(column));
+    return QStringLiteral("SELECT %1 FROM %2 AS d CROSS JOIN %3 AS t WHERE t.\"id\" = d.\"id\"")
+        .arg(changed.join(QLatin1String(", ")), staging(table), quoteIdentifier(SyncDatabase::storageTableName(table.name)));
+}
+
+// The staged rows not stored as they are: a new one is inserted; a stored one is
+// updated where it stands, under its rowid, in the columns this download changes
+// alone. Readers that follow rows by rowid see one row changed, and an index of none
+// of those columns is left as it is.
+QString writeStagedRowsSql(const SyncTable& table, const QStringList& changedColumns)
 {
     const QString storage = quoteIdentifier(SyncDatabase::storageTableName(table.name));
     const QStringList columns = table.columnNames();
-    QStringList extracted{QStringLiteral("s.row_id")};
     QStringList same;
-    for (const QString& column : columns) {
-        extracted << jsonColumn(column);
-        same << QStringLiteral("t.%1 IS n.%1").arg(quoteIdentifier(column));
-    }
+    for (const QString& column : columns)
+        same << QStringLiteral("t.%1 IS d.%1").arg(quoteIdentifier(column));
+    QStringList assignments;
+    for (const QString& column : changedColumns)
+        assignments << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(column));
+    const QString onConflict = assignments.isEmpty() ? QStringLiteral("DO NOTHING")
+                                                     : QStringLiteral("DO UPDATE SET ") + assignments.join(QLatin1String(", "));
     const QString names = quoteIdentifiers(QStringList{QStringLiteral("id")} + columns);
-    // Both steps materialized: inlined, the row query would run once per column.
-    return QStringLiteral("WITH s AS MATERIALIZED (%3), n (%1) AS MATERIALIZED (SELECT %2 FROM s WHERE s.data IS NOT NULL AND %4) "
-                          "INSERT OR REPLACE INTO %5 (%1) SELECT * FROM n WHERE NOT EXISTS "
-                          "(SELECT 1 FROM %5 t WHERE t.\"id\" = n.\"id\" AND %6)")
-        .arg(names, extracted.join(QLatin1String(", ")), rowsSql, readableData(table.name), storage,
-             same.join(QLatin1String(" AND ")));
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 AS d WHERE NOT EXISTS "
+                          "(SELECT 1 FROM %1 AS t WHERE t.\"id\" = d.\"id\" AND %4) ON CONFLICT (\"id\") %5")
+        .arg(storage, names, staging(table), same.join(QLatin1String(" AND ")), onConflict);
 }
 
 SqlValue toSqlValue(const QJsonValue& value)
@@ -103,14 +147,31 @@ void DownloadedRowWriter::applyFrom(const QString& tableName, const QString& row
         return;
     }
     Transaction transaction(m_connection);
-    Statement write(m_connection, downloadedJsonWriteSql(*table, rowsSql));
-    write.bindAll(values);
-    write.execute();
+    Statement(m_connection, createStagingSql(*table)).execute();
+    Statement stage(m_connection, stageRowsSql(*table, rowsSql));
+    stage.bindAll(values);
+    stage.execute();
+    Statement(m_connection, writeStagedRowsSql(*table, changedColumns(*table))).execute();
     Statement remove(m_connection, QStringLiteral("DELETE FROM %1 WHERE \"id\" IN (SELECT s.row_id FROM (%2) s WHERE s.data IS NULL)")
                                        .arg(quoteIdentifier(SyncDatabase::storageTableName(table->name)), rowsSql));
     remove.bindAll(values);
     remove.execute();
+    Statement(m_connection, QStringLiteral("DELETE FROM %1").arg(staging(*table))).execute();
     transaction.commit();
+}
+
+QStringList DownloadedRowWriter::changedColumns(const SyncTable& table)
+{
+    const QStringList columns = table.columnNames();
+    QStringList changed;
+    Statement query(m_connection, changedColumnsSql(table));
+    if (!query.step())
+        return changed;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!query.isNull(i) && query.integer(i) != 0)
+            changed << columns.at(i);
+    }
+    return changed;
 }
 
 void DownloadedRowWriter::apply(const QList<DownloadedRow>& rows)

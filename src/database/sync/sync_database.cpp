@@ -6,6 +6,8 @@
 #include "database/sync/sync_sql_functions.h"
 #include "database/sync/upload_queue_entries.h"
 
+#include <QDebug>
+
 #include <sqlite3.h>
 
 namespace korvane {
@@ -13,6 +15,10 @@ namespace korvane {
 namespace {
 
 const QString kStoragePrefix = QStringLiteral("sync_data__");
+
+// A worker copies its write-ahead log into the file once the log holds this many
+// pages: SQLite's own threshold for its automatic checkpoint.
+constexpr int kCheckpointPages = 1000;
 
 } // namespace
 
@@ -76,6 +82,9 @@ std::unique_ptr<SyncDatabase> SyncDatabase::openWorker(const QString& path, cons
     for (const QString& view : std::as_const(database->m_views))
         database->m_reportedTables.insert(storageTableName(view).toUtf8(), view);
     database->installHooks();
+    // In place of SQLite's automatic checkpoint, which copies the log into the file
+    // inside the commit that fills it, before the window hears of that commit.
+    sqlite3_wal_hook(database->m_connection->handle(), &SyncDatabase::onWalCommitted, database.get());
     return database;
 }
 
@@ -223,11 +232,36 @@ void SyncDatabase::scheduleFlush()
     QMetaObject::invokeMethod(this, &SyncDatabase::flushCommitted, Qt::QueuedConnection);
 }
 
+int SyncDatabase::onWalCommitted(void* self, sqlite3*, const char*, int pages)
+{
+    auto* database = static_cast<SyncDatabase*>(self);
+    database->m_walPages = pages;
+    // A commit that reports nothing (the sync layer's own tables) fills the log too.
+    if (pages >= kCheckpointPages)
+        database->scheduleFlush();
+    return SQLITE_OK;
+}
+
+void SyncDatabase::checkpointIfDue()
+{
+    if (m_walPages < kCheckpointPages || m_connection->inTransaction())
+        return;
+    m_walPages = 0;
+    // A passive checkpoint waits for no reader or writer; what it cannot copy now, a
+    // later one copies.
+    const int rc = sqlite3_wal_checkpoint_v2(m_connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        qWarning() << "sync: copying the write-ahead log into the file failed:" << sqlite3_errstr(rc);
+}
+
 void SyncDatabase::flushCommitted()
 {
     m_flushScheduled = false;
-    // Runs after the commits have landed: the worker's reach the window now.
+    // Runs after the commits have landed: the worker's reach the window now, and the
+    // worker copies its log into the file while the window takes them in.
     postWorkerCommits();
+    if (m_reportTo)
+        checkpointIfDue();
     const QList<QStringList> committed = std::exchange(m_committed, {});
     for (const QStringList& tables : committed)
         Q_EMIT tablesUpdated(tables);

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace korvane {
 
 // The local half of the offline sync layer. It owns the database file: every synced
@@ -113,6 +115,8 @@ private:
     void flushCommitted();
     void reportWorkerCommit(const QStringList& tables);
     void postWorkerCommits();
+    static int onWalCommitted(void* self, sqlite3* handle, const char* database, int pages);
+    void checkpointIfDue();
 
     std::unique_ptr<Connection> m_connection;
     SyncSchema m_schema;
@@ -135,6 +139,8 @@ private:
     QHash<QByteArray, QString> m_reportedTables;
     QHash<QString, QSet<qint64>> m_pendingRowIds;
     QList<CommittedChanges> m_unposted;
+    // Worker: the pages in the write-ahead log after its last commit.
+    int m_walPages = 0;
 };
 
 } // namespace korvane

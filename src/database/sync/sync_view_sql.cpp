@@ -170,12 +170,17 @@ QString columnUpdateTriggerName(const SyncTable& table, const SyncColumn& column
 
 namespace SyncViewSql {
 
-QString storageTable(const SyncTable& table)
+QString storageColumns(const SyncTable& table)
 {
     QStringList columns{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
     for (const SyncColumn& column : table.columns)
         columns << quoteIdentifier(column.name) + QLatin1Char(' ') + sqliteTypeName(column.type);
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(storage(table), columns.join(QLatin1String(", ")));
+    return columns.join(QLatin1String(", "));
+}
+
+QString storageTable(const SyncTable& table)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(storage(table), storageColumns(table));
 }
 
 QString addStorageColumn(const SyncTable& table, const SyncColumn& column)

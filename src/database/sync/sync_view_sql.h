@@ -10,6 +10,9 @@ namespace korvane {
 // triggers that write the storage and the upload queue.
 namespace SyncViewSql {
 
+// The storage table's column definitions, id first: also the shape of a table that
+// holds rows on their way into it.
+QString storageColumns(const SyncTable& table);
 QString storageTable(const SyncTable& table);
 QString addStorageColumn(const SyncTable& table, const SyncColumn& column);
 QStringList storageIndexes(const SyncTable& table);

@@ -1,7 +1,8 @@
 // A sync download of many rows, written by the sync layer's worker connection (its
-// rowids handed over), reaches the rows in memory and the open lists by the rows it
-// changed: no full read of the table, and a list whose rows were edited where they
-// stand learns them as row changes. Rows, links and lists still equal a fresh read
+// rowids handed over) row by row or, as the sync client writes it, from a query of
+// rows (a row that stands already keeps its rowid), reaches the rows in memory and
+// the open lists by the rows it changed: no full read of the table, and a list whose
+// rows were edited where they stand learns them as row changes. Rows, links and lists still equal a fresh read
 // after every kind of download: edits, new tasks, moves, deletions and label links.
 // A write from elsewhere (another program) names no row: every row is read again on a
 // thread of its own while the window goes on, and the lists learn the tasks that
@@ -13,17 +14,21 @@
 #include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "database/sqlite/statement.h"
+#include "database/sqlite/transaction.h"
 #include "database/sync/crud_entry.h"
 #include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
 #include "parallel_connections.h"
 #include "support/temp_database.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,10 @@ private:
     bool m_letGo = false;
 };
 
+// How the worker writes a download: the rows one by one, or the rows a query yields,
+// as the sync client writes a checkpoint's rows.
+enum class DownloadWrite { RowByRow, FromRowQuery };
+
 class TaskRowDownloadTest : public ::testing::Test
 {
 protected:
@@ -147,11 +156,46 @@ public:
 
 protected:
     // Applies the rows on the worker's connection, then lets the window hear of its commit.
-    void applyDownload(const QList<DownloadedRow>& rows)
+    void applyDownload(const QList<DownloadedRow>& rows, DownloadWrite write = DownloadWrite::RowByRow)
     {
-        m_worker->applyDownloadedRows(rows);
+        if (write == DownloadWrite::FromRowQuery)
+            applyFromRowQuery(rows);
+        else
+            m_worker->applyDownloadedRows(rows);
         m_window.connection->changeWatcher().poll();
-        drainEvents();
+        runEventsUntilIdle();
+    }
+
+    // The worker's commit reaches the window's rows and lists over several queued
+    // steps: runs the window's events until none is left, however many turns that takes.
+    static void runEventsUntilIdle()
+    {
+        QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+        QElapsedTimer waited;
+        waited.start();
+        while (dispatcher->processEvents(QEventLoop::AllEvents) && waited.elapsed() < kReadAgainWithinMs) {
+        }
+    }
+
+    // As the sync client applies a checkpoint: in one transaction, each table's rows
+    // from a query yielding their ids and data (NULL for a row deleted).
+    void applyFromRowQuery(const QList<DownloadedRow>& rows)
+    {
+        QStringList tables;
+        QHash<QString, QJsonArray> rowsOf;
+        for (const DownloadedRow& row : rows) {
+            if (!rowsOf.contains(row.table))
+                tables << row.table;
+            rowsOf[row.table].append(QJsonObject{{QStringLiteral("id"), row.id}, {QStringLiteral("data"), row.data ? QJsonValue(*row.data) : QJsonValue()}});
+        }
+        Transaction transaction(m_worker->connection());
+        for (const QString& table : std::as_const(tables)) {
+            m_worker->applyDownloadedRowsFrom(table,
+                                              QStringLiteral("SELECT json_extract(value, '$.id') AS row_id, json_extract(value, '$.data') AS data"
+                                                             " FROM json_each(?1)"),
+                                              {QString::fromUtf8(QJsonDocument(rowsOf.value(table)).toJson(QJsonDocument::Compact))});
+        }
+        transaction.commit();
     }
 
     // Every stored task, in the open-task order, as a fresh read gives it.
@@ -160,6 +204,14 @@ protected:
         QList<TaskEntry> tasks = db().select(db().tasks());
         std::sort(tasks.begin(), tasks.end(), [](const TaskEntry& a, const TaskEntry& b) { return TaskOrderKey::of(a) < TaskOrderKey::of(b); });
         return tasks;
+    }
+
+    QHash<QString, qint64> storedRowIds()
+    {
+        QHash<QString, qint64> rowIds;
+        db().customSelect(QStringLiteral("SELECT id, rowid FROM sync_data__tasks"), {},
+                          [&](const Statement& row) { rowIds.insert(row.text(0), row.integer(1)); });
+        return rowIds;
     }
 
     QHash<QString, QStringList> freshLabelIds()
@@ -239,7 +291,16 @@ DownloadedRow taskRow(const QString& id, const QJsonObject& data)
     return {QStringLiteral("tasks"), id, data};
 }
 
-TEST_F(TaskRowDownloadTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshRead)
+class TaskRowDownloadWriteTest : public TaskRowDownloadTest, public ::testing::WithParamInterface<DownloadWrite>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Written, TaskRowDownloadWriteTest, ::testing::Values(DownloadWrite::RowByRow, DownloadWrite::FromRowQuery),
+                         [](const ::testing::TestParamInfo<DownloadWrite>& write) {
+                             return write.param == DownloadWrite::RowByRow ? "RowByRow" : "FromRowQuery";
+                         });
+
+TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshRead)
 {
     const std::vector<DownloadCase> cases{
         {"every row retitled", [](TaskRowDownloadTest& test) {
@@ -302,13 +363,18 @@ TEST_F(TaskRowDownloadTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAFreshR
         for (const auto& [name, list] : lists)
             before.push_back(list->value().value());
 
-        applyDownload(download.rows(*this));
+        applyDownload(download.rows(*this), GetParam());
 
         EXPECT_EQ(mirror->rowsReplaced(), replaced) << "the rows are read by rowid, not all again";
         QList<TaskEntry> held;
         for (const MirroredTask* row : mirror->ordered())
             held.append(row->entry());
         EXPECT_EQ(held, freshTasks());
+        // Each row held under the rowid it is stored at: a later write reaches it.
+        QHash<QString, qint64> heldRowIds;
+        for (const MirroredTask* row : mirror->ordered())
+            heldRowIds.insert(row->id(), row->rowId);
+        EXPECT_EQ(heldRowIds, storedRowIds());
         const QHash<QString, QStringList> labels = freshLabelIds();
         for (const TaskEntry& task : held) {
             QStringList ids = mirror->labelIdsOf(task.id);

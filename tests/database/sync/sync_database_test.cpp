@@ -8,10 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -260,6 +265,171 @@ TEST_F(SyncDatabaseTest, DownloadedRowsQueueNothingButAreReported)
     test::drainEvents();
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.at(0).at(0).toStringList(), (QStringList{QStringLiteral("projects"), QStringLiteral("tasks")}));
+}
+
+// Rows downloaded as the sync client writes a checkpoint's rows: a query yielding
+// each row's id and JSON data, NULL for a row deleted.
+class DownloadFromRowQueryTest : public SyncDatabaseTest
+{
+protected:
+    static QJsonObject task(const QString& title, int dueDate, int priority = 2)
+    {
+        return QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("due_date"), dueDate}, {QStringLiteral("priority"), priority}};
+    }
+
+    void download(const QList<std::pair<QString, QJsonValue>>& rows)
+    {
+        QJsonArray array;
+        for (const auto& [id, data] : rows)
+            array.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("data"), data}});
+        sync->applyDownloadedRowsFrom(QStringLiteral("tasks"),
+                                      QStringLiteral("SELECT json_extract(value, '$.id') AS row_id, json_extract(value, '$.data') AS data"
+                                                     " FROM json_each(?1)"),
+                                      {QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact))});
+    }
+
+    // id -> "rowid title/due_date/priority" of every stored task.
+    QMap<QString, QString> stored()
+    {
+        QMap<QString, QString> rows;
+        Statement query(sync->connection(),
+                        QStringLiteral("SELECT id, rowid || ' ' || title || '/' || due_date || '/' || priority FROM sync_data__tasks"));
+        while (query.step())
+            rows.insert(query.text(0), query.text(1));
+        return rows;
+    }
+
+    qint64 rowIdOf(const QString& id)
+    {
+        Statement query(sync->connection(), QStringLiteral("SELECT rowid FROM sync_data__tasks WHERE id = ?1"));
+        query.bind(1, id);
+        return query.step() ? query.integer(0) : 0;
+    }
+
+    QString integrity()
+    {
+        Statement check(sync->connection(), QStringLiteral("PRAGMA integrity_check"));
+        return check.step() ? check.text(0) : QString();
+    }
+};
+
+// A row that stands already is written where it stands, whichever of its columns
+// changed, indexed or not; the file's indexes follow it, and a row sent as it stands
+// is not written at all.
+TEST_F(DownloadFromRowQueryTest, RowsThatStandAlreadyAreUpdatedUnderTheirRowid)
+{
+    download({{QStringLiteral("t1"), task(QStringLiteral("Один"), 5)}, {QStringLiteral("t2"), task(QStringLiteral("Два"), 5)},
+              {QStringLiteral("t3"), task(QStringLiteral("Три"), 5)}});
+    const qint64 first = rowIdOf(QStringLiteral("t1"));
+    const qint64 second = rowIdOf(QStringLiteral("t2"));
+    ASSERT_NE(first, 0);
+    test::drainEvents();
+    QSignalSpy reports(sync.get(), &SyncDatabase::tablesUpdated);
+
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<QString, QJsonValue>> rows;
+        // "title/due_date/priority" of t1 and t2 afterwards; empty for a row deleted.
+        QString t1;
+        QString t2;
+        bool reported = true;
+    };
+    const std::vector<Case> cases{
+        {"a column no index names", {{QStringLiteral("t1"), task(QStringLiteral("Один*"), 5)}}, QStringLiteral("Один*/5/2"),
+         QStringLiteral("Два/5/2")},
+        {"indexed columns", {{QStringLiteral("t1"), task(QStringLiteral("Один*"), 9, 4)}}, QStringLiteral("Один*/9/4"),
+         QStringLiteral("Два/5/2")},
+        {"rows as they stand", {{QStringLiteral("t1"), task(QStringLiteral("Один*"), 9, 4)}, {QStringLiteral("t2"), task(QStringLiteral("Два"), 5)}},
+         QStringLiteral("Один*/9/4"), QStringLiteral("Два/5/2"), false},
+        {"one row changed among rows as they stand",
+         {{QStringLiteral("t1"), task(QStringLiteral("Один*"), 9, 4)}, {QStringLiteral("t2"), task(QStringLiteral("Два"), 7)}},
+         QStringLiteral("Один*/9/4"), QStringLiteral("Два/7/2")},
+        {"different columns in different rows",
+         {{QStringLiteral("t1"), task(QStringLiteral("Один"), 9, 4)}, {QStringLiteral("t2"), task(QStringLiteral("Два"), 7, 1)}},
+         QStringLiteral("Один/9/4"), QStringLiteral("Два/7/1")},
+        {"an id sent twice: the later row", {{QStringLiteral("t2"), task(QStringLiteral("Раз"), 1)}, {QStringLiteral("t2"), task(QStringLiteral("Два"), 3)}},
+         QStringLiteral("Один/9/4"), QStringLiteral("Два/3/2")},
+        {"a new row, an edit and a deletion",
+         {{QStringLiteral("t4"), task(QStringLiteral("Четыре"), 1)}, {QStringLiteral("t1"), task(QStringLiteral("Один"), 2, 4)},
+          {QStringLiteral("t3"), QJsonValue()}},
+         QStringLiteral("Один/2/4"), QStringLiteral("Два/3/2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        download(c.rows);
+        test::drainEvents();
+        const QMap<QString, QString> rows = stored();
+        EXPECT_EQ(rows.value(QStringLiteral("t1")), QStringLiteral("%1 %2").arg(first).arg(c.t1));
+        EXPECT_EQ(rows.value(QStringLiteral("t2")), QStringLiteral("%1 %2").arg(second).arg(c.t2));
+        EXPECT_EQ(reports.count(), c.reported ? 1 : 0);
+        EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    }
+    EXPECT_FALSE(stored().contains(QStringLiteral("t3")));
+    EXPECT_TRUE(stored().value(QStringLiteral("t4")).endsWith(QStringLiteral(" Четыре/1/2")));
+    // The index on the due date finds the rows by their new dates.
+    Statement byDate(sync->connection(), QStringLiteral("SELECT id FROM sync_data__tasks WHERE due_date = 2"));
+    ASSERT_TRUE(byDate.step());
+    EXPECT_EQ(byDate.text(0), QStringLiteral("t1"));
+    EXPECT_TRUE(queue().isEmpty());
+}
+
+// Every statement a download runs reaches the stored rows by their id: none reads the
+// whole table, so a download costs the same in a table of any size.
+TEST_F(DownloadFromRowQueryTest, EachStatementFindsTheStoredRowsByTheirId)
+{
+    download({{QStringLiteral("t1"), task(QStringLiteral("Один"), 5)}, {QStringLiteral("t2"), task(QStringLiteral("Два"), 5)}});
+    QStringList statements;
+    const auto traced = [](unsigned, void* context, void* statement, void*) {
+        static_cast<QStringList*>(context)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+        return 0;
+    };
+    sqlite3_trace_v2(sync->connection().handle(), SQLITE_TRACE_STMT, traced, &statements);
+    download({{QStringLiteral("t1"), task(QStringLiteral("Один*"), 6)}, {QStringLiteral("t2"), QJsonValue()},
+              {QStringLiteral("t5"), task(QStringLiteral("Пять"), 1)}});
+    sqlite3_trace_v2(sync->connection().handle(), 0, nullptr, nullptr);
+    int planned = 0;
+    for (const QString& sql : std::as_const(statements)) {
+        if (!sql.contains(QStringLiteral("sync_data__tasks")) || sql.startsWith(QStringLiteral("CREATE")) || sql.startsWith(QStringLiteral("--")))
+            continue;
+        ++planned;
+        SCOPED_TRACE(sql.toStdString());
+        Statement plan(sync->connection(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (plan.step())
+            steps << plan.text(3);
+        for (const QString& step : std::as_const(steps)) {
+            EXPECT_FALSE(step.startsWith(QStringLiteral("SCAN sync_data__tasks")) || step.startsWith(QStringLiteral("SCAN t ")) ||
+                         step == QStringLiteral("SCAN t"))
+                << steps.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    // The look for changed columns, the write and the deletion at least.
+    EXPECT_GE(planned, 3);
+}
+
+// A worker's large commit is handed to the window before the worker copies its
+// write-ahead log into the file: the copy is not part of the commit the window waits
+// for, and it still happens, so the log does not grow without end.
+TEST_F(SyncDatabaseTest, AWorkerCopiesItsLogIntoTheFileAfterTheWindowIsTold)
+{
+    const std::unique_ptr<SyncDatabase> worker = SyncDatabase::openWorker(sync->path(), powerSyncSchema(), sync->workerCommits());
+    QList<DownloadedRow> rows;
+    // Well over the thousand pages of log at which the copy is due.
+    for (int i = 0; i < 2000; ++i)
+        rows.append({QStringLiteral("tasks"), QStringLiteral("t%1").arg(i),
+                     QJsonObject{{QStringLiteral("title"), QStringLiteral("Задача %1").arg(i)}, {QStringLiteral("note"), QString(3000, QLatin1Char('x'))}}});
+    test::drainEvents();
+    QSignalSpy reports(sync.get(), &SyncDatabase::tablesUpdated);
+    const qint64 fileBefore = QFileInfo(sync->path()).size();
+
+    worker->applyDownloadedRows(rows);
+    EXPECT_EQ(QFileInfo(sync->path()).size(), fileBefore) << "the log was copied inside the commit";
+
+    test::drainEvents();
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_GT(QFileInfo(sync->path()).size(), fileBefore + 2000 * 3000);
 }
 
 TEST_F(SyncDatabaseTest, DownloadedNumbersAreStoredExactly)
