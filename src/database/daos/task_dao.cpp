@@ -25,9 +25,9 @@ namespace {
 constexpr qsizetype kProjectRowsPerTurn = 20'000;
 // Upcoming's list, which its screen shows the first days of before it answers.
 constexpr qsizetype kUpcomingRowsPerTurn = 10'000;
-// Today's and the overdue lists, which Today's screen shows the first overdue rows of
-// (an indexed read) before they answer.
-constexpr qsizetype kDayRowsPerTurn = 20'000;
+// Today's, the overdue and the inbox's lists, whose screens show their first rows
+// (watchFirstRows()) before they answer.
+constexpr qsizetype kReadAheadListRowsPerTurn = 20'000;
 
 using dao_tables::kIsVisible;
 using dao_tables::kTaskLabels;
@@ -134,17 +134,17 @@ QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCom
 
 LiveTaskList TaskDao::watchInbox(bool includeCompleted)
 {
-    return watchMirrored({kTasks}, TaskFilter::inbox(includeCompleted));
+    return watchMirrored({kTasks}, TaskFilter::inbox(includeCompleted), kReadAheadListRowsPerTurn);
 }
 
 LiveTaskList TaskDao::watchToday(const QDateTime& now, bool includeDeadlineDriven)
 {
-    return watchMirrored({kTasks}, TaskFilter::today(now, includeDeadlineDriven), kDayRowsPerTurn);
+    return watchMirrored({kTasks}, TaskFilter::today(now, includeDeadlineDriven), kReadAheadListRowsPerTurn);
 }
 
 LiveTaskList TaskDao::watchOverdue(const QDateTime& now, bool includeDeadlineDriven)
 {
-    return watchMirrored({kTasks}, TaskFilter::overdue(now, includeDeadlineDriven), kDayRowsPerTurn);
+    return watchMirrored({kTasks}, TaskFilter::overdue(now, includeDeadlineDriven), kReadAheadListRowsPerTurn);
 }
 
 LiveTaskList TaskDao::watchUpcoming(const QDateTime& now)
