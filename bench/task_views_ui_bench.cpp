@@ -38,6 +38,8 @@
 #include "features/notifications/application/notification_service_provider.h"
 #include "features/navigation/domain/route_table.h"
 #include "features/task_views/presentation/task_screens.h"
+#include "features/task_views/presentation/task_list_screen.h"
+#include "features/task_views/presentation/today_screen.h"
 #include "features/task_views/presentation/upcoming_screen.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "database/database_providers.h"
@@ -312,6 +314,7 @@ double longestBoardFillTurn(ProviderScope& scope, BoardLayout& board)
 // project's page shows a first screenful read from the rows in memory before its live
 // list answers, and fills its list after that answer: its turns count until it has.
 // A board counts until its columns have filled after that answer.
+// Today and the inbox count until their lists have answered and filled.
 double longestFillTurn(ProviderScope& scope, QWidget* screen)
 {
     if (auto* upcoming = qobject_cast<UpcomingScreen*>(screen)) {
@@ -332,12 +335,21 @@ double longestFillTurn(ProviderScope& scope, QWidget* screen)
     const auto list = [&]() -> TaskListView* { return project ? project->taskList() : page ? page->list() : nullptr; };
     if (!list())
         return 0;
+    // Today and the inbox show their first rows read ahead before their lists answer:
+    // their turns count until they have.
+    const bool today = qobject_cast<TodayScreen*>(screen);
+    const bool inbox = qobject_cast<TaskListScreen*>(screen);
+    const auto listsIn = [&] {
+        if (today)
+            return scope.read(todayTasksProvider)->value().hasData() && scope.read(overdueTasksProvider)->value().hasData();
+        return !inbox || taskListProvider.watch(scope, TaskListQuery{TaskListScope::Inbox, std::nullopt})->value().hasData();
+    };
     double longest = 0;
     QElapsedTimer turn;
     const QDeadlineTimer bound(project ? 5'000 : 20'000);
-    bool filled = !project;
+    bool filled = !project && listsIn();
     while (!bound.hasExpired() && list() && (list()->isFilling() || !filled)) {
-        filled = filled || list()->isFilling();
+        filled = filled || (project ? list()->isFilling() : listsIn());
         turn.start();
         QCoreApplication::processEvents();
         longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);

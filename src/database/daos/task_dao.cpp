@@ -25,6 +25,9 @@ namespace {
 constexpr qsizetype kProjectRowsPerTurn = 20'000;
 // Upcoming's list, which its screen shows the first days of before it answers.
 constexpr qsizetype kUpcomingRowsPerTurn = 10'000;
+// Today's, the overdue and the inbox's lists, whose screens show their first rows
+// (watchFirstRows()) before they answer.
+constexpr qsizetype kReadAheadListRowsPerTurn = 20'000;
 
 using dao_tables::kIsVisible;
 using dao_tables::kTaskLabels;
@@ -131,17 +134,17 @@ QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCom
 
 LiveTaskList TaskDao::watchInbox(bool includeCompleted)
 {
-    return watchMirrored({kTasks}, TaskFilter::inbox(includeCompleted));
+    return watchMirrored({kTasks}, TaskFilter::inbox(includeCompleted), kReadAheadListRowsPerTurn);
 }
 
 LiveTaskList TaskDao::watchToday(const QDateTime& now, bool includeDeadlineDriven)
 {
-    return watchMirrored({kTasks}, TaskFilter::today(now, includeDeadlineDriven));
+    return watchMirrored({kTasks}, TaskFilter::today(now, includeDeadlineDriven), kReadAheadListRowsPerTurn);
 }
 
 LiveTaskList TaskDao::watchOverdue(const QDateTime& now, bool includeDeadlineDriven)
 {
-    return watchMirrored({kTasks}, TaskFilter::overdue(now, includeDeadlineDriven));
+    return watchMirrored({kTasks}, TaskFilter::overdue(now, includeDeadlineDriven), kReadAheadListRowsPerTurn);
 }
 
 LiveTaskList TaskDao::watchUpcoming(const QDateTime& now)
@@ -334,7 +337,8 @@ LiveTaskCount TaskDao::watchCount(TaskFilter filter)
 
 std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> TaskDao::watchFirstRows(const TaskFilter& filter, int count)
 {
-    auto rows = std::make_shared<MirroredFirstRows>(QSet<QString>{kTasks}, rowMirror(), filter.firstInManualOrderQuery(m_db.tasks(), count));
+    auto rows = std::make_shared<MirroredFirstRows>(QSet<QString>{kTasks}, rowMirror(), filter.test, count,
+                                                    filter.firstInManualOrderQuery(m_db.tasks(), count));
     m_db.adoptWatch(rows);
     return rows;
 }

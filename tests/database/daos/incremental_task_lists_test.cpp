@@ -613,6 +613,33 @@ TEST_F(IncrementalTaskListsTest, AListBuiltInStretchesEqualsAFreshReadWithTheWri
     }
 }
 
+// Watched once the rows are in memory, a list's first rows are picked from them at
+// once (the first few, or all when the list is shorter), as a screen shows the list by
+// hand: by sort order, ties as listed. After a write the list itself answers: none.
+TEST_F(IncrementalTaskListsTest, FirstRowsWatchedOnceTheRowsAreInArePickedFromThemThenGiveWayToTheList)
+{
+    for (const quint32 seed : {21u, 22u}) {
+        RandomWriter writer(db(), sync(), m_now, seed);
+        for (int i = 0; i < 80; ++i)
+            writer.insertTask();
+        drainEvents();
+        const TaskFilter overdue = TaskFilter::overdue(m_now, true);
+        for (const int count : {5, 500}) {
+            QList<TaskEntry> byHand = tasks().selectFiltered(overdue);
+            std::stable_sort(byHand.begin(), byHand.end(),
+                             [](const TaskEntry& a, const TaskEntry& b) { return a.sortOrder < b.sortOrder; });
+            ASSERT_GT(byHand.size(), 5) << "seed " << seed;
+            const auto first = tasks().watchFirstRows(overdue, count);
+            drainEvents();
+            ASSERT_TRUE(first->value().hasData() && first->value().value()) << "seed " << seed << ", " << count;
+            EXPECT_EQ(*first->value().value(), byHand.mid(0, count)) << "seed " << seed << ", " << count;
+            tasks().updateTaskDetails(byHand.front().id, {.title = QStringLiteral("Другое")});
+            drainEvents();
+            EXPECT_FALSE(first->value().value()) << "seed " << seed << ", " << count;
+        }
+    }
+}
+
 TEST_F(IncrementalTaskListsTest, AListOpenedLaterStartsFromTheCurrentRows)
 {
     RandomWriter writer(db(), sync(), m_now, 7);

@@ -2,6 +2,7 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
+#include "features/settings/application/settings_providers.h"
 #include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/task_row_stretches.h"
@@ -9,6 +10,7 @@
 #include "features/task_views/presentation/task_screen_sources.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace korvane {
 
@@ -25,6 +27,18 @@ TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment,
     m_open = taskListProvider.watch(*this->environment().scope, m_query);
     m_sources->followRows(m_open, [this](const TaskListChange& change) { return followInPlace(change); });
     connect(m_sources, &TaskScreenSources::changed, this, &TaskListScreen::rebuild);
+    if (m_query.scope == TaskListScope::Inbox) {
+        m_openAhead = this->environment().scope->read(inboxFirstScreenfulProvider);
+        // The first rows read ahead, and whether others' tasks are hidden (which decides
+        // whether those rows can show), matter only until the list is in.
+        const auto rebuildWhileOpenLoads = [this] {
+            if (!m_open->value().hasData())
+                rebuild();
+        };
+        connect(m_openAhead.get(), &LiveQueryBase::changed, this, rebuildWhileOpenLoads);
+        connect(this->environment().scope->read(appSettingsProvider).get(), &LiveQueryBase::changed, this,
+                rebuildWhileOpenLoads);
+    }
     rebuild();
 }
 
@@ -90,7 +104,8 @@ void TaskListScreen::rebuild()
         return;
     }
     if (!shownSource.hasData()) {
-        showLoading();
+        if (!showFirstScreenfulAhead(options))
+            showLoading();
         return;
     }
     const TaskLabelNames labels = m_sources->labelNames();
@@ -118,6 +133,28 @@ void TaskListScreen::rebuild()
     showRows(source, groups, options.groupBy != DisplayGroupBy::None, context);
     m_rowsFollowOpen = options.isPlainManualList() && !options.showCompleted;
     showList();
+}
+
+bool TaskListScreen::showFirstScreenfulAhead(const DisplayOptions& options)
+{
+    if (!m_openAhead || !m_sources->hasDisplayOptions() || !options.isPlainManualList() || options.showCompleted)
+        return false;
+    const auto& ahead = m_openAhead->value();
+    if (!ahead.hasData() || !ahead.value() || ahead.value()->size() < kFirstScreenfulTasks)
+        return false;
+    // Others' tasks may be left out of the list: its first rows are not these.
+    const auto& settings = environment().scope->read(appSettingsProvider)->value();
+    if (!settings.hasData() || settings.value().hideOthersTasks)
+        return false;
+    // The same first rows showRows() gives the whole list.
+    const QList<TaskEntry>& tasks = *ahead.value();
+    GroupedPositions all;
+    all.positions.resize(size_t(tasks.size()));
+    std::iota(all.positions.begin(), all.positions.end(), qsizetype(0));
+    const TaskRowContext context = m_sources->rowContext(m_sources->labelNames());
+    list()->setRows(firstTaskRows(tasks, {all}, context, TaskListView::kFirstScreenfulRows));
+    showList();
+    return true;
 }
 
 } // namespace korvane

@@ -11,6 +11,7 @@
 namespace korvane {
 
 class TaskScreenSources;
+struct DisplayOptions;
 struct GroupedPositions;
 struct TaskRowContext;
 template<typename T>
@@ -38,6 +39,9 @@ public:
 private:
     void watchTasks();
     void rebuild();
+    // Before the list answers, the first screenful of the inbox's open tasks read
+    // ahead, when the list shows them plain and by hand; false when it cannot.
+    bool showFirstScreenfulAhead(const DisplayOptions& options);
     // The rows of the tasks' groups; a long plain list shows its first screenful first.
     void showRows(const QList<TaskEntry>& source, const std::vector<GroupedPositions>& groups, bool headers,
                   const TaskRowContext& context);
@@ -50,6 +54,8 @@ private:
     TaskScreenSources* m_sources;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_open;
     std::shared_ptr<LiveValue<QList<TaskEntry>>> m_withCompleted;
+    // The inbox's first rows read ahead of its list (none for other queries).
+    std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> m_openAhead;
     // Kept from one rebuild to the next: a write changes a few tasks of the list.
     DisplayPipelineCache m_displayCache;
     // The rows shown are the open tasks in manual order, nothing filtered or grouped.

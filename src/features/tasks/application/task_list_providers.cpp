@@ -118,6 +118,10 @@ const Provider<std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>>> over
             ->watchOverdueFirstRows(scope.read(taskCalendarDayProvider)->day(), kFirstScreenfulTasks);
     }};
 
+const Provider<std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>>> inboxFirstScreenfulProvider{
+    "inboxFirstScreenfulProvider",
+    [](ProviderScope& scope) { return scope.read(taskRepositoryProvider)->watchInboxFirstRows(kFirstScreenfulTasks); }};
+
 const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider{
     "assignedToMeProvider", [](ProviderScope& scope) -> std::shared_ptr<TaskListProvider> {
         KorvaneDatabase* db = scope.read(databaseProvider);

@@ -37,10 +37,13 @@ extern const Provider<std::shared_ptr<TaskListProvider>> inboxTasksProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> overdueTasksProvider;
 // Tasks enough for a list's first screenful (TaskListView shows that many rows first).
 inline constexpr int kFirstScreenfulTasks = 80;
-// The first screenful of the overdue tasks while the task rows are first read at
-// start (before overdueTasksProvider has read them all); none afterwards. For the
-// day the scope's calendar day held when it was first read; others' tasks not left out.
+// The first screenful of the overdue tasks before overdueTasksProvider has read them
+// all (while the task rows are first read at start, or at its first answer once they
+// are in); none afterwards. For the day the scope's calendar day held when it was
+// first read; others' tasks not left out.
 extern const Provider<std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>>> overdueFirstScreenfulProvider;
+// The same for the inbox's open tasks, before inboxTasksProvider has read them all.
+extern const Provider<std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>>> inboxFirstScreenfulProvider;
 // Signed out: one empty list; opened again for each signed-in user.
 extern const Provider<std::shared_ptr<TaskListProvider>> assignedToMeProvider;
 extern const Provider<std::shared_ptr<TaskListProvider>> archivedTasksProvider;

@@ -89,9 +89,12 @@ public:
     LiveTaskList watchTasks(const TaskListQuery& query, bool includeCompleted = false,
                             const std::optional<QDateTime>& now = std::nullopt);
     LiveTaskList watchOverdueTasks(const std::optional<QDateTime>& now = std::nullopt);
-    // The first `count` tasks of watchOverdueTasks while the task rows are first read
-    // into memory; none afterwards.
+    // The first `count` tasks of watchOverdueTasks, as shown by hand, while the task
+    // rows are first read into memory, or at its first answer once they are in; none
+    // afterwards (TaskDao::watchFirstRows).
     std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> watchOverdueFirstRows(const QDateTime& now, int count);
+    // The same for the inbox's open tasks.
+    std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> watchInboxFirstRows(int count);
     // The upcoming tasks of the first days, enough for `count` rows, read once
     // (TaskDao::upcomingFirstDays).
     QList<TaskEntry> upcomingFirstDays(const QDateTime& now, int count);

@@ -39,6 +39,11 @@ std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> TaskRepository::watc
     return m_tasks.watchFirstRows(TaskFilter::overdue(now, true), count);
 }
 
+std::shared_ptr<LiveQuery<std::optional<QList<TaskEntry>>>> TaskRepository::watchInboxFirstRows(int count)
+{
+    return m_tasks.watchFirstRows(TaskFilter::inbox(false), count);
+}
+
 QList<TaskEntry> TaskRepository::upcomingFirstDays(const QDateTime& now, int count)
 {
     return m_tasks.upcomingFirstDays(now, count);
