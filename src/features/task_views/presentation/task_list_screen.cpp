@@ -29,15 +29,8 @@ TaskListScreen::TaskListScreen(std::shared_ptr<TaskViewEnvironment> environment,
     connect(m_sources, &TaskScreenSources::changed, this, &TaskListScreen::rebuild);
     if (m_query.scope == TaskListScope::Inbox) {
         m_openAhead = this->environment().scope->read(inboxFirstScreenfulProvider);
-        // The first rows read ahead, and whether others' tasks are hidden (which decides
-        // whether those rows can show), matter only until the list is in.
-        const auto rebuildWhileOpenLoads = [this] {
-            if (!m_open->value().hasData())
-                rebuild();
-        };
-        connect(m_openAhead.get(), &LiveQueryBase::changed, this, rebuildWhileOpenLoads);
-        connect(this->environment().scope->read(appSettingsProvider).get(), &LiveQueryBase::changed, this,
-                rebuildWhileOpenLoads);
+        rebuildWhileLoading(
+            m_openAhead.get(), [this] { return !m_open->value().hasData(); }, [this] { rebuild(); });
     }
     rebuild();
 }

@@ -1,6 +1,8 @@
 #include "features/task_views/presentation/task_page.h"
 
+#include "database/live_query.h"
 #include "features/display/presentation/display_button.h"
+#include "features/settings/application/settings_providers.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/calendar_layout.h"
 #include "features/tasks/presentation/inline_add_task_row.h"
@@ -243,6 +245,16 @@ void openQuickAddFrom(TaskListView* list, const QuickAddPreset& preset)
     if (auto* stack = qobject_cast<QStackedWidget*>(list->parentWidget()))
         stack->setCurrentWidget(list);
     list->openAddRow(int(list->listModel().rowCount()) - 1);
+}
+
+void TaskPage::rebuildWhileLoading(LiveQueryBase* ahead, std::function<bool()> loading, std::function<void()> rebuild)
+{
+    const auto rebuildIfLoading = [loading = std::move(loading), rebuild = std::move(rebuild)] {
+        if (loading())
+            rebuild();
+    };
+    connect(ahead, &LiveQueryBase::changed, this, rebuildIfLoading);
+    connect(environment().scope->read(appSettingsProvider).get(), &LiveQueryBase::changed, this, rebuildIfLoading);
 }
 
 } // namespace korvane

@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace korvane {
 
 class BoardLayout;
+class LiveQueryBase;
 class DisplayButton;
 class CalendarLayout;
 class TaskListView;
@@ -62,6 +63,10 @@ public:
     QString shownState() const { return m_state; }
 
 protected:
+    // Rows read ahead of a list, and whether others' tasks are hidden (which decides
+    // whether those rows can show), matter only until the list is in: until then a
+    // change of either calls `rebuild`.
+    void rebuildWhileLoading(LiveQueryBase* ahead, std::function<bool()> loading, std::function<void()> rebuild);
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -48,15 +48,8 @@ TodayScreen::TodayScreen(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     }
     m_sources->follow(std::static_pointer_cast<LiveValueBase>(m_subtasks));
     connect(m_sources, &TaskScreenSources::changed, this, &TodayScreen::rebuild);
-    // The overdue tasks' first rows read ahead, and whether others' tasks are hidden
-    // (which decides whether those rows can show), matter only until the list is in.
-    const auto rebuildWhileOverdueLoads = [this] {
-        if (!m_overdue->value().hasData())
-            rebuild();
-    };
-    connect(m_overdueAhead.get(), &LiveQueryBase::changed, this, rebuildWhileOverdueLoads);
-    connect(this->environment().scope->read(appSettingsProvider).get(), &LiveQueryBase::changed, this,
-            rebuildWhileOverdueLoads);
+    rebuildWhileLoading(
+        m_overdueAhead.get(), [this] { return !m_overdue->value().hasData(); }, [this] { rebuild(); });
     connect(list(), &TaskListView::headerActionTriggered, this, &TodayScreen::onHeaderAction);
     list()->setAddPreset(QuickAddPreset{QDate::currentDate(), std::nullopt, std::nullopt, std::nullopt});
     auto* scope = this->environment().scope;
