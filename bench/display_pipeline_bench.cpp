@@ -186,10 +186,15 @@ void BM_DisplayPipeline(benchmark::State& state)
     }
     state.counters["shown"] = double(shown);
 }
+// 60 combinations of five repetitions: a twentieth of a second each, not the default
+// half, keeps the binary's run to about a minute; a warm build takes under 2 ms.
+constexpr double kSecondsPerRepetition = 0.05;
+
 BENCHMARK(BM_DisplayPipeline)
     ->ArgNames({"sort", "group", "completed"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(kSecondsPerRepetition)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -217,10 +222,15 @@ void printWorstFirstRun(const FirstRuns& runs)
             worstCopy = bench::median(copy);
         }
     }
-    if (!worstName.empty())
-        std::printf("\n== display pipeline, cold first build: worst of the %zu combinations %s: %.2f ms, "
-                    "budget %.0f ms (x%.2f), x%.2f the plain copy\n",
-                    runs.size(), worstName.c_str(), worstMs, kFirstRunBudgetMs, worstMs / kFirstRunBudgetMs, worstCopy);
+    if (worstName.empty())
+        return;
+    std::printf("\n== display pipeline, cold first build: worst of the %zu combinations %s: %.2f ms, "
+                "budget %.0f ms (x%.2f), ",
+                runs.size(), worstName.c_str(), worstMs, kFirstRunBudgetMs, worstMs / kFirstRunBudgetMs);
+    if (worstCopy > 0)
+        std::printf("x%.2f the plain copy\n", worstCopy);
+    else
+        std::printf("the plain copy not measured in this run (BM_CopyOfTheList)\n");
 }
 
 FirstRuns& firstRuns()
@@ -288,6 +298,7 @@ BENCHMARK(BM_DisplayPipelineFirstRunEmptyCache)
     ->ArgNames({"sort", "group"})
     ->ArgsProduct({{1, 2}, {1, 4}})
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(kSecondsPerRepetition)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -309,6 +320,7 @@ BENCHMARK(BM_DisplaySortWithoutCache)
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(kSecondsPerRepetition)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -327,13 +339,24 @@ void BM_CopyOfTheList(benchmark::State& state)
     }
     clock.reportReference(state, "copy");
 }
-BENCHMARK(BM_CopyOfTheList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-// After the reference, so that each prints its ratio to it.
+BENCHMARK(BM_CopyOfTheList)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kSecondsPerRepetition)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Cold builds per repetition: a fixed count, not a time, so that no rounds are spent
+// finding a count (each build also starts and ends a thread, outside its time). After
+// the reference, so that each prints its ratio to it: a run of this case alone needs
+// `--benchmark_filter='CopyOfTheList|FirstRun'`.
+constexpr int kColdBuildsPerRepetition = 20;
+
 BENCHMARK(BM_DisplayPipelineFirstRun)
     ->ArgNames({"sort", "group", "completed"})
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
+    ->Iterations(kColdBuildsPerRepetition)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
