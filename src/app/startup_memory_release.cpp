@@ -19,13 +19,22 @@ namespace {
 // The lists take the rows over in runs queued after the rows are in; this leaves them
 // time to finish and drop what they held before.
 constexpr int kSettleMs = 500;
+// Long lists are made from the rows a stretch at a time, and let go of the answers read
+// while the rows loaded only then (seconds at 100,000 tasks on a busy machine): the
+// heap is handed back once more after them.
+constexpr int kLongListsSettleMs = 3000;
+
+void releaseHeap()
+{
+#ifdef __GLIBC__
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+#endif
+}
 
 void release(KorvaneDatabase& db)
 {
     db.connection().releaseCachedPages();
-#ifdef __GLIBC__
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
+    releaseHeap();
 }
 
 } // namespace
@@ -34,6 +43,7 @@ void releaseStartupMemory(KorvaneDatabase& db, QObject* context)
 {
     const auto settleThenRelease = [&db, context] {
         QTimer::singleShot(kSettleMs, context, [&db] { release(db); });
+        QTimer::singleShot(kLongListsSettleMs, context, [] { releaseHeap(); });
     };
     const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
     if (!rows->isLoading()) {

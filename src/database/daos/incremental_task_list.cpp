@@ -49,8 +49,23 @@ void IncrementalTaskList::run()
 void IncrementalTaskList::answerFirst(QList<TaskEntry> answer)
 {
     m_lastChange = TaskListChange::whole();
+    m_holdsFirstRead = true;
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(answer)));
     Q_EMIT changed();
+}
+
+void IncrementalTaskList::publishBuilt(QList<TaskEntry> tasks)
+{
+    m_lastChange = TaskListChange::whole();
+    if (std::exchange(m_holdsFirstRead, false) && value().hasData() && value().value() == tasks) {
+        // The query's answer has texts of its own beside the rows' (thousands of
+        // overdue tasks at start); this list shares the rows' texts. The watchers take
+        // it over (an equal list is adopted without a word) and nothing shown changes.
+        setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+        Q_EMIT changed();
+        return;
+    }
+    publish(std::move(tasks));
 }
 
 void IncrementalTaskList::rebuild()
@@ -74,9 +89,7 @@ void IncrementalTaskList::rebuild()
     QList<TaskEntry> tasks;
     startCopies(tasks, listed.size());
     copyListed(listed.begin(), listed.end(), tasks);
-    // Taking over from the query's answer changes nothing the screens show; the
-    // answer is kept, as the screens hold it already and a second copy would be idle.
-    publish(std::move(tasks));
+    publishBuilt(std::move(tasks));
 }
 
 void IncrementalTaskList::buildStretch(int serial)
@@ -123,8 +136,7 @@ void IncrementalTaskList::buildStretch(int serial)
     }
     QList<TaskEntry> tasks = std::move(building.tasks);
     m_building.reset();
-    m_lastChange = TaskListChange::whole();
-    publish(std::move(tasks));
+    publishBuilt(std::move(tasks));
 }
 
 void IncrementalTaskList::pickListed(size_t count, size_t from, std::vector<const MirroredTask*>& listed) const

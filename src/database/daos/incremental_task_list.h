@@ -47,6 +47,9 @@ protected:
 
 private:
     void rebuild();
+    // Publishes a list built from the rows in memory; one equal to the query's answer
+    // held takes its place.
+    void publishBuilt(QList<TaskEntry> tasks);
     // The next stretch of a first build in stretches, then the next turn's.
     void buildStretch(int serial);
     using ListedIt = std::vector<const MirroredTask*>::const_iterator;
@@ -75,6 +78,8 @@ private:
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;
     TaskListChange m_lastChange;
+    // The value held is the query's answer, read while the rows loaded.
+    bool m_holdsFirstRead = false;
     qsizetype m_rowsPerTurn = 0; // 0: built in one go
     // A first build tests every row in memory, keeping the listed ones, then copies
     // those into the list, sized for them once.

@@ -6,12 +6,16 @@
 #include "database/daos/mirrored_task_label_names.h"
 #include "database/daos/mirrored_task_map.h"
 #include "database/daos/task_row_mirror.h"
+#include "database/database_providers.h"
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 #include "database/sync/table_change_watcher.h"
 #include "database/uuid.h"
+#include "features/labels/application/label_providers.h"
+#include "features/tasks/application/task_list_value.h"
 #include "parallel_connections.h"
 #include "shared/providers/live_value.h"
+#include "shared/providers/provider_scope.h"
 #include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
 #include "task_dao_test_support.h"
@@ -994,9 +998,9 @@ TEST(IncrementalTaskListsOnFile, FirstRowsReadAheadAreTheListsFirstRowsUntilTheR
 }
 
 // While the rows load, every task's label names come from a join, with a text per
-// task id; once the rows are in, the table every screen reads is the one made from
-// them (sharing the rows' ids), equal to the join, and it follows each kind of write
-// as a fresh join would.
+// task id; once the rows are in, the table every screen reads (through the app's
+// provider) is the one made from them (sharing the rows' ids), equal to the join, and
+// it follows each kind of write as a fresh join would.
 TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsOwnTable)
 {
     TempDatabaseDir dir;
@@ -1012,7 +1016,9 @@ TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsO
     rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
     ASSERT_TRUE(rows->isLoading());
     const auto names = db.taskDao().watchAllTaskLabelNames();
-    const auto shown = passThrough(names);
+    ProviderScope scope;
+    scope.overrideWithValue(databaseProvider, &db);
+    const auto shown = scope.read(taskLabelNamesProvider);
     const auto answersFresh = [&] {
         return QTest::qWaitFor([&] {
             return shown->value().hasData() && shown->value().value() == readTaskLabelNames(db.connection());
@@ -1055,6 +1061,46 @@ TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsO
         drainEvents();
         EXPECT_TRUE(answersFresh()) << write.name;
     }
+}
+
+// While the rows load, a list answers with its query, whose tasks hold texts of their
+// own (thousands of overdue tasks at start). Once the rows are in and the list made
+// from them is equal, it takes the answer's place, in the list and in the screens'
+// value that follows it, without a word to the screens: nothing shown changes, and
+// no one holds the answer any more.
+TEST(IncrementalTaskListsOnFile, AListAnsweredWhileTheRowsLoadGivesWayToTheRowsOwn)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    for (const char* id : {"a", "b", "c"})
+        db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(id), QStringLiteral("Задача")));
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+    const LiveTaskList inbox = db.taskDao().watchInbox();
+    const auto shown = std::make_shared<TaskListValue>([inbox](const QDateTime&) { return inbox; }, nullptr, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->value().hasData() && shown->value().value().size() == 3; }, 20000));
+    const QList<TaskEntry> answered = shown->value().value();
+    ASSERT_TRUE(answered.isSharedWith(inbox->value().value()));
+    QSignalSpy told(shown.get(), &LiveValueBase::changed);
+
+    letRowsIn.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->value().value().isSharedWith(answered); }, 20000))
+        << "the query's answer stays held";
+    drainEvents();
+    const QList<TaskEntry>& held = inbox->value().value();
+    EXPECT_EQ(held, answered);
+    EXPECT_TRUE(shown->value().value().isSharedWith(held));
+    EXPECT_EQ(told.count(), 0) << "the screens are told of a change that changes nothing";
+    for (const TaskEntry& task : held)
+        EXPECT_EQ(task.id.constData(), rows->find(task.id)->id().constData()) << "shares the rows' texts";
+
+    // Afterwards the list follows writes as before.
+    db.insert(db.tasks(), TasksCompanion::insert(QStringLiteral("d"), QStringLiteral("Новая")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->value().value().size() == 4; }, 20000));
+    EXPECT_EQ(shown->value().value(), db.taskDao().selectFiltered(TaskFilter::inbox()));
 }
 
 // A row the server sends replaces the stored one under a new rowid, and SQLite

@@ -321,5 +321,18 @@ TEST_F(AppRootStateTest, TheDigestSnapshotTakesTheFirstThreeNonBlankTitlesOverdu
     }
 }
 
+// The state keeps what the digest reads of the lists, not the lists: a copy held here
+// would keep thousands of tasks alive after their owner replaced them by equal ones.
+TEST_F(AppRootStateTest, TheDigestKeepsNoCopyOfTheLists)
+{
+    const QList<TaskEntry> overdue{task("o1", "Отчёт"), task("o2", "Сверка")};
+    const QList<TaskEntry> today{task("t1", "Купить")};
+    state->onOverdueTasks(overdue);
+    state->onTodayTasks(today);
+    EXPECT_EQ(take(), QStringList{QStringLiteral("digest:2/1/Отчёт|Сверка|Купить")});
+    EXPECT_TRUE(overdue.isDetached());
+    EXPECT_TRUE(today.isDetached());
+}
+
 } // namespace
 } // namespace korvane

@@ -16,12 +16,6 @@ namespace {
 
 const QString kFavoriteLabelsKey = QStringLiteral("favorite_labels");
 
-template<typename T>
-std::shared_ptr<LiveValue<T>> passThrough(std::shared_ptr<LiveQuery<T>> query)
-{
-    return deriveLiveValue<T>(std::move(query), [](const T& value) { return value; });
-}
-
 } // namespace
 
 QString LabelController::create(const QString& name) const

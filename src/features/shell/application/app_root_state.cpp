@@ -158,33 +158,38 @@ void AppRootState::setLifecycleState(AppLifecycleState state)
 
 void AppRootState::onTodayTasks(const QList<TaskEntry>& tasks)
 {
-    m_todayTasks = tasks;
+    m_todayDigest = digestOf(tasks);
     run(m_jobs.queueWidgetSnapshotPublish);
     pushDigestSnapshot();
 }
 
 void AppRootState::onOverdueTasks(const QList<TaskEntry>& tasks)
 {
-    m_overdueTasks = tasks;
+    m_overdueDigest = digestOf(tasks);
     run(m_jobs.queueWidgetSnapshotPublish);
     pushDigestSnapshot();
 }
 
+AppRootState::ListDigest AppRootState::digestOf(const QList<TaskEntry>& tasks)
+{
+    ListDigest digest{static_cast<int>(tasks.size()), {}};
+    for (const TaskEntry& task : tasks) {
+        if (digest.titles.size() == kDigestTitleCount)
+            break;
+        if (!task.title.trimmed().isEmpty())
+            digest.titles.append(task.title);
+    }
+    return digest;
+}
+
 void AppRootState::pushDigestSnapshot()
 {
-    if (!m_todayTasks || !m_overdueTasks || !m_jobs.setDigestSnapshot)
+    if (!m_todayDigest || !m_overdueDigest || !m_jobs.setDigestSnapshot)
         return;
-    QStringList titles;
-    for (const QList<TaskEntry>* list : {&*m_overdueTasks, &*m_todayTasks}) {
-        for (const TaskEntry& task : *list) {
-            if (titles.size() == kDigestTitleCount)
-                break;
-            if (!task.title.trimmed().isEmpty())
-                titles.append(task.title);
-        }
-    }
-    const int overdue = static_cast<int>(m_overdueTasks->size());
-    const int today = static_cast<int>(m_todayTasks->size());
+    // The overdue tasks' titles first.
+    const QStringList titles = (m_overdueDigest->titles + m_todayDigest->titles).mid(0, kDigestTitleCount);
+    const int overdue = m_overdueDigest->count;
+    const int today = m_todayDigest->count;
     run([this, overdue, titles, today] { m_jobs.setDigestSnapshot(overdue, titles, today); });
 }
 

@@ -115,8 +115,17 @@ private:
     bool m_wasBackgrounded = false;
     std::optional<QHash<QString, TaskSchedule>> m_taskSchedules;
     QSet<QString> m_pendingResyncTaskIds;
-    std::optional<QList<TaskEntry>> m_todayTasks;
-    std::optional<QList<TaskEntry>> m_overdueTasks;
+    // What the digest reads of a list: how many tasks it holds and its first titles.
+    // Not the list itself: a copy kept here would hold on to a list its owner has
+    // since replaced by an equal one (thousands of overdue tasks).
+    struct ListDigest
+    {
+        int count = 0;
+        QStringList titles; // the first non-blank ones, kDigestTitleCount at most
+    };
+    static ListDigest digestOf(const QList<TaskEntry>& tasks);
+    std::optional<ListDigest> m_todayDigest;
+    std::optional<ListDigest> m_overdueDigest;
     // Cleared on destruction so a callback of a late connect finds nothing to reset.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

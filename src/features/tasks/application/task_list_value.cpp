@@ -95,7 +95,10 @@ void TaskListValue::update()
             m_sameRows = false;
         }
     }
-    setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    // An equal list its query made again (from the rows in memory, after the answer
+    // read while they loaded) replaces the one held without a word: nothing shown
+    // changes, and the older copy is let go.
+    adoptValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
 }
 
 QList<TaskEntry> filterAssignedToOthers(const QList<TaskEntry>& tasks, const QString& userId)
