@@ -17,14 +17,17 @@
 #include "sync_faults/soak/soak_ledger.h"
 #include "sync_faults/sync_snapshot.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <iostream>
+#include <limits>
 #include <random>
 
 namespace korvane::test {
@@ -389,6 +392,39 @@ protected:
         }
     }
 
+    // Most changes go up only after the faults are cleared, one request each, so
+    // settling takes about the queued changes times a round trip. Under load a part
+    // of those requests outlast the devices' short time-outs and are sent again
+    // after a back-off: with five soaks at once and a load average of 24-34, the
+    // settling took 18-33 s where 4-20 uploads timed out and 114-151 s where 57-96
+    // did, the queues shrinking all the while. So the wait is bounded by progress,
+    // not by a fixed time: it gives up once no queue has shrunk and no further
+    // device has settled for `stallMs`, or after three and a half minutes in all.
+    // It checks on every 20 ms poll.
+    bool waitUntilAllSettled(qint64 stallMs)
+    {
+        constexpr int kMostMs = 210000;
+        qint64 fewestQueued = std::numeric_limits<qint64>::max();
+        int mostSettled = 0;
+        QDeadlineTimer stall(stallMs);
+        const auto allSettledOrStalled = [&] {
+            noteKeptTexts();
+            qint64 queued = 0;
+            int settled = 0;
+            for (auto& soak : devices) {
+                queued += soak->device.sync().pendingUploadCount();
+                settled += isSettled(soak->device) ? 1 : 0;
+            }
+            if (queued < fewestQueued || settled > mostSettled)
+                stall.setRemainingTime(stallMs);
+            fewestQueued = std::min(fewestQueued, queued);
+            mostSettled = std::max(mostSettled, settled);
+            return settled == kDeviceCount || stall.hasExpired();
+        };
+        SyncDevice::waitFor(allSettledOrStalled, kMostMs);
+        return std::all_of(devices.begin(), devices.end(), [](auto& soak) { return isSettled(soak->device); });
+    }
+
     QString signUpFriend()
     {
         BackendConfig config;
@@ -416,10 +452,8 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
     ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
     const int seed = environmentNumber("KORVANE_SOAK_SEED", 18);
     const int targetChanges = environmentNumber("KORVANE_SOAK_CHANGES", 2000);
-    // By default at most 30 s of changes; settling usually takes seconds, and is given up to a minute on a loaded machine.
+    // By default at most 30 s of changes.
     const qint64 budgetMs = qint64(environmentNumber("KORVANE_SOAK_SECONDS", 30)) * 1000;
-    // A bound, not a sleep: the wait ends as soon as every device has settled.
-    const int settleMs = int(std::max<qint64>(60000 * kBuildSpeedFactor, budgetMs));
     random.seed(seed);
     tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString email = QStringLiteral("soak-%1@example.org").arg(tag);
@@ -471,15 +505,9 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
             devices[index]->device.connect();
         SyncDevice::waitFor([] { return false; }, roll(300));
     }
-    const auto allSettled = [&] {
-        noteKeptTexts();
-        for (auto& soak : devices) {
-            if (!isSettled(soak->device))
-                return false;
-        }
-        return true;
-    };
-    const bool settled = SyncDevice::waitFor(allSettled, settleMs);
+    const qint64 settleStartMs = clock.elapsed();
+    const bool settled = waitUntilAllSettled(std::max<qint64>(60000 * kBuildSpeedFactor, budgetMs));
+    const qint64 settlingMs = clock.elapsed() - settleStartMs;
     ServerObserver server(*s_backend, email);
     const QStringList serverState = server.fullSnapshot(soakTables());
     const bool converged = SyncDevice::waitFor(
@@ -510,8 +538,8 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
         requests += soak->proxy.requests().size();
     }
     std::cout << "[soak] seed " << seed << ": " << changes << " changes on " << kDeviceCount << " devices, " << faults
-              << " faults injected in " << requests << " requests, " << changingMs << " ms changing, " << clock.elapsed()
-              << " ms in all, " << serverState.size() << " rows on the server, "
+              << " faults injected in " << requests << " requests, " << changingMs << " ms changing, " << settlingMs
+              << " ms settling, " << clock.elapsed() << " ms in all, " << serverState.size() << " rows on the server, "
               << (settled && converged ? "every device equals the server" : "NOT converged") << std::endl;
     std::cout << "[soak] " << findings.summary().toStdString() << std::endl;
 
