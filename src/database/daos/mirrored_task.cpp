@@ -14,7 +14,7 @@ QDateTime timeOrNone(std::optional<QDateTime>& time)
 MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
     : order(TaskOrderKey::of(task))
     , rowId(rowId)
-    , m_deletedAt(timeOrNone(task.deletedAt))
+    , m_isDeleted(task.deletedAt.has_value())
     , m_isCompleted(task.isCompleted)
     , m_isArchived(task.isArchived)
     , m_title(std::move(task.title))
@@ -30,7 +30,8 @@ MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
                                             texts.share(task.updatedByUserId)}))
     , m_revision(task.revision)
 {
-    RareFields rare{std::move(task.note), std::move(task.location), task.endsAt, task.feeAmount};
+    RareFields rare{std::move(task.note), std::move(task.location), task.endsAt, task.feeAmount,
+                    timeOrNone(task.deletedAt)};
     if (rare != RareFields{})
         m_rare = std::make_unique<const RareFields>(std::move(rare));
 }
@@ -76,7 +77,7 @@ bool MirroredTask::sameTask(const MirroredTask& other) const
     // read) point at other copies of the same text.
     return order == other.order && m_title == other.m_title && m_dueDate == other.m_dueDate
         && m_deadline == other.m_deadline && m_reminderAt == other.m_reminderAt && m_createdAt == other.m_createdAt
-        && m_updatedAt == other.m_updatedAt && m_completedAt == other.m_completedAt && m_deletedAt == other.m_deletedAt
+        && m_updatedAt == other.m_updatedAt && m_completedAt == other.m_completedAt && m_isDeleted == other.m_isDeleted
         && recurrenceRule() == other.recurrenceRule() && projectId() == other.projectId()
         && sectionId() == other.sectionId() && userId() == other.userId() && assigneeUserId() == other.assigneeUserId()
         && feeCurrency() == other.feeCurrency() && m_revision == other.m_revision

@@ -14,8 +14,8 @@ namespace korvane {
 // A stored task as the task rows in memory keep it: its place in the open-task order
 // (which holds its id, priority, due time and sort order), the fields the lists test,
 // repeated texts as one pointer to a shared set of them, date-times without the optional's
-// extra word, and the fields few tasks have (note, location, fee, end) in a block
-// only the tasks that have one of them carry. entry() gives the whole stored task,
+// extra word, and the fields few tasks have (note, location, fee, end, deletion time) in
+// a block only the tasks that have one of them carry. entry() gives the whole stored task,
 // equal to the one a read of its row gives.
 class MirroredTask
 {
@@ -45,8 +45,8 @@ public:
     const QDateTime& createdAt() const { return m_createdAt; }
     const QDateTime& updatedAt() const { return m_updatedAt; }
     std::optional<QDateTime> completedAt() const { return optionalTime(m_completedAt); }
-    bool isDeleted() const { return m_deletedAt.isValid(); }
-    std::optional<QDateTime> deletedAt() const { return optionalTime(m_deletedAt); }
+    bool isDeleted() const { return m_isDeleted; }
+    std::optional<QDateTime> deletedAt() const { return m_rare ? optionalTime(m_rare->deletedAt) : std::nullopt; }
     const std::optional<QString>& userId() const { return *m_texts->userId; }
     const std::optional<QString>& assigneeUserId() const { return *m_texts->assigneeUserId; }
     const std::optional<QString>& location() const { return m_rare ? m_rare->location : *SharedTaskTexts::none(); }
@@ -64,6 +64,7 @@ private:
         std::optional<QString> location;
         std::optional<QDateTime> endsAt;
         std::optional<qint64> feeAmount;
+        QDateTime deletedAt;
         bool operator==(const RareFields&) const = default;
     };
 
@@ -74,8 +75,9 @@ private:
     }
 
     // What the visibility test reads, right after the order key and the rowid, so that
-    // a pass over the rows finds them on the lines it asked for.
-    QDateTime m_deletedAt;
+    // a pass over the rows finds them on the lines it asked for. The deletion time
+    // itself is rare: a flag here tells the test without reading it.
+    bool m_isDeleted = false;
     bool m_isCompleted = false;
     bool m_isArchived = false;
     QString m_title;

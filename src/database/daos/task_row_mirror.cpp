@@ -82,7 +82,7 @@ QString TaskRowMirror::physical(const QString& table) const
 const MirroredTask* TaskRowMirror::find(const QString& taskId) const
 {
     const auto found = m_rows.byId.find(taskId);
-    return found == m_rows.byId.end() ? nullptr : &found->second;
+    return found == m_rows.byId.end() ? nullptr : &*found;
 }
 
 const TaskRowMirror::LabelLinks* TaskRowMirror::labelLinksOf(const QString& taskId) const
@@ -516,17 +516,17 @@ void TaskRowMirror::reloadTasks(QSet<QString>& changed)
 {
     // The rows held before keep their texts until they are compared.
     const SharedTaskTexts textsBefore = std::exchange(m_rows.texts, {});
-    const std::unordered_map<QString, MirroredTask> before = std::exchange(m_rows.byId, {});
+    const MirroredTaskSet before = std::exchange(m_rows.byId, {});
     ++m_rowsReplaced;
     loadTasks();
-    for (const auto& [id, task] : m_rows.byId) {
-        const auto old = before.find(id);
-        if (old == before.end() || !old->second.sameTask(task))
-            changed.insert(id);
+    for (const MirroredTask& task : m_rows.byId) {
+        const auto old = before.find(task.id());
+        if (old == before.end() || !old->sameTask(task))
+            changed.insert(task.id());
     }
-    for (const auto& [id, task] : before) {
-        if (!m_rows.byId.contains(id))
-            changed.insert(id);
+    for (const MirroredTask& task : before) {
+        if (!m_rows.byId.contains(task.id()))
+            changed.insert(task.id());
     }
 }
 
@@ -672,9 +672,8 @@ TaskRowMirror::OrderedPlacement::~OrderedPlacement()
 
 void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
 {
-    const QString id = task.id();
     const qint64 rowId = task.rowId;
-    const MirroredTask* placed = &m_rows.byId.insert_or_assign(id, std::move(task)).first->second;
+    const MirroredTask* placed = &putRow(m_rows.byId, std::move(task));
     m_rows.taskByRow.insert(rowId, placed);
     if (m_many)
         m_arriving.push_back(placed);
@@ -685,11 +684,11 @@ void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
 bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
 {
     const auto known = m_rows.byId.find(task.id());
-    if (m_keptWhileCompared || known == m_rows.byId.end() || !(known->second.order == task.order))
+    if (m_keptWhileCompared || known == m_rows.byId.end() || !(known->order == task.order))
         return false;
     // Its place in the order stays: the row there takes the new fields (the order is
     // still sorted here, rows taken out of it in one pass being kept until then).
-    MirroredTask& old = known->second;
+    MirroredTask& old = heldRow(*known);
     const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), &old, comesBefore);
     if (position == m_rows.ordered.end() || *position != &old)
         return false;
@@ -705,7 +704,7 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
     const auto known = m_rows.byId.find(taskId);
     if (known == m_rows.byId.end())
         return;
-    const MirroredTask* task = &known->second;
+    const MirroredTask* task = &*known;
     if (const auto row = m_rows.taskByRow.find(task->rowId); row != m_rows.taskByRow.end() && *row == task)
         m_rows.taskByRow.erase(row);
     if (m_many) {
@@ -758,13 +757,12 @@ void TaskRowMirror::Rows::clearLinks()
 
 void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
 {
-    const QString id = task.id();
     const qint64 rowId = task.rowId;
     // A second row of the same id takes the place of the first; the first's rowid
     // then names no row.
-    if (const auto known = byId.find(id); known != byId.end())
-        taskByRow.remove(known->second.rowId);
-    const MirroredTask* added = &byId.insert_or_assign(id, std::move(task)).first->second;
+    if (const auto known = byId.find(task.id()); known != byId.end())
+        taskByRow.remove(known->rowId);
+    const MirroredTask* added = &putRow(byId, std::move(task));
     taskByRow.insert(rowId, added);
     ordered.push_back(added);
 }
@@ -784,7 +782,7 @@ void TaskRowMirror::Rows::addLink(qint64 rowId, const QString& taskId, const QSt
     // The link's ids share the text the mirror holds already: its task's, one per label.
     Link link{taskId, &*labelIds.insert(labelId).first, idHash};
     if (const auto task = byId.find(link.taskId); task != byId.end())
-        link.taskId = task->first;
+        link.taskId = task->id();
     auto& counts = linkCounts[link.taskId];
     const auto counted = std::find_if(counts.begin(), counts.end(), [&](const LabelLink& entry) { return entry.labelId == link.labelId; });
     if (counted != counts.end())

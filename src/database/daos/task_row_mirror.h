@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/mirrored_task.h"
+#include "database/daos/mirrored_task_set.h"
 #include "database/daos/shared_task_texts.h"
 #include "database/daos/side_reader.h"
 #include "database/tables/task_labels_table.h"
@@ -162,7 +163,7 @@ private:
     struct Rows
     {
         // Each row in a node of its own: its place holds while others come and go.
-        std::unordered_map<QString, MirroredTask> byId;
+        MirroredTaskSet byId;
         // Each row by its rowid: the row itself (its node's place holds while it is
         // held), 8 bytes where a copy of its id took 24.
         QHash<qint64, const MirroredTask*> taskByRow;
@@ -223,7 +224,7 @@ private:
         // Rowids of links held that were not read.
         std::vector<qint64> linksGone;
     };
-    using TaskNode = std::unordered_map<QString, MirroredTask>::node_type;
+    using TaskNode = MirroredTaskSet::node_type;
 
     // What the first read needs, copied so that another thread can use it.
     struct ReadPlan

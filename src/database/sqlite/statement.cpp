@@ -147,7 +147,11 @@ double Statement::real(int column) const
 QString Statement::text(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+    QString text = QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+    // Made room for a character per byte: a Cyrillic text would keep twice the room it
+    // needs for as long as it is held (the rows in memory hold every title and note).
+    text.squeeze();
+    return text;
 }
 
 } // namespace korvane

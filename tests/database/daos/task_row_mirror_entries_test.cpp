@@ -64,6 +64,7 @@ protected:
             EXPECT_EQ(row->title(), task.title);
             EXPECT_EQ(row->note(), task.note);
             EXPECT_EQ(row->deletedAt(), task.deletedAt);
+            EXPECT_EQ(row->isDeleted(), task.deletedAt.has_value());
             EXPECT_EQ(row->projectId(), task.projectId);
         }
         // A first read of everything holds the same rows.

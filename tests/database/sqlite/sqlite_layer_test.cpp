@@ -71,6 +71,31 @@ TEST_F(SqliteLayerTest, ARealInAnIntegerColumnReadsAsOneNumberOnEveryPath)
     }
 }
 
+// A text is made from its UTF-8 bytes with room for one character per byte; what is
+// read keeps only the room its characters take, as the rows in memory hold every title.
+TEST_F(SqliteLayerTest, TextsReadKeepNoRoomBeyondTheirCharacters)
+{
+    const QString cases[] = {
+        QString(QLatin1String("")),
+        QStringLiteral("bench-section-3-7"),
+        QStringLiteral("Подготовить договор с подрядчиком номер 12345"),
+        QStringLiteral("Заметка 🗓 с символами вне основной плоскости 😀"),
+    };
+    for (const QString& stored : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        Statement insert(db, QStringLiteral("INSERT INTO t (v) VALUES (?1)"));
+        insert.bind(1, SqlValue(stored));
+        insert.execute();
+        Statement read(db, QStringLiteral("SELECT v FROM t WHERE id = ?1"));
+        read.bind(1, db.lastInsertRowId());
+        ASSERT_TRUE(read.step());
+        const QString text = read.text(0);
+        EXPECT_EQ(text, stored);
+        EXPECT_EQ(text.capacity(), text.size());
+        EXPECT_EQ(read.value(0).toText().capacity(), stored.size());
+    }
+}
+
 TEST_F(SqliteLayerTest, ErrorsCarryTheExtendedCodeAndMessage)
 {
     Statement insert(db, QStringLiteral("INSERT INTO t (id) VALUES (1)"));
