@@ -11,6 +11,7 @@
 #include "database/sync/table_change_watcher.h"
 #include "database/uuid.h"
 #include "parallel_connections.h"
+#include "project_rows_check.h"
 #include "shared/providers/live_value.h"
 #include "support/task_rows_read_again.h"
 #include "support/temp_database.h"
@@ -591,7 +592,8 @@ TEST_F(IncrementalTaskListsTest, AListBuiltInStretchesEqualsAFreshReadWithTheWri
             writer.insertTask();
         drainEvents();
         const LiveTaskList list = project->open(tasks(), m_now);
-        std::dynamic_pointer_cast<IncrementalTaskList>(list)->buildInStretches(7);
+        // The list goes over the project's own rows only: a few a turn.
+        std::dynamic_pointer_cast<IncrementalTaskList>(list)->buildInStretches(2);
         int turns = 0;
         const QDeadlineTimer bound(20'000);
         while (!list->value().hasData() && !bound.hasExpired()) {
@@ -743,6 +745,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         ASSERT_EQ(rows->ordered().size(), here.ordered().size()) << "seed " << seed;
         for (size_t i = 0; i < here.ordered().size(); ++i)
             ASSERT_EQ(rows->ordered()[i]->entry(), here.ordered()[i]->entry()) << "seed " << seed << ", row " << i;
+        expectProjectRowsFollowTheOrder(*rows, "read in the background");
     }
 }
 
@@ -766,6 +769,7 @@ void expectRowsOfAFreshRead(const TaskRowMirror& rows, const QString& file, cons
         EXPECT_EQ(rows.ordered()[i]->entry(), here.ordered()[i]->entry()) << name << ", row " << i;
         EXPECT_EQ(rows.ordered()[i]->rowId, here.ordered()[i]->rowId) << name << ", row " << i;
     }
+    expectProjectRowsFollowTheOrder(rows, name);
     for (const char* task : {"a", "b", "c"}) {
         for (const char* label : {"l0", "l1", "l2"}) {
             EXPECT_EQ(rows.linkCount(QString::fromLatin1(task), QString::fromLatin1(label)),
