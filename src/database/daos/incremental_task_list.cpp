@@ -71,7 +71,7 @@ void IncrementalTaskList::publishBuilt(QList<TaskEntry> tasks)
 void IncrementalTaskList::rebuild()
 {
     const bool stretched = m_rowsPerTurn > 0 && (m_building || !value().hasData())
-        && qsizetype(m_mirror->ordered().size()) > m_rowsPerTurn;
+        && qsizetype(candidates().size()) > m_rowsPerTurn;
     if (stretched) {
         // Begun again from the current rows: those met so far may have changed.
         m_building = Building{};
@@ -85,7 +85,7 @@ void IncrementalTaskList::rebuild()
     ++m_buildSerial;
     // The listed rows are picked first, so that the list and its keys are sized once.
     std::vector<const MirroredTask*> listed;
-    pickListed(m_mirror->ordered().size(), 0, listed);
+    pickListed(candidates().size(), 0, listed);
     QList<TaskEntry> tasks;
     startCopies(tasks, listed.size());
     copyListed(listed.begin(), listed.end(), tasks);
@@ -108,7 +108,7 @@ void IncrementalTaskList::buildStretch(int serial)
     // turn's time is spent: other stretches (a list filling below its first screenful)
     // share the turn.
     Building& building = *m_building;
-    const size_t rows = m_mirror->ordered().size();
+    const size_t rows = candidates().size();
     size_t left = size_t(m_rowsPerTurn);
     do {
         if (building.nextRow < rows) {
@@ -139,9 +139,14 @@ void IncrementalTaskList::buildStretch(int serial)
     publishBuilt(std::move(tasks));
 }
 
+const std::vector<const MirroredTask*>& IncrementalTaskList::candidates() const
+{
+    return m_candidates ? m_candidates(*m_mirror) : m_mirror->ordered();
+}
+
 void IncrementalTaskList::pickListed(size_t count, size_t from, std::vector<const MirroredTask*>& listed) const
 {
-    const std::vector<const MirroredTask*>& rows = m_mirror->ordered();
+    const std::vector<const MirroredTask*>& rows = candidates();
     for (size_t row = from; row < from + count; ++row) {
         const MirroredTask* task = rows[row];
         for (int copy = m_copies(*task, *m_mirror); copy > 0; --copy)

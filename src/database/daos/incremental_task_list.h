@@ -36,6 +36,11 @@ public:
     using MayList = std::function<bool(const QString& taskId, const TaskRowMirror&)>;
     void setMayList(MayList mayList) { m_mayList = std::move(mayList); }
 
+    // The rows in memory that may be listed, in the open-task order (every row unless
+    // told): a list of one project's tasks builds from that project's rows alone.
+    using Candidates = std::function<const std::vector<const MirroredTask*>&(const TaskRowMirror&)>;
+    void pickFrom(Candidates candidates) { m_candidates = std::move(candidates); }
+
     // A first build over more rows in memory than this goes over them this many a turn
     // (the list stays loading until it is through), so that no turn of the window makes
     // a long list in one go; a write meanwhile starts the build again.
@@ -72,8 +77,11 @@ private:
     // The rows of the task in m_order: an empty run at the end when it is not listed.
     std::pair<OrderIt, OrderIt> listedRows(const QString& id);
 
+    const std::vector<const MirroredTask*>& candidates() const;
+
     Copies m_copies;
     MayList m_mayList;
+    Candidates m_candidates;
     // The order key of each listed row, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;
     QHash<QString, TaskOrderKey> m_members;

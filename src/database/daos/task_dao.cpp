@@ -29,6 +29,22 @@ constexpr qsizetype kUpcomingRowsPerTurn = 10'000;
 // (watchFirstRows()) before they answer.
 constexpr qsizetype kReadAheadListRowsPerTurn = 20'000;
 
+// A list over the rows in memory of the tasks passing the filter's test, answering
+// with its query while they are first read.
+std::shared_ptr<IncrementalTaskList> mirroredList(KorvaneDatabase& db, std::shared_ptr<TaskRowMirror> mirror,
+                                                  const QSet<QString>& tables, const TaskFilter& filter, qsizetype rowsPerTurn)
+{
+    IncrementalTaskList::FirstRead firstRead;
+    if (!filter.where.isEmpty())
+        firstRead = filter.selectQuery(db.tasks());
+    auto list = std::make_shared<IncrementalTaskList>(
+        tables, std::move(mirror),
+        [test = filter.test](const MirroredTask& task, const TaskRowMirror&) { return test(task) ? 1 : 0; },
+        std::move(firstRead));
+    list->buildInStretches(rowsPerTurn);
+    return list;
+}
+
 using dao_tables::kIsVisible;
 using dao_tables::kTaskLabels;
 using dao_tables::kTasks;
@@ -116,13 +132,19 @@ LiveTaskList TaskDao::watchAllVisible()
 LiveTaskList TaskDao::watchProject(const QString& projectId, bool includeCompleted)
 {
     // A big project's page shows its first screenful before its list answers, which
-    // may then take a few turns rather than hold the window for one long one.
-    return watchMirrored({kTasks},
-                         {[projectId, includeCompleted](const MirroredTask& row) {
-                              return (includeCompleted ? isVisible(row) : isVisibleOpen(row))
-                                  && row.projectId() == projectId;
-                          }, {}, {}},
-                         kProjectRowsPerTurn);
+    // may then take a few turns rather than hold the window for one long one. Its
+    // first build goes over the project's own rows only.
+    std::shared_ptr<IncrementalTaskList> list = mirroredList(m_db, rowMirror(), {kTasks},
+                                                             {[projectId, includeCompleted](const MirroredTask& row) {
+                                                                  return (includeCompleted ? isVisible(row) : isVisibleOpen(row))
+                                                                      && row.projectId() == projectId;
+                                                              }, {}, {}},
+                                                             kProjectRowsPerTurn);
+    list->pickFrom([projectId](const TaskRowMirror& mirror) -> const std::vector<const MirroredTask*>& {
+        return mirror.projectRows(projectId);
+    });
+    m_db.adoptWatch(list);
+    return list;
 }
 
 QList<TaskEntry> TaskDao::projectTasks(const QString& projectId, bool includeCompleted)
@@ -292,6 +314,8 @@ std::shared_ptr<ChangedTaskLinks> TaskDao::changedTaskLinks()
 std::optional<QList<TaskEntry>> TaskDao::projectTasksFromMirror(const QString& projectId, bool includeCompleted)
 {
     QList<TaskEntry> tasks;
+    if (const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock())
+        tasks.reserve(qsizetype(mirror->projectRows(projectId).size()));
     if (!visitProjectTasksInMirror(projectId, includeCompleted, [&tasks](const MirroredTask& task) { tasks.append(task.entry()); }))
         return std::nullopt;
     return tasks;
@@ -304,8 +328,8 @@ bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCo
     if (!mirror)
         return false;
     mirror->catchUp();
-    for (const MirroredTask* row : mirror->ordered()) {
-        if (row->projectId() == projectId && (includeCompleted ? isVisible(*row) : isVisibleOpen(*row)))
+    for (const MirroredTask* row : mirror->projectRows(projectId)) {
+        if (includeCompleted ? isVisible(*row) : isVisibleOpen(*row))
             visit(*row);
     }
     return true;
@@ -313,14 +337,7 @@ bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCo
 
 LiveTaskList TaskDao::watchMirrored(const QSet<QString>& tables, TaskFilter filter, qsizetype rowsPerTurn)
 {
-    IncrementalTaskList::FirstRead firstRead;
-    if (!filter.where.isEmpty())
-        firstRead = filter.selectQuery(m_db.tasks());
-    auto list = std::make_shared<IncrementalTaskList>(
-        tables, rowMirror(),
-        [test = filter.test](const MirroredTask& task, const TaskRowMirror&) { return test(task) ? 1 : 0; },
-        std::move(firstRead));
-    list->buildInStretches(rowsPerTurn);
+    std::shared_ptr<IncrementalTaskList> list = mirroredList(m_db, rowMirror(), tables, std::move(filter), rowsPerTurn);
     m_db.adoptWatch(list);
     return list;
 }

@@ -675,10 +675,12 @@ void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
     const qint64 rowId = task.rowId;
     const MirroredTask* placed = &putRow(m_rows.byId, std::move(task));
     m_rows.taskByRow.insert(rowId, placed);
-    if (m_many)
+    if (m_many) {
         m_arriving.push_back(placed);
-    else
-        m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), placed, comesBefore), placed);
+        return;
+    }
+    m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), placed, comesBefore), placed);
+    m_rows.byProject.insert(placed);
 }
 
 bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
@@ -695,7 +697,12 @@ bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
     if (const auto row = m_rows.taskByRow.find(old.rowId); row != m_rows.taskByRow.end() && *row == &old)
         m_rows.taskByRow.erase(row);
     m_rows.taskByRow.insert(task.rowId, &old);
+    const bool projectMoves = old.projectId() != task.projectId();
+    if (projectMoves)
+        m_rows.byProject.erase(&old);
     old = std::move(task);
+    if (projectMoves)
+        m_rows.byProject.insert(&old);
     return true;
 }
 
@@ -714,8 +721,10 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
         return;
     }
     const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
-    if (position != m_rows.ordered.end() && *position == task)
+    if (position != m_rows.ordered.end() && *position == task) {
         m_rows.ordered.erase(position);
+        m_rows.byProject.erase(task);
+    }
     if (m_keptWhileCompared)
         m_keptWhileCompared->push_back(m_rows.byId.extract(known));
     else
@@ -732,6 +741,7 @@ void TaskRowMirror::OrderedPlacement::finish()
     std::sort(m_arriving.begin(), m_arriving.end(), comesBefore);
     const auto middle = ordered.insert(ordered.end(), m_arriving.begin(), m_arriving.end());
     std::inplace_merge(ordered.begin(), middle, ordered.end(), comesBefore);
+    m_rows.byProject.replaceMany(m_leavingIds, m_arriving);
     m_arriving.clear();
     m_leavingIds.clear();
     if (m_keptWhileCompared)
@@ -744,6 +754,7 @@ void TaskRowMirror::Rows::clearTasks()
     byId.clear();
     taskByRow.clear();
     ordered.clear();
+    byProject.clear();
     texts = {};
 }
 
@@ -770,6 +781,7 @@ void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
 void TaskRowMirror::Rows::sortLoadedTasks()
 {
     std::sort(ordered.begin(), ordered.end(), comesBefore);
+    byProject.rebuild(ordered);
 }
 
 void TaskRowMirror::Rows::addLink(qint64 rowId, const LinkRow& row)

@@ -2,6 +2,7 @@
 
 #include "database/daos/mirrored_task.h"
 #include "database/daos/mirrored_task_set.h"
+#include "database/daos/project_task_rows.h"
 #include "database/daos/shared_task_texts.h"
 #include "database/daos/side_reader.h"
 #include "database/tables/task_labels_table.h"
@@ -84,6 +85,9 @@ public:
     // Every task in the open-task order.
     const std::vector<const MirroredTask*>& ordered() const { return m_rows.ordered; }
     const MirroredTask* find(const QString& taskId) const;
+    // Every task of the project in the open-task order, found without a pass over
+    // the others.
+    const std::vector<const MirroredTask*>& projectRows(const QString& projectId) const { return m_rows.byProject.of(projectId); }
     // How many links join the task to the label (the list by label shows a task
     // once per link, as the join does).
     int linkCount(const QString& taskId, const QString& labelId) const;
@@ -168,6 +172,8 @@ private:
         // held), 8 bytes where a copy of its id took 24.
         QHash<qint64, const MirroredTask*> taskByRow;
         std::vector<const MirroredTask*> ordered;
+        // The same rows by project, kept with the order.
+        ProjectTaskRows byProject;
         // One copy of each repeated text the rows hold (project, section, user ids,
         // currencies, recurrence rules), shared by all of them.
         SharedTaskTexts texts;

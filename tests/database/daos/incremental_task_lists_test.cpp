@@ -14,6 +14,7 @@
 #include "features/labels/application/label_providers.h"
 #include "features/tasks/application/task_list_value.h"
 #include "parallel_connections.h"
+#include "project_rows_check.h"
 #include "shared/providers/live_value.h"
 #include "shared/providers/provider_scope.h"
 #include "support/task_rows_read_again.h"
@@ -595,7 +596,8 @@ TEST_F(IncrementalTaskListsTest, AListBuiltInStretchesEqualsAFreshReadWithTheWri
             writer.insertTask();
         drainEvents();
         const LiveTaskList list = project->open(tasks(), m_now);
-        std::dynamic_pointer_cast<IncrementalTaskList>(list)->buildInStretches(7);
+        // The list goes over the project's own rows only: a few a turn.
+        std::dynamic_pointer_cast<IncrementalTaskList>(list)->buildInStretches(2);
         int turns = 0;
         const QDeadlineTimer bound(20'000);
         while (!list->value().hasData() && !bound.hasExpired()) {
@@ -747,6 +749,7 @@ TEST(IncrementalTaskListsOnFile, RowsReadInTheBackgroundEndAsAFreshReadWithWhatW
         ASSERT_EQ(rows->ordered().size(), here.ordered().size()) << "seed " << seed;
         for (size_t i = 0; i < here.ordered().size(); ++i)
             ASSERT_EQ(rows->ordered()[i]->entry(), here.ordered()[i]->entry()) << "seed " << seed << ", row " << i;
+        expectProjectRowsFollowTheOrder(*rows, "read in the background");
     }
 }
 
@@ -770,6 +773,7 @@ void expectRowsOfAFreshRead(const TaskRowMirror& rows, const QString& file, cons
         EXPECT_EQ(rows.ordered()[i]->entry(), here.ordered()[i]->entry()) << name << ", row " << i;
         EXPECT_EQ(rows.ordered()[i]->rowId, here.ordered()[i]->rowId) << name << ", row " << i;
     }
+    expectProjectRowsFollowTheOrder(rows, name);
     for (const char* task : {"a", "b", "c"}) {
         for (const char* label : {"l0", "l1", "l2"}) {
             EXPECT_EQ(rows.linkCount(QString::fromLatin1(task), QString::fromLatin1(label)),

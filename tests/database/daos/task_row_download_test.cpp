@@ -19,6 +19,7 @@
 #include "database/sync/row_change_log.h"
 #include "database/sync/table_change_watcher.h"
 #include "parallel_connections.h"
+#include "project_rows_check.h"
 #include "support/temp_database.h"
 
 #include <QAbstractEventDispatcher>
@@ -370,6 +371,7 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
         for (const MirroredTask* row : mirror->ordered())
             held.append(row->entry());
         EXPECT_EQ(held, freshTasks());
+        expectProjectRowsFollowTheOrder(*mirror, download.name);
         // Each row held under the rowid it is stored at: a later write reaches it.
         QHash<QString, qint64> heldRowIds;
         for (const MirroredTask* row : mirror->ordered())
@@ -502,6 +504,7 @@ TEST_P(TaskRowRereadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesH
     for (const MirroredTask* row : mirror->ordered())
         rows.append(row->entry());
     EXPECT_EQ(rows, freshTasks());
+    expectProjectRowsFollowTheOrder(*mirror, "read again");
     const QHash<QString, QStringList> labels = freshLabelIds();
     for (const TaskEntry& task : rows) {
         QStringList ids = mirror->labelIdsOf(task.id);

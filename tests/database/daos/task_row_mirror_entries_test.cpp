@@ -3,6 +3,7 @@
 // fresh read of its stored row, for every field set and unset, and after every kind
 // of write.
 #include "database/daos/task_row_mirror.h"
+#include "project_rows_check.h"
 #include "task_dao_test_support.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,7 @@ protected:
             EXPECT_EQ(fresh.ordered()[i]->entry(), mirror.ordered()[i]->entry()) << "row " << i;
             EXPECT_TRUE(fresh.ordered()[i]->sameTask(*mirror.ordered()[i])) << "row " << i;
         }
+        expectProjectRowsFollowTheOrder(mirror, step);
     }
 
     void edit(const QString& id, const std::function<void(TasksCompanion&)>& change)
