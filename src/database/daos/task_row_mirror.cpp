@@ -10,6 +10,7 @@
 #include "database/sqlite/statement.h"
 #include "database/sync/row_change_log.h"
 #include "database/sync/sync_database.h"
+#include "database/sync/table_change_watcher.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -48,6 +49,10 @@ TaskRowMirror::TaskRowMirror(KorvaneDatabase& database)
     SyncDatabase& sync = database.queryConnection().syncDatabase();
     sync.captureRowChanges(kTasks);
     sync.captureRowChanges(kTaskLabels);
+    // Writes from elsewhere then name their rows too.
+    TableChangeWatcher& watcher = database.queryConnection().changeWatcher();
+    watcher.logRowsOf(kTasks);
+    watcher.logRowsOf(kTaskLabels);
 }
 
 namespace {
@@ -125,9 +130,35 @@ QStringList TaskRowMirror::labelIdsOf(const QString& taskId) const
 TaskRowMirror::ReadPlan TaskRowMirror::readPlan() const
 {
     const TasksTable& table = m_db.tasks();
+    const SyncDatabase& sync = m_db.queryConnection().syncDatabase();
     return {QStringLiteral("SELECT %1, rowid FROM %2").arg(quoteIdentifiers(table.columnNames()), physical(kTasks)),
             QStringLiteral("SELECT task_id, label_id, id, rowid FROM %1").arg(physical(kTaskLabels)),
-            int(table.columns().size()), table};
+            int(table.columns().size()), table,
+            {sync.physicalTableName(kTasks), sync.physicalTableName(kTaskLabels)}};
+}
+
+std::optional<FileRowLog::Position> TaskRowMirror::fileLogPosition()
+{
+    return FileRowLog::position(m_db.connection(), readPlan().loggedTables);
+}
+
+void TaskRowMirror::takeRowsFromFileLog(RowChangeLog::Changes& tasks, RowChangeLog::Changes& links)
+{
+    if (!m_fileLogged)
+        return;
+    const std::optional<FileRowLog::Written> written = FileRowLog::writtenSince(m_db.connection(), *m_fileLogged, kRowsFromFileLogAtMost);
+    if (!written)
+        return;
+    // The log holds this connection's commits too: those it names are read again alike.
+    const auto take = [&](RowChangeLog::Changes& changes, const QString& table) {
+        QSet<qint64> rowIds = written->rowIds.value(table);
+        if (!changes.everything)
+            rowIds.unite(changes.rowIds);
+        changes = {false, std::move(rowIds)};
+    };
+    take(tasks, kTasks);
+    take(links, kTaskLabels);
+    m_fileLogged = written->upTo;
 }
 
 void TaskRowMirror::loadInBackground(std::function<void()> beforeReading, std::function<void()> beforeComparing)
@@ -153,7 +184,8 @@ void TaskRowMirror::loadInBackground(std::function<void()> beforeReading, std::f
         const auto tell = qScopeGuard([this] { QMetaObject::invokeMethod(this, &TaskRowMirror::onBackgroundReadDone, Qt::QueuedConnection); });
         if (beforeReading)
             beforeReading();
-        return readEverything(file, plan, lastRowId);
+        // Taken over only after the future is in, which orders this write before it.
+        return readEverything(file, plan, lastRowId, m_backgroundFileLogged);
     });
     m_backgroundCounted = true;
     ++backgroundReads;
@@ -233,11 +265,14 @@ bool TaskRowMirror::isLoading() const
     return m_background.valid() && m_background.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
-TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId)
+TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId,
+                                                  std::optional<FileRowLog::Position>& logged)
 {
-    // Read-only and in one transaction: the tasks and their links come from one snapshot.
+    // Read-only and in one transaction: the tasks, their links and where the row log
+    // stood come from one snapshot.
     Connection connection(file, Connection::OpenMode::ReadOnly);
     connection.execute(QStringLiteral("BEGIN"));
+    logged = FileRowLog::position(connection, plan.loggedTables);
     Rows rows;
     // Rowids are mostly dense from 1: sized once instead of growing step by step.
     const qint64 expected = std::clamp<qint64>(lastRowId, 0, 1 << 20);
@@ -273,6 +308,7 @@ bool TaskRowMirror::takeOverBackgroundRead()
     }
     m_taskCursor = m_backgroundTaskCursor;
     m_linkCursor = m_backgroundLinkCursor;
+    m_fileLogged = m_backgroundFileLogged;
     return true;
 }
 
@@ -285,6 +321,7 @@ void TaskRowMirror::catchUp()
         if (!takeOverBackgroundRead()) {
             m_taskCursor = m_log.head(kTasks);
             m_linkCursor = m_log.head(kTaskLabels);
+            m_fileLogged = fileLogPosition();
             loadTasks();
             loadLinks();
         }
@@ -295,9 +332,14 @@ void TaskRowMirror::catchUp()
     QSet<QString> changed;
     try {
         takeOverReread(changed);
-        const RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
-        const RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
-        // A write from elsewhere names no row: every row is read again, off this
+        RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
+        RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
+        // A write from elsewhere names no row here, but the file's row log does: those
+        // rows are read as a commit of this connection's. While a read of every row
+        // runs, it is taken in first (the log is read from where that read stood).
+        if ((tasks.everything || links.everything) && !m_reread)
+            takeRowsFromFileLog(tasks, links);
+        // When the log cannot tell, every row is read again, off this
         // thread where it can be. Meanwhile this connection's commits go on being
         // taken row by row; those a read under way may have missed are applied again
         // once it is in. While one is under way, a commit too large to take row by row
@@ -305,6 +347,8 @@ void TaskRowMirror::catchUp()
         const bool readElsewhere = (tasks.everything || links.everything) ? startReread() : isRereading();
         // Read in full or row by row, the rows are compared with the ones held, so
         // that the lists learn which tasks changed either way.
+        if (!readElsewhere && (tasks.everything || links.everything))
+            m_fileLogged = fileLogPosition();
         if (tasks.everything || tasks.rowIds.size() > rowsReadOneByOneAtMost()) {
             if (!readElsewhere)
                 reloadTasks(changed);
@@ -365,10 +409,12 @@ bool TaskRowMirror::startReread()
         try {
             if (beforeReading)
                 beforeReading();
-            fresh = readEverything(file, plan, rows);
+            std::optional<FileRowLog::Position> logged;
+            fresh = readEverything(file, plan, rows, logged);
             if (beforeComparing)
                 beforeComparing();
             RowsReadAgain differences = compareWithHeld(*fresh, *held);
+            differences.logged = logged;
             // Let go of before this thread's window hears: the links held share their
             // table with the window's, which its next link write would copy whole.
             held.reset();
@@ -403,11 +449,14 @@ void TaskRowMirror::takeOverReread(QSet<QString>& changed)
     // next read's thread, or with this object), not in this turn.
     m_lastReader = std::move(reread.reader);
     try {
-        takeRowsReadAgain(reread.found.get(), changed);
+        RowsReadAgain found = reread.found.get();
+        m_fileLogged = found.logged;
+        takeRowsReadAgain(std::move(found), changed);
     } catch (const std::exception& error) {
         qWarning() << "task rows: reading them again off this thread failed, reading them here:" << error.what();
         m_taskCursor = m_log.head(kTasks);
         m_linkCursor = m_log.head(kTaskLabels);
+        m_fileLogged = fileLogPosition();
         reloadTasks(changed);
         reloadLinks(changed);
         return;

@@ -5,6 +5,8 @@
 #include "database/daos/project_task_rows.h"
 #include "database/daos/shared_task_texts.h"
 #include "database/daos/side_reader.h"
+#include "database/sync/file_row_log.h"
+#include "database/sync/row_change_log.h"
 #include "database/tables/task_labels_table.h"
 #include "database/tables/tasks_table.h"
 
@@ -30,13 +32,14 @@ namespace korvane {
 
 class KorvaneDatabase;
 class Connection;
-class RowChangeLog;
 class Statement;
 
 // Every stored task (deleted and archived ones included) and every task-label link,
 // kept in memory. After a commit of this connection it re-reads only the rows the
-// commit touched (by rowid); writes of other connections and failed catch-ups make it
-// read everything again on a thread of its own (a file's rows; those of a database in
+// commit touched (by rowid); after writes of other connections and failed catch-ups
+// it re-reads the rows the file's row log names since its last look, unless that log
+// cannot tell (too many rows, or entries gone): then it reads everything again on a
+// thread of its own (a file's rows; those of a database in
 // memory are read on the spot), which also compares what it read with what was held
 // when it began: this thread then takes only the rows that differ, so that the lists
 // learn which tasks changed and the cost here is theirs. Commits touching very many
@@ -229,6 +232,8 @@ private:
         std::vector<std::pair<qint64, LinkRead>> linksRead;
         // Rowids of links held that were not read.
         std::vector<qint64> linksGone;
+        // Where the file's row log stood when the rows were read.
+        std::optional<FileRowLog::Position> logged;
     };
     using TaskNode = MirroredTaskSet::node_type;
 
@@ -239,6 +244,8 @@ private:
         QString linksSql;
         int rowIdColumn = 0;
         TasksTable table;
+        // The physical tables whose writes the file's row log must hold.
+        QStringList loggedTables;
     };
 
     void onBackgroundReadDone();
@@ -258,7 +265,15 @@ private:
     // None for a row that cannot be read (it is skipped with a warning).
     static std::optional<TaskEntry> readTask(const Statement& statement, const TasksTable& table);
     static void readLinkRow(const Statement& statement, Rows& rows);
-    static Rows readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId);
+    static Rows readEverything(const QString& file, const ReadPlan& plan, qint64 lastRowId,
+                               std::optional<FileRowLog::Position>& logged);
+    // Where the file's row log stands now, read before the rows it stands for.
+    std::optional<FileRowLog::Position> fileLogPosition();
+    // Replaces "everything" with the rows the file's row log names since the last
+    // look, when it can tell.
+    void takeRowsFromFileLog(RowChangeLog::Changes& tasks, RowChangeLog::Changes& links);
+    // Rows named by the file's row log read here; more are read on a thread of their own.
+    static constexpr int kRowsFromFileLogAtMost = 512;
     bool takeOverBackgroundRead();
     void loadTasks();
     void loadLinks();
@@ -330,6 +345,11 @@ private:
     std::map<qint64, HeldAnswers> m_heldAnswers;
     qint64 m_backgroundTaskCursor = 0;
     qint64 m_backgroundLinkCursor = 0;
+    // Where the file's row log stood when the rows held were last read in full, or
+    // when it was last read: the rows written after are in it. None when the file
+    // keeps no such log for these tables.
+    std::optional<FileRowLog::Position> m_fileLogged;
+    std::optional<FileRowLog::Position> m_backgroundFileLogged;
 
     // The read of every row again under way (with its comparison), where the change
     // log stood when it began, and the rows taken out meanwhile, which it may still

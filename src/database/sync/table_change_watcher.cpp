@@ -5,6 +5,7 @@
 #include "database/sqlite/sql_identifier.h"
 #include "database/sqlite/statement.h"
 #include "database/sqlite/transaction.h"
+#include "database/sync/file_row_log.h"
 #include "database/sync/sync_database.h"
 
 #include <QDebug>
@@ -68,7 +69,7 @@ void TableChangeWatcher::poll()
         m_database.absorbWorkerCommits();
         const qint64 schemaVersion = pragmaValue(m_connection, QStringLiteral("schema_version"));
         QSet<QString> newlyWatched;
-        if (schemaVersion != m_schemaVersion) {
+        if (schemaVersion != m_schemaVersion || m_logPending) {
             const auto watched = installTriggers();
             if (!watched)
                 return;
@@ -133,14 +134,36 @@ std::optional<QSet<QString>> TableChangeWatcher::installTriggers()
                 m_connection.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3 BEGIN %4; END")
                                          .arg(quoteIdentifier(name), QString::fromLatin1(event), quoteIdentifier(table), bump));
             }
+            if (m_logged.contains(reportedName(table))) {
+                for (const QString& statement : FileRowLog::installSql(table, reportedName(table)))
+                    m_connection.execute(statement);
+            }
         }
         transaction.commit();
+        m_logPending = false;
     } catch (const DatabaseError& error) {
         qWarning() << "change watcher: triggers not installed yet:" << error.what();
         watched.reset();
     }
     sqlite3_busy_timeout(m_connection.handle(), busyTimeout);
     return watched;
+}
+
+void TableChangeWatcher::logRowsOf(const QString& table)
+{
+    if (m_logged.contains(table))
+        return;
+    m_logged.insert(table);
+    m_logPending = true;
+    if (m_connection.inTransaction())
+        return;
+    // The next poll sees the schema moved and installs again (nothing new by then),
+    // telling which tables are new as it always does.
+    try {
+        installTriggers();
+    } catch (const std::exception& error) {
+        qWarning() << "change watcher: row log not installed yet:" << error.what();
+    }
 }
 
 QHash<QString, TableChangeWatcher::Counter> TableChangeWatcher::readVersions()

@@ -28,6 +28,9 @@ class SyncDatabase;
 // so a write that lands before the first poll is still seen; a schema change does
 // not reset them either, and a table first watched after one counts as changed.
 //
+// The writes of a few tables also enter their rowids in the file's row log
+// (FileRowLog), for readers that would rather read those rows than all of them.
+//
 // Counter steps whose writer is known (this connection's own commits, and the
 // worker commits the sync layer has absorbed with their rowids) are expected and
 // not reported: only what is left over came from elsewhere.
@@ -42,6 +45,9 @@ public:
 
     // One poll now; tests call it instead of waiting for the timer.
     void poll();
+    // Makes every write of `table` (a view name) enter its rowid in the file's row
+    // log from now on (at once if the file can be written now, else at a later poll).
+    void logRowsOf(const QString& table);
 
 Q_SIGNALS:
     void tablesChanged(const QStringList& tables);
@@ -65,6 +71,9 @@ private:
     qint64 m_dataVersion = -1;
     QHash<QString, Counter> m_versions;
     QSet<QString> m_watched;
+    QSet<QString> m_logged;
+    // Tables asked for in logRowsOf() whose triggers are not installed yet.
+    bool m_logPending = false;
 };
 
 } // namespace korvane

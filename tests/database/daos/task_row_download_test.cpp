@@ -4,10 +4,13 @@
 // the open lists by the rows it changed: no full read of the table, and a list whose
 // rows were edited where they stand learns them as row changes. Rows, links and lists still equal a fresh read
 // after every kind of download: edits, new tasks, moves, deletions and label links.
-// A write from elsewhere (another program) names no row: every row is read again on a
-// thread of its own while the window goes on, and the lists learn the tasks that
-// changed once that read is in; this connection's writes made meanwhile reach the
-// lists at once and are not lost when the read lands.
+// A write from elsewhere (another program) reaches the rows by the rowids the file's
+// row log names: inserts, edits, moves, deletions and links alike, with no read of
+// every row. When the log cannot tell (emptied, or more rows than are read on the
+// window's thread) every row is read again on a thread of its own while the window
+// goes on, and the lists learn the tasks that changed once that read is in; this
+// connection's writes made meanwhile reach the lists at once and are not lost when
+// the read lands.
 #include "database/daos/incremental_task_list.h"
 #include "database/daos/task_filter.h"
 #include "database/daos/task_list_change.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -215,6 +219,22 @@ protected:
         return rowIds;
     }
 
+    // Each row held under the rowid it is stored at (a later write reaches it), with
+    // the labels its stored links give it.
+    void expectRowIdsAndLabelsAsStored(const TaskRowMirror& mirror)
+    {
+        QHash<QString, qint64> heldRowIds;
+        for (const MirroredTask* row : mirror.ordered())
+            heldRowIds.insert(row->id(), row->rowId);
+        EXPECT_EQ(heldRowIds, storedRowIds());
+        const QHash<QString, QStringList> labels = freshLabelIds();
+        for (const MirroredTask* row : mirror.ordered()) {
+            QStringList ids = mirror.labelIdsOf(row->id());
+            ids.sort();
+            ASSERT_EQ(ids, labels.value(row->id())) << row->id().toStdString();
+        }
+    }
+
     QHash<QString, QStringList> freshLabelIds()
     {
         QHash<QString, QStringList> labels;
@@ -235,6 +255,16 @@ protected:
     }
 
     KorvaneDatabase& elsewhere() { return *m_elsewhere.database; }
+
+    // Another program's write whose rows the file's row log cannot name: it empties
+    // the log in the same transaction, so every row must be read again.
+    void writeElsewhereUnlogged(const std::function<void(KorvaneDatabase&)>& write)
+    {
+        elsewhere().transaction([&] {
+            write(elsewhere());
+            elsewhere().customStatement(QStringLiteral("DELETE FROM sync_row_writes"));
+        });
+    }
 
     QStringList freshLabelled(const QString& labelId)
     {
@@ -372,17 +402,8 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
             held.append(row->entry());
         EXPECT_EQ(held, freshTasks());
         expectProjectRowsFollowTheOrder(*mirror, download.name);
-        // Each row held under the rowid it is stored at: a later write reaches it.
-        QHash<QString, qint64> heldRowIds;
-        for (const MirroredTask* row : mirror->ordered())
-            heldRowIds.insert(row->id(), row->rowId);
-        EXPECT_EQ(heldRowIds, storedRowIds());
+        expectRowIdsAndLabelsAsStored(*mirror);
         const QHash<QString, QStringList> labels = freshLabelIds();
-        for (const TaskEntry& task : held) {
-            QStringList ids = mirror->labelIdsOf(task.id);
-            ids.sort();
-            ASSERT_EQ(ids, labels.value(task.id)) << task.id.toStdString();
-        }
         EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
         EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));
         EXPECT_EQ(project->value().value(), db().taskDao().projectTasks(QStringLiteral("p1")));
@@ -458,8 +479,7 @@ TEST_P(TaskRowRereadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesH
     }
 
     // Another program retitles, completes, deletes, moves, adds and relabels tasks.
-    elsewhere().transaction([&] {
-        KorvaneDatabase& other = elsewhere();
+    writeElsewhereUnlogged([&](KorvaneDatabase& other) {
         other.update(other.tasks(), TasksCompanion{.title = QStringLiteral("Оттуда")}, QStringLiteral("id = ?1"), {heldTaskId(5)});
         other.update(other.tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {heldTaskId(10)});
         other.deleteWhere(other.tasks(), QStringLiteral("id = ?1"), {heldTaskId(15)});
@@ -489,15 +509,19 @@ TEST_P(TaskRowRereadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesH
     EXPECT_FALSE(idsIn(labelled->value().value()).contains(heldTaskId(14)));
     EXPECT_EQ(mirror->find(heldTaskId(20)), nullptr);
     // And another program writes again before the first read again is in.
-    elsewhere().update(elsewhere().tasks(), TasksCompanion{.title = QStringLiteral("Оттуда снова")}, QStringLiteral("id = ?1"),
-                       {heldTaskId(55)});
+    writeElsewhereUnlogged([](KorvaneDatabase& other) {
+        other.update(other.tasks(), TasksCompanion{.title = QStringLiteral("Оттуда снова")}, QStringLiteral("id = ?1"), {heldTaskId(55)});
+    });
     hear();
 
     held.letGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isRereading(); }, kReadAgainWithinMs));
     drainEvents();
 
-    EXPECT_GE(held.rereads(), 2) << "the second write from elsewhere is read again after the first read again";
+    if (GetParam() == RereadHeld::BeforeComparing)
+        EXPECT_GE(held.rereads(), 2) << "the second write from elsewhere is read again after the first read again";
+    else
+        EXPECT_EQ(held.rereads(), 1) << "the first read again began after the second write: the row log names nothing left";
     EXPECT_EQ(mirror->rowsReplaced(), replaced) << "rows that did not change are the ones held";
     EXPECT_EQ(mirror->find(heldTaskId(100)), untouched) << "a row that did not change stays where it was";
     QList<TaskEntry> rows;
@@ -531,8 +555,9 @@ TEST_F(TaskRowDownloadTest, TasksLookedUpWhileTheRowsAreReadAgainAreTheStoredOne
     const auto letGoAtTheEnd = qScopeGuard([&held] { held.letGo(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isLoading() && inbox->value().hasData(); }, kReadAgainWithinMs));
 
-    elsewhere().update(elsewhere().tasks(), TasksCompanion{.title = QStringLiteral("Оттуда")}, QStringLiteral("id = ?1"),
-                       {heldTaskId(7)});
+    writeElsewhereUnlogged([](KorvaneDatabase& other) {
+        other.update(other.tasks(), TasksCompanion{.title = QStringLiteral("Оттуда")}, QStringLiteral("id = ?1"), {heldTaskId(7)});
+    });
     hear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.oneIsWaiting(); }, kReadAgainWithinMs));
 
@@ -542,6 +567,115 @@ TEST_F(TaskRowDownloadTest, TasksLookedUpWhileTheRowsAreReadAgainAreTheStoredOne
     EXPECT_EQ(db().taskDao().openTaskIds().size(), kHeldTasks);
     held.letGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isRereading(); }, kReadAgainWithinMs));
+}
+
+// A write of another program, with what the window wrote before it.
+struct ElsewhereWriteCase
+{
+    const char* name;
+    std::function<void(KorvaneDatabase& here, KorvaneDatabase& other)> write;
+    // The file's row log names its rows: no read of every row again.
+    bool namedByRowLog = true;
+};
+
+TEST_F(TaskRowDownloadTest, WritesFromElsewhereReachTheRowsByTheRowsTheFileLogNames)
+{
+    const auto byId = [](KorvaneDatabase& db, const TasksCompanion& change, int task) {
+        db.update(db.tasks(), change, QStringLiteral("id = ?1"), {heldTaskId(task)});
+    };
+    const std::vector<ElsewhereWriteCase> cases{
+        {"a task retitled",
+         [&](KorvaneDatabase&, KorvaneDatabase& other) { byId(other, TasksCompanion{.title = QStringLiteral("Оттуда")}, 5); }},
+        {"a task added",
+         [](KorvaneDatabase&, KorvaneDatabase& other) {
+             other.insert(other.tasks(), TasksCompanion::insert(QStringLiteral("from-elsewhere"), QStringLiteral("Новая оттуда")));
+         }},
+        {"a task deleted",
+         [](KorvaneDatabase&, KorvaneDatabase& other) { other.deleteWhere(other.tasks(), QStringLiteral("id = ?1"), {heldTaskId(15)}); }},
+        {"tasks completed, moved to a project and to the top",
+         [&](KorvaneDatabase&, KorvaneDatabase& other) {
+             other.transaction([&] {
+                 byId(other, TasksCompanion{.isCompleted = true}, 10);
+                 byId(other, TasksCompanion{.projectId = QStringLiteral("p1")}, 20);
+                 byId(other, TasksCompanion{.sortOrder = qint64(-5)}, 25);
+             });
+         }},
+        {"links added and taken away",
+         [](KorvaneDatabase&, KorvaneDatabase& other) {
+             other.transaction([&] {
+                 other.deleteWhere(other.taskLabels(), QStringLiteral("id = ?1"), {QStringLiteral("tl-21")});
+                 other.insert(other.taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("tl-x"), heldTaskId(30), QStringLiteral("l1")));
+             });
+         }},
+        {"a task and a link stored again under new rowids, then retitled",
+         [](KorvaneDatabase&, KorvaneDatabase& other) {
+             other.transaction([&] {
+                 other.customStatement(QStringLiteral("INSERT OR REPLACE INTO sync_data__tasks SELECT * FROM sync_data__tasks WHERE id = ?1"),
+                                       {heldTaskId(35)});
+                 other.customStatement(QStringLiteral("UPDATE sync_data__tasks SET title = 'Заменена' WHERE id = ?1"), {heldTaskId(35)});
+                 other.customStatement(
+                     QStringLiteral("INSERT OR REPLACE INTO sync_data__task_labels SELECT * FROM sync_data__task_labels WHERE id = 'tl-42'"));
+             });
+         }},
+        {"this window's writes, then one from elsewhere to the same task",
+         [&](KorvaneDatabase& here, KorvaneDatabase& other) {
+             byId(here, TasksCompanion{.title = QStringLiteral("Отсюда")}, 40);
+             here.insert(here.tasks(), TasksCompanion::insert(QStringLiteral("from-here"), QStringLiteral("Новая отсюда")));
+             byId(other, TasksCompanion{.priority = qint64(4)}, 40);
+         }},
+        {"more rows than the window reads itself",
+         [](KorvaneDatabase&, KorvaneDatabase& other) {
+             other.customStatement(QStringLiteral("UPDATE tasks SET priority = 1 + priority % 4 WHERE sort_order BETWEEN 1000 AND 1999"));
+         },
+         false},
+        {"the row log emptied",
+         [&](KorvaneDatabase&, KorvaneDatabase& other) {
+             other.transaction([&] {
+                 byId(other, TasksCompanion{.title = QStringLiteral("Без следа")}, 45);
+                 other.customStatement(QStringLiteral("DELETE FROM sync_row_writes"));
+             });
+         },
+         false},
+        {"after that, a task retitled",
+         [&](KorvaneDatabase&, KorvaneDatabase& other) { byId(other, TasksCompanion{.title = QStringLiteral("Снова оттуда")}, 50); }},
+    };
+    const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
+    std::atomic<int> reads{0};
+    mirror->loadInBackground([&reads] { ++reads; });
+    const LiveTaskList inbox = db().taskDao().watchInbox();
+    const LiveTaskList today = db().taskDao().watchToday(m_now);
+    const LiveTaskList project = db().taskDao().watchProject(QStringLiteral("p1"));
+    const LiveTaskList labelled = db().taskDao().watchByLabel(QStringLiteral("l1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isLoading() && inbox->value().hasData(); }, kReadAgainWithinMs));
+    drainEvents();
+
+    for (const ElsewhereWriteCase& write : cases) {
+        SCOPED_TRACE(write.name);
+        const int readsBefore = reads;
+        write.write(db(), elsewhere());
+        // A poll may pass while a commit is still settling: the window hears until
+        // its rows hold the write.
+        const auto heldRows = [&] {
+            QList<TaskEntry> rows;
+            for (const MirroredTask* row : mirror->ordered())
+                rows.append(row->entry());
+            return rows;
+        };
+        const QList<TaskEntry> stored = freshTasks();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            hear();
+            return !mirror->isRereading() && heldRows() == stored;
+        }, kReadAgainWithinMs));
+        drainEvents();
+
+        EXPECT_EQ(reads - readsBefore, write.namedByRowLog ? 0 : 1) << "every row read again only when the log cannot tell";
+        expectRowIdsAndLabelsAsStored(*mirror);
+        expectProjectRowsFollowTheOrder(*mirror, write.name);
+        EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
+        EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));
+        EXPECT_EQ(project->value().value(), db().taskDao().projectTasks(QStringLiteral("p1")));
+        EXPECT_EQ(idsIn(labelled->value().value()), freshLabelled(QStringLiteral("l1")));
+    }
 }
 
 } // namespace
