@@ -16,6 +16,8 @@ namespace {
 
 std::atomic<int> busyTimeoutMs{kDefaultBusyTimeoutMs};
 
+constexpr int kStatementJournalInMemory = 16 * 1024 * 1024;
+
 // The busy timeout comes first: switching to WAL needs a lock, and without the
 // timeout a file another process is writing would fail that switch at once.
 QList<QByteArray> connectionPragmas()
@@ -76,6 +78,11 @@ void registerKorvaneExtension()
         // Nothing reads SQLite's memory statistics, and keeping them takes a lock
         // that every allocation of every connection (the UI's and the workers') shares.
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        // A statement that may stop midway keeps each page's old content until it ends:
+        // a download's write of 1,000 rows scattered over the table keeps about 900 pages.
+        // Held in memory up to this size (freed when the statement ends) instead of
+        // spilled to a temporary file past 64 KiB.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(&korvaneExtensionEntry));
     });
 }

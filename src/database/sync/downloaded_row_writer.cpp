@@ -64,21 +64,26 @@ QString staging(const SyncTable& table)
     return QStringLiteral("temp.") + quoteIdentifier(stagingTableName(table));
 }
 
+// A staged row without data stands for a removal; its columns stay NULL.
+const QString kRemoved = QStringLiteral("\"sync_removed__\"");
+
 QString createStagingSql(const SyncTable& table)
 {
-    return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)")
-        .arg(quoteIdentifier(stagingTableName(table)), SyncViewSql::storageColumns(table));
+    return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2, %3 INTEGER NOT NULL)")
+        .arg(quoteIdentifier(stagingTableName(table)), SyncViewSql::storageColumns(table), kRemoved);
 }
 
-// The rows with data, each column extracted once. The row query is materialized:
-// inlined, it would run once per column. A later row of an id replaces an earlier one.
+// Every row the query yields, each column extracted once, so the query runs once per
+// download. It is materialized: inlined, it would run once per column. A later row of
+// an id replaces an earlier one.
 QString stageRowsSql(const SyncTable& table, const QString& rowsSql)
 {
     QStringList extracted{QStringLiteral("s.row_id")};
     for (const QString& column : table.columnNames())
         extracted << jsonColumn(column);
-    return QStringLiteral("WITH s AS MATERIALIZED (%1) INSERT OR REPLACE INTO %2 (%3) SELECT %4 FROM s WHERE s.data IS NOT NULL AND %5")
-        .arg(rowsSql, staging(table), quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames()),
+    extracted << QStringLiteral("s.data IS NULL");
+    return QStringLiteral("WITH s AS MATERIALIZED (%1) INSERT OR REPLACE INTO %2 (%3, %4) SELECT %5 FROM s WHERE s.data IS NULL OR %6")
+        .arg(rowsSql, staging(table), quoteIdentifiers(QStringList{QStringLiteral("id")} + table.columnNames()), kRemoved,
              extracted.join(QLatin1String(", ")), readableData(table.name));
 }
 
@@ -89,8 +94,8 @@ QString changedColumnsSql(const SyncTable& table)
     QStringList changed;
     for (const QString& column : table.columnNames())
         changed << QStringLiteral("max(t.%1 IS NOT d.%1)").arg(quoteIdentifier(column));
-    return QStringLiteral("SELECT %1 FROM %2 AS d CROSS JOIN %3 AS t WHERE t.\"id\" = d.\"id\"")
-        .arg(changed.join(QLatin1String(", ")), staging(table), quoteIdentifier(SyncDatabase::storageTableName(table.name)));
+    return QStringLiteral("SELECT %1 FROM %2 AS d CROSS JOIN %3 AS t WHERE t.\"id\" = d.\"id\" AND NOT d.%4")
+        .arg(changed.join(QLatin1String(", ")), staging(table), quoteIdentifier(SyncDatabase::storageTableName(table.name)), kRemoved);
 }
 
 // The staged rows not stored as they are: a new one is inserted; a stored one is
@@ -110,9 +115,16 @@ QString writeStagedRowsSql(const SyncTable& table, const QStringList& changedCol
     const QString onConflict = assignments.isEmpty() ? QStringLiteral("DO NOTHING")
                                                      : QStringLiteral("DO UPDATE SET ") + assignments.join(QLatin1String(", "));
     const QString names = quoteIdentifiers(QStringList{QStringLiteral("id")} + columns);
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 AS d WHERE NOT EXISTS "
-                          "(SELECT 1 FROM %1 AS t WHERE t.\"id\" = d.\"id\" AND %4) ON CONFLICT (\"id\") %5")
-        .arg(storage, names, staging(table), same.join(QLatin1String(" AND ")), onConflict);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 AS d WHERE NOT d.%4 AND NOT EXISTS "
+                          "(SELECT 1 FROM %1 AS t WHERE t.\"id\" = d.\"id\" AND %5) ON CONFLICT (\"id\") %6")
+        .arg(storage, names, staging(table), kRemoved, same.join(QLatin1String(" AND ")), onConflict);
+}
+
+// The stored rows of the staged removals, each found by its id.
+QString removeStagedRowsSql(const SyncTable& table)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE \"id\" IN (SELECT d.\"id\" FROM %2 AS d WHERE d.%3)")
+        .arg(quoteIdentifier(SyncDatabase::storageTableName(table.name)), staging(table), kRemoved);
 }
 
 SqlValue toSqlValue(const QJsonValue& value)
@@ -152,10 +164,7 @@ void DownloadedRowWriter::applyFrom(const QString& tableName, const QString& row
     stage.bindAll(values);
     stage.execute();
     Statement(m_connection, writeStagedRowsSql(*table, changedColumns(*table))).execute();
-    Statement remove(m_connection, QStringLiteral("DELETE FROM %1 WHERE \"id\" IN (SELECT s.row_id FROM (%2) s WHERE s.data IS NULL)")
-                                       .arg(quoteIdentifier(SyncDatabase::storageTableName(table->name)), rowsSql));
-    remove.bindAll(values);
-    remove.execute();
+    Statement(m_connection, removeStagedRowsSql(*table)).execute();
     Statement(m_connection, QStringLiteral("DELETE FROM %1").arg(staging(*table))).execute();
     transaction.commit();
 }

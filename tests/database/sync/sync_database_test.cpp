@@ -354,6 +354,12 @@ TEST_F(DownloadFromRowQueryTest, RowsThatStandAlreadyAreUpdatedUnderTheirRowid)
          {{QStringLiteral("t4"), task(QStringLiteral("Четыре"), 1)}, {QStringLiteral("t1"), task(QStringLiteral("Один"), 2, 4)},
           {QStringLiteral("t3"), QJsonValue()}},
          QStringLiteral("Один/2/4"), QStringLiteral("Два/3/2")},
+        {"an id removed, then sent as it stands: the later row",
+         {{QStringLiteral("t4"), QJsonValue()}, {QStringLiteral("t4"), task(QStringLiteral("Четыре"), 1)}}, QStringLiteral("Один/2/4"),
+         QStringLiteral("Два/3/2"), false},
+        {"an id sent, then removed: the later row",
+         {{QStringLiteral("t3"), task(QStringLiteral("Три"), 5)}, {QStringLiteral("t3"), QJsonValue()}}, QStringLiteral("Один/2/4"),
+         QStringLiteral("Два/3/2"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
