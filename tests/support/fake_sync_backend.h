@@ -4,8 +4,12 @@
 #include "shared/backend/backend_error.h"
 
 #include <QList>
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
 
 #include <functional>
+#include <memory>
 
 namespace korvane::test {
 
@@ -35,6 +39,9 @@ public:
     std::function<QJsonValue(const BackendCall&)> respond = [](const BackendCall&) { return QJsonValue(); };
     QList<BackendCall> calls;
     int refreshes = 0;
+    // While set, each request waits, as on a slow network, until the test lets it
+    // be answered.
+    bool holdRequests = false;
 
     std::optional<SyncSession> currentSession() const override { return session; }
     QUrl syncEndpoint() const override { return endpoint; }
@@ -65,6 +72,11 @@ public:
         co_return;
     }
 
+    // Requests waiting to be answered, oldest first.
+    qsizetype heldRequests() const { return m_held.size(); }
+    // Answers the oldest waiting request (once the event loop runs).
+    void releaseOldest() { m_held.takeFirst()->finish(); }
+
     // Requests other than the profile guarantee.
     QList<BackendCall> dataCalls() const
     {
@@ -88,8 +100,16 @@ private:
     QCoro::Task<QJsonValue> answer(BackendCall call)
     {
         calls.append(call);
+        if (holdRequests) {
+            auto gate = std::make_shared<QPromise<void>>();
+            gate->start();
+            m_held.append(gate);
+            co_await gate->future();
+        }
         co_return respond(call);
     }
+
+    QList<std::shared_ptr<QPromise<void>>> m_held;
 };
 
 // The failure the backend client throws for an HTTP answer (0: no answer).

@@ -75,6 +75,8 @@ void SyncClient::connect(SyncConnector& connector)
 void SyncClient::disconnect()
 {
     ++m_generation;
+    m_uploadStop.request_stop();
+    m_uploadStop = std::stop_source();
     m_connector = nullptr;
     m_credentials.reset();
     m_reconnectTimer.stop();
@@ -393,16 +395,17 @@ QCoro::Task<> SyncClient::runUploads()
 QCoro::Task<> SyncClient::uploadQueue()
 {
     // Only the account the file belongs to may send its queue.
+    const std::stop_token stop = m_uploadStop.get_token();
     QPointer<SyncClient> self(this);
     const std::optional<SyncCredentials> credentials = co_await this->credentials();
-    if (!self || !m_connector)
+    if (!self || stop.stop_requested())
         co_return;
     if (!credentials)
         throw SyncUploadError(0, QString::fromUtf8("not signed in"));
     if (!claimAccount(credentials->userId))
         throw SyncUploadError(0, QString::fromUtf8("the local database belongs to another account"));
     m_storage.markLocalWritesPending();
-    co_await m_connector->uploadData(m_database);
+    co_await m_connector->uploadData(m_database, stop);
 }
 
 QCoro::Task<> SyncClient::requestWriteCheckpoint()

@@ -12,6 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <stop_token>
+
 namespace korvane {
 
 class SyncConnector;
@@ -106,6 +108,9 @@ private:
     // Bumped by connect() and disconnect(): work started for an older connection
     // finds a different number when it resumes and stops.
     quint64 m_generation = 0;
+    // Asked to stop by disconnect(): an upload of an older connection sends no
+    // further request, and renewed for the next connection.
+    std::stop_source m_uploadStop;
     std::optional<SyncCredentials> m_credentials;
     QString m_refreshedForShortToken;
     SyncStatus m_status;

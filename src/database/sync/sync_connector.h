@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace korvane {
 
@@ -21,9 +22,12 @@ public:
 
     // None while nobody is signed in.
     virtual QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() = 0;
-    // Sends queued changes until the queue is empty. Throws SyncUploadError (or any
-    // other exception) to leave the current batch queued for a later try.
-    virtual QCoro::Task<> uploadData(SyncDatabase& database) = 0;
+    // Sends queued changes until the queue is empty, or until `stop` is requested
+    // (the connection it was started for was closed): then it returns at the next
+    // point between requests, what went up having left the queue and the rest still
+    // in it. Throws SyncUploadError (or any other exception) to leave the current
+    // batch queued for a later try.
+    virtual QCoro::Task<> uploadData(SyncDatabase& database, std::stop_token stop) = 0;
     // The service refused the token: the next fetch must bring a fresh one.
     virtual QCoro::Task<> invalidateCredentials() { co_return; }
 

@@ -17,12 +17,12 @@ QCoro::Task<std::optional<SyncCredentials>> WindowThreadConnector::fetchCredenti
     co_return co_await m_window.run(std::move(start));
 }
 
-QCoro::Task<> WindowThreadConnector::uploadData(SyncDatabase&)
+QCoro::Task<> WindowThreadConnector::uploadData(SyncDatabase&, std::stop_token stop)
 {
     // Entries leave the queue only once the server took them, whichever connection
-    // deletes them.
-    std::function<QCoro::Task<>()> start = [connector = m_connector, database = m_database] {
-        return connector->uploadData(*database);
+    // deletes them. The token is safe to read on the window's thread.
+    std::function<QCoro::Task<>()> start = [connector = m_connector, database = m_database, stop = std::move(stop)] {
+        return connector->uploadData(*database, stop);
     };
     co_await m_window.run(std::move(start));
 }

@@ -17,7 +17,7 @@ public:
     WindowThreadConnector(SyncConnector& connector, SyncDatabase& database, WindowThreadCalls window);
 
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
-    QCoro::Task<> uploadData(SyncDatabase& workerDatabase) override;
+    QCoro::Task<> uploadData(SyncDatabase& workerDatabase, std::stop_token stop) override;
     QCoro::Task<> invalidateCredentials() override;
 
 private:

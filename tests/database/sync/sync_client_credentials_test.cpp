@@ -28,7 +28,7 @@ public:
         credentials.userId = QStringLiteral("user-1");
         co_return credentials;
     }
-    QCoro::Task<> uploadData(SyncDatabase&) override { co_return; }
+    QCoro::Task<> uploadData(SyncDatabase&, std::stop_token) override { co_return; }
 
     int fetches = 0;
 

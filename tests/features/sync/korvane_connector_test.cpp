@@ -1,13 +1,16 @@
 #include "database/sqlite/statement.h"
+#include "database/sync/sync_client.h"
 #include "database/sync/sync_upload_error.h"
 #include "features/sync/application/korvane_connector.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "support/database_fixture.h"
 #include "support/fake_sync_backend.h"
 #include "support/await_task.h"
+#include "support/fake_http_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 #include <qcoro/qcorotask.h>
 
@@ -29,7 +32,7 @@ protected:
         statement.execute();
     }
 
-    void upload() { test::await(connector.uploadData(sync())); }
+    void upload() { test::await(connector.uploadData(sync(), {})); }
     void clearQueue()
     {
         while (const auto batch = sync().nextCrudBatch(100))
@@ -216,6 +219,149 @@ TEST_F(KorvaneConnectorTest, DeletesFilterOnTheIdsAsValues)
     ASSERT_EQ(backend.dataCalls().size(), 1) << "one request for the run of deletes";
     EXPECT_EQ(backend.dataCalls()[0].filters,
               (QList<QPair<QString, QString>>{{QStringLiteral("id"), QStringLiteral("in.(\"plain\",\"x\\\",y)&user_id=neq.z\")")}}));
+}
+
+// Uploads stopped while a request is on the wire: requests wait until the test
+// answers them.
+class StoppedUploadTest : public KorvaneConnectorTest
+{
+protected:
+    // Waits until a request of the queue's changes waits for its answer, answering
+    // the profile guarantee on the way.
+    bool waitForHeldDataRequest()
+    {
+        while (QTest::qWaitFor([&] { return backend.heldRequests() > 0; }, kWaitMs)) {
+            if (backend.calls.last().target != QLatin1String("profiles"))
+                return true;
+            backend.releaseOldest();
+        }
+        return false;
+    }
+
+    // The ids of the rows sent, request by request.
+    QStringList sentIds() const
+    {
+        QStringList ids;
+        for (const BackendCall& call : backend.dataCalls()) {
+            for (const QJsonValue& row : call.rows)
+                ids << row.toObject().value(QStringLiteral("id")).toString();
+            for (const auto& [column, value] : call.filters)
+                ids << value.mid(value.indexOf(QLatin1Char('.')) + 1);
+        }
+        return ids;
+    }
+
+    QStringList queuedIds()
+    {
+        QStringList ids;
+        if (const auto batch = sync().nextCrudBatch(100)) {
+            for (const CrudEntry& change : batch->entries)
+                ids << change.id;
+        }
+        return ids;
+    }
+
+    static constexpr int kWaitMs = 20000;
+};
+
+QCoro::Task<> uploadUntilDone(KorvaneConnector& connector, SyncDatabase& database, std::stop_token stop, bool& done)
+{
+    try {
+        co_await connector.uploadData(database, stop);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "the upload failed: " << error.what();
+    }
+    done = true;
+}
+
+TEST_F(StoppedUploadTest, AStoppedUploadSendsNothingAfterTheRequestOnTheWireAndKeepsTheRestQueued)
+{
+    struct Case
+    {
+        const char* name;
+        // Rows that exist before the queued changes.
+        QStringList existing;
+        QStringList changes;
+        QStringList sentBeforeStop;
+        QStringList leftQueued;
+    };
+    const QList<Case> cases{
+        {"one request per group",
+         {},
+         {"INSERT INTO labels (id, name) VALUES ('l1', 'a')", "INSERT INTO tasks (id, title) VALUES ('t1', 'A')",
+          "INSERT INTO labels (id, name) VALUES ('l2', 'b')", "INSERT INTO tasks (id, title) VALUES ('t2', 'B')"},
+         {"l1"},
+         {"t1", "l2", "t2"}},
+        {"task edits, one request per change",
+         {"INSERT INTO tasks (id, title) VALUES ('e1', 'A'), ('e2', 'B'), ('e3', 'C')"},
+         {"UPDATE tasks SET title = 'A2' WHERE id = 'e1'", "UPDATE tasks SET title = 'B2' WHERE id = 'e2'",
+          "UPDATE tasks SET title = 'C2' WHERE id = 'e3'"},
+         {"e1"},
+         {"e2", "e3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.existing)
+            exec(sql);
+        clearQueue();
+        backend.calls.clear();
+        for (const QString& sql : c.changes)
+            exec(sql);
+        backend.holdRequests = true;
+
+        std::stop_source stop;
+        bool done = false;
+        uploadUntilDone(connector, sync(), stop.get_token(), done);
+        ASSERT_TRUE(waitForHeldDataRequest());
+        stop.request_stop();
+        backend.releaseOldest();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done || backend.heldRequests() > 0; }, kWaitMs));
+        ASSERT_TRUE(done) << "a request was sent after the stop";
+        EXPECT_EQ(sentIds(), c.sentBeforeStop);
+        EXPECT_EQ(queuedIds(), c.leftQueued) << "what went up left the queue, the rest stays";
+
+        backend.holdRequests = false;
+        upload();
+        EXPECT_EQ(sentIds(), c.sentBeforeStop + c.leftQueued) << "the next upload sends the rest, once";
+        EXPECT_EQ(sync().pendingUploadCount(), 0);
+    }
+}
+
+// A device taken offline mid-upload once went on sending its whole queue while its
+// status, after the next connect, read "not uploading".
+TEST_F(StoppedUploadTest, ADisconnectStopsTheUploadAndTheNextConnectionSendsTheRestOnce)
+{
+    test::FakeHttpServer server([](const test::RecordedRequest& request) -> std::optional<test::FakeResponse> {
+        if (request.path().endsWith(QLatin1String("/write-checkpoint2.json")))
+            return test::FakeResponse::json(200, R"({"data":{"write_checkpoint":"7"}})");
+        return std::nullopt; // the stream: held open
+    });
+    backend.endpoint = server.baseUrl();
+    for (const char* id : {"l1", "l2", "l3"})
+        exec(QStringLiteral("INSERT INTO labels (id, name) VALUES (?, 'x')"), {QString::fromUtf8(id)});
+    exec(QStringLiteral("INSERT INTO tasks (id, title) VALUES ('t1', 'A')"));
+    exec(QStringLiteral("INSERT INTO labels (id, name) VALUES ('l4', 'x')"));
+    SyncClient client(sync());
+    backend.holdRequests = true;
+
+    client.connect(connector);
+    ASSERT_TRUE(waitForHeldDataRequest());
+    EXPECT_TRUE(client.status().uploading);
+    client.disconnect();
+    client.connect(connector);
+    EXPECT_FALSE(client.status().uploading) << "the old upload stops; the new one has not begun";
+    backend.releaseOldest();
+
+    ASSERT_TRUE(waitForHeldDataRequest());
+    EXPECT_TRUE(client.status().uploading) << "a request goes up only for the current connection";
+    EXPECT_EQ(sentIds(), QStringList({"l1", "l2", "l3", "t1"}));
+    EXPECT_EQ(queuedIds(), QStringList({"t1", "l4"})) << "the first group left the queue";
+
+    backend.holdRequests = false;
+    backend.releaseOldest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync().pendingUploadCount() == 0 && !client.status().uploading; }, kWaitMs));
+    EXPECT_EQ(sentIds(), QStringList({"l1", "l2", "l3", "t1", "l4"})) << "each change went up once";
+    EXPECT_FALSE(client.status().uploadError.has_value());
 }
 
 class TaskPatchRoadTest : public KorvaneConnectorTest

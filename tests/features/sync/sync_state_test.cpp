@@ -167,7 +167,7 @@ class NullConnector : public SyncConnector
 {
 public:
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override { co_return std::nullopt; }
-    QCoro::Task<> uploadData(SyncDatabase&) override { co_return; }
+    QCoro::Task<> uploadData(SyncDatabase&, std::stop_token) override { co_return; }
 };
 
 class SyncControllerTest : public test::DatabaseFixture

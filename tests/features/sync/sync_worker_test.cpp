@@ -284,11 +284,11 @@ public:
     }
 
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override { return m_inner.fetchCredentials(); }
-    QCoro::Task<> uploadData(SyncDatabase& database) override
+    QCoro::Task<> uploadData(SyncDatabase& database, std::stop_token stop) override
     {
         uploadThreads.insert(QThread::currentThread());
         uploadDatabases.insert(&database);
-        co_await m_inner.uploadData(database);
+        co_await m_inner.uploadData(database, stop);
     }
 
     QSet<QThread*> uploadThreads;

@@ -65,7 +65,7 @@ protected:
         return all;
     }
 
-    void upload() { test::await(connector.uploadData(*sync)); }
+    void upload() { test::await(connector.uploadData(*sync, {})); }
 
     test::TempDatabaseDir dir;
     std::unique_ptr<SyncDatabase> sync;

@@ -189,7 +189,7 @@ std::optional<PreparedUpload> KorvaneConnector::nextUpload(SyncDatabase& databas
     return PreparedUpload::of(std::move(*batch), userId);
 }
 
-QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
+QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database, std::stop_token stop)
 {
     co_await m_backend.loadSession();
     // Held by the connector, not by this call: a call that is never resumed (its
@@ -197,7 +197,7 @@ QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
     m_readAhead = std::make_unique<UploadReadAhead>(database.path());
     UploadReadAhead& readAhead = *m_readAhead;
     std::optional<PreparedUpload> next = nextUpload(database, std::nullopt);
-    while (next) {
+    while (next && !stop.stop_requested()) {
         const PreparedUpload upload = std::move(*next);
         next.reset();
         // The batch after this one is read while this one goes up. Nothing of it is
@@ -208,17 +208,21 @@ QCoro::Task<> KorvaneConnector::uploadData(SyncDatabase& database)
             readAhead.start(upload.batch.entries.last().clientId, kUploadBatchSize, upload.userId);
         if (!upload.groups.isEmpty())
             co_await ensureCurrentProfile();
-        for (qsizetype i = 0; i < upload.groups.size(); ++i) {
+        for (qsizetype i = 0; i < upload.groups.size() && !stop.stop_requested(); ++i) {
             const UploadGroup& group = upload.groups.at(i);
             const CrudEntry& first = group.first();
-            if (first.table == QLatin1String("tasks") && first.op == CrudEntry::Op::Patch)
-                co_await uploadTaskPatches(database, group);
-            else if (first.table == QLatin1String("profiles") && first.op != CrudEntry::Op::Delete)
-                co_await uploadProfileChanges(database, group);
-            else
+            if (first.table == QLatin1String("tasks") && first.op == CrudEntry::Op::Patch) {
+                co_await uploadTaskPatches(database, group, stop);
+            } else if (first.table == QLatin1String("profiles") && first.op != CrudEntry::Op::Delete) {
+                co_await uploadProfileChanges(database, group, stop);
+            } else {
                 co_await uploadGroup(database, first.table, first.op, group, upload.bulkWrites.at(i));
-            completeThrough(database, group.last());
+                completeThrough(database, group.last());
+            }
         }
+        // Stopped: what was not sent stays queued for the next connection.
+        if (stop.stop_requested())
+            co_return;
         database.complete(upload.batch);
         std::optional<PreparedUpload> readBatch = co_await readAhead.take();
         next = nextUpload(database, std::move(readBatch));
@@ -346,9 +350,11 @@ QCoro::Task<> KorvaneConnector::uploadGroup(SyncDatabase& database, QString tabl
     }
 }
 
-QCoro::Task<> KorvaneConnector::uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes)
+QCoro::Task<> KorvaneConnector::uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes, std::stop_token stop)
 {
     for (const CrudEntry& change : changes) {
+        if (stop.stop_requested())
+            co_return;
         co_await uploadTaskPatch(database, change);
         completeThrough(database, change);
     }
@@ -427,9 +433,11 @@ QCoro::Task<> KorvaneConnector::uploadTaskPatch(SyncDatabase& database, CrudEntr
     co_await uploadGroup(database, QString::fromUtf8("tasks"), CrudEntry::Op::Patch, single);
 }
 
-QCoro::Task<> KorvaneConnector::uploadProfileChanges(SyncDatabase& database, QList<CrudEntry> changes)
+QCoro::Task<> KorvaneConnector::uploadProfileChanges(SyncDatabase& database, QList<CrudEntry> changes, std::stop_token stop)
 {
     for (const CrudEntry& change : changes) {
+        if (stop.stop_requested())
+            co_return;
         co_await uploadProfileChange(database, change);
         completeThrough(database, change);
     }

@@ -39,7 +39,7 @@ public:
     ~KorvaneConnector() override;
 
     QCoro::Task<std::optional<SyncCredentials>> fetchCredentials() override;
-    QCoro::Task<> uploadData(SyncDatabase& database) override;
+    QCoro::Task<> uploadData(SyncDatabase& database, std::stop_token stop) override;
     QCoro::Task<> invalidateCredentials() override;
     // Uploads from the worker's connection; the backend's requests and session stay
     // on the window's thread.
@@ -65,8 +65,9 @@ private:
     // A change refused for want of rights is undone here and reported.
     void undoRefused(SyncDatabase& database, const QString& table, const CrudEntry& change, const RestRefusal& refusal);
     QCoro::Task<> sendGroup(const QString& table, CrudEntry::Op op, const QList<CrudEntry>& changes);
-    QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes);
-    QCoro::Task<> uploadProfileChanges(SyncDatabase& database, QList<CrudEntry> changes);
+    // These groups leave the queue change by change, so they stop between changes.
+    QCoro::Task<> uploadTaskPatches(SyncDatabase& database, QList<CrudEntry> changes, std::stop_token stop);
+    QCoro::Task<> uploadProfileChanges(SyncDatabase& database, QList<CrudEntry> changes, std::stop_token stop);
     // The signed-in user's view preferences go up as the patches this device made
     // ("apply_view_prefs_patch"), the rest of the row as usual; a write without
     // patches (queued by an older version) goes up whole.
