@@ -7,7 +7,6 @@
 #include "database/database_providers.h"
 #include "database/korvane_database.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
-#include "features/projects/presentation/project_sectioned_rows.h"
 #include "features/settings/application/settings_repository.h"
 #include "shared/providers/provider_scope.h"
 
@@ -50,11 +49,11 @@ std::optional<QList<TaskEntry>> primeProjectTasks(ProviderScope& scope, const QS
     }
 }
 
-bool primeProjectTaskRows(ProviderScope& scope, const QString& projectId, SectionedRowsBuilder& rows)
+bool primeProjectTaskRows(ProviderScope& scope, const QString& projectId,
+                          const std::function<void(const MirroredTask&)>& visit)
 {
     try {
-        return scope.read(databaseProvider)->taskDao().visitProjectTasksInMirror(
-            projectId, true, [&rows](const MirroredTask& task) { rows.add(task); });
+        return scope.read(databaseProvider)->taskDao().visitProjectTasksInMirror(projectId, true, visit);
     } catch (const std::exception& error) {
         qWarning() << "reading the project's tasks failed:" << error.what();
         return false;

@@ -8,12 +8,13 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korvane {
 
 class ProviderScope;
-class SectionedRowsBuilder;
+class MirroredTask;
 
 // A project page's data read straight from storage when the page opens, so the first
 // frame shows the project instead of placeholders; each part gives way to its live
@@ -36,10 +37,11 @@ std::optional<PrimedProjectPage> primeProjectPage(ProviderScope& scope, const QS
 // The project's tasks with the completed ones, from the rows in memory once they
 // have been read; none when storage cannot be read.
 std::optional<QList<TaskEntry>> primeProjectTasks(ProviderScope& scope, const QString& projectId);
-// Hands the same tasks, with the completed ones, to `rows` where the rows in memory
-// hold them, without copying any (the rows built from them are to be made before the
+// Hands the same tasks, with the completed ones, to `visit` where the rows in memory
+// hold them, without copying any (what is made from them is to be made before the
 // event loop runs again); false when no copy of the rows is held or storage cannot be
 // read.
-bool primeProjectTaskRows(ProviderScope& scope, const QString& projectId, SectionedRowsBuilder& rows);
+bool primeProjectTaskRows(ProviderScope& scope, const QString& projectId,
+                          const std::function<void(const MirroredTask&)>& visit);
 
 } // namespace korvane

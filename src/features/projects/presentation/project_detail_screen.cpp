@@ -10,6 +10,7 @@
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
+#include "features/projects/presentation/board_first_rows.h"
 #include "features/projects/presentation/event_form.h"
 #include "features/projects/presentation/project_calendar_actions.h"
 #include "features/projects/presentation/project_dashboard_card.h"
@@ -417,8 +418,16 @@ ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& inpu
     // the rows in memory hold them; the live list lays out all of it when it answers.
     if (!m_primed->tasks && showsSectionedRows(input)) {
         SectionedRowsBuilder rows(sectionedShape(input));
-        if (primeProjectTaskRows(m_scope, m_projectId, rows))
+        if (primeProjectTaskRows(m_scope, m_projectId, [&rows](const MirroredTask& task) { rows.add(task); }))
             return layoutSectionedRows(rows, TaskListView::kFirstScreenfulRows);
+    }
+    // So does each column of a board, with its whole count.
+    if (!m_primed->tasks && BoardFirstRows::canPick(input)) {
+        BoardFirstRows board(input, TaskListView::kFirstScreenfulRows);
+        if (primeProjectTaskRows(m_scope, m_projectId, [&board](const MirroredTask& task) { board.add(task); })) {
+            if (std::optional<ProjectTaskLayout> layout = board.layout())
+                return std::move(*layout);
+        }
     }
     if (!m_primed->tasks)
         m_primed->tasks = primeProjectTasks(m_scope, m_projectId);
@@ -499,13 +508,20 @@ bool ProjectDetailScreen::followBoard(const TaskListChange& change)
 QStringList ProjectDetailScreen::keyboardTaskIds() const
 {
     const bool live = m_tasks && m_tasks->value().hasData();
-    if (m_keyboardIdsStale && (live || (m_shownPrimed && m_primed && m_primed->tasks))) {
-        ProjectTaskLayoutInput input = m_shownShape;
-        input.tasks = live ? m_tasks->value() : AsyncValue<QList<TaskEntry>>::data(*m_primed->tasks);
-        if (const auto ids = projectKeyboardOrder(input))
-            m_keyboardIds = *ids;
-        m_keyboardIdsStale = false;
+    if (!m_keyboardIdsStale || !(live || (m_shownPrimed && m_primed)))
+        return m_keyboardIds;
+    // A board shown from its columns' first rows has its tasks read only when asked.
+    std::optional<QList<TaskEntry>> primed;
+    if (!live) {
+        primed = m_primed->tasks ? m_primed->tasks : primeProjectTasks(m_scope, m_projectId);
+        if (!primed)
+            return m_keyboardIds;
     }
+    ProjectTaskLayoutInput input = m_shownShape;
+    input.tasks = live ? m_tasks->value() : AsyncValue<QList<TaskEntry>>::data(*primed);
+    if (const auto ids = projectKeyboardOrder(input))
+        m_keyboardIds = *ids;
+    m_keyboardIdsStale = false;
     return m_keyboardIds;
 }
 

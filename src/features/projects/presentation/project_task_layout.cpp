@@ -20,19 +20,19 @@ QList<TaskEntry> shownTasks(const QList<TaskEntry>& tasks, bool showCompleted)
     return shown;
 }
 
-// The board of the display options, its columns made in one pass of the tasks'
-// places in the list and copied once: a board of a long project opens on them.
+// The board of the display options, its columns the tasks' places in the list, made
+// in one pass and not copied: the board makes rows of them a stretch at a time.
 void layOutBoard(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
 {
     const QString projectName = input.projectName;
     const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
     DisplayOptions shown = input.options;
     shown.showCompleted = input.showCompleted;
-    const QList<TaskEntry>& tasks = input.tasks.value();
-    layout.boardColumns = tasksOfGroups(
-        tasks, applyDisplayPipelinePositions(tasks, shown, input.labelNames, naming, QDate::currentDate(), true));
+    layout.layoutTasks = input.tasks.value();
+    layout.boardColumns = applyDisplayPipelinePositions(layout.layoutTasks, shown, input.labelNames, naming,
+                                                        QDate::currentDate(), true);
     const bool any = std::any_of(layout.boardColumns.cbegin(), layout.boardColumns.cend(),
-                                 [](const GroupedTasks& column) { return !column.tasks.isEmpty(); });
+                                 [](const GroupedPositions& column) { return !column.positions.empty(); });
     layout.view = any ? ProjectTaskView::Board : ProjectTaskView::NoMatch;
     if (!any)
         layout.keyboardIds = QStringList();
@@ -45,19 +45,10 @@ void layOutByOptions(const ProjectTaskLayoutInput& input, ProjectTaskLayout& lay
         layOutBoard(input, layout);
         return;
     }
-    const QString projectName = input.projectName;
-    const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
     const QList<TaskEntry> candidates = shownTasks(input.tasks.value(), input.showCompleted);
     layout.layoutTasks =
         applyDisplaySort(applyDisplayFilters(candidates, input.options, input.labelNames), input.options);
-    if (layout.layoutTasks.isEmpty()) {
-        layout.view = ProjectTaskView::NoMatch;
-    } else if (input.options.layout == DisplayLayout::Calendar) {
-        layout.view = ProjectTaskView::Calendar;
-    } else {
-        layout.boardColumns = applyBoardColumns(layout.layoutTasks, input.options, input.labelNames, naming);
-        layout.view = ProjectTaskView::Board;
-    }
+    layout.view = layout.layoutTasks.isEmpty() ? ProjectTaskView::NoMatch : ProjectTaskView::Calendar;
     QStringList keyboardIds;
     for (const TaskEntry& task : layout.layoutTasks)
         keyboardIds.append(task.id);

@@ -3,7 +3,7 @@
 #include "database/tables/sections_table.h"
 #include "database/tables/tasks_table.h"
 #include "features/display/domain/display_options.h"
-#include "features/display/domain/grouped_tasks.h"
+#include "features/display/domain/grouped_positions.h"
 #include "features/display/domain/task_label_names.h"
 #include "features/projects/presentation/project_sectioned_rows.h"
 #include "shared/util/async_value.h"
@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace korvane {
 
@@ -37,9 +38,13 @@ struct ProjectTaskLayout
     ProjectTaskView view = ProjectTaskView::Loading;
     SectionedRows sectioned;
     QList<TaskListRow> displayRows;
-    // What the calendar or the board shows.
+    // What the calendar shows, or the tasks the board's columns stand at in.
     QList<TaskEntry> layoutTasks;
-    QList<GroupedTasks> boardColumns;
+    // The board's columns, as the places of their tasks in layoutTasks.
+    std::vector<GroupedPositions> boardColumns;
+    // The board columns' whole counts when they hold only their first tasks
+    // (BoardFirstRows); empty when they hold all of them.
+    QList<qsizetype> boardColumnCounts;
     // The tasks the keyboard moves through, in order; none when this view leaves
     // them as they were, or for a board (projectKeyboardOrder() makes them).
     std::optional<QStringList> keyboardIds;

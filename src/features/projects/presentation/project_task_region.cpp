@@ -92,7 +92,7 @@ void ProjectTaskRegion::show(const ProjectTaskLayout& layout, const TaskRowConte
     if (m_calendar)
         m_calendar->setTasks(layout.layoutTasks, context);
     if (m_board)
-        m_board->setColumns(layout.boardColumns, context);
+        m_board->setColumns(layout.layoutTasks, layout.boardColumns, context, layout.boardColumnCounts);
     if (!m_list)
         return;
     const bool sectioned = layout.view == ProjectTaskView::Sectioned;

@@ -51,8 +51,43 @@ void BoardLayout::setColumns(QList<GroupedTasks> columns, const TaskRowContext& 
     if (columns.isEmpty())
         columns << GroupedTasks{QStringLiteral("Все"), {}};
     m_columns = std::move(columns);
+    m_source = {};
+    m_positions.clear();
+    m_counts.clear();
     m_context = context;
     rebuild();
+}
+
+void BoardLayout::setColumns(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& columns,
+                             const TaskRowContext& context, QList<qsizetype> counts)
+{
+    if (columns.empty()) {
+        setColumns(QList<GroupedTasks>(), context);
+        return;
+    }
+    QList<GroupedTasks> titled;
+    titled.reserve(qsizetype(columns.size()));
+    m_positions.clear();
+    m_positions.reserve(columns.size());
+    for (const GroupedPositions& column : columns) {
+        titled << GroupedTasks{column.title, {}};
+        m_positions.push_back(column.positions);
+    }
+    m_columns = std::move(titled);
+    m_source = tasks;
+    m_counts = std::move(counts);
+    m_context = context;
+    rebuild();
+}
+
+qsizetype BoardLayout::tasksIn(qsizetype column) const
+{
+    return m_positions.empty() ? m_columns.at(column).tasks.size() : qsizetype(m_positions[column].size());
+}
+
+const TaskEntry& BoardLayout::taskAt(qsizetype column, qsizetype row) const
+{
+    return m_positions.empty() ? m_columns.at(column).tasks.at(row) : m_source.at(m_positions[column][row]);
 }
 
 namespace {
@@ -79,28 +114,31 @@ void BoardLayout::rebuild()
     matchColumns();
     QStringList ids;
     bool more = false;
+    m_restToCome = false;
     m_shownRows.clear();
     // Every column measures a batch of its rows each turn: together they measure as
     // many as one list, or a turn after the fill would measure several lists' worth.
     const int batch = std::max(kFewestRowsMeasuredPerTurn, TaskListView::kRowsMeasuredPerTurn / int(m_columns.size()));
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        const GroupedTasks& column = m_columns.at(i);
+        const qsizetype tasks = tasksIn(i);
         BoardColumn* board = m_boardColumns.at(i);
         // A column shows its first screenful at once, or as many rows as it showed,
         // so that one scrolled down stays where it is; the rest follows.
-        const qsizetype shown = std::min(column.tasks.size(),
-                                         std::max<qsizetype>(TaskListView::kFirstScreenfulRows, wasShown.value(board)));
+        const qsizetype shown =
+            std::min(tasks, std::max<qsizetype>(TaskListView::kFirstScreenfulRows, wasShown.value(board)));
         QList<TaskListRow> rows;
         rows.reserve(shown);
         for (qsizetype row = 0; row < shown; ++row) {
-            rows << m_context.rowFor(column.tasks.at(row));
-            ids << column.tasks.at(row).id;
+            rows << m_context.rowFor(taskAt(i, row));
+            ids << taskAt(i, row).id;
         }
         board->setFixedWidth(width);
         board->list()->setBatchSize(batch);
-        board->setContent(column.title, rows, column.tasks.size());
+        const qsizetype count = std::max(m_counts.value(i), tasks);
+        board->setContent(m_columns.at(i).title, rows, count);
+        m_restToCome = m_restToCome || count > tasks;
         m_shownRows << shown;
-        more = more || shown < column.tasks.size();
+        more = more || shown < tasks;
     }
     // The keyboard walks the rows shown, column by column; each stretch of the fill
     // joins it at its column's place.
@@ -108,6 +146,7 @@ void BoardLayout::rebuild()
     m_filling = more;
     if (more)
         m_fillCall->request();
+    releaseSourceOnceFilled();
     horizontalScrollBar()->setValue(scroll);
 }
 
@@ -132,18 +171,18 @@ qsizetype BoardLayout::fillStep(qsizetype budget)
     // Where the column's next rows stand in the keyboard's order.
     qsizetype keyboardPlace = 0;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        const QList<TaskEntry>& tasks = m_columns.at(i).tasks;
+        const qsizetype tasks = tasksIn(i);
         qsizetype& shown = m_shownRows[i];
         keyboardPlace += shown;
-        const qsizetype count = std::min(budget - added, tasks.size() - shown);
+        const qsizetype count = std::min(budget - added, tasks - shown);
         if (count > 0) {
             QList<TaskListRow> rows;
             QStringList ids;
             rows.reserve(count);
             ids.reserve(count);
             for (qsizetype row = shown; row < shown + count; ++row) {
-                rows << m_context.rowFor(tasks.at(row));
-                ids << tasks.at(row).id;
+                rows << m_context.rowFor(taskAt(i, row));
+                ids << taskAt(i, row).id;
             }
             m_boardColumns.at(i)->list()->appendRows(std::move(rows));
             m_scope->insertTaskIds(keyboardPlace, ids);
@@ -151,10 +190,21 @@ qsizetype BoardLayout::fillStep(qsizetype budget)
             shown += count;
             added += count;
         }
-        more = more || shown < tasks.size();
+        more = more || shown < tasks;
     }
     m_filling = more;
+    releaseSourceOnceFilled();
     return added;
+}
+
+void BoardLayout::releaseSourceOnceFilled()
+{
+    if (m_filling)
+        return;
+    // The rows hold their tasks now. Kept, a live list's own rows would be shared, and
+    // its next edit in place would copy every one of them.
+    m_source = {};
+    m_positions.clear();
 }
 
 void BoardLayout::reportTaskIds()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/display/domain/grouped_positions.h"
 #include "features/display/domain/grouped_tasks.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QHBoxLayout;
 
@@ -29,6 +31,12 @@ public:
     BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
 
     void setColumns(QList<GroupedTasks> columns, const TaskRowContext& context);
+    // The columns as the places of their tasks in `tasks`, which the board shares (no
+    // copy) until it has made their rows, a stretch at a time. `counts`, when
+    // given, are the columns' whole counts where they hold only their first tasks: the
+    // rest comes with the whole columns, handed over later.
+    void setColumns(const QList<TaskEntry>& tasks, const std::vector<GroupedPositions>& columns,
+                    const TaskRowContext& context, QList<qsizetype> counts = {});
 
     // Where a task stands on the board: false when no one column can be told (it
     // would stand in several); otherwise `column` is its column's title, none when
@@ -44,8 +52,9 @@ public:
     bool followTaskChange(const TaskListChange& change, const ColumnOf& columnOf, const ColumnOrder& before);
     int columnCount() const { return int(m_columns.size()); }
     // Some column still shows only the first of its rows, the rest to be added on the
-    // next turns; a change of the list is not made in place meanwhile.
-    bool isFilling() const { return m_filling; }
+    // next turns or to come with the whole columns; a change of the list is not made
+    // in place meanwhile.
+    bool isFilling() const { return m_filling || m_restToCome; }
     // At most how many rows a turn of the fill adds to the columns in all.
     void setRowsPerFillTurn(qsizetype rows) { m_rowsPerFillTurn = rows; }
 
@@ -55,6 +64,12 @@ protected:
 
 private:
     void rebuild();
+    // How many tasks the column holds, and one of them, however they were handed over;
+    // only while it is being filled once they came as places.
+    qsizetype tasksIn(qsizetype column) const;
+    const TaskEntry& taskAt(qsizetype column, qsizetype row) const;
+    // Lets go of the list the places refer to once every row is made.
+    void releaseSourceOnceFilled();
     // Adds the next rows below those the columns show, a step at a time while the
     // turn has time left, and asks for another turn while some are left.
     void fillMore();
@@ -73,7 +88,14 @@ private:
     void placeColumns();
 
     std::shared_ptr<TaskViewEnvironment> m_environment;
+    // The columns' titles, and their tasks unless they came as places in m_source.
     QList<GroupedTasks> m_columns;
+    // The list the columns' places refer to, until their rows are all made.
+    QList<TaskEntry> m_source;
+    // Per column, the places of its tasks in m_source; empty when they came as tasks.
+    std::vector<std::vector<qsizetype>> m_positions;
+    // The columns' whole counts when they hold only their first tasks; empty otherwise.
+    QList<qsizetype> m_counts;
     TaskRowContext m_context;
     QWidget* m_strip;
     QHBoxLayout* m_row = nullptr;
@@ -83,6 +105,8 @@ private:
     // How many of its group's tasks each column shows as rows.
     QList<qsizetype> m_shownRows;
     bool m_filling = false;
+    // Some column holds fewer tasks than its count: the rest comes with setColumns().
+    bool m_restToCome = false;
     qsizetype m_rowsPerFillTurn;
     NextTurnCall* m_fillCall;
     TaskKeyboardScope* m_scope;

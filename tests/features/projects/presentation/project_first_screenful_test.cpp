@@ -1,9 +1,13 @@
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_options.h"
+#include "features/display/domain/display_pipeline.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
+#include "database/daos/mirrored_task.h"
+#include "database/daos/shared_task_texts.h"
+#include "features/projects/presentation/board_first_rows.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_task_layout.h"
 #include "features/projects/projects_fixture.h"
@@ -66,6 +70,14 @@ QStringList rowKeys(const QList<TaskListRow>& rows)
         keys << key;
     }
     return keys;
+}
+
+QStringList taskIds(const QList<TaskEntry>& tasks)
+{
+    QStringList ids;
+    for (const TaskEntry& task : tasks)
+        ids << task.id;
+    return ids;
 }
 
 // A write to the task `id` (one shown at once or only further down), as the user,
@@ -191,6 +203,120 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
                 stretched += handedOver.build(from + 7, from).rows;
             EXPECT_EQ(stretched, whole.sectioned.rows);
         }
+    }
+}
+
+// Each column of a board picked from the tasks where the rows in memory hold them is
+// how the whole board's column begins, under the whole column's count: columns longer
+// and shorter than a first screenful, a column of one task, none at all, whatever the
+// grouping and order the pick is made for and the completed tasks shown.
+TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProjectTaskLayoutInput&)> shape;
+        std::function<void(QList<TaskEntry>&)> tasks = [](QList<TaskEntry>&) {};
+    };
+    const auto board = [](DisplayGroupBy groupBy, DisplaySortBy sortBy = DisplaySortBy::Manual) {
+        return [groupBy, sortBy](ProjectTaskLayoutInput& input) {
+            input.options.layout = DisplayLayout::Board;
+            input.options.groupBy = groupBy;
+            input.options.sortBy = sortBy;
+        };
+    };
+    const std::vector<Case> cases{
+        {"by priority, by hand", board(DisplayGroupBy::Priority)},
+        {"by priority, completed shown",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Priority)(input);
+             input.showCompleted = true;
+         }},
+        {"by priority, sorted by priority", board(DisplayGroupBy::Priority, DisplaySortBy::Priority)},
+        {"by due date", board(DisplayGroupBy::DueDate)},
+        {"by due date, sorted by priority, completed shown",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::DueDate, DisplaySortBy::Priority)(input);
+             input.showCompleted = true;
+         }},
+        {"no grouping (by due date)", board(DisplayGroupBy::None)},
+        {"a column of one task", board(DisplayGroupBy::Priority),
+         [](QList<TaskEntry>& tasks) {
+             tasks[tasks.size() / 2].priority = 4;
+             tasks[tasks.size() / 2].isCompleted = false;
+         }},
+        {"every task completed, none shown", board(DisplayGroupBy::Priority),
+         [](QList<TaskEntry>& tasks) {
+             for (TaskEntry& task : tasks)
+                 task.isCompleted = true;
+         }},
+        {"no tasks at all", board(DisplayGroupBy::DueDate), [](QList<TaskEntry>& tasks) { tasks.clear(); }},
+    };
+    const QDateTime today = QDateTime(QDate::currentDate(), QTime(10, 0));
+    QList<TaskEntry> longProject;
+    // Three priorities of more than a first screenful each, due from two days ago on
+    // or undated.
+    for (int i = 0; i < 3 * TaskListView::kFirstScreenfulRows + 50; ++i) {
+        TaskEntry task = longProjectTask(i);
+        task.priority = 1 + i % 3;
+        if (i % 5 != 2)
+            task.dueDate = today.addDays(i % 7 - 2);
+        longProject << task;
+    }
+    for (const Case& c : cases) {
+        QList<TaskEntry> tasks = longProject;
+        c.tasks(tasks);
+        ProjectTaskLayoutInput input;
+        input.projectName = QStringLiteral("Ремонт");
+        input.sections = {firstScreenfulSection(QStringLiteral("s0")), firstScreenfulSection(QStringLiteral("s1"))};
+        input.canEdit = true;
+        c.shape(input);
+        ASSERT_TRUE(BoardFirstRows::canPick(input)) << c.name;
+        SharedTaskTexts texts;
+        std::vector<std::unique_ptr<MirroredTask>> held;
+        for (const TaskEntry& task : tasks)
+            held.push_back(std::make_unique<MirroredTask>(task, qint64(held.size() + 1), texts));
+        input.tasks = AsyncValue<QList<TaskEntry>>::data(tasks);
+        const ProjectTaskLayout whole = layoutProjectTasks(input);
+        for (const qsizetype perColumn : {qsizetype(1), qsizetype(9), qsizetype(TaskListView::kFirstScreenfulRows)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(perColumn) + " rows a column");
+            BoardFirstRows picked(input, perColumn);
+            for (const auto& task : held)
+                picked.add(*task);
+            const std::optional<ProjectTaskLayout> first = picked.layout();
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->view, whole.view);
+            if (whole.view != ProjectTaskView::Board) {
+                EXPECT_EQ(first->keyboardIds, whole.keyboardIds);
+                EXPECT_TRUE(first->boardColumns.empty());
+                continue;
+            }
+            const QList<GroupedTasks> wholeColumns = tasksOfGroups(whole.layoutTasks, whole.boardColumns);
+            const QList<GroupedTasks> firstColumns = tasksOfGroups(first->layoutTasks, first->boardColumns);
+            ASSERT_EQ(firstColumns.size(), wholeColumns.size());
+            ASSERT_EQ(first->boardColumnCounts.size(), wholeColumns.size());
+            for (qsizetype column = 0; column < wholeColumns.size(); ++column) {
+                const GroupedTasks& all = wholeColumns.at(column);
+                EXPECT_EQ(firstColumns.at(column).title, all.title);
+                EXPECT_EQ(taskIds(firstColumns.at(column).tasks), taskIds(all.tasks.mid(0, perColumn)))
+                    << all.title.toStdString();
+                EXPECT_EQ(first->boardColumnCounts.at(column), all.tasks.size()) << all.title.toStdString();
+            }
+        }
+    }
+    // Columns or orders the pick does not make: laid out from all the tasks instead.
+    for (const auto& other : std::vector<std::function<void(ProjectTaskLayoutInput&)>>{
+             board(DisplayGroupBy::Label), board(DisplayGroupBy::Project),
+             board(DisplayGroupBy::Priority, DisplaySortBy::Name),
+             board(DisplayGroupBy::Priority, DisplaySortBy::Smart),
+             [&](ProjectTaskLayoutInput& input) {
+                 board(DisplayGroupBy::Priority)(input);
+                 input.options.priorityFilter = DisplayPriorityFilter::P1;
+             },
+             [](ProjectTaskLayoutInput& input) { input.options.layout = DisplayLayout::Calendar; }}) {
+        ProjectTaskLayoutInput input;
+        other(input);
+        EXPECT_FALSE(BoardFirstRows::canPick(input));
     }
 }
 
