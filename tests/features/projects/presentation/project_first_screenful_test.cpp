@@ -278,7 +278,9 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
             held.push_back(std::make_unique<MirroredTask>(task, qint64(held.size() + 1), texts));
         input.tasks = AsyncValue<QList<TaskEntry>>::data(tasks);
         const ProjectTaskLayout whole = layoutProjectTasks(input);
-        for (const qsizetype perColumn : {qsizetype(1), qsizetype(9), qsizetype(TaskListView::kFirstScreenfulRows)}) {
+        // 30 keeps the first tasks of two priorities in a column sorted by priority.
+        for (const qsizetype perColumn :
+             {qsizetype(1), qsizetype(9), qsizetype(30), qsizetype(TaskListView::kFirstScreenfulRows)}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(perColumn) + " rows a column");
             BoardFirstRows picked(input, perColumn);
             for (const auto& task : held)
