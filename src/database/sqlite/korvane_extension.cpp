@@ -16,7 +16,10 @@ namespace {
 
 std::atomic<int> busyTimeoutMs{kDefaultBusyTimeoutMs};
 
-constexpr int kStatementJournalInMemory = 16 * 1024 * 1024;
+// Enough for a download's 1,000 rows (about 3.6 MB of pages at 100,000 tasks). A
+// larger bound let the start's big writes keep some 11 MiB more resident after they
+// ended (the heap they grew is not handed back), for no faster download.
+constexpr int kStatementJournalInMemory = 4 * 1024 * 1024;
 
 // The busy timeout comes first: switching to WAL needs a lock, and without the
 // timeout a file another process is writing would fail that switch at once.
