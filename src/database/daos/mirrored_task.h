@@ -93,6 +93,12 @@ private:
     std::unique_ptr<const RareFields> m_rare;
 };
 
+// The open-task order of rows in memory, which every ordered list of them keeps.
+inline bool rowComesBefore(const MirroredTask* a, const MirroredTask* b)
+{
+    return a->order < b->order;
+}
+
 namespace task_visibility {
 
 // The row in memory under the same tests as a stored task (task_visibility.h).

@@ -6,15 +6,6 @@
 
 namespace korvane {
 
-namespace {
-
-bool comesBefore(const MirroredTask* a, const MirroredTask* b)
-{
-    return a->order < b->order;
-}
-
-} // namespace
-
 const ProjectTaskRows::Rows& ProjectTaskRows::of(const QString& projectId) const
 {
     static const Rows none;
@@ -44,7 +35,7 @@ void ProjectTaskRows::insert(const MirroredTask* row)
     if (!project)
         return;
     Rows& group = m_groups[*project];
-    group.insert(std::lower_bound(group.begin(), group.end(), row, comesBefore), row);
+    group.insert(std::lower_bound(group.begin(), group.end(), row, rowComesBefore), row);
 }
 
 void ProjectTaskRows::erase(const MirroredTask* row)
@@ -56,7 +47,7 @@ void ProjectTaskRows::erase(const MirroredTask* row)
     if (group == m_groups.end())
         return;
     // Rows of equal order (a second row of one id) stand together: the one given goes.
-    const auto [first, last] = std::equal_range(group->begin(), group->end(), row, comesBefore);
+    const auto [first, last] = std::equal_range(group->begin(), group->end(), row, rowComesBefore);
     if (const auto at = std::find(first, last, row); at != last)
         group->erase(at);
     if (group->empty())
@@ -81,10 +72,10 @@ void ProjectTaskRows::replaceMany(const std::unordered_set<const MirroredTask*>&
             std::erase_if(*group, [&leaving](const MirroredTask* row) { return leaving.contains(row); });
     }
     for (auto [project, rows] : arrivingByProject.asKeyValueRange()) {
-        std::sort(rows.begin(), rows.end(), comesBefore);
+        std::sort(rows.begin(), rows.end(), rowComesBefore);
         Rows& group = m_groups[project];
         const auto middle = group.insert(group.end(), rows.begin(), rows.end());
-        std::inplace_merge(group.begin(), middle, group.end(), comesBefore);
+        std::inplace_merge(group.begin(), middle, group.end(), rowComesBefore);
     }
     for (const QString& project : std::as_const(touched)) {
         if (const auto group = m_groups.find(project); group != m_groups.end() && group->empty())

@@ -28,11 +28,6 @@ using dao_tables::kTasks;
 using dao_tables::kTaskLabels;
 constexpr size_t kKeptGenerations = 256;
 
-bool comesBefore(const MirroredTask* a, const MirroredTask* b)
-{
-    return a->order < b->order;
-}
-
 // SQLite gives each connection to ":memory:" (or an unnamed file) a database of its own.
 bool isSharedFile(const QString& path)
 {
@@ -477,9 +472,9 @@ TaskRowMirror::RowsReadAgain TaskRowMirror::compareWithHeld(const Rows& fresh, c
     };
     auto before = held.ordered.cbegin();
     for (const MirroredTask* row : fresh.ordered) {
-        for (; before != held.ordered.cend() && comesBefore(*before, row); ++before)
+        for (; before != held.ordered.cend() && rowComesBefore(*before, row); ++before)
             leftBehind(*before);
-        if (before != held.ordered.cend() && !comesBefore(row, *before)) {
+        if (before != held.ordered.cend() && !rowComesBefore(row, *before)) {
             const MirroredTask* same = *before++;
             if (same->rowId == row->rowId && same->sameTask(*row))
                 continue;
@@ -728,7 +723,7 @@ void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
         m_arriving.push_back(placed);
         return;
     }
-    m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), placed, comesBefore), placed);
+    m_rows.ordered.insert(std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), placed, rowComesBefore), placed);
     m_rows.byProject.insert(placed);
 }
 
@@ -740,7 +735,7 @@ bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
     // Its place in the order stays: the row there takes the new fields (the order is
     // still sorted here, rows taken out of it in one pass being kept until then).
     MirroredTask& old = heldRow(*known);
-    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), &old, comesBefore);
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), &old, rowComesBefore);
     if (position == m_rows.ordered.end() || *position != &old)
         return false;
     if (const auto row = m_rows.taskByRow.find(old.rowId); row != m_rows.taskByRow.end() && *row == &old)
@@ -769,7 +764,7 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
         m_leaving.push_back(m_rows.byId.extract(known));
         return;
     }
-    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, comesBefore);
+    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), task, rowComesBefore);
     if (position != m_rows.ordered.end() && *position == task) {
         m_rows.ordered.erase(position);
         m_rows.byProject.erase(task);
@@ -787,9 +782,9 @@ void TaskRowMirror::OrderedPlacement::finish()
     // One pass over the order each, however many rows came and went.
     std::vector<const MirroredTask*>& ordered = m_rows.ordered;
     std::erase_if(ordered, [this](const MirroredTask* task) { return m_leavingIds.contains(task); });
-    std::sort(m_arriving.begin(), m_arriving.end(), comesBefore);
+    std::sort(m_arriving.begin(), m_arriving.end(), rowComesBefore);
     const auto middle = ordered.insert(ordered.end(), m_arriving.begin(), m_arriving.end());
-    std::inplace_merge(ordered.begin(), middle, ordered.end(), comesBefore);
+    std::inplace_merge(ordered.begin(), middle, ordered.end(), rowComesBefore);
     m_rows.byProject.replaceMany(m_leavingIds, m_arriving);
     m_arriving.clear();
     m_leavingIds.clear();
@@ -829,7 +824,7 @@ void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
 
 void TaskRowMirror::Rows::sortLoadedTasks()
 {
-    std::sort(ordered.begin(), ordered.end(), comesBefore);
+    std::sort(ordered.begin(), ordered.end(), rowComesBefore);
     byProject.rebuild(ordered);
 }
 
