@@ -419,15 +419,55 @@ void BM_OpenUpcoming(benchmark::State& state)
     openScreen(state, "Upcoming", &createUpcomingScreen, {}, OpeningScope::InTheWindow);
 }
 void BM_OpenBigProject(benchmark::State& state) { openScreen(state, "the big project", &createBigProjectScreen); }
+// The big project as a board of the given options (their layout made the board's).
+void openBigProjectBoard(benchmark::State& state, const char* name, DisplayOptions board)
+{
+    board.layout = DisplayLayout::Board;
+    openScreen(state, name, &createBigProjectScreen, [board](BenchData& bench) {
+        bench.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:") + BenchAccount::bigProjectId(), board);
+    });
+}
+
+DisplayOptions boardOptions(DisplayGroupBy groupBy, DisplaySortBy sortBy)
+{
+    DisplayOptions options;
+    options.groupBy = groupBy;
+    options.sortBy = sortBy;
+    return options;
+}
+
 // The same project as a board by priority.
 void BM_OpenBigProjectBoard(benchmark::State& state)
 {
-    openScreen(state, "the big project's board", &createBigProjectScreen, [](BenchData& bench) {
-        DisplayOptions board;
-        board.layout = DisplayLayout::Board;
-        board.groupBy = DisplayGroupBy::Priority;
-        bench.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:") + BenchAccount::bigProjectId(), board);
-    });
+    openBigProjectBoard(state, "the big project's board", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Manual));
+}
+// The board's other options: a task of two labels stands in two columns; the orders
+// by a date and by the title; a filter on a label, by due date.
+void BM_OpenBigProjectBoardByLabel(benchmark::State& state)
+{
+    openBigProjectBoard(state, "the board by label", boardOptions(DisplayGroupBy::Label, DisplaySortBy::Manual));
+}
+void BM_OpenBigProjectBoardSortedByDueDate(benchmark::State& state)
+{
+    openBigProjectBoard(state, "the board sorted by due date", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::DueDate));
+}
+void BM_OpenBigProjectBoardSortedByTitle(benchmark::State& state)
+{
+    openBigProjectBoard(state, "the board sorted by title", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Name));
+}
+void BM_OpenBigProjectBoardSortedByCreation(benchmark::State& state)
+{
+    openBigProjectBoard(state, "the board sorted by creation", boardOptions(DisplayGroupBy::Label, DisplaySortBy::CreatedAt));
+}
+void BM_OpenBigProjectBoardSmartOrder(benchmark::State& state)
+{
+    openBigProjectBoard(state, "the board in the smart order", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Smart));
+}
+void BM_OpenBigProjectBoardFilteredByLabel(benchmark::State& state)
+{
+    DisplayOptions options = boardOptions(DisplayGroupBy::DueDate, DisplaySortBy::Manual);
+    options.labelFilter = QStringLiteral("метка-7");
+    openBigProjectBoard(state, "the board filtered by a label", options);
 }
 
 void accountSizeArgs(benchmark::internal::Benchmark* bench)
@@ -441,6 +481,12 @@ BENCHMARK(BM_OpenInbox)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenUpcoming)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProject)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProjectBoard)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardByLabel)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardSortedByDueDate)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardSortedByTitle)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardSortedByCreation)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardSmartOrder)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardFilteredByLabel)->Apply(accountSizeArgs);
 
 // The sidebar's first load as at the app's start: the task rows' first read begun in
 // the background (as the app begins it), then the sidebar's counts and lists in a
