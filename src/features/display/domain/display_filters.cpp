@@ -6,15 +6,15 @@ namespace korvane {
 
 namespace {
 
-bool passesDueFilter(const TaskEntry& task, DisplayDueFilter filter, const QDate& today)
+bool passesDueFilter(const std::optional<QDateTime>& dueDate, DisplayDueFilter filter, const QDate& today)
 {
     if (filter == DisplayDueFilter::All)
         return true;
     if (filter == DisplayDueFilter::None)
-        return !task.dueDate;
-    if (!task.dueDate)
+        return !dueDate;
+    if (!dueDate)
         return false;
-    const QDate day = task.dueDate->date();
+    const QDate day = dueDate->date();
     switch (filter) {
     case DisplayDueFilter::Today:
         return day == today;
@@ -28,9 +28,9 @@ bool passesDueFilter(const TaskEntry& task, DisplayDueFilter filter, const QDate
     }
 }
 
-bool passesPriorityFilter(const TaskEntry& task, DisplayPriorityFilter filter)
+bool passesPriorityFilter(qint64 priority, DisplayPriorityFilter filter)
 {
-    return filter == DisplayPriorityFilter::All || task.priority == qint64(filter);
+    return filter == DisplayPriorityFilter::All || priority == qint64(filter);
 }
 
 // A label name as the filter compares it: exactly when a label is spelled as the
@@ -51,12 +51,12 @@ bool spelledExactly(const QString& wanted, const TaskLabelNames& labelNames)
     return false;
 }
 
-bool passesLabelFilter(const TaskEntry& task, const std::optional<QString>& condition, bool exact,
+bool passesLabelFilter(const QString& taskId, const std::optional<QString>& condition, bool exact,
                        const TaskLabelNames& labelNames)
 {
     if (!condition || condition->isEmpty())
         return true;
-    const auto names = labelNames.constFind(task.id);
+    const auto names = labelNames.constFind(taskId);
     const bool hasLabels = names != labelNames.cend() && !names->isEmpty();
     if (*condition == DisplayOptions::kNoLabel)
         return !hasLabels;
@@ -86,9 +86,14 @@ DisplayFilterTest::DisplayFilterTest(const DisplayOptions& options, const TaskLa
 
 bool DisplayFilterTest::operator()(const TaskEntry& task) const
 {
+    return passes(task.dueDate, task.priority, task.id);
+}
+
+bool DisplayFilterTest::passes(const std::optional<QDateTime>& dueDate, qint64 priority, const QString& taskId) const
+{
     return !m_active
-        || (passesDueFilter(task, m_options.dueFilter, m_today) && passesPriorityFilter(task, m_options.priorityFilter)
-            && passesLabelFilter(task, m_labelCondition, m_exactLabel, m_labelNames));
+        || (passesDueFilter(dueDate, m_options.dueFilter, m_today) && passesPriorityFilter(priority, m_options.priorityFilter)
+            && passesLabelFilter(taskId, m_labelCondition, m_exactLabel, m_labelNames));
 }
 
 QList<TaskEntry> applyDisplayFilters(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -5,6 +5,7 @@
 #include "features/display/domain/task_label_names.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 
 #include <optional>
@@ -19,6 +20,8 @@ class DisplayFilterTest
 public:
     DisplayFilterTest(const DisplayOptions& options, const TaskLabelNames& labelNames, const QDate& today);
     bool operator()(const TaskEntry& task) const;
+    // The same test of a task given by the fields it reads.
+    bool passes(const std::optional<QDateTime>& dueDate, qint64 priority, const QString& taskId) const;
 
 private:
     const DisplayOptions& m_options;

@@ -225,16 +225,13 @@ void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplayS
         sortByRank(tasks, positions, cache ? *cache : sharedCache());
         return;
     case DisplaySortBy::DueDate:
-        // Undated after every date.
-        sortByKey(tasks, positions, [](const TaskEntry& task) {
-            return task.dueDate ? radixKey(wallMillis(*task.dueDate)) : std::numeric_limits<quint64>::max();
-        });
+        sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(dueDateSortNumber(task.dueDate)); });
         return;
     case DisplaySortBy::Priority:
         sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(task.priority); });
         return;
     case DisplaySortBy::CreatedAt:
-        sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(-wallMillis(task.createdAt)); });
+        sortByKey(tasks, positions, [](const TaskEntry& task) { return radixKey(createdSortNumber(task.createdAt)); });
         return;
     }
 }
@@ -242,14 +239,6 @@ void sortPositions(const QList<TaskEntry>& tasks, Positions& positions, DisplayS
 // --- Grouping -----------------------------------------------------------------------
 
 const QString kNoLabelTitle = QStringLiteral("Без метки");
-
-qint64 dueGroupKey(const TaskEntry& task, const QDate& today)
-{
-    if (!task.dueDate)
-        return kUndatedGroupKey;
-    const qint64 days = today.daysTo(task.dueDate->date());
-    return days < 0 ? kOverdueGroupKey : days;
-}
 
 QString dueGroupTitle(qint64 key, const QDate& today)
 {
@@ -302,7 +291,7 @@ public:
             }
             return;
         case DisplayGroupBy::DueDate:
-            planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task, today); },
+            planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task.dueDate, today); },
                       [&today](qint64 key) { return dueGroupTitle(key, today); });
             return;
         case DisplayGroupBy::Priority:
@@ -507,6 +496,24 @@ QList<GroupedTasks> tasksOfGroups(const QList<TaskEntry>& tasks, const std::vect
     for (const GroupedPositions& group : groups)
         result.append({group.title, inOrder(tasks, group.positions)});
     return result;
+}
+
+qint64 dueDateSortNumber(const std::optional<QDateTime>& dueDate)
+{
+    return dueDate ? wallMillis(*dueDate) : std::numeric_limits<qint64>::max();
+}
+
+qint64 createdSortNumber(const QDateTime& createdAt)
+{
+    return -wallMillis(createdAt);
+}
+
+qint64 dueGroupKey(const std::optional<QDateTime>& dueDate, const QDate& today)
+{
+    if (!dueDate)
+        return kUndatedGroupKey;
+    const qint64 days = today.daysTo(dueDate->date());
+    return days < 0 ? kOverdueGroupKey : days;
 }
 
 int smartBucket(const TaskEntry& task, const QDate& today)

@@ -7,6 +7,7 @@
 #include "features/display/domain/task_label_names.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 
 #include <functional>
@@ -24,6 +25,15 @@ using ProjectNaming = std::function<QString(const std::optional<QString>& projec
 // the same input always gives the same output, whatever the order.
 QList<TaskEntry> applyDisplaySort(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                                   const QDate& today = QDate::currentDate());
+
+// The numbers a task sorts by in the order by due date (undated after every date) and
+// by creation (the newest first); equal numbers keep the list's order.
+qint64 dueDateSortNumber(const std::optional<QDateTime>& dueDate);
+qint64 createdSortNumber(const QDateTime& createdAt);
+
+// The number that places a task's group by due date: -1 overdue, then the days from
+// `today`, undated after every day.
+qint64 dueGroupKey(const std::optional<QDateTime>& dueDate, const QDate& today);
 
 // The smart order's first key: 0 overdue, 1 today, 2 later, 3 undated, by the earlier
 // of the due date and the deadline.

@@ -1,15 +1,17 @@
 #include "features/projects/presentation/board_first_rows.h"
 
+#include "features/display/domain/display_pipeline.h"
+#include "features/display/domain/lower_case_units.h"
+
 #include <algorithm>
 
 namespace korvane {
 
 namespace {
 
-// The keys of the groups by due date, in the board's order: overdue, then by day
-// from today, undated last.
-constexpr qint64 kOverdueColumn = -1;
-constexpr qint64 kUndatedColumn = qint64(1) << 40;
+// The column of the tasks without labels comes after every label's.
+constexpr qint64 kLabelColumn = 0;
+constexpr qint64 kUnlabelledColumn = 1;
 
 } // namespace
 
@@ -17,34 +19,88 @@ BoardFirstRows::BoardFirstRows(ProjectTaskLayoutInput shape, qsizetype rowsPerCo
     : m_shape(std::move(shape))
     , m_rowsPerColumn(std::max<qsizetype>(1, rowsPerColumn))
     , m_today(QDate::currentDate())
+    , m_passes(m_shape.options, m_shape.labelNames, m_today)
 {
 }
 
 bool BoardFirstRows::canPick(const ProjectTaskLayoutInput& shape)
 {
-    const DisplayOptions& options = shape.options;
-    const bool plainColumns = options.groupBy == DisplayGroupBy::None || options.groupBy == DisplayGroupBy::Priority
-        || options.groupBy == DisplayGroupBy::DueDate;
-    const bool plainOrder = options.sortBy == DisplaySortBy::Manual || options.sortBy == DisplaySortBy::Priority;
-    return !shape.isEvent && options.layout == DisplayLayout::Board && !options.hasActiveFilters() && plainColumns
-        && plainOrder;
+    return !shape.isEvent && shape.options.layout == DisplayLayout::Board && shape.options.sortBy != DisplaySortBy::Smart;
 }
 
-qint64 BoardFirstRows::columnKey(const MirroredTask& task) const
+BoardFirstRows::SortKey BoardFirstRows::sortKey(const MirroredTask& task, const std::optional<QDateTime>& due,
+                                                qsizetype position)
 {
-    // A board without a grouping has its columns by due date.
-    if (m_shape.options.groupBy == DisplayGroupBy::Priority)
-        return task.priority();
-    const std::optional<QDateTime> due = task.dueDate();
-    if (!due)
-        return kUndatedColumn;
-    const qint64 days = m_today.daysTo(due->date());
-    return days < 0 ? kOverdueColumn : days;
+    switch (m_shape.options.sortBy) {
+    case DisplaySortBy::Priority:
+        return {task.priority(), {}, position};
+    case DisplaySortBy::DueDate:
+        return {dueDateSortNumber(due), {}, position};
+    case DisplaySortBy::CreatedAt:
+        return {createdSortNumber(task.createdAt()), {}, position};
+    case DisplaySortBy::Name:
+        // Lower-cased as the whole board's sort lowers it, compared by code units.
+        m_title.clear();
+        appendLowerCase(m_title, task.title());
+        return {0, m_title, position};
+    case DisplaySortBy::Manual:
+    case DisplaySortBy::Smart:
+        break;
+    }
+    return {task.sortOrder(), {}, position};
 }
 
-qint64 BoardFirstRows::sortKey(const MirroredTask& task) const
+BoardFirstRows::Column& BoardFirstRows::labelColumn(const QString& name)
 {
-    return m_shape.options.sortBy == DisplaySortBy::Priority ? task.priority() : task.sortOrder();
+    Column*& column = m_labelColumns[name];
+    if (!column)
+        column = &m_columns[ColumnKey{kLabelColumn, name.toLower(), name}];
+    return *column;
+}
+
+// The columns the task stands in: one, or one per label of the task.
+template<typename Visit>
+void BoardFirstRows::visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, Visit visit)
+{
+    switch (m_shape.options.groupBy) {
+    case DisplayGroupBy::Priority:
+        visit(m_columns[ColumnKey{task.priority(), {}, {}}]);
+        return;
+    case DisplayGroupBy::Project:
+        // A project's tasks are all in the column of its name.
+        visit(m_columns[ColumnKey{}]);
+        return;
+    case DisplayGroupBy::Label: {
+        const auto names = m_shape.labelNames.constFind(task.id());
+        if (names == m_shape.labelNames.cend() || names->isEmpty()) {
+            visit(m_columns[ColumnKey{kUnlabelledColumn, {}, {}}]);
+            return;
+        }
+        for (const QString& name : *names)
+            visit(labelColumn(name));
+        return;
+    }
+    case DisplayGroupBy::DueDate:
+    case DisplayGroupBy::None:
+        // A board without a grouping has its columns by due date.
+        visit(m_columns[ColumnKey{dueGroupKey(due, m_today), {}, {}}]);
+        return;
+    }
+}
+
+void BoardFirstRows::offer(Column& column, const SortKey& key, const MirroredTask& task) const
+{
+    ++column.count;
+    std::vector<Pick>& first = column.first;
+    if (qsizetype(first.size()) == m_rowsPerColumn) {
+        if (!(key < first.front().key()))
+            return;
+        std::pop_heap(first.begin(), first.end());
+        first.back() = Pick{key.number, std::u16string(key.text), key.position, &task};
+    } else {
+        first.push_back(Pick{key.number, std::u16string(key.text), key.position, &task});
+    }
+    std::push_heap(first.begin(), first.end());
 }
 
 void BoardFirstRows::add(const MirroredTask& task)
@@ -52,34 +108,31 @@ void BoardFirstRows::add(const MirroredTask& task)
     const qsizetype position = m_position++;
     if (task.isCompleted() && !m_shape.showCompleted)
         return;
-    Column& column = m_columns[columnKey(task)];
-    ++column.count;
-    const Pick pick{sortKey(task), position, &task};
-    std::vector<Pick>& first = column.first;
-    if (qsizetype(first.size()) == m_rowsPerColumn) {
-        if (!(pick < first.front()))
-            return;
-        std::pop_heap(first.begin(), first.end());
-        first.back() = pick;
-    } else {
-        first.push_back(pick);
-    }
-    std::push_heap(first.begin(), first.end());
+    const std::optional<QDateTime> due = task.dueDate();
+    if (!m_passes.passes(due, task.priority(), task.id()))
+        return;
+    const SortKey key = sortKey(task, due, position);
+    visitColumns(task, due, [&](Column& column) { offer(column, key, task); });
 }
 
 std::optional<ProjectTaskLayout> BoardFirstRows::layout() const
 {
-    // The tasks picked, in the list's order: the board of them lays out as the whole
-    // board does, each column its first rows (the order in a column keeps the list's
-    // order among equal keys).
-    std::vector<Pick> picked;
-    for (const auto& [key, column] : m_columns)
-        picked.insert(picked.end(), column.first.begin(), column.first.end());
-    std::sort(picked.begin(), picked.end(), [](const Pick& a, const Pick& b) { return a.position < b.position; });
+    // The tasks picked, in the list's order, each once: the board of them lays out as
+    // the whole board does, each column its first rows (the order in a column keeps
+    // the list's order among equal keys).
+    std::vector<const Pick*> picked;
+    for (const auto& [key, column] : m_columns) {
+        for (const Pick& pick : column.first)
+            picked.push_back(&pick);
+    }
+    std::sort(picked.begin(), picked.end(), [](const Pick* a, const Pick* b) { return a->position < b->position; });
+    picked.erase(std::unique(picked.begin(), picked.end(),
+                             [](const Pick* a, const Pick* b) { return a->position == b->position; }),
+                 picked.end());
     QList<TaskEntry> tasks;
     tasks.reserve(qsizetype(picked.size()));
-    for (const Pick& pick : picked)
-        tasks.append(pick.task->entry());
+    for (const Pick* pick : picked)
+        tasks.append(pick->task->entry());
     ProjectTaskLayoutInput input = m_shape;
     input.tasks = AsyncValue<QList<TaskEntry>>::data(std::move(tasks));
     ProjectTaskLayout layout = layoutProjectTasks(input);
@@ -89,8 +142,12 @@ std::optional<ProjectTaskLayout> BoardFirstRows::layout() const
         return std::nullopt;
     size_t at = 0;
     for (const auto& [key, column] : m_columns) {
-        if (layout.boardColumns.at(at++).positions.size() != column.first.size())
+        // A task of two labels picked for one of its columns also stands in the other,
+        // after that column's first rows: it is not one of them.
+        std::vector<qsizetype>& positions = layout.boardColumns.at(at++).positions;
+        if (positions.size() < column.first.size())
             return std::nullopt;
+        positions.resize(column.first.size());
         layout.boardColumnCounts << column.count;
     }
     return layout;

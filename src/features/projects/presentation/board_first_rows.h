@@ -1,27 +1,37 @@
 #pragma once
 
 #include "database/daos/mirrored_task.h"
+#include "features/display/domain/display_filters.h"
 #include "features/projects/presentation/project_task_layout.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace korvane {
 
 // The first rows of each column of a project's board with each column's whole count,
 // picked from the project's tasks handed over one at a time where they are held: a
-// long project's board shows its first frame without a copy of every task. Only for
-// the options whose columns and order within them are plain numbers of a task
-// (grouped by priority or due date, in the order by hand or by priority, nothing
-// filtered); a board of other options is laid out from all its tasks.
+// long project's board shows its first frame without a copy of every task. A task's
+// columns, its place among their tasks and the filters are read from the task alone
+// (its priority, due date, labels, title, creation time), so every board but the one
+// in the smart order is picked: that order compares two tasks by different fields as
+// they fall on one day or not, so that three tasks may each come before the next, and
+// only a sort of the whole column says which tasks come first.
 class BoardFirstRows
 {
 public:
     // The shape's own tasks are not read.
     BoardFirstRows(ProjectTaskLayoutInput shape, qsizetype rowsPerColumn);
+    // The filter test refers to the shape held here.
+    BoardFirstRows(const BoardFirstRows&) = delete;
+    BoardFirstRows& operator=(const BoardFirstRows&) = delete;
 
     static bool canPick(const ProjectTaskLayoutInput& shape);
 
@@ -33,15 +43,47 @@ public:
     std::optional<ProjectTaskLayout> layout() const;
 
 private:
+    // Where a task stands in its column: by a number (sort order, priority, due or
+    // creation time) or its lower-cased title, then by its place in the list.
+    struct SortKey
+    {
+        qint64 number = 0;
+        std::u16string_view text;
+        qsizetype position = 0;
+
+        bool operator<(const SortKey& other) const
+        {
+            if (number != other.number)
+                return number < other.number;
+            if (const int order = text.compare(other.text))
+                return order < 0;
+            return position < other.position;
+        }
+    };
+
     struct Pick
     {
-        qint64 sortKey = 0;
+        qint64 number = 0;
+        std::u16string text;
         qsizetype position = 0;
         const MirroredTask* task = nullptr;
 
-        bool operator<(const Pick& other) const
+        SortKey key() const { return {number, text, position}; }
+        bool operator<(const Pick& other) const { return key() < other.key(); }
+    };
+
+    // Where a column stands on the board: by a number (priority, day), or a label's
+    // column by the label's lower-cased name and then its exact name, the column of
+    // tasks without labels after them.
+    struct ColumnKey
+    {
+        qint64 number = 0;
+        QString lowerName;
+        QString name;
+
+        bool operator<(const ColumnKey& other) const
         {
-            return sortKey != other.sortKey ? sortKey < other.sortKey : position < other.position;
+            return std::tie(number, lowerName, name) < std::tie(other.number, other.lowerName, other.name);
         }
     };
 
@@ -52,15 +94,22 @@ private:
         std::vector<Pick> first;
     };
 
-    qint64 columnKey(const MirroredTask& task) const;
-    qint64 sortKey(const MirroredTask& task) const;
+    SortKey sortKey(const MirroredTask& task, const std::optional<QDateTime>& due, qsizetype position);
+    void offer(Column& column, const SortKey& key, const MirroredTask& task) const;
+    template<typename Visit>
+    void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, Visit visit);
+    Column& labelColumn(const QString& name);
 
     ProjectTaskLayoutInput m_shape;
     qsizetype m_rowsPerColumn;
     QDate m_today;
+    DisplayFilterTest m_passes;
     qsizetype m_position = 0;
-    // By the key that orders the columns, as the board orders them.
-    std::map<qint64, Column> m_columns;
+    // The lower-cased title of the task being added.
+    std::u16string m_title;
+    std::map<ColumnKey, Column> m_columns;
+    // The columns of labels by their exact names.
+    QHash<QString, Column*> m_labelColumns;
 };
 
 } // namespace korvane

@@ -209,7 +209,7 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
 // Each column of a board picked from the tasks where the rows in memory hold them is
 // how the whole board's column begins, under the whole column's count: columns longer
 // and shorter than a first screenful, a column of one task, none at all, whatever the
-// grouping and order the pick is made for and the completed tasks shown.
+// grouping, order and filters the pick is made for and the completed tasks shown.
 TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
 {
     struct Case
@@ -251,16 +251,93 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
                  task.isCompleted = true;
          }},
         {"no tasks at all", board(DisplayGroupBy::DueDate), [](QList<TaskEntry>& tasks) { tasks.clear(); }},
+        // A task of two labels stands in both columns; "Дом" and "дом" are two columns.
+        {"by label, by hand", board(DisplayGroupBy::Label)},
+        {"by label, sorted by title, completed shown",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label, DisplaySortBy::Name)(input);
+             input.showCompleted = true;
+         }},
+        {"by label, no task labelled", board(DisplayGroupBy::Label),
+         [](QList<TaskEntry>& tasks) {
+             for (TaskEntry& task : tasks)
+                 task.id += QStringLiteral("-bez-metok");
+         }},
+        {"by project", board(DisplayGroupBy::Project, DisplaySortBy::Priority)},
+        // Titles equal but for their case keep the list's order; a title before the
+        // longer one it begins; capitals and Cyrillic lower-cased.
+        {"by priority, sorted by title", board(DisplayGroupBy::Priority, DisplaySortBy::Name)},
+        {"by due date, sorted by title", board(DisplayGroupBy::DueDate, DisplaySortBy::Name)},
+        // Tasks due at the same time and undated ones keep the list's order.
+        {"by priority, sorted by due date", board(DisplayGroupBy::Priority, DisplaySortBy::DueDate)},
+        {"by label, sorted by due date", board(DisplayGroupBy::Label, DisplaySortBy::DueDate)},
+        {"by due date, sorted by creation", board(DisplayGroupBy::DueDate, DisplaySortBy::CreatedAt)},
+        {"by priority, filtered by a label spelled in another case",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Priority)(input);
+             input.options.labelFilter = QStringLiteral(" РАБОТА ");
+         }},
+        {"by label, filtered to one spelling of a label",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label, DisplaySortBy::Name)(input);
+             input.options.labelFilter = QStringLiteral("дом");
+         }},
+        {"by due date, tasks without labels",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::DueDate)(input);
+             input.options.labelFilter = DisplayOptions::kNoLabel;
+         }},
+        {"by label, priority 2 due this week",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label, DisplaySortBy::CreatedAt)(input);
+             input.options.priorityFilter = DisplayPriorityFilter::P2;
+             input.options.dueFilter = DisplayDueFilter::Week;
+         }},
+        {"by priority, overdue, completed shown",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Priority, DisplaySortBy::DueDate)(input);
+             input.options.dueFilter = DisplayDueFilter::Overdue;
+             input.showCompleted = true;
+         }},
+        {"a filter no task passes",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label)(input);
+             input.options.labelFilter = QStringLiteral("нет такой");
+         }},
     };
     const QDateTime today = QDateTime(QDate::currentDate(), QTime(10, 0));
     QList<TaskEntry> longProject;
     // Three priorities of more than a first screenful each, due from two days ago on
-    // or undated.
+    // (some at other hours) or undated, made at a few times; titles that tie once
+    // lower-cased or begin one another; labels of two spellings, two on a task, one
+    // label on few tasks.
+    const QStringList titles{QStringLiteral("Позвонить"), QStringLiteral("позвонить"), QStringLiteral("ПОЗВОНИТЬ маме"),
+                             QStringLiteral("Zebra"), QStringLiteral("apple"), QStringLiteral("Ёлка")};
+    TaskLabelNames labelNames;
     for (int i = 0; i < 3 * TaskListView::kFirstScreenfulRows + 50; ++i) {
         TaskEntry task = longProjectTask(i);
         task.priority = 1 + i % 3;
         if (i % 5 != 2)
-            task.dueDate = today.addDays(i % 7 - 2);
+            task.dueDate = today.addDays(i % 7 - 2).addSecs(i % 4 == 0 ? 3600 * (i % 3) : 0);
+        task.createdAt = today.addSecs(-600 * (i % 13));
+        if (i % 4 != 0)
+            task.title = titles.at(i % titles.size());
+        switch (i % 5) {
+        case 1:
+            labelNames.insert(task.id, {QStringLiteral("Дом")});
+            break;
+        case 2:
+            labelNames.insert(task.id, {QStringLiteral("дом"), QStringLiteral("Работа")});
+            break;
+        case 3:
+            labelNames.insert(task.id, {QStringLiteral("Работа"), QStringLiteral("Дом")});
+            break;
+        case 4:
+            labelNames.insert(task.id, i % 19 == 4 ? QStringList{QStringLiteral("Срочно")} : QStringList());
+            break;
+        default:
+            break;
+        }
         longProject << task;
     }
     for (const Case& c : cases) {
@@ -270,6 +347,7 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
         input.projectName = QStringLiteral("Ремонт");
         input.sections = {firstScreenfulSection(QStringLiteral("s0")), firstScreenfulSection(QStringLiteral("s1"))};
         input.canEdit = true;
+        input.labelNames = labelNames;
         c.shape(input);
         ASSERT_TRUE(BoardFirstRows::canPick(input)) << c.name;
         SharedTaskTexts texts;
@@ -306,15 +384,11 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
             }
         }
     }
-    // Columns or orders the pick does not make: laid out from all the tasks instead.
+    // The smart order, which only a sort of the whole column makes, and what is no
+    // board: laid out from all the tasks instead.
     for (const auto& other : std::vector<std::function<void(ProjectTaskLayoutInput&)>>{
-             board(DisplayGroupBy::Label), board(DisplayGroupBy::Project),
-             board(DisplayGroupBy::Priority, DisplaySortBy::Name),
              board(DisplayGroupBy::Priority, DisplaySortBy::Smart),
-             [&](ProjectTaskLayoutInput& input) {
-                 board(DisplayGroupBy::Priority)(input);
-                 input.options.priorityFilter = DisplayPriorityFilter::P1;
-             },
+             board(DisplayGroupBy::Label, DisplaySortBy::Smart),
              [](ProjectTaskLayoutInput& input) { input.options.layout = DisplayLayout::Calendar; }}) {
         ProjectTaskLayoutInput input;
         other(input);
