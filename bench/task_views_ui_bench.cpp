@@ -420,12 +420,20 @@ void BM_OpenUpcoming(benchmark::State& state)
 }
 void BM_OpenBigProject(benchmark::State& state) { openScreen(state, "the big project", &createBigProjectScreen); }
 // The big project as a board of the given options (their layout made the board's).
+// A board by label or filtered by one opens in the window, which holds every task's
+// label names from its first screen on: in a scope of its own its first frame would
+// wait for them, not for its rows.
 void openBigProjectBoard(benchmark::State& state, const char* name, DisplayOptions board)
 {
     board.layout = DisplayLayout::Board;
-    openScreen(state, name, &createBigProjectScreen, [board](BenchData& bench) {
-        bench.scope.read(displayOptionsControllerProvider)->save(QStringLiteral("project:") + BenchAccount::bigProjectId(), board);
-    });
+    const bool readsLabels = board.groupBy == DisplayGroupBy::Label || board.labelFilter;
+    openScreen(
+        state, name, &createBigProjectScreen,
+        [board](BenchData& bench) {
+            bench.scope.read(displayOptionsControllerProvider)
+                ->save(QStringLiteral("project:") + BenchAccount::bigProjectId(), board);
+        },
+        readsLabels ? OpeningScope::InTheWindow : OpeningScope::Fresh);
 }
 
 DisplayOptions boardOptions(DisplayGroupBy groupBy, DisplaySortBy sortBy)
