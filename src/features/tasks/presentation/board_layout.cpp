@@ -18,9 +18,11 @@ namespace korvane {
 
 namespace {
 
-// A column measures at least this many rows a turn, however many columns there are:
-// its first batch, laid out before the first frame, fills a tall window's column.
+// A column in view measures at least this many rows a turn, however many columns
+// there are: its first batch, laid out before the first frame, fills a tall window's
+// column.
 constexpr int kFewestRowsMeasuredPerTurn = 40;
+constexpr int kColumnSpacing = 12;
 
 } // namespace
 
@@ -42,7 +44,7 @@ BoardLayout::BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     viewport()->installEventFilter(this);
     m_row = new QHBoxLayout(m_strip);
     m_row->setContentsMargins(0, 0, 0, 12);
-    m_row->setSpacing(12);
+    m_row->setSpacing(kColumnSpacing);
     m_row->addStretch();
 }
 
@@ -107,7 +109,8 @@ QStringList groupKeys(const QList<GroupedTasks>& columns)
 void BoardLayout::rebuild()
 {
     const int scroll = horizontalScrollBar()->value();
-    const int width = boardColumnWidth(window() ? window()->width() : this->width());
+    const int windowWidth = window() ? window()->width() : this->width();
+    const int width = boardColumnWidth(windowWidth);
     QHash<BoardColumn*, qsizetype> wasShown;
     for (qsizetype i = 0; i < m_boardColumns.size(); ++i)
         wasShown.insert(m_boardColumns.at(i), m_shownRows.value(i));
@@ -116,9 +119,15 @@ void BoardLayout::rebuild()
     bool more = false;
     m_restToCome = false;
     m_shownRows.clear();
-    // Every column measures a batch of its rows each turn: together they measure as
-    // many as one list, or a turn after the fill would measure several lists' worth.
-    const int batch = std::max(kFewestRowsMeasuredPerTurn, TaskListView::kRowsMeasuredPerTurn / int(m_columns.size()));
+    // Every column measures a batch of its rows each turn: together they measure about
+    // as many as one list, or a turn after the fill would measure several lists' worth
+    // (a board by label has a column per label). The columns in view measure a first
+    // screenful at the least, as do the ones scrolled down; the others share one list's
+    // batch.
+    const int shared = std::max(1, TaskListView::kRowsMeasuredPerTurn / int(std::max<qsizetype>(1, m_columns.size())));
+    const int step = std::max(1, width + kColumnSpacing);
+    const int firstInView = scroll / step;
+    const int lastInView = (scroll + windowWidth) / step;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const qsizetype tasks = tasksIn(i);
         BoardColumn* board = m_boardColumns.at(i);
@@ -133,7 +142,10 @@ void BoardLayout::rebuild()
             ids << taskAt(i, row).id;
         }
         board->setFixedWidth(width);
-        board->list()->setBatchSize(batch);
+        // A column scrolled down keeps its place only if its first batch reaches it.
+        const bool inView = i >= firstInView && i <= lastInView;
+        const bool scrolled = board->list()->verticalScrollBar()->value() > 0;
+        board->list()->setBatchSize(inView || scrolled ? std::max(kFewestRowsMeasuredPerTurn, shared) : shared);
         const qsizetype count = std::max(m_counts.value(i), tasks);
         board->setContent(m_columns.at(i).title, rows, count);
         m_restToCome = m_restToCome || count > tasks;
