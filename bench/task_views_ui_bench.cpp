@@ -473,9 +473,16 @@ void BM_OpenBigProjectBoardSmartOrder(benchmark::State& state)
 }
 void BM_OpenBigProjectBoardFilteredByLabel(benchmark::State& state)
 {
-    DisplayOptions options = boardOptions(DisplayGroupBy::DueDate, DisplaySortBy::Manual);
+    DisplayOptions options = boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Manual);
     options.labelFilter = QStringLiteral("метка-7");
     openBigProjectBoard(state, "the board filtered by a label", options);
+}
+// By due date its columns are the days its tasks fall on: more of them the more tasks.
+void BM_OpenBigProjectBoardFilteredByLabelByDay(benchmark::State& state)
+{
+    DisplayOptions options = boardOptions(DisplayGroupBy::DueDate, DisplaySortBy::Manual);
+    options.labelFilter = QStringLiteral("метка-7");
+    openBigProjectBoard(state, "the board filtered by a label, by day", options);
 }
 
 void accountSizeArgs(benchmark::internal::Benchmark* bench)
@@ -495,6 +502,7 @@ BENCHMARK(BM_OpenBigProjectBoardSortedByTitle)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProjectBoardSortedByCreation)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProjectBoardSmartOrder)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProjectBoardFilteredByLabel)->Apply(accountSizeArgs);
+BENCHMARK(BM_OpenBigProjectBoardFilteredByLabelByDay)->Apply(accountSizeArgs);
 
 // The sidebar's first load as at the app's start: the task rows' first read begun in
 // the background (as the app begins it), then the sidebar's counts and lists in a
