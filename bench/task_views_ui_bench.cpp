@@ -436,11 +436,13 @@ void openBigProjectBoard(benchmark::State& state, const char* name, DisplayOptio
         readsLabels ? OpeningScope::InTheWindow : OpeningScope::Fresh);
 }
 
-DisplayOptions boardOptions(DisplayGroupBy groupBy, DisplaySortBy sortBy)
+DisplayOptions boardOptions(DisplayGroupBy groupBy, DisplaySortBy sortBy,
+                           std::optional<QString> labelFilter = std::nullopt)
 {
     DisplayOptions options;
     options.groupBy = groupBy;
     options.sortBy = sortBy;
+    options.labelFilter = std::move(labelFilter);
     return options;
 }
 
@@ -449,40 +451,12 @@ void BM_OpenBigProjectBoard(benchmark::State& state)
 {
     openBigProjectBoard(state, "the big project's board", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Manual));
 }
-// The board's other options: a task of two labels stands in two columns; the orders
-// by a date and by the title; a filter on a label, by due date.
-void BM_OpenBigProjectBoardByLabel(benchmark::State& state)
+// The board's other options (below): a task of two labels stands in two columns; the
+// orders by a date and by the title; a filter on a label, by priority and by day (its
+// columns the days its tasks fall on: more of them the more tasks).
+void BM_OpenBigProjectBoardWith(benchmark::State& state, const char* name, DisplayOptions options)
 {
-    openBigProjectBoard(state, "the board by label", boardOptions(DisplayGroupBy::Label, DisplaySortBy::Manual));
-}
-void BM_OpenBigProjectBoardSortedByDueDate(benchmark::State& state)
-{
-    openBigProjectBoard(state, "the board sorted by due date", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::DueDate));
-}
-void BM_OpenBigProjectBoardSortedByTitle(benchmark::State& state)
-{
-    openBigProjectBoard(state, "the board sorted by title", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Name));
-}
-void BM_OpenBigProjectBoardSortedByCreation(benchmark::State& state)
-{
-    openBigProjectBoard(state, "the board sorted by creation", boardOptions(DisplayGroupBy::Label, DisplaySortBy::CreatedAt));
-}
-void BM_OpenBigProjectBoardSmartOrder(benchmark::State& state)
-{
-    openBigProjectBoard(state, "the board in the smart order", boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Smart));
-}
-void BM_OpenBigProjectBoardFilteredByLabel(benchmark::State& state)
-{
-    DisplayOptions options = boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Manual);
-    options.labelFilter = QStringLiteral("метка-7");
-    openBigProjectBoard(state, "the board filtered by a label", options);
-}
-// By due date its columns are the days its tasks fall on: more of them the more tasks.
-void BM_OpenBigProjectBoardFilteredByLabelByDay(benchmark::State& state)
-{
-    DisplayOptions options = boardOptions(DisplayGroupBy::DueDate, DisplaySortBy::Manual);
-    options.labelFilter = QStringLiteral("метка-7");
-    openBigProjectBoard(state, "the board filtered by a label, by day", options);
+    openBigProjectBoard(state, name, std::move(options));
 }
 
 void accountSizeArgs(benchmark::internal::Benchmark* bench)
@@ -496,13 +470,28 @@ BENCHMARK(BM_OpenInbox)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenUpcoming)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProject)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenBigProjectBoard)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardByLabel)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardSortedByDueDate)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardSortedByTitle)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardSortedByCreation)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardSmartOrder)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardFilteredByLabel)->Apply(accountSizeArgs);
-BENCHMARK(BM_OpenBigProjectBoardFilteredByLabelByDay)->Apply(accountSizeArgs);
+const QString kFilteredLabel = QStringLiteral("метка-7");
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, ByLabel, "the board by label",
+                  boardOptions(DisplayGroupBy::Label, DisplaySortBy::Manual))
+    ->Apply(accountSizeArgs);
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByDueDate, "the board sorted by due date",
+                  boardOptions(DisplayGroupBy::Priority, DisplaySortBy::DueDate))
+    ->Apply(accountSizeArgs);
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByTitle, "the board sorted by title",
+                  boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Name))
+    ->Apply(accountSizeArgs);
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByCreation, "the board sorted by creation",
+                  boardOptions(DisplayGroupBy::Label, DisplaySortBy::CreatedAt))
+    ->Apply(accountSizeArgs);
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SmartOrder, "the board in the smart order",
+                  boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Smart))
+    ->Apply(accountSizeArgs);
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, FilteredByLabel, "the board filtered by a label",
+                  boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Manual, kFilteredLabel))
+    ->Apply(accountSizeArgs);
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, FilteredByLabelByDay, "the board filtered by a label, by day",
+                  boardOptions(DisplayGroupBy::DueDate, DisplaySortBy::Manual, kFilteredLabel))
+    ->Apply(accountSizeArgs);
 
 // The sidebar's first load as at the app's start: the task rows' first read begun in
 // the background (as the app begins it), then the sidebar's counts and lists in a

@@ -21,6 +21,9 @@ BoardFirstRows::BoardFirstRows(ProjectTaskLayoutInput shape, qsizetype rowsPerCo
     , m_today(QDate::currentDate())
     , m_passes(m_shape.options, m_shape.labelNames, m_today)
 {
+    const DisplayOptions& options = m_shape.options;
+    m_readsDueDates = options.groupBy == DisplayGroupBy::DueDate || options.groupBy == DisplayGroupBy::None
+        || options.sortBy == DisplaySortBy::DueDate || options.dueFilter != DisplayDueFilter::All;
 }
 
 bool BoardFirstRows::canPick(const ProjectTaskLayoutInput& shape)
@@ -50,6 +53,14 @@ BoardFirstRows::SortKey BoardFirstRows::sortKey(const MirroredTask& task, const 
     return {task.sortOrder(), {}, position};
 }
 
+BoardFirstRows::Column& BoardFirstRows::numberColumn(qint64 number)
+{
+    Column*& column = m_numberColumns[number];
+    if (!column)
+        column = &m_columns[ColumnKey{number, {}, {}}];
+    return *column;
+}
+
 BoardFirstRows::Column& BoardFirstRows::labelColumn(const QString& name)
 {
     Column*& column = m_labelColumns[name];
@@ -64,16 +75,16 @@ void BoardFirstRows::visitColumns(const MirroredTask& task, const std::optional<
 {
     switch (m_shape.options.groupBy) {
     case DisplayGroupBy::Priority:
-        visit(m_columns[ColumnKey{task.priority(), {}, {}}]);
+        visit(numberColumn(task.priority()));
         return;
     case DisplayGroupBy::Project:
         // A project's tasks are all in the column of its name.
-        visit(m_columns[ColumnKey{}]);
+        visit(numberColumn(0));
         return;
     case DisplayGroupBy::Label: {
         const auto names = m_shape.labelNames.constFind(task.id());
         if (names == m_shape.labelNames.cend() || names->isEmpty()) {
-            visit(m_columns[ColumnKey{kUnlabelledColumn, {}, {}}]);
+            visit(numberColumn(kUnlabelledColumn));
             return;
         }
         for (const QString& name : *names)
@@ -83,7 +94,7 @@ void BoardFirstRows::visitColumns(const MirroredTask& task, const std::optional<
     case DisplayGroupBy::DueDate:
     case DisplayGroupBy::None:
         // A board without a grouping has its columns by due date.
-        visit(m_columns[ColumnKey{dueGroupKey(due, m_today), {}, {}}]);
+        visit(numberColumn(dueGroupKey(due, m_today)));
         return;
     }
 }
@@ -108,7 +119,7 @@ void BoardFirstRows::add(const MirroredTask& task)
     const qsizetype position = m_position++;
     if (task.isCompleted() && !m_shape.showCompleted)
         return;
-    const std::optional<QDateTime> due = task.dueDate();
+    const std::optional<QDateTime> due = m_readsDueDates ? task.dueDate() : std::nullopt;
     if (!m_passes.passes(due, task.priority(), task.id()))
         return;
     const SortKey key = sortKey(task, due, position);

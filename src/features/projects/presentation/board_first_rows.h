@@ -98,17 +98,21 @@ private:
     void offer(Column& column, const SortKey& key, const MirroredTask& task) const;
     template<typename Visit>
     void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, Visit visit);
+    Column& numberColumn(qint64 number);
     Column& labelColumn(const QString& name);
 
     ProjectTaskLayoutInput m_shape;
     qsizetype m_rowsPerColumn;
     QDate m_today;
     DisplayFilterTest m_passes;
+    // Whether the columns, the order or a filter read the due date.
+    bool m_readsDueDates = false;
     qsizetype m_position = 0;
     // The lower-cased title of the task being added.
     std::u16string m_title;
     std::map<ColumnKey, Column> m_columns;
-    // The columns of labels by their exact names.
+    // The columns by their numbers, and those of labels by their exact names.
+    QHash<qint64, Column*> m_numberColumns;
     QHash<QString, Column*> m_labelColumns;
 };
 
