@@ -839,12 +839,7 @@ void TaskRowMirror::Rows::addLink(qint64 rowId, const QString& taskId, const QSt
     Link link{taskId, &*labelIds.insert(labelId).first, idHash};
     if (const auto task = byId.find(link.taskId); task != byId.end())
         link.taskId = task->id();
-    auto& counts = linkCounts[link.taskId];
-    const auto counted = std::find_if(counts.begin(), counts.end(), [&](const LabelLink& entry) { return entry.labelId == link.labelId; });
-    if (counted != counts.end())
-        ++counted->count;
-    else
-        counts.append({link.labelId, 1});
+    linkCounts[link.taskId].add(link.labelId);
     if (linkRowByIdHash.contains(link.idHash))
         moreLinkRowsByIdHash.emplace(link.idHash, rowId);
     else
@@ -859,10 +854,7 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
         return;
     auto labels = linkCounts.find(link->taskId);
     if (labels != linkCounts.end()) {
-        const auto count = std::find_if(labels->begin(), labels->end(),
-                                        [&](const LabelLink& entry) { return entry.labelId == link->labelId; });
-        if (count != labels->end() && --count->count <= 0)
-            labels->erase(count);
+        labels->remove(link->labelId);
         if (labels->isEmpty())
             linkCounts.erase(labels);
     }

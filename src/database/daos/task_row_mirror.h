@@ -5,6 +5,7 @@
 #include "database/daos/project_task_rows.h"
 #include "database/daos/shared_task_texts.h"
 #include "database/daos/side_reader.h"
+#include "database/daos/task_label_links.h"
 #include "database/sync/file_row_log.h"
 #include "database/sync/row_change_log.h"
 #include "database/tables/task_labels_table.h"
@@ -100,17 +101,9 @@ public:
     // named as changed (a full read, a failed catch-up): whoever keeps pointers to
     // rows finds them again then.
     qint64 rowsReplaced() const { return m_rowsReplaced; }
-    // One of a task's labels with the number of links joining them. The label's id is
-    // the one copy the rows keep of it (a pointer, not a text per task); links compare
-    // by the id's text, so that rows read apart compare alike.
-    struct LabelLink
-    {
-        const QString* labelId = nullptr;
-        int count = 0;
-        bool operator==(const LabelLink& other) const { return count == other.count && *labelId == *other.labelId; }
-    };
-    // A task's labels (up to three in place).
-    using LabelLinks = QVarLengthArray<LabelLink, 3>;
+    // One of a task's labels with the number of links joining them, and all of a task's.
+    using LabelLink = TaskLabelLink;
+    using LabelLinks = TaskLabelLinks;
     // Null for a task without a link.
     const LabelLinks* labelLinksOf(const QString& taskId) const;
     qsizetype labelledTaskCount() const { return m_rows.linkCounts.size(); }
@@ -186,9 +179,8 @@ private:
         // rowids of the later ones wait in a table of their own.
         QHash<size_t, qint64> linkRowByIdHash;
         std::unordered_multimap<size_t, qint64> moreLinkRowsByIdHash;
-        // task id → (label id, number of links) for each of its labels. A task has few
-        // labels: a short list kept in the entry costs nothing more, where a hash of
-        // its own took most of a kilobyte per labelled task.
+        // task id (the row's own text) → (label id, number of links) for each of its
+        // labels, the one label most tasks have in the entry itself.
         QHash<QString, LabelLinks> linkCounts;
         // One copy of each label id the links name, shared by all of them; a node each,
         // so that a link's pointer holds. Labels are few: kept when the links are read

@@ -39,7 +39,7 @@ TEST_F(OpenTaskSchedulesTest, OnlyOpenTasksWithATimeHaveAnEntry)
     });
     const LiveTaskSchedules schedules = watchOpenTaskSchedules(db());
     EXPECT_EQ(scheduledIds(schedules), (QStringList{QStringLiteral("deadline"), QStringLiteral("due"), QStringLiteral("reminder")}));
-    EXPECT_EQ(schedules->value().value().value(QStringLiteral("due")).dueDate, kDue);
+    EXPECT_EQ(schedules->value().value().value(QStringLiteral("due")), TaskSchedule({}, kDue, {}, {}));
 
     // The last time taken away: the task leaves; a time given: it comes.
     tasks().updateTaskDetails(QStringLiteral("due"), {.dueDate = Value<QDateTime>::null()});
@@ -50,9 +50,7 @@ TEST_F(OpenTaskSchedulesTest, OnlyOpenTasksWithATimeHaveAnEntry)
     tasks().updateTaskDetails(QStringLiteral("undated"), {.dueDate = kDue});
     tasks().updateTaskDetails(QStringLiteral("undated"), {.reminderAt = Value<QDateTime>::null()});
     EXPECT_EQ(scheduledIds(schedules), (QStringList{QStringLiteral("deadline"), QStringLiteral("reminder"), QStringLiteral("undated")}));
-    const TaskSchedule left = schedules->value().value().value(QStringLiteral("undated"));
-    EXPECT_EQ(left.dueDate, kDue);
-    EXPECT_FALSE(left.reminderAt.isValid());
+    EXPECT_EQ(schedules->value().value().value(QStringLiteral("undated")), TaskSchedule({}, kDue, {}, {}));
 }
 
 } // namespace

@@ -15,8 +15,7 @@ LiveTaskSchedules watchOpenTaskSchedules(KorvaneDatabase& db)
             // third of the tasks are undated), and one that loses its times leaves.
             if (!task_visibility::isVisibleOpen(row) || (!row.reminderAt() && !row.dueDate() && !row.deadline()))
                 return std::nullopt;
-            return TaskSchedule{row.reminderAt().value_or(QDateTime()), row.dueDate().value_or(QDateTime()),
-                                row.deadline().value_or(QDateTime()), row.assigneeUserId().value_or(QString())};
+            return TaskSchedule(row.reminderAt(), row.dueDate(), row.deadline(), row.assigneeUserId());
         });
     db.adoptWatch(schedules);
     return schedules;
