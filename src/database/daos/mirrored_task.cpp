@@ -14,9 +14,11 @@ QDateTime timeOrNone(std::optional<QDateTime>& time)
 MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
     : order(TaskOrderKey::of(task))
     , rowId(rowId)
-    , m_isDeleted(task.deletedAt.has_value())
-    , m_isCompleted(task.isCompleted)
-    , m_isArchived(task.isArchived)
+    , m_fields(texts.share(SharedTaskFieldSet{texts.share(task.recurrenceRule), texts.share(task.projectId),
+                                               texts.share(task.sectionId), texts.share(task.userId),
+                                               texts.share(task.assigneeUserId), texts.share(task.feeCurrency),
+                                               texts.share(task.updatedByUserId), task.isCompleted, task.isArchived,
+                                               task.deletedAt.has_value()}))
     , m_title(std::move(task.title))
     , m_dueDate(timeOrNone(task.dueDate))
     , m_deadline(timeOrNone(task.deadline))
@@ -24,10 +26,6 @@ MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
     , m_createdAt(std::move(task.createdAt))
     , m_updatedAt(std::move(task.updatedAt))
     , m_completedAt(timeOrNone(task.completedAt))
-    , m_texts(texts.share(SharedTaskTextSet{texts.share(task.recurrenceRule), texts.share(task.projectId),
-                                            texts.share(task.sectionId), texts.share(task.userId),
-                                            texts.share(task.assigneeUserId), texts.share(task.feeCurrency),
-                                            texts.share(task.updatedByUserId)}))
     , m_revision(task.revision)
 {
     RareFields rare{std::move(task.note), std::move(task.location), task.endsAt, task.feeAmount,
@@ -49,8 +47,8 @@ TaskEntry MirroredTask::entry() const
             .projectId = projectId(),
             .sectionId = sectionId(),
             .priority = priority(),
-            .isCompleted = m_isCompleted,
-            .isArchived = m_isArchived,
+            .isCompleted = isCompleted(),
+            .isArchived = isArchived(),
             .sortOrder = sortOrder(),
             .createdAt = m_createdAt,
             .updatedAt = m_updatedAt,
@@ -74,15 +72,15 @@ bool MirroredTask::sameTask(const MirroredTask& other) const
         return *m_rare == *other.m_rare;
     };
     // The shared texts are compared as texts: rows read into another table (a full
-    // read) point at other copies of the same text.
+    // read) point at other copies of the same text and set.
     return order == other.order && m_title == other.m_title && m_dueDate == other.m_dueDate
         && m_deadline == other.m_deadline && m_reminderAt == other.m_reminderAt && m_createdAt == other.m_createdAt
-        && m_updatedAt == other.m_updatedAt && m_completedAt == other.m_completedAt && m_isDeleted == other.m_isDeleted
+        && m_updatedAt == other.m_updatedAt && m_completedAt == other.m_completedAt && isDeleted() == other.isDeleted()
         && recurrenceRule() == other.recurrenceRule() && projectId() == other.projectId()
         && sectionId() == other.sectionId() && userId() == other.userId() && assigneeUserId() == other.assigneeUserId()
         && feeCurrency() == other.feeCurrency() && m_revision == other.m_revision
-        && updatedByUserId() == other.updatedByUserId() && m_isCompleted == other.m_isCompleted
-        && m_isArchived == other.m_isArchived && sameRare();
+        && updatedByUserId() == other.updatedByUserId() && isCompleted() == other.isCompleted()
+        && isArchived() == other.isArchived() && sameRare();
 }
 
 } // namespace korvane

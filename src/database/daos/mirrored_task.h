@@ -12,9 +12,9 @@
 namespace korvane {
 
 // A stored task as the task rows in memory keep it: its place in the open-task order
-// (which holds its id, priority, due time and sort order), the fields the lists test,
-// repeated texts as one pointer to a shared set of them, date-times without the optional's
-// extra word, and the fields few tasks have (note, location, fee, end, deletion time) in
+// (which holds its id, priority, due time and sort order), its repeated texts and state
+// flags as one pointer to a set of them shared with the tasks that have the same ones,
+// date-times without the optional's extra word, and the fields few tasks have (note, location, fee, end, deletion time) in
 // a block only the tasks that have one of them carry. entry() gives the whole stored task,
 // equal to the one a read of its row gives.
 class MirroredTask
@@ -35,26 +35,26 @@ public:
     std::optional<QDateTime> dueDate() const { return optionalTime(m_dueDate); }
     std::optional<QDateTime> deadline() const { return optionalTime(m_deadline); }
     std::optional<QDateTime> reminderAt() const { return optionalTime(m_reminderAt); }
-    const std::optional<QString>& recurrenceRule() const { return *m_texts->recurrenceRule; }
-    const std::optional<QString>& projectId() const { return *m_texts->projectId; }
-    const std::optional<QString>& sectionId() const { return *m_texts->sectionId; }
+    const std::optional<QString>& recurrenceRule() const { return *m_fields->recurrenceRule; }
+    const std::optional<QString>& projectId() const { return *m_fields->projectId; }
+    const std::optional<QString>& sectionId() const { return *m_fields->sectionId; }
     qint64 priority() const { return order.priority; }
-    bool isCompleted() const { return m_isCompleted; }
-    bool isArchived() const { return m_isArchived; }
+    bool isCompleted() const { return m_fields->isCompleted; }
+    bool isArchived() const { return m_fields->isArchived; }
     qint64 sortOrder() const { return order.sortOrder; }
     const QDateTime& createdAt() const { return m_createdAt; }
     const QDateTime& updatedAt() const { return m_updatedAt; }
     std::optional<QDateTime> completedAt() const { return optionalTime(m_completedAt); }
-    bool isDeleted() const { return m_isDeleted; }
+    bool isDeleted() const { return m_fields->isDeleted; }
     std::optional<QDateTime> deletedAt() const { return m_rare ? optionalTime(m_rare->deletedAt) : std::nullopt; }
-    const std::optional<QString>& userId() const { return *m_texts->userId; }
-    const std::optional<QString>& assigneeUserId() const { return *m_texts->assigneeUserId; }
+    const std::optional<QString>& userId() const { return *m_fields->userId; }
+    const std::optional<QString>& assigneeUserId() const { return *m_fields->assigneeUserId; }
     const std::optional<QString>& location() const { return m_rare ? m_rare->location : *SharedTaskTexts::none(); }
     std::optional<QDateTime> endsAt() const { return m_rare ? m_rare->endsAt : std::nullopt; }
     std::optional<qint64> feeAmount() const { return m_rare ? m_rare->feeAmount : std::nullopt; }
-    const std::optional<QString>& feeCurrency() const { return *m_texts->feeCurrency; }
+    const std::optional<QString>& feeCurrency() const { return *m_fields->feeCurrency; }
     qint64 revision() const { return m_revision; }
-    const std::optional<QString>& updatedByUserId() const { return *m_texts->updatedByUserId; }
+    const std::optional<QString>& updatedByUserId() const { return *m_fields->updatedByUserId; }
 
 private:
     // What few tasks have: kept only by the tasks that have one of them.
@@ -74,12 +74,11 @@ private:
         return time.isValid() ? std::optional(time) : std::nullopt;
     }
 
-    // What the visibility test reads, right after the order key and the rowid, so that
-    // a pass over the rows finds them on the lines it asked for. The deletion time
-    // itself is rare: a flag here tells the test without reading it.
-    bool m_isDeleted = false;
-    bool m_isCompleted = false;
-    bool m_isArchived = false;
+    // The repeated texts and the flags the visibility test reads, as one set shared with
+    // the tasks that have the same ones; right after the order key and the rowid, so that
+    // a pass over the rows finds it on the lines it asked for. The deletion time itself
+    // is rare: a flag there tells the test without reading it.
+    const SharedTaskFieldSet* m_fields = SharedTaskTexts::noTexts();
     QString m_title;
     QDateTime m_dueDate;
     QDateTime m_deadline;
@@ -87,11 +86,12 @@ private:
     QDateTime m_createdAt;
     QDateTime m_updatedAt;
     QDateTime m_completedAt;
-    // The repeated texts, as one set shared with the tasks that have the same ones.
-    const SharedTaskTextSet* m_texts = SharedTaskTexts::noTexts();
     qint64 m_revision = 0;
     std::unique_ptr<const RareFields> m_rare;
 };
+
+// 160 bytes, a node of the rows' set a 176-byte heap block: every member counts.
+static_assert(sizeof(void*) != 8 || sizeof(MirroredTask) <= 160);
 
 // The open-task order of rows in memory, which every ordered list of them keeps.
 inline bool rowComesBefore(const MirroredTask* a, const MirroredTask* b)

@@ -3,7 +3,7 @@
 namespace korvane {
 
 const std::optional<QString> SharedTaskTexts::kNone;
-const SharedTaskTextSet SharedTaskTexts::kNoTexts{&kNone, &kNone, &kNone, &kNone, &kNone, &kNone, &kNone};
+const SharedTaskFieldSet SharedTaskTexts::kNoTexts{&kNone, &kNone, &kNone, &kNone, &kNone, &kNone, &kNone};
 
 const std::optional<QString>* SharedTaskTexts::share(const std::optional<QString>& text)
 {
@@ -21,14 +21,14 @@ void SharedTaskTexts::shareIn(TaskEntry& task)
     }
 }
 
-size_t SharedTaskTexts::SetHash::operator()(const SharedTaskTextSet& set) const
+size_t SharedTaskTexts::SetHash::operator()(const SharedTaskFieldSet& set) const
 {
     // The texts are the table's own copies: their places name them.
     return qHashMulti(0, set.recurrenceRule, set.projectId, set.sectionId, set.userId, set.assigneeUserId,
-                      set.feeCurrency, set.updatedByUserId);
+                      set.feeCurrency, set.updatedByUserId, set.isCompleted, set.isArchived, set.isDeleted);
 }
 
-const SharedTaskTextSet* SharedTaskTexts::share(const SharedTaskTextSet& set)
+const SharedTaskFieldSet* SharedTaskTexts::share(const SharedTaskFieldSet& set)
 {
     if (set == kNoTexts)
         return noTexts();

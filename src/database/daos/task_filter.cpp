@@ -21,7 +21,7 @@ using task_visibility::visibility;
 // The due date as stored, worked out once when the row was read.
 std::optional<qint64> dueMillisOf(const MirroredTask& row)
 {
-    return row.order.hasDue ? std::optional(row.order.dueMillis) : std::nullopt;
+    return row.order.hasDue() ? std::optional(row.order.dueMillis) : std::nullopt;
 }
 
 } // namespace

@@ -7,8 +7,7 @@ namespace korvane {
 TaskOrderKey TaskOrderKey::of(const TaskEntry& task)
 {
     return {task.priority,
-            task.dueDate.has_value(),
-            task.dueDate ? task.dueDate->toMSecsSinceEpoch() : 0,
+            task.dueDate ? task.dueDate->toMSecsSinceEpoch() : kNoDue,
             task.sortOrder,
             -task.createdAt.toMSecsSinceEpoch(),
             task.id};
@@ -16,8 +15,8 @@ TaskOrderKey TaskOrderKey::of(const TaskEntry& task)
 
 bool TaskOrderKey::operator<(const TaskOrderKey& other) const
 {
-    return std::tie(priority, hasDue, dueMillis, sortOrder, negatedCreatedMillis, id)
-        < std::tie(other.priority, other.hasDue, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
+    return std::tie(priority, dueMillis, sortOrder, negatedCreatedMillis, id)
+        < std::tie(other.priority, other.dueMillis, other.sortOrder, other.negatedCreatedMillis, other.id);
 }
 
 // NULL sorts first in SQLite's ascending order, so undated tasks lead within a

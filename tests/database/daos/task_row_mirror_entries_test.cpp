@@ -2,6 +2,7 @@
 // their optional's word, rare fields apart); the whole task made from one equals a
 // fresh read of its stored row, for every field set and unset, and after every kind
 // of write.
+#include "database/daos/task_order_key.h"
 #include "database/daos/task_row_mirror.h"
 #include "project_rows_check.h"
 #include "task_dao_test_support.h"
@@ -55,8 +56,10 @@ protected:
     {
         SCOPED_TRACE(step);
         mirror.catchUp();
-        const QList<TaskEntry> stored = db().select(db().tasks());
+        const QList<TaskEntry> stored = db().select(db().tasks(), openTaskOrdering());
         ASSERT_EQ(qsizetype(mirror.ordered().size()), stored.size());
+        for (size_t i = 0; i < mirror.ordered().size(); ++i)
+            EXPECT_EQ(mirror.ordered()[i]->id(), stored[qsizetype(i)].id) << "the stored order, row " << i;
         for (const TaskEntry& task : stored) {
             SCOPED_TRACE(task.id.toStdString());
             const MirroredTask* row = mirror.find(task.id);
@@ -66,6 +69,8 @@ protected:
             EXPECT_EQ(row->note(), task.note);
             EXPECT_EQ(row->deletedAt(), task.deletedAt);
             EXPECT_EQ(row->isDeleted(), task.deletedAt.has_value());
+            EXPECT_EQ(row->isCompleted(), task.isCompleted);
+            EXPECT_EQ(row->isArchived(), task.isArchived);
             EXPECT_EQ(row->projectId(), task.projectId);
         }
         // A first read of everything holds the same rows.
@@ -116,6 +121,19 @@ TEST_F(TaskRowMirrorEntriesTest, WholeTasksFromMemoryEqualTheStoredRowsForEveryF
              task.isCompleted = true;
          }},
         {"deleted", [](TasksCompanion& task) { task.deletedAt = mirrorEntriesTime(-2); }},
+        {"archived-only", [](TasksCompanion& task) { task.isArchived = true; }},
+        // The texts of "every-field" with none of its state flags.
+        {"every-field-open", [](TasksCompanion& task) {
+             setEveryField(task);
+             task.isCompleted = false;
+             task.isArchived = false;
+             task.deletedAt = std::nullopt;
+         }},
+        // Due at the epoch's first millisecond and before it: still after the undated.
+        {"due-at-the-epoch", [](TasksCompanion& task) { task.dueDate = QDateTime::fromMSecsSinceEpoch(0); }},
+        {"due-before-the-epoch", [](TasksCompanion& task) {
+             task.dueDate = QDateTime(QDate(1969, 7, 20), QTime(20, 17));
+         }},
     };
     for (const Case& each : cases)
         addTask(QString::fromLatin1(each.id), each.fields);

@@ -77,6 +77,59 @@ TEST_F(TaskRowMirrorTextsTest, RowsReadInFullAndRowsReadOneByOneShareOneCopyOfEa
     expectOneCopyEach(*mirror, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
 }
 
+TEST_F(TaskRowMirrorTextsTest, TasksWithTheSameTextsKeepTheirOwnStateFlags)
+{
+    struct State
+    {
+        const char* id;
+        bool completed;
+        bool archived;
+        bool deleted;
+    };
+    const std::vector<State> states{{"open", false, false, false},
+                                    {"completed", true, false, false},
+                                    {"archived", false, true, false},
+                                    {"deleted", false, false, true},
+                                    {"all", true, true, true}};
+    const auto setState = [](TasksCompanion& task, const State& state) {
+        task.isCompleted = state.completed;
+        task.isArchived = state.archived;
+        task.deletedAt = state.deleted ? std::optional(QDateTime(QDate(2026, 3, 1), QTime(9, 0))) : std::nullopt;
+    };
+    QStringList ids;
+    for (const State& state : states) {
+        ids.append(QString::fromLatin1(state.id));
+        addRepeatingTask(ids.last());
+        TasksCompanion changes;
+        setState(changes, state);
+        db().update(db().tasks(), changes, QStringLiteral("id = ?1"), {ids.last()});
+    }
+    const std::shared_ptr<TaskRowMirror> mirror = tasks().rowMirror();
+    const auto expectStates = [&](const std::vector<State>& expected, const char* step) {
+        SCOPED_TRACE(step);
+        expectOneCopyEach(*mirror, ids);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const MirroredTask* row = mirror->find(ids[qsizetype(i)]);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(std::tuple(row->isCompleted(), row->isArchived(), row->isDeleted()),
+                      std::tuple(expected[i].completed, expected[i].archived, expected[i].deleted))
+                << ids[qsizetype(i)].toStdString();
+        }
+    };
+    expectStates(states, "first read");
+
+    // Each task in turn takes the next one's state: a row changing its flags leaves
+    // the others with the same texts as they were.
+    std::vector<State> now = states;
+    for (size_t i = 0; i < states.size(); ++i) {
+        now[i] = states[(i + 1) % states.size()];
+        TasksCompanion changes;
+        setState(changes, now[i]);
+        db().update(db().tasks(), changes, QStringLiteral("id = ?1"), {ids[qsizetype(i)]});
+        expectStates(now, "one task's state changed");
+    }
+}
+
 TEST_F(TaskRowMirrorTextsTest, ATaskDifferingInOneTextKeepsItsOwnAndSharesTheRest)
 {
     addRepeatingTask(QStringLiteral("a"));
