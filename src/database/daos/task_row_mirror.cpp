@@ -325,8 +325,11 @@ void TaskRowMirror::catchUp()
         // What was committed while a background read ran is applied below.
     }
     QSet<QString> changed;
+    // The tasks whose links may have changed (a read of every row again may have
+    // changed any of its tasks' links): the lists by label look at them all.
+    QSet<QString> linksChanged;
     try {
-        takeOverReread(changed);
+        takeOverReread(linksChanged);
         RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
         RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
         // A write from elsewhere names no row here, but the file's row log does: those
@@ -352,15 +355,15 @@ void TaskRowMirror::catchUp()
         }
         if (links.everything || links.rowIds.size() > rowsReadOneByOneAtMost()) {
             if (!readElsewhere)
-                reloadLinks(changed);
+                reloadLinks(linksChanged);
         } else {
-            applyLinkRows(links.rowIds, changed);
+            applyLinkRows(links.rowIds, linksChanged);
         }
-        recordChanged(std::move(changed));
+        recordChanged(std::move(changed), std::move(linksChanged));
     } catch (...) {
         // Part of the rows may be applied: the lists learn of those, and every row
         // is read again.
-        recordChanged(std::move(changed));
+        recordChanged(std::move(changed), std::move(linksChanged));
         if (!startReread()) {
             m_loaded = false;
             ++m_rowsReplaced;
@@ -369,14 +372,15 @@ void TaskRowMirror::catchUp()
     }
 }
 
-void TaskRowMirror::recordChanged(QSet<QString> changed)
+void TaskRowMirror::recordChanged(QSet<QString> changed, QSet<QString> linksChanged)
 {
+    changed.unite(linksChanged);
     // Most rows changed (a new account's rows): the lists rebuild, cheaper than
     // keeping every id.
     if (changed.size() > qsizetype(m_rows.ordered.size() / 2) + RowChangeLog::kMaxRowsReadOneByOne)
-        record({true, {}});
+        record({true, {}, {}});
     else if (!changed.isEmpty())
-        record({false, std::move(changed)});
+        record({false, std::move(changed), std::move(linksChanged)});
 }
 
 bool TaskRowMirror::startReread()
@@ -917,6 +921,7 @@ TaskRowMirror::Changes TaskRowMirror::changesSince(qint64& generation) const
         if (entry->second.everything)
             return {true, {}};
         changes.taskIds.unite(entry->second.taskIds);
+        changes.linkTaskIds.unite(entry->second.linkTaskIds);
     }
     return changes;
 }

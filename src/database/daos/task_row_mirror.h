@@ -57,6 +57,9 @@ public:
     {
         bool everything = false;
         QSet<QString> taskIds;
+        // Of those, the tasks whose label links may have changed: any other changed
+        // task is linked to the labels it was linked to before.
+        QSet<QString> linkTaskIds;
     };
 
     explicit TaskRowMirror(KorvaneDatabase& database);
@@ -318,7 +321,7 @@ private:
     static constexpr qsizetype kFewRowsPlacedOneByOne = 16;
 
     void record(Changes changes);
-    void recordChanged(QSet<QString> changed);
+    void recordChanged(QSet<QString> changed, QSet<QString> linksChanged);
     qsizetype rowsReadOneByOneAtMost() const;
     QString physical(const QString& table) const;
 
