@@ -355,8 +355,18 @@ void VisibleTaskIndex::onCommitted()
         m_pending.clear();
         emitEverything();
     } else if (!m_pending.isEmpty()) {
-        Q_EMIT changed(std::exchange(m_pending, {}), false);
+        tellChanged(std::exchange(m_pending, {}));
     }
+}
+
+void VisibleTaskIndex::tellChanged(const QSet<QString>& taskIds)
+{
+    m_told.clear();
+    m_told.reserve(size_t(taskIds.size()));
+    for (const QString& id : taskIds)
+        m_told.emplace_back(id, byId().value(id));
+    Q_EMIT changed(taskIds, false);
+    m_told.clear();
 }
 
 void VisibleTaskIndex::loadFirst()

@@ -89,6 +89,11 @@ public:
     std::vector<const MirroredTask*> firstRowsWhileLoading(const QString& lowerNeedle, size_t count,
                                                            const std::function<bool(const MirroredTask&)>& test) const;
 
+    // While a `changed` naming tasks is told: each of them with its entry (null when
+    // it is no longer visible), looked up once for every list that follows the index.
+    using ChangedEntries = std::vector<std::pair<QString, const IndexedTask*>>;
+    const ChangedEntries& changedEntries() const { return m_told; }
+
     QStringList labelNamesOf(const QString& taskId) const;
     std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;
 
@@ -134,6 +139,7 @@ private:
     void compactText();
     std::vector<const IndexedTask*> scanText(const QString& lowerNeedle) const;
     void emitEverything();
+    void tellChanged(const QSet<QString>& taskIds);
 
     KorvaneDatabase& m_db;
     TaskIndexReader m_reader;
@@ -170,6 +176,7 @@ private:
     };
     std::deque<TextFound> m_recentlyFound;
     QSet<QString> m_pending;
+    ChangedEntries m_told;
     bool m_pendingEverything = false;
 };
 
