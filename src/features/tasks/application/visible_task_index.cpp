@@ -480,7 +480,7 @@ void VisibleTaskIndex::follow()
     if (replaced || changes.everything)
         linkAll();
     else
-        linkChanged(changes.taskIds);
+        linkChanged(changes.taskIds, changes.placesKept);
     if (changes.everything)
         m_pendingEverything = true;
     else
@@ -519,7 +519,7 @@ void VisibleTaskIndex::linkAll()
         dropEntry(*gone);
 }
 
-bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
+bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds, bool placesKept)
 {
     std::vector<std::pair<IndexedTask*, const MirroredTask*>> staying;
     staying.reserve(size_t(taskIds.size()));
@@ -534,6 +534,10 @@ bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
     // the places below are found by comparing rows.
     for (const auto& [entry, row] : staying)
         pointAt(*entry, *row);
+    // Every row kept its order key, and every changed entry was and is visible: the
+    // entries keep their places among the visible ones.
+    if (placesKept)
+        return true;
     // Each found where its order puts it, and still after the entry before it and
     // before the one after it: every pair of neighbours is in order, so the whole is.
     for (const auto& [entry, row] : staying) {
@@ -546,11 +550,11 @@ bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
     return true;
 }
 
-void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
+void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds, bool placesKept)
 {
     // Many tasks edited where they stand (a download retitling rows): no pass over
     // the whole order.
-    if (qsizetype(taskIds.size()) > qsizetype(kFewRows) && linkChangedInPlace(taskIds))
+    if (qsizetype(taskIds.size()) > qsizetype(kFewRows) && linkChangedInPlace(taskIds, placesKept))
         return;
     // The changed tasks' old rows may be gone: they are taken out of the order by
     // pointer, then placed again by their new rows.

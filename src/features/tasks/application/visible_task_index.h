@@ -118,11 +118,12 @@ private:
     void follow();
     void loadFromRows();
     void linkAll();
-    void linkChanged(const QSet<QString>& taskIds);
+    // `placesKept`: the rows say that none came, went or changed its place.
+    void linkChanged(const QSet<QString>& taskIds, bool placesKept);
     // Takes in many changed tasks that all keep their place in the order, each where
     // it stands. False when one comes, goes or moves: the changed entries then point
     // at their new rows, and the rest is left to the pass over the order.
-    bool linkChangedInPlace(const QSet<QString>& taskIds);
+    bool linkChangedInPlace(const QSet<QString>& taskIds, bool placesKept);
     // Points the entry at the row, writing its lower-cased texts again if they changed.
     void pointAt(IndexedTask& entry, const MirroredTask& row);
     IndexedTask& newEntry();
