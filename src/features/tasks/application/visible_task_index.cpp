@@ -526,7 +526,11 @@ bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds, bool pla
     for (const QString& id : taskIds) {
         IndexedTask* entry = byId().value(id);
         const MirroredTask* row = m_mirror->find(id);
-        if (!entry || !row || !isVisible(*row))
+        const bool visible = row && isVisible(*row);
+        // Hidden before and after (archived, deleted): nothing of the index's.
+        if (!entry && !visible)
+            continue;
+        if (!entry || !visible)
             return false;
         staying.emplace_back(entry, row);
     }

@@ -257,6 +257,20 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
                  updateTask(on, followedTaskId(95), {.priority = qint64(2)});
              });
          }},
+        {"many visible rows and an archived one retitled where they stand", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 80; i < 110; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("Ещё раз %1").arg(i)});
+                 updateTask(on, followedTaskId(62), {.title = QStringLiteral("Молоко в архиве")});
+             });
+         }},
+        {"many visible rows retitled and an archived one brought back", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 80; i < 110; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("И снова %1").arg(i)});
+                 updateTask(on, followedTaskId(62), {.isArchived = false});
+             });
+         }},
         // More than the rows read one by one: the rows are read in full and compared.
         {"a download of more new rows than are read one by one", true, [&](KorvaneDatabase& on) {
              on.transaction([&] {
