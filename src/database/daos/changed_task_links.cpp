@@ -18,6 +18,23 @@ bool ChangedTaskLinks::isLinked(const QString& taskId, const QString& labelId)
     return linked != m_linkedByLabel.cend() && linked->contains(taskId);
 }
 
+QSet<QString> ChangedTaskLinks::concerning(const QString& labelId, const QSet<QString>& taskIds,
+                                           const QSet<QString>& linkTaskIds)
+{
+    follow();
+    QSet<QString> concerned = linkTaskIds;
+    // The latest change (the usual case, its set shared): its tasks by label are known.
+    if (taskIds == m_changed) {
+        concerned.unite(m_linkedByLabel.value(labelId));
+        return concerned;
+    }
+    for (const QString& taskId : taskIds) {
+        if (isLinked(taskId, labelId))
+            concerned.insert(taskId);
+    }
+    return concerned;
+}
+
 void ChangedTaskLinks::follow()
 {
     if (m_generation == m_mirror->generation())

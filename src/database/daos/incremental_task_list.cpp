@@ -43,7 +43,7 @@ void IncrementalTaskList::run()
     if (fresh || changes.everything)
         rebuild();
     else if (!changes.taskIds.isEmpty())
-        update(changes.taskIds);
+        update(changes);
 }
 
 void IncrementalTaskList::answerFirst(QList<TaskEntry> answer)
@@ -222,8 +222,9 @@ void IncrementalTaskList::mergeChanges(QList<TaskEntry> tasks, const std::vector
     Q_EMIT changed();
 }
 
-void IncrementalTaskList::update(const QSet<QString>& taskIds)
+void IncrementalTaskList::update(const TaskRowMirror::Changes& changes)
 {
+    const QSet<QString> taskIds = m_concerned ? m_concerned(changes) : changes.taskIds;
     // Taken out so that no second reference makes the edit copy the whole list.
     QList<TaskEntry> tasks = takeValue().value();
     m_lastChange = {false, {}};
@@ -232,8 +233,6 @@ void IncrementalTaskList::update(const QSet<QString>& taskIds)
     std::vector<QString> moving;
     for (const QString& id : taskIds) {
         const auto [listed, end] = listedRows(id);
-        if (listed == m_order.end() && m_mayList && !m_mayList(id, *m_mirror))
-            continue;
         const MirroredTask* task = m_mirror->find(id);
         const int copies = task ? m_copies(*task, *m_mirror) : 0;
         if (listed == m_order.end() ? copies > 0

@@ -31,10 +31,11 @@ public:
 
     const TaskListChange& lastChange() const override { return m_lastChange; }
 
-    // A quick test by id that a task not listed may be listed now: the changed tasks
-    // it turns down are not looked up (a label's list asks for a link to it).
-    using MayList = std::function<bool(const QString& taskId, const TaskRowMirror&)>;
-    void setMayList(MayList mayList) { m_mayList = std::move(mayList); }
+    // Of the changed tasks, the only ones that may have been listed or may be listed
+    // now, found without a look at each of them in the list (a label's list: those
+    // linked to its label and those whose links changed). Every changed task unless told.
+    using Concerned = std::function<QSet<QString>(const TaskRowMirror::Changes& changes)>;
+    void lookOnlyAt(Concerned concerned) { m_concerned = std::move(concerned); }
 
     // The rows in memory that may be listed, in the open-task order (every row unless
     // told): a list of one project's tasks builds from that project's rows alone.
@@ -64,7 +65,7 @@ private:
     void startCopies(QList<TaskEntry>& tasks, size_t count);
     // Appends the picked rows to the list and its keys.
     void copyListed(ListedIt from, ListedIt to, QList<TaskEntry>& tasks);
-    void update(const QSet<QString>& taskIds);
+    void update(const TaskRowMirror::Changes& changes);
     // Takes the task out of the list and places it again by its row.
     void move(QList<TaskEntry>& tasks, const QString& id);
     // Many tasks that come, go or move (a download): merged in one pass.
@@ -80,7 +81,7 @@ private:
     const std::vector<const MirroredTask*>& candidates() const;
 
     Copies m_copies;
-    MayList m_mayList;
+    Concerned m_concerned;
     Candidates m_candidates;
     // The order key of each listed row, parallel to the list, to find its place.
     std::vector<TaskOrderKey> m_order;

@@ -203,8 +203,8 @@ LiveTaskList TaskDao::watchByLabel(const QString& labelId)
         QSet<QString>{kTasks, kTaskLabels}, rowMirror(), [labelId](const MirroredTask& task, const TaskRowMirror& mirror) {
             return isVisibleOpen(task) ? mirror.linkCount(task.id(), labelId) : 0;
         });
-    list->setMayList([labelId, links = changedTaskLinks()](const QString& taskId, const TaskRowMirror&) {
-        return links->isLinked(taskId, labelId);
+    list->lookOnlyAt([labelId, links = changedTaskLinks()](const TaskRowMirror::Changes& changes) {
+        return links->concerning(labelId, changes.taskIds, changes.linkTaskIds);
     });
     m_db.adoptWatch(list);
     return list;

@@ -24,6 +24,13 @@ namespace korvane {
 
 namespace {
 
+TaskRowMirror::Changes everythingChanged()
+{
+    TaskRowMirror::Changes changes;
+    changes.everything = true;
+    return changes;
+}
+
 using dao_tables::kTasks;
 using dao_tables::kTaskLabels;
 constexpr size_t kKeptGenerations = 256;
@@ -321,12 +328,16 @@ void TaskRowMirror::catchUp()
             loadLinks();
         }
         m_loaded = true;
-        record({true, {}});
+        record(everythingChanged());
         // What was committed while a background read ran is applied below.
     }
     QSet<QString> changed;
+    // The tasks whose links may have changed (a read of every row again may have
+    // changed any of its tasks' links): the lists by label look at them all.
+    QSet<QString> linksChanged;
+    m_placesKept = true;
     try {
-        takeOverReread(changed);
+        takeOverReread(linksChanged);
         RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
         RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
         // A write from elsewhere names no row here, but the file's row log does: those
@@ -352,15 +363,15 @@ void TaskRowMirror::catchUp()
         }
         if (links.everything || links.rowIds.size() > rowsReadOneByOneAtMost()) {
             if (!readElsewhere)
-                reloadLinks(changed);
+                reloadLinks(linksChanged);
         } else {
-            applyLinkRows(links.rowIds, changed);
+            applyLinkRows(links.rowIds, linksChanged);
         }
-        recordChanged(std::move(changed));
+        recordChanged(std::move(changed), std::move(linksChanged), m_placesKept);
     } catch (...) {
         // Part of the rows may be applied: the lists learn of those, and every row
         // is read again.
-        recordChanged(std::move(changed));
+        recordChanged(std::move(changed), std::move(linksChanged), false);
         if (!startReread()) {
             m_loaded = false;
             ++m_rowsReplaced;
@@ -369,14 +380,15 @@ void TaskRowMirror::catchUp()
     }
 }
 
-void TaskRowMirror::recordChanged(QSet<QString> changed)
+void TaskRowMirror::recordChanged(QSet<QString> changed, QSet<QString> linksChanged, bool placesKept)
 {
+    changed.unite(linksChanged);
     // Most rows changed (a new account's rows): the lists rebuild, cheaper than
     // keeping every id.
     if (changed.size() > qsizetype(m_rows.ordered.size() / 2) + RowChangeLog::kMaxRowsReadOneByOne)
-        record({true, {}});
+        record(everythingChanged());
     else if (!changed.isEmpty())
-        record({false, std::move(changed)});
+        record({false, std::move(changed), std::move(linksChanged), placesKept});
 }
 
 bool TaskRowMirror::startReread()
@@ -500,6 +512,7 @@ void TaskRowMirror::takeRowsReadAgain(RowsReadAgain found, QSet<QString>& change
     // Only the rows that differ are touched: the others stay the ones held, where
     // they stand, and whoever points at them still may.
     const qsizetype rows = qsizetype(found.tasksGone.size() + found.tasksRead.size());
+    m_placesKept = false;
     OrderedPlacement placement(m_rows, rows > kFewRowsPlacedOneByOne, nullptr);
     for (const QString& id : found.tasksGone) {
         changed.insert(id);
@@ -558,6 +571,7 @@ void TaskRowMirror::loadTasks()
 
 void TaskRowMirror::reloadTasks(QSet<QString>& changed)
 {
+    m_placesKept = false;
     // The rows held before keep their texts until they are compared.
     const SharedTaskTexts textsBefore = std::exchange(m_rows.texts, {});
     const MirroredTaskSet before = std::exchange(m_rows.byId, {});
@@ -636,6 +650,7 @@ bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& cha
     for (MirroredTask& task : read)
         placeTaskRead(placement, std::move(task), changed);
     placement.finish();
+    m_placesKept = m_placesKept && !placement.moved();
     return true;
 }
 
@@ -717,6 +732,7 @@ TaskRowMirror::OrderedPlacement::~OrderedPlacement()
 void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
 {
     const qint64 rowId = task.rowId;
+    m_moved = true;
     const MirroredTask* placed = &putRow(m_rows.byId, std::move(task));
     m_rows.taskByRow.insert(rowId, placed);
     if (m_many) {
@@ -755,6 +771,7 @@ void TaskRowMirror::OrderedPlacement::remove(const QString& taskId)
     const auto known = m_rows.byId.find(taskId);
     if (known == m_rows.byId.end())
         return;
+    m_moved = true;
     const MirroredTask* task = &*known;
     if (const auto row = m_rows.taskByRow.find(task->rowId); row != m_rows.taskByRow.end() && *row == task)
         m_rows.taskByRow.erase(row);
@@ -900,15 +917,18 @@ TaskRowMirror::Changes TaskRowMirror::changesSince(qint64& generation) const
     if (from == m_generation)
         return {};
     if (m_history.empty() || m_history.front().first > from + 1 || from > m_generation)
-        return {true, {}};
+        return everythingChanged();
     // One commit behind (the usual case): its changes as they are, shared, not copied.
     if (from + 1 == m_generation)
         return m_history.back().second;
     Changes changes;
+    changes.placesKept = true;
     for (auto entry = m_history.crbegin(); entry != m_history.crend() && entry->first > from; ++entry) {
         if (entry->second.everything)
-            return {true, {}};
+            return everythingChanged();
         changes.taskIds.unite(entry->second.taskIds);
+        changes.linkTaskIds.unite(entry->second.linkTaskIds);
+        changes.placesKept = changes.placesKept && entry->second.placesKept;
     }
     return changes;
 }

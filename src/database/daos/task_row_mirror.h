@@ -58,6 +58,12 @@ public:
     {
         bool everything = false;
         QSet<QString> taskIds;
+        // Of those, the tasks whose label links may have changed: any other changed
+        // task is linked to the labels it was linked to before.
+        QSet<QString> linkTaskIds;
+        // No row came, went or changed its place in the open-task order: each changed
+        // row kept its order key.
+        bool placesKept = false;
     };
 
     explicit TaskRowMirror(KorvaneDatabase& database);
@@ -297,10 +303,13 @@ private:
         bool replaceInPlace(MirroredTask& task);
         void remove(const QString& taskId);
         void finish();
+        // A row was placed or taken out (not only changed where it stands).
+        bool moved() const { return m_moved; }
 
     private:
         Rows& m_rows;
         bool m_many = false;
+        bool m_moved = false;
         std::vector<TaskNode>* m_keptWhileCompared = nullptr;
         std::vector<const MirroredTask*> m_arriving;
         std::vector<TaskNode> m_leaving;
@@ -310,13 +319,15 @@ private:
     static constexpr qsizetype kFewRowsPlacedOneByOne = 16;
 
     void record(Changes changes);
-    void recordChanged(QSet<QString> changed);
+    void recordChanged(QSet<QString> changed, QSet<QString> linksChanged, bool placesKept);
     qsizetype rowsReadOneByOneAtMost() const;
     QString physical(const QString& table) const;
 
     KorvaneDatabase& m_db;
     RowChangeLog& m_log;
     bool m_loaded = false;
+    // Within a catch-up: every row it read again kept its place in the order.
+    bool m_placesKept = true;
     qint64 m_taskCursor = 0;
     qint64 m_linkCursor = 0;
     Rows m_rows;

@@ -378,6 +378,37 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
              }
              return rows;
          }},
+        {"labelled tasks edited, completed, unlinked or deleted, and others linked as they are edited", [](TaskRowDownloadTest& test) {
+             // The tasks the download before linked to the label.
+             QList<DownloadedRow> rows;
+             const auto stored = test.storedRows(downloadedIds(6000, kDownloadedRows));
+             for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+                 const int i = row.key().mid(1).toInt() - 6000;
+                 // A task deleted while its link stays.
+                 if (i % 11 == 0) {
+                     rows.append({QStringLiteral("tasks"), row.key(), std::nullopt});
+                     continue;
+                 }
+                 if (i % 3 != 0) {
+                     QJsonObject data = row.value();
+                     data.insert(QStringLiteral("title"), QString(QStringLiteral("Снова с сервера ") + row.key()));
+                     data.insert(QStringLiteral("is_completed"), i % 13 == 0 ? 1 : 0);
+                     rows.append(taskRow(row.key(), data));
+                 }
+                 // Its link taken away, whether its row changed or not.
+                 if (i % 5 == 0)
+                     rows.append({QStringLiteral("task_labels"), QStringLiteral("dl-%1").arg(i), std::nullopt});
+             }
+             const auto unlabelled = test.storedRows(downloadedIds(100, 50));
+             for (auto row = unlabelled.cbegin(); row != unlabelled.cend(); ++row) {
+                 QJsonObject data = row.value();
+                 data.insert(QStringLiteral("title"), QString(QStringLiteral("Теперь со звонком ") + row.key()));
+                 rows.append(taskRow(row.key(), data));
+                 QJsonObject link{{QStringLiteral("task_id"), row.key()}, {QStringLiteral("label_id"), QStringLiteral("l2")}};
+                 rows.append({QStringLiteral("task_labels"), QStringLiteral("dl2-") + row.key(), link});
+             }
+             return rows;
+         }},
     };
     const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
     const LiveTaskList inbox = db().taskDao().watchInbox();

@@ -63,7 +63,8 @@ void IndexedTaskList::onIndexChanged(const QSet<QString>& taskIds, bool everythi
         return;
     }
     // Each changed task is tested once; a list none of them touches says nothing.
-    update(taskIds, m_prepare(*m_index));
+    // The index has looked up the tasks named once for all its lists.
+    update(m_index->changedEntries(), m_prepare(*m_index));
 }
 
 void IndexedTaskList::rebuild()
@@ -197,7 +198,7 @@ qsizetype IndexedTaskList::positionOf(const TaskOrderKey& order) const
     return std::lower_bound(m_order.begin(), m_order.end(), order) - m_order.begin();
 }
 
-void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
+void IndexedTaskList::update(const VisibleTaskIndex::ChangedEntries& entries, const Test& test)
 {
     members();
     // Taken out so that no second reference makes the change copy the whole list.
@@ -206,8 +207,7 @@ void IndexedTaskList::update(const QSet<QString>& taskIds, const Test& test)
     // Rows changed where they stand cost one row each, however many; the tasks that
     // come, go or move are placed after them.
     std::vector<QString> moving;
-    for (const QString& id : taskIds) {
-        const IndexedTask* task = m_index->find(id);
+    for (const auto& [id, task] : entries) {
         const bool listed = task && test(*task);
         const auto old = m_members.constFind(id);
         if (old == m_members.cend() ? listed : !listed || !changeInPlace(tasks, *task, positionOf(*old)))

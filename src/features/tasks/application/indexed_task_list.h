@@ -78,7 +78,7 @@ private:
     void buildStretch();
     // A list built whole: told at once, its look-up by id made after it.
     void setWholeList(QList<TaskEntry> tasks);
-    void update(const QSet<QString>& taskIds, const Test& test);
+    void update(const VisibleTaskIndex::ChangedEntries& entries, const Test& test);
     // Edits the listed task's row at `at`; false when its place changed.
     bool changeInPlace(QList<TaskEntry>& tasks, const IndexedTask& task, qsizetype at);
     // Takes the task out of the list and places it again if it passes.

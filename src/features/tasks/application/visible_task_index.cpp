@@ -355,8 +355,18 @@ void VisibleTaskIndex::onCommitted()
         m_pending.clear();
         emitEverything();
     } else if (!m_pending.isEmpty()) {
-        Q_EMIT changed(std::exchange(m_pending, {}), false);
+        tellChanged(std::exchange(m_pending, {}));
     }
+}
+
+void VisibleTaskIndex::tellChanged(const QSet<QString>& taskIds)
+{
+    m_told.clear();
+    m_told.reserve(size_t(taskIds.size()));
+    for (const QString& id : taskIds)
+        m_told.emplace_back(id, byId().value(id));
+    Q_EMIT changed(taskIds, false);
+    m_told.clear();
 }
 
 void VisibleTaskIndex::loadFirst()
@@ -470,7 +480,7 @@ void VisibleTaskIndex::follow()
     if (replaced || changes.everything)
         linkAll();
     else
-        linkChanged(changes.taskIds);
+        linkChanged(changes.taskIds, changes.placesKept);
     if (changes.everything)
         m_pendingEverything = true;
     else
@@ -509,14 +519,18 @@ void VisibleTaskIndex::linkAll()
         dropEntry(*gone);
 }
 
-bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
+bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds, bool placesKept)
 {
     std::vector<std::pair<IndexedTask*, const MirroredTask*>> staying;
     staying.reserve(size_t(taskIds.size()));
     for (const QString& id : taskIds) {
         IndexedTask* entry = byId().value(id);
         const MirroredTask* row = m_mirror->find(id);
-        if (!entry || !row || !isVisible(*row))
+        const bool visible = row && isVisible(*row);
+        // Hidden before and after (archived, deleted): nothing of the index's.
+        if (!entry && !visible)
+            continue;
+        if (!entry || !visible)
             return false;
         staying.emplace_back(entry, row);
     }
@@ -524,6 +538,10 @@ bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
     // the places below are found by comparing rows.
     for (const auto& [entry, row] : staying)
         pointAt(*entry, *row);
+    // Every row kept its order key, and every changed entry was and is visible: the
+    // entries keep their places among the visible ones.
+    if (placesKept)
+        return true;
     // Each found where its order puts it, and still after the entry before it and
     // before the one after it: every pair of neighbours is in order, so the whole is.
     for (const auto& [entry, row] : staying) {
@@ -536,11 +554,11 @@ bool VisibleTaskIndex::linkChangedInPlace(const QSet<QString>& taskIds)
     return true;
 }
 
-void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds)
+void VisibleTaskIndex::linkChanged(const QSet<QString>& taskIds, bool placesKept)
 {
     // Many tasks edited where they stand (a download retitling rows): no pass over
     // the whole order.
-    if (qsizetype(taskIds.size()) > qsizetype(kFewRows) && linkChangedInPlace(taskIds))
+    if (qsizetype(taskIds.size()) > qsizetype(kFewRows) && linkChangedInPlace(taskIds, placesKept))
         return;
     // The changed tasks' old rows may be gone: they are taken out of the order by
     // pointer, then placed again by their new rows.

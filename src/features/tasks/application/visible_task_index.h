@@ -89,6 +89,11 @@ public:
     std::vector<const MirroredTask*> firstRowsWhileLoading(const QString& lowerNeedle, size_t count,
                                                            const std::function<bool(const MirroredTask&)>& test) const;
 
+    // While a `changed` naming tasks is told: each of them with its entry (null when
+    // it is no longer visible), looked up once for every list that follows the index.
+    using ChangedEntries = std::vector<std::pair<QString, const IndexedTask*>>;
+    const ChangedEntries& changedEntries() const { return m_told; }
+
     QStringList labelNamesOf(const QString& taskId) const;
     std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;
 
@@ -113,11 +118,12 @@ private:
     void follow();
     void loadFromRows();
     void linkAll();
-    void linkChanged(const QSet<QString>& taskIds);
+    // `placesKept`: the rows say that none came, went or changed its place.
+    void linkChanged(const QSet<QString>& taskIds, bool placesKept);
     // Takes in many changed tasks that all keep their place in the order, each where
     // it stands. False when one comes, goes or moves: the changed entries then point
     // at their new rows, and the rest is left to the pass over the order.
-    bool linkChangedInPlace(const QSet<QString>& taskIds);
+    bool linkChangedInPlace(const QSet<QString>& taskIds, bool placesKept);
     // Points the entry at the row, writing its lower-cased texts again if they changed.
     void pointAt(IndexedTask& entry, const MirroredTask& row);
     IndexedTask& newEntry();
@@ -134,6 +140,7 @@ private:
     void compactText();
     std::vector<const IndexedTask*> scanText(const QString& lowerNeedle) const;
     void emitEverything();
+    void tellChanged(const QSet<QString>& taskIds);
 
     KorvaneDatabase& m_db;
     TaskIndexReader m_reader;
@@ -170,6 +177,7 @@ private:
     };
     std::deque<TextFound> m_recentlyFound;
     QSet<QString> m_pending;
+    ChangedEntries m_told;
     bool m_pendingEverything = false;
 };
 

@@ -51,6 +51,15 @@ public:
 
     QStringList filtered(const QString& text) const { return matching(FilterQueryParser().parse(text), {}); }
 
+    // Every visible task, in the open-task order.
+    QStringList visible() const
+    {
+        QStringList ids;
+        for (const TaskEntry& task : m_tasks)
+            ids << task.id;
+        return ids;
+    }
+
     QStringList searched(const QString& text, SearchCompletionFilter segment) const
     {
         const FilterQueryParseResult parsed = FilterQueryParser().parseWithRemainder(text, std::nullopt);
@@ -241,6 +250,27 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
                  updateTask(on, followedTaskId(15), {.isArchived = false});
              });
          }},
+        {"many visible rows retitled where they stand and one of them moved", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 80; i < 110; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("Снова %1").arg(i)});
+                 updateTask(on, followedTaskId(95), {.priority = qint64(2)});
+             });
+         }},
+        {"many visible rows and an archived one retitled where they stand", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 80; i < 110; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("Ещё раз %1").arg(i)});
+                 updateTask(on, followedTaskId(62), {.title = QStringLiteral("Молоко в архиве")});
+             });
+         }},
+        {"many visible rows retitled and an archived one brought back", false, [&](KorvaneDatabase& on) {
+             on.transaction([&] {
+                 for (int i = 80; i < 110; ++i)
+                     updateTask(on, followedTaskId(i), {.title = QStringLiteral("И снова %1").arg(i)});
+                 updateTask(on, followedTaskId(62), {.isArchived = false});
+             });
+         }},
         // More than the rows read one by one: the rows are read in full and compared.
         {"a download of more new rows than are read one by one", true, [&](KorvaneDatabase& on) {
              on.transaction([&] {
@@ -256,11 +286,17 @@ TEST_F(IndexedListsFollowWritesTest, EveryWriteLeavesEachListEqualToAFreshEvalua
              });
          }},
     };
+    const std::shared_ptr<VisibleTaskIndex> index = visibleTaskIndexProvider.watch(m_scope);
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);
         write.apply(write.fromAnotherConnection ? otherConnection() : db());
         settle();
         const FreshEvaluation fresh(db());
+        // The index's own order: a list built over it later takes its tasks in it.
+        QStringList indexed;
+        for (const IndexedTask* task : index->ordered())
+            indexed << task->id;
+        EXPECT_EQ(indexed, fresh.visible());
         for (qsizetype i = 0; i < filters.size(); ++i)
             EXPECT_EQ(listedIds(filterLists.at(i)), fresh.filtered(filters.at(i))) << filters.at(i).toStdString();
         for (qsizetype i = 0; i < searches.size(); ++i)
