@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/board_layout.h"
 
+#include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/domain/calendar_layout_rules.h"
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/task_keyboard_scope.h"
@@ -23,6 +24,10 @@ namespace {
 // column.
 constexpr int kFewestRowsMeasuredPerTurn = 40;
 constexpr int kColumnSpacing = 12;
+// A board of many columns (one a label, one a day) makes at once only the columns in
+// view and a few more; the rest get their widgets a few a turn or when scrolled to.
+constexpr qsizetype kColumnsBuiltAtOnce = 8;
+constexpr qsizetype kColumnsBuiltPerTurn = 4;
 
 } // namespace
 
@@ -46,6 +51,9 @@ BoardLayout::BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidg
     m_row->setContentsMargins(0, 0, 0, 12);
     m_row->setSpacing(kColumnSpacing);
     m_row->addStretch();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildColumnsInView(); });
+    // Built before the lists hear the keys moved, so that the new column's list takes them.
+    connect(&m_environment->keyboardFocus(), &TaskKeyboardFocus::changed, this, [this] { buildColumnOfFocus(); });
 }
 
 void BoardLayout::setColumns(QList<GroupedTasks> columns, const TaskRowContext& context)
@@ -106,28 +114,57 @@ QStringList groupKeys(const QList<GroupedTasks>& columns)
 
 } // namespace
 
+int BoardLayout::windowWidth() const
+{
+    return window() ? window()->width() : width();
+}
+
+std::pair<qsizetype, qsizetype> BoardLayout::columnsInView() const
+{
+    const int windowWidth = this->windowWidth();
+    const int step = std::max(1, boardColumnWidth(windowWidth) + kColumnSpacing);
+    const int scroll = horizontalScrollBar()->value();
+    return {scroll / step, (scroll + windowWidth) / step};
+}
+
+int BoardLayout::batchSizeOf(qsizetype column, bool scrolledDown) const
+{
+    // Every column measures a batch of its rows each turn: together they measure about
+    // as many as one list, or a turn after the fill would measure several lists' worth
+    // (a board by label has a column per label). The columns in view measure a first
+    // screenful at the least, as do the ones scrolled down, so that their place is
+    // kept; the others share one list's batch.
+    const int shared = std::max(1, TaskListView::kRowsMeasuredPerTurn / int(std::max<qsizetype>(1, m_columns.size())));
+    const auto [first, last] = columnsInView();
+    const bool inView = column >= first && column <= last;
+    return inView || scrolledDown ? std::max(kFewestRowsMeasuredPerTurn, shared) : shared;
+}
+
+bool BoardLayout::hasUnbuiltColumns() const
+{
+    return m_boardColumns.contains(nullptr);
+}
+
+qsizetype BoardLayout::builtColumnCount() const
+{
+    return m_boardColumns.size() - m_boardColumns.count(nullptr);
+}
+
 void BoardLayout::rebuild()
 {
     const int scroll = horizontalScrollBar()->value();
-    const int windowWidth = window() ? window()->width() : this->width();
+    const int windowWidth = this->windowWidth();
     const int width = boardColumnWidth(windowWidth);
     QHash<BoardColumn*, qsizetype> wasShown;
-    for (qsizetype i = 0; i < m_boardColumns.size(); ++i)
-        wasShown.insert(m_boardColumns.at(i), m_shownRows.value(i));
+    for (qsizetype i = 0; i < m_boardColumns.size(); ++i) {
+        if (m_boardColumns.at(i))
+            wasShown.insert(m_boardColumns.at(i), m_shownRows.value(i));
+    }
     matchColumns();
     QStringList ids;
     bool more = false;
     m_restToCome = false;
     m_shownRows.clear();
-    // Every column measures a batch of its rows each turn: together they measure about
-    // as many as one list, or a turn after the fill would measure several lists' worth
-    // (a board by label has a column per label). The columns in view measure a first
-    // screenful at the least, as do the ones scrolled down; the others share one list's
-    // batch.
-    const int shared = std::max(1, TaskListView::kRowsMeasuredPerTurn / int(std::max<qsizetype>(1, m_columns.size())));
-    const int step = std::max(1, width + kColumnSpacing);
-    const int firstInView = scroll / step;
-    const int lastInView = (scroll + windowWidth) / step;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const qsizetype tasks = tasksIn(i);
         BoardColumn* board = m_boardColumns.at(i);
@@ -135,43 +172,107 @@ void BoardLayout::rebuild()
         // so that one scrolled down stays where it is; the rest follows.
         const qsizetype shown =
             std::min(tasks, std::max<qsizetype>(TaskListView::kFirstScreenfulRows, wasShown.value(board)));
-        QList<TaskListRow> rows;
-        rows.reserve(shown);
-        for (qsizetype row = 0; row < shown; ++row) {
-            rows << m_context.rowFor(taskAt(i, row));
+        for (qsizetype row = 0; row < shown; ++row)
             ids << taskAt(i, row).id;
-        }
-        board->setFixedWidth(width);
-        // A column scrolled down keeps its place only if its first batch reaches it.
-        const bool inView = i >= firstInView && i <= lastInView;
-        const bool scrolled = board->list()->verticalScrollBar()->value() > 0;
-        board->list()->setBatchSize(inView || scrolled ? std::max(kFewestRowsMeasuredPerTurn, shared) : shared);
         const qsizetype count = std::max(m_counts.value(i), tasks);
-        board->setContent(m_columns.at(i).title, rows, count);
         m_restToCome = m_restToCome || count > tasks;
         m_shownRows << shown;
         more = more || shown < tasks;
+        if (!board) {
+            // A gap takes no spacing of its own: it holds the column's and the one after it.
+            QSpacerItem* gap = m_row->itemAt(int(i))->spacerItem();
+            gap->changeSize(width + kColumnSpacing, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            continue;
+        }
+        QList<TaskListRow> rows;
+        rows.reserve(shown);
+        for (qsizetype row = 0; row < shown; ++row)
+            rows << m_context.rowFor(taskAt(i, row));
+        board->setFixedWidth(width);
+        board->list()->setBatchSize(batchSizeOf(i, board->list()->verticalScrollBar()->value() > 0));
+        board->setContent(m_columns.at(i).title, rows, count);
     }
-    // The keyboard walks the rows shown, column by column; each stretch of the fill
-    // joins it at its column's place.
+    m_row->invalidate();
+    // The keyboard walks the rows shown, column by column, those of the columns not
+    // built yet too; each stretch of the fill joins it at its column's place.
     m_scope->setTaskIds(ids);
-    m_filling = more;
-    if (more)
+    m_filling = more || hasUnbuiltColumns();
+    if (m_filling)
         m_fillCall->request();
     releaseSourceOnceFilled();
     horizontalScrollBar()->setValue(scroll);
+}
+
+void BoardLayout::buildColumn(qsizetype index)
+{
+    auto* column = new BoardColumn(m_environment, this, m_strip);
+    column->setFixedWidth(boardColumnWidth(windowWidth()));
+    column->list()->setBatchSize(batchSizeOf(index, false));
+    const qsizetype shown = m_shownRows.value(index);
+    QList<TaskListRow> rows;
+    rows.reserve(shown);
+    for (qsizetype row = 0; row < shown; ++row)
+        rows << m_context.rowFor(taskAt(index, row));
+    column->setContent(m_columns.at(index).title, rows, std::max(m_counts.value(index), tasksIn(index)));
+    delete m_row->takeAt(int(index));
+    m_row->insertWidget(int(index), column);
+    column->show();
+    m_boardColumns[index] = column;
+}
+
+void BoardLayout::buildColumnsInView()
+{
+    if (!hasUnbuiltColumns())
+        return;
+    const auto [first, last] = columnsInView();
+    for (qsizetype i = std::max<qsizetype>(0, first - 1); i <= last + 1 && i < m_boardColumns.size(); ++i) {
+        if (!m_boardColumns.at(i))
+            buildColumn(i);
+    }
+    releaseSourceOnceFilled();
+}
+
+void BoardLayout::buildColumnOfFocus()
+{
+    const std::optional<QString>& active = m_environment->keyboardFocus().state().activeTaskId;
+    if (!active || !hasUnbuiltColumns())
+        return;
+    for (qsizetype i = 0; i < m_boardColumns.size(); ++i) {
+        if (m_boardColumns.at(i))
+            continue;
+        for (qsizetype row = 0; row < m_shownRows.value(i); ++row) {
+            if (taskAt(i, row).id == *active) {
+                buildColumn(i);
+                releaseSourceOnceFilled();
+                return;
+            }
+        }
+    }
 }
 
 void BoardLayout::fillMore()
 {
     if (!m_filling)
         return;
+    // A few columns out of view get their widgets a turn, from the left: one at least,
+    // more while the turn has time left.
+    qsizetype built = 0;
+    for (qsizetype i = 0; i < m_boardColumns.size() && built < kColumnsBuiltPerTurn; ++i) {
+        if (m_boardColumns.at(i))
+            continue;
+        if (built > 0 && !TurnBudget::hasTimeLeft())
+            break;
+        buildColumn(i);
+        ++built;
+    }
     // A list's fill step at a time while the turn has time left (the live list's build
     // and the columns' layout share it), and at most m_rowsPerFillTurn rows a turn.
     qsizetype added = 0;
-    do
-        added += fillStep(std::min<qsizetype>(TaskListView::kFillRowsPerStep, m_rowsPerFillTurn - added));
-    while (m_filling && added < m_rowsPerFillTurn && TurnBudget::hasTimeLeft());
+    qsizetype step = 0;
+    do {
+        step = fillStep(std::min<qsizetype>(TaskListView::kFillRowsPerStep, m_rowsPerFillTurn - added));
+        added += step;
+    } while (m_filling && step > 0 && added < m_rowsPerFillTurn && TurnBudget::hasTimeLeft());
     if (m_filling)
         m_fillCall->request();
 }
@@ -188,15 +289,19 @@ qsizetype BoardLayout::fillStep(qsizetype budget)
         keyboardPlace += shown;
         const qsizetype count = std::min(budget - added, tasks - shown);
         if (count > 0) {
+            BoardColumn* board = m_boardColumns.at(i);
             QList<TaskListRow> rows;
             QStringList ids;
-            rows.reserve(count);
+            rows.reserve(board ? count : 0);
             ids.reserve(count);
             for (qsizetype row = shown; row < shown + count; ++row) {
-                rows << m_context.rowFor(taskAt(i, row));
+                // A column not built yet takes these rows with the others when it is.
+                if (board)
+                    rows << m_context.rowFor(taskAt(i, row));
                 ids << taskAt(i, row).id;
             }
-            m_boardColumns.at(i)->list()->appendRows(std::move(rows));
+            if (board)
+                board->list()->appendRows(std::move(rows));
             m_scope->insertTaskIds(keyboardPlace, ids);
             keyboardPlace += count;
             shown += count;
@@ -204,13 +309,14 @@ qsizetype BoardLayout::fillStep(qsizetype budget)
         }
         more = more || shown < tasks;
     }
-    m_filling = more;
+    m_filling = more || hasUnbuiltColumns();
     releaseSourceOnceFilled();
     return added;
 }
 
 void BoardLayout::releaseSourceOnceFilled()
 {
+    m_filling = m_filling || hasUnbuiltColumns();
     if (m_filling)
         return;
     // The rows hold their tasks now. Kept, a live list's own rows would be shared, and
@@ -314,11 +420,17 @@ void BoardLayout::matchColumns()
         previous.insert(m_columnKeys.at(i), m_boardColumns.at(i));
     QList<BoardColumn*> columns;
     columns.reserve(keys.size());
-    for (const QString& key : keys) {
-        BoardColumn* column = previous.take(key);
-        columns << (column ? column : new BoardColumn(m_environment, this, m_strip));
+    const auto [first, last] = columnsInView();
+    const qsizetype builtAtOnce = std::max(kColumnsBuiltAtOnce, last + 2);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        BoardColumn* column = previous.take(keys.at(i));
+        const bool wanted = (i >= first - 1 && i < builtAtOnce) || i < kColumnsBuiltAtOnce;
+        // Made later, in its turn or when scrolled to; its place is kept meanwhile.
+        columns << (column || !wanted ? column : new BoardColumn(m_environment, this, m_strip));
     }
     for (BoardColumn* gone : std::as_const(previous)) {
+        if (!gone)
+            continue;
         m_row->removeWidget(gone);
         // Out of sight at once; deleted later, and only once a drag of its rows has ended.
         retireWidget(gone);
@@ -330,17 +442,26 @@ void BoardLayout::matchColumns()
 
 void BoardLayout::placeColumns()
 {
-    bool inOrder = true;
-    for (qsizetype i = 0; i < m_boardColumns.size() && inOrder; ++i)
-        inOrder = m_row->indexOf(m_boardColumns.at(i)) == int(i);
+    // Each column is its widget in the row, or a gap while it has none; the stretch last.
+    bool inOrder = m_row->count() == int(m_boardColumns.size()) + 1;
+    for (qsizetype i = 0; i < m_boardColumns.size() && inOrder; ++i) {
+        QLayoutItem* item = m_row->itemAt(int(i));
+        inOrder = m_boardColumns.at(i) ? item->widget() == m_boardColumns.at(i) : item->spacerItem() != nullptr;
+    }
     if (inOrder)
         return;
-    for (BoardColumn* column : std::as_const(m_boardColumns))
-        m_row->removeWidget(column);
-    for (qsizetype i = 0; i < m_boardColumns.size(); ++i) {
-        m_row->insertWidget(int(i), m_boardColumns.at(i));
-        m_boardColumns.at(i)->show();
+    // Taking the items out leaves the widgets where they are, children of the strip.
+    while (QLayoutItem* item = m_row->takeAt(0))
+        delete item;
+    for (BoardColumn* column : std::as_const(m_boardColumns)) {
+        if (column) {
+            m_row->addWidget(column);
+            column->show();
+        } else {
+            m_row->addSpacing(0);
+        }
     }
+    m_row->addStretch();
 }
 
 bool BoardLayout::eventFilter(QObject* watched, QEvent* event)
@@ -362,6 +483,7 @@ bool BoardLayout::eventFilter(QObject* watched, QEvent* event)
 void BoardLayout::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    buildColumnsInView();
 }
 
 } // namespace korvane

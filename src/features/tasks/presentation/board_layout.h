@@ -55,6 +55,9 @@ public:
     // next turns or to come with the whole columns; a change of the list is not made
     // in place meanwhile.
     bool isFilling() const { return m_filling || m_restToCome; }
+    // How many columns have their widgets; the others hold their place as a gap of their
+    // width and get them as they come into view, by the keys, or a few a turn.
+    qsizetype builtColumnCount() const;
     // At most how many rows a turn of the fill adds to the columns in all.
     void setRowsPerFillTurn(qsizetype rows) { m_rowsPerFillTurn = rows; }
 
@@ -64,6 +67,20 @@ protected:
 
 private:
     void rebuild();
+    // Makes the widgets of the column at `index`, with the rows it shows so far, in place
+    // of its gap.
+    void buildColumn(qsizetype index);
+    // Builds the columns in the window's width and the next one on either side.
+    void buildColumnsInView();
+    // Builds the column showing the keyboard's task, so that its list takes the keys.
+    void buildColumnOfFocus();
+    // The columns are as wide as the window allows, not the board.
+    int windowWidth() const;
+    // The first and last column in the window's width.
+    std::pair<qsizetype, qsizetype> columnsInView() const;
+    bool hasUnbuiltColumns() const;
+    // How many rows the column's list measures a turn.
+    int batchSizeOf(qsizetype column, bool scrolledDown) const;
     // How many tasks the column holds, and one of them, however they were handed over;
     // only while it is being filled once they came as places.
     qsizetype tasksIn(qsizetype column) const;
@@ -99,7 +116,8 @@ private:
     TaskRowContext m_context;
     QWidget* m_strip;
     QHBoxLayout* m_row = nullptr;
-    // Shown columns in order, each with the key of its group.
+    // Shown columns in order, each with the key of its group; none yet for a column
+    // still out of view.
     QList<BoardColumn*> m_boardColumns;
     QStringList m_columnKeys;
     // How many of its group's tasks each column shows as rows.

@@ -7,6 +7,7 @@
 #include "support/run_on_platform.h"
 
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
@@ -34,6 +35,123 @@ protected:
     BoardLayout* board = nullptr;
     TaskRowContext context;
 };
+
+// A board of many columns (one a label) makes at first only those in view and a few
+// more; the rest keep their place (the board scrolls as far as with all of them) and get
+// their widgets when scrolled to, when the keys move into them, or a few a turn.
+class ManyColumnsBoardTest : public BoardLayoutTest
+{
+protected:
+    static constexpr int kColumns = 60;
+
+    ManyColumnsBoardTest()
+    {
+        for (int i = 0; i < kColumns; ++i) {
+            const QString id = QStringLiteral("c%1").arg(i);
+            many << GroupedTasks{title(i), {task(id + QStringLiteral("a")), task(id + QStringLiteral("b"))}};
+        }
+    }
+
+    static QString title(int column) { return QStringLiteral("Метка %1").arg(column); }
+
+    // The column of that title, when it has its widgets yet.
+    BoardColumn* built(int column) const
+    {
+        for (BoardColumn* board : columns()) {
+            if (board->findChild<QLabel*>(QStringLiteral("boardColumnTitle"))->text() == title(column))
+                return board;
+        }
+        return nullptr;
+    }
+
+    void waitFilled() const
+    {
+        const QDeadlineTimer bound(10'000);
+        while (board->isFilling() && !bound.hasExpired())
+            QApplication::processEvents();
+        ASSERT_FALSE(board->isFilling());
+    }
+
+    QList<GroupedTasks> many;
+};
+
+TEST_F(ManyColumnsBoardTest, AColumnOutOfViewIsBuiltWhenScrolledToAndAllInLaterTurns)
+{
+    board->setColumns(many, context);
+    ASSERT_GT(board->builtColumnCount(), 0);
+    ASSERT_LT(board->builtColumnCount(), kColumns);
+    EXPECT_TRUE(built(0));
+    EXPECT_FALSE(built(kColumns - 1));
+    // Every row is shown, yet the board still fills: a change of the list is not made in
+    // place in a column that has no widgets.
+    EXPECT_TRUE(board->isFilling());
+
+    // The board lays out, as before its first frame; nothing else runs meanwhile.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_LT(board->builtColumnCount(), kColumns);
+    const int stripWidth = board->widget()->width();
+    QScrollBar* sideways = board->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    BoardColumn* last = built(kColumns - 1);
+    ASSERT_TRUE(last) << "the column scrolled to is built at once";
+    EXPECT_EQ(last->list()->model()->rowCount(), 2);
+    EXPECT_FALSE(built(kColumns / 2));
+
+    waitFilled();
+    pump();
+    EXPECT_EQ(columns().size(), kColumns);
+    for (int i = 0; i < kColumns; ++i)
+        ASSERT_TRUE(built(i)) << i;
+    // The gaps held the columns' places: the board is as wide with all of them.
+    EXPECT_EQ(board->widget()->width(), stripWidth);
+    EXPECT_EQ(built(kColumns - 1), last);
+}
+
+// The list changes while most columns have no widgets yet: the whole board is handed
+// over again, and a column built afterwards shows the new rows, not those it was first
+// handed.
+TEST_F(ManyColumnsBoardTest, ALiveChangeReachesAColumnNotBuiltYet)
+{
+    board->setColumns(many, context);
+    const int changed = kColumns - 3;
+    ASSERT_FALSE(built(changed));
+    many[changed].tasks.removeFirst();
+    many[changed].tasks << task(QStringLiteral("new1")) << task(QStringLiteral("new2"));
+    board->setColumns(many, context);
+    waitFilled();
+    BoardColumn* column = built(changed);
+    ASSERT_TRUE(column);
+    const QList<TaskListRow>& rows = column->list()->listModel().rows();
+    QStringList ids;
+    for (const TaskListRow& row : rows)
+        ids << row.task.id;
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("c%1b").arg(changed), QStringLiteral("new1"), QStringLiteral("new2")}));
+    EXPECT_EQ(column->findChild<QLabel*>(QStringLiteral("boardColumnCount"))->text(), QStringLiteral("3"));
+}
+
+// The arrow keys walk the rows of every column, built or not: stepping into a column
+// not built yet builds it, and its list takes the keys.
+TEST_F(ManyColumnsBoardTest, TheKeysMoveIntoAColumnNotBuiltYet)
+{
+    TaskKeyboardFocus& focus = environment()->keyboardFocus();
+    board->setColumns(many, context);
+    const QDeadlineTimer bound(10'000);
+    while (focus.state().visibleTaskIds.size() < 2 * kColumns && !bound.hasExpired())
+        QApplication::processEvents();
+    ASSERT_EQ(focus.state().visibleTaskIds.size(), 2 * kColumns);
+    int next = 0;
+    while (next < kColumns && built(next))
+        ++next;
+    ASSERT_LT(next, kColumns) << "the board must not have built every column yet";
+
+    focus.setActive(QStringLiteral("c%1b").arg(next - 1));
+    focus.moveBy(1);
+    EXPECT_EQ(focus.state().activeTaskId, QStringLiteral("c%1a").arg(next));
+    BoardColumn* column = built(next);
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->list()->listModel().indexOfTask(QStringLiteral("c%1a").arg(next)), 0);
+    EXPECT_EQ(QApplication::focusWidget(), column->list());
+}
 
 // A live change (a sync download, the overlay, auto-archive) may land while a row of a
 // column is being dragged: the columns and their lists stay the same objects.
