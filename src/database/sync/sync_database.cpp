@@ -20,6 +20,13 @@ const QString kStoragePrefix = QStringLiteral("sync_data__");
 // pages: SQLite's own threshold for its automatic checkpoint.
 constexpr int kCheckpointPages = 1000;
 
+// The size a worker's log file is kept at: the pages before the copy is due plus one
+// large commit (a download of 1,000 rows spread over a large account writes about
+// 950 pages), some 8 MiB, with room to spare. Kept at less, as other connections keep
+// it (6 MiB), the log that grew past it was cut back when it started over, inside
+// the next download's commit, and grown again by the one after.
+constexpr qint64 kWorkerLogBytes = 16 * 1024 * 1024;
+
 } // namespace
 
 QString SyncDatabase::storageTableName(const QString& table)
@@ -72,6 +79,7 @@ std::unique_ptr<SyncDatabase> SyncDatabase::openWorker(const QString& path, cons
     auto connection = std::make_unique<Connection>(path, Connection::OpenMode::ReadWrite);
     installSyncFunctions(*connection);
     connection->execute(QStringLiteral("PRAGMA cache_size = -32768"));
+    connection->execute(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kWorkerLogBytes));
     std::unique_ptr<SyncDatabase> database(new SyncDatabase(std::move(connection), schema));
     // The primary prepared the file; a worker only reads what stands.
     const std::optional<QSet<QString>> views = SyncFileSetup(*database->m_connection, database->m_schema).currentViews();

@@ -438,6 +438,41 @@ TEST_F(SyncDatabaseTest, AWorkerCopiesItsLogIntoTheFileAfterTheWindowIsTold)
     EXPECT_GT(QFileInfo(sync->path()).size(), fileBefore + 2000 * 3000);
 }
 
+// Downloads that each write many pages, one after another, as a sync does: the log
+// never grows past the size the worker keeps its file at. Past that, each time the log
+// starts over, the commit that starts it cuts the file back, and the next commit grows
+// it again.
+TEST_F(SyncDatabaseTest, AWorkersLogStaysWithinItsKeptSizeAcrossLargeDownloads)
+{
+    // About a page per task, so that each download writes some 800 pages of log.
+    constexpr int kTasks = 800;
+    const QString note(3000, QLatin1Char('x'));
+    const auto download = [&](const QString& title) {
+        QList<DownloadedRow> rows;
+        for (int i = 0; i < kTasks; ++i)
+            rows.append({QStringLiteral("tasks"), QStringLiteral("t%1").arg(i),
+                         QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("note"), note}}});
+        return rows;
+    };
+    sync->applyDownloadedRows(download(QStringLiteral("Задача")));
+    run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const std::unique_ptr<SyncDatabase> worker = SyncDatabase::openWorker(sync->path(), powerSyncSchema(), sync->workerCommits());
+    Statement limit(worker->connection(), QStringLiteral("PRAGMA journal_size_limit"));
+    ASSERT_TRUE(limit.step());
+    const qint64 keptLogSize = limit.integer(0);
+    ASSERT_GT(keptLogSize, 0);
+    const QString log = sync->path() + QStringLiteral("-wal");
+    for (const QString& title : {QStringLiteral("Задача А"), QStringLiteral("Задача Б"), QStringLiteral("Задача В")}) {
+        SCOPED_TRACE(title.toStdString());
+        worker->applyDownloadedRows(download(title));
+        EXPECT_LE(QFileInfo(log).size(), keptLogSize);
+        test::drainEvents();
+    }
+    Statement titles(sync->connection(), QStringLiteral("SELECT count(*) FROM tasks WHERE title = 'Задача В'"));
+    ASSERT_TRUE(titles.step());
+    EXPECT_EQ(titles.integer(0), kTasks);
+}
+
 TEST_F(SyncDatabaseTest, DownloadedNumbersAreStoredExactly)
 {
     const QByteArray json = R"({"title":"Большие числа","priority":9007199254740993,"sort_order":9223372036854775807,)"
