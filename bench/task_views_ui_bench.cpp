@@ -480,7 +480,7 @@ BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByDueDate, "the board sorted
 BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByTitle, "the board sorted by title",
                   boardOptions(DisplayGroupBy::Priority, DisplaySortBy::Name))
     ->Apply(accountSizeArgs);
-BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByCreation, "the board sorted by creation",
+BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SortedByCreation, "the board by label sorted by creation",
                   boardOptions(DisplayGroupBy::Label, DisplaySortBy::CreatedAt))
     ->Apply(accountSizeArgs);
 BENCHMARK_CAPTURE(BM_OpenBigProjectBoardWith, SmartOrder, "the board in the smart order",
