@@ -27,6 +27,7 @@
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
 #include "shared/theme/app_text_styles.h"
+#include "shared/util/next_turn_call.h"
 #include "shared/util/release_later.h"
 #include "shared/widgets/app_label.h"
 #include "shared/widgets/clear_layout.h"
@@ -73,6 +74,7 @@ ProjectDetailScreen::ProjectDetailScreen(ProviderScope& scope, ShellActions acti
     , m_projectId(projectId)
     , m_sectionActions(scope, projectId, this)
     , m_outer(new QVBoxLayout(this))
+    , m_layoutAnswer(new NextTurnCall([this] { layoutAnswerOnBoard(); }, this))
 {
     setObjectName(QStringLiteral("projectDetailScreen"));
     // A long note and the progress card must not hold a phone's window open wider or
@@ -438,7 +440,22 @@ ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& inpu
 
 void ProjectDetailScreen::onTasksChanged()
 {
-    if (!followTasks())
+    if (followTasks())
+        return;
+    // The live list's first answer comes in a turn its own build has mostly spent; the
+    // whole board laid out from it (every task through the display pipeline) waits for
+    // the next, the columns' first rows staying meanwhile.
+    if (m_shownPrimed && m_shownView == ProjectTaskView::Board) {
+        m_layoutAnswer->request();
+        return;
+    }
+    refreshTasks();
+}
+
+void ProjectDetailScreen::layoutAnswerOnBoard()
+{
+    // Another value may have laid the live list out meanwhile.
+    if (m_shownPrimed)
         refreshTasks();
 }
 

@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class NextTurnCall;
+
 class ProjectDashboardCard;
 class ProjectHeader;
 struct ProjectHeaderState;
@@ -70,6 +72,7 @@ private:
     void releasePrimedOnceLive();
     // A change of the task list made on the rows shown, or else the rows laid out again.
     void onTasksChanged();
+    void layoutAnswerOnBoard();
     bool followTasks();
     bool followBoard(const TaskListChange& change);
     ProjectTaskRegionHooks regionHooks();
@@ -113,6 +116,9 @@ private:
     QList<SectionEntry> m_sections;
     std::optional<PrimedProjectPage> m_primed;
     bool m_compact = false;
+    // The board shown from its columns' first rows is laid out from the live list on
+    // the turn after it answers.
+    NextTurnCall* m_layoutAnswer = nullptr;
 };
 
 // "/projects/:id" with the window's actions.

@@ -254,14 +254,14 @@ void BoardLayout::fillMore()
 {
     if (!m_filling)
         return;
-    // A few columns out of view get their widgets a turn, from the left: one at least,
-    // more while the turn has time left.
+    // A few columns out of view get their widgets a turn, from the left, only while the
+    // turn has time left: no one waits for them (one scrolled to or reached by the keys
+    // is built at once), and a turn that the live list's build or the rows' fill has
+    // spent would otherwise run over its frame. A turn the fill leaves with time builds.
     qsizetype built = 0;
-    for (qsizetype i = 0; i < m_boardColumns.size() && built < kColumnsBuiltPerTurn; ++i) {
+    for (qsizetype i = 0; i < m_boardColumns.size() && built < kColumnsBuiltPerTurn && TurnBudget::hasTimeLeft(); ++i) {
         if (m_boardColumns.at(i))
             continue;
-        if (built > 0 && !TurnBudget::hasTimeLeft())
-            break;
         buildColumn(i);
         ++built;
     }

@@ -4,6 +4,7 @@
 #include "features/tasks/presentation/task_list_view.h"
 #include "features/tasks/presentation/real_task_drag.h"
 #include "features/tasks/presentation/task_view_fixture.h"
+#include "shared/util/turn_budget.h"
 #include "support/run_on_platform.h"
 
 #include <QDeadlineTimer>
@@ -105,6 +106,33 @@ TEST_F(ManyColumnsBoardTest, AColumnOutOfViewIsBuiltWhenScrolledToAndAllInLaterT
     // The gaps held the columns' places: the board is as wide with all of them.
     EXPECT_EQ(board->widget()->width(), stripWidth);
     EXPECT_EQ(built(kColumns - 1), last);
+}
+
+// The columns out of view are built in turns that have time left: in a turn another
+// stretch (a live list's build, a count) has spent, none is, so the turn keeps its frame.
+TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnAlreadySpent)
+{
+    QApplication::processEvents();
+    // Runs first in the next turn and spends it, before the board's fill.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            while (TurnBudget::hasTimeLeft()) {
+            }
+        },
+        Qt::QueuedConnection);
+    board->setColumns(many, context);
+    const qsizetype atFirst = board->builtColumnCount();
+    ASSERT_LT(atFirst, kColumns);
+
+    QApplication::processEvents();
+    EXPECT_EQ(board->builtColumnCount(), atFirst);
+    EXPECT_TRUE(board->isFilling());
+
+    QApplication::processEvents();
+    EXPECT_GT(board->builtColumnCount(), atFirst) << "a turn with time left builds again";
+    waitFilled();
+    EXPECT_EQ(board->builtColumnCount(), kColumns);
 }
 
 // The list changes while most columns have no widgets yet: the whole board is handed
