@@ -28,7 +28,7 @@ void MirroredTaskCount::recount()
     m_counted.clear();
     for (const MirroredTask* task : m_mirror->ordered()) {
         if (m_test(*task))
-            m_counted.insert(task->id());
+            m_counted.insert(countedKey(task->id()));
     }
     publish(int(m_counted.size()));
 }
@@ -38,9 +38,9 @@ void MirroredTaskCount::update(const QSet<QString>& taskIds)
     for (const QString& id : taskIds) {
         const MirroredTask* task = m_mirror->find(id);
         if (task && m_test(*task))
-            m_counted.insert(task->id());
+            m_counted.insert(countedKey(id));
         else
-            m_counted.remove(id);
+            m_counted.remove(countedKey(id));
     }
     publish(int(m_counted.size()));
 }

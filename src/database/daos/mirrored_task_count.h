@@ -31,9 +31,14 @@ private:
     void recount();
     void update(const QSet<QString>& taskIds);
 
+    // A task id's place in the counted set: its 64-bit hash, 8 bytes where a reference
+    // to the row's id took 24. Two tasks whose ids share a hash would count once: one
+    // chance in 2^64 for each pair.
+    static size_t countedKey(const QString& taskId) { return qHash(taskId); }
+
     Test m_test;
-    // The ids of the counted tasks (shared with the rows, so a few bytes each).
-    QSet<QString> m_counted;
+    // The counted tasks, by countedKey().
+    QSet<size_t> m_counted;
 };
 
 } // namespace korvane
