@@ -108,9 +108,9 @@ QList<TaskEntry> TaskDao::allOpen(bool includeCompleted)
     return selectTasks(QStringLiteral("WHERE ") + visibility(includeCompleted) + QLatin1Char(' ') + openTaskOrdering(), {});
 }
 
-QStringList TaskDao::openTaskIds()
+PackedIds TaskDao::openTaskIds()
 {
-    QStringList ids;
+    PackedIds ids;
     const std::shared_ptr<TaskRowMirror> mirror = m_mirror.lock();
     if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         m_db.customSelect(QStringLiteral("SELECT id FROM tasks WHERE ") + kIsVisibleOpen + QLatin1Char(' ') + openTaskOrdering(), {},
@@ -247,9 +247,9 @@ QList<TaskEntry> TaskDao::notifiableInactiveTasks()
     return selectTasks(kNotifiableInactive, {});
 }
 
-QStringList TaskDao::notifiableInactiveTaskIds()
+PackedIds TaskDao::notifiableInactiveTaskIds()
 {
-    QStringList ids;
+    PackedIds ids;
     m_db.customSelect(QStringLiteral("SELECT id FROM tasks ") + kNotifiableInactive, {},
                       [&](const Statement& statement) { ids.append(statement.text(0)); });
     return ids;

@@ -4,6 +4,7 @@
 #include "database/daos/task_filter.h"
 #include "database/daos/task_label_reader.h"
 #include "database/live_query.h"
+#include "database/packed_ids.h"
 #include "database/tables/labels_table.h"
 #include "database/tables/tasks_table.h"
 
@@ -62,9 +63,9 @@ public:
     // The current list of watchAllOpen, read once.
     QList<TaskEntry> allOpen(bool includeCompleted = false);
     // The ids of the same tasks, in the same order: a job that walks every open task a
-    // few at a time keeps these instead of a copy of every row. Taken from the rows in
-    // memory when they are in (no read of the file, the ids shared with them).
-    QStringList openTaskIds();
+    // few at a time keeps these instead of a copy of every row, packed, as it keeps them
+    // for minutes. Taken from the rows in memory when they are in (no read of the file).
+    PackedIds openTaskIds();
     // Not deleted, not archived; completed ones included.
     LiveTaskList watchAllVisible();
     LiveTaskList watchProject(const QString& projectId, bool includeCompleted = false);
@@ -105,7 +106,7 @@ public:
     QList<QDateTime> openDueDates();
     // Finished, archived or deleted tasks that still carry an alert time.
     QList<TaskEntry> notifiableInactiveTasks();
-    QStringList notifiableInactiveTaskIds();
+    PackedIds notifiableInactiveTaskIds();
     // Archived tasks finished (or, without completed_at, last changed) before the cut-off.
     QStringList archivedTaskIdsBefore(const QDateTime& cutoff);
 

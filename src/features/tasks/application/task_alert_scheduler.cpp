@@ -1,5 +1,6 @@
 #include "features/tasks/application/task_alert_scheduler.h"
 
+#include "database/packed_ids.h"
 #include "shared/backend/current_user.h"
 #include "features/notifications/application/notification_service.h"
 #include "features/notifications/domain/compose_alert_body.h"
@@ -25,11 +26,11 @@ std::optional<std::chrono::minutes> leadOf(const AppSettings& settings)
 } // namespace
 
 // One pass over a list of tasks, a batch per event-loop step. It keeps their ids
-// only: a pass over every open task lasts minutes, and each batch reads its few rows
-// as they stand when its turn comes.
+// only, packed: a pass over every open task lasts minutes, and each batch reads its
+// few rows as they stand when its turn comes.
 struct TaskAlertScheduler::Walk
 {
-    QStringList ids;
+    PackedIds ids;
     qsizetype next = 0;
     std::function<void(const QStringList& batch)> visit;
     std::function<void()> done;
@@ -107,26 +108,26 @@ QFuture<void> TaskAlertScheduler::rescheduleAll()
         finish();
         return finished;
     }
-    const std::optional<QStringList> open = tryBestEffortSync([&] { return m_tasks.openTaskIdsOnce(); });
+    std::optional<PackedIds> open = tryBestEffortSync([&] { return m_tasks.openTaskIdsOnce(); });
     if (!open) {
         finish();
         return finished;
     }
 
     auto cancelInactive = [this, finish] {
-        const std::optional<QStringList> inactive = tryBestEffortSync([&] { return m_tasks.notifiableInactiveTaskIdsOnce(); });
+        std::optional<PackedIds> inactive = tryBestEffortSync([&] { return m_tasks.notifiableInactiveTaskIdsOnce(); });
         if (!inactive) {
             finish();
             return;
         }
-        continueWalk(std::make_shared<Walk>(Walk{*inactive, 0, [this](const QStringList& batch) {
+        continueWalk(std::make_shared<Walk>(Walk{std::move(*inactive), 0, [this](const QStringList& batch) {
                                                      for (const QString& id : batch)
                                                          m_notifications.cancelTaskReminder(id);
                                                  },
                                                  finish, finish}));
     };
     continueWalk(std::make_shared<Walk>(
-        Walk{*open, 0, [this, settings](const QStringList& batch) { planBatch(batch, settings); }, cancelInactive, finish}));
+        Walk{std::move(*open), 0, [this, settings](const QStringList& batch) { planBatch(batch, settings); }, cancelInactive, finish}));
     return finished;
 }
 

@@ -114,8 +114,8 @@ public:
     // every change of the tasks.
     LiveTaskList watchFilteredTasks(const QString& text);
     QList<TaskEntry> allOpenTasksOnce();
-    QStringList openTaskIdsOnce();
-    QStringList notifiableInactiveTaskIdsOnce();
+    PackedIds openTaskIdsOnce();
+    PackedIds notifiableInactiveTaskIdsOnce();
     // Open tasks per local due day.
     QMap<QDate, int> dueDateCounts();
 

@@ -116,12 +116,12 @@ QList<TaskEntry> TaskRepository::allOpenTasksOnce()
     return m_tasks.allOpen();
 }
 
-QStringList TaskRepository::openTaskIdsOnce()
+PackedIds TaskRepository::openTaskIdsOnce()
 {
     return m_tasks.openTaskIds();
 }
 
-QStringList TaskRepository::notifiableInactiveTaskIdsOnce()
+PackedIds TaskRepository::notifiableInactiveTaskIdsOnce()
 {
     return m_tasks.notifiableInactiveTaskIds();
 }

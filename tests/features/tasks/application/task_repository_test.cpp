@@ -511,7 +511,7 @@ TEST_F(TaskRepositoryTest, ListsByScope)
     EXPECT_EQ(valueOf(repository().watchTasks({TaskListScope::All, {}})).size(), 4);
     EXPECT_THROW(repository().watchTasks({TaskListScope::Project, {}}), std::invalid_argument);
     EXPECT_EQ(repository().allOpenTasksOnce().size(), 4);
-    EXPECT_EQ(repository().openTaskIdsOnce(), idsOf(repository().allOpenTasksOnce()));
+    EXPECT_EQ(repository().openTaskIdsOnce().toList(), idsOf(repository().allOpenTasksOnce()));
 
     // The other lists are the task DAO's, with deadline-driven tasks among the overdue.
     addTask(QStringLiteral("late"), [&](TasksCompanion& task) {
@@ -533,7 +533,7 @@ TEST_F(TaskRepositoryTest, ListsByScope)
 
     repository().setCompleted(true, QStringLiteral("timed"));
     EXPECT_EQ(idsOf(valueOf(repository().watchCompletedOn(QDateTime::currentDateTime()))), QStringList{QStringLiteral("timed")});
-    EXPECT_EQ(repository().notifiableInactiveTaskIdsOnce(), QStringList{QStringLiteral("timed")});
+    EXPECT_EQ(repository().notifiableInactiveTaskIdsOnce().toList(), QStringList{QStringLiteral("timed")});
 }
 
 TEST_F(TaskRepositoryTest, AFilteredListFollowsEveryTaskChange)
