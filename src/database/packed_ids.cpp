@@ -12,6 +12,12 @@ void PackedIds::append(const QString& id)
     m_uuids.push_back(uuid);
 }
 
+void PackedIds::squeeze()
+{
+    m_uuids.shrink_to_fit();
+    m_texts.squeeze();
+}
+
 QString PackedIds::at(qsizetype index) const
 {
     const QUuid& uuid = m_uuids.at(size_t(index));

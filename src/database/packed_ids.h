@@ -18,6 +18,8 @@ class PackedIds
 public:
     void reserve(qsizetype count) { m_uuids.reserve(size_t(count)); }
     void append(const QString& id);
+    // Lets go of the room kept for more ids, once all are in.
+    void squeeze();
 
     qsizetype size() const { return qsizetype(m_uuids.size()); }
     bool isEmpty() const { return m_uuids.empty(); }

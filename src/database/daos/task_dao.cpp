@@ -115,12 +115,13 @@ PackedIds TaskDao::openTaskIds()
     if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         m_db.customSelect(QStringLiteral("SELECT id FROM tasks WHERE ") + kIsVisibleOpen + QLatin1Char(' ') + openTaskOrdering(), {},
                           [&](const Statement& statement) { ids.append(statement.text(0)); });
-        return ids;
+    } else {
+        for (const MirroredTask* row : mirror->ordered()) {
+            if (isVisibleOpen(*row))
+                ids.append(row->id());
+        }
     }
-    for (const MirroredTask* row : mirror->ordered()) {
-        if (isVisibleOpen(*row))
-            ids.append(row->id());
-    }
+    ids.squeeze();
     return ids;
 }
 
@@ -252,6 +253,7 @@ PackedIds TaskDao::notifiableInactiveTaskIds()
     PackedIds ids;
     m_db.customSelect(QStringLiteral("SELECT id FROM tasks ") + kNotifiableInactive, {},
                       [&](const Statement& statement) { ids.append(statement.text(0)); });
+    ids.squeeze();
     return ids;
 }
 
