@@ -55,16 +55,21 @@ void TaskAlertScheduler::rescheduleTask(const QString& id)
 
 void TaskAlertScheduler::rescheduleTasks(const QStringList& ids)
 {
-    // One settings read and one read of the tasks for the whole list (the first pass
-    // after a start brings thousands of ids); each task is planned on its own, so one
-    // failure leaves the others planned.
+    // One settings read for the whole list, and one read of the tasks for each few
+    // hundred of them: the first pass after a start brings tens of thousands of ids,
+    // whose whole rows at once would be the largest block the app ever holds, left as
+    // a hole in its heap once planned. Each task is planned on its own, so one failure
+    // leaves the others planned; a failed read ends the job.
     const std::optional<AppSettings> settings = readSettings();
-    const std::optional<QList<TaskEntry>> found = tryBestEffortSync([&] { return m_tasks.findTasks(ids); });
-    if (!found)
-        return;
-    const QHash<QString, const TaskEntry*> byId = byIdOf(*found);
-    for (const QString& id : ids)
-        tryBestEffortSync([&] { planStored(id, byId.value(id), settings); });
+    for (qsizetype from = 0; from < ids.size(); from += kRowsReadTogether) {
+        const QStringList batch = ids.mid(from, kRowsReadTogether);
+        const std::optional<QList<TaskEntry>> found = tryBestEffortSync([&] { return m_tasks.findTasks(batch); });
+        if (!found)
+            return;
+        const QHash<QString, const TaskEntry*> byId = byIdOf(*found);
+        for (const QString& id : batch)
+            tryBestEffortSync([&] { planStored(id, byId.value(id), settings); });
+    }
 }
 
 QHash<QString, const TaskEntry*> TaskAlertScheduler::byIdOf(const QList<TaskEntry>& tasks)

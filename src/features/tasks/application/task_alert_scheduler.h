@@ -32,6 +32,8 @@ public:
     static constexpr int kBatchSize = 4;
     static constexpr std::chrono::milliseconds kBatchPause{32};
     static constexpr int kHorizonDays = 7;
+    // The most stored rows rescheduleTasks() holds at once.
+    static constexpr int kRowsReadTogether = 256;
 
     using Clock = std::function<QDateTime()>;
 

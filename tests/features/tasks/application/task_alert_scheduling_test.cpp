@@ -200,6 +200,40 @@ TEST_F(TaskAlertSchedulingTest, TheWholeReschedulePlansEachBatchFromItsRowsAsThe
     EXPECT_EQ(notifications().pendingAlerts().size(), 8);
 }
 
+// A long list is read a few hundred tasks at a time: each task is planned from its
+// own row whichever read it falls in, and the finished and gone ones at the edges of
+// the reads lose their alerts.
+TEST_F(TaskAlertSchedulingTest, ALongListPlansEachTaskFromItsOwnRowAcrossTheReads)
+{
+    constexpr int kRead = TaskAlertScheduler::kRowsReadTogether;
+    QStringList ids;
+    for (int i = 0; i < 2 * kRead + 3; ++i) {
+        ids << QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0'));
+        addTask(ids.last(), [i](TasksCompanion& t) { t.reminderAt = at(2026, 1, 16, 8).addSecs(60 * i); });
+    }
+    controller().rescheduleNotificationsFor(ids);
+    ASSERT_EQ(notifications().pendingAlerts().size(), ids.size());
+
+    const QStringList finished{ids.at(kRead - 1), ids.at(kRead), ids.last()};
+    TasksCompanion done;
+    done.isCompleted = true;
+    for (const QString& id : finished)
+        db().update(db().tasks(), done, QStringLiteral("id = ?1"), {id});
+    const QString gone = ids.at(2 * kRead);
+    db().deleteWhere(db().tasks(), QStringLiteral("id = ?1"), {gone});
+    controller().rescheduleNotificationsFor(ids);
+
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString& id = ids.at(i);
+        if (finished.contains(id) || id == gone) {
+            EXPECT_TRUE(plannedFor(id).isEmpty()) << id.toStdString();
+            continue;
+        }
+        const QString when = at(2026, 1, 16, 8).addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        EXPECT_EQ(plannedFor(id), QStringList{QStringLiteral("reminder ") + when}) << id.toStdString();
+    }
+}
+
 // A batch that fails ends the job: neither the later batches nor the cancelling
 // of finished tasks' alerts run.
 TEST_F(TaskAlertSchedulingTest, AFailedBatchStopsTheWholeJob)
