@@ -12,6 +12,7 @@
 #include "database/daos/task_visibility.h"
 #include "database/korvane_database.h"
 #include "database/sqlite/connection.h"
+#include "shared/util/read_ahead.h"
 
 #include <QSet>
 
@@ -328,7 +329,18 @@ bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCo
     if (!mirror)
         return false;
     mirror->catchUp();
-    for (const MirroredTask* row : mirror->projectRows(projectId)) {
+    const std::vector<const MirroredTask*>& rows = mirror->projectRows(projectId);
+    for (size_t at = 0; at < rows.size(); ++at) {
+        // Each row is a heap block of its own, and so is its id's text, which the
+        // visitors look the task up by: asked for ahead, the waits for them overlap.
+        if (at + 2 * kReadAheadTasks < rows.size()) {
+            const MirroredTask* further = rows[at + 2 * kReadAheadTasks];
+            readAhead(further);
+            readAhead(&further->title());
+        }
+        if (at + kReadAheadTasks < rows.size())
+            readAhead(rows[at + kReadAheadTasks]->id());
+        const MirroredTask* row = rows[at];
         if (includeCompleted ? isVisible(*row) : isVisibleOpen(*row))
             visit(*row);
     }
