@@ -199,25 +199,36 @@ TEST_F(DisplayPipelineTest, TheLabelFilterFollowsChangedNamesThroughOneCache)
         {"an exact twin added", "Дом", {{"a", {"дом"}}}, {{"a", {"дом"}}, {"b", {"Дом"}}}},
     };
     const ProjectNaming naming = [](const std::optional<QString>&) { return QString(); };
+    // Names of tasks outside the list, more than its tasks: each task is looked up by
+    // its id, unless the cache read the names already.
+    const auto withOthers = [](TaskLabelNames labels) {
+        for (int other = 0; other < 10; ++other)
+            labels.insert(QStringLiteral("x%1").arg(other), {QStringLiteral("дом")});
+        return labels;
+    };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        DisplayOptions options;
-        options.labelFilter = test.filter;
-        DisplayPipelineCache cache;
-        const auto filtered = [&](const TaskLabelNames& labels) {
-            QStringList ids;
-            for (const GroupedPositions& group :
-                 applyDisplayPipelinePositions(m_tasks, options, labels, naming, kToday, false, &cache)) {
-                for (const qsizetype position : group.positions)
-                    ids << m_tasks.at(position).id;
+        for (const bool others : {false, true}) {
+            SCOPED_TRACE(test.name + std::string(others ? ", names of other tasks" : ""));
+            DisplayOptions options;
+            options.labelFilter = test.filter;
+            const TaskLabelNames before = others ? withOthers(test.before) : test.before;
+            const TaskLabelNames after = others ? withOthers(test.after) : test.after;
+            DisplayPipelineCache cache;
+            const auto filtered = [&](const TaskLabelNames& labels) {
+                QStringList ids;
+                for (const GroupedPositions& group :
+                     applyDisplayPipelinePositions(m_tasks, options, labels, naming, kToday, false, &cache)) {
+                    for (const qsizetype position : group.positions)
+                        ids << m_tasks.at(position).id;
+                }
+                ids.sort(); // in the manual order: the tasks kept are what is compared
+                return ids;
+            };
+            for (const TaskLabelNames* labels : {&before, &before, &after, &after}) {
+                QStringList expected = idsOf(applyDisplayFilters(m_tasks, options, *labels, kToday));
+                expected.sort();
+                EXPECT_EQ(filtered(*labels), expected);
             }
-            ids.sort(); // in the manual order: the tasks kept are what is compared
-            return ids;
-        };
-        for (const TaskLabelNames* labels : {&test.before, &test.before, &test.after, &test.after}) {
-            QStringList expected = idsOf(applyDisplayFilters(m_tasks, options, *labels, kToday));
-            expected.sort();
-            EXPECT_EQ(filtered(*labels), expected);
         }
     }
 }

@@ -545,13 +545,16 @@ constexpr size_t kPlanBesideTheSortFrom = 2048;
 
 // The positions of the tasks that pass the options' filters and completion, in order.
 // A label filter reads each task's labels from the cache's table (the ids read ahead,
-// or found by their address after a first run) and judges each label once, not each
-// task's names looked up by its id and compared one by one.
+// or found by their address after a first run) and judges each label once, instead of
+// each task's names looked up by its id and compared one by one, when the table is
+// read already or the tasks are as many as the names: reading the table costs about
+// a pass over the names, which a project's board filtered on opening would wait for.
 Positions filteredPositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,
                             const TaskLabelNames& labelNames, const QDate& today, DisplayPipelineCache& cache)
 {
     const DisplayFilterTest passes(options, labelNames, today);
-    const bool byLabels = passes.readsLabels();
+    const bool byLabels = passes.readsLabels()
+        && (cache.holdsLabelNames(labelNames) || tasks.size() >= labelNames.size());
     Positions positions;
     positions.reserve(tasks.size());
     for (qsizetype position = 0; position < tasks.size(); ++position) {
