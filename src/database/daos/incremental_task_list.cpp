@@ -17,7 +17,7 @@ namespace {
 constexpr qsizetype kFewChangedTasks = 16;
 // Rows in memory a first build tests, or listed rows it copies, between two looks at
 // the turn's time.
-constexpr size_t kRowsPerStep = 2000;
+constexpr size_t kRowsPerStep = 500;
 
 } // namespace
 

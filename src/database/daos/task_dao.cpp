@@ -12,6 +12,7 @@
 #include "database/daos/task_visibility.h"
 #include "database/korvane_database.h"
 #include "database/sqlite/connection.h"
+#include "shared/util/read_ahead.h"
 
 #include <QSet>
 
@@ -330,7 +331,22 @@ bool TaskDao::visitProjectTasksInMirror(const QString& projectId, bool includeCo
     if (!mirror)
         return false;
     mirror->catchUp();
-    for (const MirroredTask* row : mirror->projectRows(projectId)) {
+    const std::vector<const MirroredTask*>& rows = mirror->projectRows(projectId);
+    for (size_t at = 0; at < rows.size(); ++at) {
+        // Each row is a heap block of its own, and so are its id's text, which the
+        // visitors look the task up by, and its title's, which a copy shares and an
+        // order by title reads: asked for ahead, the waits for them overlap.
+        if (at + 2 * kReadAheadTasks < rows.size()) {
+            const MirroredTask* further = rows[at + 2 * kReadAheadTasks];
+            readAhead(further);
+            readAhead(&further->title());
+        }
+        if (at + kReadAheadTasks < rows.size()) {
+            const MirroredTask* ahead = rows[at + kReadAheadTasks];
+            readAhead(ahead->id());
+            readAhead(ahead->title());
+        }
+        const MirroredTask* row = rows[at];
         if (includeCompleted ? isVisible(*row) : isVisibleOpen(*row))
             visit(*row);
     }

@@ -178,6 +178,61 @@ TEST_F(DisplayPipelineTest, FiltersByDuePriorityAndLabel)
     }
 }
 
+// A screen keeps one cache over its runs while the labels change: the label filter
+// reads each task's labels through it, and must follow the names each run is given
+// (a label renamed, removed, added, a task's last label taken off), both on a run that
+// finds the tasks by their ids' text and on the later ones that find them by address.
+TEST_F(DisplayPipelineTest, TheLabelFilterFollowsChangedNamesThroughOneCache)
+{
+    const struct
+    {
+        const char* name;
+        QString filter;
+        TaskLabelNames before;
+        TaskLabelNames after;
+    } cases[] = {
+        {"a label renamed to the filter's", "сад", m_labels, {{"a", {"сад", "работа"}}, {"b", {"Дом"}}, {"d", {"работа"}}}},
+        {"the filter's label renamed away", "дом", m_labels, {{"a", {"дача", "работа"}}, {"b", {"Дача"}}, {"d", {"работа"}}}},
+        {"the filter's label removed", "работа", m_labels, {{"a", {"дом"}}, {"b", {"Дом"}}}},
+        {"a task's last label taken off", DisplayOptions::kNoLabel, m_labels, {{"a", {"дом", "работа"}}, {"d", {"работа"}}}},
+        {"a label added to an unlabelled task", "дом", m_labels, {{"a", {"дом", "работа"}}, {"b", {"Дом"}}, {"e", {"дом"}}}},
+        {"an exact twin added", "Дом", {{"a", {"дом"}}}, {{"a", {"дом"}}, {"b", {"Дом"}}}},
+    };
+    const ProjectNaming naming = [](const std::optional<QString>&) { return QString(); };
+    // Names of tasks outside the list, more than its tasks: each task is looked up by
+    // its id, unless the cache read the names already.
+    const auto withOthers = [](TaskLabelNames labels) {
+        for (int other = 0; other < 10; ++other)
+            labels.insert(QStringLiteral("x%1").arg(other), {QStringLiteral("дом")});
+        return labels;
+    };
+    for (const auto& test : cases) {
+        for (const bool others : {false, true}) {
+            SCOPED_TRACE(test.name + std::string(others ? ", names of other tasks" : ""));
+            DisplayOptions options;
+            options.labelFilter = test.filter;
+            const TaskLabelNames before = others ? withOthers(test.before) : test.before;
+            const TaskLabelNames after = others ? withOthers(test.after) : test.after;
+            DisplayPipelineCache cache;
+            const auto filtered = [&](const TaskLabelNames& labels) {
+                QStringList ids;
+                for (const GroupedPositions& group :
+                     applyDisplayPipelinePositions(m_tasks, options, labels, naming, kToday, false, &cache)) {
+                    for (const qsizetype position : group.positions)
+                        ids << m_tasks.at(position).id;
+                }
+                ids.sort(); // in the manual order: the tasks kept are what is compared
+                return ids;
+            };
+            for (const TaskLabelNames* labels : {&before, &before, &after, &after}) {
+                QStringList expected = idsOf(applyDisplayFilters(m_tasks, options, *labels, kToday));
+                expected.sort();
+                EXPECT_EQ(filtered(*labels), expected);
+            }
+        }
+    }
+}
+
 // "дом" and "Дом" are two labels: the panel offers and ticks each, and the list
 // keeps to the one chosen. A filter spelled as no label still matches ignoring case.
 TEST(DisplayFilters, LabelsThatDifferInCaseFilterApart)

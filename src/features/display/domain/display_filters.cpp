@@ -92,8 +92,28 @@ bool DisplayFilterTest::operator()(const TaskEntry& task) const
 bool DisplayFilterTest::passes(const std::optional<QDateTime>& dueDate, qint64 priority, const QString& taskId) const
 {
     return !m_active
-        || (passesDueFilter(dueDate, m_options.dueFilter, m_today) && passesPriorityFilter(priority, m_options.priorityFilter)
-            && passesLabelFilter(taskId, m_labelCondition, m_exactLabel, m_labelNames));
+        || (passesDueAndPriority(dueDate, priority) && passesLabelFilter(taskId, m_labelCondition, m_exactLabel, m_labelNames));
+}
+
+bool DisplayFilterTest::passesDueAndPriority(const std::optional<QDateTime>& dueDate, qint64 priority) const
+{
+    return !m_active
+        || (passesDueFilter(dueDate, m_options.dueFilter, m_today) && passesPriorityFilter(priority, m_options.priorityFilter));
+}
+
+bool DisplayFilterTest::readsLabels() const
+{
+    return m_active && m_labelCondition && !m_labelCondition->isEmpty();
+}
+
+bool DisplayFilterTest::wantsNoLabel() const
+{
+    return *m_labelCondition == DisplayOptions::kNoLabel;
+}
+
+bool DisplayFilterTest::wantsLabel(const QString& name) const
+{
+    return labelKey(name, m_exactLabel) == *m_labelCondition;
 }
 
 QList<TaskEntry> applyDisplayFilters(const QList<TaskEntry>& tasks, const DisplayOptions& options,

@@ -22,6 +22,14 @@ public:
     bool operator()(const TaskEntry& task) const;
     // The same test of a task given by the fields it reads.
     bool passes(const std::optional<QDateTime>& dueDate, qint64 priority, const QString& taskId) const;
+    // The same test in parts, for a caller that finds each task's labels its own way
+    // and judges each label once: the due date and priority; whether the label names
+    // are read at all; and if so, whether the test wants tasks without labels, or a
+    // task with a label of this name.
+    bool passesDueAndPriority(const std::optional<QDateTime>& dueDate, qint64 priority) const;
+    bool readsLabels() const;
+    bool wantsNoLabel() const;
+    bool wantsLabel(const QString& name) const;
 
 private:
     const DisplayOptions& m_options;

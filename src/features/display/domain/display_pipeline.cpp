@@ -543,6 +543,47 @@ namespace {
 // tasks a thread costs more than it saves.
 constexpr size_t kPlanBesideTheSortFrom = 2048;
 
+// The positions of the tasks that pass the options' filters and completion, in order.
+// A label filter reads each task's labels from the cache's table (the ids read ahead,
+// or found by their address after a first run) and judges each label once, instead of
+// each task's names looked up by its id and compared one by one, when the table is
+// read already or the tasks are as many as the names: reading the table costs about
+// a pass over the names, which a project's board filtered on opening would wait for.
+Positions filteredPositions(const QList<TaskEntry>& tasks, const DisplayOptions& options,
+                            const TaskLabelNames& labelNames, const QDate& today, DisplayPipelineCache& cache)
+{
+    const DisplayFilterTest passes(options, labelNames, today);
+    const bool byLabels = passes.readsLabels()
+        && (cache.holdsLabelNames(labelNames) || tasks.size() >= labelNames.size());
+    Positions positions;
+    positions.reserve(tasks.size());
+    for (qsizetype position = 0; position < tasks.size(); ++position) {
+        const TaskEntry& task = tasks.at(position);
+        if ((options.showCompleted || !task.isCompleted)
+            && (byLabels ? passes.passesDueAndPriority(task.dueDate, task.priority) : passes(task)))
+            positions.push_back(position);
+    }
+    if (!byLabels)
+        return positions;
+    cache.useLabelNames(labelNames);
+    const TaskLabelTable& table = cache.labelTable();
+    std::vector<bool> wanted(table.labelCount());
+    for (quint32 label = 0; label < table.labelCount(); ++label)
+        wanted[label] = passes.wantsLabel(table.labelName(label));
+    const bool wantsNoLabel = passes.wantsNoLabel();
+    const std::vector<quint32> sets = cache.labelSetsOf(tasks, positions);
+    size_t kept = 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const std::span<const quint32> labels = table.labelsOf(sets[i]);
+        const bool pass = wantsNoLabel ? labels.empty()
+                                       : std::any_of(labels.begin(), labels.end(), [&](quint32 label) { return wanted[label]; });
+        if (pass)
+            positions[kept++] = positions[i];
+    }
+    positions.resize(kept);
+    return positions;
+}
+
 bool plansBesideTheSort(DisplayGroupBy groupBy, DisplaySortBy sortBy, size_t tasks)
 {
     return groupBy == DisplayGroupBy::Label && (sortBy == DisplaySortBy::Name || sortBy == DisplaySortBy::Smart)
@@ -558,16 +599,9 @@ std::vector<GroupedPositions> applyDisplayPipelinePositions(const QList<TaskEntr
 {
     if (!cache)
         cache = &sharedCache();
-    const DisplayFilterTest passes(options, labelNames, today);
-    Positions positions;
-    positions.reserve(tasks.size());
-    for (qsizetype position = 0; position < tasks.size(); ++position) {
-        const TaskEntry& task = tasks.at(position);
-        if ((options.showCompleted || !task.isCompleted) && passes(task))
-            positions.push_back(position);
-    }
-    const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
     cache->noteRun(tasks.size());
+    Positions positions = filteredPositions(tasks, options, labelNames, today, *cache);
+    const DisplayGroupBy groupBy = board && options.groupBy == DisplayGroupBy::None ? DisplayGroupBy::DueDate : options.groupBy;
     if (plansBesideTheSort(groupBy, options.sortBy, positions.size())) {
         // The label plan reads and writes only the cache's labels, the sort only its
         // titles, and each its own copy of the positions. The plan, the longer of the

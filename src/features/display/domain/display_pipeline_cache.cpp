@@ -191,7 +191,7 @@ std::vector<quint32> DisplayPipelineCache::titleRanks(const QList<TaskEntry>& ta
 
 void DisplayPipelineCache::useLabelNames(const TaskLabelNames& labelNames)
 {
-    if (m_labelsRead && m_labelNames.isSharedWith(labelNames))
+    if (holdsLabelNames(labelNames))
         return;
     m_labelNames = labelNames;
     m_labelTable = TaskLabelTable(m_labelNames);

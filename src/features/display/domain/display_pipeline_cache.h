@@ -45,6 +45,11 @@ public:
 
     // Sets the label names of a run; a copy of the names of the last run is not read again.
     void useLabelNames(const TaskLabelNames& labelNames);
+    // The names are those of the last run, read already.
+    bool holdsLabelNames(const TaskLabelNames& labelNames) const
+    {
+        return m_labelsRead && m_labelNames.isSharedWith(labelNames);
+    }
     const TaskLabelTable& labelTable() const { return m_labelTable; }
     // The label set (see TaskLabelTable::labelsOf) of each task of `positions`. The
     // first run over a version of the names finds them by the ids' text alone; later

@@ -28,8 +28,9 @@ public:
     {
         return {m_labels.data() + m_sets[set].first, m_sets[set].count};
     }
-    // The exact name a label number stands for.
+    // The exact name a label number stands for; the labels are numbered from 0.
     const QString& labelName(quint32 label) const { return m_names[label]; }
+    quint32 labelCount() const { return quint32(m_names.size()); }
 
 private:
     struct Set

@@ -25,7 +25,7 @@ namespace {
 // between two looks at the turn's time (TurnBudget), so that no turn of the window
 // counts all of them.
 constexpr qsizetype kTasksCountedAtOnce = 4000;
-constexpr qsizetype kTasksCountedPerStep = 1000;
+constexpr qsizetype kTasksCountedPerStep = 250;
 
 // Counted once both the project's tasks and its sections have arrived, again when its
 // sections change or a new day begins; a change of a few tasks moves their figures only.

@@ -63,6 +63,7 @@ BoardColumn::BoardColumn(std::shared_ptr<TaskViewEnvironment> environment, QObje
     panelLayout->addWidget(m_empty);
     m_list = new TaskListView(std::move(environment), panel);
     m_list->setKeyboardOrder(QStringList()); // the board reports all columns at once
+    m_list->setTimersWithinTurnBudget(true);
     m_list->viewport()->installEventFilter(wheelFilter);
     panelLayout->addWidget(m_list);
     layout->addWidget(panel, 1);

@@ -25,8 +25,7 @@ namespace {
 constexpr int kFewestRowsMeasuredPerTurn = 40;
 constexpr int kColumnSpacing = 12;
 // A board of many columns (one a label, one a day) makes at once only the columns in
-// view and a few more; the rest get their widgets a few a turn or when scrolled to.
-constexpr qsizetype kColumnsBuiltAtOnce = 8;
+// view and the next one; the rest get their widgets a few a turn or when scrolled to.
 constexpr qsizetype kColumnsBuiltPerTurn = 4;
 
 } // namespace
@@ -421,10 +420,9 @@ void BoardLayout::matchColumns()
     QList<BoardColumn*> columns;
     columns.reserve(keys.size());
     const auto [first, last] = columnsInView();
-    const qsizetype builtAtOnce = std::max(kColumnsBuiltAtOnce, last + 2);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         BoardColumn* column = previous.take(keys.at(i));
-        const bool wanted = (i >= first - 1 && i < builtAtOnce) || i < kColumnsBuiltAtOnce;
+        const bool wanted = i >= first - 1 && i <= last + 1;
         // Made later, in its turn or when scrolled to; its place is kept meanwhile.
         columns << (column || !wanted ? column : new BoardColumn(m_environment, this, m_strip));
     }

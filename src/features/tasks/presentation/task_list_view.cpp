@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimerEvent>
 #include <QAccessible>
 #include <QToolTip>
 
@@ -638,6 +639,15 @@ void TaskListView::wheelEvent(QWheelEvent* event)
         return;
     }
     QListView::wheelEvent(event);
+}
+
+void TaskListView::timerEvent(QTimerEvent* event)
+{
+    // A timer not served now fires again on the next turn: the view's timers repeat
+    // until the view stops them.
+    if (m_timersWithinTurnBudget && state() == NoState && !TurnBudget::hasTimeLeft())
+        return;
+    QListView::timerEvent(event);
 }
 
 bool TaskListView::viewportEvent(QEvent* event)

@@ -141,6 +141,11 @@ public:
     // Lays every row out at its full height: the list then grows with its rows
     // instead of scrolling (for a list inside a page that scrolls).
     void setFitsContent(bool fits);
+    // The list's timers (its rows below the view measured a batch at a time above all)
+    // wait for a turn of the event loop with time left (TurnBudget) while nothing is
+    // dragged or edited in it: a board's columns then measure their rows inside the
+    // budget its fill and the live lists share, not each in an event on top of it.
+    void setTimersWithinTurnBudget(bool within) { m_timersWithinTurnBudget = within; }
 
     bool isCompact() const;
     // The width rows are laid out at: the view less a scroll bar's room, whether the
@@ -181,6 +186,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
@@ -226,6 +232,7 @@ private:
     NextTurnCall* m_fillCall;
     QuickAddPreset m_addPreset;
     bool m_fitsContent = false;
+    bool m_timersWithinTurnBudget = false;
 
     std::unique_ptr<TaskListHighlight> m_highlight;
     std::unique_ptr<TaskListLeavingRows> m_leaving;

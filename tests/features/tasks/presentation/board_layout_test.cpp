@@ -135,6 +135,50 @@ TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnAlreadySpent)
     EXPECT_EQ(board->builtColumnCount(), kColumns);
 }
 
+// A column's list measures the rows below its view a batch a turn, and only in a turn
+// with time left: in one that the board's fill or a live list's build has spent, the
+// batches of the columns in view would each come on top of it.
+TEST_F(BoardLayoutTest, AColumnMeasuresItsRowsBelowTheViewOnlyInTurnsWithTimeLeft)
+{
+    constexpr int kRows = TaskListView::kFirstScreenfulRows;
+    QList<GroupedTasks> groups;
+    for (int c = 0; c < 4; ++c) {
+        GroupedTasks group{QStringLiteral("Колонка %1").arg(c), {}};
+        for (int row = 0; row < kRows; ++row)
+            group.tasks << task(QStringLiteral("c%1r%2").arg(c).arg(row));
+        groups << group;
+    }
+    board->setColumns(groups, context);
+    TaskListView* list = columns().at(0)->list();
+    const auto measured = [list] {
+        int rows = 0;
+        while (rows < list->model()->rowCount() && list->visualRect(list->model()->index(rows, 0)).isValid())
+            ++rows;
+        return rows;
+    };
+    const QDeadlineTimer bound(10'000);
+    while (measured() == 0 && !bound.hasExpired())
+        QApplication::processEvents();
+    const int first = measured();
+    ASSERT_GT(first, 0);
+    ASSERT_LT(first, kRows) << "the column must measure its rows in more than one batch";
+
+    // Runs first in the next turn and spends it.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            while (TurnBudget::hasTimeLeft()) {
+            }
+        },
+        Qt::QueuedConnection);
+    QApplication::processEvents();
+    EXPECT_EQ(measured(), first) << "no batch in a turn already spent";
+
+    while (measured() < kRows && !bound.hasExpired())
+        QApplication::processEvents();
+    EXPECT_EQ(measured(), kRows) << "the turns with time left measure the rest";
+}
+
 // The list changes while most columns have no widgets yet: the whole board is handed
 // over again, and a column built afterwards shows the new rows, not those it was first
 // handed.
