@@ -1,0 +1,96 @@
+#include "features/tasks/presentation/listed_task.h"
+
+#include <mutex>
+
+namespace korvane {
+
+namespace {
+
+// The one copy of each repeated text and set the rows of every list share. Rows are
+// made on more than one thread (a list's first read, the tests' workers).
+const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task)
+{
+    static std::mutex lock;
+    static SharedTaskTexts texts;
+    const std::lock_guard<std::mutex> held(lock);
+    SharedTaskFieldSet set;
+    set.recurrenceRule = texts.share(task.recurrenceRule);
+    set.projectId = texts.share(task.projectId);
+    set.sectionId = texts.share(task.sectionId);
+    set.userId = texts.share(task.userId);
+    set.assigneeUserId = texts.share(task.assigneeUserId);
+    set.feeCurrency = texts.share(task.feeCurrency);
+    set.updatedByUserId = texts.share(task.updatedByUserId);
+    return texts.share(set);
+}
+
+} // namespace
+
+ListedTask::ListedTask(const TaskEntry& task)
+    : id(task.id)
+    , title(task.title)
+    , m_fields(sharedFieldsOf(task))
+    , m_dueDate(task.dueDate.value_or(QDateTime()))
+    , m_deadline(task.deadline.value_or(QDateTime()))
+    , m_reminderAt(task.reminderAt.value_or(QDateTime()))
+    , m_createdAt(task.createdAt)
+    , m_updatedAt(task.updatedAt)
+    , m_completedAt(task.completedAt.value_or(QDateTime()))
+    , m_priority(task.priority)
+    , m_sortOrder(task.sortOrder)
+    , m_revision(task.revision)
+{
+    if (task.note || task.location || task.endsAt || task.feeAmount || task.deletedAt)
+        m_rare = std::make_shared<const RareFields>(RareFields{task.note, task.location, task.endsAt, task.feeAmount, task.deletedAt});
+    m_flags = (task.isCompleted ? Completed : 0) | (task.isArchived ? Archived : 0) | (task.dueDate ? HasDueDate : 0)
+        | (task.deadline ? HasDeadline : 0) | (task.reminderAt ? HasReminder : 0) | (task.completedAt ? HasCompletedAt : 0);
+}
+
+TaskEntry ListedTask::entry() const
+{
+    TaskEntry task;
+    task.id = id;
+    task.title = title;
+    task.note = note();
+    task.dueDate = dueDate();
+    task.deadline = deadline();
+    task.reminderAt = reminderAt();
+    task.recurrenceRule = recurrenceRule();
+    task.projectId = projectId();
+    task.sectionId = sectionId();
+    task.priority = m_priority;
+    task.isCompleted = isCompleted();
+    task.isArchived = isArchived();
+    task.sortOrder = m_sortOrder;
+    task.createdAt = m_createdAt;
+    task.updatedAt = m_updatedAt;
+    task.completedAt = completedAt();
+    task.deletedAt = deletedAt();
+    task.userId = userId();
+    task.assigneeUserId = assigneeUserId();
+    task.location = location();
+    task.endsAt = endsAt();
+    task.feeAmount = feeAmount();
+    task.feeCurrency = feeCurrency();
+    task.revision = m_revision;
+    task.updatedByUserId = updatedByUserId();
+    return task;
+}
+
+TaskOrderKey ListedTask::orderKey() const
+{
+    return {m_priority, (m_flags & HasDueDate) ? m_dueDate.toMSecsSinceEpoch() : TaskOrderKey::kNoDue, m_sortOrder,
+            -m_createdAt.toMSecsSinceEpoch(), id};
+}
+
+bool ListedTask::operator==(const ListedTask& other) const
+{
+    // The sets are shared copies: the same texts are the same set.
+    return id == other.id && title == other.title && m_fields == other.m_fields && m_flags == other.m_flags
+        && m_priority == other.m_priority && m_sortOrder == other.m_sortOrder && m_revision == other.m_revision
+        && dueDate() == other.dueDate() && deadline() == other.deadline() && reminderAt() == other.reminderAt()
+        && completedAt() == other.completedAt() && m_createdAt == other.m_createdAt && m_updatedAt == other.m_updatedAt
+        && (m_rare == other.m_rare || (m_rare && other.m_rare && *m_rare == *other.m_rare));
+}
+
+} // namespace korvane
