@@ -6,10 +6,22 @@ namespace korvane {
 
 namespace {
 
+bool hasTheseTexts(const SharedTaskFieldSet& set, const TaskEntry& task)
+{
+    return *set.projectId == task.projectId && *set.sectionId == task.sectionId && *set.userId == task.userId
+        && *set.assigneeUserId == task.assigneeUserId && *set.updatedByUserId == task.updatedByUserId
+        && *set.recurrenceRule == task.recurrenceRule && *set.feeCurrency == task.feeCurrency;
+}
+
 // The one copy of each repeated text and set the rows of every list share. Rows are
 // made on more than one thread (a list's first read, the tests' workers).
 const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task)
 {
+    // A list's tasks come in runs with the same texts (a project's, the inbox's): the
+    // set of the task before is compared first, without the lock or a hash.
+    thread_local const SharedTaskFieldSet* last = SharedTaskTexts::noTexts();
+    if (hasTheseTexts(*last, task))
+        return last;
     static std::mutex lock;
     static SharedTaskTexts texts;
     const std::lock_guard<std::mutex> held(lock);
@@ -21,7 +33,8 @@ const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task)
     set.assigneeUserId = texts.share(task.assigneeUserId);
     set.feeCurrency = texts.share(task.feeCurrency);
     set.updatedByUserId = texts.share(task.updatedByUserId);
-    return texts.share(set);
+    last = texts.share(set);
+    return last;
 }
 
 } // namespace
