@@ -61,33 +61,34 @@ ListedTask::ListedTask(const TaskEntry& task)
 
 TaskEntry ListedTask::entry() const
 {
-    TaskEntry task;
-    task.id = id;
-    task.title = title;
-    task.note = note();
-    task.dueDate = dueDate();
-    task.deadline = deadline();
-    task.reminderAt = reminderAt();
-    task.recurrenceRule = recurrenceRule();
-    task.projectId = projectId();
-    task.sectionId = sectionId();
-    task.priority = m_priority;
-    task.isCompleted = isCompleted();
-    task.isArchived = isArchived();
-    task.sortOrder = m_sortOrder;
-    task.createdAt = m_createdAt;
-    task.updatedAt = m_updatedAt;
-    task.completedAt = completedAt();
-    task.deletedAt = deletedAt();
-    task.userId = userId();
-    task.assigneeUserId = assigneeUserId();
-    task.location = location();
-    task.endsAt = endsAt();
-    task.feeAmount = feeAmount();
-    task.feeCurrency = feeCurrency();
-    task.revision = m_revision;
-    task.updatedByUserId = updatedByUserId();
-    return task;
+    // Each field made once, in place: rows are measured and painted through this.
+    return TaskEntry{
+        .id = id,
+        .title = title,
+        .note = note(),
+        .dueDate = dueDate(),
+        .deadline = deadline(),
+        .reminderAt = reminderAt(),
+        .recurrenceRule = recurrenceRule(),
+        .projectId = projectId(),
+        .sectionId = sectionId(),
+        .priority = m_priority,
+        .isCompleted = isCompleted(),
+        .isArchived = isArchived(),
+        .sortOrder = m_sortOrder,
+        .createdAt = m_createdAt,
+        .updatedAt = m_updatedAt,
+        .completedAt = completedAt(),
+        .deletedAt = deletedAt(),
+        .userId = userId(),
+        .assigneeUserId = assigneeUserId(),
+        .location = location(),
+        .endsAt = endsAt(),
+        .feeAmount = feeAmount(),
+        .feeCurrency = feeCurrency(),
+        .revision = m_revision,
+        .updatedByUserId = updatedByUserId(),
+    };
 }
 
 TaskOrderKey ListedTask::orderKey() const
