@@ -1,5 +1,8 @@
 #include "features/tasks/presentation/listed_task.h"
 
+#include <QHashFunctions>
+
+#include <array>
 #include <mutex>
 
 namespace korvane {
@@ -13,15 +16,30 @@ bool hasTheseTexts(const SharedTaskFieldSet& set, const TaskEntry& task)
         && *set.recurrenceRule == task.recurrenceRule && *set.feeCurrency == task.feeCurrency;
 }
 
+// Where a task's texts are kept: tasks read from the rows in memory share their copies,
+// so the same texts are mostly the same places.
+size_t placesOf(const TaskEntry& task)
+{
+    const auto place = [](const std::optional<QString>& text) { return text ? quintptr(text->constData()) : 0; };
+    return qHashMulti(0, place(task.projectId), place(task.sectionId), place(task.userId), place(task.assigneeUserId),
+                      place(task.updatedByUserId), place(task.recurrenceRule), place(task.feeCurrency));
+}
+
 // The one copy of each repeated text and set the rows of every list share. Rows are
 // made on more than one thread (a list's first read, the tests' workers).
 const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task)
 {
-    // A list's tasks come in runs with the same texts (a project's, the inbox's): the
-    // set of the task before is compared first, without the lock or a hash.
-    thread_local const SharedTaskFieldSet* last = SharedTaskTexts::noTexts();
-    if (hasTheseTexts(*last, task))
-        return last;
+    // A list mixes a few sets (its projects' and sections'): the set last found for the
+    // same places is compared first, without the lock or hashing the texts.
+    constexpr size_t kRecentSets = 64;
+    thread_local std::array<const SharedTaskFieldSet*, kRecentSets> recent = [] {
+        std::array<const SharedTaskFieldSet*, kRecentSets> none;
+        none.fill(SharedTaskTexts::noTexts());
+        return none;
+    }();
+    const SharedTaskFieldSet*& slot = recent[placesOf(task) % kRecentSets];
+    if (hasTheseTexts(*slot, task))
+        return slot;
     static std::mutex lock;
     static SharedTaskTexts texts;
     const std::lock_guard<std::mutex> held(lock);
@@ -33,8 +51,8 @@ const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task)
     set.assigneeUserId = texts.share(task.assigneeUserId);
     set.feeCurrency = texts.share(task.feeCurrency);
     set.updatedByUserId = texts.share(task.updatedByUserId);
-    last = texts.share(set);
-    return last;
+    slot = texts.share(set);
+    return slot;
 }
 
 } // namespace
