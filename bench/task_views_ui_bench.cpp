@@ -665,7 +665,7 @@ void BM_ChipsOfOneRow(benchmark::State& state)
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
         const TaskListRow& row = shown.at(i++ % 100);
-        benchmark::DoNotOptimize(taskCardChips(TaskRowFacts{row.task, row.projectName, row.labelNames, 0, 0, std::nullopt}, now));
+        benchmark::DoNotOptimize(taskCardChips(TaskRowFacts{row.task.entry(), row.projectName, row.labelNames, 0, 0, std::nullopt}, now));
     }
 }
 BENCHMARK(BM_ChipsOfOneRow)->Unit(benchmark::kMicrosecond);

@@ -13,8 +13,8 @@ inline QStringList shownTaskRows(const TaskListView& list)
     QStringList rows;
     const TaskListModel& model = list.listModel();
     for (int i = 0; i < model.rowCount(); ++i) {
-        const TaskEntry& task = model.rowAt(i).task;
-        rows << task.id + QLatin1Char(':') + task.title + QLatin1Char(':') + QString::number(task.isCompleted);
+        const ListedTask& task = model.rowAt(i).task;
+        rows << task.id + QLatin1Char(':') + task.title + QLatin1Char(':') + QString::number(task.isCompleted());
     }
     return rows;
 }

@@ -30,13 +30,13 @@ public:
     }
 
     // None when the task's section is hidden.
-    std::optional<QString> groupOf(const TaskEntry& task) const
+    std::optional<QString> groupOf(const std::optional<QString>& sectionId) const
     {
-        if (!task.sectionId || !m_known.contains(*task.sectionId))
+        if (!sectionId || !m_known.contains(*sectionId))
             return kNoSectionId;
-        if (m_hidden.contains(*task.sectionId))
+        if (m_hidden.contains(*sectionId))
             return std::nullopt;
-        return *task.sectionId;
+        return *sectionId;
     }
 
     // The header row of the group, -1 when it is not shown.
@@ -78,11 +78,11 @@ int placeInGroup(const TaskListModel& model, int first, int end, const TaskEntry
     const QList<TaskListRow>& rows = model.rows();
     const auto begin = rows.cbegin() + first;
     const auto stop = rows.cbegin() + end;
-    const auto firstDone = std::partition_point(begin, stop, [](const TaskListRow& row) { return !row.task.isCompleted; });
+    const auto firstDone = std::partition_point(begin, stop, [](const TaskListRow& row) { return !row.task.isCompleted(); });
     const TaskOrderKey key = TaskOrderKey::of(task);
     const auto at = task.isCompleted
-        ? std::lower_bound(firstDone, stop, key, [](const TaskListRow& row, const TaskOrderKey& k) { return TaskOrderKey::of(row.task) < k; })
-        : std::lower_bound(begin, firstDone, key, [](const TaskListRow& row, const TaskOrderKey& k) { return TaskOrderKey::of(row.task) < k; });
+        ? std::lower_bound(firstDone, stop, key, [](const TaskListRow& row, const TaskOrderKey& k) { return row.task.orderKey() < k; })
+        : std::lower_bound(begin, firstDone, key, [](const TaskListRow& row, const TaskOrderKey& k) { return row.task.orderKey() < k; });
     return int(at - rows.cbegin());
 }
 
@@ -103,9 +103,9 @@ bool followStep(TaskListView& list, const TaskListRowChange& step, const Section
     // Listed but not shown: left out (not counted), or in a collapsed group (counted).
     if (shownAt < 0 && step.from && groups.anyCollapsed())
         return false;
-    const std::optional<QString> oldGroup = shownAt >= 0 ? groups.groupOf(model.rowAt(shownAt).task) : std::nullopt;
+    const std::optional<QString> oldGroup = shownAt >= 0 ? groups.groupOf(model.rowAt(shownAt).task.sectionId()) : std::nullopt;
     const bool shown = step.row && (showCompleted || !step.row->isCompleted);
-    const std::optional<QString> newGroup = shown ? groups.groupOf(*step.row) : std::nullopt;
+    const std::optional<QString> newGroup = shown ? groups.groupOf(step.row->sectionId) : std::nullopt;
     if (!oldGroup && !newGroup)
         return true;
     const int oldHeader = oldGroup ? SectionedGroups::headerOf(model, *oldGroup) : -1;

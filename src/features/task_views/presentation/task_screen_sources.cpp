@@ -30,7 +30,7 @@ TaskScreenSources::TaskScreenSources(ProviderScope& scope, const QString& displa
 
 std::optional<TaskTileAssignee> TaskScreenSources::assigneeOf(const TaskEntry& task) const
 {
-    return m_held->details->assigneeOf(task);
+    return m_held->details->assigneeOf(task.projectId, task.assigneeUserId);
 }
 
 void TaskScreenSources::follow(std::shared_ptr<LiveValueBase> value)

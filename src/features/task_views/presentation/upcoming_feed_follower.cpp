@@ -213,7 +213,7 @@ int UpcomingFeedFollower::placeInBlock(int block, const TaskEntry& task, int ski
         const int middle = low + (high - low) / 2;
         const int row = first + middle + (skipInside && first + middle >= skip ? 1 : 0);
         const TaskListRow& shown = model.rowAt(row);
-        if (shown.kind == TaskListRow::Kind::Task && TaskOrderKey::of(shown.task) < key)
+        if (shown.kind == TaskListRow::Kind::Task && shown.task.orderKey() < key)
             low = middle + 1;
         else
             high = middle;

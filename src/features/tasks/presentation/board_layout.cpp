@@ -391,7 +391,7 @@ bool BoardLayout::followStep(const TaskListRowChange& step, const ColumnOf& colu
     if (newColumn >= 0) {
         const QList<TaskListRow>& rows = m_boardColumns.at(newColumn)->list()->listModel().rows();
         const auto at = std::lower_bound(rows.cbegin(), rows.cend(), *step.row,
-                                         [&](const TaskListRow& row, const TaskEntry& task) { return before(row.task, task); });
+                                         [&](const TaskListRow& row, const TaskEntry& task) { return before(row.task.entry(), task); });
         const int place = int(at - rows.cbegin());
         to = newColumn == oldColumn && oldRow < place ? place - 1 : place;
     }

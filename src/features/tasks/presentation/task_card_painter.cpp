@@ -289,7 +289,7 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
         rightEdge -= kAvatar + 8;
     }
     const int contentLeft = layout.checkbox.right() + 1 + 12;
-    const bool done = row.task.isCompleted;
+    const bool done = row.task.isCompleted();
     const QFontMetrics& titleMetrics = done ? *fonts.titleDoneMetrics : *fonts.titleMetrics;
     // A row on its project's own page leaves the project out: the page names it.
     const QString badge = row.showsProject ? taskProjectBadgeText(row.projectName) : QString();
@@ -309,7 +309,7 @@ CardLayout layoutCard(const QRect& rect, const TaskListRow& row, bool compact)
                                    compact ? 3 : 2);
     int y = top + int(layout.titleLines.size()) * layout.titleLineHeight;
 
-    TaskRowFacts facts{row.task, row.projectName, row.labelNames, row.checkDone, row.checkTotal, std::nullopt};
+    TaskRowFacts facts{row.task.entry(), row.projectName, row.labelNames, row.checkDone, row.checkTotal, std::nullopt};
     const QList<TaskChip> chips = taskCardChips(facts, QDateTime::currentDateTime());
     const int chipHeight = std::max(kChipIcon + 2, caption.height() + 2);
     if (!chips.isEmpty()) {
@@ -528,8 +528,8 @@ int TaskCardPainter::paintTimePill(QPainter* painter, const QPointF& topLeft, co
 void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskListRow& row, const TaskCardState& state)
 {
     const CardLayout layout = layoutCard(rect.translated(state.swipeOffset, 0), row, state.compact);
-    const TaskEntry& task = row.task;
-    const bool overdue = isTaskOverdue(task.dueDate, task.isCompleted, QDate::currentDate());
+    const ListedTask& task = row.task;
+    const bool overdue = isTaskOverdue(task.dueDate(), task.isCompleted(), QDate::currentDate());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (state.dragging || state.opacity < 1)
@@ -555,9 +555,9 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
     painter.setPen(border.alpha() > 0 ? QPen(border, 1) : QPen(Qt::NoPen));
     painter.drawRoundedRect(QRectF(layout.card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 
-    paintCheckbox(painter, layout.checkbox, task.isCompleted, state.checkboxHovered, int(task.priority), state.checkProgress);
+    paintCheckbox(painter, layout.checkbox, task.isCompleted(), state.checkboxHovered, int(task.priority()), state.checkProgress);
 
-    const AppTextStyle titleStyle = task.isCompleted ? AppTextStyles::taskTitleCompleted() : AppTextStyles::taskTitle();
+    const AppTextStyle titleStyle = task.isCompleted() ? AppTextStyles::taskTitleCompleted() : AppTextStyles::taskTitle();
     QFont titleFont = titleStyle.font;
     painter.setFont(titleFont);
     painter.setPen(titleStyle.color());
@@ -570,7 +570,7 @@ void TaskCardPainter::paint(QPainter& painter, const QRect& rect, const TaskList
 
     const QFont caption = captionFont();
     for (const PlacedChip& chip : layout.chips)
-        paintChip(painter, chip, int(task.priority), caption);
+        paintChip(painter, chip, int(task.priority()), caption);
 
     painter.setFont(caption);
     for (const PlacedLabel& label : layout.labels) {

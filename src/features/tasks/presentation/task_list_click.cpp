@@ -3,6 +3,7 @@
 #include "database/database_providers.h"
 #include "features/tasks/application/check_item_controller.h"
 #include "features/tasks/application/selected_task_ids.h"
+#include "features/tasks/application/task_actions.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/presentation/task_card_painter.h"
@@ -73,15 +74,15 @@ void TaskListClick::clickTask(const TaskListRow& row, const QRect& rect, const Q
     const bool compact = m_view.isCompact();
     TaskViewEnvironment& environment = m_view.environment();
     if (TaskCardPainter::checkboxRect(rect, row, compact).contains(pos)) {
-        if (row.task.isCompleted)
-            environment.actionsFor(&m_view).completeWithUndo(row.task, false);
+        if (row.task.isCompleted())
+            environment.actionsFor(&m_view).completeWithUndo(row.task.entry(), false);
         else
-            m_leaving.completeFromRow(row.task);
+            m_leaving.completeFromRow(row.task.entry());
     } else if (!compact && TaskCardPainter::deleteRect(rect, row, compact).contains(pos)
                && (m_highlight.focusedId() == row.task.id || environment.selection().contains(row.task.id))) {
-        environment.actionsFor(&m_view).deleteWithToast(row.task);
+        environment.actionsFor(&m_view).deleteWithToast(row.task.entry());
     } else {
-        tapTask(row.task);
+        tapTask(row.task.entry());
     }
 }
 

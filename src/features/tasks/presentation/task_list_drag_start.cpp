@@ -22,7 +22,7 @@ TaskListDragStart::TaskListDragStart(TaskListView& view, TaskListAutoScroll& aut
 void TaskListDragStart::drag(int row, bool toDay)
 {
     const TaskListModel& model = m_view.listModel();
-    const TaskEntry task = model.rowAt(row).task;
+    const TaskEntry task = model.rowAt(row).task.entry();
     const QModelIndex pressed = model.index(row);
     m_draggingTaskId = task.id;
     // The row left in place dims rather than blinking out.

@@ -61,7 +61,9 @@ void TaskListLeavingRows::keepIn(QList<TaskListRow>& rows)
         if (stale || present.contains(id) || index < 0)
             continue;
         LeavingRow leaving{model.rowAt(index), index};
-        leaving.row.task.isCompleted = true;
+        TaskEntry completed = leaving.row.task.entry();
+        completed.isCompleted = true;
+        leaving.row.task = completed;
         if (animations.start(TaskRowAnimations::Kind::FadeOut, id))
             m_leaving.insert(id, leaving);
     }

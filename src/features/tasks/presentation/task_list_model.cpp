@@ -40,7 +40,7 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
         return row.kind == TaskListRow::Kind::Task ? row.task.title : row.title;
     case Qt::AccessibleTextRole:
         if (row.kind == TaskListRow::Kind::Task) {
-            TaskRowFacts facts{row.task, row.projectName, row.labelNames, row.checkDone, row.checkTotal,
+            TaskRowFacts facts{row.task.entry(), row.projectName, row.labelNames, row.checkDone, row.checkTotal,
                                row.assignee ? std::optional<QString>(row.assignee->displayName) : std::nullopt,
                                row.showsProject};
             return taskSpokenLabel(facts, QDateTime::currentDateTime());
@@ -52,11 +52,11 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     // spoken label.
     case Qt::CheckStateRole:
         if (row.kind == TaskListRow::Kind::Task)
-            return row.task.isCompleted ? Qt::Checked : Qt::Unchecked;
+            return row.task.isCompleted() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::AccessibleDescriptionRole:
         if (row.kind == TaskListRow::Kind::Task)
-            return RoundCheckBox::spokenLabel(row.task.isCompleted);
+            return RoundCheckBox::spokenLabel(row.task.isCompleted());
         // A header says what its collapse control does: a section's chevron, or the
         // arrow of the overdue block.
         if (row.kind == TaskListRow::Kind::Header && row.section)

@@ -2,6 +2,7 @@
 
 #include "database/daos/check_item_with_task.h"
 #include "database/tables/tasks_table.h"
+#include "features/tasks/presentation/listed_task.h"
 
 #include <QDate>
 #include <QString>
@@ -47,7 +48,7 @@ struct TaskListRow
     };
 
     Kind kind = Kind::Task;
-    TaskEntry task;                       // Task
+    ListedTask task;                      // Task: entry() gives the whole task
     std::optional<QString> projectName;   // Task: none shows "Входящие"
     bool showsProject = true;             // Task: false on its project's own page, which names it already
     QStringList labelNames;               // Task

@@ -50,7 +50,7 @@ void TaskListSwipe::finish()
     if (row < 0 || row >= model.rowCount())
         return;
     m_view.update(model.index(row));
-    const TaskEntry task = model.rowAt(row).task;
+    const TaskEntry task = model.rowAt(row).task.entry();
     // Whatever follows, the row itself springs back into place.
     m_view.rowAnimations().start(TaskRowAnimations::Kind::SpringBack, task.id, dx);
     const int threshold = m_view.viewport()->width() * 2 / 5;

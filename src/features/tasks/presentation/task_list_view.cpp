@@ -249,7 +249,7 @@ bool TaskListView::followTaskChange(const TaskListChange& change,
         return false;
     const TaskListRow& shown = m_model->rowAt(at);
     // The row below would become the group's last, or the row is placed by a sort order it left.
-    if ((!step.to && shown.lastInGroup) || (step.to && step.row->sortOrder != shown.task.sortOrder))
+    if ((!step.to && shown.lastInGroup) || (step.to && step.row->sortOrder != shown.task.sortOrder()))
         return false;
     if (step.to) {
         TaskListRow next = rowFor(*step.row);
@@ -272,7 +272,7 @@ bool TaskListView::followRowEdits(const std::vector<TaskListRowChange>& steps,
         if (!step.from || !step.to || *step.from != *step.to)
             return false;
         const int at = m_model->indexOfTask(step.taskId);
-        if (at < 0 || step.row->sortOrder != m_model->rowAt(at).task.sortOrder)
+        if (at < 0 || step.row->sortOrder != m_model->rowAt(at).task.sortOrder())
             return false;
         places.push_back(at);
     }
@@ -380,7 +380,7 @@ bool TaskListView::placeTaskRow(const QString& taskId, std::optional<int> from, 
 {
     if (m_fill || !m_leaving->isIdle() || (to && !row))
         return false;
-    TaskListChange change{false, {{taskId, from, to, row ? std::optional<TaskEntry>(row->task) : std::nullopt}}};
+    TaskListChange change{false, {{taskId, from, to, row ? std::optional<TaskEntry>(row->task.entry()) : std::nullopt}}};
     const TaskListRow shown = row ? withDetails(*row) : TaskListRow();
     takeRowsAsLatest();
     if (!m_model->applyTaskChange(change, 0, [&shown](const TaskEntry&) { return shown; }))
@@ -541,7 +541,7 @@ void TaskListView::contextMenuEvent(QContextMenuEvent* event)
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid() || m_model->rowAt(index.row()).kind != TaskListRow::Kind::Task)
         return;
-    showTaskContextMenu(this, event->globalPos(), m_environment, m_model->rowAt(index.row()).task);
+    showTaskContextMenu(this, event->globalPos(), m_environment, m_model->rowAt(index.row()).task.entry());
 }
 
 void TaskListView::openAdd(int row)

@@ -109,9 +109,10 @@ std::optional<QString> TaskRowDetails::projectNameOf(const std::optional<QString
     return *name;
 }
 
-std::optional<TaskTileAssignee> TaskRowDetails::assigneeOf(const TaskEntry& task) const
+std::optional<TaskTileAssignee> TaskRowDetails::assigneeOf(const std::optional<QString>& projectId,
+                                                          const std::optional<QString>& assigneeUserId) const
 {
-    if (!task.projectId || !task.assigneeUserId)
+    if (!projectId || !assigneeUserId)
         return std::nullopt;
     if (!m_sources->assignees) {
         QHash<QString, TaskTileAssignee> assignees;
@@ -125,7 +126,7 @@ std::optional<TaskTileAssignee> TaskRowDetails::assigneeOf(const TaskEntry& task
         }
         m_sources->assignees = std::move(assignees);
     }
-    const auto found = m_sources->assignees->constFind(memberKey(*task.projectId, *task.assigneeUserId));
+    const auto found = m_sources->assignees->constFind(memberKey(*projectId, *assigneeUserId));
     if (found == m_sources->assignees->cend())
         return std::nullopt;
     return *found;
@@ -145,18 +146,18 @@ bool TaskRowDetails::fill(QList<TaskListRow>& rows) const
         const TaskListRow& row = std::as_const(rows).at(i);
         if (row.kind != TaskListRow::Kind::Task)
             continue;
-        const TaskEntry& task = row.task;
+        const ListedTask& task = row.task;
         const bool ownName = !row.showsProject || screens(row, Filled::ProjectName, bool(row.projectName));
         const bool ownLabels = screens(row, Filled::Labels, !row.labelNames.isEmpty());
         const bool ownCount = screens(row, Filled::CheckCounts, row.checkTotal != 0);
         const bool ownAssignee = screens(row, Filled::Assignee, bool(row.assignee));
-        const std::optional<QString> name = ownName ? row.projectName : projectNameOf(task.projectId);
+        const std::optional<QString> name = ownName ? row.projectName : projectNameOf(task.projectId());
         const auto labelNames = ownLabels ? labels.cend() : labels.constFind(task.id);
         const QStringList& names = labelNames != labels.cend() ? *labelNames : row.labelNames;
         const bool hasLabels = !ownLabels && labelNames != labels.cend() && !labelNames->isEmpty();
         const auto count = ownCount ? counts.cend() : counts.constFind(task.id);
         const bool hasCount = count != counts.cend() && count->total > 0;
-        const std::optional<TaskTileAssignee> assignee = ownAssignee ? std::nullopt : assigneeOf(task);
+        const std::optional<TaskTileAssignee> assignee = ownAssignee ? std::nullopt : assigneeOf(task.projectId(), task.assigneeUserId());
         const bool nameChanged = !ownName && name != row.projectName;
         const bool labelsChanged = !ownLabels && (hasLabels ? names != row.labelNames : !row.labelNames.isEmpty());
         const bool countChanged = !ownCount

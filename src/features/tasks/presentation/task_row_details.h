@@ -40,7 +40,8 @@ public:
     std::optional<QString> projectNameOf(const std::optional<QString>& projectId) const;
     // None without a project, without an assignee, or when the assignee is not a
     // member of the task's project.
-    std::optional<TaskTileAssignee> assigneeOf(const TaskEntry& task) const;
+    std::optional<TaskTileAssignee> assigneeOf(const std::optional<QString>& projectId,
+                                               const std::optional<QString>& assigneeUserId) const;
 
     // Fills in the task rows' project names, labels, subtask counts and assignees
     // where the screen gave none; a row the screen filled keeps what it was given,

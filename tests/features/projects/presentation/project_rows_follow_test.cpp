@@ -32,7 +32,7 @@ QString describeRow(const TaskListRow& row)
     if (row.kind == TaskListRow::Kind::Header)
         text += QStringLiteral(" (%1)").arg(row.count.value_or(-1));
     if (row.kind == TaskListRow::Kind::Task)
-        text += QStringLiteral(" «%1»%2").arg(row.task.title, row.task.isCompleted ? QStringLiteral(" ✓") : QString());
+        text += QStringLiteral(" «%1»%2").arg(row.task.title, row.task.isCompleted() ? QStringLiteral(" ✓") : QString());
     return text;
 }
 

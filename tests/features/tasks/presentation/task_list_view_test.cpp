@@ -309,11 +309,15 @@ TEST_F(TaskListViewTest, ASubtaskRingTicksWithUndoAndARefusedWriteSaysSo)
 TEST_F(TaskListViewTest, TheCheckboxSpeaksItsStateAndTheButtonsOfARowSayWhatTheyDo)
 {
     TaskListRow open = row(QStringLiteral("open"), QStringLiteral("Позвонить"));
-    open.task.projectId = QStringLiteral("p1");
+    TaskEntry inProject = open.task.entry();
+    inProject.projectId = QStringLiteral("p1");
+    open.task = inProject;
     open.projectName = QStringLiteral("Дом");
     open.setAssignee(TaskTileAssignee{QStringLiteral("Анна"), QStringLiteral("u-anna"), std::nullopt});
     TaskListRow done = row(QStringLiteral("done"), QStringLiteral("Купить хлеб"));
-    done.task.isCompleted = true;
+    TaskEntry completed = done.task.entry();
+    completed.isCompleted = true;
+    done.task = completed;
     auto* list = new TaskListView(environment(), &window());
     list->setGeometry(0, 0, 1200, 700);
     list->show();

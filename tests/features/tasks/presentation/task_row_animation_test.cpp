@@ -90,7 +90,7 @@ TEST_F(TaskRowAnimationTest, ACompletedRowPopsItsMarkThenFadesOutBeforeLeaving)
     list->setRows(openRows());
     EXPECT_EQ(shownIds(list), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")})) << "kept while it fades";
     EXPECT_TRUE(list->isLeaving(QStringLiteral("t1")));
-    EXPECT_TRUE(list->listModel().rowAt(0).task.isCompleted);
+    EXPECT_TRUE(list->listModel().rowAt(0).task.isCompleted());
 
     // A drop target asks the screen about its own rows, which no longer hold t1.
     QList<int> askedRows;
@@ -129,7 +129,7 @@ TEST_F(TaskRowAnimationTest, UndoWhileFadingBringsTheRealRowBack)
     EXPECT_FALSE(list->isLeaving(QStringLiteral("t1")));
     EXPECT_FALSE(list->rowAnimations().fadeOpacity(QStringLiteral("t1")).has_value());
     EXPECT_EQ(shownIds(list), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")}));
-    EXPECT_FALSE(list->listModel().rowAt(0).task.isCompleted);
+    EXPECT_FALSE(list->listModel().rowAt(0).task.isCompleted());
 }
 
 TEST_F(TaskRowAnimationTest, ReducedMotionRemovesTheRowAtOnce)
