@@ -1,5 +1,7 @@
 #include "database/daos/mirrored_task.h"
 
+#include "database/daos/whole_task_of.h"
+
 namespace korvane {
 
 namespace {
@@ -36,32 +38,7 @@ MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
 
 TaskEntry MirroredTask::entry() const
 {
-    // Each field made once, in place: lists make one of these for every row they hold.
-    return {.id = id(),
-            .title = m_title,
-            .note = note(),
-            .dueDate = dueDate(),
-            .deadline = deadline(),
-            .reminderAt = reminderAt(),
-            .recurrenceRule = recurrenceRule(),
-            .projectId = projectId(),
-            .sectionId = sectionId(),
-            .priority = priority(),
-            .isCompleted = isCompleted(),
-            .isArchived = isArchived(),
-            .sortOrder = sortOrder(),
-            .createdAt = m_createdAt,
-            .updatedAt = m_updatedAt,
-            .completedAt = completedAt(),
-            .deletedAt = deletedAt(),
-            .userId = userId(),
-            .assigneeUserId = assigneeUserId(),
-            .location = location(),
-            .endsAt = endsAt(),
-            .feeAmount = feeAmount(),
-            .feeCurrency = feeCurrency(),
-            .revision = m_revision,
-            .updatedByUserId = updatedByUserId()};
+    return wholeTaskOf(*this, id(), m_title);
 }
 
 bool MirroredTask::sameTask(const MirroredTask& other) const

@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/listed_task.h"
 
+#include "database/daos/whole_task_of.h"
+
 #include <QHashFunctions>
 
 #include <array>
@@ -79,34 +81,7 @@ ListedTask::ListedTask(const TaskEntry& task)
 
 TaskEntry ListedTask::entry() const
 {
-    // Each field made once, in place: rows are measured and painted through this.
-    return TaskEntry{
-        .id = id,
-        .title = title,
-        .note = note(),
-        .dueDate = dueDate(),
-        .deadline = deadline(),
-        .reminderAt = reminderAt(),
-        .recurrenceRule = recurrenceRule(),
-        .projectId = projectId(),
-        .sectionId = sectionId(),
-        .priority = m_priority,
-        .isCompleted = isCompleted(),
-        .isArchived = isArchived(),
-        .sortOrder = m_sortOrder,
-        .createdAt = m_createdAt,
-        .updatedAt = m_updatedAt,
-        .completedAt = completedAt(),
-        .deletedAt = deletedAt(),
-        .userId = userId(),
-        .assigneeUserId = assigneeUserId(),
-        .location = location(),
-        .endsAt = endsAt(),
-        .feeAmount = feeAmount(),
-        .feeCurrency = feeCurrency(),
-        .revision = m_revision,
-        .updatedByUserId = updatedByUserId(),
-    };
+    return wholeTaskOf(*this, id, title);
 }
 
 TaskOrderKey ListedTask::orderKey() const
