@@ -70,15 +70,17 @@ void seedPictures()
     cache.insert(QStringLiteral("https://backend.local/a/igor"), portrait(QColor(0xFFF6D7A7), QColor(0xFFE3A86B), QColor(0xFF5A3B2A)));
 }
 
-TaskListRow row(const QString& id, const QString& title, const std::function<void(TaskListRow&)>& edit = {})
+TaskListRow row(const QString& id, const QString& title, const std::function<void(TaskEntry&, TaskListRow&)>& edit = {})
 {
     TaskEntry task;
     task.id = id;
     task.title = title;
     task.updatedAt = QDateTime::currentDateTime();
-    TaskListRow result = TaskListRow::forTask(task);
+    // The row keeps its task compact: the task is edited whole, then handed over.
+    TaskListRow result;
     if (edit)
-        edit(result);
+        edit(task, result);
+    result.task = task;
     return result;
 }
 
@@ -127,19 +129,19 @@ void registerTaskMotionScreenshotScenes(ScreenshotRegistry& registry)
         const QDate today = QDate::currentDate();
         list->setRows({
             TaskListRow::header(QStringLiteral("Ответственные"), 3),
-            row(QStringLiteral("a1"), QStringLiteral("Согласовать смету на плитку"), [&](TaskListRow& r) {
+            row(QStringLiteral("a1"), QStringLiteral("Согласовать смету на плитку"), [&](TaskEntry& t, TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
-                r.task.dueDate = localDateTime(today.addDays(1), QTime(0, 0));
+                t.dueDate = localDateTime(today.addDays(1), QTime(0, 0));
                 r.setAssignee(TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"),
                                               QStringLiteral("https://backend.local/a/anna")});
             }),
-            row(QStringLiteral("a2"), QStringLiteral("Заказать доставку материалов"), [&](TaskListRow& r) {
+            row(QStringLiteral("a2"), QStringLiteral("Заказать доставку материалов"), [&](TaskEntry& t, TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
-                r.task.priority = 2;
+                t.priority = 2;
                 r.setAssignee(TaskTileAssignee{QStringLiteral("Игорь Волков"), QStringLiteral("user-igor"),
                                               QStringLiteral("https://backend.local/a/igor")});
             }),
-            row(QStringLiteral("a3"), QStringLiteral("Проверить счёт от подрядчика"), [&](TaskListRow& r) {
+            row(QStringLiteral("a3"), QStringLiteral("Проверить счёт от подрядчика"), [&](TaskEntry&, TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
                 r.setAssignee(TaskTileAssignee{QStringLiteral("Мария Кузнецова"), QStringLiteral("user-maria"),
                                               QStringLiteral("https://backend.local/a/not-loaded")});
@@ -153,8 +155,8 @@ void registerTaskMotionScreenshotScenes(ScreenshotRegistry& registry)
         TaskListView* list = listOn(stage, newStage());
         list->setRows({
             TaskListRow::header(QStringLiteral("Анимации строк"), 3),
-            row(QStringLiteral("m1"), QStringLiteral("Отметка появляется"), [](TaskListRow& r) { r.task.isCompleted = true; }),
-            row(QStringLiteral("m2"), QStringLiteral("Выполненная строка уходит"), [](TaskListRow& r) { r.task.isCompleted = true; }),
+            row(QStringLiteral("m1"), QStringLiteral("Отметка появляется"), [](TaskEntry& t, TaskListRow&) { t.isCompleted = true; }),
+            row(QStringLiteral("m2"), QStringLiteral("Выполненная строка уходит"), [](TaskEntry& t, TaskListRow&) { t.isCompleted = true; }),
             row(QStringLiteral("m3"), QStringLiteral("Строка возвращается после свайпа")),
         });
         TaskRowAnimations& animations = list->rowAnimations();

@@ -133,14 +133,16 @@ void showStandalone(ScreenshotStage& stage, QWidget* (*factory)(ProviderScope&, 
     stage.setScreen(factory(newSceneData()->scope, RouteMatch{}));
 }
 
-TaskListRow rowFor(const QString& title, const std::function<void(TaskListRow&)>& edit)
+TaskListRow rowFor(const QString& title, const std::function<void(TaskEntry&, TaskListRow&)>& edit)
 {
     TaskEntry task;
     task.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     task.title = title;
     task.updatedAt = QDateTime::currentDateTime();
-    TaskListRow row = TaskListRow::forTask(task);
-    edit(row);
+    // The row keeps its task compact: the task is edited whole, then handed over.
+    TaskListRow row;
+    edit(task, row);
+    row.task = task;
     return row;
 }
 
@@ -272,42 +274,42 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
         const auto at = [today](int days, QTime time = QTime(0, 0)) { return localDateTime(today.addDays(days), time); };
         QList<TaskListRow> rows{
             TaskListRow::header(QStringLiteral("Состояния строки"), 12),
-            rowFor(QStringLiteral("Обычная задача"), [](TaskListRow&) {}),
-            rowFor(QStringLiteral("Просроченная: оплатить интернет"), [&](TaskListRow& r) {
-                r.task.dueDate = at(-1);
-                r.task.priority = 2;
+            rowFor(QStringLiteral("Обычная задача"), [](TaskEntry&, TaskListRow&) {}),
+            rowFor(QStringLiteral("Просроченная: оплатить интернет"), [&](TaskEntry& t, TaskListRow&) {
+                t.dueDate = at(-1);
+                t.priority = 2;
             }),
-            rowFor(QStringLiteral("Со временем: созвон с командой"), [&](TaskListRow& r) { r.task.dueDate = at(0, QTime(10, 0)); }),
-            rowFor(QStringLiteral("Повторяется: выпить витамины"), [&](TaskListRow& r) {
-                r.task.dueDate = at(1);
-                r.task.recurrenceRule = QStringLiteral("FREQ=DAILY");
+            rowFor(QStringLiteral("Со временем: созвон с командой"), [&](TaskEntry& t, TaskListRow&) { t.dueDate = at(0, QTime(10, 0)); }),
+            rowFor(QStringLiteral("Повторяется: выпить витамины"), [&](TaskEntry& t, TaskListRow&) {
+                t.dueDate = at(1);
+                t.recurrenceRule = QStringLiteral("FREQ=DAILY");
             }),
-            rowFor(QStringLiteral("С метками"), [&](TaskListRow& r) {
+            rowFor(QStringLiteral("С метками"), [&](TaskEntry& t, TaskListRow& r) {
                 r.labelNames = {QStringLiteral("покупки"), QStringLiteral("дом")};
-                r.task.priority = 3;
+                t.priority = 3;
             }),
-            rowFor(QStringLiteral("С дедлайном и подзадачами"), [&](TaskListRow& r) {
-                r.task.deadline = at(3);
-                r.task.priority = 1;
+            rowFor(QStringLiteral("С дедлайном и подзадачами"), [&](TaskEntry& t, TaskListRow& r) {
+                t.deadline = at(3);
+                t.priority = 1;
                 r.checkDone = 2;
                 r.checkTotal = 5;
                 r.projectName = QStringLiteral("Работа");
             }),
-            rowFor(QStringLiteral("С ответственным"), [&](TaskListRow& r) {
+            rowFor(QStringLiteral("С ответственным"), [&](TaskEntry&, TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни");
                 r.setAssignee(TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt});
             }),
-            rowFor(QStringLiteral("Выбранная"), [&](TaskListRow& r) { r.task.id = QStringLiteral("selected"); }),
-            rowFor(QStringLiteral("С фокусом клавиатуры"), [&](TaskListRow& r) { r.task.id = QStringLiteral("focused"); }),
-            rowFor(QStringLiteral("Выполненная задача"), [&](TaskListRow& r) {
-                r.task.isCompleted = true;
-                r.task.dueDate = at(0);
+            rowFor(QStringLiteral("Выбранная"), [&](TaskEntry& t, TaskListRow&) { t.id = QStringLiteral("selected"); }),
+            rowFor(QStringLiteral("С фокусом клавиатуры"), [&](TaskEntry& t, TaskListRow&) { t.id = QStringLiteral("focused"); }),
+            rowFor(QStringLiteral("Выполненная задача"), [&](TaskEntry& t, TaskListRow&) {
+                t.isCompleted = true;
+                t.dueDate = at(0);
             }),
-            rowFor(QStringLiteral("Мероприятие: концерт"), [&](TaskListRow& r) {
-                r.task.dueDate = at(2, QTime(19, 0));
-                r.task.endsAt = at(2, QTime(21, 30));
-                r.task.location = QStringLiteral("Дом музыки");
-                r.task.feeAmount = 250000;
+            rowFor(QStringLiteral("Мероприятие: концерт"), [&](TaskEntry& t, TaskListRow& r) {
+                t.dueDate = at(2, QTime(19, 0));
+                t.endsAt = at(2, QTime(21, 30));
+                t.location = QStringLiteral("Дом музыки");
+                t.feeAmount = 250000;
                 r.projectName = QStringLiteral("Афиша");
             }),
         };
@@ -333,21 +335,21 @@ void registerTaskScreenshotScenes(ScreenshotRegistry& registry)
         const QDateTime due = localDateTime(today.addDays(1), QTime(9, 30));
         list->setRows({
             TaskListRow::header(QStringLiteral("Длинные названия"), 4),
-            rowFor(QStringLiteral("Позвонить в поликлинику и записаться к терапевту на четверг"), [](TaskListRow& r) {
+            rowFor(QStringLiteral("Позвонить в поликлинику и записаться к терапевту на четверг"), [](TaskEntry&, TaskListRow& r) {
                 r.projectName = QStringLiteral("Маркетинговые исследования рынка");
             }),
-            rowFor(QStringLiteral("Подготовить квартальный отчёт для руководства и разослать его"), [&](TaskListRow& r) {
+            rowFor(QStringLiteral("Подготовить квартальный отчёт для руководства и разослать его"), [&](TaskEntry& t, TaskListRow& r) {
                 r.projectName = QStringLiteral("Работа");
-                r.task.dueDate = due;
-                r.task.priority = 1;
+                t.dueDate = due;
+                t.priority = 1;
             }),
-            rowFor(QStringLiteral("Согласовать смету ремонта кухни с подрядчиком и внести предоплату"), [&](TaskListRow& r) {
+            rowFor(QStringLiteral("Согласовать смету ремонта кухни с подрядчиком и внести предоплату"), [&](TaskEntry& t, TaskListRow& r) {
                 r.projectName = QStringLiteral("Ремонт кухни и гостиной");
-                r.task.dueDate = due;
+                t.dueDate = due;
                 r.labelNames = {QStringLiteral("дом")};
                 r.setAssignee(TaskTileAssignee{QStringLiteral("Анна Смирнова"), QStringLiteral("user-anna"), std::nullopt});
             }),
-            rowFor(QStringLiteral("Купить хлеб"), [](TaskListRow& r) { r.projectName = QStringLiteral("Маркетинговые исследования рынка"); }),
+            rowFor(QStringLiteral("Купить хлеб"), [](TaskEntry&, TaskListRow& r) { r.projectName = QStringLiteral("Маркетинговые исследования рынка"); }),
         });
         stage.setScreen(page);
         list->scrollToTop();
