@@ -11,16 +11,22 @@ QDateTime timeOrNone(std::optional<QDateTime>& time)
     return time ? std::move(*time) : QDateTime();
 }
 
+// The task's repeated texts and its state flags, as the table's one shared set of them.
+const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task, SharedTaskTexts& texts)
+{
+    SharedTaskFieldSet set = texts.textsOf(task);
+    set.isCompleted = task.isCompleted;
+    set.isArchived = task.isArchived;
+    set.isDeleted = task.deletedAt.has_value();
+    return texts.share(set);
+}
+
 } // namespace
 
 MirroredTask::MirroredTask(TaskEntry task, qint64 rowId, SharedTaskTexts& texts)
     : order(TaskOrderKey::of(task))
     , rowId(rowId)
-    , m_fields(texts.share(SharedTaskFieldSet{texts.share(task.recurrenceRule), texts.share(task.projectId),
-                                               texts.share(task.sectionId), texts.share(task.userId),
-                                               texts.share(task.assigneeUserId), texts.share(task.feeCurrency),
-                                               texts.share(task.updatedByUserId), task.isCompleted, task.isArchived,
-                                               task.deletedAt.has_value()}))
+    , m_fields(sharedFieldsOf(task, texts))
     , m_title(std::move(task.title))
     , m_dueDate(timeOrNone(task.dueDate))
     , m_deadline(timeOrNone(task.deadline))

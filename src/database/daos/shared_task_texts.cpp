@@ -21,6 +21,12 @@ void SharedTaskTexts::shareIn(TaskEntry& task)
     }
 }
 
+SharedTaskFieldSet SharedTaskTexts::textsOf(const TaskEntry& task)
+{
+    return {share(task.recurrenceRule), share(task.projectId), share(task.sectionId), share(task.userId),
+            share(task.assigneeUserId), share(task.feeCurrency), share(task.updatedByUserId)};
+}
+
 size_t SharedTaskTexts::SetHash::operator()(const SharedTaskFieldSet& set) const
 {
     // The texts are the table's own copies: their places name them.

@@ -42,6 +42,8 @@ public:
     static const std::optional<QString>* none() { return &kNone; }
     // The shared copy of a set made of this table's shared texts.
     const SharedTaskFieldSet* share(const SharedTaskFieldSet& set);
+    // A set of the task's repeated texts as this table's copies, its state flags unset.
+    SharedTaskFieldSet textsOf(const TaskEntry& task);
     // The set of an open task, neither archived nor deleted, with none of the texts.
     static const SharedTaskFieldSet* noTexts() { return &kNoTexts; }
     // Makes the task's repeated texts this table's copies, so that the tasks of a list

@@ -45,15 +45,7 @@ const SharedTaskFieldSet* sharedFieldsOf(const TaskEntry& task)
     static std::mutex lock;
     static SharedTaskTexts texts;
     const std::lock_guard<std::mutex> held(lock);
-    SharedTaskFieldSet set;
-    set.recurrenceRule = texts.share(task.recurrenceRule);
-    set.projectId = texts.share(task.projectId);
-    set.sectionId = texts.share(task.sectionId);
-    set.userId = texts.share(task.userId);
-    set.assigneeUserId = texts.share(task.assigneeUserId);
-    set.feeCurrency = texts.share(task.feeCurrency);
-    set.updatedByUserId = texts.share(task.updatedByUserId);
-    slot = texts.share(set);
+    slot = texts.share(texts.textsOf(task));
     return slot;
 }
 
