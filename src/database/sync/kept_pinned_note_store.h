@@ -3,6 +3,7 @@
 #include "database/local_setting_rows.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,14 @@ class Connection;
 class KeptPinnedNoteStore
 {
 public:
+    // One refused text of the kept one and the row it came from (empty for a part
+    // kept by an older version, which any row's held-back save replaces).
+    struct Part
+    {
+        QString rowId;
+        QString text;
+    };
+
     explicit KeptPinnedNoteStore(Connection& connection)
         : m_connection(connection)
         , m_rows(connection)
@@ -27,13 +36,16 @@ public:
     }
 
     // A refused text (empty for a refused clear, which adds nothing to a kept text):
-    // added to the kept one unless it is its last part already. `rowId` is the note row
-    // it was written to, `queuedThrough` the last queued change made before the
-    // server's copy of that row was put back.
+    // added to the kept one unless it is already the part kept from the same row.
+    // `rowId` is the note row it was written to, `queuedThrough` the last queued change
+    // made before the server's copy of that row was put back.
     void keepRefused(const QString& projectId, const QString& rowId, const QString& body, qint64 queuedThrough);
-    // A queued save made on top of the last refused text, held back unsent: it takes
-    // that text's place (a held-back clear changes nothing); arguments as above.
-    void keepHeldBack(const QString& projectId, const QString& rowId, const QString& body, qint64 queuedThrough);
+    // A queued save made on top of the text refused from row `rowId`, held back unsent:
+    // it takes the place of that row's part (a held-back clear changes nothing).
+    void keepHeldBack(const QString& projectId, const QString& rowId, const QString& body);
+    // Whether the server's copy of `rowId` was put back after a refusal, as this
+    // version records it (a text kept by an older version knows no rows).
+    bool knowsPutBack(const QString& projectId, const QString& rowId);
     std::optional<QString> kept(const QString& projectId);
     // Whether a queued change of note row `rowId` was made on top of a text kept from
     // that row: queued before the server's copy of the row was put back. This outlives
@@ -55,14 +67,17 @@ private:
     struct Layout
     {
         bool stored = false;
-        qsizetype lastPartStart = 0;
+        // The kept text's parts, in order; empty once the person answered it.
+        QList<Part> parts;
         // Note row → the last queued change made before its server copy was put back.
         QHash<QString, qint64> rows;
     };
-    Layout layout(const QString& projectId);
-    // The layout a settings value holds.
-    static Layout layoutFrom(const QString& value);
-    void write(const QString& projectId, const QString& text, const Layout& layout);
+    // The layout of the kept text `current` (none once answered).
+    Layout layout(const QString& projectId, const std::optional<QString>& current);
+    static Layout layoutFrom(const QString& value, const std::optional<QString>& current);
+    static QString joined(const QList<Part>& parts);
+    // Writes the kept text its parts make, with its layout.
+    void write(const QString& projectId, const Layout& layout);
 
     Connection& m_connection;
     LocalSettingRows m_rows;

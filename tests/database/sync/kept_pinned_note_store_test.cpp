@@ -13,7 +13,7 @@ protected:
 TEST_F(KeptPinnedNoteStoreTest, ASecondRefusalJoinsTheTextNotYetAnsweredAndAHeldBackSaveTakesItsPlace)
 {
     store().keepRefused(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("Первый"), 10);
-    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("Первый, дописан"), 10);
+    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("Первый, дописан"));
     EXPECT_EQ(store().kept(QStringLiteral("p")), QStringLiteral("Первый, дописан"));
 
     store().keepRefused(QStringLiteral("p"), QStringLiteral("n2"), QStringLiteral("Второй"), 20);
@@ -21,10 +21,34 @@ TEST_F(KeptPinnedNoteStoreTest, ASecondRefusalJoinsTheTextNotYetAnsweredAndAHeld
     store().keepRefused(QStringLiteral("p"), QStringLiteral("n2"), QStringLiteral("Второй"), 20);
     store().keepRefused(QStringLiteral("p"), QStringLiteral("n2"), QString(), 21);
     EXPECT_EQ(store().kept(QStringLiteral("p")), QStringLiteral("Первый, дописан\n\nВторой"));
-    // A save held back behind the second replaces only the second.
-    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n2"), QStringLiteral("Второй, дописан"), 21);
-    EXPECT_EQ(store().kept(QStringLiteral("p")), QStringLiteral("Первый, дописан\n\nВторой, дописан"));
+    // A save held back behind the second replaces only the second, and one held back
+    // behind the first, queued before the second was refused, only the first.
+    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n2"), QStringLiteral("Второй, дописан"));
+    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("Первый, ещё раз"));
+    // A held-back clear changes nothing.
+    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n2"), QString());
+    EXPECT_EQ(store().kept(QStringLiteral("p")), QStringLiteral("Первый, ещё раз\n\nВторой, дописан"));
     EXPECT_EQ(store().projects(), QStringList{QStringLiteral("p")});
+
+    // Answered, the next refusal starts a new text.
+    ASSERT_TRUE(store().forgetShown(QStringLiteral("p"), QStringLiteral("Первый, ещё раз\n\nВторой, дописан")));
+    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("Первый, последний"));
+    EXPECT_EQ(store().kept(QStringLiteral("p")), QStringLiteral("Первый, последний"));
+}
+
+// A text kept by an older version knows only where its last part starts: a held-back
+// save of any row replaces that part, as it did, and a new refusal joins it.
+TEST_F(KeptPinnedNoteStoreTest, ATextKeptByAnOlderVersionGoesOnAsItWas)
+{
+    LocalSettingRows rows(db().connection());
+    rows.write(QStringLiteral("pinned_info_kept:p"), QStringLiteral("Старый\n\nПоследний"));
+    rows.write(QStringLiteral("pinned_info_kept_layout:p"), QStringLiteral(R"({"last":8,"rows":{"n1":10}})"));
+
+    EXPECT_TRUE(store().knowsPutBack(QStringLiteral("p"), QStringLiteral("n1")));
+    EXPECT_FALSE(store().knowsPutBack(QStringLiteral("p"), QStringLiteral("n2")));
+    store().keepHeldBack(QStringLiteral("p"), QStringLiteral("n1"), QStringLiteral("Последний, дописан"));
+    store().keepRefused(QStringLiteral("p"), QStringLiteral("n2"), QStringLiteral("Новый"), 20);
+    EXPECT_EQ(store().kept(QStringLiteral("p")), QStringLiteral("Старый\n\nПоследний, дописан\n\nНовый"));
 }
 
 TEST_F(KeptPinnedNoteStoreTest, OnlyChangesQueuedOnAKeptRowBeforeItWasPutBackCountAsMadeOnIt)

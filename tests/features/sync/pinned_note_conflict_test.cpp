@@ -1,5 +1,7 @@
 #include "database/daos/pinned_info_dao.h"
 #include "database/sync/kept_pinned_note_store.h"
+#include "features/sync/application/refused_pinned_note.h"
+#include "features/sync/application/rest_refusal.h"
 #include "features/sync/application/upload_drop_count.h"
 #include "shared/backend/current_user.h"
 #include "support/await_task.h"
@@ -152,6 +154,37 @@ TEST_F(PinnedNoteTwoDevicesTest, ASecondFirstNoteIsRefusedAndItsTextKept)
     ASSERT_TRUE(laptop.waitUntilUploaded());
     ASSERT_TRUE(SyncDevice::waitFor([&] { return noteOf(phone, project) == QStringLiteral("С ноутбука"); }));
     EXPECT_EQ(serverNotes(), QStringList{QStringLiteral("С ноутбука")});
+}
+
+// The laptop's clear queued behind its refused save waits for its turn while the
+// person already writes a new text on the server's note put back by the refusal:
+// holding the clear back must neither put the note back again, wiping that text
+// unsent, nor take the new text, made on the server's note, for one made on the
+// refused text.
+TEST_F(PinnedNoteTwoDevicesTest, AChangeHeldBackLaterLeavesTheTextWrittenSinceThePutBack)
+{
+    startApart(true);
+    const QString table = QStringLiteral("project_pinned_info");
+    laptop.db().pinnedInfoDao().saveBody(project, QStringLiteral("Ноутбук"), 1, false);
+    laptop.db().pinnedInfoDao().clear(project);
+    const std::optional<CrudBatch> queued = laptop.sync().nextCrudBatch();
+    ASSERT_TRUE(queued && queued->entries.size() == 2);
+
+    ASSERT_TRUE(keepRefusedPinnedNote(laptop.sync(), table, queued->entries.at(0),
+                                      RestRefusal(400, QStringLiteral("P0001"), QStringLiteral("pinned_info_conflict"))));
+    ASSERT_EQ(noteOf(laptop, project), QStringLiteral("Первая версия"));
+    laptop.db().pinnedInfoDao().saveBody(project, QStringLiteral("Ноутбук, заново"), 1, false);
+    const CrudEntry madeOnTheServersNote = laptop.sync().nextCrudBatch()->entries.constLast();
+
+    EXPECT_TRUE(holdBackPinnedNote(laptop.sync(), table, queued->entries.at(1)));
+    EXPECT_EQ(noteOf(laptop, project), QStringLiteral("Ноутбук, заново"));
+    EXPECT_FALSE(holdBackPinnedNote(laptop.sync(), table, madeOnTheServersNote));
+    EXPECT_EQ(KeptPinnedNoteStore(laptop.db().connection()).kept(project), QStringLiteral("Ноутбук"));
+
+    laptop.sync().complete(*queued);
+    laptop.connect();
+    ASSERT_TRUE(laptop.waitUntilUploaded());
+    EXPECT_EQ(serverNotes(), QStringList{QStringLiteral("Ноутбук, заново")});
 }
 
 } // namespace

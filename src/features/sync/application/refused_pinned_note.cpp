@@ -61,7 +61,10 @@ std::optional<std::pair<QString, QString>> projectAndText(Connection& connection
 
 enum class KeepReason { Refused, HeldBack };
 
-// Keeps the change's text aside, puts the server's copy of the note back and reports it.
+// Keeps the change's text aside and reports it. A refused change puts the server's
+// copy of the note back. A held-back one was made before an earlier put-back of its
+// row, so the row already shows the server's copy or newer changes made on it, which
+// a second put-back would wipe unsent.
 void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& change, KeepReason reason)
 {
     QString projectId;
@@ -75,13 +78,16 @@ void keepAside(SyncDatabase& database, const QString& table, const CrudEntry& ch
         }
         projectId = kept->first;
         SyncBucketStorage storage(database);
-        storage.restoreSyncedRow(table, change.id);
         KeptPinnedNoteStore store(connection);
-        const qint64 queuedThrough = storage.uploadQueueSequence();
-        if (reason == KeepReason::Refused)
-            store.keepRefused(projectId, change.id, kept->second, queuedThrough);
-        else
-            store.keepHeldBack(projectId, change.id, kept->second, queuedThrough);
+        if (reason == KeepReason::Refused) {
+            storage.restoreSyncedRow(table, change.id);
+            store.keepRefused(projectId, change.id, kept->second, storage.uploadQueueSequence());
+        } else {
+            // A text kept by an older version does not say whether the row was put back.
+            if (!store.knowsPutBack(projectId, change.id))
+                storage.restoreSyncedRow(table, change.id);
+            store.keepHeldBack(projectId, change.id, kept->second);
+        }
         transaction.commit();
     } catch (const std::exception& error) {
         // Left in place, the text stays on this device as it was typed.
