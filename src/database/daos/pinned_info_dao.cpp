@@ -57,22 +57,35 @@ ProjectPinnedInfoEntry PinnedInfoDao::saveBody(const QString& projectId, const Q
 
 void PinnedInfoDao::clear(const QString& projectId, const std::optional<QDateTime>& at)
 {
-    // Each live note is cleared as a write on its own revision, so that the backend
-    // refuses a clear made over a text it has not seen, as it refuses a stale save.
+    // Only the note the person sees: another live row of the project (the server's
+    // note put back beside one started here) is a text they have not read yet.
     m_db.transaction([&] {
-        const QDateTime now = at.value_or(stampNow());
-        const std::optional<QString> user = actingUserId();
+        if (const std::optional<ProjectPinnedInfoEntry> live = findForProject(projectId))
+            clearNote(*live, at);
+    });
+}
+
+void PinnedInfoDao::clearAll(const QString& projectId, const std::optional<QDateTime>& at)
+{
+    m_db.transaction([&] {
         const QList<ProjectPinnedInfoEntry> live =
             m_db.select(m_db.projectPinnedInfo(), QStringLiteral("WHERE project_id = ? AND deleted_at IS NULL"), {projectId});
-        for (const ProjectPinnedInfoEntry& note : live) {
-            ProjectPinnedInfoCompanion changes;
-            changes.deletedAt = now;
-            changes.updatedAt = now;
-            changes.updatedBy = user;
-            changes.revision = note.revision + 1;
-            m_db.update(m_db.projectPinnedInfo(), changes, QStringLiteral("id = ?"), {note.id});
-        }
+        for (const ProjectPinnedInfoEntry& note : live)
+            clearNote(note, at);
     });
+}
+
+void PinnedInfoDao::clearNote(const ProjectPinnedInfoEntry& note, const std::optional<QDateTime>& at)
+{
+    // A clear is a write on the note's next revision, so that the backend refuses a
+    // clear made over a text it has not seen, as it refuses a stale save.
+    const QDateTime now = at.value_or(stampNow());
+    ProjectPinnedInfoCompanion changes;
+    changes.deletedAt = now;
+    changes.updatedAt = now;
+    changes.updatedBy = actingUserId();
+    changes.revision = note.revision + 1;
+    m_db.update(m_db.projectPinnedInfo(), changes, QStringLiteral("id = ?"), {note.id});
 }
 
 } // namespace korvane

@@ -35,8 +35,12 @@ public:
     // Soft-deletes the live note on its next revision, stamped `at` (now when none);
     // the next save starts a new one.
     void clear(const QString& projectId, const std::optional<QDateTime>& at = std::nullopt);
+    // Soft-deletes every live note of the project, as when the project goes.
+    void clearAll(const QString& projectId, const std::optional<QDateTime>& at = std::nullopt);
 
 private:
+    void clearNote(const ProjectPinnedInfoEntry& note, const std::optional<QDateTime>& at);
+
     KorvaneDatabase& m_db;
 };
 

@@ -170,7 +170,7 @@ void ProjectDao::deleteProject(const QString& id)
         m_db.update(m_db.tasks(), deletedTask, QStringLiteral("project_id = ? AND deleted_at IS NULL"), {id});
 
         // The pinned note would otherwise outlive its project as a live orphan.
-        m_db.pinnedInfoDao().clear(id, now);
+        m_db.pinnedInfoDao().clearAll(id, now);
 
         m_db.deleteWhere(m_db.sections(), QStringLiteral("project_id = ?"), {id});
         m_db.deleteWhere(m_db.projects(), QStringLiteral("id = ?"), {id});

@@ -115,8 +115,18 @@ TEST_F(PinnedInfoDaoTest, TwoDevicesStartingANoteLeaveTheNewestOneLive)
     EXPECT_EQ(saved.revision, 2);
     EXPECT_EQ(saved.body, QStringLiteral("merged"));
 
+    // A clear takes the note shown; the other live row, never shown, is not cleared
+    // unseen: it shows next and goes with a second clear.
     dao().clear(QStringLiteral("p1"));
-    EXPECT_FALSE(dao().findForProject(QStringLiteral("p1"))); // every live copy is cleared
+    EXPECT_EQ(dao().findForProject(QStringLiteral("p1"))->body, QStringLiteral("from A"));
+    dao().clear(QStringLiteral("p1"));
+    EXPECT_FALSE(dao().findForProject(QStringLiteral("p1")));
+
+    // A project that goes takes every live note with it.
+    downloadNote(QStringLiteral("z-2"), QStringLiteral("from A"), 1, m_base);
+    downloadNote(QStringLiteral("a-2"), QStringLiteral("from B"), 1, m_base.addSecs(5));
+    dao().clearAll(QStringLiteral("p1"));
+    EXPECT_FALSE(dao().findForProject(QStringLiteral("p1")));
 }
 
 TEST_F(PinnedInfoDaoTest, ASaveInsideAFailedTransactionLeavesNoNote)
