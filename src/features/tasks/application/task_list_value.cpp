@@ -52,9 +52,6 @@ void TaskListValue::reopen()
         return;
     }
     connect(m_query.get(), &LiveQueryBase::changed, this, &TaskListValue::onQueryChanged);
-    // A query that has answered already (one other lists watch too) is shown now.
-    if (!m_query->value().isLoading())
-        update();
 }
 
 void TaskListValue::onQueryChanged()
