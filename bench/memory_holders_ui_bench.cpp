@@ -72,6 +72,7 @@ void BM_MemoryByHolder(benchmark::State& state)
         window.resize(1280, 800);
         window.show();
         std::vector<QWidget*> screens;
+        TaskPage* today = nullptr;
         const auto showScreen = [&](QWidget* screen, const std::function<TaskListView*()>& list) {
             screen->setParent(&window);
             screen->setGeometry(window.rect());
@@ -94,7 +95,7 @@ void BM_MemoryByHolder(benchmark::State& state)
                  bench::settle([&] { return nav->hasSettled(); });
              }},
             {"Today screen", [&] {
-                 auto* today = static_cast<TaskPage*>(createTodayScreen(scope, RouteMatch{}));
+                 today = static_cast<TaskPage*>(createTodayScreen(scope, RouteMatch{}));
                  showScreen(today, [today] { return today->list(); });
              }},
             {"index of visible tasks (search, filters)", [&] {
@@ -108,6 +109,12 @@ void BM_MemoryByHolder(benchmark::State& state)
             {"the big project's screen", [&] {
                  auto* project = new ProjectDetailScreen(scope, {}, BenchAccount::bigProjectId());
                  showScreen(project, [project] { return project->taskList(); });
+             }},
+            // A change of one row costs that row: no list shown copies itself whole.
+            {"one task of Today renamed (every screen open)", [&] {
+                 const QString id = today->list()->listModel().taskIds().constFirst();
+                 file->db().taskDao().updateTaskDetails(id, {.title = QStringLiteral("Переименована")});
+                 bench::settleUntilIdle(300);
              }},
         };
         std::printf("\n== heap by holder, %d tasks (bytes per task)\n", size);

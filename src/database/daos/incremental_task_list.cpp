@@ -61,6 +61,7 @@ void IncrementalTaskList::publishBuilt(QList<TaskEntry> tasks)
         // The query's answer has texts of its own beside the rows' (thousands of
         // overdue tasks at start); this list shares the rows' texts. The watchers take
         // it over (an equal list is adopted without a word) and nothing shown changes.
+        m_lastChange = TaskListChange::equalList();
         setValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
         Q_EMIT changed();
         return;

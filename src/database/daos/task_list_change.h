@@ -29,8 +29,12 @@ struct TaskListChange
 {
     bool everything = true;
     std::vector<TaskListRowChange> rows;
+    // With `everything`: the list was made again equal to the one before (its rows now
+    // share the texts of the rows in memory), so nothing shown changed.
+    bool madeAgainEqual = false;
 
     static TaskListChange whole() { return {}; }
+    static TaskListChange equalList() { return {true, {}, true}; }
     bool operator==(const TaskListChange&) const = default;
 };
 

@@ -38,13 +38,14 @@ class LiveValue : public LiveValueBase
     static_assert(std::equality_comparable<T>, "a live value compares each new result with the last one");
 
 public:
-    const AsyncValue<T>& value() const { return m_value; }
+    const AsyncValue<T>& value() const { return *m_shown; }
 
     void setValue(AsyncValue<T> value)
     {
-        if (value == m_value)
+        if (value == *m_shown)
             return;
         m_value = std::move(value);
+        m_shown = &m_value;
         Q_EMIT changed();
     }
 
@@ -54,24 +55,58 @@ public:
     // keeps the older copy alive.
     void adoptValue(AsyncValue<T> value)
     {
-        if (value == m_value) {
+        if (value == *m_shown) {
             m_value = std::move(value);
+            m_shown = &m_value;
             return;
         }
         setValue(std::move(value));
     }
 
+    // Shows the value `source` holds instead of a copy of its own: a list its source
+    // edits in place would be copied whole at the source's next edit while a second
+    // reference to it is held. Tells its watchers like adoptValue. The owner keeps
+    // `source` alive while it is shown (keepOwnValue() before letting it go) and says
+    // `changed` itself when `source` changes.
+    void showValueOf(const AsyncValue<T>& source)
+    {
+        const bool same = source == *m_shown;
+        m_shown = &source;
+        m_value = AsyncValue<T>::loading();
+        if (!same)
+            Q_EMIT changed();
+    }
+    bool showsValueOf(const AsyncValue<T>& source) const { return m_shown == &source; }
+    // Holds a copy of the value shown (sharing its data) and shows that, without telling anyone.
+    void keepOwnValue()
+    {
+        if (m_shown == &m_value)
+            return;
+        m_value = *m_shown;
+        m_shown = &m_value;
+    }
+
     // Moves the value out (leaving it loading, without telling anyone), so that the
     // owner can change a list in place instead of copying it; `putBack` returns it,
     // also without telling anyone: the owner knows whether its edit changed a row.
-    AsyncValue<T> takeValue() { return std::exchange(m_value, AsyncValue<T>::loading()); }
-    void putBack(AsyncValue<T> value) { m_value = std::move(value); }
+    AsyncValue<T> takeValue()
+    {
+        keepOwnValue();
+        return std::exchange(m_value, AsyncValue<T>::loading());
+    }
+    void putBack(AsyncValue<T> value)
+    {
+        m_value = std::move(value);
+        m_shown = &m_value;
+    }
 
     void keepAlive(std::shared_ptr<void> source) { m_sources.push_back(std::move(source)); }
     void releaseSources() { m_sources.clear(); }
 
 private:
     AsyncValue<T> m_value = AsyncValue<T>::loading();
+    // m_value, or the value of the source shown instead.
+    const AsyncValue<T>* m_shown = &m_value;
     std::vector<std::shared_ptr<void>> m_sources;
 };
 

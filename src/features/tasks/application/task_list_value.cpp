@@ -22,6 +22,12 @@ TaskListValue::TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> ca
     reopen();
 }
 
+TaskListValue::~TaskListValue()
+{
+    // The query goes first: nothing shown may point into it.
+    keepOwnValue();
+}
+
 void TaskListValue::onUserChanged()
 {
     if (m_opensPerUser)
@@ -32,44 +38,33 @@ void TaskListValue::onUserChanged()
 
 void TaskListValue::reopen()
 {
+    // The rows shown stay until the new query answers; the old query goes now.
+    keepOwnValue();
+    if (m_query)
+        disconnect(m_query.get(), nullptr, this, nullptr);
     try {
         m_query = m_open(m_calendarDay ? m_calendarDay->day() : QDateTime());
     } catch (const std::exception& error) {
         // A list that cannot be asked for (a project list without its project).
         m_query.reset();
-        m_sameRows = false;
         m_lastChange = TaskListChange::whole();
         setValue(AsyncValue<QList<TaskEntry>>::error(QString::fromUtf8(error.what())));
         return;
     }
-    // The new query's first answer replaces the rows held.
-    m_sameRows = false;
     connect(m_query.get(), &LiveQueryBase::changed, this, &TaskListValue::onQueryChanged);
 }
 
 void TaskListValue::onQueryChanged()
 {
-    const auto* source = dynamic_cast<const TaskListChangeSource*>(m_query.get());
-    if (source && followRows(source->lastChange()))
+    if (!showsValueOf(m_query->value())) {
+        update();
         return;
-    update();
-}
-
-bool TaskListValue::followRows(const TaskListChange& change)
-{
-    if (change.everything || !m_sameRows || !value().hasData() || !m_query->value().hasData())
-        return false;
-    QList<TaskEntry> tasks = takeValue().value();
-    for (const TaskListRowChange& row : change.rows)
-        applyRowChange(tasks, row);
-    // The same rows as the query's, or the whole list is taken again.
-    const bool followed = tasks.size() == m_query->value().value().size();
-    putBack(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
-    if (!followed)
-        return false;
-    m_lastChange = change;
-    Q_EMIT changed();
-    return true;
+    }
+    // The query's own list is shown: its change is made already, and is told on.
+    const auto* source = dynamic_cast<const TaskListChangeSource*>(m_query.get());
+    m_lastChange = source ? source->lastChange() : TaskListChange::whole();
+    if (!m_lastChange.madeAgainEqual)
+        Q_EMIT changed();
 }
 
 void TaskListValue::update()
@@ -79,26 +74,21 @@ void TaskListValue::update()
     const AsyncValue<QList<TaskEntry>>& source = m_query->value();
     m_lastChange = TaskListChange::whole();
     if (source.hasError()) {
-        m_sameRows = false;
         setValue(AsyncValue<QList<TaskEntry>>::error(source.errorMessage()));
         return;
     }
     if (!source.hasData())
         return;
-    QList<TaskEntry> tasks = source.value();
     const bool hide = m_hideOthers && m_hideOthers->value().hasData() && m_hideOthers->value().value();
-    m_sameRows = true;
-    if (hide) {
-        // The signed-in user is read on each run; signed out, nothing is hidden.
-        if (const std::optional<QString> userId = tryBestEffortSync(currentUserId).value_or(std::nullopt)) {
-            tasks = filterAssignedToOthers(tasks, *userId);
-            m_sameRows = false;
-        }
+    // The signed-in user is read on each run; signed out, nothing is hidden.
+    const std::optional<QString> userId = hide ? tryBestEffortSync(currentUserId).value_or(std::nullopt) : std::nullopt;
+    if (userId) {
+        adoptValue(AsyncValue<QList<TaskEntry>>::data(filterAssignedToOthers(source.value(), *userId)));
+        return;
     }
-    // An equal list its query made again (from the rows in memory, after the answer
-    // read while they loaded) replaces the one held without a word: nothing shown
-    // changes, and the older copy is let go.
-    adoptValue(AsyncValue<QList<TaskEntry>>::data(std::move(tasks)));
+    // An equal list (the one held while the query was opened again) gives way without
+    // a word: nothing shown changes.
+    showValueOf(source);
 }
 
 QList<TaskEntry> filterAssignedToOthers(const QList<TaskEntry>& tasks, const QString& userId)

@@ -15,8 +15,9 @@ class TaskCalendarDay;
 
 // One live task list of the screens: a query of the task table that, for the
 // day-scoped lists, is opened again for each new day, and that can drop the tasks
-// assigned to other people. A change its query makes row by row is made here the same
-// way (no copy of the list), and lastChange() tells it on.
+// assigned to other people. Unless it hides some, it shows the query's own list (no
+// copy that the query's next edit in place would part from it): a change the query
+// makes row by row is told on as it is (lastChange()).
 class TaskListValue : public LiveValue<QList<TaskEntry>>, public TaskListChangeSource
 {
 public:
@@ -28,14 +29,13 @@ public:
     // again for each signed-in user.
     TaskListValue(OpenQuery open, std::shared_ptr<TaskCalendarDay> calendarDay,
                   std::shared_ptr<LiveValue<bool>> hideOthers, bool opensPerUser = false);
+    ~TaskListValue() override;
 
     const TaskListChange& lastChange() const override { return m_lastChange; }
 
 private:
     void reopen();
     void onQueryChanged();
-    // False when the rows held here are not the query's own (others' tasks hidden).
-    bool followRows(const TaskListChange& change);
     void update();
     void onUserChanged();
 
@@ -44,8 +44,6 @@ private:
     std::shared_ptr<LiveValue<bool>> m_hideOthers;
     bool m_opensPerUser = false;
     LiveTaskList m_query;
-    // The rows held are the query's, in its positions.
-    bool m_sameRows = false;
     TaskListChange m_lastChange;
 };
 

@@ -684,6 +684,13 @@ void VisibleTaskIndex::writeText(IndexedTask& entry)
     // Rewritten texts leave NULs behind; past half of it all the text is written anew.
     if (m_staleChars > 4096 && m_staleChars > m_text.size() / 2)
         compactText();
+    // The room grows by a sixteenth at a time, not double: the first change after a
+    // load (the text held to its size) would keep megabytes of room at 100,000 tasks.
+    const qsizetype needed = m_text.size() + entry.title.size() + entry.note.size() + 2;
+    if (needed > m_text.capacity())
+        m_text.reserve(needed + m_text.size() / 16);
+    if (m_textOwners.size() == m_textOwners.capacity())
+        m_textOwners.reserve(m_textOwners.size() + m_textOwners.size() / 16 + 1);
     appendEntryText(m_text, m_textOwners, entry);
 }
 

@@ -8,6 +8,7 @@
 #include "features/tasks/application/task_calendar_day.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/application/task_list_providers.h"
+#include "features/tasks/application/task_list_value.h"
 #include "features/tasks/application/task_repository.h"
 #include "support/provider_fixture.h"
 
@@ -304,6 +305,87 @@ TEST_F(TaskListProvidersTest, AWriteReachesTheScreensListsAsItsRowAlone)
     const LiveTaskList today = repository.watchTasks({TaskListScope::Today, {}}, false, m_now);
     settle();
     EXPECT_EQ(valueOf(watched[0].list), today->value().value()) << "still what a fresh read gives";
+}
+
+// A list shows its query's own rows: a change the query makes in place costs that
+// row, not a copy of the whole list (the overdue list holds thousands of tasks) that
+// would then be held twice. The rows shown stay the query's through moves, removals,
+// many changes at once, a new day's query and others' tasks hidden and shown again.
+TEST_F(TaskListProvidersTest, AListShowsItsQuerysOwnRowsThroughEveryChange)
+{
+    setCurrentUserId(QStringLiteral("me"));
+    for (int i = 0; i < 40; ++i) {
+        addTask(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), [&](TasksCompanion& t) {
+            t.priority = 1 + i % 4;
+            if (i % 5 == 0)
+                t.assigneeUserId = QStringLiteral("other");
+        });
+    }
+    LiveTaskList query;
+    const auto shown = std::make_shared<TaskListValue>(
+        [&](const QDateTime&) {
+            query = db().taskDao().watchInbox();
+            return query;
+        },
+        m_calendar, scope().read(hideOthersTasksProvider));
+    settle();
+    QSignalSpy told(shown.get(), &LiveValueBase::changed);
+    const auto retitle = [this](const char* id, const char* title) {
+        db().taskDao().updateTaskDetails(QString::fromUtf8(id), {.title = QString::fromUtf8(title)});
+    };
+    const auto hideOthers = [this](bool hide) { SettingsRepository(db()).setHideOthersTasks(hide); };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        bool hidden;  // others' tasks are hidden after it
+        bool oneRow;  // the query edits one row where it stands
+        int told;
+    };
+    const QList<Step> steps{
+        {"renamed", [&] { retitle("t03", "Купить хлеб"); }, false, true, 1},
+        {"moved in the order", [&] { db().taskDao().updateTaskDetails(QStringLiteral("t06"), {.priority = 4}); },
+         false, false, 1},
+        {"removed", [&] { db().taskDao().deleteTask(QStringLiteral("t07")); }, false, false, 1},
+        {"added", [&] { addTask("new"); }, false, false, 1},
+        {"many moved at once", [&] {
+             for (int i = 10; i < 40; ++i)
+                 db().taskDao().updateTaskDetails(QStringLiteral("t%1").arg(i), {.priority = 1 + (i + 1) % 4});
+         }, false, false, 1},
+        {"a new day's query, the same rows", [&] {
+             m_now = m_now.addDays(1);
+             m_calendar->refresh();
+         }, false, false, 0},
+        {"renamed on the new day", [&] { retitle("t04", "Позвонить"); }, false, true, 1},
+        {"others' tasks hidden", [&] { hideOthers(true); }, true, false, 1},
+        {"renamed while hidden", [&] { retitle("t08", "Отчёт"); }, true, true, 1},
+        {"others' tasks shown again", [&] { hideOthers(false); }, false, false, 1},
+        {"renamed once shown", [&] { retitle("t09", "Письмо"); }, false, true, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const TaskEntry* queryRowsBefore = query->value().value().constData();
+        told.clear();
+        step.act();
+        settle();
+        ASSERT_TRUE(query->value().hasData());
+        ASSERT_TRUE(shown->value().hasData());
+        const QList<TaskEntry>& rows = query->value().value();
+        const QList<TaskEntry>& seen = shown->value().value();
+        const QList<TaskEntry> fresh = db().taskDao().selectFiltered(TaskFilter::inbox());
+        EXPECT_EQ(seen, step.hidden ? filterAssignedToOthers(fresh, QStringLiteral("me")) : fresh);
+        EXPECT_EQ(told.count(), step.told);
+        if (!step.hidden)
+            EXPECT_EQ(seen.constData(), rows.constData()) << "the rows shown are a copy of the query's";
+        if (step.oneRow) {
+            EXPECT_EQ(rows.constData(), queryRowsBefore) << "a one-row change copied the query's whole list";
+            if (!step.hidden) {
+                EXPECT_FALSE(shown->lastChange().everything);
+                EXPECT_EQ(shown->lastChange().rows.size(), 1u);
+            }
+        }
+    }
 }
 
 // The filtered lists read from the in-memory index; the repository's filtered
