@@ -748,12 +748,11 @@ bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
     const auto known = m_rows.byId.find(task.id());
     if (m_keptWhileCompared || known == m_rows.byId.end() || !(known->order == task.order))
         return false;
-    // Its place in the order stays: the row there takes the new fields (the order is
-    // still sorted here, rows taken out of it in one pass being kept until then).
+    // Its place in the order stays: the row there takes the new fields. A row held by
+    // its id stands in the order (a read names each task once, so none of the rows
+    // this placement brings is replaced again), and no search over the order checks it:
+    // in a large account most of that search's steps were a cache miss, for every row.
     MirroredTask& old = heldRow(*known);
-    const auto position = std::lower_bound(m_rows.ordered.begin(), m_rows.ordered.end(), &old, rowComesBefore);
-    if (position == m_rows.ordered.end() || *position != &old)
-        return false;
     if (const auto row = m_rows.taskByRow.find(old.rowId); row != m_rows.taskByRow.end() && *row == &old)
         m_rows.taskByRow.erase(row);
     m_rows.taskByRow.insert(task.rowId, &old);
