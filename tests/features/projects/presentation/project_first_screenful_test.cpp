@@ -210,6 +210,16 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
 // how the whole board's column begins, under the whole column's count: columns longer
 // and shorter than a first screenful, a column of one task, none at all, whatever the
 // grouping, order and filters the pick is made for and the completed tasks shown.
+// The same names, every other task's id a copy of its text of its own.
+TaskLabelNames withIdsCopied(const TaskLabelNames& names)
+{
+    TaskLabelNames copied;
+    bool copy = false;
+    for (auto entry = names.cbegin(); entry != names.cend(); ++entry, copy = !copy)
+        copied.insert(copy ? QString(entry.key().constData(), entry.key().size()) : entry.key(), entry.value());
+    return copied;
+}
+
 TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
 {
     struct Case
@@ -298,6 +308,19 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
              board(DisplayGroupBy::Priority, DisplaySortBy::DueDate)(input);
              input.options.dueFilter = DisplayDueFilter::Overdue;
              input.showCompleted = true;
+         }},
+        // The names read by a join, or of a task written since, hold another copy of a
+        // task id's text than the task: each is found all the same.
+        {"by label, the names' ids other copies",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label, DisplaySortBy::Name)(input);
+             input.labelNames = withIdsCopied(input.labelNames);
+         }},
+        {"by due date, filtered by a label, the names' ids other copies",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::DueDate)(input);
+             input.options.labelFilter = QStringLiteral("Работа");
+             input.labelNames = withIdsCopied(input.labelNames);
          }},
         {"a filter no task passes",
          [&](ProjectTaskLayoutInput& input) {
