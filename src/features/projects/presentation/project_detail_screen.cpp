@@ -423,9 +423,9 @@ ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& inpu
         if (primeProjectTaskRows(m_scope, m_projectId, [&rows](const MirroredTask& task) { rows.add(task); }))
             return layoutSectionedRows(rows, TaskListView::kFirstScreenfulRows);
     }
-    // So does each column of a board, with its whole count.
+    // So does each column of a board: its first cards, with its whole count.
     if (!m_primed->tasks && BoardFirstRows::canPick(input)) {
-        BoardFirstRows board(input, TaskListView::kFirstScreenfulRows);
+        BoardFirstRows board(input, BoardLayout::kFirstCards);
         if (primeProjectTaskRows(m_scope, m_projectId, [&board](const MirroredTask& task) { board.add(task); })) {
             if (std::optional<ProjectTaskLayout> layout = board.layout())
                 return std::move(*layout);

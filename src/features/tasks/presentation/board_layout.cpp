@@ -167,10 +167,9 @@ void BoardLayout::rebuild()
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const qsizetype tasks = tasksIn(i);
         BoardColumn* board = m_boardColumns.at(i);
-        // A column shows its first screenful at once, or as many rows as it showed,
-        // so that one scrolled down stays where it is; the rest follows.
-        const qsizetype shown =
-            std::min(tasks, std::max<qsizetype>(TaskListView::kFirstScreenfulRows, wasShown.value(board)));
+        // A column shows its first cards at once, or as many rows as it showed, so
+        // that one scrolled down stays where it is; the rest follows.
+        const qsizetype shown = std::min(tasks, std::max(kFirstCards, wasShown.value(board)));
         for (qsizetype row = 0; row < shown; ++row)
             ids << taskAt(i, row).id;
         const qsizetype count = std::max(m_counts.value(i), tasks);

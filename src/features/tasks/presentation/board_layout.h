@@ -2,6 +2,7 @@
 
 #include "features/display/domain/grouped_positions.h"
 #include "features/display/domain/grouped_tasks.h"
+#include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 #include "features/tasks/presentation/task_view_environment.h"
 
@@ -29,6 +30,12 @@ class BoardLayout : public QScrollArea
 
 public:
     BoardLayout(std::shared_ptr<TaskViewEnvironment> environment, QWidget* parent = nullptr);
+
+    // Cards enough to fill the tallest column: a window as tall as the tallest screen
+    // the app lays out for (2,560 pixels, a 1440p screen upright) over the shortest
+    // card. Each column makes these at once and the rest of its cards on later turns:
+    // a board of 50 columns would otherwise make thousands of cards no one sees yet.
+    static constexpr qsizetype kFirstCards = 2560 / TaskCardPainter::kLeastHeight;
 
     void setColumns(QList<GroupedTasks> columns, const TaskRowContext& context);
     // The columns as the places of their tasks in `tasks`, which the board shares (no

@@ -23,6 +23,7 @@ namespace korvane {
 namespace {
 
 constexpr int kCheckboxBox = 26;
+static_assert(TaskCardPainter::kLeastHeight == 12 + kCheckboxBox + 12 + 8, "layoutCard's padding and least gap");
 constexpr int kDeleteBox = 28;
 constexpr int kAvatar = 22;
 constexpr int kBadgeMax = 130;

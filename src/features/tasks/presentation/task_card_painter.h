@@ -43,6 +43,9 @@ class TaskCardPainter
 public:
     // Free space under a row: 12 after the last of a group, else 8.
     static int gapBelow(const TaskListRow& row) { return row.lastInGroup ? 12 : 8; }
+    // The height of the shortest row: one title line beside the checkbox, the padding
+    // above and below it and the gap under it.
+    static constexpr int kLeastHeight = 12 + 26 + 12 + 8;
     // The row's height at this width, gap included.
     static int height(const TaskListRow& row, int width, bool compact);
     static void paint(QPainter& painter, const QRect& rect, const TaskListRow& row, const TaskCardState& state);

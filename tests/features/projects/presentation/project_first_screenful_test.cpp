@@ -210,6 +210,16 @@ TEST(ProjectFirstScreenfulLayout, TheFirstRowsAreHowTheWholeListBegins)
 // how the whole board's column begins, under the whole column's count: columns longer
 // and shorter than a first screenful, a column of one task, none at all, whatever the
 // grouping, order and filters the pick is made for and the completed tasks shown.
+// The same names, every other task's id a copy of its text of its own.
+TaskLabelNames withIdsCopied(const TaskLabelNames& names)
+{
+    TaskLabelNames copied;
+    bool copy = false;
+    for (auto entry = names.cbegin(); entry != names.cend(); ++entry, copy = !copy)
+        copied.insert(copy ? QString(entry.key().constData(), entry.key().size()) : entry.key(), entry.value());
+    return copied;
+}
+
 TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
 {
     struct Case
@@ -299,6 +309,19 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
              input.options.dueFilter = DisplayDueFilter::Overdue;
              input.showCompleted = true;
          }},
+        // The names read by a join, or of a task written since, hold another copy of a
+        // task id's text than the task: each is found all the same.
+        {"by label, the names' ids other copies",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label, DisplaySortBy::Name)(input);
+             input.labelNames = withIdsCopied(input.labelNames);
+         }},
+        {"by due date, filtered by a label, the names' ids other copies",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::DueDate)(input);
+             input.options.labelFilter = QStringLiteral("Работа");
+             input.labelNames = withIdsCopied(input.labelNames);
+         }},
         {"a filter no task passes",
          [&](ProjectTaskLayoutInput& input) {
              board(DisplayGroupBy::Label)(input);
@@ -358,7 +381,8 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
         const ProjectTaskLayout whole = layoutProjectTasks(input);
         // 30 keeps the first tasks of two priorities in a column sorted by priority.
         for (const qsizetype perColumn :
-             {qsizetype(1), qsizetype(9), qsizetype(30), qsizetype(TaskListView::kFirstScreenfulRows)}) {
+             {qsizetype(1), qsizetype(9), qsizetype(30), qsizetype(BoardLayout::kFirstCards),
+              qsizetype(TaskListView::kFirstScreenfulRows)}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(perColumn) + " rows a column");
             BoardFirstRows picked(input, perColumn);
             for (const auto& task : held)
@@ -611,8 +635,8 @@ TEST_F(ProjectBoardFillTest, EachColumnShowsItsFirstScreenfulFirstAndTheRestBelo
     const QList<QStringList> whole = columnTasks(*fresh);
     const QStringList settled = boardState(*fresh);
     ASSERT_GE(whole.size(), 2);
-    ASSERT_GT(whole.at(0).size(), TaskListView::kFirstScreenfulRows);
-    ASSERT_GT(whole.at(1).size(), TaskListView::kFirstScreenfulRows);
+    ASSERT_GT(whole.at(0).size(), BoardLayout::kFirstCards);
+    ASSERT_GT(whole.at(1).size(), BoardLayout::kFirstCards);
 
     const auto screen = makeScreen();
     // Before the event loop runs.
@@ -622,7 +646,7 @@ TEST_F(ProjectBoardFillTest, EachColumnShowsItsFirstScreenfulFirstAndTheRestBelo
     const QList<QStringList> first = columnTasks(*screen);
     ASSERT_EQ(first.size(), whole.size());
     for (qsizetype column = 0; column < whole.size(); ++column)
-        EXPECT_EQ(first.at(column), whole.at(column).mid(0, TaskListView::kFirstScreenfulRows)) << column;
+        EXPECT_EQ(first.at(column), whole.at(column).mid(0, BoardLayout::kFirstCards)) << column;
     for (qsizetype column = 0; column < settled.size(); ++column)
         EXPECT_TRUE(boardState(*screen).at(column).startsWith(settled.at(column).section(QStringLiteral(": "), 0, 0)));
     // The whole board's order for the keyboard from the first frame on.
@@ -641,7 +665,7 @@ TEST_F(ProjectBoardFillTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsN
         // One task near the top of the first column and one far below its first screenful.
         const QList<QStringList> shown = columnTasks(*settledBoard());
         ASSERT_FALSE(shown.isEmpty());
-        ASSERT_GT(shown.at(0).size(), TaskListView::kFirstScreenfulRows + 10);
+        ASSERT_GT(shown.at(0).size(), BoardLayout::kFirstCards + 10);
         const QString top = shown.at(0).at(round % 8);
         const QString below = shown.at(0).at(shown.at(0).size() - 1 - round % 8);
 

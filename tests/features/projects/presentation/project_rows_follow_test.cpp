@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -44,7 +45,7 @@ QStringList describeRows(const QList<TaskListRow>& rows)
     return lines;
 }
 
-enum class ProjectShape { Sectioned, SectionedWithCompleted, SectionedWithCollapsed, Board };
+enum class ProjectShape { Sectioned, SectionedWithCompleted, SectionedWithCollapsed, Board, BoardByLabel };
 
 struct OneWrite
 {
@@ -92,10 +93,15 @@ protected:
             scope().read(projectViewPrefsControllerProvider)->setShowCompleted(QStringLiteral("p"), true);
         if (GetParam() == ProjectShape::SectionedWithCollapsed)
             SettingsRepository(db()).writeValue(collapsedSectionsKey(QStringLiteral("p")), QStringLiteral("[\"s3\"]"));
-        if (GetParam() == ProjectShape::Board) {
+        // A few tasks labelled, one with two labels (a card in two columns).
+        TaskController& tasks = *scope().read(taskControllerProvider);
+        tasks.setTaskLabels(QStringLiteral("t01"), {QStringLiteral("Дом")});
+        tasks.setTaskLabels(QStringLiteral("t02"), {QStringLiteral("Дом"), QStringLiteral("Сад")});
+        tasks.setTaskLabels(QStringLiteral("t08"), {QStringLiteral("Сад")});
+        if (GetParam() == ProjectShape::Board || GetParam() == ProjectShape::BoardByLabel) {
             DisplayOptions board;
             board.layout = DisplayLayout::Board;
-            board.groupBy = DisplayGroupBy::Priority;
+            board.groupBy = GetParam() == ProjectShape::Board ? DisplayGroupBy::Priority : DisplayGroupBy::Label;
             scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), board);
         }
         settle();
@@ -122,12 +128,17 @@ protected:
     static QStringList shownRows(ProjectDetailScreen& screen)
     {
         QStringList lines;
-        if (GetParam() != ProjectShape::Board) {
+        if (GetParam() != ProjectShape::Board && GetParam() != ProjectShape::BoardByLabel) {
             if (screen.taskList())
                 lines << describeRows(screen.taskList()->listModel().rows());
             return lines;
         }
-        for (BoardColumn* column : screen.findChildren<BoardColumn*>()) {
+        // In the order the board shows them, not the order they were made in.
+        QList<BoardColumn*> columns = screen.findChildren<BoardColumn*>();
+        std::stable_sort(columns.begin(), columns.end(), [&screen](const BoardColumn* a, const BoardColumn* b) {
+            return a->mapTo(&screen, QPoint()).x() < b->mapTo(&screen, QPoint()).x();
+        });
+        for (BoardColumn* column : columns) {
             if (!column->isVisibleTo(&screen))
                 continue;
             for (const QLabel* label : column->findChildren<QLabel*>()) {
@@ -143,7 +154,7 @@ protected:
     std::vector<std::unique_ptr<test::ModelSignalLog>> logSignals()
     {
         std::vector<std::unique_ptr<test::ModelSignalLog>> logs;
-        if (GetParam() != ProjectShape::Board) {
+        if (GetParam() != ProjectShape::Board && GetParam() != ProjectShape::BoardByLabel) {
             logs.push_back(std::make_unique<test::ModelSignalLog>(m_screen->taskList()->listModel()));
             return logs;
         }
@@ -203,6 +214,14 @@ TEST_P(ProjectRowsFollowTest, EachWriteShowsWhatAFreshPageShowsAndOneTaskIsOneRo
          },
          false},
         {"rename after the download", [](TaskController& tasks, KorvaneDatabase&) { tasks.updateTask(QStringLiteral("t11"), QStringLiteral("Последняя правка"), priorityOf(2)); }},
+        // A card joins a label's column, a second one, leaves one, leaves the last for
+        // the column of tasks without labels; a label of one card gets a column of its own.
+        {"label a task", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t05"), {QStringLiteral("Дом")}); }},
+        {"a second label", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t05"), {QStringLiteral("Дом"), QStringLiteral("Сад")}); }},
+        {"take a label off", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t02"), {QStringLiteral("Сад")}); }},
+        {"take the last label off", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t08"), {}); }},
+        {"a label of its own", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t11"), {QStringLiteral("Срочно")}); },
+         false},
     };
     TaskController& tasks = *scope().read(taskControllerProvider);
     ASSERT_FALSE(shownRows(*m_screen).isEmpty());
@@ -228,7 +247,8 @@ TEST_P(ProjectRowsFollowTest, EachWriteShowsWhatAFreshPageShowsAndOneTaskIsOneRo
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ProjectRowsFollowTest,
                          ::testing::Values(ProjectShape::Sectioned, ProjectShape::SectionedWithCompleted,
-                                           ProjectShape::SectionedWithCollapsed, ProjectShape::Board));
+                                           ProjectShape::SectionedWithCollapsed, ProjectShape::Board,
+                                           ProjectShape::BoardByLabel));
 
 } // namespace
 } // namespace korvane

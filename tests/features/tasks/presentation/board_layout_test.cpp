@@ -25,6 +25,15 @@ TaskEntry task(const QString& id)
     return entry;
 }
 
+// A column's tasks: the prefix and 0, 1, 2 and on.
+QList<TaskEntry> numberedTasks(const QString& prefix, qsizetype count)
+{
+    QList<TaskEntry> column;
+    for (qsizetype i = 0; i < count; ++i)
+        column << task(prefix + QString::number(i));
+    return column;
+}
+
 class BoardLayoutTest : public test::TaskViewFixture
 {
 protected:
@@ -140,7 +149,8 @@ TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnAlreadySpent)
 // batches of the columns in view would each come on top of it.
 TEST_F(BoardLayoutTest, AColumnMeasuresItsRowsBelowTheViewOnlyInTurnsWithTimeLeft)
 {
-    constexpr int kRows = TaskListView::kFirstScreenfulRows;
+    // Every row of each column made at once: no fill step comes between the batches.
+    constexpr int kRows = BoardLayout::kFirstCards;
     QList<GroupedTasks> groups;
     for (int c = 0; c < 4; ++c) {
         GroupedTasks group{QStringLiteral("Колонка %1").arg(c), {}};
@@ -288,14 +298,8 @@ TEST_F(BoardLayoutTest, ALiveChangeKeepsEachColumnsScrollAndTheBoards)
 // reports its rows meanwhile gives the keys back to the board with its next stretch.
 TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
 {
-    constexpr qsizetype kFirst = TaskListView::kFirstScreenfulRows;
-    const auto tasks = [](const QString& prefix, qsizetype count) {
-        QList<TaskEntry> column;
-        for (qsizetype i = 0; i < count; ++i)
-            column << task(prefix + QString::number(i));
-        return column;
-    };
-    QList<TaskEntry> withRepeat = tasks(QStringLiteral("c"), kFirst + 5);
+    constexpr qsizetype kFirst = BoardLayout::kFirstCards;
+    QList<TaskEntry> withRepeat = numberedTasks(QStringLiteral("c"), kFirst + 5);
     withRepeat.insert(kFirst + 2, task(QStringLiteral("a3")));
     const struct
     {
@@ -304,16 +308,16 @@ TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
         bool anotherListMeanwhile;
     } cases[] = {
         {"each task once",
-         {{QStringLiteral("Первая"), tasks(QStringLiteral("a"), kFirst + 40)},
-          {QStringLiteral("Вторая"), tasks(QStringLiteral("b"), 3)},
-          {QStringLiteral("Третья"), tasks(QStringLiteral("c"), kFirst + 17)}},
+         {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 40)},
+          {QStringLiteral("Вторая"), numberedTasks(QStringLiteral("b"), 3)},
+          {QStringLiteral("Третья"), numberedTasks(QStringLiteral("c"), kFirst + 17)}},
          false},
         {"a task in two columns",
-         {{QStringLiteral("Первая"), tasks(QStringLiteral("a"), kFirst + 40)}, {QStringLiteral("Вторая"), withRepeat}},
+         {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 40)}, {QStringLiteral("Вторая"), withRepeat}},
          false},
         {"another list reports meanwhile",
-         {{QStringLiteral("Первая"), tasks(QStringLiteral("a"), kFirst + 60)},
-          {QStringLiteral("Вторая"), tasks(QStringLiteral("b"), kFirst + 60)}},
+         {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 60)},
+          {QStringLiteral("Вторая"), numberedTasks(QStringLiteral("b"), kFirst + 60)}},
          true},
     };
     TaskKeyboardFocus& focus = environment()->keyboardFocus();
@@ -359,6 +363,76 @@ TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
         EXPECT_EQ(focus.state().activeTaskId, whole.at(whole.indexOf(lastOfFirst) + 1));
         focus.moveBy(-1);
         EXPECT_EQ(focus.state().activeTaskId, lastOfFirst);
+        delete fresh;
+    }
+}
+
+// A column makes only its first cards at once: those below them come on the later
+// turns, so that the column ends with every card, scrolls down to its last, and the
+// keys go down past its first cards within the column, not on into the next.
+TEST_F(BoardLayoutTest, ALongColumnShowsItsFirstCardsThenAllAndTheKeysGoPastThem)
+{
+    constexpr qsizetype kFirst = BoardLayout::kFirstCards;
+    const struct
+    {
+        const char* name;
+        QList<GroupedTasks> columns;
+        int longColumn;
+    } cases[] = {
+        {"the first column", {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 30)},
+                              {QStringLiteral("Вторая"), numberedTasks(QStringLiteral("b"), 2)}}, 0},
+        {"one after a short column", {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), 3)},
+                                      {QStringLiteral("Вторая"), numberedTasks(QStringLiteral("b"), kFirst + 1)},
+                                      {QStringLiteral("Третья"), numberedTasks(QStringLiteral("c"), 2)}}, 1},
+    };
+    TaskKeyboardFocus& focus = environment()->keyboardFocus();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        focus.setVisibleTasks({});
+        auto* fresh = new BoardLayout(environment(), &window());
+        fresh->resize(window().size());
+        fresh->show();
+        fresh->setColumns(test.columns, context);
+        const QList<TaskEntry>& whole = test.columns.at(test.longColumn).tasks;
+        BoardColumn* column = fresh->findChildren<BoardColumn*>().at(test.longColumn);
+        TaskListView* list = column->list();
+        // Before the event loop runs: the first cards under the whole count.
+        ASSERT_TRUE(fresh->isFilling());
+        EXPECT_EQ(list->listModel().rowCount(), kFirst);
+        EXPECT_EQ(column->findChild<QLabel*>(QStringLiteral("boardColumnCount"))->text(), QString::number(whole.size()));
+
+        const QDeadlineTimer bound(10'000);
+        while (fresh->isFilling() && !bound.hasExpired())
+            QApplication::processEvents();
+        ASSERT_FALSE(fresh->isFilling());
+        QStringList shown;
+        for (const TaskEntry& entry : whole)
+            shown << entry.id;
+        EXPECT_EQ(list->listModel().taskIds(), shown);
+
+        // Scrolled to its end, the column shows its last card.
+        const QModelIndex last = list->model()->index(int(whole.size()) - 1, 0);
+        const auto lastInView = [&] {
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            const QRect rect = list->visualRect(last);
+            return rect.isValid() && list->viewport()->rect().contains(rect);
+        };
+        while (!lastInView() && !bound.hasExpired())
+            QApplication::processEvents();
+        EXPECT_TRUE(lastInView());
+        list->verticalScrollBar()->setValue(0);
+
+        // Down from the last of the first cards lands on the card below it.
+        while (!focus.state().visibleTaskIds.contains(whole.last().id) && !bound.hasExpired())
+            QApplication::processEvents();
+        focus.setActive(whole.at(kFirst - 1).id);
+        focus.moveBy(1);
+        EXPECT_EQ(focus.state().activeTaskId, whole.at(kFirst).id);
+        const QModelIndex below = list->model()->index(int(kFirst), 0);
+        const auto belowInView = [&] { return list->viewport()->rect().intersects(list->visualRect(below)); };
+        while (!belowInView() && !bound.hasExpired())
+            QApplication::processEvents();
+        EXPECT_TRUE(belowInView()) << "the column scrolls to the card the keys moved to";
         delete fresh;
     }
 }
