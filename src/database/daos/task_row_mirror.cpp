@@ -439,9 +439,11 @@ bool TaskRowMirror::startReread()
 
 void TaskRowMirror::onRereadDone()
 {
+    // A catch-up that took the read in before this notice came has told them already.
     if (!m_reread)
         return;
     // Whoever shows the rows runs again and takes the read in (catchUp()).
+    m_reread->announced = true;
     m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
 }
 
@@ -452,6 +454,10 @@ void TaskRowMirror::takeOverReread(QSet<QString>& changed)
     // The comparison is over: the rows taken out meanwhile go with it.
     Reread reread = std::move(*m_reread);
     m_reread.reset();
+    // Taken in ahead of its notice: the values that ran while it was under way show
+    // the rows held before it and would not run again until some later write.
+    if (!reread.announced)
+        m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
     // The reading thread may still be freeing what it read: it is joined later (by the
     // next read's thread, or with this object), not in this turn.
     m_lastReader = std::move(reread.reader);

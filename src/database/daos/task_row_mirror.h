@@ -365,6 +365,9 @@ private:
         qint64 taskCursor = 0;
         qint64 linkCursor = 0;
         std::vector<TaskNode> keptWhileCompared;
+        // The watched values were told it is in (its notice came before a catch-up
+        // took it in).
+        bool announced = false;
     };
     std::optional<Reread> m_reread;
     // The thread of the read taken in last, perhaps still freeing what it read.

@@ -26,6 +26,7 @@
 #include "support/temp_database.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -255,6 +256,23 @@ protected:
     }
 
     KorvaneDatabase& elsewhere() { return *m_elsewhere.database; }
+
+    // The rows read in the background with an inbox over them; then another program
+    // retitles the task ("Оттуда") and the read of every row again it calls for waits
+    // at `held`.
+    void retitleElsewhereWhileTheRowsAreReadAgain(HeldRereads& held, int task, LiveTaskList& inbox)
+    {
+        const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
+        mirror->loadInBackground(held.hook());
+        inbox = db().taskDao().watchInbox();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isLoading() && inbox->value().hasData(); }, kReadAgainWithinMs));
+        drainEvents();
+        writeElsewhereUnlogged([task](KorvaneDatabase& other) {
+            other.update(other.tasks(), TasksCompanion{.title = QStringLiteral("Оттуда")}, QStringLiteral("id = ?1"), {heldTaskId(task)});
+        });
+        hear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.oneIsWaiting(); }, kReadAgainWithinMs));
+    }
 
     // Another program's write whose rows the file's row log cannot name: it empties
     // the log in the same transaction, so every row must be read again.
@@ -580,17 +598,10 @@ TEST_P(TaskRowRereadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesH
 TEST_F(TaskRowDownloadTest, TasksLookedUpWhileTheRowsAreReadAgainAreTheStoredOnes)
 {
     HeldRereads held;
-    const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
-    mirror->loadInBackground(held.hook());
-    const LiveTaskList inbox = db().taskDao().watchInbox();
     const auto letGoAtTheEnd = qScopeGuard([&held] { held.letGo(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isLoading() && inbox->value().hasData(); }, kReadAgainWithinMs));
-
-    writeElsewhereUnlogged([](KorvaneDatabase& other) {
-        other.update(other.tasks(), TasksCompanion{.title = QStringLiteral("Оттуда")}, QStringLiteral("id = ?1"), {heldTaskId(7)});
-    });
-    hear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.oneIsWaiting(); }, kReadAgainWithinMs));
+    LiveTaskList inbox;
+    ASSERT_NO_FATAL_FAILURE(retitleElsewhereWhileTheRowsAreReadAgain(held, 7, inbox));
+    const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
 
     const QList<TaskEntry> found = db().taskDao().findByIds({heldTaskId(7)});
     ASSERT_EQ(found.size(), 1);
@@ -598,6 +609,37 @@ TEST_F(TaskRowDownloadTest, TasksLookedUpWhileTheRowsAreReadAgainAreTheStoredOne
     EXPECT_EQ(db().taskDao().openTaskIds().size(), kHeldTasks);
     held.letGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mirror->isRereading(); }, kReadAgainWithinMs));
+}
+
+// A look-up may take a read again in before the window's event loop hears it is in:
+// a list that answered meanwhile from the rows held before still comes to the rows read.
+TEST_F(TaskRowDownloadTest, AListShownWhileTheRowsWereReadAgainFollowsThemWhenALookUpTakesThemIn)
+{
+    HeldRereads held;
+    const auto letGoAtTheEnd = qScopeGuard([&held] { held.letGo(); });
+    LiveTaskList inbox;
+    ASSERT_NO_FATAL_FAILURE(retitleElsewhereWhileTheRowsAreReadAgain(held, 5, inbox));
+    const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
+    drainEvents();
+    const auto titleShown = [&] {
+        for (const TaskEntry& task : inbox->value().value()) {
+            if (task.id == heldTaskId(5))
+                return task.title;
+        }
+        return QString();
+    };
+    ASSERT_EQ(titleShown(), QStringLiteral("Задача 5")) << "the list answers from the rows held while they are read again";
+
+    held.letGo();
+    // The event loop does not turn here: the read's notice is still queued when the
+    // look-up takes the read in.
+    const QDeadlineTimer deadline(kReadAgainWithinMs);
+    while (mirror->isRereading() && !deadline.hasExpired())
+        db().taskDao().findByIds({heldTaskId(5)});
+    ASSERT_FALSE(mirror->isRereading());
+    drainEvents();
+    EXPECT_EQ(titleShown(), QStringLiteral("Оттуда"));
+    EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
 }
 
 // A write of another program, with what the window wrote before it.
