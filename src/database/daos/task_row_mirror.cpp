@@ -442,8 +442,11 @@ void TaskRowMirror::onRereadDone()
     // A catch-up that took the read in before this notice came has told them already.
     if (!m_reread)
         return;
-    // Whoever shows the rows runs again and takes the read in (catchUp()).
-    m_reread->announced = true;
+    // Whoever shows the rows runs again and takes the read in (catchUp()). The notice
+    // of a read taken in already may come while a later one runs: that one is not in
+    // yet, so it is not told by this.
+    if (m_reread->found.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_reread->announced = true;
     m_db.queryStore().tablesChanged({kTasks, kTaskLabels});
 }
 
