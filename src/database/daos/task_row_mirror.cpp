@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <iterator>
@@ -328,6 +329,7 @@ void TaskRowMirror::catchUp()
             loadLinks();
         }
         m_loaded = true;
+        askForReadBack();
         record(everythingChanged());
         // What was committed while a background read ran is applied below.
     }
@@ -337,6 +339,9 @@ void TaskRowMirror::catchUp()
     QSet<QString> linksChanged;
     m_placesKept = true;
     try {
+        // Taken at every catch-up, used or not: rows read back for commits whose
+        // rowids this one takes in as they stand.
+        QList<ReadBackRows> readBacks = m_db.queryConnection().syncDatabase().takeReadBackRows();
         takeOverReread(linksChanged);
         RowChangeLog::Changes tasks = m_log.changesSince(kTasks, m_taskCursor);
         RowChangeLog::Changes links = m_log.changesSince(kTaskLabels, m_linkCursor);
@@ -358,7 +363,7 @@ void TaskRowMirror::catchUp()
         if (tasks.everything || tasks.rowIds.size() > rowsReadOneByOneAtMost()) {
             if (!readElsewhere)
                 reloadTasks(changed);
-        } else if (!applyTaskRows(tasks.rowIds, changed) && !startReread()) {
+        } else if (!applyTaskRows(tasks.rowIds, handedOver(std::move(readBacks)), changed) && !startReread()) {
             reloadTasks(changed);
         }
         if (links.everything || links.rowIds.size() > rowsReadOneByOneAtMost()) {
@@ -617,24 +622,87 @@ void TaskRowMirror::loadLinks()
     m_db.customSelect(readPlan().linksSql, {}, [&](const Statement& statement) { readLinkRow(statement, m_rows); });
 }
 
-bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed)
+TaskRowMirror::TaskRowsRead TaskRowMirror::readTaskRows(Connection& connection, const ReadPlan& plan, const QSet<qint64>& rowIds)
+{
+    TaskRowsRead read;
+    Statement statement(connection, plan.tasksSql + QStringLiteral(" WHERE rowid IN (SELECT value FROM json_each(?1))"));
+    statement.bind(1, rowIdsAsJsonArray(rowIds));
+    while (statement.step()) {
+        // An unreadable row is left out: an older copy of it is dropped.
+        if (std::optional<TaskEntry> task = readTask(statement, plan.table))
+            read.emplace_back(std::move(*task), statement.integer(plan.rowIdColumn));
+    }
+    return read;
+}
+
+void TaskRowMirror::askForReadBack()
+{
+    // The worker reads its rows back while the pages it wrote are in its cache; this
+    // connection lost its whole cache with the worker's commit, and would read each
+    // of those pages from the log again.
+    m_db.queryConnection().syncDatabase().readBackWorkerRows(
+        {kTasks, readPlan().loggedTables, [plan = readPlan()](Connection& connection, const QSet<qint64>& rowIds) {
+             return std::any(readTaskRows(connection, plan, rowIds));
+         }});
+}
+
+TaskRowMirror::HandedOverTasks TaskRowMirror::handedOver(QList<ReadBackRows> readBacks)
+{
+    HandedOverTasks handed;
+    // The newest first: a rowid it answers for is not taken from an older one.
+    for (auto readBack = readBacks.rbegin(); readBack != readBacks.rend(); ++readBack) {
+        auto* rows = std::any_cast<TaskRowsRead>(&readBack->rows);
+        const std::optional<FileRowLog::Written> since = rows ? FileRowLog::writtenSince(m_db.connection(), readBack->logged, kRowsFromFileLogAtMost)
+                                                              : std::nullopt;
+        if (!since)
+            continue;
+        const QSet<qint64> writtenAgain = since->rowIds.value(kTasks);
+        QSet<qint64> taken;
+        for (auto& [task, rowId] : *rows) {
+            // A task held at a rowid the worker did not write was stored again since
+            // (a row replaced under its id names no deletion): read here.
+            const MirroredTask* held = find(task.id);
+            if (writtenAgain.contains(rowId) || handed.rowIds.contains(rowId)
+                || (held && held->rowId != rowId && !readBack->rowIds.contains(held->rowId)))
+                continue;
+            taken.insert(rowId);
+            handed.rows.emplace_back(std::move(task), rowId);
+        }
+        for (const qint64 rowId : std::as_const(readBack->rowIds)) {
+            // Not stored when read back, and not written since.
+            if (!writtenAgain.contains(rowId) && !handed.rowIds.contains(rowId))
+                taken.insert(rowId);
+        }
+        handed.rowIds.unite(taken);
+    }
+    return handed;
+}
+
+bool TaskRowMirror::applyTaskRows(const QSet<qint64>& rowIds, HandedOverTasks handedOver, QSet<QString>& changed)
 {
     if (rowIds.isEmpty())
         return true;
-    const TasksTable& table = m_db.tasks();
-    const int rowIdColumn = int(table.columns().size());
     QSet<qint64> missing = rowIds;
+    QSet<qint64> toRead;
     std::vector<MirroredTask> read;
-    m_db.customSelect(QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid IN (SELECT value FROM json_each(?1))")
-                          .arg(quoteIdentifiers(table.columnNames()), physical(kTasks)),
-                      {rowIdsAsJsonArray(rowIds)}, [&](const Statement& statement) {
-                          const qint64 rowId = statement.integer(rowIdColumn);
-                          std::optional<TaskEntry> task = readTask(statement, table);
-                          if (!task)
-                              return; // stays missing: an older copy is dropped
-                          missing.remove(rowId);
-                          read.emplace_back(std::move(*task), rowId, m_rows.texts);
-                      });
+    read.reserve(handedOver.rows.size());
+    for (auto& [task, rowId] : handedOver.rows) {
+        if (!rowIds.contains(rowId))
+            continue;
+        missing.remove(rowId);
+        read.emplace_back(std::move(task), rowId, m_rows.texts);
+    }
+    for (const qint64 rowId : rowIds) {
+        if (!handedOver.rowIds.contains(rowId))
+            toRead.insert(rowId);
+    }
+    // Placed after the rows handed over: of two rows of one task, the one read now wins.
+    if (!toRead.isEmpty()) {
+        for (auto& [task, rowId] : readTaskRows(m_db.connection(), readPlan(), toRead)) {
+            missing.remove(rowId);
+            read.emplace_back(std::move(task), rowId, m_rows.texts);
+        }
+    }
     // A row that came and went between two looks may have replaced one held here
     // under another rowid (SQLite reports no deletion for INSERT OR REPLACE): which
     // task it was is unknown, so everything is read again.

@@ -8,6 +8,7 @@
 #include "database/daos/task_label_links.h"
 #include "database/sync/file_row_log.h"
 #include "database/sync/row_change_log.h"
+#include "database/sync/worker_row_read_back.h"
 #include "database/tables/task_labels_table.h"
 #include "database/tables/tasks_table.h"
 
@@ -279,8 +280,26 @@ private:
     // from the ones held before.
     void reloadTasks(QSet<QString>& changed);
     void reloadLinks(QSet<QString>& changed);
+    using TaskRowsRead = std::vector<std::pair<TaskEntry, qint64>>;
+    // The stored tasks at the rowids, with their rowids; a rowid without a row (or
+    // with an unreadable one) is left out.
+    static TaskRowsRead readTaskRows(Connection& connection, const ReadPlan& plan, const QSet<qint64>& rowIds);
+    // Rows a sync worker read back after writing them, as they are stored now, and
+    // every rowid they answer for (one without a row is not stored).
+    struct HandedOverTasks
+    {
+        TaskRowsRead rows;
+        QSet<qint64> rowIds;
+    };
+    // Has workers read back the task rows they write, for handedOver().
+    void askForReadBack();
+    // Of the rows workers read back, those nobody wrote since: the file's row log
+    // names no write to their rowid after the read, and their task is not held at
+    // another rowid that this connection learnt of since.
+    HandedOverTasks handedOver(QList<ReadBackRows> readBacks);
     // False when the rows cannot be applied one by one (read everything instead).
-    bool applyTaskRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
+    // Rows handed over are taken as they are, the others read here.
+    bool applyTaskRows(const QSet<qint64>& rowIds, HandedOverTasks handedOver, QSet<QString>& changed);
     class OrderedPlacement;
     // Puts a task read in the rows, in place of the one held at its rowid or of its id.
     void placeTaskRead(OrderedPlacement& placement, MirroredTask task, QSet<QString>& changed);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "database/sync/worker_row_read_back.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 namespace korvane {
 
@@ -16,6 +20,8 @@ struct CommittedChanges
     QStringList tables;
     QHash<QString, QSet<qint64>> rowIds;
     QHash<qint64, int> counterSteps;
+    // The rows the worker read back after this commit and those posted with it.
+    std::optional<ReadBackRows> readBack;
 
     bool isEmpty() const { return tables.isEmpty() && counterSteps.isEmpty(); }
 };

@@ -27,6 +27,12 @@ constexpr int kCheckpointPages = 1000;
 // the next download's commit, and grown again by the one after.
 constexpr qint64 kWorkerLogBytes = 16 * 1024 * 1024;
 
+// Past this many rows a worker reads nothing back: the window reads them itself.
+constexpr qsizetype kRowsReadBackAtMost = 1 << 14;
+// Read-back rows the window has not taken yet; older ones go, and their rows are
+// read from the file.
+constexpr qsizetype kReadBacksKept = 4;
+
 } // namespace
 
 QString SyncDatabase::storageTableName(const QString& table)
@@ -201,7 +207,7 @@ void SyncDatabase::onCommit()
 
 void SyncDatabase::reportWorkerCommit(const QStringList& tables)
 {
-    CommittedChanges changes{tables, std::exchange(m_pendingRowIds, {}), std::exchange(m_pendingCounterSteps, {})};
+    CommittedChanges changes{tables, std::exchange(m_pendingRowIds, {}), std::exchange(m_pendingCounterSteps, {}), {}};
     if (changes.isEmpty())
         return;
     // Announced before the commit is visible; posted once it has landed.
@@ -218,9 +224,42 @@ void SyncDatabase::postWorkerCommits()
     m_reportTo->post(std::exchange(m_unposted, {}), announced);
 }
 
+void SyncDatabase::readBackUnposted()
+{
+    if (m_unposted.isEmpty() || m_connection->inTransaction())
+        return;
+    const std::optional<WorkerRowReadBack> readBack = m_reportTo->readBack();
+    if (!readBack)
+        return;
+    QSet<qint64> rowIds;
+    for (const CommittedChanges& changes : std::as_const(m_unposted))
+        rowIds.unite(changes.rowIds.value(readBack->table));
+    if (rowIds.isEmpty() || rowIds.size() > kRowsReadBackAtMost)
+        return;
+    try {
+        // One snapshot: the rows and where the row log stood for them.
+        m_connection->execute(QStringLiteral("BEGIN"));
+        std::optional<ReadBackRows> readRows;
+        if (const std::optional<FileRowLog::Position> logged = FileRowLog::position(*m_connection, readBack->loggedTables))
+            readRows = ReadBackRows{*logged, rowIds, readBack->read(*m_connection, rowIds)};
+        m_connection->execute(QStringLiteral("COMMIT"));
+        m_unposted.back().readBack = std::move(readRows);
+    } catch (const std::exception& error) {
+        // The window reads the rows itself.
+        qWarning() << "sync: reading back the rows written failed:" << error.what();
+        if (m_connection->inTransaction())
+            sqlite3_exec(m_connection->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 void SyncDatabase::absorbWorkerCommits()
 {
-    for (const CommittedChanges& changes : m_workerCommits->take()) {
+    for (CommittedChanges& changes : m_workerCommits->take()) {
+        if (changes.readBack) {
+            m_readBackRows.append(std::move(*changes.readBack));
+            if (m_readBackRows.size() > kReadBacksKept)
+                m_readBackRows.removeFirst();
+        }
         for (auto rows = changes.rowIds.cbegin(); rows != changes.rowIds.cend(); ++rows)
             m_rowChanges.recordCommitted(rows.key(), rows.value());
         for (auto step = changes.counterSteps.cbegin(); step != changes.counterSteps.cend(); ++step)
@@ -267,6 +306,8 @@ void SyncDatabase::flushCommitted()
     m_flushScheduled = false;
     // Runs after the commits have landed: the worker's reach the window now, and the
     // worker copies its log into the file while the window takes them in.
+    if (m_reportTo)
+        readBackUnposted();
     postWorkerCommits();
     if (m_reportTo)
         checkpointIfDue();

@@ -84,6 +84,11 @@ public:
     // and their tables are reported like this connection's own.
     void absorbWorkerCommits();
     bool workerCommitsSettled() const { return m_workerCommits->isSettled(); }
+    // Has workers read back the rows they wrote in a table before they post their
+    // commits; the rows come out of takeReadBackRows() once absorbed.
+    void readBackWorkerRows(WorkerRowReadBack readBack) { m_workerCommits->setReadBack(std::move(readBack)); }
+    // The rows workers read back since the last take, oldest first.
+    QList<ReadBackRows> takeReadBackRows() { return std::exchange(m_readBackRows, {}); }
     // How often the commits of this connection and the absorbed ones stepped each
     // change counter (row of sync_table_versions by rowid) since the last take.
     QHash<qint64, int> takeCounterSteps() { return std::exchange(m_counterSteps, {}); }
@@ -115,6 +120,8 @@ private:
     void flushCommitted();
     void reportWorkerCommit(const QStringList& tables);
     void postWorkerCommits();
+    // Worker: reads back the rows its unposted commits wrote, if the window asks for them.
+    void readBackUnposted();
     static int onWalCommitted(void* self, sqlite3* handle, const char* database, int pages);
     void checkpointIfDue();
 
@@ -139,6 +146,8 @@ private:
     QHash<QByteArray, QString> m_reportedTables;
     QHash<QString, QSet<qint64>> m_pendingRowIds;
     QList<CommittedChanges> m_unposted;
+    // Primary: the rows workers read back, not yet taken.
+    QList<ReadBackRows> m_readBackRows;
     // Worker: the pages in the write-ahead log after its last commit.
     int m_walPages = 0;
 };

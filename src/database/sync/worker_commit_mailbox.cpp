@@ -8,6 +8,18 @@ void WorkerCommitMailbox::setOnPosted(std::function<void()> onPosted)
     m_onPosted = std::move(onPosted);
 }
 
+void WorkerCommitMailbox::setReadBack(std::optional<WorkerRowReadBack> readBack)
+{
+    std::lock_guard lock(m_mutex);
+    m_readBack = std::move(readBack);
+}
+
+std::optional<WorkerRowReadBack> WorkerCommitMailbox::readBack() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_readBack;
+}
+
 void WorkerCommitMailbox::announce()
 {
     ++m_announced;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "database/sync/committed_changes.h"
+#include "database/sync/worker_row_read_back.h"
 
 #include <QList>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace korvane {
 
@@ -20,6 +22,9 @@ public:
     // Called on the worker's thread after each post; the window's side uses it to
     // schedule its take() on its own thread.
     void setOnPosted(std::function<void()> onPosted);
+    // The rows workers read back before they post their commits; none by default.
+    void setReadBack(std::optional<WorkerRowReadBack> readBack);
+    std::optional<WorkerRowReadBack> readBack() const;
 
     // Worker side.
     void announce();
@@ -35,6 +40,7 @@ private:
     QList<CommittedChanges> m_posted;
     std::atomic<int> m_announced{0};
     std::function<void()> m_onPosted;
+    std::optional<WorkerRowReadBack> m_readBack;
 };
 
 } // namespace korvane

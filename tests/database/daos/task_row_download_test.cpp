@@ -20,7 +20,9 @@
 #include "database/sqlite/transaction.h"
 #include "database/sync/crud_entry.h"
 #include "database/sync/row_change_log.h"
+#include "database/sync/sync_database.h"
 #include "database/sync/table_change_watcher.h"
+#include "database/sync/worker_commit_mailbox.h"
 #include "parallel_connections.h"
 #include "project_rows_check.h"
 #include "support/temp_database.h"
@@ -748,6 +750,106 @@ TEST_F(TaskRowDownloadTest, WritesFromElsewhereReachTheRowsByTheRowsTheFileLogNa
         EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));
         EXPECT_EQ(project->value().value(), db().taskDao().projectTasks(QStringLiteral("p1")));
         EXPECT_EQ(idsIn(labelled->value().value()), freshLabelled(QStringLiteral("l1")));
+    }
+}
+
+// A write to a downloaded task made after the worker read its rows back, before the
+// window takes them in: it is newer than the row handed over and wins.
+struct WriteAfterReadBackCase
+{
+    const char* name;
+    std::function<void()> write;
+    // The window's rows hold the write as soon as they take in the download; else
+    // once the window hears of it or reads every row again (a row stored again under
+    // a new rowid names no deletion of the old one).
+    bool heldAtOnce = true;
+    // Made before the window takes in the worker's commit at all, and taken in by the
+    // rows at once: they hold the task at its new rowid when the rows read back come.
+    bool beforeTheCommitIsTakenIn = false;
+};
+
+TEST_F(TaskRowDownloadTest, RowsTheWorkerReadBackGiveWayToLaterWrites)
+{
+    const QString task = heldTaskId(3);
+    const auto retitle = [task](KorvaneDatabase& db, const QString& title) {
+        db.update(db.tasks(), TasksCompanion{.title = title}, QStringLiteral("id = ?1"), {task});
+    };
+    const auto storeAgain = [task](KorvaneDatabase& db) {
+        db.transaction([&] {
+            db.customStatement(QStringLiteral("INSERT OR REPLACE INTO sync_data__tasks SELECT * FROM sync_data__tasks WHERE id = ?1"), {task});
+            db.customStatement(QStringLiteral("UPDATE sync_data__tasks SET title = 'Заменена' WHERE id = ?1"), {task});
+        });
+    };
+    const std::vector<WriteAfterReadBackCase> cases{
+        {"another program retitles it", [&] { retitle(elsewhere(), QStringLiteral("Оттуда")); }},
+        {"this window retitles it", [&] { retitle(db(), QStringLiteral("Отсюда")); }},
+        {"this window stores it again under a new rowid", [&] { storeAgain(db()); }},
+        // The old rowid read here names no row nor any task held: every row is read again.
+        {"this window stores it again under a new rowid before it takes in the download", [&] { storeAgain(db()); }, false, true},
+        {"another program stores it again under a new rowid", [&] { storeAgain(elsewhere()); }, false},
+        {"another program retitles it and empties the row log, and every row is read again",
+         [&] { writeElsewhereUnlogged([&](KorvaneDatabase& other) { retitle(other, QStringLiteral("Без следа")); }); }},
+    };
+    const std::shared_ptr<TaskRowMirror> mirror = db().taskDao().rowMirror();
+    const LiveTaskList inbox = db().taskDao().watchInbox();
+    drainEvents();
+    const auto heldRows = [&] {
+        QList<TaskEntry> rows;
+        for (const MirroredTask* row : mirror->ordered())
+            rows.append(row->entry());
+        return rows;
+    };
+    int round = 0;
+    for (const WriteAfterReadBackCase& write : cases) {
+        SCOPED_TRACE(write.name);
+        QList<DownloadedRow> rows;
+        const auto stored = storedRows(downloadedIds(0, 50));
+        for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+            QJsonObject data = row.value();
+            data.insert(QStringLiteral("title"), QStringLiteral("С сервера %1").arg(++round));
+            rows.append(taskRow(row.key(), data));
+        }
+        // The window's sync layer reports the worker's commit once the rows read back
+        // are in, and the rows take them in on a later turn: the write comes between.
+        bool written = false;
+        const QMetaObject::Connection writing = QObject::connect(m_window.sync.get(), &SyncDatabase::tablesUpdated, [&] {
+            if (write.beforeTheCommitIsTakenIn || std::exchange(written, true))
+                return;
+            write.write();
+        });
+        // As the window's sync layer has it told, with the write first.
+        SyncDatabase* window = m_window.sync.get();
+        const auto takeIn = [window] { QMetaObject::invokeMethod(window, &SyncDatabase::absorbWorkerCommits, Qt::QueuedConnection); };
+        if (write.beforeTheCommitIsTakenIn) {
+            window->workerCommits()->setOnPosted([&] {
+                if (!std::exchange(written, true)) {
+                    write.write();
+                    mirror->catchUp();
+                }
+                takeIn();
+            });
+        }
+        applyFromRowQuery(rows);
+        runEventsUntilIdle();
+        QObject::disconnect(writing);
+        window->workerCommits()->setOnPosted(takeIn);
+        ASSERT_TRUE(written);
+
+        const QList<TaskEntry> fresh = freshTasks();
+        if (write.heldAtOnce) {
+            ASSERT_NE(mirror->find(task), nullptr);
+            const auto stored = std::find_if(fresh.cbegin(), fresh.cend(), [&](const TaskEntry& row) { return row.id == task; });
+            ASSERT_NE(stored, fresh.cend());
+            EXPECT_EQ(mirror->find(task)->entry().title, stored->title) << "before the window hears of other programs' writes";
+            EXPECT_TRUE(heldRows() == fresh);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            hear();
+            return !mirror->isRereading() && heldRows() == fresh;
+        }, kReadAgainWithinMs));
+        expectRowIdsAndLabelsAsStored(*mirror);
+        expectProjectRowsFollowTheOrder(*mirror, write.name);
+        EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
     }
 }
 
