@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/daos/shared_task_texts.h"
+#include "database/daos/task_label_links.h"
 #include "database/daos/task_order_key.h"
 #include "database/tables/tasks_table.h"
 
@@ -55,6 +56,11 @@ public:
     const std::optional<QString>& feeCurrency() const { return *m_fields->feeCurrency; }
     qint64 revision() const { return m_revision; }
     const std::optional<QString>& updatedByUserId() const { return *m_fields->updatedByUserId; }
+    // The task's label links, one set shared by the tasks with the same ones; null
+    // without a link. The rows keep it (a stored task has no labels of its own): a row
+    // read again has none until they give it its set.
+    const TaskLabelLinks* labels() const { return m_labels; }
+    void setLabels(const TaskLabelLinks* labels) { m_labels = labels; }
 
 private:
     // What few tasks have: kept only by the tasks that have one of them.
@@ -88,10 +94,13 @@ private:
     QDateTime m_completedAt;
     qint64 m_revision = 0;
     std::unique_ptr<const RareFields> m_rare;
+    // Read by the boards' first cards by the row in hand, where a look-up by the id's
+    // text cost most of their pick.
+    const TaskLabelLinks* m_labels = nullptr;
 };
 
-// 160 bytes, a node of the rows' set a 176-byte heap block: every member counts.
-static_assert(sizeof(void*) != 8 || sizeof(MirroredTask) <= 160);
+// 168 bytes: every member counts.
+static_assert(sizeof(void*) != 8 || sizeof(MirroredTask) <= 168);
 
 // The open-task order of rows in memory, which every ordered list of them keeps.
 inline bool rowComesBefore(const MirroredTask* a, const MirroredTask* b)

@@ -95,14 +95,13 @@ const MirroredTask* TaskRowMirror::find(const QString& taskId) const
 
 const TaskRowMirror::LabelLinks* TaskRowMirror::labelLinksOf(const QString& taskId) const
 {
-    const auto labels = m_rows.linkCounts.constFind(taskId);
-    return labels == m_rows.linkCounts.cend() ? nullptr : &*labels;
+    return m_rows.linkCounts.value(taskId, nullptr);
 }
 
 void TaskRowMirror::forEachLabelledTask(const std::function<void(const QString&, const LabelLinks&)>& visit) const
 {
     for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels)
-        visit(labels.key(), labels.value());
+        visit(labels.key(), *labels.value());
 }
 
 int TaskRowMirror::linkCount(const QString& taskId, const QString& labelId) const
@@ -604,10 +603,14 @@ void TaskRowMirror::reloadTasks(QSet<QString>& changed)
 
 void TaskRowMirror::reloadLinks(QSet<QString>& changed)
 {
-    const auto before = m_rows.linkCounts;
+    // By value: the sets held now go with the links.
+    QHash<QString, LabelLinks> before;
+    before.reserve(m_rows.linkCounts.size());
+    for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels)
+        before.insert(labels.key(), *labels.value());
     loadLinks();
     for (auto labels = m_rows.linkCounts.cbegin(); labels != m_rows.linkCounts.cend(); ++labels) {
-        if (before.value(labels.key()) != labels.value())
+        if (before.value(labels.key()) != *labels.value())
             changed.insert(labels.key());
     }
     for (auto labels = before.cbegin(); labels != before.cend(); ++labels) {
@@ -811,6 +814,7 @@ void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
     const qint64 rowId = task.rowId;
     m_moved = true;
     const MirroredTask* placed = &putRow(m_rows.byId, std::move(task));
+    m_rows.attachLabels(*placed);
     m_rows.taskByRow.insert(rowId, placed);
     if (m_many) {
         m_arriving.push_back(placed);
@@ -837,6 +841,7 @@ bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
     if (projectMoves)
         m_rows.byProject.erase(&old);
     old = std::move(task);
+    m_rows.attachLabels(old);
     if (projectMoves)
         m_rows.byProject.insert(&old);
     return true;
@@ -900,7 +905,12 @@ void TaskRowMirror::Rows::clearLinks()
     links.clear();
     linkRowByIdHash.clear();
     moreLinkRowsByIdHash.clear();
+    for (auto labels = linkCounts.cbegin(); labels != linkCounts.cend(); ++labels) {
+        if (const auto task = byId.find(labels.key()); task != byId.end())
+            heldRow(*task).setLabels(nullptr);
+    }
     linkCounts.clear();
+    labelSets.clear();
 }
 
 void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
@@ -911,6 +921,7 @@ void TaskRowMirror::Rows::addLoadedTask(MirroredTask task)
     if (const auto known = byId.find(task.id()); known != byId.end())
         taskByRow.remove(known->rowId);
     const MirroredTask* added = &putRow(byId, std::move(task));
+    attachLabels(*added);
     taskByRow.insert(rowId, added);
     ordered.push_back(added);
 }
@@ -932,7 +943,10 @@ void TaskRowMirror::Rows::addLink(qint64 rowId, const QString& taskId, const QSt
     Link link{taskId, &*labelIds.insert(labelId).first, idHash};
     if (const auto task = byId.find(link.taskId); task != byId.end())
         link.taskId = task->id();
-    linkCounts[link.taskId].add(link.labelId);
+    const LabelLinks* held = linkCounts.value(link.taskId, nullptr);
+    LabelLinks labels = held ? *held : LabelLinks();
+    labels.add(link.labelId);
+    setLabelsOf(link.taskId, std::move(labels));
     if (linkRowByIdHash.contains(link.idHash))
         moreLinkRowsByIdHash.emplace(link.idHash, rowId);
     else
@@ -945,11 +959,10 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
     const auto link = links.find(rowId);
     if (link == links.end())
         return;
-    auto labels = linkCounts.find(link->taskId);
-    if (labels != linkCounts.end()) {
-        labels->remove(link->labelId);
-        if (labels->isEmpty())
-            linkCounts.erase(labels);
+    if (const LabelLinks* held = linkCounts.value(link->taskId, nullptr)) {
+        LabelLinks labels = *held;
+        labels.remove(link->labelId);
+        setLabelsOf(link->taskId, std::move(labels));
     }
     const auto [from, to] = moreLinkRowsByIdHash.equal_range(link->idHash);
     if (const auto first = linkRowByIdHash.find(link->idHash); first != linkRowByIdHash.end() && *first == rowId) {
@@ -966,6 +979,43 @@ void TaskRowMirror::Rows::removeLink(qint64 rowId)
             moreLinkRowsByIdHash.erase(held);
     }
     links.erase(link);
+}
+
+void TaskRowMirror::Rows::setLabelsOf(const QString& taskId, LabelLinks labels)
+{
+    const LabelLinks* shared = nullptr;
+    if (!labels.isEmpty()) {
+        const auto set = labelSets.try_emplace(std::move(labels), 0).first;
+        ++set->second;
+        shared = &set->first;
+    }
+    const auto entry = linkCounts.find(taskId);
+    if (entry != linkCounts.end()) {
+        const auto old = labelSets.find(**entry);
+        if (--old->second == 0)
+            labelSets.erase(old);
+        if (shared)
+            *entry = shared;
+        else
+            linkCounts.erase(entry);
+    } else if (shared) {
+        linkCounts.insert(taskId, shared);
+    }
+    if (const auto task = byId.find(taskId); task != byId.end())
+        heldRow(*task).setLabels(shared);
+}
+
+void TaskRowMirror::Rows::attachLabels(const MirroredTask& row) const
+{
+    heldRow(row).setLabels(linkCounts.value(row.id(), nullptr));
+}
+
+size_t TaskRowMirror::LabelSetHash::operator()(const LabelLinks& links) const noexcept
+{
+    size_t seed = 0;
+    for (const auto& [labelId, count] : links)
+        seed = qHashMulti(seed, *labelId, count);
+    return seed;
 }
 
 QVarLengthArray<qint64, 2> TaskRowMirror::Rows::linkRowsWithIdHash(size_t idHash) const

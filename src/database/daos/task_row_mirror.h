@@ -159,6 +159,11 @@ private:
         size_t idHash = 0;
     };
 
+    struct LabelSetHash
+    {
+        size_t operator()(const LabelLinks& links) const noexcept;
+    };
+
     static bool sameLink(const Link& a, const Link& b)
     {
         // Label ids compare as texts: links of another table point at its own copies.
@@ -187,8 +192,12 @@ private:
         QHash<size_t, qint64> linkRowByIdHash;
         std::unordered_multimap<size_t, qint64> moreLinkRowsByIdHash;
         // task id (the row's own text) → (label id, number of links) for each of its
-        // labels, the one label most tasks have in the entry itself.
-        QHash<QString, LabelLinks> linkCounts;
+        // labels, as one of labelSets. A held row keeps the same set (its labels()).
+        QHash<QString, const LabelLinks*> linkCounts;
+        // One copy of each set of label links some task has, with how many tasks have
+        // it: tasks with the same labels share one, and a set goes with its last task.
+        // A node each, so that the pointers to a set hold.
+        std::unordered_map<LabelLinks, qsizetype, LabelSetHash> labelSets;
         // One copy of each label id the links name, shared by all of them; a node each,
         // so that a link's pointer holds. Labels are few: kept when the links are read
         // again, so that the counts held meanwhile still point at them.
@@ -208,6 +217,11 @@ private:
         void addLink(qint64 rowId, const LinkRow& link);
         void addLink(qint64 rowId, const QString& taskId, const QString& labelId, size_t idHash);
         void removeLink(qint64 rowId);
+        // Gives the task (its id the row's own text where held) the set of these labels
+        // in place of the one it had: its entry and its row, nothing else.
+        void setLabelsOf(const QString& taskId, LabelLinks labels);
+        // Gives a row just put in the set of labels its task has.
+        void attachLabels(const MirroredTask& row) const;
     };
 
     // What the rows held when a read of every row again began, for the reading thread

@@ -235,6 +235,7 @@ protected:
             QStringList ids = mirror.labelIdsOf(row->id());
             ids.sort();
             ASSERT_EQ(ids, labels.value(row->id())) << row->id().toStdString();
+            ASSERT_EQ(row->labels(), mirror.labelLinksOf(row->id())) << "the row carries its labels " << row->id().toStdString();
         }
     }
 
@@ -585,6 +586,7 @@ TEST_P(TaskRowRereadTest, AWriteFromElsewhereIsReadOffTheWindowsThreadAndWritesH
         QStringList ids = mirror->labelIdsOf(task.id);
         ids.sort();
         ASSERT_EQ(ids, labels.value(task.id)) << task.id.toStdString();
+        ASSERT_EQ(mirror->find(task.id)->labels(), mirror->labelLinksOf(task.id)) << "the row carries its labels";
     }
     EXPECT_EQ(inbox->value().value(), db().taskDao().selectFiltered(TaskFilter::inbox()));
     EXPECT_EQ(today->value().value(), db().taskDao().selectFiltered(TaskFilter::today(m_now)));

@@ -174,18 +174,32 @@ TEST_F(TaskRowMirrorTextsTest, AListReadFromTheFileSharesOneCopyOfEachRepeatedTe
 }
 
 // A task's labels name the one copy of each label id, counted per link, and stay so
-// when the links are read in full again.
+// when the links are read in full again; its row carries them, one set shared by the
+// tasks with the same labels.
 TEST_F(TaskRowMirrorTextsTest, LabelLinksShareOneIdPerLabelAndCountEachLink)
 {
     addTask(QStringLiteral("a"));
     addTask(QStringLiteral("b"));
+    addTask(QStringLiteral("c"));
+    addTask(QStringLiteral("unlabelled"));
     const QString home = addLabel(QStringLiteral("Дом"));
     const QString work = addLabel(QStringLiteral("Работа"));
     link(QStringLiteral("a"), home);
     link(QStringLiteral("a"), work);
     link(QStringLiteral("b"), home);
+    link(QStringLiteral("c"), home);
     db().insert(db().taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("a/second"), QStringLiteral("a"), home));
     const std::shared_ptr<TaskRowMirror> mirror = tasks().rowMirror();
+    const auto expectRowsCarryTheirLabels = [&] {
+        for (const char* id : {"a", "b", "c", "unlabelled"}) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(mirror->find(QString::fromLatin1(id)));
+            EXPECT_EQ(mirror->find(QString::fromLatin1(id))->labels(), mirror->labelLinksOf(QString::fromLatin1(id)));
+        }
+        EXPECT_FALSE(mirror->find(QStringLiteral("unlabelled"))->labels());
+        EXPECT_EQ(mirror->find(QStringLiteral("b"))->labels(), mirror->find(QStringLiteral("c"))->labels())
+            << "tasks with the same labels share one set";
+    };
     const auto expectLinks = [&] {
         mirror->catchUp();
         QStringList ofA = mirror->labelIdsOf(QStringLiteral("a"));
@@ -199,6 +213,7 @@ TEST_F(TaskRowMirrorTextsTest, LabelLinksShareOneIdPerLabelAndCountEachLink)
             if (*label.labelId == home)
                 EXPECT_EQ(label.labelId, ofB->front().labelId) << "one copy of the label's id";
         }
+        expectRowsCarryTheirLabels();
     };
     expectLinks();
 
@@ -209,6 +224,19 @@ TEST_F(TaskRowMirrorTextsTest, LabelLinksShareOneIdPerLabelAndCountEachLink)
     mirror->catchUp();
     EXPECT_EQ(mirror->linkCount(QStringLiteral("a"), home), 1);
     EXPECT_EQ(mirror->labelLinksOf(QStringLiteral("b"))->front().count, 1);
+    expectRowsCarryTheirLabels();
+    // The tasks' rows read in full again take their sets back; a row rewritten keeps its.
+    db().queryConnection().syncDatabase().rowChanges().markUnknown(QStringLiteral("tasks"));
+    mirror->catchUp();
+    expectRowsCarryTheirLabels();
+    db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Другое")}, QStringLiteral("id = 'b'"), {});
+    mirror->catchUp();
+    expectRowsCarryTheirLabels();
+    EXPECT_TRUE(mirror->find(QStringLiteral("b"))->labels());
+    // Its last link gone, a task has none.
+    db().customStatement(QStringLiteral("DELETE FROM task_labels WHERE task_id = 'c'"), {}, {TableUpdate{QStringLiteral("task_labels")}});
+    mirror->catchUp();
+    EXPECT_FALSE(mirror->find(QStringLiteral("c"))->labels());
 }
 
 } // namespace

@@ -51,13 +51,17 @@ bool spelledExactly(const QString& wanted, const TaskLabelNames& labelNames)
     return false;
 }
 
-bool passesLabelFilter(const QString& taskId, const std::optional<QString>& condition, bool exact,
-                       const TaskLabelNames& labelNames)
+const QStringList* labelNamesOf(const QString& taskId, const TaskLabelNames& labelNames)
+{
+    const auto names = labelNames.constFind(taskId);
+    return names == labelNames.cend() ? nullptr : &*names;
+}
+
+bool passesLabelFilter(const QStringList* names, const std::optional<QString>& condition, bool exact)
 {
     if (!condition || condition->isEmpty())
         return true;
-    const auto names = labelNames.constFind(taskId);
-    const bool hasLabels = names != labelNames.cend() && !names->isEmpty();
+    const bool hasLabels = names && !names->isEmpty();
     if (*condition == DisplayOptions::kNoLabel)
         return !hasLabels;
     if (!hasLabels)
@@ -92,7 +96,13 @@ bool DisplayFilterTest::operator()(const TaskEntry& task) const
 bool DisplayFilterTest::passes(const std::optional<QDateTime>& dueDate, qint64 priority, const QString& taskId) const
 {
     return !m_active
-        || (passesDueAndPriority(dueDate, priority) && passesLabelFilter(taskId, m_labelCondition, m_exactLabel, m_labelNames));
+        || (passesDueAndPriority(dueDate, priority)
+            && (!readsLabels() || passesLabelFilter(labelNamesOf(taskId, m_labelNames), m_labelCondition, m_exactLabel)));
+}
+
+bool DisplayFilterTest::passesLabels(const QStringList* names) const
+{
+    return !m_active || passesLabelFilter(names, m_labelCondition, m_exactLabel);
 }
 
 bool DisplayFilterTest::passesDueAndPriority(const std::optional<QDateTime>& dueDate, qint64 priority) const

@@ -30,6 +30,8 @@ public:
     bool readsLabels() const;
     bool wantsNoLabel() const;
     bool wantsLabel(const QString& name) const;
+    // The label part of the test, given the task's names (null for none).
+    bool passesLabels(const QStringList* names) const;
 
 private:
     const DisplayOptions& m_options;

@@ -24,6 +24,7 @@ BoardFirstRows::BoardFirstRows(ProjectTaskLayoutInput shape, qsizetype rowsPerCo
     const DisplayOptions& options = m_shape.options;
     m_readsDueDates = options.groupBy == DisplayGroupBy::DueDate || options.groupBy == DisplayGroupBy::None
         || options.sortBy == DisplaySortBy::DueDate || options.dueFilter != DisplayDueFilter::All;
+    m_readsLabels = options.groupBy == DisplayGroupBy::Label || m_passes.readsLabels();
 }
 
 bool BoardFirstRows::canPick(const ProjectTaskLayoutInput& shape)
@@ -69,9 +70,23 @@ BoardFirstRows::Column& BoardFirstRows::labelColumn(const QString& name)
     return *column;
 }
 
+const QStringList* BoardFirstRows::labelNamesOf(const MirroredTask& task)
+{
+    const TaskLabelLinks* labels = task.labels();
+    if (!labels)
+        return nullptr;
+    auto known = m_namesOfSet.constFind(labels);
+    if (known == m_namesOfSet.cend()) {
+        const auto names = m_shape.labelNames.constFind(task.id());
+        known = m_namesOfSet.insert(labels, names == m_shape.labelNames.cend() ? nullptr : &*names);
+    }
+    return *known;
+}
+
 // The columns the task stands in: one, or one per label of the task.
 template<typename Visit>
-void BoardFirstRows::visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, Visit visit)
+void BoardFirstRows::visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due,
+                                  const QStringList* labelNames, Visit visit)
 {
     switch (m_shape.options.groupBy) {
     case DisplayGroupBy::Priority:
@@ -82,12 +97,11 @@ void BoardFirstRows::visitColumns(const MirroredTask& task, const std::optional<
         visit(numberColumn(0));
         return;
     case DisplayGroupBy::Label: {
-        const auto names = m_shape.labelNames.constFind(task.id());
-        if (names == m_shape.labelNames.cend() || names->isEmpty()) {
+        if (!labelNames || labelNames->isEmpty()) {
             visit(numberColumn(kUnlabelledColumn));
             return;
         }
-        for (const QString& name : *names)
+        for (const QString& name : *labelNames)
             visit(labelColumn(name));
         return;
     }
@@ -120,10 +134,13 @@ void BoardFirstRows::add(const MirroredTask& task)
     if (task.isCompleted() && !m_shape.showCompleted)
         return;
     const std::optional<QDateTime> due = m_readsDueDates ? task.dueDate() : std::nullopt;
-    if (!m_passes.passes(due, task.priority(), task.id()))
+    if (!m_passes.passesDueAndPriority(due, task.priority()))
+        return;
+    const QStringList* labelNames = m_readsLabels ? labelNamesOf(task) : nullptr;
+    if (!m_passes.passesLabels(labelNames))
         return;
     const SortKey key = sortKey(task, due, position);
-    visitColumns(task, due, [&](Column& column) { offer(column, key, task); });
+    visitColumns(task, due, labelNames, [&](Column& column) { offer(column, key, task); });
 }
 
 std::optional<ProjectTaskLayout> BoardFirstRows::layout() const

@@ -96,8 +96,12 @@ private:
 
     SortKey sortKey(const MirroredTask& task, const std::optional<QDateTime>& due, qsizetype position);
     void offer(Column& column, const SortKey& key, const MirroredTask& task) const;
+    // The task's label names (null for none), found by the id of the first task met
+    // with its set of labels: the tasks with the same set have the same names.
+    const QStringList* labelNamesOf(const MirroredTask& task);
     template<typename Visit>
-    void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, Visit visit);
+    void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, const QStringList* labelNames,
+                      Visit visit);
     Column& numberColumn(qint64 number);
     Column& labelColumn(const QString& name);
 
@@ -105,8 +109,10 @@ private:
     qsizetype m_rowsPerColumn;
     QDate m_today;
     DisplayFilterTest m_passes;
-    // Whether the columns, the order or a filter read the due date.
+    // Whether the columns, the order or a filter read the due date, or the label names.
     bool m_readsDueDates = false;
+    bool m_readsLabels = false;
+    QHash<const TaskLabelLinks*, const QStringList*> m_namesOfSet;
     qsizetype m_position = 0;
     // The lower-cased title of the task being added.
     std::u16string m_title;

@@ -1,3 +1,5 @@
+#include "database/daos/label_dao.h"
+#include "database/uuid.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_options.h"
@@ -29,7 +31,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace korvane {
 namespace {
@@ -363,6 +367,21 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
         }
         longProject << task;
     }
+    // The rows carry their label links as the rows in memory do: one set per list of
+    // names, a task of an empty list linked to a label gone since.
+    std::set<QString> labelIds;
+    std::map<QStringList, TaskLabelLinks> setOfNames;
+    const auto labelSetOf = [&](const QString& taskId) -> const TaskLabelLinks* {
+        const auto names = labelNames.constFind(taskId);
+        if (names == labelNames.cend())
+            return nullptr;
+        const auto [set, added] = setOfNames.try_emplace(*names);
+        if (added) {
+            for (const QString& name : names->isEmpty() ? QStringList{QStringLiteral("ушедшая")} : *names)
+                set->second.add(&*labelIds.insert(name).first);
+        }
+        return &set->second;
+    };
     for (const Case& c : cases) {
         QList<TaskEntry> tasks = longProject;
         c.tasks(tasks);
@@ -375,8 +394,10 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
         ASSERT_TRUE(BoardFirstRows::canPick(input)) << c.name;
         SharedTaskTexts texts;
         std::vector<std::unique_ptr<MirroredTask>> held;
-        for (const TaskEntry& task : tasks)
+        for (const TaskEntry& task : tasks) {
             held.push_back(std::make_unique<MirroredTask>(task, qint64(held.size() + 1), texts));
+            held.back()->setLabels(labelSetOf(task.id));
+        }
         input.tasks = AsyncValue<QList<TaskEntry>>::data(tasks);
         const ProjectTaskLayout whole = layoutProjectTasks(input);
         // 30 keeps the first tasks of two priorities in a column sorted by priority.
@@ -625,6 +646,18 @@ protected:
     }
 
     bool listAnswered() { return projectTasksProvider.watch(scope(), QStringLiteral("p"))->value().hasData(); }
+
+    // Each column's title and count with its first `cards` tasks.
+    static QStringList firstCards(const ProjectDetailScreen& screen, qsizetype cards)
+    {
+        QStringList state;
+        for (const BoardColumn* column : shownColumns(screen)) {
+            state << column->findChild<QLabel*>(QStringLiteral("boardColumnTitle"))->text() + QStringLiteral(" (")
+                    + column->findChild<QLabel*>(QStringLiteral("boardColumnCount"))->text() + QStringLiteral("): ")
+                    + column->list()->listModel().taskIds().mid(0, cards).join(QStringLiteral(", "));
+        }
+        return state;
+    }
 };
 
 // The board's first frame shows each column's first screenful under its whole count;
@@ -654,6 +687,76 @@ TEST_F(ProjectBoardFillTest, EachColumnShowsItsFirstScreenfulFirstAndTheRestBelo
     ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling(); }));
     settle();
     EXPECT_EQ(boardState(*screen), settled);
+}
+
+// A board by label (or filtered by one) picks its first frame's cards from the rows in
+// memory, each with the labels its row carries: after each write to the labels, their
+// links or a labelled task's project, that frame begins each column as the settled
+// board does, under the same count.
+TEST_F(ProjectBoardFillTest, ABoardByLabelsFirstFrameFollowsEachLabelWrite)
+{
+    TaskController& tasks = *scope().read(taskControllerProvider);
+    const auto labelTasks = [&] {
+        for (int i = 0; i < 90; ++i) {
+            if (i % 3 != 2)
+                tasks.setTaskLabels(QStringLiteral("x%1").arg(i, 3, 10, QLatin1Char('0')),
+                                    i % 3 == 0 ? QStringList{QStringLiteral("Дом")}
+                                               : QStringList{QStringLiteral("Дом"), QStringLiteral("Сад")});
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"label a task", [&] { tasks.setTaskLabels(QStringLiteral("x002"), {QStringLiteral("Сад")}); }},
+        {"a second label", [&] { tasks.setTaskLabels(QStringLiteral("x002"), {QStringLiteral("Сад"), QStringLiteral("Дом")}); }},
+        {"take a label off", [&] { tasks.setTaskLabels(QStringLiteral("x001"), {QStringLiteral("Сад")}); }},
+        {"take the last label off", [&] { tasks.setTaskLabels(QStringLiteral("x003"), {}); }},
+        {"a labelled task leaves the project", [&] { tasks.setProject(QStringLiteral("x004"), QStringLiteral("q")); }},
+        {"and comes back", [&] { tasks.setProject(QStringLiteral("x004"), QStringLiteral("p")); }},
+        {"a download links and unlinks",
+         [&] {
+             const QString home = *db().labelDao().findIdByName(QStringLiteral("Дом"));
+             db().transaction([&] {
+                 db().insert(db().taskLabels(), TaskLabelsCompanion::insert(newUuid(), QStringLiteral("x005"), home));
+                 db().deleteWhere(db().taskLabels(), QStringLiteral("task_id = ?1"), {QStringLiteral("x007")});
+             });
+         }},
+        {"rename a label",
+         [&] {
+             LabelsCompanion edit;
+             edit.name = QStringLiteral("Огород");
+             db().update(db().labels(), edit, QStringLiteral("name = ?1"), {QStringLiteral("Сад")});
+         }},
+        {"delete a label", [&] { db().labelDao().deleteLabel(*db().labelDao().findIdByName(QStringLiteral("Огород"))); }},
+    };
+    for (const auto& [shape, options] : std::vector<std::pair<const char*, DisplayOptions>>{
+             {"by label", [] {
+                  DisplayOptions board;
+                  board.layout = DisplayLayout::Board;
+                  board.groupBy = DisplayGroupBy::Label;
+                  return board;
+              }()},
+             {"by priority, filtered by a label", [] {
+                  DisplayOptions board;
+                  board.layout = DisplayLayout::Board;
+                  board.groupBy = DisplayGroupBy::Priority;
+                  board.labelFilter = QStringLiteral("дом");
+                  return board;
+              }()}}) {
+        scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), options);
+        labelTasks();
+        settle();
+        for (const auto& [name, write] : writes) {
+            SCOPED_TRACE(std::string(shape) + ", " + name);
+            write();
+            settle();
+            const QStringList settled = firstCards(*settledBoard(), BoardLayout::kFirstCards);
+            ASSERT_FALSE(settled.isEmpty());
+            const auto screen = makeScreen();
+            // Before the event loop runs: picked from the rows in memory.
+            ASSERT_TRUE(boardOf(*screen));
+            EXPECT_FALSE(listAnswered());
+            EXPECT_EQ(firstCards(*screen, BoardLayout::kFirstCards), settled);
+        }
+    }
 }
 
 // A write before the live list answers, while the columns fill after it, or after

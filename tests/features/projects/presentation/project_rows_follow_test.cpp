@@ -1,3 +1,4 @@
+#include "database/daos/label_dao.h"
 #include "features/display/application/display_options_controller.h"
 #include "features/display/application/display_providers.h"
 #include "features/projects/application/project_providers.h"
@@ -221,6 +222,29 @@ TEST_P(ProjectRowsFollowTest, EachWriteShowsWhatAFreshPageShowsAndOneTaskIsOneRo
         {"take a label off", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t02"), {QStringLiteral("Сад")}); }},
         {"take the last label off", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t08"), {}); }},
         {"a label of its own", [](TaskController& tasks, KorvaneDatabase&) { tasks.setTaskLabels(QStringLiteral("t11"), {QStringLiteral("Срочно")}); },
+         false},
+        // A labelled card leaves the project and comes back; a label renamed moves its
+        // column; a download links and unlinks; a label deleted takes its links along.
+        {"a labelled task leaves the project", [](TaskController& tasks, KorvaneDatabase&) { tasks.setProject(QStringLiteral("t05"), QStringLiteral("q")); }},
+        {"and comes back", [](TaskController& tasks, KorvaneDatabase&) { tasks.setProject(QStringLiteral("t05"), QStringLiteral("p")); }},
+        {"rename a label",
+         [](TaskController&, KorvaneDatabase& db) {
+             LabelsCompanion edit;
+             edit.name = QStringLiteral("Огород");
+             db.update(db.labels(), edit, QStringLiteral("name = ?1"), {QStringLiteral("Сад")});
+         },
+         false},
+        {"a download links and unlinks",
+         [](TaskController&, KorvaneDatabase& db) {
+             const QString home = *db.labelDao().findIdByName(QStringLiteral("Дом"));
+             db.transaction([&] {
+                 db.insert(db.taskLabels(), TaskLabelsCompanion::insert(QStringLiteral("from-server"), QStringLiteral("t07"), home));
+                 db.deleteWhere(db.taskLabels(), QStringLiteral("task_id = ?1"), {QStringLiteral("t01")});
+             });
+         },
+         false},
+        {"delete a label",
+         [](TaskController&, KorvaneDatabase& db) { db.labelDao().deleteLabel(*db.labelDao().findIdByName(QStringLiteral("Дом"))); },
          false},
     };
     TaskController& tasks = *scope().read(taskControllerProvider);
