@@ -39,6 +39,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStandardPaths>
@@ -176,6 +177,9 @@ bool DesktopApp::start(const QString& message)
         m_workspace->openAhead(*last);
     connect(&auth, &AuthClient::initializationFinished, this, &DesktopApp::openWindowOnce, Qt::SingleShotConnection);
     QTimer::singleShot(kStoredSessionWait, this, &DesktopApp::openWindowOnce);
+    // The window's thread would only wait for the store: the font database and the
+    // text font, which the window's first layout reads, are loaded meanwhile.
+    QFontMetrics(QApplication::font()).height();
     return true;
 }
 
