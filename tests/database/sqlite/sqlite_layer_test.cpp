@@ -96,6 +96,41 @@ TEST_F(SqliteLayerTest, TextsReadKeepNoRoomBeyondTheirCharacters)
     }
 }
 
+// The bytes of a text as stored, read back as QString::fromUtf8 reads them: a byte-order
+// mark kept, broken sequences replaced, long texts as short ones; at their size.
+TEST_F(SqliteLayerTest, TextsReadDecodeTheirBytesAsFromUtf8)
+{
+    const QByteArray cyrillic = QStringLiteral("Подготовить договор").toUtf8();
+    const QByteArray cases[] = {
+        QByteArray(""),
+        QByteArray("5f0c7e3a-9b1d-4c2e-8f6a-1d2b3c4d5e6f"),
+        cyrillic,
+        QStringLiteral("Заметка 😀").toUtf8(),
+        QByteArray("\xEF\xBB\xBF") + cyrillic,
+        cyrillic + QByteArray("\xFF\xFE") + cyrillic,
+        cyrillic + QByteArray("\xD0"),
+        QByteArray("\xF0\x9F\x98"),
+        cyrillic.repeated(27),
+        QByteArray(1024, 'a'),
+        QByteArray(1025, 'a'),
+        cyrillic.repeated(200),
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        Statement insert(db, QStringLiteral("INSERT INTO t (v) VALUES (CAST(?1 AS TEXT))"));
+        insert.bind(1, SqlValue(bytes));
+        insert.execute();
+        Statement read(db, QStringLiteral("SELECT v FROM t WHERE id = ?1"));
+        read.bind(1, db.lastInsertRowId());
+        ASSERT_TRUE(read.step());
+        const QString text = read.text(0);
+        const QString expected = QString::fromUtf8(bytes);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text.isNull(), expected.isNull());
+        EXPECT_EQ(text.capacity(), text.size());
+    }
+}
+
 TEST_F(SqliteLayerTest, ErrorsCarryTheExtendedCodeAndMessage)
 {
     Statement insert(db, QStringLiteral("INSERT INTO t (id) VALUES (1)"));
