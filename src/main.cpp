@@ -3,6 +3,7 @@
 #include "app/overlay_app.h"
 #include "app/russian_locale.h"
 #include "app/start_arguments.h"
+#include "app/startup_memory_release.h"
 #include "features/update/application/update_providers.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    korvane::returnFreedHeapTops();
     // Without TZ, glibc checks /etc/localtime again for every local-time conversion,
     // which makes reading date-time columns of long lists several times slower. The
     // zone is read once per run instead.

@@ -23,6 +23,9 @@ constexpr int kSettleMs = 500;
 // while the rows loaded only then (seconds at 100,000 tasks on a busy machine): the
 // heap is handed back once more after them.
 constexpr int kLongListsSettleMs = 3000;
+// glibc's most for blocks taken from a heap rather than mapped alone (64-bit).
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+constexpr int kFreeTopKept = 256 * 1024;
 
 void releaseHeap()
 {
@@ -38,6 +41,14 @@ void release(KorvaneDatabase& db)
 }
 
 } // namespace
+
+void returnFreedHeapTops()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, kFreeTopKept);
+#endif
+}
 
 void releaseStartupMemory(KorvaneDatabase& db, QObject* context)
 {

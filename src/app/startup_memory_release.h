@@ -14,4 +14,11 @@ class KorvaneDatabase;
 // `context` is gone.
 void releaseStartupMemory(KorvaneDatabase& db, QObject* context);
 
+// Called first in main(). glibc raises the size past which a heap's free top is given
+// back after a large block is freed (up to 64 MB), and malloc_trim does not give back
+// the free top of a thread's heap at all: what the threads that read at the start
+// freed stayed resident. Fixed, a heap gives back a free top of over 256 KiB; large
+// blocks stay in the heaps, as the raised limits put them.
+void returnFreedHeapTops();
+
 } // namespace korvane

@@ -3,9 +3,18 @@
 #include "database/sqlite/connection.h"
 #include "database/sqlite/database_error.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 namespace korvane {
+
+namespace {
+
+// Texts up to this many bytes (every id and title, most notes) are decoded on the stack.
+constexpr qsizetype kDecodedOnStack = 1024;
+
+} // namespace
 
 Statement::Statement(Connection& connection, const QString& sql)
     : m_connection(connection)
@@ -147,11 +156,20 @@ double Statement::real(int column) const
 QString Statement::text(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    QString text = QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
-    // Made room for a character per byte: a Cyrillic text would keep twice the room it
-    // needs for as long as it is held (the rows in memory hold every title and note).
-    text.squeeze();
-    return text;
+    const QByteArrayView bytes(data, sqlite3_column_bytes(m_statement, column));
+    // Decoded first, then made at its size in one allocation. Made with room for a
+    // character per byte and squeezed, a Cyrillic text left the rest of its first block
+    // as a small hole among the texts kept (the rows in memory hold every title).
+    if (bytes.isEmpty() || bytes.size() > kDecodedOnStack) {
+        QString text = QString::fromUtf8(bytes);
+        text.squeeze();
+        return text;
+    }
+    // Stateless: a sequence broken at the end is replaced, as QString::fromUtf8 does.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char16_t decoded[kDecodedOnStack + 1]; // the decoder's most: a character per byte, and one
+    auto* begin = reinterpret_cast<QChar*>(decoded);
+    return QString(begin, decoder.appendToBuffer(begin, bytes) - begin);
 }
 
 } // namespace korvane

@@ -895,12 +895,15 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     std::promise<void> firstQueryRan;
     std::promise<void> letFirstAnswerGo;
     auto queries = std::make_shared<std::atomic<int>>(0);
-    IncrementalTaskList::FirstRead read = [sql, table = db.tasks(), queries, ran = &firstQueryRan,
+    // The latest answer as its thread read it, texts and all.
+    auto lastRead = std::make_shared<QList<TaskEntry>>();
+    IncrementalTaskList::FirstRead read = [sql, table = db.tasks(), queries, lastRead, ran = &firstQueryRan,
                                            mayAnswer = letFirstAnswerGo.get_future().share()](Connection& connection) {
         QList<TaskEntry> tasks;
         Statement statement(connection, sql);
         while (statement.step())
             tasks.append(table.readRow(statement));
+        *lastRead = tasks;
         if (++*queries == 1) {
             ran->set_value();
             mayAnswer.wait();
@@ -921,6 +924,12 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     EXPECT_EQ(queries->load(), 2);
     EXPECT_EQ(list->value().value(), tasksWhere(db, inbox.where)) << "the answer read before the write was shown";
     ASSERT_TRUE(rows->isLoading());
+    // The texts rows keep are the list's own copies, not the reading thread's.
+    ASSERT_EQ(list->value().value(), *lastRead);
+    for (qsizetype i = 0; i < lastRead->size(); ++i) {
+        EXPECT_FALSE(list->value().value().at(i).id.isSharedWith(lastRead->at(i).id)) << i;
+        EXPECT_FALSE(list->value().value().at(i).title.isSharedWith(lastRead->at(i).title)) << i;
+    }
 
     // Once the rows are in, they answer, with the same tasks.
     letRowsIn.set_value();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <limits>
 
 namespace korvane {
@@ -24,6 +25,19 @@ protected:
         Statement query(db, QStringLiteral("SELECT COUNT(*) FROM t"));
         query.step();
         return query.integer(0);
+    }
+
+    // Stores `value` by `insertSql` (one parameter), then hands the statement reading
+    // it back, stepped onto its row, to `check`.
+    void storeThenRead(const QString& insertSql, const SqlValue& value, const std::function<void(Statement&)>& check)
+    {
+        Statement insert(db, insertSql);
+        insert.bind(1, value);
+        insert.execute();
+        Statement read(db, QStringLiteral("SELECT v FROM t WHERE id = ?1"));
+        read.bind(1, db.lastInsertRowId());
+        ASSERT_TRUE(read.step());
+        check(read);
     }
 
     Connection db{QStringLiteral(":memory:")};
@@ -83,16 +97,43 @@ TEST_F(SqliteLayerTest, TextsReadKeepNoRoomBeyondTheirCharacters)
     };
     for (const QString& stored : cases) {
         SCOPED_TRACE(stored.toStdString());
-        Statement insert(db, QStringLiteral("INSERT INTO t (v) VALUES (?1)"));
-        insert.bind(1, SqlValue(stored));
-        insert.execute();
-        Statement read(db, QStringLiteral("SELECT v FROM t WHERE id = ?1"));
-        read.bind(1, db.lastInsertRowId());
-        ASSERT_TRUE(read.step());
-        const QString text = read.text(0);
-        EXPECT_EQ(text, stored);
-        EXPECT_EQ(text.capacity(), text.size());
-        EXPECT_EQ(read.value(0).toText().capacity(), stored.size());
+        storeThenRead(QStringLiteral("INSERT INTO t (v) VALUES (?1)"), SqlValue(stored), [&](Statement& read) {
+            const QString text = read.text(0);
+            EXPECT_EQ(text, stored);
+            EXPECT_EQ(text.capacity(), text.size());
+            EXPECT_EQ(read.value(0).toText().capacity(), stored.size());
+        });
+    }
+}
+
+// The bytes of a text as stored, read back as QString::fromUtf8 reads them (broken
+// sequences replaced, in the middle and at the end), short and long; at their size.
+TEST_F(SqliteLayerTest, TextsReadDecodeTheirBytesAsFromUtf8)
+{
+    const QByteArray cyrillic = QStringLiteral("Подготовить договор").toUtf8();
+    const QByteArray cases[] = {
+        QByteArray(""),
+        QByteArray("5f0c7e3a-9b1d-4c2e-8f6a-1d2b3c4d5e6f"),
+        cyrillic,
+        QStringLiteral("Заметка 😀").toUtf8(),
+        QByteArray("\xEF\xBB\xBF") + cyrillic,
+        cyrillic + QByteArray("\xFF\xFE") + cyrillic,
+        cyrillic + QByteArray("\xD0"),
+        QByteArray("\xF0\x9F\x98"),
+        cyrillic.repeated(27),
+        QByteArray(1024, 'a'),
+        QByteArray(1025, 'a'),
+        cyrillic.repeated(200),
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        storeThenRead(QStringLiteral("INSERT INTO t (v) VALUES (CAST(?1 AS TEXT))"), SqlValue(bytes), [&](Statement& read) {
+            const QString text = read.text(0);
+            const QString expected = QString::fromUtf8(bytes);
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(text.isNull(), expected.isNull());
+            EXPECT_EQ(text.capacity(), text.size());
+        });
     }
 }
 
