@@ -661,7 +661,9 @@ TaskRowMirror::HandedOverTasks TaskRowMirror::handedOver(QList<ReadBackRows> rea
             continue;
         const QSet<qint64> writtenAgain = since->rowIds.value(kTasks);
         QSet<qint64> taken;
+        QSet<qint64> stored;
         for (auto& [task, rowId] : *rows) {
+            stored.insert(rowId);
             // A task held at a rowid the worker did not write was stored again since
             // (a row replaced under its id names no deletion): read here.
             const MirroredTask* held = find(task.id);
@@ -672,8 +674,9 @@ TaskRowMirror::HandedOverTasks TaskRowMirror::handedOver(QList<ReadBackRows> rea
             handed.rows.emplace_back(std::move(task), rowId);
         }
         for (const qint64 rowId : std::as_const(readBack->rowIds)) {
-            // Not stored when read back, and not written since.
-            if (!writtenAgain.contains(rowId) && !handed.rowIds.contains(rowId))
+            // Not stored when read back, and not written since. A row left above is
+            // not answered for: it is read here.
+            if (!stored.contains(rowId) && !writtenAgain.contains(rowId) && !handed.rowIds.contains(rowId))
                 taken.insert(rowId);
         }
         handed.rowIds.unite(taken);
