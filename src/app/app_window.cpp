@@ -84,9 +84,12 @@ void AppWindow::showEvent(QShowEvent* event)
 bool AppWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() != QEvent::UpdateRequest)
+    // A frame is the window painted on screen: the first one is painted as the window
+    // is exposed, and an update request may follow it only after a second frame, or
+    // with nothing left to paint.
+    if (event->type() != QEvent::Paint || !isVisible())
         return handled;
-    // Each after this paint has been flushed.
+    // Each after the frame of this paint has been flushed.
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &AppWindow::firstFramePainted);

@@ -207,6 +207,10 @@ bool DesktopApp::openWindow()
             WindowPlacement::remember(current->window(), *m_device);
     });
     korvane.window().show();
+    // Each widget shown leaves itself a marker to repaint later. The window's exposure
+    // may be handled before them, and then they would paint the whole window a
+    // second time: taken now, the exposure's paint covers them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     if (!m_pendingMessage.isEmpty())
         takeMessage(std::exchange(m_pendingMessage, QString()));
     return true;

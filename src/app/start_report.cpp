@@ -30,7 +30,7 @@ bool StartReport::eventFilter(QObject* watched, QEvent* event)
     // The paint that shows the counts is the one the window calls its data frame. The
     // line goes out once that frame is flushed, before the work the window lets
     // begin after it, which the person does not wait for to see the frame.
-    if (watched == &m_window && event->type() == QEvent::UpdateRequest && !m_countsPainted && m_window.hasDataArrived()) {
+    if (watched == &m_window && event->type() == QEvent::Paint && !m_countsPainted && m_window.hasDataArrived()) {
         m_countsPainted = true;
         QTimer::singleShot(0, this, &StartReport::reportOnceBothPainted);
     }

@@ -146,6 +146,29 @@ TEST_F(ShellCountsTest, TheDataFrameComesOnceTheSidebarHasItsNumbers)
     EXPECT_EQ(frames, (QStringList{QStringLiteral("first"), QStringLiteral("data")}));
 }
 
+// The first frame is the one painted as the window is exposed: the work that waits
+// for it (the sidebar's counts among it) is not held back until an update request,
+// which may come only after a second frame. Here none comes at all.
+TEST_F(ShellCountsTest, TheFirstFrameIsToldByTheWindowsFirstPaint)
+{
+    struct UpdateRequestsHeld : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return event->type() == QEvent::UpdateRequest;
+        }
+    } held;
+    app->window().installEventFilter(&held);
+    std::optional<int> paintsAtFirstFrame;
+    QObject::connect(&app->window(), &AppWindow::firstFramePainted, [&] { paintsAtFirstFrame = held.paints; });
+    app->window().resize(1280, 800);
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paintsAtFirstFrame.has_value(); }, 5000));
+    EXPECT_EQ(*paintsAtFirstFrame, 1);
+}
+
 TEST_F(ShellCountsTest, UnreadMentionsAndNotificationsAreCounted)
 {
     EXPECT_EQ(settled([&] { return data().unreadMentionsCount(); }, 0), 0);
