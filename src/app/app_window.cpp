@@ -106,8 +106,9 @@ void AppWindow::markDataArrived()
     if (m_dataArrived)
         return;
     m_dataArrived = true;
-    // A paint is asked for in case nothing the data changed needs one.
-    update();
+    // A paint is asked for in case nothing the data changed needs one. One pixel will
+    // do: what the data changed repaints itself, and the rest need not be painted again.
+    update(QRect(0, 0, 1, 1));
 }
 
 } // namespace korvane

@@ -22,6 +22,7 @@
 #include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
 #include "support/model_signal_spies.h"
+#include "support/paint_counter.h"
 #include "support/temp_database.h"
 
 #include <QTest>
@@ -107,6 +108,25 @@ TEST_F(StartOnFileTest, TheDataFrameShowsTheCountsAndTodaysRowsOfAFreshRead)
     test::drainEvents();
     EXPECT_EQ(nav().todayCount(), 18);
     EXPECT_EQ(nav().assignedCount(), 20);
+}
+
+// The frame with the counts repaints what they changed: a heading they leave alone
+// is painted by the first frame and not again by that one.
+TEST_F(StartOnFileTest, TheDataFrameLeavesWhatTheDataDidNotChange)
+{
+    startApp();
+    auto* heading = app->window().findChild<QWidget*>(QStringLiteral("pageTitle"));
+    ASSERT_NE(heading, nullptr);
+    test::PaintCounter headingPaints(heading);
+    std::optional<int> atFirstFrame;
+    std::optional<int> atDataFrame;
+    QObject::connect(&app->window(), &AppWindow::firstFramePainted, [&] { atFirstFrame = headingPaints.count; });
+    QObject::connect(&app->window(), &AppWindow::dataFramePainted, [&] { atDataFrame = headingPaints.count; });
+    app->window().resize(1280, 800);
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atDataFrame.has_value(); }, 20000));
+    EXPECT_EQ(atFirstFrame, 1);
+    EXPECT_EQ(atDataFrame, 1);
 }
 
 // The assigned count read ahead is for the user signed in then; another user signed

@@ -25,6 +25,7 @@
 #include "features/tasks/presentation/task_view_fixture.h"
 #include "features/tasks/presentation/real_task_drag.h"
 #include "features/tasks/application/task_controller.h"
+#include "support/paint_counter.h"
 #include "support/run_on_platform.h"
 
 #include <QApplication>
@@ -516,16 +517,7 @@ TEST_F(TaskScreensTest, WeekStripRepaintsOnlyWhenItsDaysChange)
     auto* screen = mount(new UpcomingScreen(environment()));
     auto* strip = screen->findChild<WeekStrip*>();
     ASSERT_TRUE(strip);
-    struct StripPaints : QObject
-    {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
-    strip->installEventFilter(&paints);
+    test::PaintCounter paints(strip);
     const QDate today = QDate::currentDate();
     const QDate other = today.dayOfWeek() == 7 ? today.addDays(-1) : today.addDays(1);
 
