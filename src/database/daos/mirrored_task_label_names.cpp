@@ -9,9 +9,10 @@
 
 namespace korvane {
 
-MirroredTaskLabelNames::MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror)
+MirroredTaskLabelNames::MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror,
+                                               FirstRead firstRead)
     : MirroredLiveValue<QHash<QString, QStringList>>({dao_tables::kLabels, dao_tables::kTaskLabels},
-                                                      std::move(mirror), &readTaskLabelNames)
+                                                      std::move(mirror), std::move(firstRead))
     , m_db(database)
 {
     // The names change only with the labels table: a run for a link edit alone reads no
@@ -47,6 +48,27 @@ void MirroredTaskLabelNames::run()
 
 void MirroredTaskLabelNames::answerFirst(QHash<QString, QStringList> answer)
 {
+    // Rows made from this answer keep their task's list for as long as they live (the
+    // table made from the rows replaces an equal answer without a word). Read on the
+    // reading thread, those few thousand small lists kept that thread's heap resident
+    // after the rest of the read was let go; made here, it can be given back.
+    QHash<const QString*, QStringList> listsMadeHere; // by the answer's list storage
+    QHash<const QChar*, QString> namesMadeHere; // by the answer's text storage
+    for (QStringList& names : answer) {
+        auto made = listsMadeHere.constFind(names.constData());
+        if (made == listsMadeHere.cend()) {
+            QStringList copy;
+            copy.reserve(names.size());
+            for (const QString& name : std::as_const(names)) {
+                auto text = namesMadeHere.constFind(name.constData());
+                if (text == namesMadeHere.cend())
+                    text = namesMadeHere.insert(name.constData(), QString(name.constData(), name.size()));
+                copy.append(*text);
+            }
+            made = listsMadeHere.insert(names.constData(), copy);
+        }
+        names = *made;
+    }
     m_holdsFirstRead = true;
     publish(std::move(answer));
 }

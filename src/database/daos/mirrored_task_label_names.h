@@ -13,6 +13,9 @@ namespace korvane {
 class Connection;
 class KorvaneDatabase;
 
+// Every task's label names by a join of the links and the labels (the same order).
+QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
+
 // Every task's label names (by label name, then label id, once per link), watched and
 // kept from the in-memory task rows and their label links: a write to a task's labels
 // works out that task's names again, a change of the labels themselves the whole
@@ -22,7 +25,9 @@ class KorvaneDatabase;
 class MirroredTaskLabelNames : public MirroredLiveValue<QHash<QString, QStringList>>
 {
 public:
-    MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror);
+    // `firstRead` answers while the rows are read: the join, unless a test reads otherwise.
+    MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror,
+                           FirstRead firstRead = &readTaskLabelNames);
 
 protected:
     void run() override;
@@ -54,8 +59,5 @@ private:
     // The labels table was reported changed since the labels were last read.
     bool m_labelsStale = true;
 };
-
-// Every task's label names by a join of the links and the labels (the same order).
-QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
 
 } // namespace korvane

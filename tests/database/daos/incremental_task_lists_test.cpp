@@ -1076,6 +1076,60 @@ TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsO
     }
 }
 
+// Rows made while the rows load keep the label lists of the join's answer after the
+// rows' own table replaces it: those lists and their names are made on the window's
+// thread, one copy per list and per name, not kept from the reading thread's answer.
+TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadAreNotTheReadingThreads)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    const QString home = QStringLiteral("Дом");
+    const QString work = QStringLiteral("Работа");
+    const struct
+    {
+        const char* id;
+        QStringList labels;
+    } tasks[] = {{"a", {home, work}}, {"b", {home, work}}, {"c", {home}}, {"d", {work}}, {"e", {}}};
+    for (const auto& task : tasks) {
+        db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(task.id), QStringLiteral("Задача")));
+        db.taskDao().setTaskLabels(QString::fromLatin1(task.id), task.labels);
+    }
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+    // The latest answer as its thread read it.
+    auto lastRead = std::make_shared<QHash<QString, QStringList>>();
+    auto names = std::make_shared<MirroredTaskLabelNames>(db, rows, [lastRead](Connection& connection) {
+        *lastRead = readTaskLabelNames(connection);
+        return *lastRead;
+    });
+    db.adoptWatch(names);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names->value().hasData(); }, 20000));
+    ASSERT_TRUE(rows->isLoading());
+    const QHash<QString, QStringList> answer = names->value().value();
+    ASSERT_EQ(answer, readTaskLabelNames(db.connection()));
+    ASSERT_EQ(answer, *lastRead);
+    for (auto task = answer.cbegin(); task != answer.cend(); ++task) {
+        SCOPED_TRACE(task.key().toStdString());
+        const QStringList& read = lastRead->value(task.key());
+        EXPECT_FALSE(task->isSharedWith(read));
+        for (qsizetype i = 0; i < task->size(); ++i)
+            EXPECT_FALSE(task->at(i).isSharedWith(read.at(i))) << i;
+    }
+    const auto a = answer.value(QStringLiteral("a"));
+    EXPECT_TRUE(a.isSharedWith(answer.value(QStringLiteral("b"))));
+    EXPECT_TRUE(a.at(0).isSharedWith(answer.value(QStringLiteral("c")).at(0)));
+    EXPECT_TRUE(a.at(1).isSharedWith(answer.value(QStringLiteral("d")).at(0)));
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+    drainEvents();
+    EXPECT_EQ(names->value().value(), readTaskLabelNames(db.connection()));
+}
+
 // While the rows load, a list answers with its query, whose tasks hold texts of their
 // own (thousands of overdue tasks at start). Once the rows are in and the list made
 // from them is equal, it takes the answer's place, in the list and in the screens'
