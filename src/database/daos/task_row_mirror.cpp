@@ -35,6 +35,10 @@ TaskRowMirror::Changes everythingChanged()
 using dao_tables::kTasks;
 using dao_tables::kTaskLabels;
 constexpr size_t kKeptGenerations = 256;
+// The rows are read in one pass, each page once: a few pages of cache serve the pass.
+// SQLite's default 2 MB of page buffers, taken one by one among the rows and freed
+// when the read ends, left holes a page apart that stayed resident.
+constexpr int kReadAllCachePages = 16;
 
 // SQLite gives each connection to ":memory:" (or an unnamed file) a database of its own.
 bool isSharedFile(const QString& path)
@@ -273,6 +277,7 @@ TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const Rea
     // Read-only and in one transaction: the tasks, their links and where the row log
     // stood come from one snapshot.
     Connection connection(file, Connection::OpenMode::ReadOnly);
+    connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(kReadAllCachePages));
     connection.execute(QStringLiteral("BEGIN"));
     logged = FileRowLog::position(connection, plan.loggedTables);
     Rows rows;
