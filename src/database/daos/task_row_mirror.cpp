@@ -240,14 +240,18 @@ void TaskRowMirror::readAside(QObject* receiver, SideReader::Read read, bool qui
         } catch (const std::exception& error) {
             qWarning() << "side read failed:" << error.what();
         }
-        return std::function<void()>([this, together, receiver, answer] { handOver(together, receiver, answer); });
+        // Moved, not copied, up to the receiver: it edits an answer held once in place
+        // (tens of thousands of entries at start), where a second holder makes it copy all.
+        return std::function<void()>([this, together, receiver, answer = std::move(answer)]() mutable {
+            handOver(together, receiver, std::move(answer));
+        });
     }, quick);
 }
 
 void TaskRowMirror::handOver(std::optional<qint64> together, const QPointer<QObject>& receiver,
-                             const std::function<void()>& answer)
+                             std::function<void()> answer)
 {
-    const auto run = [receiver, answer] {
+    auto run = [receiver, answer = std::move(answer)] {
         if (receiver && answer)
             answer();
     };
@@ -256,7 +260,7 @@ void TaskRowMirror::handOver(std::optional<qint64> together, const QPointer<QObj
         run();
         return;
     }
-    held->second.ready.push_back(run);
+    held->second.ready.push_back(std::move(run));
     if (--held->second.pending > 0)
         return;
     // All in one turn of the event loop: no frame shows some of them without the others.

@@ -940,6 +940,46 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     EXPECT_EQ(list->value().value().size(), 2);
 }
 
+// A first answer comes to its list held once: the list makes its texts again in place
+// (thousands of tasks at start) instead of copying the whole answer first.
+TEST(IncrementalTaskListsOnFile, AFirstAnswerReachesItsListWithoutACopy)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    for (const char* id : {"a", "b"})
+        db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(id), QStringLiteral("Купить хлеб")));
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+
+    const QString sql = QStringLiteral("SELECT %1 FROM tasks ORDER BY id").arg(quoteIdentifiers(db.tasks().columnNames()));
+    // Where the reading thread's answer keeps its tasks.
+    auto readTasksAt = std::make_shared<std::atomic<const TaskEntry*>>(nullptr);
+    IncrementalTaskList::FirstRead read = [sql, table = db.tasks(), readTasksAt](Connection& connection) {
+        QList<TaskEntry> tasks;
+        Statement statement(connection, sql);
+        while (statement.step())
+            tasks.append(table.readRow(statement));
+        *readTasksAt = tasks.constData();
+        return tasks;
+    };
+    auto list = std::make_shared<IncrementalTaskList>(
+        QSet<QString>{QStringLiteral("tasks")}, rows, [](const MirroredTask&, const TaskRowMirror&) { return 1; }, read);
+    db.adoptWatch(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->value().hasData(); }, 20000));
+    ASSERT_TRUE(rows->isLoading());
+    const QList<TaskEntry>& answer = list->value().value();
+    ASSERT_EQ(answer.size(), 2);
+    EXPECT_EQ(answer.front().id, QStringLiteral("a"));
+    EXPECT_EQ(answer.constData(), readTasksAt->load()) << "the answer was copied";
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+}
+
 // While the rows load, a long list's first rows are read ahead of it with a limit:
 // they are the list's first rows as a screen shows it by hand, read again after each
 // kind of write (they stay the first rows of a fresh read), and none once the rows
