@@ -3,15 +3,17 @@
 #include "database/daos/dao_table_names.h"
 #include "database/korvane_database.h"
 #include "database/sqlite/statement.h"
+#include "shared/util/turn_budget.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace korvane {
 
-MirroredTaskLabelNames::MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror)
+MirroredTaskLabelNames::MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror,
+                                               FirstRead firstRead)
     : MirroredLiveValue<QHash<QString, QStringList>>({dao_tables::kLabels, dao_tables::kTaskLabels},
-                                                      std::move(mirror), &readTaskLabelNames)
+                                                      std::move(mirror), std::move(firstRead))
     , m_db(database)
 {
     // The names change only with the labels table: a run for a link edit alone reads no
@@ -26,6 +28,7 @@ void MirroredTaskLabelNames::run()
 {
     if (waitForRows() || !catchUp())
         return;
+    m_remaking.reset();
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
     bool labelsChanged = false;
@@ -47,8 +50,64 @@ void MirroredTaskLabelNames::run()
 
 void MirroredTaskLabelNames::answerFirst(QHash<QString, QStringList> answer)
 {
+    // Rows made from this answer keep their task's list for as long as they live (the
+    // table made from the rows replaces an equal answer without a word). Read on the
+    // reading thread, those few thousand small lists kept that thread's heap resident
+    // after the rest of the read was let go; they are made again here, a stretch of
+    // tasks a turn (tens of thousands at start), and the answer published once all are.
+    // A later answer (read again after a write) takes the place of one under way.
+    m_remaking.emplace(std::move(answer));
+    remakeStretch(++m_remakeSerial);
+}
+
+MirroredTaskLabelNames::Remaking::Remaking(QHash<QString, QStringList> read)
+    : answer(std::move(read))
+    , next(answer.begin())
+{
+}
+
+void MirroredTaskLabelNames::remakeStretch(int serial)
+{
+    if (serial != m_remakeSerial || !m_remaking)
+        return;
+    // The rows are in: the table made from them answers instead.
+    if (!m_mirror->isLoading()) {
+        m_remaking.reset();
+        return;
+    }
+    Remaking& remaking = *m_remaking;
+    qsizetype left = m_firstAnswerTasksPerTurn;
+    do {
+        const qsizetype step = std::min(left, kTasksRemadePerStep);
+        for (qsizetype i = 0; i < step && remaking.next != remaking.answer.end(); ++i, ++remaking.next)
+            remaking.takeListMadeHere(*remaking.next);
+        left -= step;
+    } while (remaking.next != remaking.answer.end() && left > 0 && TurnBudget::hasTimeLeft());
+    if (remaking.next != remaking.answer.end()) {
+        QMetaObject::invokeMethod(this, [this, serial] { remakeStretch(serial); }, Qt::QueuedConnection);
+        return;
+    }
+    QHash<QString, QStringList> answer = std::move(remaking.answer);
+    m_remaking.reset();
     m_holdsFirstRead = true;
     publish(std::move(answer));
+}
+
+void MirroredTaskLabelNames::Remaking::takeListMadeHere(QStringList& names)
+{
+    auto made = lists.constFind(names.constData());
+    if (made == lists.cend()) {
+        QStringList copy;
+        copy.reserve(names.size());
+        for (const QString& name : std::as_const(names)) {
+            auto text = texts.constFind(name.constData());
+            if (text == texts.cend())
+                text = texts.insert(name.constData(), QString(name.constData(), name.size()));
+            copy.append(*text);
+        }
+        made = lists.insert(names.constData(), copy);
+    }
+    names = *made;
 }
 
 MirroredTaskLabelNames::LabelNames MirroredTaskLabelNames::readLabels() const

@@ -6,12 +6,16 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace korvane {
 
 class Connection;
 class KorvaneDatabase;
+
+// Every task's label names by a join of the links and the labels (the same order).
+QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
 
 // Every task's label names (by label name, then label id, once per link), watched and
 // kept from the in-memory task rows and their label links: a write to a task's labels
@@ -22,13 +26,33 @@ class KorvaneDatabase;
 class MirroredTaskLabelNames : public MirroredLiveValue<QHash<QString, QStringList>>
 {
 public:
-    MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror);
+    // `firstRead` answers while the rows are read: the join, unless a test reads otherwise.
+    MirroredTaskLabelNames(KorvaneDatabase& database, std::shared_ptr<TaskRowMirror> mirror,
+                           FirstRead firstRead = &readTaskLabelNames);
+
+    // At most this many tasks of a first answer are gone over a turn (tests go slower).
+    void remakeFirstAnswerInStretches(qsizetype tasksPerTurn) { m_firstAnswerTasksPerTurn = tasksPerTurn; }
 
 protected:
     void run() override;
     void answerFirst(QHash<QString, QStringList> answer) override;
 
 private:
+    // A first answer whose lists and names are being made again on this thread.
+    struct Remaking
+    {
+        explicit Remaking(QHash<QString, QStringList> read);
+        // Gives the task's list the copy made here, made on the first meeting.
+        void takeListMadeHere(QStringList& names);
+
+        QHash<QString, QStringList> answer;
+        QHash<QString, QStringList>::iterator next; // the next task to go over
+        QHash<const QString*, QStringList> lists; // by the answer's list storage
+        QHash<const QChar*, QString> texts; // by the answer's text storage
+    };
+    static constexpr qsizetype kTasksRemadePerStep = 1'000;
+
+    void remakeStretch(int serial);
     // Label id and name, by name then id: the order of a task's names.
     using LabelNames = QList<std::pair<QString, QString>>;
 
@@ -49,13 +73,14 @@ private:
     QList<QStringList> m_oneName;
     // The lists of several names made so far, by their labels' ranks (once per link).
     mutable QHash<QList<int>, QStringList> m_namesByRanks;
+    // The latest first answer until its lists are all made here; published then.
+    std::optional<Remaking> m_remaking;
+    int m_remakeSerial = 0;
+    qsizetype m_firstAnswerTasksPerTurn = 10'000;
     // The value held is the join's answer, read while the rows loaded.
     bool m_holdsFirstRead = false;
     // The labels table was reported changed since the labels were last read.
     bool m_labelsStale = true;
 };
-
-// Every task's label names by a join of the links and the labels (the same order).
-QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
 
 } // namespace korvane

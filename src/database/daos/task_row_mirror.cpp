@@ -35,6 +35,10 @@ TaskRowMirror::Changes everythingChanged()
 using dao_tables::kTasks;
 using dao_tables::kTaskLabels;
 constexpr size_t kKeptGenerations = 256;
+// The rows are read in one pass, each page once: a few pages of cache serve the pass.
+// SQLite's default 2 MB of page buffers, taken one by one among the rows and freed
+// when the read ends, left holes a page apart that stayed resident.
+constexpr int kReadAllCachePages = 16;
 
 // SQLite gives each connection to ":memory:" (or an unnamed file) a database of its own.
 bool isSharedFile(const QString& path)
@@ -236,14 +240,18 @@ void TaskRowMirror::readAside(QObject* receiver, SideReader::Read read, bool qui
         } catch (const std::exception& error) {
             qWarning() << "side read failed:" << error.what();
         }
-        return std::function<void()>([this, together, receiver, answer] { handOver(together, receiver, answer); });
+        // Moved, not copied, up to the receiver: it edits an answer held once in place
+        // (tens of thousands of entries at start), where a second holder makes it copy all.
+        return std::function<void()>([this, together, receiver, answer = std::move(answer)]() mutable {
+            handOver(together, receiver, std::move(answer));
+        });
     }, quick);
 }
 
 void TaskRowMirror::handOver(std::optional<qint64> together, const QPointer<QObject>& receiver,
-                             const std::function<void()>& answer)
+                             std::function<void()> answer)
 {
-    const auto run = [receiver, answer] {
+    auto run = [receiver, answer = std::move(answer)] {
         if (receiver && answer)
             answer();
     };
@@ -252,7 +260,7 @@ void TaskRowMirror::handOver(std::optional<qint64> together, const QPointer<QObj
         run();
         return;
     }
-    held->second.ready.push_back(run);
+    held->second.ready.push_back(std::move(run));
     if (--held->second.pending > 0)
         return;
     // All in one turn of the event loop: no frame shows some of them without the others.
@@ -273,6 +281,7 @@ TaskRowMirror::Rows TaskRowMirror::readEverything(const QString& file, const Rea
     // Read-only and in one transaction: the tasks, their links and where the row log
     // stood come from one snapshot.
     Connection connection(file, Connection::OpenMode::ReadOnly);
+    connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(kReadAllCachePages));
     connection.execute(QStringLiteral("BEGIN"));
     logged = FileRowLog::position(connection, plan.loggedTables);
     Rows rows;

@@ -273,7 +273,7 @@ private:
     static RowsReadAgain compareWithHeld(const Rows& fresh, const HeldRows& held);
     void takeRowsReadAgain(RowsReadAgain found, QSet<QString>& changed);
     // Runs an answer of readAside(), or holds it until its fellows are in.
-    void handOver(std::optional<qint64> together, const QPointer<QObject>& receiver, const std::function<void()>& answer);
+    void handOver(std::optional<qint64> together, const QPointer<QObject>& receiver, std::function<void()> answer);
     ReadPlan readPlan() const;
     // None for a row that cannot be read (it is skipped with a warning).
     static std::optional<TaskEntry> readTask(const Statement& statement, const TasksTable& table);

@@ -26,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -940,6 +941,46 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     EXPECT_EQ(list->value().value().size(), 2);
 }
 
+// A first answer comes to its list held once: the list makes its texts again in place
+// (thousands of tasks at start) instead of copying the whole answer first.
+TEST(IncrementalTaskListsOnFile, AFirstAnswerReachesItsListWithoutACopy)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    for (const char* id : {"a", "b"})
+        db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(id), QStringLiteral("Купить хлеб")));
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+
+    const QString sql = QStringLiteral("SELECT %1 FROM tasks ORDER BY id").arg(quoteIdentifiers(db.tasks().columnNames()));
+    // Where the reading thread's answer keeps its tasks.
+    auto readTasksAt = std::make_shared<std::atomic<const TaskEntry*>>(nullptr);
+    IncrementalTaskList::FirstRead read = [sql, table = db.tasks(), readTasksAt](Connection& connection) {
+        QList<TaskEntry> tasks;
+        Statement statement(connection, sql);
+        while (statement.step())
+            tasks.append(table.readRow(statement));
+        *readTasksAt = tasks.constData();
+        return tasks;
+    };
+    auto list = std::make_shared<IncrementalTaskList>(
+        QSet<QString>{QStringLiteral("tasks")}, rows, [](const MirroredTask&, const TaskRowMirror&) { return 1; }, read);
+    db.adoptWatch(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->value().hasData(); }, 20000));
+    ASSERT_TRUE(rows->isLoading());
+    const QList<TaskEntry>& answer = list->value().value();
+    ASSERT_EQ(answer.size(), 2);
+    EXPECT_EQ(answer.front().id, QStringLiteral("a"));
+    EXPECT_EQ(answer.constData(), readTasksAt->load()) << "the answer was copied";
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+}
+
 // While the rows load, a long list's first rows are read ahead of it with a limit:
 // they are the list's first rows as a screen shows it by hand, read again after each
 // kind of write (they stay the first rows of a fresh read), and none once the rows
@@ -1073,6 +1114,96 @@ TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadGiveWayToTheRowsO
         write.write();
         drainEvents();
         EXPECT_TRUE(answersFresh()) << write.name;
+    }
+}
+
+// Rows made while the rows load keep the label lists of the join's answer after the
+// rows' own table replaces it: those lists and their names are made on the window's
+// thread, one copy per list and per name, not kept from the reading thread's answer.
+// Many tasks take several turns: the answer is published whole once all are made, and
+// a write meanwhile ends in the join read again after it.
+TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadAreNotTheReadingThreads)
+{
+    const struct
+    {
+        const char* name;
+        qsizetype tasksPerTurn;
+        bool writeMeanwhile;
+    } cases[] = {{"in one turn", 10'000, false}, {"a task a turn", 1, false}, {"a write meanwhile", 1, true}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TempDatabaseDir dir;
+        FileDatabase window(dir.path());
+        KorvaneDatabase& db = *window.database;
+        const QString home = QStringLiteral("Дом");
+        const QString work = QStringLiteral("Работа");
+        const struct
+        {
+            const char* id;
+            QStringList labels;
+        } tasks[] = {{"a", {home, work}}, {"b", {home, work}}, {"c", {home}}, {"d", {work}}, {"e", {}}};
+        for (const auto& task : tasks) {
+            db.insert(db.tasks(), TasksCompanion::insert(QString::fromLatin1(task.id), QStringLiteral("Задача")));
+            db.taskDao().setTaskLabels(QString::fromLatin1(task.id), task.labels);
+        }
+        // More tasks of those labels: a walk of many turns.
+        for (int i = 0; i < 40; ++i) {
+            const QString id = QStringLiteral("m%1").arg(i);
+            db.insert(db.tasks(), TasksCompanion::insert(id, QStringLiteral("Задача")));
+            db.taskDao().setTaskLabels(id, i % 2 ? QStringList{home} : QStringList{home, work});
+        }
+        const QHash<QString, QStringList> before = readTaskLabelNames(db.connection());
+        const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+        std::promise<void> letRowsIn;
+        rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+        ASSERT_TRUE(rows->isLoading());
+        // The latest answer as its thread read it.
+        auto lastRead = std::make_shared<QHash<QString, QStringList>>();
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        auto names = std::make_shared<MirroredTaskLabelNames>(db, rows, [lastRead, reads](Connection& connection) {
+            *lastRead = readTaskLabelNames(connection);
+            ++*reads;
+            return *lastRead;
+        });
+        names->remakeFirstAnswerInStretches(testCase.tasksPerTurn);
+        std::vector<QHash<QString, QStringList>> published;
+        QObject::connect(names.get(), &MirroredTaskLabelNames::changed, [&] { published.push_back(names->value().value()); });
+        db.adoptWatch(names);
+        if (testCase.writeMeanwhile) {
+            while (*reads < 1)
+                QThread::yieldCurrentThread();
+            // The answer arrives and its walk begins, a task a turn.
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents();
+            db.taskDao().setTaskLabels(QStringLiteral("e"), {work});
+        }
+        const QHash<QString, QStringList> joined = readTaskLabelNames(db.connection());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return names->value().hasData() && names->value().value() == joined; }, 20000));
+        ASSERT_TRUE(rows->isLoading());
+        // Each answer came whole.
+        for (const auto& answer : published)
+            EXPECT_TRUE(answer == joined || answer == before);
+        if (!testCase.writeMeanwhile)
+            EXPECT_EQ(published.size(), 1u);
+        const QHash<QString, QStringList> answer = names->value().value();
+        ASSERT_EQ(answer, *lastRead);
+        for (auto task = answer.cbegin(); task != answer.cend(); ++task) {
+            SCOPED_TRACE(task.key().toStdString());
+            const QStringList& read = lastRead->value(task.key());
+            EXPECT_FALSE(task->isSharedWith(read));
+            for (qsizetype i = 0; i < task->size(); ++i)
+                EXPECT_FALSE(task->at(i).isSharedWith(read.at(i))) << i;
+        }
+        const auto a = answer.value(QStringLiteral("a"));
+        EXPECT_TRUE(a.isSharedWith(answer.value(QStringLiteral("b"))));
+        EXPECT_TRUE(a.at(0).isSharedWith(answer.value(QStringLiteral("c")).at(0)));
+        EXPECT_TRUE(a.at(1).isSharedWith(answer.value(QStringLiteral("d")).at(0)));
+
+        letRowsIn.set_value();
+        QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+        ASSERT_TRUE(loaded.wait(5000));
+        drainEvents();
+        EXPECT_EQ(names->value().value(), readTaskLabelNames(db.connection()));
     }
 }
 
