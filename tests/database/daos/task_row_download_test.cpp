@@ -162,6 +162,13 @@ public:
         return rows;
     }
 
+    // The task of the highest rowid: a new row takes its rowid once it is removed.
+    QString lastStoredTask()
+    {
+        Statement query(m_window.sync->connection(), QStringLiteral("SELECT id FROM sync_data__tasks ORDER BY rowid DESC LIMIT 1"));
+        return query.step() ? query.text(0) : QString();
+    }
+
 protected:
     // Applies the rows on the worker's connection, then lets the window hear of its commit.
     void applyDownload(const QList<DownloadedRow>& rows, DownloadWrite write = DownloadWrite::RowByRow)
@@ -385,6 +392,23 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
                  added.insert(QStringLiteral("id"), QStringLiteral("new-%1").arg(i));
                  added.insert(QStringLiteral("sort_order"), -i);
                  rows.append(taskRow(QStringLiteral("new-%1").arg(i), added));
+             }
+             return rows;
+         }},
+        {"the last stored task removed and a new one given its rowid, among retitled rows", [](TaskRowDownloadTest& test) {
+             // Row by row the removal comes first, so the new row takes the freed rowid:
+             // the task held there is another one.
+             const QString last = test.lastStoredTask();
+             QList<DownloadedRow> rows{{QStringLiteral("tasks"), last, std::nullopt}};
+             QJsonObject added = test.storedRows({last}).value(last);
+             added.insert(QStringLiteral("id"), QStringLiteral("in-its-place"));
+             added.insert(QStringLiteral("title"), QStringLiteral("На освободившемся месте"));
+             rows.append(taskRow(QStringLiteral("in-its-place"), added));
+             const auto stored = test.storedRows(downloadedIds(200, kDownloadedRows));
+             for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+                 QJsonObject data = row.value();
+                 data.insert(QStringLiteral("title"), QString(QStringLiteral("Рядом с сервера ") + row.key()));
+                 rows.append(taskRow(row.key(), data));
              }
              return rows;
          }},
