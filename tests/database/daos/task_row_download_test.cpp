@@ -350,6 +350,19 @@ DownloadedRow taskRow(const QString& id, const QJsonObject& data)
     return {QStringLiteral("tasks"), id, data};
 }
 
+// The stored rows of `ids` as the server sends them back, each titled `prefix` and its id.
+QList<DownloadedRow> retitledRows(TaskRowDownloadTest& test, const QStringList& ids, const QString& prefix)
+{
+    QList<DownloadedRow> rows;
+    const auto stored = test.storedRows(ids);
+    for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+        QJsonObject data = row.value();
+        data.insert(QStringLiteral("title"), QString(prefix + row.key()));
+        rows.append(taskRow(row.key(), data));
+    }
+    return rows;
+}
+
 class TaskRowDownloadWriteTest : public TaskRowDownloadTest, public ::testing::WithParamInterface<DownloadWrite>
 {
 };
@@ -363,14 +376,7 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
 {
     const std::vector<DownloadCase> cases{
         {"every row retitled", [](TaskRowDownloadTest& test) {
-             QList<DownloadedRow> rows;
-             const auto stored = test.storedRows(downloadedIds(0, kDownloadedRows));
-             for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
-                 QJsonObject data = row.value();
-                 data.insert(QStringLiteral("title"), QString(QStringLiteral("С сервера ") + row.key()));
-                 rows.append(taskRow(row.key(), data));
-             }
-             return rows;
+             return retitledRows(test, downloadedIds(0, kDownloadedRows), QStringLiteral("С сервера "));
          }, true},
         {"new tasks, moves, completions and deletions", [](TaskRowDownloadTest& test) {
              QList<DownloadedRow> rows;
@@ -404,13 +410,7 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
              added.insert(QStringLiteral("id"), QStringLiteral("in-its-place"));
              added.insert(QStringLiteral("title"), QStringLiteral("На освободившемся месте"));
              rows.append(taskRow(QStringLiteral("in-its-place"), added));
-             const auto stored = test.storedRows(downloadedIds(200, kDownloadedRows));
-             for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
-                 QJsonObject data = row.value();
-                 data.insert(QStringLiteral("title"), QString(QStringLiteral("Рядом с сервера ") + row.key()));
-                 rows.append(taskRow(row.key(), data));
-             }
-             return rows;
+             return rows + retitledRows(test, downloadedIds(200, kDownloadedRows), QStringLiteral("Рядом с сервера "));
          }},
         {"label links added and taken away", [](TaskRowDownloadTest&) {
              QList<DownloadedRow> rows;
