@@ -97,6 +97,15 @@ const MirroredTask* TaskRowMirror::find(const QString& taskId) const
     return found == m_rows.byId.end() ? nullptr : &*found;
 }
 
+const MirroredTask* TaskRowMirror::findRead(const QString& taskId, qint64 rowId) const
+{
+    // A row written where it stands (a download's usual case) is found by its rowid:
+    // no second look-up by id in a set of the account's size.
+    if (const auto held = m_rows.taskByRow.constFind(rowId); held != m_rows.taskByRow.cend() && (*held)->id() == taskId)
+        return *held;
+    return find(taskId);
+}
+
 const TaskRowMirror::LabelLinks* TaskRowMirror::labelLinksOf(const QString& taskId) const
 {
     return m_rows.linkCounts.value(taskId, nullptr);
@@ -675,7 +684,7 @@ TaskRowMirror::HandedOverTasks TaskRowMirror::handedOver(QList<ReadBackRows> rea
             stored.insert(rowId);
             // A task held at a rowid the worker did not write was stored again since
             // (a row replaced under its id names no deletion): read here.
-            const MirroredTask* held = find(task.id);
+            const MirroredTask* held = findRead(task.id, rowId);
             if (writtenAgain.contains(rowId) || handed.rowIds.contains(rowId)
                 || (held && held->rowId != rowId && !readBack->rowIds.contains(held->rowId)))
                 continue;
@@ -755,10 +764,11 @@ void TaskRowMirror::placeTaskRead(OrderedPlacement& placement, MirroredTask task
         changed.insert(other);
         placement.remove(other);
     }
-    if (const MirroredTask* known = find(id); known && known->sameTask(task) && known->rowId == task.rowId)
+    const MirroredTask* known = findRead(id, task.rowId);
+    if (known && known->sameTask(task) && known->rowId == task.rowId)
         return;
     changed.insert(id);
-    if (placement.replaceInPlace(task))
+    if (known && placement.replaceInPlace(*known, task))
         return;
     // The same id at another rowid replaced the old row.
     placement.remove(id);
@@ -836,19 +846,20 @@ void TaskRowMirror::OrderedPlacement::place(MirroredTask task)
     m_rows.byProject.insert(placed);
 }
 
-bool TaskRowMirror::OrderedPlacement::replaceInPlace(MirroredTask& task)
+bool TaskRowMirror::OrderedPlacement::replaceInPlace(const MirroredTask& known, MirroredTask& task)
 {
-    const auto known = m_rows.byId.find(task.id());
-    if (m_keptWhileCompared || known == m_rows.byId.end() || !(known->order == task.order))
+    if (m_keptWhileCompared || !(known.order == task.order))
         return false;
     // Its place in the order stays: the row there takes the new fields. A row held by
     // its id stands in the order (a read names each task once, so none of the rows
     // this placement brings is replaced again), and no search over the order checks it:
     // in a large account most of that search's steps were a cache miss, for every row.
-    MirroredTask& old = heldRow(*known);
-    if (const auto row = m_rows.taskByRow.find(old.rowId); row != m_rows.taskByRow.end() && *row == &old)
-        m_rows.taskByRow.erase(row);
-    m_rows.taskByRow.insert(task.rowId, &old);
+    MirroredTask& old = heldRow(known);
+    if (old.rowId != task.rowId) {
+        if (const auto row = m_rows.taskByRow.find(old.rowId); row != m_rows.taskByRow.end() && *row == &old)
+            m_rows.taskByRow.erase(row);
+        m_rows.taskByRow.insert(task.rowId, &old);
+    }
     const bool projectMoves = old.projectId() != task.projectId();
     if (projectMoves)
         m_rows.byProject.erase(&old);

@@ -317,6 +317,9 @@ private:
     class OrderedPlacement;
     // Puts a task read in the rows, in place of the one held at its rowid or of its id.
     void placeTaskRead(OrderedPlacement& placement, MirroredTask task, QSet<QString>& changed);
+    // The row held for a task read at `rowId`: the one at that rowid if it is the
+    // task's, else the one by its id.
+    const MirroredTask* findRead(const QString& taskId, qint64 rowId) const;
     void applyLinkRows(const QSet<qint64>& rowIds, QSet<QString>& changed);
     // The rowids among `rowIds` whose rows are still stored.
     QSet<qint64> storedLinkRows(const QSet<qint64>& rowIds) const;
@@ -331,9 +334,10 @@ private:
         OrderedPlacement(Rows& rows, bool many, std::vector<TaskNode>* keptWhileCompared);
         ~OrderedPlacement();
         void place(MirroredTask task);
-        // A task read again whose place in the order stays: the old row takes its
-        // fields where it stands. False (nothing done) when its place changed.
-        bool replaceInPlace(MirroredTask& task);
+        // A task read again whose place in the order stays: `known`, the row held by
+        // its id, takes its fields where it stands. False (nothing done) when its place
+        // changed.
+        bool replaceInPlace(const MirroredTask& known, MirroredTask& task);
         void remove(const QString& taskId);
         void finish();
         // A row was placed or taken out (not only changed where it stands).

@@ -162,6 +162,13 @@ public:
         return rows;
     }
 
+    // The task of the highest rowid: a new row takes its rowid once it is removed.
+    QString lastStoredTask()
+    {
+        Statement query(m_window.sync->connection(), QStringLiteral("SELECT id FROM sync_data__tasks ORDER BY rowid DESC LIMIT 1"));
+        return query.step() ? query.text(0) : QString();
+    }
+
 protected:
     // Applies the rows on the worker's connection, then lets the window hear of its commit.
     void applyDownload(const QList<DownloadedRow>& rows, DownloadWrite write = DownloadWrite::RowByRow)
@@ -343,6 +350,19 @@ DownloadedRow taskRow(const QString& id, const QJsonObject& data)
     return {QStringLiteral("tasks"), id, data};
 }
 
+// The stored rows of `ids` as the server sends them back, each titled `prefix` and its id.
+QList<DownloadedRow> retitledRows(TaskRowDownloadTest& test, const QStringList& ids, const QString& prefix)
+{
+    QList<DownloadedRow> rows;
+    const auto stored = test.storedRows(ids);
+    for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+        QJsonObject data = row.value();
+        data.insert(QStringLiteral("title"), QString(prefix + row.key()));
+        rows.append(taskRow(row.key(), data));
+    }
+    return rows;
+}
+
 class TaskRowDownloadWriteTest : public TaskRowDownloadTest, public ::testing::WithParamInterface<DownloadWrite>
 {
 };
@@ -356,14 +376,7 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
 {
     const std::vector<DownloadCase> cases{
         {"every row retitled", [](TaskRowDownloadTest& test) {
-             QList<DownloadedRow> rows;
-             const auto stored = test.storedRows(downloadedIds(0, kDownloadedRows));
-             for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
-                 QJsonObject data = row.value();
-                 data.insert(QStringLiteral("title"), QString(QStringLiteral("С сервера ") + row.key()));
-                 rows.append(taskRow(row.key(), data));
-             }
-             return rows;
+             return retitledRows(test, downloadedIds(0, kDownloadedRows), QStringLiteral("С сервера "));
          }, true},
         {"new tasks, moves, completions and deletions", [](TaskRowDownloadTest& test) {
              QList<DownloadedRow> rows;
@@ -387,6 +400,17 @@ TEST_P(TaskRowDownloadWriteTest, ManyRowsFromTheWorkerAreTakenRowByRowAndEqualAF
                  rows.append(taskRow(QStringLiteral("new-%1").arg(i), added));
              }
              return rows;
+         }},
+        {"the last stored task removed and a new one given its rowid, among retitled rows", [](TaskRowDownloadTest& test) {
+             // Row by row the removal comes first, so the new row takes the freed rowid:
+             // the task held there is another one.
+             const QString last = test.lastStoredTask();
+             QList<DownloadedRow> rows{{QStringLiteral("tasks"), last, std::nullopt}};
+             QJsonObject added = test.storedRows({last}).value(last);
+             added.insert(QStringLiteral("id"), QStringLiteral("in-its-place"));
+             added.insert(QStringLiteral("title"), QStringLiteral("На освободившемся месте"));
+             rows.append(taskRow(QStringLiteral("in-its-place"), added));
+             return rows + retitledRows(test, downloadedIds(200, kDownloadedRows), QStringLiteral("Рядом с сервера "));
          }},
         {"label links added and taken away", [](TaskRowDownloadTest&) {
              QList<DownloadedRow> rows;

@@ -2,6 +2,7 @@
 #include "features/filters/presentation/filter_dialogs.h"
 #include "features/filters/presentation/filter_row.h"
 #include "features/filters/presentation/filters_screen.h"
+#include "features/tasks/application/task_list_providers.h"
 #include "features/tasks/presentation/task_result_list.h"
 #include "shared/widgets/app_button.h"
 #include "shared/widgets/app_label.h"
@@ -9,6 +10,7 @@
 #include "shared/widgets/inline_error.h"
 #include "shared/widgets/modal_route.h"
 #include "shared/widgets/snack_bar.h"
+#include "support/model_signal_spies.h"
 #include "support/provider_fixture.h"
 #include "support/shown_task_rows.h"
 
@@ -162,25 +164,44 @@ TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)
     // More than a few rows, for the writes of many rows in one commit (a download).
     for (int i = 0; i < 40; ++i)
         addTask(QStringLiteral("t%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(1); t.sortOrder = i; });
+    // Tasks the filter never shows, for downloads that touch few or none of its rows.
+    for (int i = 0; i < 30; ++i)
+        addTask(QStringLiteral("o%1").arg(i), [i](TasksCompanion& t) { t.priority = qint64(2); t.sortOrder = i; });
+    const auto renamedInOneCommit = [this](const QStringList& ids, const QString& title) {
+        db().transaction([&] {
+            for (const QString& id : ids)
+                db().update(db().tasks(), TasksCompanion{.title = QString(title + id)}, QStringLiteral("id = ?1"), {id});
+        });
+    };
     const auto inOneCommit = [this](int from, int to, const std::function<TasksCompanion(int)>& change) {
         db().transaction([&] {
             for (int i = from; i < to; ++i)
                 db().update(db().tasks(), change(i), QStringLiteral("id = ?1"), {QStringLiteral("t%1").arg(i)});
         });
     };
+    QStringList unshown;
+    for (int i = 0; i < 30; ++i)
+        unshown << QStringLiteral("o%1").arg(i);
     screen->showFilter(QStringLiteral("Срочные"), QStringLiteral("п1"));
     settle();
+    // A download's rows changed where they stand cost those rows: the list's model
+    // announces each shown row it changed, and nothing of the rest (-1: not checked).
     const struct
     {
         const char* name;
         std::function<void()> write;
+        int rowsChanged = -1;
     } writes[] = {
+        {"a download of rows it does not show", [&] { renamedInOneCommit(unshown, QStringLiteral("С сервера ")); }, 0},
+        {"a download of rows one of which it shows", [&] {
+             renamedInOneCommit(unshown + QStringList{QStringLiteral("t7")}, QStringLiteral("Снова с сервера "));
+         }, 1},
         {"renamed", [&] { db().update(db().tasks(), TasksCompanion{.title = QStringLiteral("Новое имя")}, QStringLiteral("id = ?1"), {QStringLiteral("t2")}); }},
         {"completed", [&] { db().update(db().tasks(), TasksCompanion{.isCompleted = true}, QStringLiteral("id = ?1"), {QStringLiteral("t3")}); }},
         {"left the filter", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(2)}, QStringLiteral("id = ?1"), {QStringLiteral("t0")}); }},
         {"the last one left", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(3)}, QStringLiteral("id = ?1"), {QStringLiteral("t5")}); }},
         {"came into the filter", [&] { db().update(db().tasks(), TasksCompanion{.priority = qint64(1)}, QStringLiteral("id = ?1"), {QStringLiteral("t0")}); }},
-        {"many renamed in one commit", [&] { inOneCommit(6, 40, [](int i) { return TasksCompanion{.title = QStringLiteral("С сервера %1").arg(i)}; }); }},
+        {"many renamed in one commit", [&] { inOneCommit(6, 40, [](int i) { return TasksCompanion{.title = QStringLiteral("С сервера %1").arg(i)}; }); }, 34},
         {"many renamed and one moved in one commit", [&] {
              inOneCommit(6, 30, [](int i) {
                  return i == 20 ? TasksCompanion{.sortOrder = qint64(100)} : TasksCompanion{.title = QStringLiteral("Снова %1").arg(i)};
@@ -192,10 +213,30 @@ TEST_F(FiltersScreenTest, AChangedTaskOfTheResultsShowsWhatAFreshScreenShows)
              });
          }},
     };
+    // The screen's live list: what it told the screen of each write.
+    const auto results = filteredTasksProvider.watch(scope(), QStringLiteral("п1"));
+    const auto* listChanges = dynamic_cast<const TaskListChangeSource*>(results.get());
+    ASSERT_NE(listChanges, nullptr);
+    int wholeLists = 0;
+    qsizetype listRows = 0;
+    QObject listening; // gone before the counts it adds to
+    QObject::connect(results.get(), &LiveValueBase::changed, &listening, [&] {
+        wholeLists += listChanges->lastChange().everything;
+        listRows += qsizetype(listChanges->lastChange().rows.size());
+    });
     for (const auto& write : writes) {
         SCOPED_TRACE(write.name);
+        test::ModelSignalSpies announced(window.findChild<TaskResultList*>(QStringLiteral("taskResults"))->listModel());
+        wholeLists = 0;
+        listRows = 0;
         write.write();
         settle();
+        if (write.rowsChanged >= 0) {
+            EXPECT_EQ(wholeLists, 0);
+            EXPECT_EQ(listRows, write.rowsChanged);
+            EXPECT_EQ(announced.structural() + announced.removed.size(), 0);
+            EXPECT_EQ(announced.changed.size(), write.rowsChanged);
+        }
         QWidget freshWindow;
         freshWindow.resize(1280, 800);
         auto* fresh = new FiltersScreen(scope(), {}, &freshWindow);
