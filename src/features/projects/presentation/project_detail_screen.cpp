@@ -1,7 +1,6 @@
 #include "features/projects/presentation/project_detail_screen.h"
 
 #include "database/daos/task_order_key.h"
-#include "features/projects/presentation/background_board_layout.h"
 #include "features/auth/application/current_user.h"
 #include "features/display/application/display_providers.h"
 #include "features/display/domain/display_filters.h"
@@ -11,6 +10,7 @@
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
+#include "features/projects/presentation/background_board_layout.h"
 #include "features/projects/presentation/board_first_rows.h"
 #include "features/projects/presentation/event_form.h"
 #include "features/projects/presentation/project_calendar_actions.h"
@@ -490,11 +490,12 @@ void ProjectDetailScreen::onBoardLaidOut(const ProjectTaskLayoutInput& input, st
     // Another value may have laid the live list out meanwhile.
     if (!m_shownPrimed)
         return;
+    const ProjectTaskLayoutInput current = tasksLayoutInput();
+    // A layout that failed there is made here, not asked for again.
     if (!layout) {
-        refreshTasks();
+        refreshTasksWith(layoutProjectTasks(current, TaskListView::kFirstScreenfulRows));
         return;
     }
-    const ProjectTaskLayoutInput current = tasksLayoutInput();
     const bool stillCurrent = current.tasks.hasData() && !current.tasks.isLoading()
         && current.tasks.value().isSharedWith(input.tasks.value()) && sameLayoutShape(current, input);
     if (stillCurrent)

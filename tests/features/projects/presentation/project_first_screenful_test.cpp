@@ -607,6 +607,15 @@ protected:
 
     static BoardLayout* boardOf(const ProjectDetailScreen& screen) { return screen.findChild<BoardLayout*>(); }
 
+    static DisplayOptions boardBy(DisplayGroupBy groupBy, std::optional<QString> labelFilter = std::nullopt)
+    {
+        DisplayOptions board;
+        board.layout = DisplayLayout::Board;
+        board.groupBy = groupBy;
+        board.labelFilter = std::move(labelFilter);
+        return board;
+    }
+
     // The columns shown, from left to right.
     static QList<const BoardColumn*> shownColumns(const ProjectDetailScreen& screen)
     {
@@ -765,19 +774,8 @@ TEST_F(ProjectBoardFillTest, ABoardByLabelsFirstFrameFollowsEachLabelWrite)
         {"delete a label", [&] { db().labelDao().deleteLabel(*db().labelDao().findIdByName(QStringLiteral("Огород"))); }},
     };
     for (const auto& [shape, options] : std::vector<std::pair<const char*, DisplayOptions>>{
-             {"by label", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Label;
-                  return board;
-              }()},
-             {"by priority, filtered by a label", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Priority;
-                  board.labelFilter = QStringLiteral("дом");
-                  return board;
-              }()}}) {
+             {"by label", boardBy(DisplayGroupBy::Label)},
+             {"by priority, filtered by a label", boardBy(DisplayGroupBy::Priority, QStringLiteral("дом"))}}) {
         scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), options);
         labelTasks();
         settle();
@@ -849,25 +847,9 @@ TEST_F(ProjectBoardFillTest, AWriteWhileTheBoardIsLaidOutOnAPoolThreadIsNotLost)
 {
     TaskController& tasks = *scope().read(taskControllerProvider);
     for (const auto& [shape, options] : std::vector<std::pair<const char*, DisplayOptions>>{
-             {"by priority", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Priority;
-                  return board;
-              }()},
-             {"by label", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Label;
-                  return board;
-              }()},
-             {"filtered by a label", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Priority;
-                  board.labelFilter = QStringLiteral("дом");
-                  return board;
-              }()}}) {
+             {"by priority", boardBy(DisplayGroupBy::Priority)},
+             {"by label", boardBy(DisplayGroupBy::Label)},
+             {"filtered by a label", boardBy(DisplayGroupBy::Priority, QStringLiteral("дом"))}}) {
         scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), options);
         for (int i = 0; i < 120; i += 2)
             tasks.setTaskLabels(QStringLiteral("x%1").arg(i, 3, 10, QLatin1Char('0')), {QStringLiteral("Дом")});
