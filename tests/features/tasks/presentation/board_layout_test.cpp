@@ -144,6 +144,28 @@ TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnAlreadySpent)
     EXPECT_EQ(board->builtColumnCount(), kColumns);
 }
 
+// A column out of view takes no rows beyond its first cards until it is built, and
+// then fills a stretch at a time: built at the end of the fill it would make all its
+// rows in one turn.
+TEST_F(ManyColumnsBoardTest, AColumnBuiltLateFillsAfterwardsInStretches)
+{
+    const qsizetype longColumn = BoardLayout::kFirstCards + 300;
+    QList<TaskEntry>& last = many.last().tasks;
+    for (qsizetype i = last.size(); i < longColumn; ++i)
+        last << task(QStringLiteral("long%1").arg(i));
+    constexpr qsizetype kRowsPerTurn = 10;
+    board->setRowsPerFillTurn(kRowsPerTurn);
+    board->setColumns(many, context);
+    ASSERT_FALSE(built(kColumns - 1));
+    const QDeadlineTimer bound(10'000);
+    while (!built(kColumns - 1) && !bound.hasExpired())
+        QApplication::processEvents();
+    ASSERT_TRUE(built(kColumns - 1));
+    EXPECT_LE(built(kColumns - 1)->list()->model()->rowCount(), BoardLayout::kFirstCards + kRowsPerTurn);
+    waitFilled();
+    EXPECT_EQ(built(kColumns - 1)->list()->model()->rowCount(), longColumn);
+}
+
 // A column's list measures the rows below its view a batch a turn, and only in a turn
 // with time left: in one that the board's fill or a live list's build has spent, the
 // batches of the columns in view would each come on top of it.
