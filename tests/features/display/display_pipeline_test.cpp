@@ -520,6 +520,39 @@ TEST(DisplayPipeline, LabelGroupsFollowChangedLabelNamesWithoutACache)
     EXPECT_EQ(titles({{"b", {"Дача"}}}), (QStringList{"Дача:b", "Без метки:a"}));
 }
 
+// A list shorter than the label names looks its tasks' names up (reading the names
+// into a cache's table would cost a pass over all of them); one whose cache holds the
+// names reads them from the table. Both give the same groups, in each order.
+TEST(DisplayPipeline, LabelGroupsOfAListShorterThanTheNamesAsFromTheTable)
+{
+    QList<TaskEntry> tasks;
+    for (const char* id : {"a", "b", "c", "d"})
+        tasks << makeTask(id, [id](TaskEntry& t) { t.title = QString::fromLatin1(id); });
+    // Tasks of other lists too; "d" has no entry, "c" an empty one.
+    const TaskLabelNames names{{"a", {"дом", "Сад"}}, {"b", {"дом"}}, {"c", {}},      {"x", {"работа"}},
+                               {"y", {"Дом"}},        {"z", {"сад"}}, {"w", {"дом"}}};
+    const ProjectNaming naming = [](const std::optional<QString>&) { return QString(); };
+    for (const DisplaySortBy sortBy : {DisplaySortBy::Manual, DisplaySortBy::Name, DisplaySortBy::CreatedAt}) {
+        SCOPED_TRACE(displayChoiceName(sortBy).toStdString());
+        DisplayOptions options;
+        options.groupBy = DisplayGroupBy::Label;
+        options.sortBy = sortBy;
+        const auto shown = [&](DisplayPipelineCache& cache) {
+            QStringList groups;
+            const auto positions = applyDisplayPipelinePositions(tasks, options, names, naming, kToday, true, &cache);
+            for (const GroupedTasks& group : tasksOfGroups(tasks, positions))
+                groups << group.title + ":" + idsOf(group.tasks).join(",");
+            return groups;
+        };
+        DisplayPipelineCache lookedUp;
+        DisplayPipelineCache read;
+        read.useLabelNames(names);
+        EXPECT_EQ(shown(lookedUp), (QStringList{"дом:a,b", "Сад:a", "Без метки:c,d"}));
+        EXPECT_EQ(shown(read), shown(lookedUp));
+        EXPECT_FALSE(lookedUp.holdsLabelNames(names));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -279,17 +279,20 @@ public:
             for (const qsizetype position : positions)
                 assign(position, 0);
             return;
-        case DisplayGroupBy::Label:
-            if (cache) {
-                // Read here, beside the sort when it runs beside it, not before both.
-                cache->useLabelNames(labelNames);
-                planLabels(positions, cache->labelSetsOf(tasks, positions), cache->labelTable());
-            } else {
-                DisplayPipelineCache& shared = sharedCache();
-                shared.useLabelNames(labelNames);
-                planLabels(positions, shared.labelSetsOf(tasks, positions), shared.labelTable());
+        case DisplayGroupBy::Label: {
+            DisplayPipelineCache& labels = cache ? *cache : sharedCache();
+            // Reading the names into the cache's table costs a pass over all of them: a
+            // list shorter than the names not read yet (one task of a change, a project
+            // of a big account) looks its tasks' names up instead.
+            if (!labels.holdsLabelNames(labelNames) && qsizetype(positions.size()) < labelNames.size()) {
+                planNamedLabels(tasks, positions, labelNames);
+                return;
             }
+            // Read here, beside the sort when it runs beside it, not before both.
+            labels.useLabelNames(labelNames);
+            planLabels(positions, labels.labelSetsOf(tasks, positions), labels.labelTable());
             return;
+        }
         case DisplayGroupBy::DueDate:
             planByKey(tasks, positions, [&today](const TaskEntry& task) { return dueGroupKey(task.dueDate, today); },
                       [&today](qint64 key) { return dueGroupTitle(key, today); });
@@ -364,6 +367,16 @@ private:
             m_ranks[group] = rank++;
     }
 
+    // The group of the unlabelled, made when first met.
+    int unlabelledGroup(int& unlabelled)
+    {
+        if (unlabelled < 0) {
+            unlabelled = int(m_titles.size());
+            m_titles.push_back(kNoLabelTitle);
+        }
+        return unlabelled;
+    }
+
     // A group per exact label name, so "Дом" and "дом" stay two groups.
     void planLabels(const Positions& positions, const std::vector<quint32>& sets, const TaskLabelTable& table)
     {
@@ -372,11 +385,7 @@ private:
         for (size_t i = 0; i < positions.size(); ++i) {
             const std::span<const quint32> labels = table.labelsOf(sets[i]);
             if (labels.empty()) {
-                if (unlabelled < 0) {
-                    unlabelled = int(m_titles.size());
-                    m_titles.push_back(kNoLabelTitle);
-                }
-                assign(positions[i], unlabelled);
+                assign(positions[i], unlabelledGroup(unlabelled));
                 continue;
             }
             for (const quint32 label : labels) {
@@ -388,6 +397,29 @@ private:
                     m_titles.push_back(table.labelName(label));
                 }
                 assign(positions[i], group);
+            }
+        }
+        orderLabelGroups(unlabelled);
+    }
+
+    // As planLabels, each task's names looked up by its id.
+    void planNamedLabels(const QList<TaskEntry>& tasks, const Positions& positions, const TaskLabelNames& labelNames)
+    {
+        QHash<QString, int> groupOfName;
+        int unlabelled = -1;
+        for (const qsizetype position : positions) {
+            const auto names = labelNames.constFind(tasks.at(position).id);
+            if (names == labelNames.cend() || names->isEmpty()) {
+                assign(position, unlabelledGroup(unlabelled));
+                continue;
+            }
+            for (const QString& name : *names) {
+                auto group = groupOfName.constFind(name);
+                if (group == groupOfName.cend()) {
+                    group = groupOfName.insert(name, int(m_titles.size()));
+                    m_titles.push_back(name);
+                }
+                assign(position, *group);
             }
         }
         orderLabelGroups(unlabelled);

@@ -10,6 +10,7 @@
 #include "features/navigation/presentation/shell_actions_provider.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
+#include "features/projects/presentation/background_board_layout.h"
 #include "features/projects/presentation/board_first_rows.h"
 #include "features/projects/presentation/event_form.h"
 #include "features/projects/presentation/project_calendar_actions.h"
@@ -75,6 +76,11 @@ ProjectDetailScreen::ProjectDetailScreen(ProviderScope& scope, ShellActions acti
     , m_sectionActions(scope, projectId, this)
     , m_outer(new QVBoxLayout(this))
     , m_layoutAnswer(new NextTurnCall([this] { layoutAnswerOnBoard(); }, this))
+    , m_backgroundLayout(new BackgroundBoardLayout(
+          [this](const ProjectTaskLayoutInput& input, std::optional<ProjectTaskLayout> layout) {
+              onBoardLaidOut(input, std::move(layout));
+          },
+          this))
 {
     setObjectName(QStringLiteral("projectDetailScreen"));
     // A long note and the progress card must not hold a phone's window open wider or
@@ -316,12 +322,15 @@ std::optional<TaskEntry> ProjectDetailScreen::taskById(const QString& id) const
 
 void ProjectDetailScreen::refreshTasks()
 {
-    if (!m_region || !m_tasks || !m_project)
-        return;
+    refreshTasksWith(std::nullopt);
+}
+
+ProjectTaskLayoutInput ProjectDetailScreen::tasksLayoutInput() const
+{
     const auto& sectionsValue = sectionsForProjectProvider.watch(m_scope, m_projectId)->value();
-    m_sections = sectionsValue.hasData() ? sectionsValue.value()
-        : m_primed && m_primed->sections ? *m_primed->sections
-                                         : QList<SectionEntry>();
+    const QList<SectionEntry> sections = sectionsValue.hasData() ? sectionsValue.value()
+        : m_primed && m_primed->sections                       ? *m_primed->sections
+                                                               : QList<SectionEntry>();
     const auto& optionsValue = displayOptionsProvider.watch(m_scope, QStringLiteral("project:") + m_projectId)->value();
     const bool editor = canEdit();
     const auto& labelNamesValue = m_scope.read(taskLabelNamesProvider)->value();
@@ -332,7 +341,7 @@ void ProjectDetailScreen::refreshTasks()
     input.tasks = m_tasks->value();
     input.isEvent = m_project->isEvent;
     input.projectName = m_project->name;
-    input.sections = m_sections;
+    input.sections = sections;
     input.options = optionsValue.hasData() ? optionsValue.value()
         : m_primed && m_primed->options ? *m_primed->options
                                         : DisplayOptions();
@@ -341,6 +350,16 @@ void ProjectDetailScreen::refreshTasks()
     input.collapsedSectionIds = collapsed.hasData() ? collapsed.value() : m_primed ? m_primed->collapsed : QStringList();
     input.canEdit = editor;
     input.showCompleted = m_watchingCompleted;
+    return input;
+}
+
+void ProjectDetailScreen::refreshTasksWith(std::optional<ProjectTaskLayout> laidOut)
+{
+    if (!m_region || !m_tasks || !m_project)
+        return;
+    ProjectTaskLayoutInput input = tasksLayoutInput();
+    m_sections = input.sections;
+    const bool editor = input.canEdit;
     const bool live = !input.tasks.isLoading() && input.tasks.hasData();
     const bool primed = input.tasks.isLoading() && m_primed;
     // The page's other values answer while its list is on its way, mostly with what was
@@ -358,12 +377,20 @@ void ProjectDetailScreen::refreshTasks()
         releasePrimedOnceLive();
         return;
     }
+    // The board shown from its columns' first rows is laid out from the live list on a
+    // pool thread, whichever value answers after the list; the first rows stay meanwhile.
+    if (live && !laidOut && m_shownPrimed && m_shownView == ProjectTaskView::Board && laysOutAsBoard(input)) {
+        m_layoutAnswer->request();
+        return;
+    }
     // The list by sections shows its first screenful at once and the rest of its rows
     // behind it; a change meanwhile lays it out again, the rest from the new tasks.
     TaskListView::RowStretch rest;
     ProjectTaskLayout layout;
     if (input.tasks.isLoading() && m_primed) {
         layout = primedLayout(input);
+    } else if (laidOut) {
+        layout = std::move(*laidOut);
     } else {
         layout = layoutProjectTasks(input, TaskListView::kFirstScreenfulRows);
         if (layout.view == ProjectTaskView::Sectioned && layout.sectioned.rows.size() >= TaskListView::kFirstScreenfulRows)
@@ -387,7 +414,7 @@ void ProjectDetailScreen::refreshTasks()
     m_region->setView(layout.view, editor);
     releasePrimedOnceLive();
     TaskRowContext context;
-    context.labelNames = labelNames;
+    context.labelNames = input.labelNames;
     // The page names the project: its rows, columns and calendar days do not repeat it.
     context.showsProject = false;
     m_region->show(layout, context, m_hiddenOpen, rest);
@@ -440,23 +467,41 @@ ProjectTaskLayout ProjectDetailScreen::primedLayout(ProjectTaskLayoutInput& inpu
 
 void ProjectDetailScreen::onTasksChanged()
 {
-    if (followTasks())
-        return;
-    // The live list's first answer comes in a turn its own build has mostly spent; the
-    // whole board laid out from it (every task through the display pipeline) waits for
-    // the next, the columns' first rows staying meanwhile.
-    if (m_shownPrimed && m_shownView == ProjectTaskView::Board) {
-        m_layoutAnswer->request();
-        return;
-    }
-    refreshTasks();
+    if (!followTasks())
+        refreshTasks();
 }
 
 void ProjectDetailScreen::layoutAnswerOnBoard()
 {
-    // Another value may have laid the live list out meanwhile.
-    if (m_shownPrimed)
+    // The live list's first answer comes in a turn its own build has mostly spent: the
+    // layout begins on the next. Another value may have laid the list out meanwhile.
+    if (!m_shownPrimed || !m_region || !m_tasks || !m_project)
+        return;
+    ProjectTaskLayoutInput input = tasksLayoutInput();
+    if (!laysOutAsBoard(input)) {
         refreshTasks();
+        return;
+    }
+    m_backgroundLayout->start(std::move(input));
+}
+
+void ProjectDetailScreen::onBoardLaidOut(const ProjectTaskLayoutInput& input, std::optional<ProjectTaskLayout> layout)
+{
+    // Another value may have laid the live list out meanwhile.
+    if (!m_shownPrimed)
+        return;
+    const ProjectTaskLayoutInput current = tasksLayoutInput();
+    // A layout that failed there is made here, not asked for again.
+    if (!layout) {
+        refreshTasksWith(layoutProjectTasks(current, TaskListView::kFirstScreenfulRows));
+        return;
+    }
+    const bool stillCurrent = current.tasks.hasData() && !current.tasks.isLoading()
+        && current.tasks.value().isSharedWith(input.tasks.value()) && sameLayoutShape(current, input);
+    if (stillCurrent)
+        refreshTasksWith(std::move(layout));
+    else
+        m_layoutAnswer->request();
 }
 
 bool ProjectDetailScreen::followTasks()

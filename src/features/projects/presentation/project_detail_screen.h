@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace korvane {
 
+class BackgroundBoardLayout;
 class NextTurnCall;
 
 class ProjectDashboardCard;
@@ -65,6 +66,11 @@ private:
     void storeShowCompleted(bool shown);
     void refreshDashboard();
     void refreshTasks();
+    // The tasks laid out and shown, with `laidOut` as their layout when it was made
+    // already from what the page holds now.
+    void refreshTasksWith(std::optional<ProjectTaskLayout> laidOut);
+    // What the page's tasks are laid out with now.
+    ProjectTaskLayoutInput tasksLayoutInput() const;
     // The tasks laid out from what was read when the page opened, while the live list
     // is on its way.
     ProjectTaskLayout primedLayout(ProjectTaskLayoutInput& input);
@@ -72,7 +78,9 @@ private:
     void releasePrimedOnceLive();
     // A change of the task list made on the rows shown, or else the rows laid out again.
     void onTasksChanged();
+    // The live list's answer laid out as the board on a pool thread, then shown.
     void layoutAnswerOnBoard();
+    void onBoardLaidOut(const ProjectTaskLayoutInput& input, std::optional<ProjectTaskLayout> layout);
     bool followTasks();
     bool followBoard(const TaskListChange& change);
     ProjectTaskRegionHooks regionHooks();
@@ -119,6 +127,7 @@ private:
     // The board shown from its columns' first rows is laid out from the live list on
     // the turn after it answers.
     NextTurnCall* m_layoutAnswer = nullptr;
+    BackgroundBoardLayout* m_backgroundLayout = nullptr;
 };
 
 // "/projects/:id" with the window's actions.

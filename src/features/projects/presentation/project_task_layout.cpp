@@ -2,6 +2,7 @@
 
 #include "features/display/domain/display_filters.h"
 #include "features/display/domain/display_pipeline.h"
+#include "features/display/domain/display_pipeline_cache.h"
 #include "features/tasks/presentation/task_screen_rows.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ QList<TaskEntry> shownTasks(const QList<TaskEntry>& tasks, bool showCompleted)
 
 // The board of the display options, its columns the tasks' places in the list, made
 // in one pass and not copied: the board makes rows of them a stretch at a time.
-void layOutBoard(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
+void layOutBoard(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout, DisplayPipelineCache* cache = nullptr)
 {
     const QString projectName = input.projectName;
     const auto naming = [projectName](const std::optional<QString>&) { return projectName; };
@@ -30,7 +31,7 @@ void layOutBoard(const ProjectTaskLayoutInput& input, ProjectTaskLayout& layout)
     shown.showCompleted = input.showCompleted;
     layout.layoutTasks = input.tasks.value();
     layout.boardColumns = applyDisplayPipelinePositions(layout.layoutTasks, shown, input.labelNames, naming,
-                                                        QDate::currentDate(), true);
+                                                        QDate::currentDate(), true, cache);
     const bool any = std::any_of(layout.boardColumns.cbegin(), layout.boardColumns.cend(),
                                  [](const GroupedPositions& column) { return !column.positions.empty(); });
     layout.view = any ? ProjectTaskView::Board : ProjectTaskView::NoMatch;
@@ -111,6 +112,19 @@ ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input, qsizet
         else
             layOutAsDisplayList(input, layout);
     }
+    return layout;
+}
+
+bool laysOutAsBoard(const ProjectTaskLayoutInput& input)
+{
+    return !input.tasks.hasError() && input.tasks.hasData() && !input.isEvent
+        && input.options.layout == DisplayLayout::Board;
+}
+
+ProjectTaskLayout layoutProjectBoard(const ProjectTaskLayoutInput& input, DisplayPipelineCache& cache)
+{
+    ProjectTaskLayout layout;
+    layOutBoard(input, layout, &cache);
     return layout;
 }
 

@@ -16,6 +16,8 @@
 
 namespace korvane {
 
+class DisplayPipelineCache;
+
 // How a project page shows its tasks.
 enum class ProjectTaskView { Loading, Failed, Empty, Sectioned, Display, NoMatch, Calendar, Board };
 
@@ -57,6 +59,11 @@ struct ProjectTaskLayout
 // (buildSectionedRows), and its keyboard order of their tasks.
 ProjectTaskLayout layoutProjectTasks(const ProjectTaskLayoutInput& input,
                                      qsizetype sectionedRowLimit = std::numeric_limits<qsizetype>::max());
+// Whether layoutProjectTasks lays the input's tasks out as a board.
+bool laysOutAsBoard(const ProjectTaskLayoutInput& input);
+// layoutProjectTasks of an input it lays out as a board, with a display cache of the
+// caller's: one that is not the window thread's, for a layout made on another thread.
+ProjectTaskLayout layoutProjectBoard(const ProjectTaskLayoutInput& input, DisplayPipelineCache& cache);
 // The tasks the keyboard moves through as the input lays them out, in order; a board
 // leaves them out of its layout, to be made when they are asked for.
 std::optional<QStringList> projectKeyboardOrder(const ProjectTaskLayoutInput& input);

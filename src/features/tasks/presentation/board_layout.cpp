@@ -144,6 +144,7 @@ bool BoardLayout::hasUnbuiltColumns() const
     return m_boardColumns.contains(nullptr);
 }
 
+
 qsizetype BoardLayout::builtColumnCount() const
 {
     return m_boardColumns.size() - m_boardColumns.count(nullptr);
@@ -263,8 +264,11 @@ void BoardLayout::fillMore()
         buildColumn(i);
         ++built;
     }
+
     // A list's fill step at a time while the turn has time left (the live list's build
     // and the columns' layout share it), and at most m_rowsPerFillTurn rows a turn.
+    // Only the built columns fill: one built after its rows had come would make all of
+    // them in one turn (thousands for the unlabelled column of a board by label).
     qsizetype added = 0;
     qsizetype step = 0;
     do {
@@ -285,21 +289,18 @@ qsizetype BoardLayout::fillStep(qsizetype budget)
         const qsizetype tasks = tasksIn(i);
         qsizetype& shown = m_shownRows[i];
         keyboardPlace += shown;
-        const qsizetype count = std::min(budget - added, tasks - shown);
+        BoardColumn* board = m_boardColumns.at(i);
+        const qsizetype count = board ? std::min(budget - added, tasks - shown) : 0;
         if (count > 0) {
-            BoardColumn* board = m_boardColumns.at(i);
             QList<TaskListRow> rows;
             QStringList ids;
-            rows.reserve(board ? count : 0);
+            rows.reserve(count);
             ids.reserve(count);
             for (qsizetype row = shown; row < shown + count; ++row) {
-                // A column not built yet takes these rows with the others when it is.
-                if (board)
-                    rows << m_context.rowFor(taskAt(i, row));
+                rows << m_context.rowFor(taskAt(i, row));
                 ids << taskAt(i, row).id;
             }
-            if (board)
-                board->list()->appendRows(std::move(rows));
+            board->list()->appendRows(std::move(rows));
             m_scope->insertTaskIds(keyboardPlace, ids);
             keyboardPlace += count;
             shown += count;

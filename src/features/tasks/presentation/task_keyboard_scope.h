@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,8 @@ private:
 
     void reportLater();
     void report();
+    void index();
+    bool placeInFocusOrder(qsizetype at, const QStringList& ids);
 
     QPointer<TaskKeyboardFocus> m_focus;
     QStringList m_ids;
@@ -45,6 +48,11 @@ private:
     // the whole order goes instead.
     QList<Insertion> m_insertions;
     bool m_whole = true;
+    // Where each id first stands in m_ids, and which of m_ids repeat an earlier one:
+    // the focus leaves repeats out, so these place added rows in its order.
+    QHash<QString, qsizetype> m_firstAt;
+    QList<bool> m_repeats;
+    bool m_indexed = false;
     // The focus's version of its visible rows just after this list's last report.
     quint64 m_reportedVersion = 0;
 };

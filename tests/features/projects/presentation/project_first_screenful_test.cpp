@@ -9,6 +9,8 @@
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "database/daos/mirrored_task.h"
 #include "database/daos/shared_task_texts.h"
+#include "features/labels/application/label_providers.h"
+#include "features/projects/presentation/background_board_layout.h"
 #include "features/projects/presentation/board_first_rows.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/presentation/project_task_layout.h"
@@ -26,6 +28,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -603,6 +607,15 @@ protected:
 
     static BoardLayout* boardOf(const ProjectDetailScreen& screen) { return screen.findChild<BoardLayout*>(); }
 
+    static DisplayOptions boardBy(DisplayGroupBy groupBy, std::optional<QString> labelFilter = std::nullopt)
+    {
+        DisplayOptions board;
+        board.layout = DisplayLayout::Board;
+        board.groupBy = groupBy;
+        board.labelFilter = std::move(labelFilter);
+        return board;
+    }
+
     // The columns shown, from left to right.
     static QList<const BoardColumn*> shownColumns(const ProjectDetailScreen& screen)
     {
@@ -646,6 +659,39 @@ protected:
     }
 
     bool listAnswered() { return projectTasksProvider.watch(scope(), QStringLiteral("p"))->value().hasData(); }
+
+    // Each column's title and tasks as shown.
+    static QStringList shownColumnTasks(const ProjectDetailScreen& screen)
+    {
+        QStringList columns;
+        for (const BoardColumn* column : shownColumns(screen)) {
+            columns << column->findChild<QLabel*>(QStringLiteral("boardColumnTitle"))->text() + QStringLiteral(": ")
+                    + column->list()->listModel().taskIds().join(QStringLiteral(", "));
+        }
+        return columns;
+    }
+
+    // The same of the live list as the display pipeline lays it out on this thread.
+    QStringList pipelineColumns()
+    {
+        const auto tasks = projectTasksProvider.watch(scope(), QStringLiteral("p"));
+        EXPECT_TRUE(waitFor([&] { return tasks->value().hasData(); }));
+        const auto options = displayOptionsProvider.watch(scope(), QStringLiteral("project:p"));
+        const auto labels = scope().read(taskLabelNamesProvider);
+        const auto noProject = [](const std::optional<QString>&) { return QString(); };
+        QStringList columns;
+        for (const GroupedTasks& column : applyDisplayPipeline(tasks->value().value(), options->value().value(),
+                                                               labels->value().value(), noProject, QDate::currentDate(), true)) {
+            columns << (column.title.isEmpty() ? QStringLiteral("Все") : column.title) + QStringLiteral(": ")
+                    + taskIds(column.tasks).join(QStringLiteral(", "));
+        }
+        return columns;
+    }
+
+    static BackgroundBoardLayout* backgroundLayoutOf(const ProjectDetailScreen& screen)
+    {
+        return dynamic_cast<BackgroundBoardLayout*>(screen.findChild<QObject*>(QStringLiteral("backgroundBoardLayout")));
+    }
 
     // Each column's title and count with its first `cards` tasks.
     static QStringList firstCards(const ProjectDetailScreen& screen, qsizetype cards)
@@ -728,19 +774,8 @@ TEST_F(ProjectBoardFillTest, ABoardByLabelsFirstFrameFollowsEachLabelWrite)
         {"delete a label", [&] { db().labelDao().deleteLabel(*db().labelDao().findIdByName(QStringLiteral("Огород"))); }},
     };
     for (const auto& [shape, options] : std::vector<std::pair<const char*, DisplayOptions>>{
-             {"by label", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Label;
-                  return board;
-              }()},
-             {"by priority, filtered by a label", [] {
-                  DisplayOptions board;
-                  board.layout = DisplayLayout::Board;
-                  board.groupBy = DisplayGroupBy::Priority;
-                  board.labelFilter = QStringLiteral("дом");
-                  return board;
-              }()}}) {
+             {"by label", boardBy(DisplayGroupBy::Label)},
+             {"by priority, filtered by a label", boardBy(DisplayGroupBy::Priority, QStringLiteral("дом"))}}) {
         scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), options);
         labelTasks();
         settle();
@@ -755,6 +790,11 @@ TEST_F(ProjectBoardFillTest, ABoardByLabelsFirstFrameFollowsEachLabelWrite)
             ASSERT_TRUE(boardOf(*screen));
             EXPECT_FALSE(listAnswered());
             EXPECT_EQ(firstCards(*screen, BoardLayout::kFirstCards), settled);
+            // Then the live list's answer, laid out on a pool thread: the columns end as
+            // the pipeline lays the list out here.
+            ASSERT_TRUE(waitFor([&] { return listAnswered() && !boardOf(*screen)->isFilling(); }));
+            settle();
+            EXPECT_EQ(shownColumnTasks(*screen), pipelineColumns());
         }
     }
 }
@@ -797,6 +837,55 @@ TEST_F(ProjectBoardFillTest, AWriteBeforeTheListAnswersDuringTheFillOrAfterItIsN
         EXPECT_EQ(boardState(*screen), boardState(*fresh));
         EXPECT_EQ(screen->keyboardTaskIds(), fresh->keyboardTaskIds());
     });
+}
+
+// A write that lands while the live list's answer is laid out on a pool thread (held
+// there until the write is made) is not lost: the board ends as the pipeline lays out
+// the list with the write, and as a board opened afresh, whichever of the layout and
+// the write's change reaches the window first.
+TEST_F(ProjectBoardFillTest, AWriteWhileTheBoardIsLaidOutOnAPoolThreadIsNotLost)
+{
+    TaskController& tasks = *scope().read(taskControllerProvider);
+    for (const auto& [shape, options] : std::vector<std::pair<const char*, DisplayOptions>>{
+             {"by priority", boardBy(DisplayGroupBy::Priority)},
+             {"by label", boardBy(DisplayGroupBy::Label)},
+             {"filtered by a label", boardBy(DisplayGroupBy::Priority, QStringLiteral("дом"))}}) {
+        scope().read(displayOptionsControllerProvider)->save(QStringLiteral("project:p"), options);
+        for (int i = 0; i < 120; i += 2)
+            tasks.setTaskLabels(QStringLiteral("x%1").arg(i, 3, 10, QLatin1Char('0')), {QStringLiteral("Дом")});
+        settle();
+        int round = 0;
+        for (const FirstScreenfulWrite& write : firstScreenfulWrites()) {
+            SCOPED_TRACE(std::string(shape) + ", " + write.name);
+            const QList<QStringList> shown = columnTasks(*settledBoard());
+            ASSERT_FALSE(shown.isEmpty());
+            const QString top = shown.at(0).at(round % 8);
+            const QString below = shown.at(0).at(shown.at(0).size() - 1 - round % 8);
+            ++round;
+
+            // The layouts' only thread held, so that the layout waits until the write is made.
+            QThreadPool pool;
+            pool.setMaxThreadCount(1);
+            QSemaphore held;
+            pool.start([&held] { held.acquire(); });
+            const auto screen = makeScreen();
+            ASSERT_TRUE(boardOf(*screen));
+            ASSERT_TRUE(backgroundLayoutOf(*screen));
+            backgroundLayoutOf(*screen)->setThreadPool(&pool);
+            const bool laying = waitFor([&] {
+                return listAnswered() && backgroundLayoutOf(*screen) && backgroundLayoutOf(*screen)->isRunning();
+            });
+            write.write(tasks, db(), top);
+            write.write(tasks, db(), below);
+            held.release();
+            ASSERT_TRUE(laying);
+            ASSERT_TRUE(waitFor([&] { return !boardOf(*screen)->isFilling() && !backgroundLayoutOf(*screen)->isRunning(); }));
+            settle();
+            QApplication::processEvents();
+            EXPECT_EQ(shownColumnTasks(*screen), pipelineColumns());
+            EXPECT_EQ(boardState(*screen), boardState(*settledBoard()));
+        }
+    }
 }
 
 } // namespace

@@ -144,6 +144,28 @@ TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnAlreadySpent)
     EXPECT_EQ(board->builtColumnCount(), kColumns);
 }
 
+// A column out of view takes no rows beyond its first cards until it is built, and
+// then fills a stretch at a time: built at the end of the fill it would make all its
+// rows in one turn.
+TEST_F(ManyColumnsBoardTest, AColumnBuiltLateFillsAfterwardsInStretches)
+{
+    const qsizetype longColumn = BoardLayout::kFirstCards + 300;
+    QList<TaskEntry>& last = many.last().tasks;
+    for (qsizetype i = last.size(); i < longColumn; ++i)
+        last << task(QStringLiteral("long%1").arg(i));
+    constexpr qsizetype kRowsPerTurn = 10;
+    board->setRowsPerFillTurn(kRowsPerTurn);
+    board->setColumns(many, context);
+    ASSERT_FALSE(built(kColumns - 1));
+    const QDeadlineTimer bound(10'000);
+    while (!built(kColumns - 1) && !bound.hasExpired())
+        QApplication::processEvents();
+    ASSERT_TRUE(built(kColumns - 1));
+    EXPECT_LE(built(kColumns - 1)->list()->model()->rowCount(), BoardLayout::kFirstCards + kRowsPerTurn);
+    waitFilled();
+    EXPECT_EQ(built(kColumns - 1)->list()->model()->rowCount(), longColumn);
+}
+
 // A column's list measures the rows below its view a batch a turn, and only in a turn
 // with time left: in one that the board's fill or a live list's build has spent, the
 // batches of the columns in view would each come on top of it.
@@ -301,6 +323,15 @@ TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
     constexpr qsizetype kFirst = BoardLayout::kFirstCards;
     QList<TaskEntry> withRepeat = numberedTasks(QStringLiteral("c"), kFirst + 5);
     withRepeat.insert(kFirst + 2, task(QStringLiteral("a3")));
+    // Repeats among the first cards and among the rest, of rows above them and of
+    // rows further down (one of the first column's rest stands among the third's first).
+    QList<TaskEntry> repeatsAbove = numberedTasks(QStringLiteral("b"), kFirst + 30);
+    repeatsAbove.insert(2, task(QStringLiteral("a1")));
+    repeatsAbove.insert(kFirst + 10, task(QStringLiteral("a%1").arg(kFirst + 20)));
+    QList<TaskEntry> repeatsBoth = numberedTasks(QStringLiteral("c"), kFirst + 20);
+    repeatsBoth.insert(1, task(QStringLiteral("b5")));
+    repeatsBoth.insert(3, task(QStringLiteral("a%1").arg(kFirst + 30)));
+    repeatsBoth.insert(kFirst + 8, task(QStringLiteral("b%1").arg(kFirst + 25)));
     const struct
     {
         const char* name;
@@ -314,6 +345,11 @@ TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
          false},
         {"a task in two columns",
          {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 40)}, {QStringLiteral("Вторая"), withRepeat}},
+         false},
+        {"tasks in two columns, above and below",
+         {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 40)},
+          {QStringLiteral("Вторая"), repeatsAbove},
+          {QStringLiteral("Третья"), repeatsBoth}},
          false},
         {"another list reports meanwhile",
          {{QStringLiteral("Первая"), numberedTasks(QStringLiteral("a"), kFirst + 60)},
@@ -351,10 +387,13 @@ TEST_F(BoardLayoutTest, TheKeyboardWalksTheColumnsInOrderAsTheyFill)
                 QApplication::processEvents();
             ASSERT_TRUE(fresh->isFilling()) << "the other list must report before the board has filled";
         }
+        // The focused row keeps the focus through the fill.
+        focus.setActive(early.at(1));
         while (fresh->isFilling() && !bound.hasExpired())
             QApplication::processEvents();
         pump();
         EXPECT_EQ(focus.state().visibleTaskIds, whole);
+        EXPECT_EQ(focus.state().activeTaskId, early.at(1));
 
         // Down from the last row of the first column lands on the second's first.
         const QString lastOfFirst = test.columns.at(0).tasks.last().id;
