@@ -21,8 +21,8 @@
 #include "shared/backend/current_user.h"
 #include "database/database_providers.h"
 #include "shared/util/local_date_time.h"
+#include "support/event_counter.h"
 #include "support/model_signal_spies.h"
-#include "support/paint_counter.h"
 #include "support/temp_database.h"
 
 #include <QTest>
@@ -117,7 +117,7 @@ TEST_F(StartOnFileTest, TheDataFrameLeavesWhatTheDataDidNotChange)
     startApp();
     auto* heading = app->window().findChild<QWidget*>(QStringLiteral("pageTitle"));
     ASSERT_NE(heading, nullptr);
-    test::PaintCounter headingPaints(heading);
+    test::EventCounter headingPaints(QEvent::Paint, heading);
     std::optional<int> atFirstFrame;
     std::optional<int> atDataFrame;
     QObject::connect(&app->window(), &AppWindow::firstFramePainted, [&] { atFirstFrame = headingPaints.count; });

@@ -1,28 +1,20 @@
 #pragma once
 
+#include "support/event_counter.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QObject>
 
 namespace korvane::test {
 
 // Counts the layout requests any object receives while it is installed: an idle
 // window that keeps asking to be laid out again burns a processor core.
-class LayoutRequestCounter : public QObject
+class LayoutRequestCounter : public EventCounter
 {
 public:
-    LayoutRequestCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~LayoutRequestCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    LayoutRequestCounter()
+        : EventCounter(QEvent::LayoutRequest)
     {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return QObject::eventFilter(watched, event);
     }
 };
 

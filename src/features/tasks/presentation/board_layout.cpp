@@ -144,7 +144,6 @@ bool BoardLayout::hasUnbuiltColumns() const
     return m_boardColumns.contains(nullptr);
 }
 
-
 qsizetype BoardLayout::builtColumnCount() const
 {
     return m_boardColumns.size() - m_boardColumns.count(nullptr);
@@ -264,11 +263,8 @@ void BoardLayout::fillMore()
         buildColumn(i);
         ++built;
     }
-
     // A list's fill step at a time while the turn has time left (the live list's build
     // and the columns' layout share it), and at most m_rowsPerFillTurn rows a turn.
-    // Only the built columns fill: one built after its rows had come would make all of
-    // them in one turn (thousands for the unlabelled column of a board by label).
     qsizetype added = 0;
     qsizetype step = 0;
     do {
@@ -289,6 +285,8 @@ qsizetype BoardLayout::fillStep(qsizetype budget)
         const qsizetype tasks = tasksIn(i);
         qsizetype& shown = m_shownRows[i];
         keyboardPlace += shown;
+        // Only the built columns fill: one built after its rows had come would make all
+        // of them in one turn (thousands for the unlabelled column of a board by label).
         BoardColumn* board = m_boardColumns.at(i);
         const qsizetype count = board ? std::min(budget - added, tasks - shown) : 0;
         if (count > 0) {

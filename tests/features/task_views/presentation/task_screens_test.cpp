@@ -25,7 +25,7 @@
 #include "features/tasks/presentation/task_view_fixture.h"
 #include "features/tasks/presentation/real_task_drag.h"
 #include "features/tasks/application/task_controller.h"
-#include "support/paint_counter.h"
+#include "support/event_counter.h"
 #include "support/run_on_platform.h"
 
 #include <QApplication>
@@ -517,7 +517,7 @@ TEST_F(TaskScreensTest, WeekStripRepaintsOnlyWhenItsDaysChange)
     auto* screen = mount(new UpcomingScreen(environment()));
     auto* strip = screen->findChild<WeekStrip*>();
     ASSERT_TRUE(strip);
-    test::PaintCounter paints(strip);
+    test::EventCounter paints(QEvent::Paint, strip);
     const QDate today = QDate::currentDate();
     const QDate other = today.dayOfWeek() == 7 ? today.addDays(-1) : today.addDays(1);
 
