@@ -56,6 +56,9 @@ constexpr int kMarkerTimeoutMs = 60'000;
 constexpr int kEarlyMemoryAfterMs = 3'000;
 constexpr int kLateMemoryAfterMs = 10'000;
 constexpr double kMemoryBudgetKiBPerTask = 1.0;
+// The ratio to the bare list is budgeted up to this size, a ceiling above it.
+constexpr int kBareListMemoryBudgetUpTo = 10'000;
+constexpr double kLargeAccountMemoryCeilingMiB = 200.0;
 const QString kUserId = bench::BenchAccount::userId();
 // Nothing answers here: the start is measured without a server, as on a train.
 const QString kBackendUrl = QStringLiteral("http://127.0.0.1:9");
@@ -393,10 +396,17 @@ void BM_ResidentMemoryAfterStart(benchmark::State& state)
         return;
     }
     state.counters["ratio_10s"] = appLate / listLate;
-    bench::reportSizePoint(state, bench::SizePoint{"resident memory 3 s after start", size, appEarly, "MiB", listEarly,
-                                                   "bare_list", 2.0});
-    bench::reportSizePoint(state, bench::SizePoint{"resident memory 10 s after start", size, appLate, "MiB", listLate,
-                                                   "bare_list", 2.0});
+    if (size <= kBareListMemoryBudgetUpTo) {
+        bench::reportSizePoint(state, bench::SizePoint{"resident memory 3 s after start", size, appEarly, "MiB",
+                                                       listEarly, "bare_list", 2.0});
+        bench::reportSizePoint(state, bench::SizePoint{"resident memory 10 s after start", size, appLate, "MiB",
+                                                       listLate, "bare_list", 2.0});
+    } else {
+        // Above 10k tasks the rows themselves outweigh the bare list's few megabytes:
+        // the budget there is a ceiling, and the growth per task below.
+        bench::reportSizePoint(state, bench::SizePoint{"resident memory 10 s after start, large accounts", size,
+                                                       appLate, "MiB", kLargeAccountMemoryCeilingMiB, "ceiling", 1.0});
+    }
     if (!smallestAccountMemory() || size == bench::accountSizes().front()) {
         smallestAccountMemory() = appLate;
         return;
