@@ -3,6 +3,7 @@
 #include "database/daos/task_dao.h"
 #include "database/sqlite/statement.h"
 #include "features/sync/domain/power_sync_schema.h"
+#include "shared/backend/backend_error.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,12 @@
 #include <QTimer>
 
 namespace korvane::test {
+
+namespace {
+
+constexpr int kSignInDeadlineMs = 60000;
+
+} // namespace
 
 SyncClientOptions SyncDeviceOptions::fastSyncOptions()
 {
@@ -57,7 +64,20 @@ void SyncDevice::signUp(const QString& email, const QString& password)
 
 void SyncDevice::signIn(const QString& email, const QString& password)
 {
-    await(m_backend->auth().signInWithPassword(email, password));
+    // Set-up, not what a test exercises: on a loaded machine a device made impatient
+    // on purpose gives up on a slow answer now and then. A sign-in is safe to make
+    // again (each makes a session of its own), so one that got no answer is repeated.
+    const QDeadlineTimer deadline(kSignInDeadlineMs);
+    while (true) {
+        try {
+            await(m_backend->auth().signInWithPassword(email, password));
+            return;
+        } catch (const BackendError& error) {
+            if (error.kind() != BackendError::Kind::Network || deadline.hasExpired())
+                throw;
+            qWarning() << "test device: sign-in got no answer, signing in again:" << error.what();
+        }
+    }
 }
 
 qint64 SyncDevice::exec(const QString& sql, const QList<SqlValue>& values)

@@ -38,6 +38,7 @@ public:
     ~SyncDevice();
 
     void signUp(const QString& email, const QString& password = QStringLiteral("secret-pass-1"));
+    // A sign-in that got no answer is made again, for up to a minute.
     void signIn(const QString& email, const QString& password = QStringLiteral("secret-pass-1"));
     void connect() { m_client->connect(*m_connector); }
     void disconnect() { m_client->disconnect(); }

@@ -139,7 +139,8 @@ protected:
         SyncDevice a(impatientDeviceOptions(proxy.baseUrl()));
         FaultProxy proxyB(s_backend->port());
         SyncDevice b(SyncDeviceOptions{proxyB.baseUrl()});
-        a.signUp(email);
+        signUpPatiently(*s_backend, email);
+        a.signIn(email);
         b.signIn(email);
         ServerObserver server(*s_backend, email);
         if (armB)
@@ -305,6 +306,23 @@ TEST_F(FaultScenarioTest, CutsOfTheOtherDevicesStreamConverge)
     std::cout << "[sweep] B's stream cut after 2.." << kMaxLines << " lines: " << kMaxLines - 1 << " runs (" << cut
               << " reached the cut), " << converged << " converged" << std::endl;
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// On a loaded machine an impatient device's sign-in is now and then answered only
+// after the device gave up on it; the runs above must not fail on their set-up for it.
+TEST_F(FaultScenarioTest, AnImpatientDeviceSignsInPastAnAnswerTooLate)
+{
+    ASSERT_TRUE(s_backend->isRunning()) << s_backend->output().toStdString();
+    const QString email = QStringLiteral("sign-in-%1@example.org").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString userId = signUpPatiently(*s_backend, email);
+    FaultProxy proxy(s_backend->port());
+    SyncDevice device(impatientDeviceOptions(proxy.baseUrl()));
+    proxy.failNth(0, InjectedFault::hold(), "/auth/v1/token");
+    device.signIn(email);
+    EXPECT_EQ(proxy.faultsInjected(), 1);
+    const std::optional<AuthSession> session = device.backend().auth().currentSession();
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->user.id, userId);
 }
 
 const SweepCase kRefreshFaults[] = {

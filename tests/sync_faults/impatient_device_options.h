@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/backend/backend_client.h"
+#include "support/await_task.h"
 #include "support/build_speed_factor.h"
 #include "support/local_backend_process.h"
 #include "support/sync_device.h"
@@ -30,6 +32,19 @@ inline std::unique_ptr<LocalBackendProcess> startBackendForImpatientDevices()
 {
     return std::make_unique<LocalBackendProcess>(
         QStringList{QStringLiteral("--autoconfirm"), QStringLiteral("--keepalive"), QStringLiteral("1")});
+}
+
+// Makes an account on that backend through a client with the ordinary time-out, and
+// gives its user id. Impatient devices only sign in to it: a sign-up that gets no
+// answer in time cannot simply be made again, since it may have made the account.
+inline QString signUpPatiently(const LocalBackendProcess& backend, const QString& email)
+{
+    BackendConfig config;
+    config.baseUrl = QUrl(backend.baseUrl());
+    config.publicKey = LocalBackendProcess::publicKey();
+    BackendClient client(config, nullptr);
+    await(client.auth().signUp(email, QStringLiteral("secret-pass-1"), QStringLiteral("korvane://auth/confirm")));
+    return client.auth().currentSession()->user.id;
 }
 
 } // namespace korvane::test

@@ -7,7 +7,6 @@
 #include "features/settings/domain/view_prefs.h"
 #include "features/templates/application/template_controller.h"
 #include "shared/backend/current_user.h"
-#include "support/await_task.h"
 #include "support/user_template_controller.h"
 #include "support/build_speed_factor.h"
 #include "support/fault_proxy.h"
@@ -425,17 +424,6 @@ protected:
         return std::all_of(devices.begin(), devices.end(), [](auto& soak) { return isSettled(soak->device); });
     }
 
-    QString signUpFriend()
-    {
-        BackendConfig config;
-        config.baseUrl = QUrl(s_backend->baseUrl());
-        config.publicKey = LocalBackendProcess::publicKey();
-        BackendClient client(config, nullptr);
-        await(client.auth().signUp(QStringLiteral("soak-friend-%1@example.org").arg(tag), QStringLiteral("secret-pass-1"),
-                                   QStringLiteral("korvane://auth/confirm")));
-        return client.auth().currentSession()->user.id;
-    }
-
     static inline std::unique_ptr<LocalBackendProcess> s_backend;
     std::mt19937 random;
     QString tag;
@@ -461,13 +449,12 @@ TEST_F(SyncSoakTest, ThreeDevicesConvergeAndLoseNothingAfterRandomChangesAndFaul
 
     for (auto& soak : devices)
         soak = std::make_unique<SoakDevice>(*s_backend);
-    devices[0]->device.signUp(email);
-    for (int i = 1; i < kDeviceCount; ++i)
-        devices[i]->device.signIn(email);
-    userId = devices[0]->device.backend().auth().currentSession()->user.id;
+    userId = signUpPatiently(*s_backend, email);
+    for (auto& soak : devices)
+        soak->device.signIn(email);
     // Pinned notes are stamped with the signed-in user, as on a real device.
     setCurrentUserId(userId);
-    friendId = signUpFriend();
+    friendId = signUpPatiently(*s_backend, QStringLiteral("soak-friend-%1@example.org").arg(tag));
     for (auto& soak : devices) {
         soak->proxy.setPlanner(RandomFaults(random, 0.08));
         soak->device.connect();
