@@ -88,7 +88,8 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpRequest outgoing)
             reply->abort();
     };
     const auto takeArrived = [&tooLarge, &body, reply, limit, refuse] {
-        if (tooLarge || !reply)
+        // A reply aborted by the deadline is closed; it has nothing more to give.
+        if (tooLarge || !reply || !reply->isOpen())
             return;
         const qint64 room = limit - body.size();
         if (reply->bytesAvailable() > room) {
