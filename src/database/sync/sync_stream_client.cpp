@@ -76,7 +76,8 @@ int SyncStreamClient::httpStatus() const
 
 void SyncStreamClient::onReadyRead()
 {
-    if (!m_reply)
+    // An aborted reply is closed and keeps nothing to read.
+    if (!m_reply || !m_reply->isOpen())
         return;
     if (httpStatus() != 200) {
         m_errorBody.append(m_reply->readAll());
