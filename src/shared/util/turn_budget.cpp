@@ -35,13 +35,18 @@ struct TurnClock
 
 bool TurnBudget::hasTimeLeft()
 {
+    return hasTimeLeftFor(1);
+}
+
+bool TurnBudget::hasTimeLeftFor(qint64 nanoseconds)
+{
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return true;
     static TurnClock clock;
     if (!clock.watching)
         clock.watch();
-    return clock.sinceTurnBegan.elapsed() < kMilliseconds;
+    return clock.sinceTurnBegan.nsecsElapsed() + nanoseconds <= kMilliseconds * 1'000'000;
 }
 
 } // namespace korvane

@@ -21,6 +21,10 @@ public:
     // Whether the turn running now has time left for another step. Off the window's
     // thread there are no turns to share: always true.
     static bool hasTimeLeft();
+    // Whether the turn has time left for a step of about that cost, so that a step
+    // dearer than the ones above (a board's column, 2 ms) starts only where it ends
+    // inside the turn's budget.
+    static bool hasTimeLeftFor(qint64 nanoseconds);
 };
 
 } // namespace korvane

@@ -38,6 +38,22 @@ TEST(TurnBudget, ATurnSpentLeavesNoneAndTheNextTurnHasItAgain)
                               Qt::QueuedConnection);
     QCoreApplication::processEvents();
 
+    // A step dearer than what the turn has left finds no time for it, a cheaper one does.
+    constexpr qint64 kBudgetNs = TurnBudget::kMilliseconds * 1'000'000;
+    bool dearStep = true;
+    bool cheapStep = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            busyFor(1);
+            dearStep = TurnBudget::hasTimeLeftFor(kBudgetNs - 500'000);
+            cheapStep = TurnBudget::hasTimeLeftFor(1'000'000);
+        },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dearStep);
+    EXPECT_TRUE(cheapStep);
+
     bool offThread = false;
     QThread* worker = QThread::create([&offThread] {
         busyFor(2 * TurnBudget::kMilliseconds);

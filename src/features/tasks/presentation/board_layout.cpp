@@ -10,6 +10,7 @@
 #include "shared/util/turn_budget.h"
 #include "shared/widgets/retire_widget.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScrollBar>
@@ -203,6 +204,8 @@ void BoardLayout::rebuild()
 
 void BoardLayout::buildColumn(qsizetype index)
 {
+    QElapsedTimer clock;
+    clock.start();
     auto* column = new BoardColumn(m_environment, this, m_strip);
     column->setFixedWidth(boardColumnWidth(windowWidth()));
     column->list()->setBatchSize(batchSizeOf(index, false));
@@ -216,6 +219,14 @@ void BoardLayout::buildColumn(qsizetype index)
     m_row->insertWidget(int(index), column);
     column->show();
     m_boardColumns[index] = column;
+    m_columnCostNs = (3 * m_columnCostNs + clock.nsecsElapsed()) / 4;
+}
+
+bool BoardLayout::hasTimeForAColumn() const
+{
+    // One dearer than half a turn still starts in a turn half left, or a slow machine
+    // would never build one.
+    return TurnBudget::hasTimeLeftFor(std::min(m_columnCostNs, TurnBudget::kMilliseconds * 1'000'000 / 2));
 }
 
 void BoardLayout::buildColumnsInView()
@@ -252,12 +263,12 @@ void BoardLayout::fillMore()
 {
     if (!m_filling)
         return;
-    // A few columns out of view get their widgets a turn, from the left, only while the
-    // turn has time left: no one waits for them (one scrolled to or reached by the keys
-    // is built at once), and a turn that the live list's build or the rows' fill has
-    // spent would otherwise run over its frame. A turn the fill leaves with time builds.
+    // A few columns out of view get their widgets a turn, from the left, each only while
+    // the turn has a column's cost left: no one waits for them (one scrolled to or
+    // reached by the keys is built at once), and one begun with a sliver of the turn
+    // left would run it past its frame. A turn the fill leaves with time builds.
     qsizetype built = 0;
-    for (qsizetype i = 0; i < m_boardColumns.size() && built < kColumnsBuiltPerTurn && TurnBudget::hasTimeLeft(); ++i) {
+    for (qsizetype i = 0; i < m_boardColumns.size() && built < kColumnsBuiltPerTurn && hasTimeForAColumn(); ++i) {
         if (m_boardColumns.at(i))
             continue;
         buildColumn(i);

@@ -36,6 +36,10 @@ public:
     // card. Each column makes these at once and the rest of its cards on later turns:
     // a board of 50 columns would otherwise make thousands of cards no one sees yet.
     static constexpr qsizetype kFirstCards = 2560 / TaskCardPainter::kLeastHeight;
+    // What a column's widgets are taken to cost until the board has built one (a few
+    // cards: about 2 ms on the bench's machine); a column out of view starts only in a
+    // turn with that much left.
+    static constexpr qint64 kFirstColumnCostNs = 2'000'000;
 
     void setColumns(QList<GroupedTasks> columns, const TaskRowContext& context);
     // The columns as the places of their tasks in `tasks`, which the board shares (no
@@ -77,6 +81,8 @@ private:
     // Makes the widgets of the column at `index`, with the rows it shows so far, in place
     // of its gap.
     void buildColumn(qsizetype index);
+    // Whether the turn has time left for a column's widgets, at what they cost so far.
+    bool hasTimeForAColumn() const;
     // Builds the columns in the window's width and the next one on either side.
     void buildColumnsInView();
     // Builds the column showing the keyboard's task, so that its list takes the keys.
@@ -133,6 +139,8 @@ private:
     // Some column holds fewer tasks than its count: the rest comes with setColumns().
     bool m_restToCome = false;
     qsizetype m_rowsPerFillTurn;
+    // What building a column's widgets takes, a running figure over the columns built.
+    qint64 m_columnCostNs = kFirstColumnCostNs;
     NextTurnCall* m_fillCall;
     TaskKeyboardScope* m_scope;
 };

@@ -117,31 +117,46 @@ TEST_F(ManyColumnsBoardTest, AColumnOutOfViewIsBuiltWhenScrolledToAndAllInLaterT
     EXPECT_EQ(built(kColumns - 1), last);
 }
 
-// The columns out of view are built in turns that have time left: in a turn another
-// stretch (a live list's build, a count) has spent, none is, so the turn keeps its frame.
-TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnAlreadySpent)
+// The columns out of view are built in turns that have a column's cost left: in a turn
+// another stretch (a live list's build, a count) has spent, or left with less than a
+// column takes, none is, so the turn keeps its frame.
+TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnWithoutAColumnsCostLeft)
 {
-    QApplication::processEvents();
-    // Runs first in the next turn and spends it, before the board's fill.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            while (TurnBudget::hasTimeLeft()) {
-            }
-        },
-        Qt::QueuedConnection);
-    board->setColumns(many, context);
-    const qsizetype atFirst = board->builtColumnCount();
-    ASSERT_LT(atFirst, kColumns);
+    const struct
+    {
+        const char* turn;
+        qint64 leftNs;
+    } cases[] = {
+        {"spent", 1},
+        {"left with half a column's cost", BoardLayout::kFirstColumnCostNs / 2},
+    };
+    for (const auto& spent : cases) {
+        SCOPED_TRACE(spent.turn);
+        // A board of its own, which has built no column out of view yet.
+        delete board;
+        board = mount(new BoardLayout(environment()));
+        // Runs first in the next turn and spends it down to what the case leaves,
+        // before the board's fill.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [left = spent.leftNs] {
+                while (TurnBudget::hasTimeLeftFor(left)) {
+                }
+            },
+            Qt::QueuedConnection);
+        board->setColumns(many, context);
+        const qsizetype atFirst = board->builtColumnCount();
+        ASSERT_LT(atFirst, kColumns);
 
-    QApplication::processEvents();
-    EXPECT_EQ(board->builtColumnCount(), atFirst);
-    EXPECT_TRUE(board->isFilling());
+        QApplication::processEvents();
+        EXPECT_EQ(board->builtColumnCount(), atFirst);
+        EXPECT_TRUE(board->isFilling());
 
-    QApplication::processEvents();
-    EXPECT_GT(board->builtColumnCount(), atFirst) << "a turn with time left builds again";
-    waitFilled();
-    EXPECT_EQ(board->builtColumnCount(), kColumns);
+        QApplication::processEvents();
+        EXPECT_GT(board->builtColumnCount(), atFirst) << "a turn with time left builds again";
+        waitFilled();
+        EXPECT_EQ(board->builtColumnCount(), kColumns);
+    }
 }
 
 // A column out of view takes no rows beyond its first cards until it is built, and
