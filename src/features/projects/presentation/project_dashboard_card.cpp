@@ -261,6 +261,10 @@ void ProjectDashboardCard::buildBreakdown(QWidget* content)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     m_chevron = new QLabel(m_toggle);
+    // The icon's size from the start: a label measures a line of the app's text until
+    // polished with its icon, and the card then shrank a pixel turns after its figures
+    // came, moving and repainting the page below it (a board's columns with it).
+    m_chevron->setFixedSize(14, 14);
     row->addWidget(m_chevron);
     auto* label = new AppLabel(QStringLiteral("По секциям"), AppTextStyles::bodySmall(), m_toggle);
     label->setTone(AppColorToken::TextSecondary);

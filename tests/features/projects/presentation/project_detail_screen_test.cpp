@@ -35,6 +35,7 @@
 #include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_row_delegate.h"
 #include "features/tasks/presentation/task_view_environment.h"
+#include "shared/theme/app_theme.h"
 #include "shared/widgets/app_snack.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -45,7 +46,9 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -1011,6 +1014,42 @@ TEST_F(ProjectDetailScreenTest, TheHeaderFollowsTheWidthAt900)
         ASSERT_TRUE(add && title);
         // Wide: the add control stands in the title's row; compact: on a row below.
         EXPECT_EQ(add->mapTo(screen, QPoint()).y() > title->mapTo(screen, QPoint()).y() + title->height(), width < 900);
+    }
+}
+
+// A card whose figures come as it is shown, under the app's style sheet, takes its
+// height in its first turn: a part of it settling turns later would move (and repaint)
+// the whole page below it again, a board's columns included.
+TEST(ProjectDashboardCard, FiguresComingAsItShowsTakeTheirHeightInTheFirstTurn)
+{
+    const QString styleSheet = qApp->styleSheet();
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        qApp->setStyleSheet(styleSheet);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    });
+    applyAppTheme(AppBrightness::Dark, std::nullopt);
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* card = new ProjectDashboardCard({}, &page);
+    column->addWidget(card);
+    column->addStretch(1);
+    page.resize(760, 600);
+    page.show();
+    ProjectDashboardStats stats;
+    stats.openCount = 3;
+    stats.completedCount = 1;
+    stats.noDateCount = 3;
+    stats.sections = {ProjectDashboardSectionStats{QStringLiteral("Секция"), 2}};
+    stats.unsectionedCount = 1;
+    card->setStats(stats);
+    QApplication::processEvents();
+    const int firstTurn = card->height();
+    for (int turn = 0; turn < 5; ++turn) {
+        QApplication::processEvents();
+        EXPECT_EQ(card->height(), firstTurn) << "turn " << turn + 2;
     }
 }
 
