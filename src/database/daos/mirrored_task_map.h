@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -49,12 +51,19 @@ protected:
 private:
     void rebuild()
     {
-        QHash<QString, V> map;
-        map.reserve(qsizetype(this->m_mirror->ordered().size()));
+        // Picked first, then sized once for what it holds. Sized for every row, the
+        // hash would keep room for them all where often only some have an entry (a
+        // span takes room for 48 entries at once, however few fall in it); grown as
+        // it goes, it would be hashed again at each doubling (three times the inserts).
+        std::vector<std::pair<const MirroredTask*, V>> picked;
         for (const MirroredTask* row : this->m_mirror->ordered()) {
             if (std::optional<V> value = m_pick(*row))
-                map.insert(row->id(), std::move(*value));
+                picked.emplace_back(row, std::move(*value));
         }
+        QHash<QString, V> map;
+        map.reserve(qsizetype(picked.size()));
+        for (auto& [row, value] : picked)
+            map.insert(row->id(), std::move(value));
         this->publish(std::move(map));
     }
 

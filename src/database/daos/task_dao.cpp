@@ -116,13 +116,17 @@ PackedIds TaskDao::openTaskIds()
     if (!mirror || !rowsInMemoryAreCurrent(*mirror)) {
         m_db.customSelect(QStringLiteral("SELECT id FROM tasks WHERE ") + kIsVisibleOpen + QLatin1Char(' ') + openTaskOrdering(), {},
                           [&](const Statement& statement) { ids.append(statement.text(0)); });
-    } else {
-        for (const MirroredTask* row : mirror->ordered()) {
-            if (isVisibleOpen(*row))
-                ids.append(row->id());
-        }
+        ids.squeeze();
+        return ids;
     }
-    ids.squeeze();
+    // Sized once: grown by appending, the ids of a pass over every open task (seconds
+    // after the start, once its heap was handed back) took and let go twice their room.
+    const std::vector<const MirroredTask*>& rows = mirror->ordered();
+    ids.reserve(std::count_if(rows.cbegin(), rows.cend(), [](const MirroredTask* row) { return isVisibleOpen(*row); }));
+    for (const MirroredTask* row : rows) {
+        if (isVisibleOpen(*row))
+            ids.append(row->id());
+    }
     return ids;
 }
 
