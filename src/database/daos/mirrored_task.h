@@ -85,6 +85,10 @@ private:
     // a pass over the rows finds it on the lines it asked for. The deletion time itself
     // is rare: a flag there tells the test without reading it.
     const SharedTaskFieldSet* m_fields = SharedTaskTexts::noTexts();
+    // Read by the boards' first cards by the row in hand, where a look-up by the id's
+    // text cost most of their pick; beside the flags, so that a board filtered by a
+    // label finds it on the line the visibility test asked for.
+    const TaskLabelLinks* m_labels = nullptr;
     QString m_title;
     QDateTime m_dueDate;
     QDateTime m_deadline;
@@ -94,9 +98,6 @@ private:
     QDateTime m_completedAt;
     qint64 m_revision = 0;
     std::unique_ptr<const RareFields> m_rare;
-    // Read by the boards' first cards by the row in hand, where a look-up by the id's
-    // text cost most of their pick.
-    const TaskLabelLinks* m_labels = nullptr;
 };
 
 // 168 bytes: every member counts.

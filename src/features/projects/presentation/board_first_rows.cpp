@@ -70,15 +70,18 @@ BoardFirstRows::Column& BoardFirstRows::labelColumn(const QString& name)
     return *column;
 }
 
-const QStringList* BoardFirstRows::labelNamesOf(const MirroredTask& task)
+const BoardFirstRows::LabelSet& BoardFirstRows::labelSetOf(const MirroredTask& task)
 {
     const TaskLabelLinks* labels = task.labels();
-    if (!labels)
-        return nullptr;
-    auto known = m_namesOfSet.constFind(labels);
-    if (known == m_namesOfSet.cend()) {
-        const auto names = m_shape.labelNames.constFind(task.id());
-        known = m_namesOfSet.insert(labels, names == m_shape.labelNames.cend() ? nullptr : &*names);
+    auto known = m_labelSets.constFind(labels);
+    if (known == m_labelSets.cend()) {
+        LabelSet set;
+        if (labels) {
+            const auto names = m_shape.labelNames.constFind(task.id());
+            set.names = names == m_shape.labelNames.cend() ? nullptr : &*names;
+        }
+        set.passes = m_passes.passesLabels(set.names);
+        known = m_labelSets.insert(labels, set);
     }
     return *known;
 }
@@ -133,11 +136,16 @@ void BoardFirstRows::add(const MirroredTask& task)
     const qsizetype position = m_position++;
     if (task.isCompleted() && !m_shape.showCompleted)
         return;
+    // The labels first: a filter on a label leaves out most tasks.
+    const QStringList* labelNames = nullptr;
+    if (m_readsLabels) {
+        const LabelSet& labels = labelSetOf(task);
+        if (!labels.passes)
+            return;
+        labelNames = labels.names;
+    }
     const std::optional<QDateTime> due = m_readsDueDates ? task.dueDate() : std::nullopt;
     if (!m_passes.passesDueAndPriority(due, task.priority()))
-        return;
-    const QStringList* labelNames = m_readsLabels ? labelNamesOf(task) : nullptr;
-    if (!m_passes.passesLabels(labelNames))
         return;
     const SortKey key = sortKey(task, due, position);
     visitColumns(task, due, labelNames, [&](Column& column) { offer(column, key, task); });

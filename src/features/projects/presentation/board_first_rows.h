@@ -96,9 +96,15 @@ private:
 
     SortKey sortKey(const MirroredTask& task, const std::optional<QDateTime>& due, qsizetype position);
     void offer(Column& column, const SortKey& key, const MirroredTask& task) const;
-    // The task's label names (null for none), found by the id of the first task met
-    // with its set of labels: the tasks with the same set have the same names.
-    const QStringList* labelNamesOf(const MirroredTask& task);
+    // The task's label names (null for none) and whether they pass the label filter,
+    // found for the first task met with its set of labels by its id: the tasks with the
+    // same set have the same names, so the filter judges each set once.
+    struct LabelSet
+    {
+        const QStringList* names = nullptr;
+        bool passes = false;
+    };
+    const LabelSet& labelSetOf(const MirroredTask& task);
     template<typename Visit>
     void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, const QStringList* labelNames,
                       Visit visit);
@@ -112,7 +118,8 @@ private:
     // Whether the columns, the order or a filter read the due date, or the label names.
     bool m_readsDueDates = false;
     bool m_readsLabels = false;
-    QHash<const TaskLabelLinks*, const QStringList*> m_namesOfSet;
+    // By the rows' shared set of links; the tasks without labels under null.
+    QHash<const TaskLabelLinks*, LabelSet> m_labelSets;
     qsizetype m_position = 0;
     // The lower-cased title of the task being added.
     std::u16string m_title;

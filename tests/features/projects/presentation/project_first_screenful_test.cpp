@@ -330,6 +330,19 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
              input.options.labelFilter = QStringLiteral("Работа");
              input.labelNames = withIdsCopied(input.labelNames);
          }},
+        // The label is judged once per set of labels, before the due date is read.
+        {"by due date, filtered by a label, due this week, completed shown",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::DueDate)(input);
+             input.options.labelFilter = QStringLiteral("работа");
+             input.options.dueFilter = DisplayDueFilter::Week;
+             input.showCompleted = true;
+         }},
+        {"by label sorted by creation, filtered by a label of few tasks",
+         [&](ProjectTaskLayoutInput& input) {
+             board(DisplayGroupBy::Label, DisplaySortBy::CreatedAt)(input);
+             input.options.labelFilter = QStringLiteral("СРОЧНО");
+         }},
         {"a filter no task passes",
          [&](ProjectTaskLayoutInput& input) {
              board(DisplayGroupBy::Label)(input);
