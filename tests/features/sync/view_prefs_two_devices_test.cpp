@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(backend.isRunning()) << backend.output().toStdString();
-        const QString email = QStringLiteral("prefs-%1@example.org").arg(uniqueTestTag());
+        email = QStringLiteral("prefs-%1@example.org").arg(uniqueTestTag());
         laptop.signUp(email);
         phone.signIn(email);
         userId = signedInUserId(laptop);
@@ -94,6 +94,7 @@ protected:
     LocalBackendProcess backend{QStringList{QStringLiteral("--autoconfirm")}};
     SyncDevice laptop{backend};
     SyncDevice phone{backend};
+    QString email;
     QString userId;
 };
 
@@ -142,6 +143,21 @@ TEST_F(ViewPrefsTwoDevicesTest, ATemplateDeletedOnOneDeviceAndChangedOnTheOtherC
     EXPECT_EQ(decodeTemplatesFromViewPrefs(QString::fromUtf8(QJsonDocument(serverPrefs()).toJson())),
               QList<ProjectTemplate>{changed});
     EXPECT_EQ(prefsOf(phone), serverPrefs());
+}
+
+TEST_F(ViewPrefsTwoDevicesTest, AWriteThatChangesNothingOnADeviceWithoutPreferencesLeavesTheServersAlone)
+{
+    // A third device, signed in but never synced: it holds no preferences yet.
+    SyncDevice tablet{backend};
+    tablet.signIn(email);
+    ASSERT_FALSE(parseViewPrefs(ViewPrefsStore(tablet.db()).read(userId)).value_or(QJsonObject()).contains(
+        kProjectTemplatesViewPrefKey));
+    ViewPrefsStore(tablet.db()).modify(userId, [](QJsonObject&) {});
+    tablet.connect();
+    ASSERT_TRUE(tablet.waitUntilUploaded());
+    ASSERT_TRUE(SyncDevice::waitFor([&] { return prefsOf(tablet) == serverPrefs(); }));
+    EXPECT_EQ(templateNames(tablet), QStringList{QStringLiteral("Общий")});
+    EXPECT_EQ(serverPrefs().value(kAccentColorViewPrefKey), QStringLiteral("#111111"));
 }
 
 TEST_F(ViewPrefsTwoDevicesTest, AWholeTextQueuedByAnOlderVersionStillGoesUp)

@@ -52,13 +52,14 @@ bool ViewPrefsStore::modifyWith(const QString& userId, const std::function<void(
         const QJsonObject before = *prefs;
         change(*prefs);
         const ViewPrefsPatch patch = ViewPrefsPatch::between(before, *prefs);
-        if (patch.isEmpty() && profile && profile->viewPrefs)
+        // Even over a NULL column: a text without a patch goes up whole and would
+        // wipe what other devices keep there.
+        if (patch.isEmpty())
             return true;
         const QString text = QString::fromUtf8(QJsonDocument(*prefs).toJson(QJsonDocument::Compact));
         // The upload sends this patch, not the text: what another device changed in
         // the preferences meanwhile then stays.
-        if (!patch.isEmpty())
-            ViewPrefsPatchStore(m_db.connection()).add(userId, text, patch.toRpcParameters());
+        ViewPrefsPatchStore(m_db.connection()).add(userId, text, patch.toRpcParameters());
         if (profile) {
             ProfilesCompanion changes;
             changes.viewPrefs = text;

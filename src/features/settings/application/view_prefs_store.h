@@ -26,9 +26,10 @@ public:
 
     // Reads the object, applies `change` and writes it back in one transaction, with
     // what changed kept for the upload (ViewPrefsPatchStore); a change that changes
-    // nothing writes nothing. A user without a row gets one holding only the id and
-    // the preferences. When the stored text is not a JSON object it is kept as it is:
-    // nothing is written, a warning is logged and the result is false.
+    // nothing writes nothing, not even to a row without preferences. A user without
+    // a row gets one holding only the id and the preferences. When the stored text
+    // is not a JSON object it is kept as it is: nothing is written, a warning is
+    // logged and the result is false.
     bool modify(const QString& userId, const std::function<void(QJsonObject&)>& change) const;
     // As modify, but text that is not a JSON object is replaced: for keys whose
     // whole point is to be written (the project lists), a stuck write is worse.
