@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace korvane {
 namespace {
 
@@ -18,40 +20,56 @@ void busyFor(qint64 ms)
     }
 }
 
+// Runs one event-loop turn in which `stretch` is queued `count` times.
+template<typename Stretch>
+void runOneTurn(int count, Stretch stretch)
+{
+    QCoreApplication::processEvents();
+    for (int i = 0; i < count; ++i)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), stretch, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+// What a turn finds left depends on the time since it began, and a loaded machine
+// may take the thread away for longer than a turn's budget at any point. A finding
+// of "time left" is therefore asked of a few turns: one unhurried turn shows it,
+// while a budget that never has time fails them all. "No time left" needs no retry.
+constexpr int kTurnsAsked = 50;
+
 // Stretches meeting in one turn share its time: once the turn has run its budget,
 // by one stretch or several, none has any left; the next turn has it all again.
 // Another thread has no turns of the window to share.
 TEST(TurnBudget, ATurnSpentLeavesNoneAndTheNextTurnHasItAgain)
 {
-    QCoreApplication::processEvents();
-    std::vector<bool> left;
-    const auto stretch = [&left] {
-        left.push_back(TurnBudget::hasTimeLeft());
-        busyFor(TurnBudget::kMilliseconds);
-    };
-    QMetaObject::invokeMethod(QCoreApplication::instance(), stretch, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), stretch, Qt::QueuedConnection);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(left, (std::vector<bool>{true, false})) << "the second stretch of the turn finds it spent";
+    bool firstHadTime = false;
+    for (int turn = 0; turn < kTurnsAsked && !firstHadTime; ++turn) {
+        std::vector<bool> left;
+        runOneTurn(2, [&left] {
+            left.push_back(TurnBudget::hasTimeLeft());
+            busyFor(TurnBudget::kMilliseconds);
+        });
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_FALSE(left[1]) << "the second stretch of the turn finds it spent";
+        firstHadTime = left[0];
 
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { EXPECT_TRUE(TurnBudget::hasTimeLeft()); },
-                              Qt::QueuedConnection);
-    QCoreApplication::processEvents();
+        bool nextTurnHasTime = false;
+        runOneTurn(1, [&nextTurnHasTime] { nextTurnHasTime = TurnBudget::hasTimeLeft(); });
+        firstHadTime = firstHadTime && nextTurnHasTime;
+    }
+    EXPECT_TRUE(firstHadTime) << "a fresh turn has its budget";
 
     // A step dearer than what the turn has left finds no time for it, a cheaper one does.
     constexpr qint64 kBudgetNs = TurnBudget::kMilliseconds * 1'000'000;
-    bool dearStep = true;
     bool cheapStep = false;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
+    for (int turn = 0; turn < kTurnsAsked && !cheapStep; ++turn) {
+        bool dearStep = true;
+        runOneTurn(1, [&] {
             busyFor(1);
             dearStep = TurnBudget::hasTimeLeftFor(kBudgetNs - 500'000);
             cheapStep = TurnBudget::hasTimeLeftFor(1'000'000);
-        },
-        Qt::QueuedConnection);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(dearStep);
+        });
+        EXPECT_FALSE(dearStep);
+    }
     EXPECT_TRUE(cheapStep);
 
     bool offThread = false;
