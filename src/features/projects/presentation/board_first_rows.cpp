@@ -25,6 +25,7 @@ BoardFirstRows::BoardFirstRows(ProjectTaskLayoutInput shape, qsizetype rowsPerCo
     m_readsDueDates = options.groupBy == DisplayGroupBy::DueDate || options.groupBy == DisplayGroupBy::None
         || options.sortBy == DisplaySortBy::DueDate || options.dueFilter != DisplayDueFilter::All;
     m_readsLabels = options.groupBy == DisplayGroupBy::Label || m_passes.readsLabels();
+    m_filtersByLabel = m_passes.readsLabels();
 }
 
 bool BoardFirstRows::canPick(const ProjectTaskLayoutInput& shape)
@@ -74,16 +75,39 @@ const BoardFirstRows::LabelSet& BoardFirstRows::labelSetOf(const MirroredTask& t
 {
     const TaskLabelLinks* labels = task.labels();
     auto known = m_labelSets.constFind(labels);
-    if (known == m_labelSets.cend()) {
-        LabelSet set;
-        if (labels) {
-            const auto names = m_shape.labelNames.constFind(task.id());
-            set.names = names == m_shape.labelNames.cend() ? nullptr : &*names;
-        }
-        set.passes = m_passes.passesLabels(set.names);
-        known = m_labelSets.insert(labels, set);
-    }
+    if (known == m_labelSets.cend())
+        known = m_labelSets.insert(labels, judgeLabelSet(task));
     return *known;
+}
+
+BoardFirstRows::LabelSet BoardFirstRows::judgeLabelSet(const MirroredTask& task)
+{
+    // A task's names are a look-up by its id in the whole account's table, and a large
+    // account has thousands of sets of two or three labels: most need no look-up.
+    const TaskLabelLinks* labels = task.labels();
+    LabelSet set;
+    if (labels && allTurnedDown(*labels))
+        return set;
+    if (labels) {
+        const auto names = m_shape.labelNames.constFind(task.id());
+        set.names = names == m_shape.labelNames.cend() ? nullptr : &*names;
+    }
+    set.passes = m_passes.passesLabels(set.names);
+    // A label gone since has no name: it says nothing of the sets it is in.
+    const bool eachNamed = labels && set.names && set.names->size() == labels->size();
+    if (eachNamed && !set.passes && m_filtersByLabel) {
+        for (const TaskLabelLink& link : *labels)
+            m_labelsTurnedDown.insert(link.labelId);
+    }
+    return set;
+}
+
+bool BoardFirstRows::allTurnedDown(const TaskLabelLinks& labels) const
+{
+    if (!m_filtersByLabel || labels.isEmpty())
+        return false;
+    return std::all_of(labels.begin(), labels.end(),
+                       [this](const TaskLabelLink& link) { return m_labelsTurnedDown.contains(link.labelId); });
 }
 
 // The columns the task stands in: one, or one per label of the task.

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <map>
 #include <optional>
@@ -98,13 +99,16 @@ private:
     void offer(Column& column, const SortKey& key, const MirroredTask& task) const;
     // The task's label names (null for none) and whether they pass the label filter,
     // found for the first task met with its set of labels by its id: the tasks with the
-    // same set have the same names, so the filter judges each set once.
+    // same set have the same names, so the filter judges each set once. A set of labels
+    // each turned down already is turned down without its names.
     struct LabelSet
     {
         const QStringList* names = nullptr;
         bool passes = false;
     };
     const LabelSet& labelSetOf(const MirroredTask& task);
+    LabelSet judgeLabelSet(const MirroredTask& task);
+    bool allTurnedDown(const TaskLabelLinks& labels) const;
     template<typename Visit>
     void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, const QStringList* labelNames,
                       Visit visit);
@@ -120,6 +124,11 @@ private:
     bool m_readsLabels = false;
     // By the rows' shared set of links; the tasks without labels under null.
     QHash<const TaskLabelLinks*, LabelSet> m_labelSets;
+    // Whether the filter reads the labels. A set it turns down, each of whose labels has
+    // its name, turns down each of them: any set of only those labels fails it too.
+    bool m_filtersByLabel = false;
+    // Those labels, by the rows' one copy of their ids.
+    QSet<const QString*> m_labelsTurnedDown;
     qsizetype m_position = 0;
     // The lower-cased title of the task being added.
     std::u16string m_title;

@@ -29,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QSemaphore>
+#include <QSet>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -354,10 +355,11 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
     // Three priorities of more than a first screenful each, due from two days ago on
     // (some at other hours) or undated, made at a few times; titles that tie once
     // lower-cased or begin one another; labels of two spellings, two on a task, one
-    // label on few tasks.
+    // label on few tasks; some tasks of one label linked to a label gone since beside it.
     const QStringList titles{QStringLiteral("Позвонить"), QStringLiteral("позвонить"), QStringLiteral("ПОЗВОНИТЬ маме"),
                              QStringLiteral("Zebra"), QStringLiteral("apple"), QStringLiteral("Ёлка")};
     TaskLabelNames labelNames;
+    QSet<QString> alsoLinkedToAGoneLabel;
     for (int i = 0; i < 3 * TaskListView::kFirstScreenfulRows + 50; ++i) {
         TaskEntry task = longProjectTask(i);
         task.priority = 1 + i % 3;
@@ -369,6 +371,8 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
         switch (i % 5) {
         case 1:
             labelNames.insert(task.id, {QStringLiteral("Дом")});
+            if (i % 10 == 6)
+                alsoLinkedToAGoneLabel.insert(task.id);
             break;
         case 2:
             labelNames.insert(task.id, {QStringLiteral("дом"), QStringLiteral("Работа")});
@@ -385,17 +389,22 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
         longProject << task;
     }
     // The rows carry their label links as the rows in memory do: one set per list of
-    // names, a task of an empty list linked to a label gone since.
+    // links, a label gone since linked with no name (a task of an empty list of names
+    // has it alone). A set turned down by a filter tells nothing of the gone label: the
+    // task of it alone is one without labels.
     std::set<QString> labelIds;
-    std::map<QStringList, TaskLabelLinks> setOfNames;
+    std::map<QStringList, TaskLabelLinks> setOfLinks;
     const auto labelSetOf = [&](const QString& taskId) -> const TaskLabelLinks* {
         const auto names = labelNames.constFind(taskId);
         if (names == labelNames.cend())
             return nullptr;
-        const auto [set, added] = setOfNames.try_emplace(*names);
+        QStringList links = *names;
+        if (links.isEmpty() || alsoLinkedToAGoneLabel.contains(taskId))
+            links << QStringLiteral("ушедшая");
+        const auto [set, added] = setOfLinks.try_emplace(links);
         if (added) {
-            for (const QString& name : names->isEmpty() ? QStringList{QStringLiteral("ушедшая")} : *names)
-                set->second.add(&*labelIds.insert(name).first);
+            for (const QString& label : std::as_const(links))
+                set->second.add(&*labelIds.insert(label).first);
         }
         return &set->second;
     };
