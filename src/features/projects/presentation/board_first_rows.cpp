@@ -93,13 +93,23 @@ BoardFirstRows::LabelSet BoardFirstRows::judgeLabelSet(const MirroredTask& task)
         set.names = names == m_shape.labelNames.cend() ? nullptr : &*names;
     }
     set.passes = m_passes.passesLabels(set.names);
-    // A label gone since has no name: it says nothing of the sets it is in.
-    const bool eachNamed = labels && set.names && set.names->size() == labels->size();
+    // A label gone since has no name: it says nothing of the sets it is in. The names
+    // come once per link, so a label linked twice beside a gone one would match a count
+    // of labels: the links are counted.
+    const bool eachNamed = labels && set.names && set.names->size() == linkCountOf(*labels);
     if (eachNamed && !set.passes && m_filtersByLabel) {
         for (const TaskLabelLink& link : *labels)
             m_labelsTurnedDown.insert(link.labelId);
     }
     return set;
+}
+
+qsizetype BoardFirstRows::linkCountOf(const TaskLabelLinks& labels)
+{
+    qsizetype links = 0;
+    for (const TaskLabelLink& link : labels)
+        links += link.count;
+    return links;
 }
 
 bool BoardFirstRows::allTurnedDown(const TaskLabelLinks& labels) const

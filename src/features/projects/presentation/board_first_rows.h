@@ -109,6 +109,7 @@ private:
     const LabelSet& labelSetOf(const MirroredTask& task);
     LabelSet judgeLabelSet(const MirroredTask& task);
     bool allTurnedDown(const TaskLabelLinks& labels) const;
+    static qsizetype linkCountOf(const TaskLabelLinks& labels);
     template<typename Visit>
     void visitColumns(const MirroredTask& task, const std::optional<QDateTime>& due, const QStringList* labelNames,
                       Visit visit);

@@ -355,7 +355,8 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
     // Three priorities of more than a first screenful each, due from two days ago on
     // (some at other hours) or undated, made at a few times; titles that tie once
     // lower-cased or begin one another; labels of two spellings, two on a task, one
-    // label on few tasks; some tasks of one label linked to a label gone since beside it.
+    // label on few tasks; some tasks of one label linked to a label gone since beside it,
+    // one of them linked twice to its label.
     const QStringList titles{QStringLiteral("Позвонить"), QStringLiteral("позвонить"), QStringLiteral("ПОЗВОНИТЬ маме"),
                              QStringLiteral("Zebra"), QStringLiteral("apple"), QStringLiteral("Ёлка")};
     TaskLabelNames labelNames;
@@ -370,7 +371,9 @@ TEST(ProjectBoardFirstRows, EachColumnIsHowTheWholeBoardsColumnBegins)
             task.title = titles.at(i % titles.size());
         switch (i % 5) {
         case 1:
-            labelNames.insert(task.id, {QStringLiteral("Дом")});
+            // The first of them links "Дом" twice, so it has as many names as labels.
+            labelNames.insert(task.id, i == 6 ? QStringList{QStringLiteral("Дом"), QStringLiteral("Дом")}
+                                              : QStringList{QStringLiteral("Дом")});
             if (i % 10 == 6)
                 alsoLinkedToAGoneLabel.insert(task.id);
             break;
