@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace korvane {
 
 NextTurnCall::NextTurnCall(std::function<void()> action, QObject* parent)
@@ -16,9 +18,17 @@ void NextTurnCall::request()
         return;
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
-        m_pending = false;
+        // Made already by runNow().
+        if (!std::exchange(m_pending, false))
+            return;
         m_action();
     });
+}
+
+void NextTurnCall::runNow()
+{
+    m_pending = false;
+    m_action();
 }
 
 } // namespace korvane

@@ -15,6 +15,8 @@ public:
     NextTurnCall(std::function<void()> action, QObject* parent);
 
     void request();
+    // Runs the action now, in place of a call asked for and not yet made.
+    void runNow();
     bool isPending() const { return m_pending; }
 
 private:

@@ -38,5 +38,26 @@ TEST(NextTurnCall, ManyRequestsInOneTurnRunOnceOnTheNextAndAGoneOwnerRunsNothing
     EXPECT_EQ(doomedRuns, 0);
 }
 
+// Run now, a call asked for runs once, now and not again on the next turn; one asked
+// for after it is a new one.
+TEST(NextTurnCall, ARunNowTakesThePlaceOfTheCallAskedFor)
+{
+    QObject owner;
+    int runs = 0;
+    auto* call = new NextTurnCall([&runs] { ++runs; }, &owner);
+    call->request();
+    call->runNow();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(call->isPending());
+    test::drainEvents();
+    EXPECT_EQ(runs, 1) << "the call asked for before was made by runNow()";
+
+    call->request();
+    call->runNow();
+    call->request();
+    test::drainEvents();
+    EXPECT_EQ(runs, 3) << "asked for again after runNow(): runs on the next turn";
+}
+
 } // namespace
 } // namespace korvane

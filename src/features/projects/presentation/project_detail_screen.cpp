@@ -498,10 +498,13 @@ void ProjectDetailScreen::onBoardLaidOut(const ProjectTaskLayoutInput& input, st
     }
     const bool stillCurrent = current.tasks.hasData() && !current.tasks.isLoading()
         && current.tasks.value().isSharedWith(input.tasks.value()) && sameLayoutShape(current, input);
-    if (stillCurrent)
+    if (stillCurrent) {
         refreshTasksWith(std::move(layout));
-    else
-        m_layoutAnswer->request();
+        return;
+    }
+    // Begun here, not a turn later: in between, the board would stand with its first
+    // cards from before the change and no layout under way to replace them.
+    m_layoutAnswer->runNow();
 }
 
 bool ProjectDetailScreen::followTasks()
