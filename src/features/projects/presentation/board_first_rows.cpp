@@ -96,8 +96,8 @@ BoardFirstRows::LabelSet BoardFirstRows::judgeLabelSet(const MirroredTask& task)
     // A label gone since has no name: it says nothing of the sets it is in. The names
     // come once per link, so a label linked twice beside a gone one would match a count
     // of labels: the links are counted.
-    const bool eachNamed = labels && set.names && set.names->size() == linkCountOf(*labels);
-    if (eachNamed && !set.passes && m_filtersByLabel) {
+    const bool turnedDown = !set.passes && m_filtersByLabel;
+    if (turnedDown && labels && set.names && set.names->size() == linkCountOf(*labels)) {
         for (const TaskLabelLink& link : *labels)
             m_labelsTurnedDown.insert(link.labelId);
     }
