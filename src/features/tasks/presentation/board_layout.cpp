@@ -24,7 +24,6 @@ namespace {
 // there are: its first batch, laid out before the first frame, fills a tall window's
 // column.
 constexpr int kFewestRowsMeasuredPerTurn = 40;
-constexpr int kColumnSpacing = 12;
 // A board of many columns (one a label, one a day) makes at once only the columns in
 // view and the next one; the rest get their widgets a few a turn or when scrolled to.
 constexpr qsizetype kColumnsBuiltPerTurn = 4;
@@ -121,10 +120,12 @@ int BoardLayout::windowWidth() const
 
 std::pair<qsizetype, qsizetype> BoardLayout::columnsInView() const
 {
-    const int windowWidth = this->windowWidth();
-    const int step = std::max(1, boardColumnWidth(windowWidth) + kColumnSpacing);
+    const int step = std::max(1, boardColumnWidth(windowWidth()) + kColumnSpacing);
     const int scroll = horizontalScrollBar()->value();
-    return {scroll / step, (scroll + windowWidth) / step};
+    // The board's own width once its page has placed it (a page narrower than the
+    // window shows fewer columns); the window's until then.
+    const int shownWidth = testAttribute(Qt::WA_Resized) ? viewport()->width() : windowWidth();
+    return {scroll / step, (scroll + shownWidth) / step};
 }
 
 int BoardLayout::batchSizeOf(qsizetype column, bool scrolledDown) const

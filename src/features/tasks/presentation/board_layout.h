@@ -40,6 +40,8 @@ public:
     // cards: about 2 ms on the bench's machine); a column out of view starts only in a
     // turn with that much left.
     static constexpr qint64 kFirstColumnCostNs = 2'000'000;
+    // Between two columns.
+    static constexpr int kColumnSpacing = 12;
 
     void setColumns(QList<GroupedTasks> columns, const TaskRowContext& context);
     // The columns as the places of their tasks in `tasks`, which the board shares (no

@@ -1,4 +1,5 @@
 #include "features/tasks/application/task_keyboard_focus.h"
+#include "features/tasks/domain/calendar_layout_rules.h"
 #include "features/tasks/presentation/board_column.h"
 #include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -115,6 +116,19 @@ TEST_F(ManyColumnsBoardTest, AColumnOutOfViewIsBuiltWhenScrolledToAndAllInLaterT
     // The gaps held the columns' places: the board is as wide with all of them.
     EXPECT_EQ(board->widget()->width(), stripWidth);
     EXPECT_EQ(built(kColumns - 1), last);
+}
+
+// The columns in view are reckoned by the board's own width: a page narrower than the
+// window shows fewer columns, and one more past its edge is all it builds at first.
+TEST_F(ManyColumnsBoardTest, ABoardNarrowerThanTheWindowBuildsTheColumnsOfItsOwnWidth)
+{
+    const int step = boardColumnWidth(window().width()) + BoardLayout::kColumnSpacing;
+    board->setGeometry(0, 0, 2 * step + step / 2, window().height());
+    board->setColumns(many, context);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_TRUE(built(i)) << "in view or the next one: " << i;
+    EXPECT_FALSE(built(4)) << "within the window, past the board's next column";
 }
 
 // The columns out of view are built in turns that have a column's cost left: in a turn
