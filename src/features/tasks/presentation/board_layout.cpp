@@ -3,6 +3,7 @@
 #include "features/tasks/application/task_keyboard_focus.h"
 #include "features/tasks/domain/calendar_layout_rules.h"
 #include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/task_card_painter.h"
 #include "features/tasks/presentation/task_keyboard_scope.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
@@ -20,10 +21,6 @@ namespace korvane {
 
 namespace {
 
-// A column in view measures at least this many rows a turn, however many columns
-// there are: its first batch, laid out before the first frame, fills a tall window's
-// column.
-constexpr int kFewestRowsMeasuredPerTurn = 40;
 // A board of many columns (one a label, one a day) makes at once only the columns in
 // view and the next one; the rest get their widgets a few a turn or when scrolled to.
 constexpr qsizetype kColumnsBuiltPerTurn = 4;
@@ -128,17 +125,31 @@ std::pair<qsizetype, qsizetype> BoardLayout::columnsInView() const
     return {scroll / step, (scroll + shownWidth) / step};
 }
 
-int BoardLayout::batchSizeOf(qsizetype column, bool scrolledDown) const
+int BoardLayout::batchSizeOf(qsizetype column, int scrolledBy) const
 {
     // Every column measures a batch of its rows each turn: together they measure about
     // as many as one list, or a turn after the fill would measure several lists' worth
     // (a board by label has a column per label). The columns in view measure a first
     // screenful at the least, as do the ones scrolled down, so that their place is
-    // kept; the others share one list's batch.
+    // kept; the others share one list's batch. A first batch laid out before the first
+    // frame fills the column down to the end of its view, and measuring more would only
+    // hold that frame.
     const int shared = std::max(1, TaskListView::kRowsMeasuredPerTurn / int(std::max<qsizetype>(1, m_columns.size())));
     const auto [first, last] = columnsInView();
     const bool inView = column >= first && column <= last;
-    return inView || scrolledDown ? std::max(kFewestRowsMeasuredPerTurn, shared) : shared;
+    const int filling = (scrolledBy + windowHeight()) / TaskCardPainter::kLeastHeight + 1;
+    return inView || scrolledBy > 0 ? std::max(filling, shared) : shared;
+}
+
+void BoardLayout::setBatchSizeOf(qsizetype column)
+{
+    QListView* list = m_boardColumns.at(column)->list();
+    list->setBatchSize(batchSizeOf(column, list->verticalScrollBar()->value()));
+}
+
+int BoardLayout::windowHeight() const
+{
+    return window() ? window()->height() : height();
 }
 
 bool BoardLayout::hasUnbuiltColumns() const
@@ -189,7 +200,7 @@ void BoardLayout::rebuild()
         for (qsizetype row = 0; row < shown; ++row)
             rows << m_context.rowFor(taskAt(i, row));
         board->setFixedWidth(width);
-        board->list()->setBatchSize(batchSizeOf(i, board->list()->verticalScrollBar()->value() > 0));
+        setBatchSizeOf(i);
         board->setContent(m_columns.at(i).title, rows, count);
     }
     m_row->invalidate();
@@ -209,7 +220,7 @@ void BoardLayout::buildColumn(qsizetype index)
     clock.start();
     auto* column = new BoardColumn(m_environment, this, m_strip);
     column->setFixedWidth(boardColumnWidth(windowWidth()));
-    column->list()->setBatchSize(batchSizeOf(index, false));
+    column->list()->setBatchSize(batchSizeOf(index, 0));
     const qsizetype shown = m_shownRows.value(index);
     QList<TaskListRow> rows;
     rows.reserve(shown);
@@ -492,6 +503,13 @@ void BoardLayout::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     buildColumnsInView();
+    // A taller window shows more cards, which a column's first batch must fill.
+    if (event->size().height() != event->oldSize().height()) {
+        for (qsizetype i = 0; i < m_boardColumns.size(); ++i) {
+            if (m_boardColumns.at(i))
+                setBatchSizeOf(i);
+        }
+    }
 }
 
 } // namespace korvane

@@ -94,8 +94,12 @@ private:
     // The first and last column in the window's width.
     std::pair<qsizetype, qsizetype> columnsInView() const;
     bool hasUnbuiltColumns() const;
-    // How many rows the column's list measures a turn.
-    int batchSizeOf(qsizetype column, bool scrolledDown) const;
+    // How many rows the column's list, scrolled down by that much, measures a turn.
+    int batchSizeOf(qsizetype column, int scrolledBy) const;
+    // Gives a built column's list its batch.
+    void setBatchSizeOf(qsizetype column);
+    // A column is never taller than the window.
+    int windowHeight() const;
     // How many tasks the column holds, and one of them, however they were handed over;
     // only while it is being filled once they came as places.
     qsizetype tasksIn(qsizetype column) const;

@@ -195,6 +195,44 @@ TEST_F(ManyColumnsBoardTest, AColumnBuiltLateFillsAfterwardsInStretches)
     EXPECT_EQ(built(kColumns - 1)->list()->model()->rowCount(), longColumn);
 }
 
+// The first batch a column in view measures, laid out before its first frame, fills
+// its view, in a short window as in a tall one (it has no more time than that frame).
+TEST_F(BoardLayoutTest, AColumnsFirstBatchFillsItsViewInAShortAndATallWindow)
+{
+    // Enough columns that none measures a whole list's batch.
+    QList<GroupedTasks> groups{{QStringLiteral("Длинная"), numberedTasks(QStringLiteral("a"), 200)}};
+    for (int c = 1; c < 10; ++c)
+        groups << GroupedTasks{QStringLiteral("Колонка %1").arg(c), numberedTasks(QStringLiteral("c%1-").arg(c), 2)};
+    // A tall window's first batch is every first card the column holds.
+    const struct
+    {
+        int height;
+        bool restLater;
+    } windows[] = {{800, true}, {2560, false}};
+    for (const auto [height, restLater] : windows) {
+        SCOPED_TRACE(height);
+        window().resize(1280, height);
+        QWidget page(&window());
+        page.setGeometry(0, 0, 1280, height);
+        auto* fresh = new BoardLayout(environment(), &page);
+        fresh->setGeometry(page.rect());
+        page.show();
+        fresh->setColumns(groups, context);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        TaskListView* list = fresh->findChildren<BoardColumn*>().at(0)->list();
+        // Painting lays out the first batch; the rest waits for later turns.
+        list->viewport()->grab();
+        int measured = 0;
+        while (measured < list->model()->rowCount() && list->visualRect(list->model()->index(measured, 0)).isValid())
+            ++measured;
+        ASSERT_GT(measured, 0);
+        if (restLater)
+            EXPECT_LT(measured, list->model()->rowCount()) << "the column measures the rest in later batches";
+        EXPECT_GE(list->visualRect(list->model()->index(measured - 1, 0)).bottom(), list->viewport()->height() - 1)
+            << "the first batch fills the view";
+    }
+}
+
 // A column's list measures the rows below its view a batch a turn, and only in a turn
 // with time left: in one that the board's fill or a live list's build has spent, the
 // batches of the columns in view would each come on top of it.
@@ -316,30 +354,34 @@ TEST_F(BoardLayoutTest, ALiveChangeUpdatesTheColumnsInPlace)
 // some rows (another device edits one, a new task arrives) leaves both where they were.
 TEST_F(BoardLayoutTest, ALiveChangeKeepsEachColumnsScrollAndTheBoards)
 {
-    QList<TaskEntry> many;
-    for (int i = 0; i < 80; ++i)
-        many << task(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')));
-    QList<GroupedTasks> shown;
-    for (int column = 0; column < 6; ++column)
-        shown << GroupedTasks{QStringLiteral("Колонка %1").arg(column), column == 0 ? many : QList<TaskEntry>{}};
-    board->setColumns(shown, context);
-    pump();
-    QScrollBar* rows = columns().at(0)->list()->verticalScrollBar();
-    ASSERT_GT(rows->maximum(), 300) << "the column must be long enough to scroll";
-    rows->setValue(300);
-    QScrollBar* sideways = board->horizontalScrollBar();
-    ASSERT_GT(sideways->maximum(), 0);
-    sideways->setValue(sideways->maximum() / 2);
-    const int boardScroll = sideways->value();
+    // A little way down, and far past a first screenful.
+    for (const int scroll : {300, 3000}) {
+        SCOPED_TRACE(scroll);
+        QList<TaskEntry> many;
+        for (int i = 0; i < 80; ++i)
+            many << task(QStringLiteral("t%1-%2").arg(scroll).arg(i, 2, 10, QLatin1Char('0')));
+        QList<GroupedTasks> shown;
+        for (int column = 0; column < 6; ++column)
+            shown << GroupedTasks{QStringLiteral("Колонка %1").arg(column), column == 0 ? many : QList<TaskEntry>{}};
+        board->setColumns(shown, context);
+        pump();
+        QScrollBar* rows = columns().at(0)->list()->verticalScrollBar();
+        ASSERT_GT(rows->maximum(), scroll) << "the column must be long enough to scroll";
+        rows->setValue(scroll);
+        QScrollBar* sideways = board->horizontalScrollBar();
+        ASSERT_GT(sideways->maximum(), 0);
+        sideways->setValue(sideways->maximum() / 2);
+        const int boardScroll = sideways->value();
 
-    many[40].title = QStringLiteral("Изменено на другом устройстве");
-    many << task(QStringLiteral("new"));
-    shown[0].tasks = many;
-    board->setColumns(shown, context);
-    pump();
-    EXPECT_EQ(rowsOf(0), 81);
-    EXPECT_EQ(columns().at(0)->list()->verticalScrollBar()->value(), 300);
-    EXPECT_EQ(board->horizontalScrollBar()->value(), boardScroll);
+        many[40].title = QStringLiteral("Изменено на другом устройстве");
+        many << task(QStringLiteral("new"));
+        shown[0].tasks = many;
+        board->setColumns(shown, context);
+        pump();
+        EXPECT_EQ(rowsOf(0), 81);
+        EXPECT_EQ(columns().at(0)->list()->verticalScrollBar()->value(), scroll);
+        EXPECT_EQ(board->horizontalScrollBar()->value(), boardScroll);
+    }
 }
 
 // The keyboard walks the rows the columns show, column by column: the first screenful
