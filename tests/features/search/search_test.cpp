@@ -81,6 +81,47 @@ TEST_F(SearchTest, ResultsFollowWrites)
     EXPECT_TRUE(idsOf(results).isEmpty());
 }
 
+// The index keeps a task's lower-cased text while its title and note lower-case to the
+// same; every other edit writes it anew: one that changes the case alone, one longer or
+// shorter by a letter, titles lower-cased whole (a dotted capital I, a surrogate pair),
+// and a note alone.
+TEST_F(SearchTest, EachEditOfATitleOrNoteIsSearchedAsItNowReads)
+{
+    // Held throughout, as the app's window holds it: each edit is followed, not read afresh.
+    const auto index = visibleTaskIndexProvider.watch(scope());
+    const struct
+    {
+        const char* name;
+        std::optional<QString> title;
+        std::optional<QString> note;
+        QStringList found;
+        QStringList notFound;
+    } edits[] = {
+        {"renamed", QStringLiteral("Купить кефир"), {}, {"кефир", "купить кефир"}, {"хлеб"}},
+        {"the case alone", QStringLiteral("КУПИТЬ КЕФИР"), {}, {"кефир", "купить кефир"}, {}},
+        {"another word as long", QStringLiteral("Купить квасу"), {}, {"квасу"}, {"кефир"}},
+        {"a letter longer", QStringLiteral("Купить кефира"), {}, {"кефира"}, {"квасу"}},
+        {"a letter shorter", QStringLiteral("Купить кефи"), {}, {"кефи"}, {"кефир"}},
+        {"a dotted capital I", QStringLiteral("İstanbul кефир"), {}, {"stanbul", "кефир"}, {"купить"}},
+        {"another one", QStringLiteral("İzmir кефир"), {}, {"zmir"}, {"stanbul"}},
+        {"a surrogate pair", QStringLiteral("😀 Ряженка"), {}, {"ряженка"}, {"кефир"}},
+        {"the note alone", {}, QStringLiteral("Заметка про КВАС"), {"ряженка", "квас"}, {}},
+        {"the note again", {}, QStringLiteral("заметка про морс"), {"морс"}, {"квас"}},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        TaskDetailsUpdate update;
+        update.title = edit.title;
+        if (edit.note)
+            update.note = *edit.note;
+        db().taskDao().updateTaskDetails("milk", update);
+        for (const QString& text : edit.found)
+            EXPECT_TRUE(search(text, SearchCompletionFilter::All).contains("milk")) << text.toStdString();
+        for (const QString& text : edit.notFound)
+            EXPECT_FALSE(search(text, SearchCompletionFilter::All).contains("milk")) << text.toStdString();
+    }
+}
+
 // While the index of a big account loads off the window's thread, the search finds its
 // first results in the rows in memory: the first of what the index then finds, as many
 // as asked for, with the same case folding (ё and е apart) and conditions.

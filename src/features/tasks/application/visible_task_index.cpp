@@ -68,17 +68,32 @@ qint32 appendLower(QString& text, const QString& source)
     return qint32(text.size() - start);
 }
 
+// Whether the text lower-cased is `lower`, without making it: a row read again with
+// the same title keeps its entry's text.
+bool lowersTo(const QString& source, QStringView lower)
+{
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char16_t c = source.at(i).unicode();
+        // As appendLower() does: these lower-case the whole text at once.
+        if (QChar::isSurrogate(c) || c == 0x0130)
+            return source.toLower() == lower;
+        if (i >= lower.size() || lowerOf(c) != lower.at(i).unicode())
+            return false;
+    }
+    return source.size() == lower.size();
+}
+
 using TextOwners = std::vector<std::pair<qsizetype, IndexedTask*>>;
 
 // Appends the entry's lower-cased title and note, each ended by a NUL, and notes
 // that the entry wrote them.
-void appendEntryText(QString& text, TextOwners& owners, IndexedTask& entry)
+void appendEntryText(QString& text, TextOwners& owners, IndexedTask& entry, const QString& title, const QString& note)
 {
     entry.textAt = text.size();
     owners.emplace_back(entry.textAt, &entry);
-    entry.titleLength = appendLower(text, entry.title);
+    entry.titleLength = appendLower(text, title);
     text.append(QChar(0));
-    entry.noteLength = appendLower(text, entry.note);
+    entry.noteLength = appendLower(text, note);
     text.append(QChar(0));
 }
 
@@ -115,6 +130,9 @@ struct VisibleTaskIndex::FirstLoad
     qint64 rowsReplaced = 0;
     size_t nextRow = 0;
     std::deque<IndexedTask> entries;
+    // Each entry's title and note, shared with its row: the pool thread reads these,
+    // as the row may change meanwhile. Gone with the load.
+    std::vector<std::pair<QString, QString>> sources;
     QString text;
     TextOwners textOwners;
 
@@ -124,8 +142,8 @@ struct VisibleTaskIndex::FirstLoad
     void makeRoom()
     {
         qsizetype length = 0;
-        for (const IndexedTask& entry : entries)
-            length += entry.title.size() + entry.note.size() + 2;
+        for (const auto& [title, note] : sources)
+            length += title.size() + note.size() + 2;
         text.reserve(length);
         textOwners.reserve(entries.size());
     }
@@ -134,10 +152,10 @@ struct VisibleTaskIndex::FirstLoad
     {
         for (size_t i = 0; i < entries.size(); ++i) {
             if (i + kReadAheadTasks < entries.size()) {
-                readAhead(entries[i + kReadAheadTasks].title);
-                readAhead(entries[i + kReadAheadTasks].note);
+                readAhead(sources[i + kReadAheadTasks].first);
+                readAhead(sources[i + kReadAheadTasks].second);
             }
-            appendEntryText(text, textOwners, entries[i]);
+            appendEntryText(text, textOwners, entries[i], sources[i].first, sources[i].second);
         }
     }
 };
@@ -397,6 +415,7 @@ void VisibleTaskIndex::takeRowsForFirstLoad()
     bool allAtOnce = false;
     if (load.generation != m_mirror->generation() || load.rowsReplaced != m_mirror->rowsReplaced()) {
         load.entries.clear();
+        load.sources.clear();
         load.nextRow = 0;
         load.generation = m_mirror->generation();
         load.rowsReplaced = m_mirror->rowsReplaced();
@@ -413,8 +432,7 @@ void VisibleTaskIndex::takeRowsForFirstLoad()
             IndexedTask& entry = load.entries.emplace_back();
             entry.row = row;
             entry.id = row->id();
-            entry.title = row->title();
-            entry.note = noteOf(*row);
+            load.sources.emplace_back(row->title(), noteOf(*row));
         }
         load.nextRow = end;
     } while (load.nextRow < rows.size() && TurnBudget::hasTimeLeft());
@@ -611,12 +629,10 @@ void VisibleTaskIndex::pointAt(IndexedTask& entry, const MirroredTask& row)
     entry.row = &row;
     entry.id = row.id();
     const QString note = noteOf(row);
-    if (entry.textAt >= 0 && entry.title == row.title() && entry.note == note)
+    if (entry.textAt >= 0 && lowersTo(row.title(), lowerTitleOf(entry)) && lowersTo(note, lowerNoteOf(entry)))
         return;
-    entry.title = row.title();
-    entry.note = note;
     forgetText(entry);
-    writeText(entry);
+    writeText(entry, row.title(), note);
 }
 
 QHash<QString, IndexedTask*>& VisibleTaskIndex::byId()
@@ -679,19 +695,19 @@ void VisibleTaskIndex::dropEntry(IndexedTask& entry)
     m_freeEntries.push_back(&entry);
 }
 
-void VisibleTaskIndex::writeText(IndexedTask& entry)
+void VisibleTaskIndex::writeText(IndexedTask& entry, const QString& title, const QString& note)
 {
     // Rewritten texts leave NULs behind; past half of it all the text is written anew.
     if (m_staleChars > 4096 && m_staleChars > m_text.size() / 2)
         compactText();
     // The room grows by a sixteenth at a time, not double: the first change after a
     // load (the text held to its size) would keep megabytes of room at 100,000 tasks.
-    const qsizetype needed = m_text.size() + entry.title.size() + entry.note.size() + 2;
+    const qsizetype needed = m_text.size() + title.size() + note.size() + 2;
     if (needed > m_text.capacity())
         m_text.reserve(needed + m_text.size() / 16);
     if (m_textOwners.size() == m_textOwners.capacity())
         m_textOwners.reserve(m_textOwners.size() + m_textOwners.size() / 16 + 1);
-    appendEntryText(m_text, m_textOwners, entry);
+    appendEntryText(m_text, m_textOwners, entry, title, note);
 }
 
 void VisibleTaskIndex::forgetText(IndexedTask& entry)

@@ -20,14 +20,12 @@ class TaskCalendarDay;
 
 // A visible task as the lists over all tasks look at it: its row in the shared
 // in-memory copy of the tasks, and where its lower-cased title and note sit in the
-// index's one text of them all (VisibleTaskIndex::lowerTitleOf).
+// index's one text of them all (VisibleTaskIndex::lowerTitleOf). The texts they were
+// made from are the row's: a row changed is told from its lower forms.
 struct IndexedTask
 {
     const MirroredTask* row = nullptr;
     QString id; // shared with the row, and read without it (it may be gone)
-    // The texts the lower forms were made from (shared with the row, no copy).
-    QString title;
-    QString note;
     qsizetype textAt = -1;
     qint32 titleLength = 0;
     qint32 noteLength = 0;
@@ -135,7 +133,7 @@ private:
     void addToById(int load);
     void addToByIdUpTo(size_t end);
     void dropEntry(IndexedTask& entry);
-    void writeText(IndexedTask& entry);
+    void writeText(IndexedTask& entry, const QString& title, const QString& note);
     void forgetText(IndexedTask& entry);
     void compactText();
     std::vector<const IndexedTask*> scanText(const QString& lowerNeedle) const;
