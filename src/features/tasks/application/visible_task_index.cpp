@@ -49,6 +49,13 @@ char16_t lowerOf(char16_t c)
     return char16_t(QChar::toLower(c));
 }
 
+// Surrogate pairs and U+0130 (two code points in lower case) have no lower form of
+// one unit: a text holding one is lower-cased whole.
+bool lowersWhole(char16_t c)
+{
+    return QChar::isSurrogate(c) || c == 0x0130;
+}
+
 // Appends the lower-cased text, character by character where each has one lower
 // form, and answers how long it is.
 qint32 appendLower(QString& text, const QString& source)
@@ -57,8 +64,7 @@ qint32 appendLower(QString& text, const QString& source)
     text.resize(start + source.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data()) + start;
     for (const QChar c : source) {
-        // Surrogate pairs and U+0130 (two code points in lower case) take the whole-string route.
-        if (c.isSurrogate() || c.unicode() == 0x0130) {
+        if (lowersWhole(c.unicode())) {
             text.truncate(start);
             text.append(source.toLower());
             break;
@@ -74,8 +80,7 @@ bool lowersTo(const QString& source, QStringView lower)
 {
     for (qsizetype i = 0; i < source.size(); ++i) {
         const char16_t c = source.at(i).unicode();
-        // As appendLower() does: these lower-case the whole text at once.
-        if (QChar::isSurrogate(c) || c == 0x0130)
+        if (lowersWhole(c))
             return source.toLower() == lower;
         if (i >= lower.size() || lowerOf(c) != lower.at(i).unicode())
             return false;
