@@ -3,6 +3,7 @@
 #include "features/display/application/display_providers.h"
 #include "features/projects/application/project_providers.h"
 #include "features/projects/application/project_view_prefs.h"
+#include "features/projects/presentation/background_board_layout.h"
 #include "features/projects/domain/project_view_prefs_codec.h"
 #include "features/projects/presentation/project_detail_screen.h"
 #include "features/projects/projects_fixture.h"
@@ -11,11 +12,13 @@
 #include "features/tasks/application/task_controller_provider.h"
 #include "features/tasks/application/task_detail_providers.h"
 #include "features/tasks/presentation/board_column.h"
+#include "features/tasks/presentation/board_layout.h"
 #include "features/tasks/presentation/task_list_model.h"
 #include "features/tasks/presentation/task_list_view.h"
 #include "support/model_signal_log.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -120,9 +123,28 @@ protected:
         auto screen = std::make_unique<ProjectDetailScreen>(scope(), ShellActions{}, QStringLiteral("p"));
         screen->resize(1000, 800);
         screen->show();
-        settle();
-        QApplication::processEvents();
+        settleScreen(*screen);
         return screen;
+    }
+
+    // Lets the page's deferred work run, and waits for a board's layout on a pool thread
+    // and the list's or the board's fill: on a loaded machine any of them may still be
+    // under way after a few turns, and a write then would meet it, not the page at rest.
+    static void settleScreen(ProjectDetailScreen& screen)
+    {
+        settle();
+        const auto atRest = [&screen] {
+            const auto* layout = dynamic_cast<BackgroundBoardLayout*>(screen.findChild<QObject*>(QStringLiteral("backgroundBoardLayout")));
+            if ((layout && layout->isRunning()) || (screen.taskList() && screen.taskList()->isFilling()))
+                return false;
+            const QList<BoardLayout*> boards = screen.findChildren<BoardLayout*>();
+            return std::none_of(boards.begin(), boards.end(), [](const BoardLayout* board) { return board->isFilling(); });
+        };
+        const QDeadlineTimer deadline(20'000);
+        while (!atRest() && !deadline.hasExpired())
+            QApplication::processEvents();
+        ASSERT_TRUE(atRest());
+        QApplication::processEvents();
     }
 
     // The lists the page shows: its one list, or each board column's title, count and rows.
@@ -253,7 +275,7 @@ TEST_P(ProjectRowsFollowTest, EachWriteShowsWhatAFreshPageShowsAndOneTaskIsOneRo
         SCOPED_TRACE(write.name);
         const auto logs = logSignals();
         write.write(tasks, db());
-        settle();
+        settleScreen(*m_screen);
         const auto fresh = openScreen();
         EXPECT_EQ(shownRows(*m_screen), shownRows(*fresh));
         EXPECT_EQ(m_screen->keyboardTaskIds(), fresh->keyboardTaskIds());
