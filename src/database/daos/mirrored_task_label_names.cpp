@@ -169,10 +169,15 @@ void MirroredTaskLabelNames::rebuild()
 {
     QHash<QString, QStringList> names;
     names.reserve(m_mirror->labelledTaskCount());
+    // Tasks with the same labels share one set of links in the rows: its names are
+    // worked out once, not once a task (60,000 tasks, a few thousand sets).
+    QHash<const TaskRowMirror::LabelLinks*, QStringList> namesBySet;
     m_mirror->forEachLabelledTask([&](const QString& taskId, const TaskRowMirror::LabelLinks& links) {
-        QStringList taskNames = namesOf(links);
-        if (!taskNames.isEmpty())
-            names.insert(taskId, std::move(taskNames));
+        auto set = namesBySet.constFind(&links);
+        if (set == namesBySet.cend())
+            set = namesBySet.insert(&links, namesOf(links));
+        if (!set->isEmpty())
+            names.insert(taskId, *set);
     });
     if (std::exchange(m_holdsFirstRead, false) && value().hasData() && value().value() == names) {
         // The join's table has a text per task id and a list per task; this one shares
