@@ -594,11 +594,11 @@ ProjectTaskRegionHooks ProjectDetailScreen::regionHooks()
 {
     ProjectTaskRegionHooks hooks;
     hooks.sections.toggleCollapsed = [this](const TaskListRow& header) {
-        m_sectionActions.setCollapsed(header.section->sectionId, !header.section->collapsed);
+        m_sectionActions.setCollapsed(header.section()->sectionId, !header.section()->collapsed);
     };
     hooks.sections.openMenu = [this](const TaskListRow& header, const QPoint& at) {
-        if (header.section->sectionId)
-            openSectionMenu(*header.section->sectionId, at);
+        if (header.section()->sectionId)
+            openSectionMenu(*header.section()->sectionId, at);
     };
     hooks.sections.reorder = [this](const QStringList& visibleOrder) {
         m_sectionActions.reorder(visibleOrder, m_sections);
@@ -607,7 +607,7 @@ ProjectTaskRegionHooks ProjectDetailScreen::regionHooks()
         return acceptsSectionDrop(taskById(taskId), header, m_projectId, canEdit());
     };
     hooks.sections.dropTask = [this](const QString& taskId, const TaskListRow& header) {
-        moveTaskToSection(this, m_scope, taskById(taskId), header.section->sectionId, header.title);
+        moveTaskToSection(this, m_scope, taskById(taskId), header.section()->sectionId, header.title);
     };
     hooks.toggleHiddenSections = [this] {
         m_hiddenOpen = !m_hiddenOpen;

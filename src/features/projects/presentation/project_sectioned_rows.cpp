@@ -14,7 +14,7 @@ namespace {
 TaskListRow sectionHeader(const QString& groupId, const std::optional<QString>& sectionId, const QString& title)
 {
     TaskListRow header = TaskListRow::header(title, std::nullopt, QStringLiteral("section:") + groupId);
-    header.section = TaskListSection{sectionId};
+    header.editHeading().section = TaskListSection{sectionId};
     return header;
 }
 
@@ -38,8 +38,8 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     if (window.full())
         return;
     header.count = int(members.size());
-    const TaskListSection section = *header.section;
-    const QString key = header.headerKey;
+    const TaskListSection section = *header.section();
+    const QString key = header.headerKey();
     if (window.take())
         out.rows.append(std::move(header));
     if (section.collapsed)
@@ -60,7 +60,7 @@ void appendGroup(SectionedRows& out, TaskListRow header, const SectionedRowsInpu
     if (!shape.canEdit || window.full() || !window.take())
         return;
     TaskListRow add = TaskListRow::addTask({}, key);
-    add.section = TaskListSection{section.sectionId};
+    add.editHeading().section = TaskListSection{section.sectionId};
     out.rows.append(std::move(add));
 }
 
@@ -128,7 +128,7 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit, qsizetype fromRow)
     const std::vector<Member>& loose = m_members.back();
     if (!loose.empty() || !anyVisible) {
         TaskListRow header = sectionHeader(kNoSectionId, std::nullopt, kNoSectionTitle);
-        header.section->collapsed = collapsed.contains(kNoSectionId);
+        header.editHeading().section->collapsed = collapsed.contains(kNoSectionId);
         appendGroup(out, std::move(header), m_shape, loose, window);
     }
     for (int i = 0; i < sections.size(); ++i) {
@@ -136,9 +136,9 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit, qsizetype fromRow)
         if (hidden.contains(section.id))
             continue;
         TaskListRow header = sectionHeader(section.id, section.id, section.name);
-        header.section->collapsed = collapsed.contains(section.id);
-        header.section->hasMenu = true;
-        header.section->draggable = m_shape.canEdit;
+        header.editHeading().section->collapsed = collapsed.contains(section.id);
+        header.editHeading().section->hasMenu = true;
+        header.editHeading().section->draggable = m_shape.canEdit;
         appendGroup(out, std::move(header), m_shape, m_members[size_t(i)], window);
     }
     return out;

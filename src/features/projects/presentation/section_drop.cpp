@@ -9,8 +9,8 @@ namespace korvane {
 bool acceptsSectionDrop(const std::optional<TaskEntry>& task, const TaskListRow& header, const QString& projectId,
                         bool canEdit)
 {
-    return canEdit && header.section && task && task->projectId == projectId
-        && task->sectionId != header.section->sectionId;
+    return canEdit && header.section() && task && task->projectId == projectId
+        && task->sectionId != header.section()->sectionId;
 }
 
 void moveTaskToSection(QWidget* host, ProviderScope& scope, const std::optional<TaskEntry>& task,

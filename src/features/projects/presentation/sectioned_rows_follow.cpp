@@ -68,7 +68,7 @@ private:
 
 bool isCollapsed(const TaskListRow& header)
 {
-    return header.section && header.section->collapsed;
+    return header.section() && header.section()->collapsed;
 }
 
 // Where the task's row goes among its group's rows (open ones first, each part in

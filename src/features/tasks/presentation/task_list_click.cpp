@@ -38,14 +38,14 @@ void TaskListClick::click(int rowIndex, const QPoint& pos)
         clickTask(row, rect, pos);
         break;
     case TaskListRow::Kind::Header: {
-        if (row.section) {
+        if (row.section()) {
             m_view.sections().click(row, rect, pos);
             break;
         }
         const QList<QRect> actions = TaskRowDelegate::headerActionRects(rect, row);
         for (int i = 0; i < actions.size(); ++i) {
             if (actions.at(i).contains(pos))
-                Q_EMIT m_view.headerActionTriggered(row.headerKey, i);
+                Q_EMIT m_view.headerActionTriggered(row.headerKey(), i);
         }
         break;
     }

@@ -59,9 +59,9 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
             return RoundCheckBox::spokenLabel(row.task.isCompleted());
         // A header says what its collapse control does: a section's chevron, or the
         // arrow of the overdue block.
-        if (row.kind == TaskListRow::Kind::Header && row.section)
+        if (row.kind == TaskListRow::Kind::Header && row.section())
             return TaskListSections::collapseHint(row);
-        if (row.kind == TaskListRow::Kind::Header && row.expanded)
+        if (row.kind == TaskListRow::Kind::Header && row.expanded())
             return TaskRowDelegate::expandHint(row);
         return {};
     case TaskIdRole:

@@ -10,15 +10,15 @@ QString TaskListRow::key() const
             return QStringLiteral("t:") + task.id;
         return QStringLiteral("t:") + task.id + QLatin1Char('#') + QString::number(repeat);
     case Kind::Header:
-        return QStringLiteral("h:") + (headerKey.isEmpty() ? title : headerKey);
+        return QStringLiteral("h:") + (headerKey().isEmpty() ? title : headerKey());
     case Kind::DayHeader:
         return QStringLiteral("d:") + day.toString(Qt::ISODate);
     case Kind::Subtask:
         return QStringLiteral("s:") + subtask().item.id;
     case Kind::AddTask:
-        return QStringLiteral("a:") + headerKey + day.toString(Qt::ISODate);
+        return QStringLiteral("a:") + headerKey() + day.toString(Qt::ISODate);
     case Kind::Spacer:
-        return QStringLiteral("g:") + headerKey;
+        return QStringLiteral("g:") + headerKey();
     }
     return {};
 }
@@ -32,9 +32,21 @@ bool TaskListRow::operator==(const TaskListRow& other) const
         && filledDetails == other.filledDetails
         && lastInGroup == other.lastInGroup && repeat == other.repeat
         && (subtaskData == other.subtaskData || (subtaskData && other.subtaskData && *subtaskData == *other.subtaskData))
-        && title == other.title && count == other.count && day == other.day && headerKey == other.headerKey && headerActions == other.headerActions
-        && expanded == other.expanded
-        && spacerHeight == other.spacerHeight && section == other.section;
+        && title == other.title && count == other.count && day == other.day
+        && (m_heading == other.m_heading || heading() == other.heading());
+}
+
+const TaskListRowHeading& TaskListRow::heading() const
+{
+    static const TaskListRowHeading none;
+    return m_heading ? *m_heading : none;
+}
+
+TaskListRowHeading& TaskListRow::editHeading()
+{
+    if (!m_heading)
+        m_heading = new TaskListRowHeading;
+    return *m_heading;
 }
 
 void TaskListRow::setAssignee(std::optional<TaskTileAssignee> shown)
@@ -61,7 +73,8 @@ TaskListRow TaskListRow::header(const QString& title, std::optional<int> count, 
     row.kind = Kind::Header;
     row.title = title;
     row.count = count;
-    row.headerKey = key;
+    if (!key.isEmpty())
+        row.editHeading().key = key;
     return row;
 }
 
@@ -78,7 +91,8 @@ TaskListRow TaskListRow::addTask(const QDate& presetDay, const QString& key)
     TaskListRow row;
     row.kind = Kind::AddTask;
     row.day = presetDay;
-    row.headerKey = key;
+    if (!key.isEmpty())
+        row.editHeading().key = key;
     return row;
 }
 
@@ -86,8 +100,8 @@ TaskListRow TaskListRow::spacer(int height, const QString& key)
 {
     TaskListRow row;
     row.kind = Kind::Spacer;
-    row.spacerHeight = height;
-    row.headerKey = key;
+    row.editHeading().spacerHeight = height;
+    row.editHeading().key = key;
     return row;
 }
 

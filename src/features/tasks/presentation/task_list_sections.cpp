@@ -37,7 +37,7 @@ TaskListSections::TaskListSections(TaskListView& view)
 
 QRect TaskListSections::handleRect(const QRect& row, const TaskListRow& header)
 {
-    const bool draggable = header.section && header.section->draggable;
+    const bool draggable = header.section() && header.section()->draggable;
     return draggable ? QRect(row.left(), row.top(), kHandleWidth, row.height()) : QRect();
 }
 
@@ -54,22 +54,22 @@ QRect TaskListSections::menuRect(const QRect& row)
 
 QString TaskListSections::headerHint(const QRect& row, const TaskListRow& header, const QPoint& pos)
 {
-    if (header.kind != TaskListRow::Kind::Header || !header.section)
+    if (header.kind != TaskListRow::Kind::Header || !header.section())
         return {};
     if (handleRect(row, header).contains(pos))
         return QStringLiteral("Перетащить раздел");
     if (chevronRect(row, header).contains(pos))
         return collapseHint(header);
-    if (header.section->hasMenu && menuRect(row).contains(pos))
+    if (header.section()->hasMenu && menuRect(row).contains(pos))
         return QStringLiteral("Действия раздела");
     return {};
 }
 
 QString TaskListSections::collapseHint(const TaskListRow& header)
 {
-    if (!header.section)
+    if (!header.section())
         return {};
-    return header.section->collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
+    return header.section()->collapsed ? QStringLiteral("Развернуть раздел") : QStringLiteral("Свернуть раздел");
 }
 
 void TaskListSections::paint(QPainter& painter, const QRect& rect, const TaskListRow& header, bool dropTarget)
@@ -83,7 +83,7 @@ void TaskListSections::paint(QPainter& painter, const QRect& rect, const TaskLis
         painter.setPen(QPen(AppColors::accent(), 1.5));
         painter.drawPath(frame);
     }
-    const TaskListSection& section = *header.section;
+    const TaskListSection& section = *header.section();
     const QRect handle = handleRect(rect, header);
     if (!handle.isNull())
         paintAppIcon(painter, AppIcon::DragHandle, iconBox(handle), AppColors::textMuted());
@@ -116,7 +116,7 @@ void TaskListSections::paint(QPainter& painter, const QRect& rect, const TaskLis
 
 void TaskListSections::click(const TaskListRow& header, const QRect& rect, const QPoint& pos)
 {
-    if (header.section->hasMenu && menuRect(rect).contains(pos)) {
+    if (header.section()->hasMenu && menuRect(rect).contains(pos)) {
         if (m_handlers.openMenu)
             m_handlers.openMenu(header, m_view.viewport()->mapToGlobal(pos));
     } else if (!handleRect(rect, header).contains(pos) && m_handlers.toggleCollapsed) {
@@ -126,14 +126,14 @@ void TaskListSections::click(const TaskListRow& header, const QRect& rect, const
 
 bool TaskListSections::grabsHandle(const QRect& rect, const TaskListRow& header, const QPoint& pos)
 {
-    return header.section && header.section->sectionId && handleRect(rect, header).contains(pos);
+    return header.section() && header.section()->sectionId && handleRect(rect, header).contains(pos);
 }
 
 void TaskListSections::dragSection(int row)
 {
     const TaskListRow header = m_view.listModel().rowAt(row);
     auto* mime = new QMimeData;
-    mime->setData(kSectionMime, header.section->sectionId->toUtf8());
+    mime->setData(kSectionMime, header.section()->sectionId->toUtf8());
     auto* drag = newDetachedDrag(&m_view);
     drag->setMimeData(mime);
     // The drag turns its own event loop until the drop, which may rebuild the list.
@@ -148,7 +148,7 @@ bool TaskListSections::isSectionHeader(int row) const
     if (row < 0 || row >= m_view.listModel().rowCount())
         return false;
     const TaskListRow& candidate = m_view.listModel().rowAt(row);
-    return candidate.kind == TaskListRow::Kind::Header && candidate.section;
+    return candidate.kind == TaskListRow::Kind::Header && candidate.section();
 }
 
 int TaskListSections::headerRowAt(const QPoint& pos) const
@@ -235,8 +235,8 @@ QStringList TaskListSections::draggableSectionIds() const
 {
     QStringList ids;
     for (const TaskListRow& row : m_view.listModel().rows()) {
-        if (row.kind == TaskListRow::Kind::Header && row.section && row.section->draggable && row.section->sectionId)
-            ids.append(*row.section->sectionId);
+        if (row.kind == TaskListRow::Kind::Header && row.section() && row.section()->draggable && row.section()->sectionId)
+            ids.append(*row.section()->sectionId);
     }
     return ids;
 }
@@ -265,7 +265,7 @@ void TaskListSections::dropSection(const QString& sectionId, int row)
     int seen = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const TaskListRow& candidate = rows.at(i);
-        if (candidate.kind != TaskListRow::Kind::Header || !candidate.section || !candidate.section->draggable)
+        if (candidate.kind != TaskListRow::Kind::Header || !candidate.section() || !candidate.section()->draggable)
             continue;
         if (i >= row) {
             to = seen;

@@ -550,8 +550,8 @@ void TaskListView::openAdd(int row)
     const TaskListRow& addRow = m_model->rowAt(row);
     if (addRow.day.isValid())
         preset.dueDate = addRow.day;
-    if (addRow.section)
-        preset.sectionId = addRow.section->sectionId;
+    if (addRow.section())
+        preset.sectionId = addRow.section()->sectionId;
     if (m_environment->openQuickAdd) {
         m_environment->openQuickAdd(this, preset);
         return;
@@ -669,7 +669,7 @@ void TaskListView::showRowToolTip(const QPoint& pos, const QPoint& globalPos)
         // The delete button shows (and so answers) only on the focused or a selected row.
         const bool deleteShown = m_highlight->focusedId() == row.task.id || m_environment->selection().contains(row.task.id);
         text = TaskCardPainter::toolTipAt(rowRect(index), row, isCompact(), deleteShown, pos);
-    } else if (index.isValid() && m_model->rowAt(index.row()).section) {
+    } else if (index.isValid() && m_model->rowAt(index.row()).section()) {
         text = TaskListSections::headerHint(rowRect(index), m_model->rowAt(index.row()), pos);
     } else if (index.isValid()) {
         text = TaskRowDelegate::headerActionHint(rowRect(index), m_model->rowAt(index.row()), pos);

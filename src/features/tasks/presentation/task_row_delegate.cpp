@@ -77,9 +77,9 @@ int TaskRowDelegate::rowHeight(const TaskListRow& row, int width, bool compact)
     case TaskListRow::Kind::Task:
         return TaskCardPainter::height(row, width, compact);
     case TaskListRow::Kind::Header:
-        if (row.section)
+        if (row.section())
             return TaskListSections::kHeaderHeight;
-        return headerHeight() + (row.headerActions.isEmpty() && !row.expanded ? 0 : 8);
+        return headerHeight() + (row.headerActions().isEmpty() && !row.expanded() ? 0 : 8);
     case TaskListRow::Kind::DayHeader:
         return dayHeaderHeight();
     case TaskListRow::Kind::Subtask:
@@ -87,7 +87,7 @@ int TaskRowDelegate::rowHeight(const TaskListRow& row, int width, bool compact)
     case TaskListRow::Kind::AddTask:
         return addRowHeight();
     case TaskListRow::Kind::Spacer:
-        return row.spacerHeight;
+        return row.spacerHeight();
     }
     return 0;
 }
@@ -139,12 +139,12 @@ QList<QRect> TaskRowDelegate::headerActionRects(const QRect& rect, const TaskLis
     QFont font = AppTextStyles::button().font;
     const QFontMetrics metrics(font);
     int right = line.right();
-    if (row.expanded) {
+    if (row.expanded()) {
         rects.prepend(QRect(right - 32 + 1, line.center().y() - 16, 32, 32));
         right -= 32 + 6;
     }
-    for (int i = int(row.headerActions.size()) - 1; i >= 0; --i) {
-        const int width = metrics.horizontalAdvance(row.headerActions.at(i)) + 16;
+    for (int i = int(row.headerActions().size()) - 1; i >= 0; --i) {
+        const int width = metrics.horizontalAdvance(row.headerActions().at(i)) + 16;
         const QRect box(right - width + 1, line.center().y() - 16, width, 32);
         rects.prepend(box);
         right -= width + 6;
@@ -154,14 +154,14 @@ QList<QRect> TaskRowDelegate::headerActionRects(const QRect& rect, const TaskLis
 
 QString TaskRowDelegate::expandHint(const TaskListRow& row)
 {
-    if (!row.expanded)
+    if (!row.expanded())
         return {};
-    return *row.expanded ? QStringLiteral("Свернуть") : QStringLiteral("Развернуть");
+    return *row.expanded() ? QStringLiteral("Свернуть") : QStringLiteral("Развернуть");
 }
 
 QString TaskRowDelegate::headerActionHint(const QRect& rect, const TaskListRow& row, const QPoint& pos)
 {
-    if (row.kind != TaskListRow::Kind::Header || row.section || !row.expanded)
+    if (row.kind != TaskListRow::Kind::Header || row.section() || !row.expanded())
         return {};
     const QList<QRect> actions = headerActionRects(rect, row);
     return actions.last().contains(pos) ? expandHint(row) : QString();
@@ -233,7 +233,7 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& viewO
         break;
     }
     case TaskListRow::Kind::Header:
-        if (row.section)
+        if (row.section())
             TaskListSections::paint(*painter, option.rect, row, index.row() == m_view->sections().dropRow());
         else
             paintHeader(*painter, option.rect, row);
@@ -273,13 +273,13 @@ void TaskRowDelegate::paintHeader(QPainter& painter, const QRect& rect, const Ta
     }
     const QList<QRect> actions = headerActionRects(rect, row);
     painter.setFont(AppTextStyles::button().font);
-    for (int i = 0; i < row.headerActions.size(); ++i) {
+    for (int i = 0; i < row.headerActions().size(); ++i) {
         painter.setPen(i == 0 ? AppColors::accent() : AppColors::textSecondary());
-        painter.drawText(actions.at(i), Qt::AlignCenter, row.headerActions.at(i));
+        painter.drawText(actions.at(i), Qt::AlignCenter, row.headerActions().at(i));
     }
-    if (row.expanded) {
+    if (row.expanded()) {
         const QRectF arrow = QRectF(actions.last()).adjusted(6, 6, -6, -6);
-        paintAppIcon(painter, *row.expanded ? AppIcon::ChevronUp : AppIcon::ChevronDown, arrow, AppColors::textMuted());
+        paintAppIcon(painter, *row.expanded() ? AppIcon::ChevronUp : AppIcon::ChevronDown, arrow, AppColors::textMuted());
     }
     painter.restore();
 }

@@ -142,7 +142,7 @@ TaskRowStretches todayRowStretches(const QList<TaskEntry>& overdue, const QList<
     TaskRowStretches rows(context);
     if (!overdue.isEmpty()) {
         TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
-        header.headerActions = {QStringLiteral("На сегодня"), QStringLiteral("Перенести…")};
+        header.editHeading().actions = {QStringLiteral("На сегодня"), QStringLiteral("Перенести…")};
         rows.addRow(header);
         rows.addTasks(overdue, false);
         rows.addRow(TaskListRow::spacer(16, QStringLiteral("after-overdue")));

@@ -194,8 +194,8 @@ TaskListRow UpcomingFeedBuilder::rowAt(int row) const
         return TaskListRow::spacer(24, QStringLiteral("feed-end"));
     if (row == places.overdueRow) {
         TaskListRow header = TaskListRow::header(QStringLiteral("Просрочено"), std::nullopt, QStringLiteral("overdue"));
-        header.headerActions = {QStringLiteral("Перенести")};
-        header.expanded = !m_overdueCollapsed;
+        header.editHeading().actions = {QStringLiteral("Перенести")};
+        header.editHeading().expanded = !m_overdueCollapsed;
         return header;
     }
     if (row < places.dayRows.first())

@@ -743,14 +743,14 @@ TEST(SectionedRows, GroupsFollowTheSectionsAndTheirState)
         std::optional<QString> group;
         for (const TaskListRow& row : rows.rows) {
             if (row.kind == TaskListRow::Kind::Header) {
-                group = row.section->sectionId;
+                group = row.section()->sectionId;
             } else if (row.kind == TaskListRow::Kind::AddTask) {
-                EXPECT_EQ(row.section->sectionId, group);
+                EXPECT_EQ(row.section()->sectionId, group);
             }
         }
     }
     // Only an editor may drag sections.
-    EXPECT_FALSE(buildSectionedRows({{}, {section("s")}, {}, {}, false}).rows.last().section->draggable);
+    EXPECT_FALSE(buildSectionedRows({{}, {section("s")}, {}, {}, false}).rows.last().section()->draggable);
     EXPECT_EQ(TaskListSections::reorderedSectionIds({"a", "b", "c"}, 0, 3), (QStringList{"b", "c", "a"}));
     EXPECT_EQ(TaskListSections::reorderedSectionIds({"a", "b", "c"}, 2, 0), (QStringList{"c", "a", "b"}));
 }

@@ -73,7 +73,7 @@ QStringList rowKeys(const QList<TaskListRow>& rows)
 {
     QStringList keys;
     for (const TaskListRow& row : rows) {
-        QString key = row.kind == TaskListRow::Kind::AddTask ? QStringLiteral("add ") + row.headerKey : row.key();
+        QString key = row.kind == TaskListRow::Kind::AddTask ? QStringLiteral("add ") + row.headerKey() : row.key();
         if (row.count)
             key += QStringLiteral(" (%1)").arg(*row.count);
         keys << key;

@@ -365,8 +365,8 @@ TEST_F(TaskScreensTest, UpcomingOverdueArrowFoldsTheBlockAndSaysWhatItDoes)
             clickArrow();
         first = false;
         const TaskListRow header = list->listModel().rowAt(0);
-        EXPECT_EQ(header.headerActions, QStringList{QStringLiteral("Перенести")}) << "the arrow is no text button";
-        EXPECT_EQ(header.expanded, state.open);
+        EXPECT_EQ(header.headerActions(), QStringList{QStringLiteral("Перенести")}) << "the arrow is no text button";
+        EXPECT_EQ(header.expanded(), state.open);
         EXPECT_EQ(list->listModel().data(list->listModel().index(0), Qt::AccessibleDescriptionRole).toString(), state.says);
         EXPECT_EQ(list->listModel().indexOfTask(QStringLiteral("late")) >= 0, state.open);
     }

@@ -14,7 +14,7 @@ TEST(ProjectTaskHeaderTest, EachHeaderControlNamesWhatItDoes)
     const QRect row(0, 0, 400, TaskListSections::kHeaderHeight);
     TaskListRow header;
     header.kind = TaskListRow::Kind::Header;
-    header.section = TaskListSection{QStringLiteral("s1"), false, true, true};
+    header.editHeading().section = TaskListSection{QStringLiteral("s1"), false, true, true};
     const int middle = row.center().y();
     const QPoint onHandle(TaskListSections::kHandleWidth / 2, middle);
     const QPoint onChevron(TaskListSections::kHandleWidth + TaskListSections::kChevronWidth / 2, middle);
@@ -36,7 +36,7 @@ TEST(ProjectTaskHeaderTest, EachHeaderControlNamesWhatItDoes)
     TaskListModel model;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        header.section->collapsed = c.collapsed;
+        header.editHeading().section->collapsed = c.collapsed;
         EXPECT_EQ(TaskListSections::headerHint(row, header, c.pos), c.hint);
         // Screen readers hear what the header's collapse control does.
         model.setRows({header});
@@ -46,7 +46,7 @@ TEST(ProjectTaskHeaderTest, EachHeaderControlNamesWhatItDoes)
 
     // The group without a section has no handle and no menu.
     TaskListRow loose = header;
-    loose.section = TaskListSection{std::nullopt, false, false, false};
+    loose.editHeading().section = TaskListSection{std::nullopt, false, false, false};
     EXPECT_EQ(TaskListSections::headerHint(row, loose, onHandle), QStringLiteral("Свернуть раздел"));
     EXPECT_EQ(TaskListSections::headerHint(row, loose, onMenu), QString());
 }
