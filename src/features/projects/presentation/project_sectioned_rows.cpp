@@ -136,9 +136,10 @@ SectionedRows SectionedRowsBuilder::build(qsizetype rowLimit, qsizetype fromRow)
         if (hidden.contains(section.id))
             continue;
         TaskListRow header = sectionHeader(section.id, section.id, section.name);
-        header.editHeading().section->collapsed = collapsed.contains(section.id);
-        header.editHeading().section->hasMenu = true;
-        header.editHeading().section->draggable = m_shape.canEdit;
+        TaskListSection& own = *header.editHeading().section;
+        own.collapsed = collapsed.contains(section.id);
+        own.hasMenu = true;
+        own.draggable = m_shape.canEdit;
         appendGroup(out, std::move(header), m_shape, m_members[size_t(i)], window);
     }
     return out;

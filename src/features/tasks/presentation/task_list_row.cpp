@@ -100,8 +100,9 @@ TaskListRow TaskListRow::spacer(int height, const QString& key)
 {
     TaskListRow row;
     row.kind = Kind::Spacer;
-    row.editHeading().spacerHeight = height;
-    row.editHeading().key = key;
+    TaskListRowHeading& heading = row.editHeading();
+    heading.spacerHeight = height;
+    heading.key = key;
     return row;
 }
 
