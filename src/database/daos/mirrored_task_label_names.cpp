@@ -31,21 +31,32 @@ void MirroredTaskLabelNames::run()
     m_remaking.reset();
     const bool fresh = m_generation < 0 || !value().hasData();
     const TaskRowMirror::Changes changes = m_mirror->changesSince(m_generation);
-    bool labelsChanged = false;
+    std::optional<LabelOrder> before;
     if (fresh || changes.everything || m_labelsStale) {
         try {
-            labelsChanged = takeLabels(readLabels());
+            before = takeLabels(readLabels());
         } catch (const std::exception& error) {
             m_generation = -1;
-            setValue(AsyncValue<QHash<QString, QStringList>>::error(QString::fromUtf8(error.what())));
+            setValue(AsyncValue<Table>::error(QString::fromUtf8(error.what())));
             Q_EMIT changed();
             return;
         }
     }
-    if (fresh || labelsChanged || changes.everything)
+    // The join's table read at start has a list per task: it is made from the rows
+    // whole at the first change of the labels.
+    if (fresh || changes.everything || (before && m_holdsFirstRead)) {
         rebuild();
-    else if (!changes.taskIds.isEmpty())
-        update(changes.taskIds);
+        return;
+    }
+    if (!before && changes.taskIds.isEmpty())
+        return;
+    // Taken out so that no second reference makes the edit copy the whole table.
+    Table names = takeValue().value();
+    const bool relabelled = before && relabel(names, *before);
+    const bool updated = update(names, changes.taskIds);
+    setValue(AsyncValue<Table>::data(std::move(names)));
+    if (relabelled || updated)
+        Q_EMIT changed();
 }
 
 void MirroredTaskLabelNames::answerFirst(QHash<QString, QStringList> answer)
@@ -118,33 +129,49 @@ MirroredTaskLabelNames::LabelNames MirroredTaskLabelNames::readLabels() const
     return labels;
 }
 
-bool MirroredTaskLabelNames::takeLabels(LabelNames labels)
+std::optional<MirroredTaskLabelNames::LabelOrder> MirroredTaskLabelNames::takeLabels(LabelNames labels)
 {
     m_labelsStale = false;
-    if (labels == m_labels)
-        return false;
-    m_labels = std::move(labels);
-    m_labelRank.clear();
-    m_oneName.clear();
-    m_namesByRanks.clear();
-    m_oneName.reserve(m_labels.size());
-    for (qsizetype rank = 0; rank < m_labels.size(); ++rank) {
-        m_labelRank.insert(m_labels.at(rank).first, int(rank));
-        m_oneName.append(QStringList{m_labels.at(rank).second});
-    }
-    return true;
+    if (labels == m_order.labels())
+        return std::nullopt;
+    return std::exchange(m_order, LabelOrder(std::move(labels)));
 }
 
-QStringList MirroredTaskLabelNames::namesOf(const TaskRowMirror::LabelLinks& links) const
+MirroredTaskLabelNames::LabelOrder::LabelOrder(LabelNames labels)
+    : m_labels(std::move(labels))
+{
+    m_oneName.reserve(m_labels.size());
+    for (qsizetype rank = 0; rank < m_labels.size(); ++rank) {
+        m_rank.insert(m_labels.at(rank).first, int(rank));
+        m_oneName.append(QStringList{m_labels.at(rank).second});
+    }
+}
+
+QSet<QString> MirroredTaskLabelNames::LabelOrder::labelsNamedOtherwiseIn(const LabelOrder& other) const
+{
+    QSet<QString> ids;
+    for (const auto& [id, name] : m_labels) {
+        const auto rank = other.m_rank.constFind(id);
+        if (rank == other.m_rank.cend() || other.m_labels.at(*rank).second != name)
+            ids.insert(id);
+    }
+    for (const auto& [id, name] : other.m_labels) {
+        if (!m_rank.contains(id))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+QStringList MirroredTaskLabelNames::LabelOrder::namesOf(const TaskRowMirror::LabelLinks& links) const
 {
     // Most tasks have one label, linked once.
     if (links.size() == 1 && links.front().count == 1) {
-        const auto rank = m_labelRank.constFind(*links.front().labelId);
-        return rank == m_labelRank.cend() ? QStringList() : m_oneName.at(*rank);
+        const auto rank = m_rank.constFind(*links.front().labelId);
+        return rank == m_rank.cend() ? QStringList() : m_oneName.at(*rank);
     }
     QVarLengthArray<std::pair<int, int>, 4> ranked; // (rank, links)
     for (const auto& [labelId, count] : links) {
-        if (const auto rank = m_labelRank.constFind(*labelId); rank != m_labelRank.cend())
+        if (const auto rank = m_rank.constFind(*labelId); rank != m_rank.cend())
             ranked.append({*rank, count});
     }
     std::sort(ranked.begin(), ranked.end());
@@ -175,7 +202,7 @@ void MirroredTaskLabelNames::rebuild()
     m_mirror->forEachLabelledTask([&](const QString& taskId, const TaskRowMirror::LabelLinks& links) {
         auto set = namesBySet.constFind(&links);
         if (set == namesBySet.cend())
-            set = namesBySet.insert(&links, namesOf(links));
+            set = namesBySet.insert(&links, m_order.namesOf(links));
         if (!set->isEmpty())
             names.insert(taskId, *set);
     });
@@ -190,26 +217,51 @@ void MirroredTaskLabelNames::rebuild()
     publish(std::move(names));
 }
 
-void MirroredTaskLabelNames::update(const QSet<QString>& taskIds)
+bool MirroredTaskLabelNames::relabel(Table& names, const LabelOrder& before) const
 {
-    // Taken out so that no second reference makes the edit copy the whole table.
-    QHash<QString, QStringList> names = takeValue().value();
+    // A label renamed, added or gone changes the names of the tasks linked to it and
+    // no others (the rest keep their names in the same order): only those are written.
+    const QSet<QString> changed = before.labelsNamedOtherwiseIn(m_order);
+    QHash<const QString*, bool> isChanged; // by the rows' one copy of a label id
+    QHash<const TaskRowMirror::LabelLinks*, QStringList> namesBySet; // tasks with the same labels share a set
+    bool edited = false;
+    m_mirror->forEachLabelledTask([&](const QString& taskId, const TaskRowMirror::LabelLinks& links) {
+        const bool linksChanged = std::any_of(links.begin(), links.end(), [&](const TaskRowMirror::LabelLink& link) {
+            auto known = isChanged.constFind(link.labelId);
+            if (known == isChanged.cend())
+                known = isChanged.insert(link.labelId, changed.contains(*link.labelId));
+            return *known;
+        });
+        if (!linksChanged)
+            return;
+        auto set = namesBySet.constFind(&links);
+        if (set == namesBySet.cend())
+            set = namesBySet.insert(&links, m_order.namesOf(links));
+        edited |= write(names, taskId, *set);
+    });
+    return edited;
+}
+
+bool MirroredTaskLabelNames::update(Table& names, const QSet<QString>& taskIds) const
+{
     bool edited = false;
     for (const QString& id : taskIds) {
         const TaskRowMirror::LabelLinks* links = m_mirror->labelLinksOf(id);
-        QStringList taskNames = links ? namesOf(*links) : QStringList();
-        const auto held = names.constFind(id);
-        if (held == names.cend() ? taskNames.isEmpty() : *held == taskNames)
-            continue;
-        edited = true;
-        if (taskNames.isEmpty())
-            names.remove(id);
-        else
-            names.insert(id, std::move(taskNames));
+        edited |= write(names, id, links ? m_order.namesOf(*links) : QStringList());
     }
-    setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
-    if (edited)
-        Q_EMIT changed();
+    return edited;
+}
+
+bool MirroredTaskLabelNames::write(Table& names, const QString& taskId, QStringList taskNames)
+{
+    const auto held = names.constFind(taskId);
+    if (held == names.cend() ? taskNames.isEmpty() : *held == taskNames)
+        return false;
+    if (taskNames.isEmpty())
+        names.remove(taskId);
+    else
+        names.insert(taskId, std::move(taskNames));
+    return true;
 }
 
 QHash<QString, QStringList> readTaskLabelNames(Connection& connection)

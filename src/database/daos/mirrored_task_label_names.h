@@ -19,8 +19,8 @@ QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
 
 // Every task's label names (by label name, then label id, once per link), watched and
 // kept from the in-memory task rows and their label links: a write to a task's labels
-// works out that task's names again, a change of the labels themselves the whole
-// table, without joining every link in a query on the window's thread. The labels are
+// works out that task's names again, a label renamed, added or removed the names of
+// the tasks linked to it, without joining every link in a query on the window's thread. The labels are
 // read again only when the labels table changed. While the rows
 // are first read it answers with the join, run off the UI thread.
 class MirroredTaskLabelNames : public MirroredLiveValue<QHash<QString, QStringList>>
@@ -55,24 +55,44 @@ private:
     void remakeStretch(int serial);
     // Label id and name, by name then id: the order of a task's names.
     using LabelNames = QList<std::pair<QString, QString>>;
+    using Table = QHash<QString, QStringList>;
+
+    // The labels as read, and how a set of links reads by them.
+    class LabelOrder
+    {
+    public:
+        explicit LabelOrder(LabelNames labels = {});
+        const LabelNames& labels() const { return m_labels; }
+        // The task's names from its links; empty without a known label. Tasks with the
+        // same labels share one list.
+        QStringList namesOf(const TaskRowMirror::LabelLinks& links) const;
+        // The ids of the labels that are named otherwise in `other`, or in one alone.
+        QSet<QString> labelsNamedOtherwiseIn(const LabelOrder& other) const;
+
+    private:
+        LabelNames m_labels;
+        // Each label's place in the name order, for sorting one task's links.
+        QHash<QString, int> m_rank;
+        // By rank, the list of that label's name alone.
+        QList<QStringList> m_oneName;
+        // The lists of several names made so far, by their labels' ranks (once per link).
+        mutable QHash<QList<int>, QStringList> m_namesByRanks;
+    };
 
     LabelNames readLabels() const;
-    // Takes the labels as read; true when they differ from those held.
-    bool takeLabels(LabelNames labels);
-    // The task's names from its links; empty without a known label. Tasks with the
-    // same labels share one list.
-    QStringList namesOf(const TaskRowMirror::LabelLinks& links) const;
+    // Takes the labels as read; the order held before when they differ.
+    std::optional<LabelOrder> takeLabels(LabelNames labels);
     void rebuild();
-    void update(const QSet<QString>& taskIds);
+    // Gives the tasks linked to a label named otherwise than in `before` their new
+    // names; true when one changed.
+    bool relabel(Table& names, const LabelOrder& before) const;
+    // Works out the tasks' names again; true when one changed.
+    bool update(Table& names, const QSet<QString>& taskIds) const;
+    // Holds the task's names (none: no entry); true when they changed.
+    static bool write(Table& names, const QString& taskId, QStringList taskNames);
 
     KorvaneDatabase& m_db;
-    LabelNames m_labels;
-    // Each label's place in the name order, for sorting one task's links.
-    QHash<QString, int> m_labelRank;
-    // By rank, the list of that label's name alone.
-    QList<QStringList> m_oneName;
-    // The lists of several names made so far, by their labels' ranks (once per link).
-    mutable QHash<QList<int>, QStringList> m_namesByRanks;
+    LabelOrder m_order;
     // The latest first answer until its lists are all made here; published then.
     std::optional<Remaking> m_remaking;
     int m_remakeSerial = 0;

@@ -224,6 +224,25 @@ public:
         m_db.insert(m_db.tasks(), task, InsertMode::InsertOrReplace);
     }
 
+    // A write that can share its commit with others (never rolls one back).
+    void writeInCommit()
+    {
+        switch (m_random.bounded(4)) {
+        case 0:
+            editTask();
+            break;
+        case 1:
+            insertTask();
+            break;
+        case 2:
+            linkLabel();
+            break;
+        default:
+            unlinkLabel();
+            break;
+        }
+    }
+
 private:
     QString taskId() { return QStringLiteral("t%1").arg(m_random.bounded(40)); }
     QString labelId() { return QStringLiteral("l%1").arg(m_random.bounded(3)); }
@@ -500,7 +519,7 @@ TEST_F(IncrementalTaskListsTest, AMapReportsOnlyWhenAnEntryCameWentOrChanged)
 
 // Every task's label names, kept from the rows in memory, against the join read
 // afresh: random task and link writes, and now and then a label renamed (which
-// reorders names), removed or brought back.
+// reorders names; alone or with other writes in one commit), removed or brought back.
 TEST_F(IncrementalTaskListsTest, TheLabelNamesOfEveryTaskEqualAFreshJoinAfterEachRandomWrite)
 {
     const QStringList names{QStringLiteral("я"), QStringLiteral("а"), QStringLiteral("l1"), QStringLiteral("м")};
@@ -522,6 +541,14 @@ TEST_F(IncrementalTaskListsTest, TheLabelNamesOfEveryTaskEqualAFreshJoinAfterEac
             case 19:
                 db().insert(db().labels(), LabelsCompanion::insert(QStringLiteral("l2"), QStringLiteral("l2")),
                             InsertMode::InsertOrIgnore);
+                break;
+            case 22:
+                // A label renamed in the same commit as other writes.
+                db().transaction([&] {
+                    renameLabel(QStringLiteral("l%1").arg(random.bounded(3)), names.at(random.bounded(int(names.size()))));
+                    writer.writeInCommit();
+                    writer.writeInCommit();
+                });
                 break;
             default:
                 writer.step();
