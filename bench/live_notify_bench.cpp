@@ -6,6 +6,7 @@
 // told per write.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
+#include "support/bench_account.h"
 #include "support/bench_settle.h"
 #include "support/bench_task_database.h"
 
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace korvane;
 using namespace korvane::bench;
@@ -107,5 +109,55 @@ void BM_WriteChangingNoShownRow(benchmark::State& state)
     report(state, open);
 }
 BENCHMARK(BM_WriteChangingNoShownRow)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The label names of every task open in an account of each size, and one write until
+// they have run again after it: a label renamed (here to the front of the name order
+// and to its end, so the sets that hold it read otherwise) is the case; one task's label
+// link written, which works out that task's names alone, is its in-run reference.
+void runLabelNamesAfter(benchmark::State& state, const std::function<void(BenchTaskDatabase&, bool)>& write)
+{
+    BenchTaskDatabase bench(int(state.range(0)));
+    const auto names = bench.dao().watchAllTaskLabelNames();
+    settle([&] { return names->value().hasData(); });
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        const int runs = names->runCount();
+        write(bench, flip);
+        settle([&] { return names->runCount() > runs; });
+    }
+    state.counters["tasks_labelled"] = double(names->value().value().size());
+}
+
+void BM_LabelRenamed(benchmark::State& state)
+{
+    runLabelNamesAfter(state, [](BenchTaskDatabase& bench, bool flip) {
+        LabelsCompanion rename;
+        rename.name = flip ? QStringLiteral("а-первая") : QStringLiteral("я-последняя");
+        bench.db().update(bench.db().labels(), rename, QStringLiteral("id = ?1"), {bench.firstLabelId()});
+    });
+}
+
+void BM_OneTaskLinkWritten(benchmark::State& state)
+{
+    runLabelNamesAfter(state, [](BenchTaskDatabase& bench, bool flip) {
+        KorvaneDatabase& db = bench.db();
+        const QString linkId = QStringLiteral("bench-link");
+        if (flip)
+            db.insert(db.taskLabels(), TaskLabelsCompanion::insert(linkId, bench.inboxTaskId(), bench.firstLabelId()));
+        else
+            db.deleteWhere(db.taskLabels(), QStringLiteral("id = ?1"), {linkId});
+    });
+}
+
+void accountSizeArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tasks");
+    for (int size : accountSizes())
+        bench->Arg(size);
+}
+
+BENCHMARK(BM_OneTaskLinkWritten)->Apply(accountSizeArgs)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LabelRenamed)->Apply(accountSizeArgs)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

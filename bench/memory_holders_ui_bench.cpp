@@ -134,6 +134,6 @@ void BM_MemoryByHolder(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_MemoryByHolder)->ArgName("tasks")->Arg(10'000)->Arg(100'000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryByHolder)->ArgName("tasks")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
