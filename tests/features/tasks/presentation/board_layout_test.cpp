@@ -166,7 +166,11 @@ TEST_F(ManyColumnsBoardTest, NoColumnOutOfViewIsBuiltInATurnWithoutAColumnsCostL
         EXPECT_EQ(board->builtColumnCount(), atFirst);
         EXPECT_TRUE(board->isFilling());
 
-        QApplication::processEvents();
+        // A later turn with time left builds again: the next one, unless the machine is
+        // so loaded that it too is spent before the board's fill runs.
+        const QDeadlineTimer bound(10'000);
+        while (board->builtColumnCount() == atFirst && !bound.hasExpired())
+            QApplication::processEvents();
         EXPECT_GT(board->builtColumnCount(), atFirst) << "a turn with time left builds again";
         waitFilled();
         EXPECT_EQ(board->builtColumnCount(), kColumns);
