@@ -206,10 +206,12 @@ void MirroredTaskLabelNames::rebuild()
         if (!set->isEmpty())
             names.insert(taskId, *set);
     });
-    if (std::exchange(m_holdsFirstRead, false) && value().hasData() && value().value() == names) {
+    if (std::exchange(m_holdsFirstRead, false)) {
         // The join's table has a text per task id and a list per task; this one shares
-        // the rows' ids and one list per set of labels. The watchers take it over
-        // (passThrough adopts an equal value) and nothing shown changes.
+        // the rows' ids and one list per set of labels, and replaces it even when equal.
+        // Not compared here: each watcher compares it with what it shows anyway
+        // (passThrough adopts an equal value, and tells its own watchers otherwise), and
+        // at 100,000 tasks a comparison of the two tables takes some 17 ms.
         setValue(AsyncValue<QHash<QString, QStringList>>::data(std::move(names)));
         Q_EMIT changed();
         return;
