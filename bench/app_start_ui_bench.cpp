@@ -416,17 +416,11 @@ void BM_ResidentMemoryAfterStart(benchmark::State& state)
                                                    "KiB", kMemoryBudgetKiBPerTask, "budget", 1.0});
 }
 
-void accountSizeArgs(benchmark::internal::Benchmark* bench)
-{
-    bench->ArgName("tasks");
-    for (int size : bench::accountSizes())
-        bench->Arg(size);
-}
 BENCHMARK(BM_AppStartToTodaysRowsVsBareList)
-    ->Apply(accountSizeArgs)
+    ->Apply(bench::accountSizeArgs)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(7);
-BENCHMARK(BM_ResidentMemoryAfterStart)->Apply(accountSizeArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_ResidentMemoryAfterStart)->Apply(bench::accountSizeArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 } // namespace

@@ -562,13 +562,6 @@ void BM_WriteFromElsewhereToVisibleRowPainted(benchmark::State& state, Screen wh
     reportSizePoint(state, flatSizePoint(caseName("write from elsewhere to visible row painted", which), size, median(painted)));
 }
 
-void accountSizeArgs(benchmark::internal::Benchmark* bench)
-{
-    bench->ArgName("tasks");
-    for (int size : accountSizes())
-        bench->Arg(size);
-}
-
 #define KORVANE_LIST_SCREEN_BENCHES(name)                                                                         \
     BENCHMARK_CAPTURE(BM_OneVisibleRowChange, name, Screen::name)                                                \
         ->Apply(accountSizeArgs)                                                                                  \

@@ -6,7 +6,7 @@
 // told per write.
 #include "database/daos/task_dao.h"
 #include "database/korvane_database.h"
-#include "support/bench_account.h"
+#include "support/bench_budget.h"
 #include "support/bench_settle.h"
 #include "support/bench_task_database.h"
 
@@ -148,13 +148,6 @@ void BM_OneTaskLinkWritten(benchmark::State& state)
         else
             db.deleteWhere(db.taskLabels(), QStringLiteral("id = ?1"), {linkId});
     });
-}
-
-void accountSizeArgs(benchmark::internal::Benchmark* bench)
-{
-    bench->ArgName("tasks");
-    for (int size : accountSizes())
-        bench->Arg(size);
 }
 
 BENCHMARK(BM_OneTaskLinkWritten)->Apply(accountSizeArgs)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -459,11 +459,10 @@ void BM_OpenBigProjectBoardWith(benchmark::State& state, const char* name, Displ
     openBigProjectBoard(state, name, std::move(options));
 }
 
-void accountSizeArgs(benchmark::internal::Benchmark* bench)
+void accountSizeArgs(benchmark::internal::Benchmark* target)
 {
-    bench->ArgName("tasks")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-    for (int size : bench::accountSizes())
-        bench->Arg(size);
+    bench::accountSizeArgs(target);
+    target->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
 BENCHMARK(BM_OpenToday)->Apply(accountSizeArgs);
 BENCHMARK(BM_OpenInbox)->Apply(accountSizeArgs);

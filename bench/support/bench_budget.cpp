@@ -1,5 +1,7 @@
 #include "support/bench_budget.h"
 
+#include "support/bench_account.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -85,6 +87,13 @@ SizePoint flatSizePoint(std::string caseName, int size, double ms)
     point.size = size;
     point.value = ms;
     return point;
+}
+
+void accountSizeArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("tasks");
+    for (int size : accountSizes())
+        bench->Arg(size);
 }
 
 void reportSizePoint(benchmark::State& state, const SizePoint& point)

@@ -53,6 +53,9 @@ struct SizePoint
 // its own figure at the smallest size, within 2x.
 SizePoint flatSizePoint(std::string caseName, int size, double ms);
 
+// Runs the benchmark once per account size (accountSizes()), its argument named "tasks".
+void accountSizeArgs(benchmark::internal::Benchmark* bench);
+
 // Sets the counters of `point` on `state` ("size", "value", "x_<reference>",
 // "limit") and keeps it for printSizeCurves().
 void reportSizePoint(benchmark::State& state, const SizePoint& point);

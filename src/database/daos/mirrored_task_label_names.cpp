@@ -42,8 +42,8 @@ void MirroredTaskLabelNames::run()
             return;
         }
     }
-    // The join's table read at start has a list per task: it is made from the rows
-    // whole at the first change of the labels.
+    // The join's table read at start keeps a text of its own per task id: a change of
+    // the labels replaces it whole with one made from the rows.
     if (fresh || changes.everything || (before && m_holdsFirstRead)) {
         rebuild();
         return;
@@ -197,14 +197,12 @@ void MirroredTaskLabelNames::rebuild()
     QHash<QString, QStringList> names;
     names.reserve(m_mirror->labelledTaskCount());
     // Tasks with the same labels share one set of links in the rows: its names are
-    // worked out once, not once a task (60,000 tasks, a few thousand sets).
-    QHash<const TaskRowMirror::LabelLinks*, QStringList> namesBySet;
+    // worked out once, not once a task (60,000 tasks, some 12,000 sets at 100k).
+    NamesBySet namesBySet;
     m_mirror->forEachLabelledTask([&](const QString& taskId, const TaskRowMirror::LabelLinks& links) {
-        auto set = namesBySet.constFind(&links);
-        if (set == namesBySet.cend())
-            set = namesBySet.insert(&links, m_order.namesOf(links));
-        if (!set->isEmpty())
-            names.insert(taskId, *set);
+        const QStringList& setNames = namesOfSet(namesBySet, links);
+        if (!setNames.isEmpty())
+            names.insert(taskId, setNames);
     });
     if (std::exchange(m_holdsFirstRead, false)) {
         // The join's table has a text per task id and a list per task; this one shares
@@ -225,7 +223,7 @@ bool MirroredTaskLabelNames::relabel(Table& names, const LabelOrder& before) con
     // no others (the rest keep their names in the same order): only those are written.
     const QSet<QString> changed = before.labelsNamedOtherwiseIn(m_order);
     QHash<const QString*, bool> isChanged; // by the rows' one copy of a label id
-    QHash<const TaskRowMirror::LabelLinks*, QStringList> namesBySet; // tasks with the same labels share a set
+    NamesBySet namesBySet;
     bool edited = false;
     m_mirror->forEachLabelledTask([&](const QString& taskId, const TaskRowMirror::LabelLinks& links) {
         const bool linksChanged = std::any_of(links.begin(), links.end(), [&](const TaskRowMirror::LabelLink& link) {
@@ -234,14 +232,18 @@ bool MirroredTaskLabelNames::relabel(Table& names, const LabelOrder& before) con
                 known = isChanged.insert(link.labelId, changed.contains(*link.labelId));
             return *known;
         });
-        if (!linksChanged)
-            return;
-        auto set = namesBySet.constFind(&links);
-        if (set == namesBySet.cend())
-            set = namesBySet.insert(&links, m_order.namesOf(links));
-        edited |= write(names, taskId, *set);
+        if (linksChanged)
+            edited |= write(names, taskId, namesOfSet(namesBySet, links));
     });
     return edited;
+}
+
+const QStringList& MirroredTaskLabelNames::namesOfSet(NamesBySet& named, const TaskRowMirror::LabelLinks& links) const
+{
+    auto set = named.constFind(&links);
+    if (set == named.cend())
+        set = named.insert(&links, m_order.namesOf(links));
+    return *set;
 }
 
 bool MirroredTaskLabelNames::update(Table& names, const QSet<QString>& taskIds) const

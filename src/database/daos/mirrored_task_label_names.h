@@ -20,9 +20,9 @@ QHash<QString, QStringList> readTaskLabelNames(Connection& connection);
 // Every task's label names (by label name, then label id, once per link), watched and
 // kept from the in-memory task rows and their label links: a write to a task's labels
 // works out that task's names again, a label renamed, added or removed the names of
-// the tasks linked to it, without joining every link in a query on the window's thread. The labels are
-// read again only when the labels table changed. While the rows
-// are first read it answers with the join, run off the UI thread.
+// the tasks linked to it, without joining every link in a query on the window's
+// thread. The labels are read again only when the labels table changed. While the
+// rows are first read it answers with the join, run off the UI thread.
 class MirroredTaskLabelNames : public MirroredLiveValue<QHash<QString, QStringList>>
 {
 public:
@@ -79,6 +79,10 @@ private:
         mutable QHash<QList<int>, QStringList> m_namesByRanks;
     };
 
+    // The names of sets of links already worked out in one walk over the tasks: tasks
+    // with the same labels share one set of links in the rows.
+    using NamesBySet = QHash<const TaskRowMirror::LabelLinks*, QStringList>;
+
     LabelNames readLabels() const;
     // Takes the labels as read; the order held before when they differ.
     std::optional<LabelOrder> takeLabels(LabelNames labels);
@@ -86,6 +90,8 @@ private:
     // Gives the tasks linked to a label named otherwise than in `before` their new
     // names; true when one changed.
     bool relabel(Table& names, const LabelOrder& before) const;
+    // The set's names by the labels held, worked out on its first meeting in `named`.
+    const QStringList& namesOfSet(NamesBySet& named, const TaskRowMirror::LabelLinks& links) const;
     // Works out the tasks' names again; true when one changed.
     bool update(Table& names, const QSet<QString>& taskIds) const;
     // Holds the task's names (none: no entry); true when they changed.
