@@ -1,6 +1,7 @@
 #include "database/daos/incremental_task_list.h"
 
 #include "database/daos/ordered_task_merge.h"
+#include "database/daos/texts_made_here.h"
 #include "shared/util/turn_budget.h"
 
 #include <QDebug>
@@ -18,24 +19,6 @@ constexpr qsizetype kFewChangedTasks = 16;
 // Rows in memory a first build tests, or listed rows it copies, between two looks at
 // the turn's time.
 constexpr size_t kRowsPerStep = 500;
-
-// A text of its own, made on this thread (an empty one holds nothing, and stays as it is).
-void copyHere(QString& text)
-{
-    if (!text.isEmpty())
-        text = QString(text.constData(), text.size());
-}
-
-// The texts of a task that rows made from it keep as they are.
-void copyOwnTextsHere(TaskEntry& task)
-{
-    copyHere(task.id);
-    copyHere(task.title);
-    if (task.note)
-        copyHere(*task.note);
-    if (task.location)
-        copyHere(*task.location);
-}
 
 } // namespace
 
@@ -66,12 +49,9 @@ void IncrementalTaskList::run()
 
 void IncrementalTaskList::answerFirst(QList<TaskEntry> answer)
 {
-    // Rows made from the answer keep its ids, titles and notes for as long as they live
-    // (the list made from the rows in memory replaces an equal answer without a word).
-    // Read on the reading thread, each such text kept a page of that thread's heap
-    // resident among the rest of the read let go; made here, they lie together.
-    for (TaskEntry& task : answer)
-        copyOwnTextsHere(task);
+    // Rows made from the answer keep its texts for as long as they live (the list made
+    // from the rows in memory replaces an equal answer without a word).
+    makeTextsHere(answer);
     m_lastChange = TaskListChange::whole();
     m_holdsFirstRead = true;
     setValue(AsyncValue<QList<TaskEntry>>::data(std::move(answer)));

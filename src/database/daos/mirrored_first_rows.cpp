@@ -1,5 +1,7 @@
 #include "database/daos/mirrored_first_rows.h"
 
+#include "database/daos/texts_made_here.h"
+
 #include <algorithm>
 
 namespace korvane {
@@ -27,6 +29,9 @@ void MirroredFirstRows::run()
 
 void MirroredFirstRows::answerFirst(std::optional<QList<TaskEntry>> answer)
 {
+    // A screen's first rows keep their texts for as long as they are shown.
+    if (answer)
+        makeTextsHere(*answer);
     publish(std::move(answer));
 }
 

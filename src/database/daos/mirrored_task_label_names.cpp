@@ -1,6 +1,7 @@
 #include "database/daos/mirrored_task_label_names.h"
 
 #include "database/daos/dao_table_names.h"
+#include "database/daos/let_go_elsewhere.h"
 #include "database/korvane_database.h"
 #include "database/sqlite/statement.h"
 #include "shared/util/turn_budget.h"
@@ -99,6 +100,7 @@ void MirroredTaskLabelNames::remakeStretch(int serial)
         return;
     }
     QHash<QString, QStringList> answer = std::move(remaking.answer);
+    letGoElsewhere(std::move(remaking.read));
     m_remaking.reset();
     m_holdsFirstRead = true;
     publish(std::move(answer));
@@ -118,7 +120,7 @@ void MirroredTaskLabelNames::Remaking::takeListMadeHere(QStringList& names)
         }
         made = lists.insert(names.constData(), copy);
     }
-    names = *made;
+    read.push_back(std::exchange(names, *made));
 }
 
 MirroredTaskLabelNames::LabelNames MirroredTaskLabelNames::readLabels() const

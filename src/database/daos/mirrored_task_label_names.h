@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace korvane {
 
@@ -49,6 +50,7 @@ private:
         QHash<QString, QStringList>::iterator next; // the next task to go over
         QHash<const QString*, QStringList> lists; // by the answer's list storage
         QHash<const QChar*, QString> texts; // by the answer's text storage
+        std::vector<QStringList> read; // the answer's own lists, let go once all are remade
     };
     static constexpr qsizetype kTasksRemadePerStep = 1'000;
 

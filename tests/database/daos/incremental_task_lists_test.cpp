@@ -3,6 +3,7 @@
 // kind (local edits, sync downloads with replaced rows, rows removed outright,
 // label links, rolled-back transactions, writes of another connection).
 #include "database/daos/incremental_task_list.h"
+#include "database/daos/mirrored_first_rows.h"
 #include "database/daos/mirrored_task_label_names.h"
 #include "database/daos/mirrored_task_map.h"
 #include "database/daos/task_row_mirror.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 
 namespace korvane::test {
 namespace {
@@ -966,6 +968,96 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     drainEvents();
     EXPECT_EQ(list->value().value(), tasksWhere(db, inbox.where));
     EXPECT_EQ(list->value().value().size(), 2);
+}
+
+// Every text a task of a first answer holds, the repeated ones too.
+std::vector<const QString*> textsOf(const TaskEntry& task)
+{
+    std::vector<const QString*> texts{&task.id, &task.title};
+    for (const std::optional<QString>* text : {&task.note, &task.location, &task.recurrenceRule, &task.projectId,
+                                               &task.sectionId, &task.userId, &task.assigneeUserId, &task.feeCurrency,
+                                               &task.updatedByUserId}) {
+        if (*text && !(*text)->isEmpty())
+            texts.push_back(&**text);
+    }
+    return texts;
+}
+
+// The texts rows made from a first answer keep are made on the list's thread, none of
+// them in a block the reading thread allocated: neither the answer's own, nor one it let
+// go and the list's thread took again for its copy (it hands out the blocks freed last
+// first). Tasks that shared a text in the answer share one copy.
+TEST(IncrementalTaskListsOnFile, AFirstAnswersTextsAreAllMadeOnTheListsThread)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    constexpr int kTasks = 40;
+    for (int i = 0; i < kTasks; ++i) {
+        TasksCompanion task = TasksCompanion::insert(QStringLiteral("task-%1").arg(i), QStringLiteral("Задача номер %1").arg(i));
+        task.projectId = QStringLiteral("project-%1").arg(i % 2);
+        task.userId = QStringLiteral("user-1");
+        if (i % 3 == 0)
+            task.note = QStringLiteral("Заметка к задаче %1").arg(i);
+        if (i % 5 == 0)
+            task.recurrenceRule = QStringLiteral("FREQ=DAILY");
+        db.insert(db.tasks(), task);
+    }
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+
+    const TaskFilter all{[](const MirroredTask&) { return true; }, QStringLiteral("1")};
+    // Where the reading threads' answers kept each text; the answers themselves are not held.
+    struct Places
+    {
+        std::mutex lock;
+        QSet<quintptr> at;
+    };
+    auto read = std::make_shared<Places>();
+    const auto recorded = [read](std::function<QList<TaskEntry>(Connection&)> query) {
+        return [query, read](Connection& connection) {
+            QList<TaskEntry> answer = query(connection);
+            const std::lock_guard held(read->lock);
+            for (const TaskEntry& task : std::as_const(answer)) {
+                for (const QString* text : textsOf(task))
+                    read->at.insert(quintptr(text->constData()));
+            }
+            return answer;
+        };
+    };
+    auto list = std::make_shared<IncrementalTaskList>(
+        QSet<QString>{QStringLiteral("tasks")}, rows, [](const MirroredTask&, const TaskRowMirror&) { return 1; },
+        recorded(all.selectQuery(db.tasks())));
+    auto firstRows = std::make_shared<MirroredFirstRows>(QSet<QString>{QStringLiteral("tasks")}, rows, all.test, kTasks,
+                                                         recorded(all.firstInManualOrderQuery(db.tasks(), kTasks)));
+    db.adoptWatch(list);
+    db.adoptWatch(firstRows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->value().hasData() && firstRows->value().hasData(); }, 20000));
+    ASSERT_TRUE(rows->isLoading());
+
+    for (const auto& [name, answer] : {std::pair{"list", list->value().value()}, std::pair{"first rows", *firstRows->value().value()}}) {
+        ASSERT_EQ(answer.size(), kTasks) << name;
+        for (const TaskEntry& task : answer) {
+            for (const QString* text : textsOf(task))
+                EXPECT_FALSE(read->at.contains(quintptr(text->constData()))) << name << ": " << qPrintable(*text);
+        }
+        // One copy of each text the answer repeated.
+        QHash<QString, QString> copyOf;
+        for (const TaskEntry& task : answer) {
+            for (const QString* text : {&*task.projectId, &*task.userId}) {
+                if (const auto held = copyOf.constFind(*text); held != copyOf.cend())
+                    EXPECT_TRUE(held->isSharedWith(*text)) << name << ": " << qPrintable(*text);
+                else
+                    copyOf.insert(*text, *text);
+            }
+        }
+    }
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
 }
 
 // A first answer comes to its list held once: the list makes its texts again in place
