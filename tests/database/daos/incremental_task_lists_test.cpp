@@ -1326,6 +1326,63 @@ TEST(IncrementalTaskListsOnFile, LabelNamesReadWhileTheRowsLoadAreNotTheReadingT
     }
 }
 
+// The label lists made on the window's thread from the join's answer take no block the
+// reading thread allocated: the answer's own lists are let go only once every list is
+// made, and not on the window's thread, whose next blocks would be those it freed last.
+TEST(IncrementalTaskListsOnFile, LabelNamesMadeFromTheJoinTakeNoBlockOfItsAnswer)
+{
+    TempDatabaseDir dir;
+    FileDatabase window(dir.path());
+    KorvaneDatabase& db = *window.database;
+    // Tasks of many different sets of labels: a list of each set is made as the walk meets it.
+    constexpr int kLabels = 30;
+    for (int i = 0; i < 3 * kLabels; ++i) {
+        const QString id = QStringLiteral("t%1").arg(i);
+        db.insert(db.tasks(), TasksCompanion::insert(id, QStringLiteral("Задача")));
+        QStringList labels{QStringLiteral("метка-%1").arg(i % kLabels)};
+        if (i >= kLabels)
+            labels.append(QStringLiteral("метка-%1").arg((i * 7 + i / kLabels) % kLabels));
+        db.taskDao().setTaskLabels(id, labels);
+    }
+    const std::shared_ptr<TaskRowMirror> rows = db.taskDao().rowMirror();
+    std::promise<void> letRowsIn;
+    rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
+    ASSERT_TRUE(rows->isLoading());
+    // Where the reading thread's answer kept each list and name; the answer is not held.
+    struct Places
+    {
+        std::mutex lock;
+        QSet<quintptr> at;
+    };
+    auto read = std::make_shared<Places>();
+    auto names = std::make_shared<MirroredTaskLabelNames>(db, rows, [read](Connection& connection) {
+        QHash<QString, QStringList> answer = readTaskLabelNames(connection);
+        const std::lock_guard held(read->lock);
+        for (const QStringList& list : std::as_const(answer)) {
+            read->at.insert(quintptr(list.constData()));
+            for (const QString& name : list)
+                read->at.insert(quintptr(name.constData()));
+        }
+        return answer;
+    });
+    names->remakeFirstAnswerInStretches(1);
+    db.adoptWatch(names);
+    const QHash<QString, QStringList> joined = readTaskLabelNames(db.connection());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names->value().hasData() && names->value().value() == joined; }, 20000));
+    ASSERT_TRUE(rows->isLoading());
+
+    const QHash<QString, QStringList> answer = names->value().value();
+    for (auto task = answer.cbegin(); task != answer.cend(); ++task) {
+        EXPECT_FALSE(read->at.contains(quintptr(task->constData()))) << qPrintable(task.key());
+        for (const QString& name : *task)
+            EXPECT_FALSE(read->at.contains(quintptr(name.constData()))) << qPrintable(task.key()) << ": " << qPrintable(name);
+    }
+
+    letRowsIn.set_value();
+    QSignalSpy loaded(rows.get(), &TaskRowMirror::loaded);
+    ASSERT_TRUE(loaded.wait(5000));
+}
+
 // While the rows load, a list answers with its query, whose tasks hold texts of their
 // own (thousands of overdue tasks at start). Once the rows are in and the list made
 // from them is equal, it takes the answer's place, in the list and in the screens'
