@@ -11,16 +11,19 @@ namespace korvane {
 
 namespace {
 
+QString* text(std::optional<QString>& optional)
+{
+    return optional ? &*optional : nullptr;
+}
+
 // A task's own texts (no other task has them) and those many tasks repeat (a project's id).
 std::array<QString*, 4> ownTextsOf(TaskEntry& task)
 {
-    const auto text = [](std::optional<QString>& optional) { return optional ? &*optional : nullptr; };
     return {&task.id, &task.title, text(task.note), text(task.location)};
 }
 
 std::array<QString*, 7> repeatedTextsOf(TaskEntry& task)
 {
-    const auto text = [](std::optional<QString>& optional) { return optional ? &*optional : nullptr; };
     return {text(task.recurrenceRule), text(task.projectId), text(task.sectionId), text(task.userId),
             text(task.assigneeUserId), text(task.feeCurrency), text(task.updatedByUserId)};
 }

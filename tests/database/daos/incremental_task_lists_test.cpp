@@ -970,6 +970,13 @@ TEST(IncrementalTaskListsOnFile, AWriteDuringTheFirstQueryIsInTheListsAnswer)
     EXPECT_EQ(list->value().value().size(), 2);
 }
 
+// Where reading threads kept what they read, noted as they read it.
+struct ReadPlaces
+{
+    std::mutex lock;
+    QSet<quintptr> at;
+};
+
 // Every text a task of a first answer holds, the repeated ones too.
 std::vector<const QString*> textsOf(const TaskEntry& task)
 {
@@ -1010,12 +1017,7 @@ TEST(IncrementalTaskListsOnFile, AFirstAnswersTextsAreAllMadeOnTheListsThread)
 
     const TaskFilter all{[](const MirroredTask&) { return true; }, QStringLiteral("1")};
     // Where the reading threads' answers kept each text; the answers themselves are not held.
-    struct Places
-    {
-        std::mutex lock;
-        QSet<quintptr> at;
-    };
-    auto read = std::make_shared<Places>();
+    auto read = std::make_shared<ReadPlaces>();
     const auto recorded = [read](std::function<QList<TaskEntry>(Connection&)> query) {
         return [query, read](Connection& connection) {
             QList<TaskEntry> answer = query(connection);
@@ -1349,12 +1351,7 @@ TEST(IncrementalTaskListsOnFile, LabelNamesMadeFromTheJoinTakeNoBlockOfItsAnswer
     rows->loadInBackground([rowsMayLoad = letRowsIn.get_future().share()] { rowsMayLoad.wait(); });
     ASSERT_TRUE(rows->isLoading());
     // Where the reading thread's answer kept each list and name; the answer is not held.
-    struct Places
-    {
-        std::mutex lock;
-        QSet<quintptr> at;
-    };
-    auto read = std::make_shared<Places>();
+    auto read = std::make_shared<ReadPlaces>();
     auto names = std::make_shared<MirroredTaskLabelNames>(db, rows, [read](Connection& connection) {
         QHash<QString, QStringList> answer = readTaskLabelNames(connection);
         const std::lock_guard held(read->lock);
